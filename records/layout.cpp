@@ -1,0 +1,58 @@
+#include "layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace records {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+Layout::Layout(std::string name, std::initializer_list<FieldSpec> fields, bool hasDeletionFlag)
+    : Layout(std::move(name), std::vector<FieldSpec>(fields), hasDeletionFlag) {}
+
+Layout::Layout(std::string name, const std::vector<FieldSpec>& fields, bool hasDeletionFlag)
+    : name_(std::move(name)), deletionFlag_(hasDeletionFlag), width_(hasDeletionFlag ? 1 : 0) {
+    for (const auto& f : fields) add(f);
+}
+
+void Layout::add(const FieldSpec& spec) {
+    if (spec.length <= 0) throw std::invalid_argument("field " + spec.name + " of " + name_ + " has no width");
+    if (hasField(spec.name)) throw std::invalid_argument("field " + spec.name + " twice in " + name_);
+    fields_.push_back(Field{spec.name, spec.type, spec.length, spec.decimals, width_ + 1});
+    width_ += spec.length;
+}
+
+const Field& Layout::field(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (SameName(f.name, name)) return f;
+    throw std::out_of_range("no field " + std::string(name) + " in " + name_);
+}
+
+bool Layout::hasField(std::string_view name) const {
+    return std::any_of(fields_.begin(), fields_.end(), [&](const Field& f) { return SameName(f.name, name); });
+}
+
+std::string Layout::get(std::string_view record, std::string_view name) const {
+    const Field& f = field(name);
+    size_t start = static_cast<size_t>(f.position - 1);
+    if (start >= record.size()) return {};
+    return std::string(record.substr(start, static_cast<size_t>(f.length)));
+}
+
+void Layout::set(std::string& record, std::string_view name, std::string_view value) const {
+    const Field& f = field(name);
+    if (record.size() < static_cast<size_t>(width_)) record.resize(static_cast<size_t>(width_), ' ');
+    std::string v(value.substr(0, std::min(value.size(), static_cast<size_t>(f.length))));
+    v.resize(static_cast<size_t>(f.length), ' ');
+    record.replace(static_cast<size_t>(f.position - 1), v.size(), v);
+}
+
+} // namespace records
