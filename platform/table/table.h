@@ -1,0 +1,81 @@
+#pragma once
+// xBase tables (.dbf, dBASE III) and their compound index files, under the names the programs call.
+// Handles are pointers; nullptr means the call failed. Results: 0 done, 2 a seek stopped on a greater
+// key, 3 end of file, 4 before the first record, negative an error (also kept on the instance).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "date4.h"
+#include "resolve_data_file.h"
+
+namespace table {
+
+struct Code4;
+struct Data4;
+struct Index4;
+struct Tag4;
+
+inline constexpr int r4success = 0;
+inline constexpr int r4after = 2;
+inline constexpr int r4eof = 3;
+inline constexpr int r4bof = 4;
+
+// Error codes (negative).
+inline constexpr int e4open = -10; // file missing, not openable, or held in a conflicting mode
+inline constexpr int e4data = -20; // not a table or index of the expected format
+inline constexpr int e4read = -30;
+inline constexpr int e4write = -40;
+inline constexpr int e4lock = -50;
+inline constexpr int e4record = -60;     // record number outside 1..count
+inline constexpr int e4parameter = -70;  // null handle or unusable argument
+inline constexpr int e4expression = -80; // key expression or filter not understood
+inline constexpr int e4tagName = -90;    // no such tag
+inline constexpr int e4noTag = -100;     // a keyed call with no tag selected
+inline constexpr int e4exists = -110;    // safety on and the file already exists
+
+// A field of a table to create.
+struct DbfField {
+    std::string name; // at most 10 characters
+    char type = 'C';  // 'C', 'N', 'D' (8) or 'L' (1)
+    int length = 0;   // 1..255
+    int decimals = 0;
+};
+
+// Library instance.
+Code4* code4initVB();
+int code4initUndo(Code4* cb); // closes every table and releases the instance
+int code4autoOpen(Code4* cb, int value);
+int code4safety(Code4* cb, int value);
+// 0: tables open read-write, shared; 1: tables open deny-write (no other handle may write).
+int code4accessMode(Code4* cb, int mode);
+// Sets the error code and returns the previous one.
+int code4errorCode(Code4* cb, int code);
+int code4close(Code4* cb);
+
+// Creates (or replaces) the table folder + name + ".dbf" with no records. An existing file whose
+// name differs only in letter case is replaced under its own name. 0 or a negative error.
+int CreateTable(std::string_view folder, std::string_view name, const std::vector<DbfField>& fields);
+
+// Table handle for folder + name (".dbf" added); nullptr when not openable.
+Data4* d4open(Code4* cb, std::string_view folderAndName);
+int d4close(Data4* d);
+int d4recWidth_v(Data4* d);
+long d4recCount(Data4* d);
+// The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
+// stands, padded with blanks or cut to the width.
+std::string& d4recordLow(Data4* d);
+long d4recNoLow(Data4* d);
+int d4goLow(Data4* d, long recNo, int lock);
+int d4go(Data4* d, long recNo);
+int d4top(Data4* d);
+int d4bottom(Data4* d);
+int d4skip(Data4* d, long count);
+int d4writeVB(Data4* d, long recNo);
+int d4appendStart(Data4* d, int useMemo);
+int d4append(Data4* d);
+int d4delete(Data4* d);
+int d4pack(Data4* d);
+int d4unlock(Data4* d);
+
+} // namespace table

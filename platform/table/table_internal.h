@@ -1,0 +1,80 @@
+#pragma once
+// Inner state of the table handles, shared by the table and index sources.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "table.h"
+
+namespace table {
+
+// Lock bytes lie far beyond any data, so a record lock never blocks a reader of the record and
+// file servers that enforce byte locks do not refuse reads.
+inline constexpr off_t kLockBase = 0x40000000;
+inline constexpr off_t kOpenForWriteLock = kLockBase; // shared per writer, exclusive in deny-write
+inline constexpr off_t kDataLock = kLockBase + 1;     // shared while reading, exclusive while writing
+inline constexpr off_t RecordLock(long recNo) {
+    return kLockBase + 16 + recNo;
+}
+
+// Something kept in step with a table's records: an open index.
+class RecordObserver {
+  public:
+    virtual ~RecordObserver() = default;
+    // `before` is null for an append; both are full-width records.
+    virtual void RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
+    // The records were renumbered (pack): build everything anew.
+    virtual void Rebuild() = 0;
+};
+
+struct Code4 {
+    bool autoOpen = true;
+    bool safety = true;
+    int accessMode = 0;
+    int errorCode = 0;
+    std::vector<Data4*> tables;
+};
+
+struct FieldInfo {
+    std::string name; // as stored, upper case in our files
+    char type;
+    int length;
+    int decimals;
+    int offset; // 0-based in the record, after the deletion flag
+};
+
+struct Data4 {
+    Code4* code = nullptr;
+    std::string path;
+    std::string alias; // the name without folder and extension
+    int fd = -1;
+    int headerLength = 0;
+    int recordWidth = 0;
+    long count = 0; // as last read from the header
+    std::vector<FieldInfo> fields;
+
+    std::string record; // current record buffer
+    long recNo = 0;     // current record number; count + 1 at end of file
+    // The open indexes, closed with the table.
+    std::vector<std::unique_ptr<RecordObserver>> observers;
+    // Position along the selected tag: the key of the current entry (with recNo).
+    std::string tagKey;
+};
+
+// Records an error on the handle's instance and returns it.
+int SetError(Code4* cb, int code);
+int SetError(Data4* d, int code);
+
+// Reads the header's record count under the data lock; false on a read error.
+bool RefreshCount(Data4* d);
+// Reads record `recNo` into `out`; false when it does not exist or cannot be read.
+bool ReadRecord(Data4* d, long recNo, std::string& out);
+// Makes the buffer blanks of the width at end of file (record number count + 1).
+void SetEndOfFile(Data4* d);
+// Loads record `recNo` as the current record; false when it does not exist.
+bool LoadRecord(Data4* d, long recNo);
+
+} // namespace table

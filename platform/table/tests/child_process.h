@@ -1,0 +1,58 @@
+#pragma once
+// Runs table work in a forked child. The test binary runs a QApplication in the parent, so the
+// child does only table work and leaves with _exit.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace table_tests {
+
+class Child {
+  public:
+    explicit Child(const std::function<int()>& work) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int rc = 99;
+            try {
+                rc = work();
+            } catch (...) {
+            }
+            ::_exit(rc);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !waited_) wait();
+    }
+    // The child's exit code, or -signal when a signal ended it.
+    int wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+// A one-shot signal between processes over a pipe.
+class Signal {
+  public:
+    Signal() { (void)!::pipe(fds_); }
+    ~Signal() {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    void raise() { (void)!::write(fds_[1], "x", 1); }
+    void waitFor() {
+        char c;
+        (void)!::read(fds_[0], &c, 1);
+    }
+
+  private:
+    int fds_[2];
+};
+
+} // namespace table_tests

@@ -1,0 +1,88 @@
+// dbftool: makes and shows .dbf tables of a data folder.
+//   dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...
+//   dbftool dump FOLDER NAME
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/table/table.h"
+#include "platform/table/table_internal.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...\n"
+                         "       dbftool dump FOLDER NAME\n");
+    return 2;
+}
+
+std::string FolderPrefix(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool ParseField(const std::string& text, table::DbfField& f) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(text.substr(start, colon - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() < 3 || parts.size() > 4 || parts[1].size() != 1) return false;
+    f.name = parts[0];
+    f.type = parts[1][0];
+    char* end = nullptr;
+    f.length = static_cast<int>(std::strtol(parts[2].c_str(), &end, 10));
+    if (*end) return false;
+    f.decimals = parts.size() == 4 ? static_cast<int>(std::strtol(parts[3].c_str(), &end, 10)) : 0;
+    return *end == '\0';
+}
+
+int Create(const std::string& folder, const std::string& name, int argc, char** argv) {
+    std::vector<table::DbfField> fields;
+    for (int i = 0; i < argc; ++i) {
+        table::DbfField f;
+        if (!ParseField(argv[i], f)) {
+            std::fprintf(stderr, "dbftool: bad field \"%s\"\n", argv[i]);
+            return 2;
+        }
+        fields.push_back(f);
+    }
+    int rc = table::CreateTable(FolderPrefix(folder), name, fields);
+    if (rc != 0) std::fprintf(stderr, "dbftool: cannot create %s (error %d)\n", name.c_str(), rc);
+    return rc == 0 ? 0 : 1;
+}
+
+int Dump(const std::string& folder, const std::string& name) {
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, FolderPrefix(folder) + name);
+    if (!d) {
+        std::fprintf(stderr, "dbftool: cannot open %s (error %d)\n", name.c_str(),
+                     table::code4errorCode(cb, 0));
+        table::code4initUndo(cb);
+        return 1;
+    }
+    std::printf("file %s\nrecords %ld, width %d, header %d\n", d->path.c_str(), table::d4recCount(d),
+                table::d4recWidth_v(d), d->headerLength);
+    for (const table::FieldInfo& f : d->fields)
+        std::printf("field %-10s %c %3d %d at %d\n", f.name.c_str(), f.type, f.length, f.decimals,
+                    f.offset + 1);
+    for (int rc = table::d4top(d); rc == 0; rc = table::d4skip(d, 1)) {
+        const std::string& rec = table::d4recordLow(d);
+        std::printf("%6ld |", table::d4recNoLow(d));
+        std::fwrite(rec.data(), 1, rec.size(), stdout);
+        std::printf("|\n");
+    }
+    table::code4initUndo(cb);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    std::string command = argv[1];
+    if (command == "create") return Create(argv[2], argv[3], argc - 4, argv + 4);
+    if (command == "dump" && argc == 4) return Dump(argv[2], argv[3]);
+    return Usage();
+}
