@@ -1,0 +1,30 @@
+#include "run_state.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace core {
+namespace {
+
+std::string& FixedDate() {
+    static std::string date;
+    return date;
+}
+
+} // namespace
+
+std::string SystemDate() {
+    if (!FixedDate().empty()) return FixedDate();
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return buf;
+}
+
+void SetClockForTesting(std::string_view yyyymmdd) {
+    FixedDate() = std::string(yyyymmdd);
+}
+
+} // namespace core

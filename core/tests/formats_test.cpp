@@ -1,0 +1,185 @@
+#include "core/formats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/run_state.h"
+
+namespace {
+
+using namespace core;
+
+struct AmountCase {
+    double amount;
+    int width;
+    std::string expected;
+};
+
+TEST(FormatMoney, RoundsHalfAwayFromZeroAndFitsTheWidth) {
+    const std::vector<AmountCase> cases = {
+        {0, 4, "0.00"},
+        {0.004, 4, "0.00"},
+        {0.005, 4, "0.01"},
+        {-0.005, 5, "-0.01"},
+        {-0.004, 4, "0.00"}, // rounds to zero: no sign
+        {-12.5, 8, "  -12.50"},
+        {12, 8, "   12.00"},
+        {12.5, 6, " 12.50"},
+        {1234567.891, 8, "1234567."}, // too long: the end is cut off
+        {2, 3, "2.0"},
+        {99.999, 10, "    100.00"},
+        // The doubles order decides: 1.005 is stored just below itself, so it stays 1.00.
+        {1.005, 4, "1.00"},
+        {1e15, 19, "1000000000000000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " in " << c.width);
+        EXPECT_EQ(FormatMoney(c.amount, c.width), c.expected);
+    }
+}
+
+TEST(Format4Dec, FillsFourDecimalsAndKeepsTheValueWhenTooLong) {
+    const std::vector<AmountCase> cases = {
+        {12, 8, " 12.0000"},     {0.1, 6, "0.1000"}, {0.123456, 8, "  0.1235"},
+        {-0.00004, 6, "0.0000"},                    // rounds to zero: no sign
+        {12, 4, "12.0"},                            // no point: only as much of ".0000" as fits
+        {12, 3, "12."},          {0.1, 5, ".1000"}, // only the leading "0" is dropped
+        {1234.5, 8, "1234.500"},                    // cutting the front would drop the "1"
+        {-0.1234, 6, "-0.123"},                     // ... or the sign
+        {0.1234, 4, "0.12"},                        // ... or the point
+        {123456, 4, "1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " in " << c.width);
+        EXPECT_EQ(Format4Dec(c.amount, c.width), c.expected);
+    }
+    EXPECT_EQ(Format4Dec(std::string_view(" 1 2.5abc"), 8), " 12.5000");
+}
+
+TEST(RoundCents, AddsFromMinusHalfACentUp) {
+    const std::vector<std::pair<double, double>> cases = {
+        {-0.005, 0}, {-0.006, -0.01}, {0.004, 0},        {0.005, 0.01},
+        {-0.004, 0}, {12.345, 12.35}, {-12.345, -12.35},
+    };
+    for (auto [amount, expected] : cases) {
+        SCOPED_TRACE(amount);
+        double rounded = RoundCents(amount);
+        EXPECT_EQ(rounded, expected);
+        EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << "negative zero";
+    }
+}
+
+TEST(WholeNumberPads, RoundHalfToEvenAndKeepTheLastCharacters) {
+    struct Case {
+        std::string text;
+        int width;
+        std::string zeroPad, rightAlign;
+    };
+    const std::vector<Case> cases = {
+        {"123", 8, "00000123", "     123"},
+        {"123456789", 8, "23456789", "23456789"},
+        {"42", 4, "0042", "  42"},
+        {"-7", 3, "0-7", " -7"},
+        {"12.5", 3, "012", " 12"},
+        {"13.5", 3, "014", " 14"},
+        {"-0.4", 2, "00", " 0"},
+        {"abc", 6, "000000", "     0"},
+        {"5", 12, "000000000005", "           5"}, // always exactly width characters
+        {"1e20", 4, "0000", "0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+        EXPECT_EQ(ZeroPad(c.text, c.width), c.zeroPad);
+        EXPECT_EQ(RightAlignNum(c.text, c.width), c.rightAlign);
+    }
+    EXPECT_EQ(PadRight("abc", 5), "abc  ");
+    EXPECT_EQ(PadRight("abcdef", 4), "abcd");
+    EXPECT_EQ(FormatIntBlank(0, 4), "    ");
+    EXPECT_EQ(FormatIntBlank(12, 4), "  12");
+    EXPECT_EQ(FormatIntBlank(-5, 4), "  -5");
+}
+
+TEST(NumericValue, ReadsSignDigitsPointAndExponentSkippingBlanks) {
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"12", 12},
+        {"  12.50", 12.5},
+        {"1 2", 12},
+        {"\t1\n2 . 5", 12.5},
+        {"12abc", 12},
+        {"-3.25", -3.25},
+        {"+7", 7},
+        {"- 4", -4},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1.2.3", 1.2},
+        {"1e3", 1000},
+        {"1E-2", 0.01},
+        {"2e", 2},
+        {"2e+x", 2},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {".", 0},
+        {"--5", 0},
+        {"1e999", 0},
+        {"0000012", 12},
+        {"  1234.56", 1234.56},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE("\"" + text + "\"");
+        EXPECT_EQ(NumericValue(text), expected);
+    }
+    const std::string record = "X  123.45    -7.5 rest";
+    EXPECT_EQ(FieldVal10(record, 2), 123.45);
+    EXPECT_EQ(FieldVal8(record, 12), -7.5);
+    EXPECT_EQ(FieldVal8(record, 40), 0); // beyond the record
+    EXPECT_EQ(FieldVal8(record, 0), 0);
+}
+
+class ProgramVariant : public testing::Test {
+  protected:
+    void TearDown() override { RunningProgram = ProgramKind::Main; }
+};
+
+TEST_F(ProgramVariant, ParseIntCountsDigitPositionsAndWrapsToSixteenBits) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {" 12 ", 12},      {"-45", -45}, {"1.5", 105},           {"", 0},
+        {"   ", 0},        {"1a2", 102}, {"0012", 12},           {"32767", 32767},
+        {"32768", -32768}, {"65537", 1}, {"99999999999", -6145},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE("\"" + text + "\"");
+        EXPECT_EQ(ParseInt(text), expected);
+    }
+    for (ProgramKind kind : {ProgramKind::Supervisor, ProgramKind::Import}) {
+        RunningProgram = kind;
+        EXPECT_EQ(ParseInt("-45"), 45);
+        EXPECT_EQ(ParseInt(" 12 "), 12);
+    }
+}
+
+TEST(AmountOrPercent, TakesThePercentageOfTheBaseOrTheAmount) {
+    EXPECT_EQ(AmountOrPercent("10%", 250), 25);
+    EXPECT_EQ(AmountOrPercent("%10", 250), 25);
+    EXPECT_EQ(AmountOrPercent("7.5", 250), 7.5);
+    EXPECT_EQ(AmountOrPercent("12.5 %", 120), 15);
+    EXPECT_EQ(AmountOrPercent("%", 120), 0);
+    EXPECT_DOUBLE_EQ(AmountOrPercent("3.333%", 1), 0.03333); // no rounding
+}
+
+TEST(Hex, ToAndFromTwoDigits) {
+    const std::vector<std::pair<std::string, std::string>> toHex = {
+        {"255", "FF"}, {"10", "0A"}, {"0", "00"}, {"171", "AB"}, {"256", "00"}, {"-1", "FF"}};
+    for (const auto& [text, expected] : toHex)
+        EXPECT_EQ(ToHex2(text), expected) << text;
+    const std::vector<std::pair<std::string, std::string>> fromHex = {
+        {"0A", "010"}, {"FF", "255"}, {"00", "000"},      {"7f", "159"},
+        {"1", "016"},  {"", "000"},   {"\xFF\xFF", "400"}};
+    for (const auto& [text, expected] : fromHex)
+        EXPECT_EQ(FromHex2(text), expected) << text;
+}
+
+} // namespace
