@@ -1,0 +1,57 @@
+#include "app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <chrono>
+#include <thread>
+
+#include "text_codec.h"
+#include "vb.h"
+
+namespace ui {
+namespace {
+int g_pointer = vbDefault;
+}
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Sleep(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void SetMousePointer(int pointer) {
+    if (pointer == g_pointer) return;
+    if (g_pointer == vbHourglass) QApplication::restoreOverrideCursor();
+    if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+    g_pointer = pointer;
+}
+
+int MousePointer() { return g_pointer; }
+
+QColor VbColor(std::uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+std::string ProgramFolder() { return ToAnsi(QCoreApplication::applicationDirPath()) + "/"; }
+
+void ShowHelp(std::string_view helpFile) {
+    QString name = QFileInfo(FromAnsi(helpFile)).completeBaseName();
+    if (name.isEmpty()) return;
+    QString page = FromAnsi(ProgramFolder()) + name + QStringLiteral(".html");
+    if (!QFileInfo::exists(page)) return;
+    auto* window = new QDialog(QApplication::activeWindow());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("HelpWindow"));
+    window->setWindowTitle(name);
+    auto* browser = new QTextBrowser(window);
+    browser->setSource(QUrl::fromLocalFile(page));
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(browser);
+    window->resize(700, 550);
+    window->show();
+}
+
+} // namespace ui

@@ -1,0 +1,98 @@
+#pragma once
+// A screen: a dialog with the lifecycle and keyboard rules of the Windows forms the screens were
+// written for.
+//
+//   Load()    runs Form_Load once (a form is loaded until it is unloaded);
+//   Show()    loads, shows without blocking and fires Form_Activate;
+//   ShowModal (dialogs.h) loads, shows and blocks until the form is hidden or unloaded;
+//   Unload()  asks Form_QueryUnload (which may refuse), runs Form_Unload and hides the form.
+//
+// Keys: with KeyPreview on, Form_KeyDown and Form_KeyPress see every key before the control that
+// has the focus; a handler that sets the code to 0 swallows the key. Enter clicks the Default
+// button and Esc the Cancel button; Enter on a focused button clicks that button.
+// Focus: a control's LostFocus runs before the next control's GotFocus and before a clicked
+// button's Click; a LostFocus that moves the focus back cancels the click.
+#include <QDialog>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class Control;
+class CommandButton;
+
+class Form : public QDialog {
+public:
+    // `name` is the screen's name ("Invoice", "CustSrch"); tests find forms by it.
+    explicit Form(std::string_view name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    const std::string& Name() const { return name_; }
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {
+        (void)Cancel;
+        (void)UnloadMode;
+    }
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {
+        (void)KeyCode;
+        (void)Shift;
+    }
+    virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
+    virtual void Form_Resize() {}
+
+    bool KeyPreview = false;
+
+    void Load();
+    bool IsLoaded() const { return loaded_; }
+    void Show();
+    void Hide();
+    // False when Form_QueryUnload or Form_Unload refused.
+    bool Unload();
+
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+    void SetBackColor(std::uint32_t bgr);
+    // Client size in twips.
+    void SetClientSize(int widthTwips, int heightTwips);
+
+    // The control that has the focus as the screens see it (nullptr when none).
+    Control* ActiveControl() const { return focused_; }
+
+    // For the controls and the modal runner.
+    void RegisterControl(Control* control);
+    void UnregisterControl(Control* control);
+    void FireActivate();
+    bool HandleKey(Control* control, QKeyEvent* event);
+    void ControlFocusIn(Control* control, Qt::FocusReason reason);
+    void ControlFocusOut(Control* control, Qt::FocusReason reason);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Esc is handled by the key rules above, never by the dialog's own reject.
+    void reject() override {}
+
+private:
+    CommandButton* FindButton(bool isDefault) const;
+    bool RunUnload(int mode);
+
+    std::string name_;
+    bool loaded_ = false;
+    bool loading_ = false;
+    std::vector<Control*> controls_;
+    Control* focused_ = nullptr;
+};
+
+// Key code and shift state of a key event, as Form_KeyDown receives them (0 for keys it does
+// not report); the character code a key press produces (0 for none).
+int KeyCodeOf(const QKeyEvent& event);
+int ShiftOf(const QKeyEvent& event);
+int KeyAsciiOf(const QKeyEvent& event);
+
+} // namespace ui

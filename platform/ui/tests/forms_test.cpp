@@ -1,0 +1,225 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "demo_form.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/testing/ui_driver.h"
+
+using ui::testing::UiDriver;
+
+namespace {
+
+std::vector<std::string> Without(std::vector<std::string> log, const std::string& prefix) {
+    std::erase_if(log, [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    return log;
+}
+
+TEST(Forms, RefusedEntryShowsMessageKeepsFocusAndCancelsTheClick) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "12x");
+    ui.ExpectMsgBox("Invalid Quantity!");
+    EXPECT_FALSE(ui.Click(f.Command1(0)));
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+
+    ui.Type(f.Text1(0), "12");
+    EXPECT_TRUE(ui.Click(f.Command1(0)));
+    auto log = Without(Without(f.log, "KeyDown"), "GotFocus");
+    // LostFocus runs before the click, every time the box is left.
+    std::vector<std::string> expected = {"LostFocus 0", "LostFocus 0", "Click 0"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(Forms, FocusEventsComeInAUsersOrder) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Focus(f.Text1(1));
+    ui.Focus(f.Text1(2));
+    auto log = Without(f.log, "KeyDown");
+    std::vector<std::string> expected = {"GotFocus 1", "LostFocus 1", "GotFocus 2"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(Forms, NestedModalFormIsAnsweredByCallback) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Focus(f.Text1(1));
+    int activationsBefore = f.activations;
+    ui.ExpectModal("DemoPick", [&](ui::Form& form) {
+        auto& pick = static_cast<demo::DemoPick&>(form);
+        ASSERT_EQ(pick.List1.ListCount(), 3);
+        ui.Pick(pick.List1, 1);
+        ui.Click(pick.Command1(0));
+    });
+    ui.PressKey(ui::vbKeyF3);
+    EXPECT_EQ(f.Text1(1).Text(), "000100");
+    // The form below becomes active again when the modal one ends.
+    EXPECT_EQ(f.activations, activationsBefore + 1);
+}
+
+TEST(Forms, FunctionKeysReachFormKeyDownFirst) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Focus(f.Text1(2));
+    for (int key : {ui::vbKeyF1, ui::vbKeyF5, ui::vbKeyF12}) ui.PressKey(key);
+    // Ctrl+A: the Ctrl key itself comes first, as it goes down first.
+    ui.PressKey(ui::vbKeyA, ui::vbCtrlMask);
+    std::vector<std::string> keys;
+    for (const auto& s : f.log)
+        if (s.rfind("KeyDown", 0) == 0) keys.push_back(s);
+    std::vector<std::string> expected = {"KeyDown 112", "KeyDown 116", "KeyDown 123", "KeyDown 17+2",
+                                         "KeyDown 65+2"};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST(Forms, KeyPressHandlerCanReplaceTheTypedCharacter) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Type(f.Text1(1), "ab12c");
+    EXPECT_EQ(f.Text1(1).Text(), "AB12C");
+}
+
+TEST(Forms, EnterClicksDefaultAndEscClicksCancel) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Focus(f.Text1(2));
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_EQ(f.log.back(), "Click 0");
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_EQ(f.log.back(), "Click 1");
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(Forms, ChangesMadeByTheProgramFireEventsAsAUsersWould) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    int changes = 0;
+    f.Text1.On().Change = [&](int) { ++changes; };
+    f.Text1(2).SetText("hello");
+    f.Text1(2).SetText("hello"); // unchanged: no event
+    EXPECT_EQ(changes, 1);
+
+    f.log.clear();
+    f.Check1(0).SetValue(ui::vbChecked);
+    f.Option1(1).SetValue(true);
+    f.List1.SetListIndex(2);
+    f.Combo1.SetListIndex(1);
+    f.VScroll1.SetValue(4);
+    f.Command1(0).SetValue(true);
+    std::vector<std::string> expected = {"Check 0", "Option 1", "List 2", "Combo Cheque", "Scroll 4", "Click 0"};
+    EXPECT_EQ(f.log, expected);
+    // The sorted list placed its items alphabetically.
+    EXPECT_EQ(f.List1.List(0), "Backboard");
+    EXPECT_EQ(f.List1.List(2), "Moulding");
+}
+
+TEST(Forms, UserClicksOnListsAndCheckBoxes) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Pick(f.List1, 1);
+    ui.Click(f.Check1(0));
+    ui.Click(f.Option1(0));
+    ui.Pick(f.Combo1, 2);
+    auto log = Without(f.log, "KeyDown");
+    std::vector<std::string> expected = {"List 1", "Check 0", "Option 0", "Combo Card"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked);
+    EXPECT_EQ(f.List1.Text(), "Glass");
+}
+
+TEST(Forms, QueryUnloadCanRefuseClosing) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    f.refuseClose = true;
+    ui.CloseWindow(f);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.Unload());
+    f.refuseClose = false;
+    ui.CloseWindow(f);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST(Forms, MaxLengthAndLabelLineBreaks) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Type(f.Text1(1), "1234567890");
+    EXPECT_EQ(f.Text1(1).Text(), "123456");
+    EXPECT_EQ(f.Label1(0).Caption(), "Quantity\r(whole number)");
+}
+
+TEST(Forms, ScreenshotIsWrittenToTheBuildFolder) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    f.resize(640, 520);
+    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/demo_form.png";
+    QImage shot = ui.Screenshot(f, path);
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 300);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+}
+
+TEST(Driver, FailsOnAnUnexpectedMessageBox) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            UiDriver ui;
+            ui::MsgBox("Nobody expects this");
+        },
+        "unexpected message box: \"Nobody expects this\"");
+}
+
+TEST(Driver, FailsWhenAScriptedBoxNeverCame) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            UiDriver ui;
+            ui.ExpectMsgBox("Record saved!");
+        },
+        "expected message box never came: \"Record saved!\"");
+}
+
+TEST(Driver, AnswersBoxesInOrderAndRecordsThem) {
+    UiDriver ui;
+    ui.ExpectMsgBox("Proceed to Delete?", ui::vbNo);
+    ui.ExpectMsgBoxContaining("saved", ui::vbOK);
+    ui.ExpectInputBox("Enter password", "secret");
+    EXPECT_EQ(ui::MsgBox("Proceed to Delete?", ui::vbYesNo), ui::vbNo);
+    EXPECT_EQ(ui::MsgBox("Invoice saved!"), ui::vbOK);
+    EXPECT_EQ(ui::InputBox("Enter password"), "secret");
+    ASSERT_EQ(ui.MessagesShown().size(), 2u);
+    EXPECT_EQ(ui.MessagesShown()[0].buttons, ui::vbYesNo);
+    EXPECT_EQ(ui.MessagesShown()[1].title, ui::ProgramTitle());
+}
+
+TEST(Driver, FailsOnAnUnexpectedModalForm) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            UiDriver ui;
+            demo::DemoPick pick;
+            ui::ShowModal(pick);
+        },
+        "unexpected modal form: DemoPick");
+}
+
+TEST(Help, MissingPageDoesNothing) {
+    const auto before = QApplication::topLevelWidgets().size();
+    ui::ShowHelp("no-such-help.hlp");
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
+
+} // namespace
