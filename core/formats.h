@@ -29,8 +29,9 @@ std::string RightAlignNum(std::string_view text, int width);
 std::string FormatMoney(double amount, int width);
 
 // The amount rounded half away from zero to four decimals, right-aligned in width. A text longer
-// than width loses its leading "0" ("0.1" in 5 is ".1000"); where that would cost a sign or a
-// significant digit it keeps its first width characters instead ("1234.5" in 8 is "1234.500").
+// than width loses its leading "0" ("0.1" in 5 is ".1000"); where it would have to lose more (a
+// sign, a digit, the point) it keeps its first width characters instead ("1234.5" in 8 is
+// "1234.500", "-0.1234" in 6 is "-0.123").
 std::string Format4Dec(double amount, int width);
 // The supervisor's and the import program's form: formats the text's numeric value.
 std::string Format4Dec(std::string_view amountText, int width);
