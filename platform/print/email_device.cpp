@@ -1,0 +1,432 @@
+#include "email_device.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QTextStream>
+#include <algorithm>
+#include <unistd.h>
+
+#include "pdf_device.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/text_codec.h"
+#include "recording.h"
+
+namespace print {
+namespace {
+
+constexpr std::string_view kEndMark = " _#";
+constexpr std::string_view kToMark = "#_ email ";
+constexpr std::string_view kSubjectMark = "#_ emailsubject ";
+constexpr std::string_view kAttachmentMark = "#_ emailAttachmentName ";
+constexpr std::string_view kBodyMark = "#_ emailbody ";
+constexpr int kMailCommandMilliseconds = 120000;
+constexpr int kMostOutputShown = 500;
+
+std::string TrimRight(std::string_view text) {
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string Trim(std::string_view text) {
+    std::string right = TrimRight(text);
+    size_t start = 0;
+    while (start < right.size() && (right[start] == ' ' || right[start] == '\t'))
+        ++start;
+    return right.substr(start);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool IsAtomChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'*+/=?^_`{|}~-").find(c) != std::string_view::npos;
+}
+
+// local@domain.tld with the characters an unquoted address may hold.
+bool PlausibleAddress(std::string_view address) {
+    const size_t at = address.find('@');
+    if (at == std::string_view::npos || at == 0 || address.find('@', at + 1) != std::string_view::npos)
+        return false;
+    const std::string_view local = address.substr(0, at), domain = address.substr(at + 1);
+    if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string_view::npos)
+        return false;
+    for (char c : local)
+        if (!IsAtomChar(c) && c != '.') return false;
+    if (domain.find('.') == std::string_view::npos || domain.front() == '.' || domain.back() == '.' ||
+        domain.find("..") != std::string_view::npos)
+        return false;
+    for (char c : domain)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
+// One address, or several separated by "," or ";"; gives them joined by ", ", or "" when any is bad.
+std::string CheckedRecipients(std::string_view text) {
+    std::string joined;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(",;", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string address = Trim(text.substr(start, end - start));
+        if (!PlausibleAddress(address)) return {};
+        joined += (joined.empty() ? "" : ", ") + address;
+        start = end + 1;
+    }
+    return joined;
+}
+
+bool PlainPdfName(std::string_view name) {
+    if (name.size() <= 4 || !EndsWith(name, ".pdf") || name.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '/' && c != '\\' && c != '"' && c != ':';
+    });
+}
+
+EmailBlock Refused(std::string problem) {
+    EmailBlock block;
+    block.status = EmailBlock::Status::Refused;
+    block.problem = std::move(problem);
+    return block;
+}
+
+QByteArray Base64Lines(const QByteArray& data) {
+    const QByteArray encoded = data.toBase64();
+    QByteArray lines;
+    for (qsizetype i = 0; i < encoded.size(); i += 76)
+        lines += encoded.mid(i, 76) + "\r\n";
+    return lines;
+}
+
+// A header value: as it is when plain ASCII, else an RFC 2047 encoded word per 45 bytes of UTF-8.
+QByteArray HeaderText(const std::string& windows1252) {
+    const QByteArray utf8 = ui::FromAnsi(windows1252).toUtf8();
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return utf8;
+    QByteArray words;
+    const QString text = ui::FromAnsi(windows1252);
+    QByteArray chunk;
+    for (QChar c : text) {
+        const QByteArray bytes = QString(c).toUtf8();
+        if (chunk.size() + bytes.size() > 45) {
+            words += (words.isEmpty() ? "" : "\r\n ") + ("=?UTF-8?B?" + chunk.toBase64() + "?=");
+            chunk.clear();
+        }
+        chunk += bytes;
+    }
+    words += (words.isEmpty() ? "" : "\r\n ") + ("=?UTF-8?B?" + chunk.toBase64() + "?=");
+    return words;
+}
+
+QByteArray BodyPart(const std::string& body) {
+    QByteArray utf8 = ui::FromAnsi(body).toUtf8();
+    utf8.replace("\r\n", "\n").replace('\r', '\n');
+    const QList<QByteArray> lines = utf8.split('\n');
+    const bool plain =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\n'; }) &&
+        std::all_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.size() <= 998; });
+    QByteArray part = "Content-Type: text/plain; charset=utf-8\r\n";
+    if (!plain) return part + "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(utf8);
+    return part + "Content-Transfer-Encoding: 7bit\r\n\r\n" + lines.join("\r\n") + "\r\n";
+}
+
+// Finds the file of the data folder whatever the case of its name.
+QString DataFolderFile(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (dir.exists(name)) return dir.filePath(name);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
+std::string ToText(const QString& text) {
+    return ui::ToAnsi(text);
+}
+
+void Tell(const std::string& message) {
+    ui::MsgBox(message, ui::vbExclamation);
+}
+
+// A name no other job or workstation uses: time, host, process and a counter.
+QString NewMessagePath(const QDir& outbox, const std::string& attachmentName) {
+    static int counter = 0;
+    const QString base = QFileInfo(QString::fromStdString(attachmentName)).completeBaseName();
+    const QString stem = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz") + "-" +
+                         QSysInfo::machineHostName() + "-" + QString::number(getpid());
+    QString path;
+    do {
+        path = outbox.filePath(stem + "-" + QString::number(++counter) + "-" + base + ".eml");
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Hands the message to the mail command; on success it moves to the "sent" folder of the outbox.
+void RunMailCommand(const EmailSettings& settings, const QString& messagePath, const QByteArray& message) {
+    QStringList arguments;
+    for (const std::string& argument : settings.mailArguments)
+        arguments << QString::fromStdString(argument);
+    QProcess process;
+    process.setProgram(QString::fromStdString(settings.mailProgram));
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    const std::string kept = "\nThe message stays in the outbox:\n" + ToText(messagePath);
+    if (!process.waitForStarted()) {
+        Tell("The mail command " + settings.mailProgram + " could not be started." + kept);
+        return;
+    }
+    process.write(message);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(kMailCommandMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        Tell("The mail command " + settings.mailProgram + " did not finish in time." + kept);
+        return;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        Tell("The mail command " + settings.mailProgram + " ended abnormally." + kept);
+        return;
+    }
+    if (process.exitCode() != 0) {
+        const QString said = QString::fromLocal8Bit(process.readAll()).trimmed().right(kMostOutputShown);
+        Tell("The mail command " + settings.mailProgram + " failed with exit status " +
+             std::to_string(process.exitCode()) + (said.isEmpty() ? "." : ":\n" + ToText(said)) + kept);
+        return;
+    }
+    const QFileInfo info(messagePath);
+    QDir sent(info.dir().filePath("sent"));
+    if (!sent.mkpath(".") || !QFile::rename(messagePath, sent.filePath(info.fileName())))
+        Tell("The message was sent but could not be moved out of the outbox:\n" + ToText(messagePath));
+}
+
+// Keeps the job, measured as a PDF, and acts on it when it ends.
+class EmailDevice : public RecordingDevice {
+  public:
+    explicit EmailDevice(EmailSettings settings)
+        : settings_(std::move(settings)), metrics_([](const QByteArray&) {}) {}
+
+    double printableWidth() const override { return metrics_.printableWidth(); }
+    double printableHeight() const override { return metrics_.printableHeight(); }
+    double textWidth(const FontSpec& font, std::string_view text) override {
+        return metrics_.textWidth(font, text);
+    }
+    double lineHeight(const FontSpec& font) override { return metrics_.lineHeight(font); }
+    std::vector<std::string> fonts() const override { return metrics_.fonts(); }
+    void startJob() override { clear(); }
+    void endJob() override {
+        std::vector<DrawCall> job = calls();
+        clear();
+        Send(job);
+    }
+
+  private:
+    void Send(const std::vector<DrawCall>& job);
+    QByteArray Render(std::vector<DrawCall>::const_iterator from, std::vector<DrawCall>::const_iterator to);
+
+    EmailSettings settings_;
+    PdfDevice metrics_;
+};
+
+QByteArray EmailDevice::Render(std::vector<DrawCall>::const_iterator from,
+                               std::vector<DrawCall>::const_iterator to) {
+    QByteArray pdf;
+    PdfDevice device([&pdf](const QByteArray& bytes) { pdf = bytes; });
+    Replay(std::vector<DrawCall>(from, to), device);
+    return pdf;
+}
+
+void EmailDevice::Send(const std::vector<DrawCall>& job) {
+    const auto firstBreak = std::find_if(
+        job.begin(), job.end(), [](const DrawCall& c) { return c.kind == DrawCall::Kind::PageBreak; });
+    std::vector<std::string> lines;
+    double lineY = -1;
+    for (auto call = job.begin(); call != firstBreak; ++call) {
+        if (call->kind != DrawCall::Kind::Text) continue;
+        if (lines.empty() || call->y != lineY) lines.emplace_back();
+        lines.back() += call->text;
+        lineY = call->y;
+    }
+    const EmailBlock block = ReadEmailBlock(lines);
+    if (block.status == EmailBlock::Status::Refused) {
+        Tell(block.problem + "\nThe document was not e-mailed.");
+        return;
+    }
+
+    QDir outbox(QString::fromStdString(settings_.outboxFolder));
+    if (!outbox.mkpath(".")) {
+        Tell("The outbox folder " + settings_.outboxFolder +
+             " could not be made.\nThe document was not e-mailed.");
+        return;
+    }
+    if (block.status == EmailBlock::Status::Absent) {
+        const QString path = NewMessagePath(outbox, "document.pdf").replace(".eml", ".pdf");
+        if (WriteFile(path, Render(job.begin(), job.end())))
+            Tell("The document holds no e-mail instructions. It was saved as\n" + ToText(path));
+        else
+            Tell("The document holds no e-mail instructions, and it could not be saved as\n" + ToText(path));
+        return;
+    }
+    if (firstBreak == job.end()) {
+        Tell("The document holds nothing after its e-mail instructions.\nThe document was not e-mailed.");
+        return;
+    }
+    const QByteArray pdf = Render(firstBreak + 1, job.end());
+    const std::string domain =
+        QSysInfo::machineHostName().isEmpty() ? "localhost" : QSysInfo::machineHostName().toStdString();
+    const QByteArray message =
+        QByteArray::fromStdString(ComposeEmailMessage(block.instructions, settings_.from, pdf, domain));
+    const QString path = NewMessagePath(outbox, block.instructions.attachmentName);
+    if (!WriteFile(path, message)) {
+        Tell("The message could not be written into the outbox:\n" + ToText(path) +
+             "\nThe document was not e-mailed.");
+        return;
+    }
+    if (!settings_.mailProgram.empty()) RunMailCommand(settings_, path, message);
+}
+
+EmailSettings& Settings() {
+    static EmailSettings settings;
+    return settings;
+}
+
+} // namespace
+
+EmailSettings LoadEmailSettings(const std::string& dataFolder) {
+    EmailSettings settings;
+    const QString folder = QString::fromStdString(dataFolder);
+    QFile file(DataFolderFile(folder, "email.cfg"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            const qsizetype equals = line.indexOf('=');
+            if (line.isEmpty() || line.startsWith('#') || equals < 0) continue;
+            const QString key = line.left(equals).trimmed().toLower();
+            const std::string value = line.mid(equals + 1).trimmed().toStdString();
+            if (key == "outbox")
+                settings.outboxFolder = value;
+            else if (key == "from")
+                settings.from = value;
+            else if (key == "mail_program")
+                settings.mailProgram = value;
+            else if (key == "mail_argument")
+                settings.mailArguments.push_back(value);
+        }
+    }
+    if (settings.outboxFolder.empty()) settings.outboxFolder = "outbox";
+    if (QDir::isRelativePath(QString::fromStdString(settings.outboxFolder)))
+        settings.outboxFolder =
+            QDir(folder).filePath(QString::fromStdString(settings.outboxFolder)).toStdString();
+    return settings;
+}
+
+void SetEmailSettings(EmailSettings settings) {
+    Settings() = std::move(settings);
+}
+
+const EmailSettings& CurrentEmailSettings() {
+    return Settings();
+}
+
+EmailBlock ReadEmailBlock(const std::vector<std::string>& lines) {
+    EmailBlock block;
+    bool haveTo = false, haveAttachment = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = TrimRight(lines[i]);
+        std::string_view mark;
+        for (std::string_view candidate : {kSubjectMark, kAttachmentMark, kBodyMark, kToMark})
+            if (StartsWith(line, candidate)) {
+                mark = candidate;
+                break;
+            }
+        if (mark.empty()) continue;
+        block.status = EmailBlock::Status::Good;
+        std::string value = line.substr(mark.size());
+        if (mark == kBodyMark) {
+            // The body runs on over the following lines up to its end mark.
+            while (!EndsWith(value, kEndMark) && ++i < lines.size())
+                value += "\r\n" + TrimRight(lines[i]);
+            if (!EndsWith(value, kEndMark)) return Refused("The e-mail body has no end mark \" _#\".");
+            block.instructions.body = value.substr(0, value.size() - kEndMark.size());
+            continue;
+        }
+        if (!EndsWith(value, kEndMark))
+            return Refused("The e-mail line \"" + line + "\" has no end mark \" _#\".");
+        value.resize(value.size() - kEndMark.size());
+        if (HasControl(value)) return Refused("The e-mail line \"" + line + "\" holds control characters.");
+        if (mark == kToMark) {
+            block.instructions.to = CheckedRecipients(value);
+            if (block.instructions.to.empty())
+                return Refused("\"" + Trim(value) + "\" is not a valid e-mail address.");
+            haveTo = true;
+        } else if (mark == kSubjectMark) {
+            block.instructions.subject = Trim(value);
+        } else {
+            block.instructions.attachmentName = Trim(value);
+            if (!PlainPdfName(block.instructions.attachmentName))
+                return Refused("\"" + block.instructions.attachmentName +
+                               "\" is not a plain file name ending \".pdf\" for the attachment.");
+            haveAttachment = true;
+        }
+    }
+    if (block.status == EmailBlock::Status::Absent) return block;
+    if (!haveTo) return Refused("The e-mail instructions name no address.");
+    if (!haveAttachment) return Refused("The e-mail instructions name no attachment.");
+    return block;
+}
+
+std::string ComposeEmailMessage(const EmailInstructions& instructions, const std::string& from,
+                                const QByteArray& pdf, const std::string& messageDomain) {
+    const QByteArray boundary =
+        "=_corvantile_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const QByteArray id = QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + "." +
+                          QByteArray::number(QRandomGenerator::global()->generate64(), 36) + "@" +
+                          QByteArray::fromStdString(messageDomain);
+    const QByteArray name = QByteArray::fromStdString(instructions.attachmentName);
+    QByteArray message;
+    message += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    if (!from.empty()) message += "From: " + HeaderText(from) + "\r\n";
+    message += "To: " + QByteArray::fromStdString(instructions.to) + "\r\n";
+    message += "Subject: " + HeaderText(instructions.subject) + "\r\n";
+    message += "Message-ID: <" + id + ">\r\n";
+    message += "MIME-Version: 1.0\r\n";
+    message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    message += "--" + boundary + "\r\n" + BodyPart(instructions.body);
+    message += "--" + boundary + "\r\n";
+    message += "Content-Type: application/pdf; name=\"" + name + "\"\r\n";
+    message += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+    message += "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(pdf);
+    message += "--" + boundary + "--\r\n";
+    return message.toStdString();
+}
+
+std::shared_ptr<Device> MakeEmailDevice(EmailSettings settings) {
+    return std::make_shared<EmailDevice>(std::move(settings));
+}
+
+} // namespace print

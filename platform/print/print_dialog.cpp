@@ -1,0 +1,102 @@
+#include "print_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QSpinBox>
+
+#include "devices.h"
+#include "email_device.h"
+#include "platform/ui/text_codec.h"
+
+namespace print {
+namespace {
+
+PrintDialogHook& Hook() {
+    static PrintDialogHook hook;
+    return hook;
+}
+
+PrintChoice& LastChoice() {
+    static PrintChoice choice;
+    return choice;
+}
+
+constexpr int kMostCopies = 999;
+
+// The dialog itself: one list of destinations and the number of copies.
+std::optional<PrintChoice> AskUser(const PrintChoice& offered) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle("Print");
+    auto* destinations = new QComboBox(&dialog);
+    for (const std::string& name : SystemPrinterNames())
+        destinations->addItem(ui::FromAnsi(name),
+                              QVariant::fromValue(static_cast<int>(Destination::SystemPrinter)));
+    destinations->addItem("PDF file", QVariant::fromValue(static_cast<int>(Destination::PdfFile)));
+    destinations->addItem("PDF e-mail", QVariant::fromValue(static_cast<int>(Destination::Email)));
+    int current = offered.destination == Destination::SystemPrinter
+                      ? destinations->findText(ui::FromAnsi(
+                            offered.printerName.empty() ? DefaultSystemPrinterName() : offered.printerName))
+                      : destinations->findData(static_cast<int>(offered.destination));
+    destinations->setCurrentIndex(std::max(0, current));
+    auto* copies = new QSpinBox(&dialog);
+    copies->setRange(1, kMostCopies);
+    copies->setValue(std::clamp(offered.copies, 1, kMostCopies));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow("&Printer:", destinations);
+    layout->addRow("Number of &copies:", copies);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+    PrintChoice choice;
+    choice.destination = static_cast<Destination>(destinations->currentData().toInt());
+    choice.copies = copies->value();
+    if (choice.destination == Destination::SystemPrinter)
+        choice.printerName = ui::ToAnsi(destinations->currentText());
+    if (choice.destination == Destination::PdfFile) {
+        const QString path = QFileDialog::getSaveFileName(
+            &dialog, "Print to PDF file", QString::fromStdString(offered.pdfPath), "PDF (*.pdf)");
+        if (path.isEmpty()) return std::nullopt;
+        choice.pdfPath = path.toStdString();
+    }
+    return choice;
+}
+
+std::shared_ptr<Device> DeviceFor(const PrintChoice& choice) {
+    if (choice.device) return choice.device;
+    switch (choice.destination) {
+    case Destination::PdfFile:
+        return MakePdfFileDevice(choice.pdfPath);
+    case Destination::Email:
+        return MakeEmailDevice(CurrentEmailSettings());
+    case Destination::SystemPrinter:
+        break;
+    }
+    return MakeSystemPrinterDevice(choice.printerName);
+}
+
+} // namespace
+
+void SetPrintDialogHook(PrintDialogHook hook) {
+    Hook() = std::move(hook);
+}
+
+bool ShowPrintDialog(Printer& printer) {
+    PrintChoice offered = LastChoice();
+    offered.device.reset();
+    offered.copies = printer.Copies;
+    const std::optional<PrintChoice> choice = Hook() ? Hook()(offered) : AskUser(offered);
+    if (!choice || choice->copies < 1) return false;
+    printer.SetDevice(DeviceFor(*choice));
+    printer.Copies = choice->copies;
+    LastChoice() = *choice;
+    return true;
+}
+
+} // namespace print

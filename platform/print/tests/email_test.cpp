@@ -1,0 +1,312 @@
+// The PDF e-mail device: reading the instruction block, the message it writes into the outbox,
+// and the hand-off to a mail command.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/print/email_device.h"
+#include "platform/print/printer.h"
+#include "platform/ui/dialogs.h"
+#include "testing/temp_data_folder.h"
+
+namespace {
+
+using print::EmailBlock;
+using Status = print::EmailBlock::Status;
+
+struct BlockCase {
+    const char* name;
+    std::vector<std::string> lines;
+    Status status;
+    print::EmailInstructions expected; // Good: every field; Refused: `problem` holds `to` as a part
+};
+
+TEST(EmailBlock, ReadsTheLinesOfThePage) {
+    const std::vector<BlockCase> cases = {
+        {"good block",
+         {"#_ email jo@example.com.au _#", "#_ emailsubject Invoice  from Frames Pty _#",
+          "#_ emailAttachmentName I00012315-01-2024.pdf _#",
+          "#_ emailbody Please find your Invoice  attached. ", "Thank you Frames Pty _#", " "},
+         Status::Good,
+         {"jo@example.com.au", "Invoice  from Frames Pty", "I00012315-01-2024.pdf",
+          "Please find your Invoice  attached.\r\nThank you Frames Pty"}},
+        {"multi-line body and trailing blanks",
+         {"#_ email a.b+c@mail.example.org _#   ", "#_ emailAttachmentName S000001.pdf _#",
+          "#_ emailbody *** automatic ***", "    ----", "    ~", "    Dear Customer, _#"},
+         Status::Good,
+         {"a.b+c@mail.example.org", "", "S000001.pdf",
+          "*** automatic ***\r\n    ----\r\n    ~\r\n    Dear Customer,"}},
+        {"two addresses",
+         {"#_ email a@x.com; b@y.com _#", "#_ emailAttachmentName a.pdf _#"},
+         Status::Good,
+         {"a@x.com, b@y.com", "", "a.pdf", ""}},
+        {"no block", {"Tax Invoice", "#_ something else"}, Status::Absent, {}},
+        {"missing end mark",
+         {"#_ email jo@example.com", "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"no end mark"}},
+        {"body without end mark",
+         {"#_ email jo@example.com _#", "#_ emailAttachmentName a.pdf _#", "#_ emailbody hi"},
+         Status::Refused,
+         {"no end mark"}},
+        {"CR LF in the subject, as printed",
+         {"#_ email jo@example.com _#", "#_ emailsubject Invoice", "Bcc: all@example.com _#",
+          "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"no end mark"}},
+        {"CR LF in the subject, as one line",
+         {"#_ email jo@example.com _#", "#_ emailsubject Invoice\r\nBcc: all@example.com _#",
+          "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"control characters"}},
+        {"CR LF in the address",
+         {"#_ email jo@example.com\nBcc: all@example.com _#", "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"control characters"}},
+        {"address without a domain",
+         {"#_ email jo@localhost _#", "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"not a valid e-mail address"}},
+        {"address with a blank",
+         {"#_ email jo smith@example.com _#", "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"not a valid e-mail address"}},
+        {"attachment climbing out",
+         {"#_ email jo@example.com _#", "#_ emailAttachmentName ../x.pdf _#"},
+         Status::Refused,
+         {"plain file name"}},
+        {"attachment in a folder",
+         {"#_ email jo@example.com _#", "#_ emailAttachmentName sub/x.pdf _#"},
+         Status::Refused,
+         {"plain file name"}},
+        {"attachment not a PDF",
+         {"#_ email jo@example.com _#", "#_ emailAttachmentName x.exe _#"},
+         Status::Refused,
+         {"plain file name"}},
+        {"no address", {"#_ emailAttachmentName a.pdf _#"}, Status::Refused, {"no address"}},
+        {"no attachment", {"#_ email jo@example.com _#"}, Status::Refused, {"no attachment"}},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EmailBlock block = print::ReadEmailBlock(c.lines);
+        ASSERT_EQ(block.status, c.status) << block.problem;
+        if (c.status == Status::Refused) {
+            EXPECT_NE(block.problem.find(c.expected.to), std::string::npos) << block.problem;
+        } else if (c.status == Status::Good) {
+            EXPECT_EQ(block.instructions.to, c.expected.to);
+            EXPECT_EQ(block.instructions.subject, c.expected.subject);
+            EXPECT_EQ(block.instructions.attachmentName, c.expected.attachmentName);
+            EXPECT_EQ(block.instructions.body, c.expected.body);
+        }
+    }
+}
+
+// A data folder with an outbox, the e-mail device on a printer, and the messages shown.
+struct EmailJob : ::testing::Test {
+    testing_support::TempDataFolder folder;
+    print::EmailSettings settings;
+    std::vector<std::string> messages;
+
+    void SetUp() override {
+        settings.outboxFolder = (folder.path() / "outbox").string();
+        ui::SetDialogHooks({[this](const ui::MsgBoxCall& call) {
+            messages.push_back(call.prompt);
+            return ui::vbOK;
+        }});
+    }
+    void TearDown() override { ui::SetDialogHooks({}); }
+
+    // Prints the block as the documents do, then a document of two pages.
+    void PrintEmailedDocument(print::Printer& printer, const std::string& subject,
+                              const std::string& attachment, const std::string& documentNumber) {
+        printer.Print("#_ email jo@example.com.au _#");
+        printer.Print("#_ emailsubject " + subject + " _#");
+        printer.Print("#_ emailAttachmentName " + attachment + " _#");
+        printer.Print("#_ emailbody Please find your Invoice  attached. ");
+        printer.Print("Thank you Caf\xE9 Frames _#");
+        printer.Print(" ");
+        printer.NewPage();
+        printer.Print("Tax Invoice " + documentNumber);
+        printer.NewPage();
+        printer.Print("TOTAL  $ 110.00");
+        printer.EndDoc();
+    }
+
+    QStringList OutboxFiles(const char* pattern, const char* subfolder = ".") const {
+        return QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder).isEmpty()
+                   ? QStringList()
+                   : QDir(QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder))
+                         .entryList({pattern}, QDir::Files, QDir::Name);
+    }
+
+    std::string OutboxPath(const QString& name, const char* subfolder = ".") const {
+        return QDir(QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder))
+            .filePath(name)
+            .toStdString();
+    }
+
+    std::string WriteScript(const std::string& name, const std::string& body) const {
+        const std::string path = folder.writeFile(name, "#!/bin/sh\n" + body);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+};
+
+QByteArray ReadAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Parses the message with Python's e-mail package and saves its PDF part.
+constexpr const char* kParseMessage = R"(
+import email, email.policy, json, sys
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
+pdfs = [p for p in m.iter_attachments() if p.get_content_type() == 'application/pdf']
+if pdfs:
+    open(sys.argv[2], 'wb').write(pdfs[0].get_content())
+print(json.dumps({'to': str(m['To']), 'subject': str(m['Subject']), 'date': m['Date'] is not None,
+                  'id': str(m['Message-ID']), 'body': m.get_body(('plain',)).get_content(),
+                  'pdfs': len(pdfs), 'parts': len(list(m.iter_parts())),
+                  'filename': pdfs[0].get_filename() if pdfs else '', 'defects': len(m.defects)}))
+)";
+
+TEST_F(EmailJob, TheDocumentBecomesAMessageWithThePdfAttached) {
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice  from Caf\xE9 Frames", "I00012315-01-2024.pdf", "00001234");
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const QStringList messageFiles = OutboxFiles("*.eml");
+    ASSERT_EQ(messageFiles.size(), 1);
+    EXPECT_TRUE(messageFiles[0].endsWith("I00012315-01-2024.eml"));
+    const std::string pdfPath = (folder.path() / "attached.pdf").string();
+    const QJsonObject parsed =
+        QJsonDocument::fromJson(
+            RunTool("python3", {"-c", kParseMessage, QString::fromStdString(OutboxPath(messageFiles[0])),
+                                QString::fromStdString(pdfPath)})
+                .toUtf8())
+            .object();
+    EXPECT_EQ(parsed["to"].toString(), "jo@example.com.au");
+    EXPECT_EQ(parsed["subject"].toString(), QString::fromUtf8("Invoice  from Caf\xC3\xA9 Frames"));
+    EXPECT_TRUE(parsed["date"].toBool());
+    EXPECT_TRUE(parsed["id"].toString().contains('@'));
+    EXPECT_EQ(parsed["body"].toString().trimmed(),
+              QString::fromUtf8("Please find your Invoice  attached.\nThank you Caf\xC3\xA9 Frames"));
+    EXPECT_EQ(parsed["parts"].toInt(), 2);
+    EXPECT_EQ(parsed["pdfs"].toInt(), 1);
+    EXPECT_EQ(parsed["filename"].toString(), "I00012315-01-2024.pdf");
+    EXPECT_EQ(parsed["defects"].toInt(), 0);
+
+    // The instruction page is not part of the document.
+    const QStringList pages =
+        RunTool("pdftotext", {QString::fromStdString(pdfPath), "-"}).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Tax Invoice 00001234"));
+    EXPECT_TRUE(pages[1].contains("TOTAL"));
+    EXPECT_FALSE(pages.join("").contains("#_"));
+}
+
+TEST_F(EmailJob, EachJobMakesItsOwnMessage) {
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+    EXPECT_EQ(OutboxFiles("*.eml").size(), 2);
+}
+
+TEST_F(EmailJob, ARefusedBlockIsToldAndNothingIsWritten) {
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice\r\nBcc: all@example.com", "I1.pdf", "00000001");
+    PrintEmailedDocument(printer, "Invoice", "../I1.pdf", "00000001");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("no end mark"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("../I1.pdf"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[1].find("not e-mailed"), std::string::npos) << messages[1];
+    EXPECT_FALSE(std::filesystem::exists(settings.outboxFolder));
+}
+
+TEST_F(EmailJob, ADocumentWithoutABlockIsKeptAsAPdf) {
+    print::Printer printer(print::MakeEmailDevice(settings));
+    printer.Print("Statement");
+    printer.EndDoc();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no e-mail instructions"), std::string::npos);
+    EXPECT_TRUE(OutboxFiles("*.eml").isEmpty());
+    const QStringList pdfs = OutboxFiles("*.pdf");
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(
+        RunTool("pdftotext", {QString::fromStdString(OutboxPath(pdfs[0])), "-"}).contains("Statement"));
+}
+
+TEST_F(EmailJob, TheMailCommandGetsTheMessageOnItsInput) {
+    const std::string received = (folder.path() / "received.eml").string();
+    settings.mailProgram = WriteScript("fake-sendmail", "cat > \"$2\"\n");
+    settings.mailArguments = {"-i", received};
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(OutboxFiles("*.eml").isEmpty()) << "a sent message leaves the outbox";
+    const QStringList sent = OutboxFiles("*.eml", "sent");
+    ASSERT_EQ(sent.size(), 1);
+    const QByteArray message = ReadAll(OutboxPath(sent[0], "sent"));
+    EXPECT_TRUE(message.startsWith("Date: "));
+    EXPECT_EQ(ReadAll(received), message);
+}
+
+TEST_F(EmailJob, AFailingMailCommandIsToldAndTheMessageStays) {
+    settings.mailProgram = WriteScript("failing-sendmail", "cat > /dev/null\nexit 3\n");
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("exit status 3"), std::string::npos) << messages[0];
+    const QStringList waiting = OutboxFiles("*.eml");
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_NE(messages[0].find(waiting[0].toStdString()), std::string::npos) << messages[0];
+}
+
+TEST_F(EmailJob, AMissingMailCommandIsTold) {
+    settings.mailProgram = (folder.path() / "no-such-program").string();
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be started"), std::string::npos) << messages[0];
+    EXPECT_EQ(OutboxFiles("*.eml").size(), 1);
+}
+
+TEST(EmailSettings, ReadFromTheDataFolder) {
+    testing_support::TempDataFolder folder;
+    const print::EmailSettings defaults = print::LoadEmailSettings(folder.prefix());
+    EXPECT_EQ(defaults.outboxFolder, (folder.path() / "outbox").string());
+    EXPECT_TRUE(defaults.mailProgram.empty());
+
+    folder.writeFile("Email.CFG", "# mail set-up\n"
+                                  "outbox = mail/out\n"
+                                  "from=office@example.com\n"
+                                  "mail_program=/usr/sbin/sendmail\n"
+                                  "mail_argument=-t\n"
+                                  "\n"
+                                  "mail_argument=-i\n");
+    const print::EmailSettings settings = print::LoadEmailSettings(folder.prefix());
+    EXPECT_EQ(settings.outboxFolder, (folder.path() / "mail/out").string());
+    EXPECT_EQ(settings.from, "office@example.com");
+    EXPECT_EQ(settings.mailProgram, "/usr/sbin/sendmail");
+    EXPECT_EQ(settings.mailArguments, (std::vector<std::string>{"-t", "-i"}));
+
+    folder.writeFile("Email.CFG", "outbox=/var/spool/corva\n");
+    EXPECT_EQ(print::LoadEmailSettings(folder.prefix()).outboxFolder, "/var/spool/corva");
+}
+
+} // namespace
