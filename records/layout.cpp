@@ -55,4 +55,11 @@ void Layout::set(std::string& record, std::string_view name, std::string_view va
     record.replace(static_cast<size_t>(f.position - 1), v.size(), v);
 }
 
+std::vector<table::DbfField> Layout::dbfFields() const {
+    std::vector<table::DbfField> out;
+    out.reserve(fields_.size());
+    for (const auto& f : fields_) out.push_back(table::DbfField{f.name, f.type, f.length, f.decimals});
+    return out;
+}
+
 } // namespace records

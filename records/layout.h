@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table/table.h"
+
 namespace records {
 
 struct FieldSpec {
@@ -46,6 +48,9 @@ public:
     std::string get(std::string_view record, std::string_view field) const;
     // Puts `value` into the field, cut to its width or padded with blanks on the right.
     void set(std::string& record, std::string_view field, std::string_view value) const;
+
+    // The fields as a table file declares them (for creating the table).
+    std::vector<table::DbfField> dbfFields() const;
 
 private:
     void add(const FieldSpec& spec);
