@@ -26,6 +26,34 @@ inline int FunctionCode = 0;
 inline std::int32_t TodayMonthIndex = 0;
 inline std::int32_t FirstOpenMonth = 0;
 
+// The logged-in user: two characters (the prefix of the per-user files) and the rights level,
+// 1 (System Manager) .. 5 (Reports Only).
+inline std::string UserId;
+inline int UserLevel = 0;
+
+// Records 1 and 2 of config1.dat, read at start-up and kept for the whole run.
+inline std::string ConfigRecord1;
+inline std::string ConfigRecord2;
+
+// Which document the shared document routines handle: 0 invoice, 1 quote, 2 stored invoice.
+inline int DocumentKind = 0;
+// Column of the customer code in the customer search's list.
+inline int CustomerCodeColumn = 0;
+// The comments editor's table: "DelivIns", "Comments" or "ServDes".
+inline std::string CommentsMode;
+// 1 while a search form works on its caller's open tables, 0 when it opens its own.
+inline int CustSrchCaller = 0;
+inline int SuppSrchCaller = 0;
+inline int ProdSrchCaller = 0;
+// Counts down the keys after Ctrl that pick an entry of a visible pick list.
+inline int HotKeyCountdown = 0;
+// Non-zero while the invoice editor shows the lines converted from a quote.
+inline int ShowConvertedLines = 0;
+// The key of the notes file in use; the customer search hands its pick back here.
+inline std::string NotesKey;
+// 0 while no long run is going on; 1 while a screen produces or prints; -1 asks it to stop.
+inline int Busy = 0;
+
 // Today's date as yyyymmdd, from the local clock unless a test has fixed it.
 std::string SystemDate();
 
