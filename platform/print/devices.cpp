@@ -102,6 +102,12 @@ void PdfDevice::endJob() {
     jobDone_(pdf);
 }
 
+void PdfDevice::abortJob() {
+    PainterDevice::abortJob();
+    writer_.reset();
+    buffer_.reset();
+}
+
 std::vector<std::string> SystemPrinterNames() {
     std::vector<std::string> names;
     for (const QString& name : QPrinterInfo::availablePrinterNames())
@@ -208,6 +214,9 @@ void PageImageDevice::pageBreak() {
 }
 void PageImageDevice::endJob() {
     pages_->endJob();
+}
+void PageImageDevice::abortJob() {
+    pages_->abortJob();
 }
 void PageImageDevice::text(double x, double y, const FontSpec& font, std::string_view text) {
     pages_->text(x, y, font, text);

@@ -40,6 +40,7 @@ class PageImageDevice : public Device {
     void startJob() override;
     void pageBreak() override;
     void endJob() override;
+    void abortJob() override;
     void text(double x, double y, const FontSpec& font, std::string_view text) override;
     void line(double x1, double y1, double x2, double y2) override;
     void box(double x1, double y1, double x2, double y2, bool filled) override;

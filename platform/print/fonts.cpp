@@ -39,6 +39,13 @@ QString FamilyFor(std::string_view name) {
     return ui::FromAnsi(name);
 }
 
+std::vector<std::string> DocumentFontNames() {
+    std::vector<std::string> names;
+    for (const Stand& stand : kStandIns)
+        names.emplace_back(stand.name);
+    return names;
+}
+
 QString TextFor(std::string_view fontName, std::string_view text) {
     if (!SameName(fontName, "Wingdings")) return ui::FromAnsi(text);
     QString drawn;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "fonts.h"
@@ -47,9 +48,13 @@ double PainterDevice::lineHeight(const FontSpec& font) {
 }
 
 std::vector<std::string> PainterDevice::fonts() const {
-    std::vector<std::string> names;
-    for (const QString& family : QFontDatabase::families())
-        names.push_back(ui::ToAnsi(family));
+    std::vector<std::string> names = DocumentFontNames();
+    for (const QString& family : QFontDatabase::families()) {
+        const std::string name = ui::ToAnsi(family);
+        // A name Windows-1252 cannot hold could not be given back to FamilyFor.
+        if (name.find('?') == std::string::npos && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
     return names;
 }
 
@@ -61,11 +66,17 @@ void PainterDevice::beginPainting(QPaintDevice& device) {
     painter_->setRenderHint(QPainter::TextAntialiasing);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform);
     painter_->setPen(QPen(Qt::black, kPenWidth));
+    // As on a printer, nothing is drawn outside the printable area.
+    painter_->setClipRect(QRectF(0, 0, printableWidth(), printableHeight()));
 }
 
 void PainterDevice::endPainting() {
     if (painter_->isActive() && !painter_->end())
         throw PrinterError("the printer could not finish the document");
+}
+
+void PainterDevice::abortJob() {
+    if (painter_->isActive()) painter_->end();
 }
 
 QPainter& PainterDevice::activePainter() {

@@ -25,6 +25,7 @@ class PainterDevice : public Device {
     void box(double x1, double y1, double x2, double y2, bool filled) override;
     void picture(const QImage& image, const std::string& source, double x, double y, double width,
                  double height) override;
+    void abortJob() override;
 
   protected:
     // Begins painting on `device` with twips as the unit; throws PrinterError when it cannot.

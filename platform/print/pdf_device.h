@@ -23,6 +23,7 @@ class PdfDevice : public PainterDevice {
     void startJob() override;
     void pageBreak() override;
     void endJob() override;
+    void abortJob() override;
 
   private:
     JobDone jobDone_;

@@ -41,6 +41,18 @@ void Printer::SetDevice(std::shared_ptr<Device> device) {
     device_ = std::move(device);
 }
 
+template <typename Call> void Printer::Guarded(Call call) {
+    try {
+        call();
+    } catch (const PrinterError&) {
+        const bool abandon = jobStarted_;
+        jobStarted_ = false;
+        pageRequested_ = 0;
+        if (abandon) device_->abortJob();
+        throw;
+    }
+}
+
 FontSpec Printer::CurrentFont() const {
     return FontSpec{FontName, FontSize, FontBold, FontItalic, FontUnderline};
 }
@@ -57,18 +69,20 @@ Device& Printer::OutputPage() {
 }
 
 void Printer::PrintText(std::string_view text, bool lineEnd) {
-    Device& device = OutputPage();
-    const FontSpec font = CurrentFont();
-    const std::vector<std::string_view> lines = SplitLines(text);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].empty()) device.text(CurrentX, CurrentY, font, lines[i]);
-        if (i + 1 < lines.size() || lineEnd) {
-            CurrentX = 0;
-            CurrentY += device.lineHeight(font);
-        } else {
-            CurrentX += device.textWidth(font, lines[i]);
+    Guarded([&] {
+        Device& device = OutputPage();
+        const FontSpec font = CurrentFont();
+        const std::vector<std::string_view> lines = SplitLines(text);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].empty()) device.text(CurrentX, CurrentY, font, lines[i]);
+            if (i + 1 < lines.size() || lineEnd) {
+                CurrentX = 0;
+                CurrentY += device.lineHeight(font);
+            } else {
+                CurrentX += device.textWidth(font, lines[i]);
+            }
         }
-    }
+    });
 }
 
 void Printer::Print(std::string_view text) {
@@ -100,13 +114,13 @@ double Printer::ScaleHeight() const {
 }
 
 void Printer::Line(double x1, double y1, double x2, double y2) {
-    OutputPage().line(x1, y1, x2, y2);
+    Guarded([&] { OutputPage().line(x1, y1, x2, y2); });
     CurrentX = x2;
     CurrentY = y2;
 }
 
 void Printer::Box(double x1, double y1, double x2, double y2, bool filled) {
-    OutputPage().box(x1, y1, x2, y2, filled);
+    Guarded([&] { OutputPage().box(x1, y1, x2, y2, filled); });
     CurrentX = x2;
     CurrentY = y2;
 }
@@ -114,12 +128,12 @@ void Printer::Box(double x1, double y1, double x2, double y2, bool filled) {
 void Printer::PaintPicture(const std::string& imageFile, double x, double y, double width, double height) {
     QImage image;
     if (!image.load(QString::fromStdString(imageFile))) return;
-    OutputPage().picture(image, imageFile, x, y, width, height);
+    Guarded([&] { OutputPage().picture(image, imageFile, x, y, width, height); });
 }
 
 void Printer::PaintPicture(const QImage& image, double x, double y, double width, double height) {
     if (image.isNull()) return;
-    OutputPage().picture(image, std::string(), x, y, width, height);
+    Guarded([&] { OutputPage().picture(image, std::string(), x, y, width, height); });
 }
 
 void Printer::NewPage() {

@@ -43,6 +43,8 @@ class Device {
     virtual void startJob() = 0;
     virtual void pageBreak() = 0;
     virtual void endJob() = 0;
+    // Drops a job that failed part way; the next output starts a new one.
+    virtual void abortJob() {}
     // (x, y) is the top left of the text cell.
     virtual void text(double x, double y, const FontSpec& font, std::string_view text) = 0;
     virtual void line(double x1, double y1, double x2, double y2) = 0;
@@ -96,12 +98,15 @@ class Printer {
     // Ends the page; the position goes back to the top left. A page that gets no output before
     // EndDoc is never sent.
     void NewPage();
-    // Ends the job. A job with no output sends nothing.
+    // Ends the job. A job with no output sends nothing. Every drawing call and EndDoc throw
+    // PrinterError when the device fails; the job is then dropped.
     void EndDoc();
 
     std::vector<std::string> Fonts() const;
 
   private:
+    // Runs a call of the device; a failure abandons the job before it reaches the caller.
+    template <typename Call> void Guarded(Call call);
     FontSpec CurrentFont() const;
     Device& OutputPage();
     void PrintText(std::string_view text, bool lineEnd);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "fonts.h"
 #include "page_size.h"
 
 namespace print {
@@ -42,7 +43,7 @@ double RecordingDevice::lineHeight(const FontSpec& font) {
 }
 
 std::vector<std::string> RecordingDevice::fonts() const {
-    return {"Arial", "Arial Narrow", "Courier New", "Wingdings"};
+    return DocumentFontNames();
 }
 
 void RecordingDevice::pageBreak() {

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "platform/print/devices.h"
 #include "platform/print/fonts.h"
@@ -145,6 +146,38 @@ TEST_F(RecordedPrinter, APageLeftEmptyBetweenTwoBreaksIsKept) {
     printer.EndDoc();
     EXPECT_EQ(kinds(),
               (std::vector<Kind>{Kind::Text, Kind::PageBreak, Kind::PageBreak, Kind::Text, Kind::EndDoc}));
+}
+
+// Fails the first text it is given, as a printer that jams.
+struct JammingDevice : print::RecordingDevice {
+    int jobsStarted = 0, jobsAbandoned = 0;
+    bool jam = true;
+    void startJob() override { ++jobsStarted; }
+    void abortJob() override { ++jobsAbandoned; }
+    void text(double x, double y, const print::FontSpec& font, std::string_view text) override {
+        if (std::exchange(jam, false)) throw print::PrinterError("paper jam");
+        RecordingDevice::text(x, y, font, text);
+    }
+};
+
+TEST(PrinterFailure, AFailedJobIsDroppedAndTheNextOneStartsAfresh) {
+    auto device = std::make_shared<JammingDevice>();
+    print::Printer printer(device);
+    EXPECT_THROW(printer.Print("first"), print::PrinterError);
+    EXPECT_EQ(device->jobsAbandoned, 1);
+    printer.EndDoc(); // nothing left to end
+    printer.Print("second");
+    printer.EndDoc();
+    EXPECT_EQ(device->jobsStarted, 2);
+    EXPECT_EQ(device->texts(), std::vector<std::string>{"second"});
+    EXPECT_EQ(device->jobCount(), 1);
+}
+
+TEST(PrinterFailure, APrinterThatIsNotThereFailsAtTheFirstOutput) {
+    print::Printer printer(print::MakeSystemPrinterDevice("no-such-printer-here"));
+    EXPECT_NO_THROW(printer.EndDoc());
+    EXPECT_THROW(printer.Print("text"), print::PrinterError);
+    EXPECT_NO_THROW(printer.EndDoc());
 }
 
 TEST_F(RecordedPrinter, ATwoPageJobReplaysToTheSameCalls) {
