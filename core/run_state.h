@@ -26,6 +26,9 @@ inline int FunctionCode = 0;
 inline std::int32_t TodayMonthIndex = 0;
 inline std::int32_t FirstOpenMonth = 0;
 
+// The data folder: a prefix ending in the path separator, put before every data file's name.
+inline std::string DataFolder;
+
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).
 inline std::string UserId;
