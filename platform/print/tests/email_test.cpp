@@ -11,7 +11,7 @@
 
 #include "platform/print/email_device.h"
 #include "platform/print/printer.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/testing/ui_driver.h"
 #include "testing/temp_data_folder.h"
 
 namespace {
@@ -106,30 +106,35 @@ TEST(EmailBlock, ReadsTheLinesOfThePage) {
     }
 }
 
-// A data folder with an outbox, the e-mail device on a printer, and the messages shown.
+// A data folder with an outbox for the e-mail device; a message box nobody expects fails.
 struct EmailJob : ::testing::Test {
     testing_support::TempDataFolder folder;
     print::EmailSettings settings;
-    std::vector<std::string> messages;
+    ui::testing::UiDriver ui;
 
-    void SetUp() override {
-        settings.outboxFolder = (folder.path() / "outbox").string();
-        ui::SetDialogHooks({[this](const ui::MsgBoxCall& call) {
-            messages.push_back(call.prompt);
-            return ui::vbOK;
-        }});
+    void SetUp() override { settings.outboxFolder = (folder.path() / "outbox").string(); }
+
+    std::string LastMessage() const {
+        return ui.MessagesShown().empty() ? std::string() : ui.MessagesShown().back().prompt;
     }
-    void TearDown() override { ui::SetDialogHooks({}); }
 
-    // Prints the block as the documents do, then a document of two pages.
+    // Prints the block as the documents do, then a document of two pages. `asOneText`: the
+    // block printed as one text of lines joined by CR LF, as the statements print it.
     void PrintEmailedDocument(print::Printer& printer, const std::string& subject,
-                              const std::string& attachment, const std::string& documentNumber) {
-        printer.Print("#_ email jo@example.com.au _#");
-        printer.Print("#_ emailsubject " + subject + " _#");
-        printer.Print("#_ emailAttachmentName " + attachment + " _#");
-        printer.Print("#_ emailbody Please find your Invoice  attached. ");
-        printer.Print("Thank you Caf\xE9 Frames _#");
-        printer.Print(" ");
+                              const std::string& attachment, const std::string& documentNumber,
+                              bool asOneText = false) {
+        const std::vector<std::string> block = {"#_ email jo@example.com.au _#",
+                                                "#_ emailsubject " + subject + " _#",
+                                                "#_ emailAttachmentName " + attachment + " _#",
+                                                "#_ emailbody Please find your Invoice  attached. ",
+                                                "Thank you Caf\xE9 Frames _#",
+                                                " "};
+        std::string joined;
+        for (const std::string& line : block) {
+            if (!asOneText) printer.Print(line);
+            joined += line + "\r\n";
+        }
+        if (asOneText) printer.Print(joined);
         printer.NewPage();
         printer.Print("Tax Invoice " + documentNumber);
         printer.NewPage();
@@ -137,17 +142,14 @@ struct EmailJob : ::testing::Test {
         printer.EndDoc();
     }
 
-    QStringList OutboxFiles(const char* pattern, const char* subfolder = ".") const {
-        return QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder).isEmpty()
-                   ? QStringList()
-                   : QDir(QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder))
-                         .entryList({pattern}, QDir::Files, QDir::Name);
+    QDir Outbox(const char* subfolder = ".") const {
+        return QDir(QDir::cleanPath(QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder)));
     }
-
+    QStringList OutboxFiles(const char* pattern, const char* subfolder = ".") const {
+        return Outbox(subfolder).entryList({pattern}, QDir::Files, QDir::Name);
+    }
     std::string OutboxPath(const QString& name, const char* subfolder = ".") const {
-        return QDir(QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder))
-            .filePath(name)
-            .toStdString();
+        return Outbox(subfolder).filePath(name).toStdString();
     }
 
     std::string WriteScript(const std::string& name, const std::string& body) const {
@@ -187,7 +189,6 @@ TEST_F(EmailJob, TheDocumentBecomesAMessageWithThePdfAttached) {
     print::Printer printer(print::MakeEmailDevice(settings));
     PrintEmailedDocument(printer, "Invoice  from Caf\xE9 Frames", "I00012315-01-2024.pdf", "00001234");
 
-    EXPECT_TRUE(messages.empty()) << messages.front();
     const QStringList messageFiles = OutboxFiles("*.eml");
     ASSERT_EQ(messageFiles.size(), 1);
     EXPECT_TRUE(messageFiles[0].endsWith("I00012315-01-2024.eml"));
@@ -221,27 +222,33 @@ TEST_F(EmailJob, TheDocumentBecomesAMessageWithThePdfAttached) {
 TEST_F(EmailJob, EachJobMakesItsOwnMessage) {
     print::Printer printer(print::MakeEmailDevice(settings));
     PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
-    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
-    EXPECT_EQ(OutboxFiles("*.eml").size(), 2);
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001", true);
+    const QStringList messageFiles = OutboxFiles("*.eml");
+    ASSERT_EQ(messageFiles.size(), 2);
+    for (const QString& name : messageFiles) {
+        const QByteArray message = ReadAll(OutboxPath(name));
+        EXPECT_TRUE(message.contains("\r\nTo: jo@example.com.au\r\n")) << name.toStdString();
+        EXPECT_TRUE(message.contains("\r\nSubject: Invoice  from Frames\r\n")) << name.toStdString();
+    }
 }
 
 TEST_F(EmailJob, ARefusedBlockIsToldAndNothingIsWritten) {
     print::Printer printer(print::MakeEmailDevice(settings));
+    ui.ExpectMsgBoxContaining("has no end mark");
     PrintEmailedDocument(printer, "Invoice\r\nBcc: all@example.com", "I1.pdf", "00000001");
+    ui.ExpectMsgBoxContaining("\"../I1.pdf\" is not a plain file name");
     PrintEmailedDocument(printer, "Invoice", "../I1.pdf", "00000001");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("no end mark"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[1].find("../I1.pdf"), std::string::npos) << messages[1];
-    EXPECT_NE(messages[1].find("not e-mailed"), std::string::npos) << messages[1];
+    ui.VerifyAllShown();
+    EXPECT_NE(LastMessage().find("The document was not e-mailed."), std::string::npos) << LastMessage();
     EXPECT_FALSE(std::filesystem::exists(settings.outboxFolder));
 }
 
 TEST_F(EmailJob, ADocumentWithoutABlockIsKeptAsAPdf) {
     print::Printer printer(print::MakeEmailDevice(settings));
+    ui.ExpectMsgBoxContaining("The document holds no e-mail instructions. It was saved as");
     printer.Print("Statement");
     printer.EndDoc();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("no e-mail instructions"), std::string::npos);
+    ui.VerifyAllShown();
     EXPECT_TRUE(OutboxFiles("*.eml").isEmpty());
     const QStringList pdfs = OutboxFiles("*.pdf");
     ASSERT_EQ(pdfs.size(), 1);
@@ -256,7 +263,6 @@ TEST_F(EmailJob, TheMailCommandGetsTheMessageOnItsInput) {
     print::Printer printer(print::MakeEmailDevice(settings));
     PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
 
-    EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(OutboxFiles("*.eml").isEmpty()) << "a sent message leaves the outbox";
     const QStringList sent = OutboxFiles("*.eml", "sent");
     ASSERT_EQ(sent.size(), 1);
@@ -266,23 +272,25 @@ TEST_F(EmailJob, TheMailCommandGetsTheMessageOnItsInput) {
 }
 
 TEST_F(EmailJob, AFailingMailCommandIsToldAndTheMessageStays) {
-    settings.mailProgram = WriteScript("failing-sendmail", "cat > /dev/null\nexit 3\n");
+    settings.mailProgram =
+        WriteScript("failing-sendmail", "cat > /dev/null\necho 'no route to host' >&2\nexit 3\n");
     print::Printer printer(print::MakeEmailDevice(settings));
+    ui.ExpectMsgBoxContaining("failed with exit status 3:\nno route to host");
     PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+    ui.VerifyAllShown();
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("exit status 3"), std::string::npos) << messages[0];
     const QStringList waiting = OutboxFiles("*.eml");
     ASSERT_EQ(waiting.size(), 1);
-    EXPECT_NE(messages[0].find(waiting[0].toStdString()), std::string::npos) << messages[0];
+    EXPECT_NE(LastMessage().find("stays in the outbox:\n" + OutboxPath(waiting[0])), std::string::npos)
+        << LastMessage();
 }
 
 TEST_F(EmailJob, AMissingMailCommandIsTold) {
     settings.mailProgram = (folder.path() / "no-such-program").string();
     print::Printer printer(print::MakeEmailDevice(settings));
+    ui.ExpectMsgBoxContaining("could not be started");
     PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("could not be started"), std::string::npos) << messages[0];
+    ui.VerifyAllShown();
     EXPECT_EQ(OutboxFiles("*.eml").size(), 1);
 }
 
