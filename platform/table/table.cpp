@@ -16,15 +16,8 @@ constexpr int kFieldDescriptor = 32;
 constexpr int kHeaderFixed = 32;
 constexpr char kEndMark = 0x1A;
 
-uint32_t GetU32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 uint16_t GetU16(const unsigned char* p) {
     return uint16_t(p[0] | p[1] << 8);
-}
-void PutU32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 void PutU16(unsigned char* p, uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -44,17 +37,6 @@ void PutDateAndCount(unsigned char* header, uint32_t count) {
 
 off_t RecordOffset(const Data4* d, long recNo) {
     return static_cast<off_t>(d->headerLength) + static_cast<off_t>(recNo - 1) * d->recordWidth;
-}
-
-void SplitPath(std::string_view path, std::string& folder, std::string& name) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        folder.clear();
-        name = std::string(path);
-    } else {
-        folder = std::string(path.substr(0, slash + 1));
-        name = std::string(path.substr(slash + 1));
-    }
 }
 
 // Fits a buffer the caller may have resized to the record width.
@@ -124,13 +106,35 @@ bool ReadRecord(Data4* d, long recNo, std::string& out) {
 void SetEndOfFile(Data4* d) {
     d->record.assign(static_cast<size_t>(d->recordWidth), ' ');
     d->recNo = d->count + 1;
+    d->eof = true;
     d->tagKey.clear();
 }
 
 bool LoadRecord(Data4* d, long recNo) {
     if (!ReadRecord(d, recNo, d->record)) return false;
     d->recNo = recNo;
+    d->eof = false;
+    NoteRecordPosition(d);
     return true;
+}
+
+bool ReadAllRecords(Data4* d, std::string& data, long& count) {
+    if (!LockByte(d->fd, kDataLock, false, true)) return false;
+    unsigned char buf[4];
+    bool ok = ReadAt(d->fd, buf, 4, 4);
+    if (ok) {
+        count = static_cast<long>(GetU32(buf));
+        data.assign(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth), ' ');
+        ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
+        ok = got >= 0;
+        if (ok) {
+            count = got / d->recordWidth;
+            data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
+        }
+    }
+    UnlockByte(d->fd, kDataLock);
+    if (ok) d->count = count;
+    return ok;
 }
 
 // ---- instance
@@ -286,11 +290,14 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     cb->tables.push_back(d.get());
     SetEndOfFile(d.get());
     d->recNo = 0;
+    d->eof = false;
+    if (cb->autoOpen) AutoOpenIndex(d.get());
     return d.release();
 }
 
 int d4close(Data4* d) {
     if (!d) return e4parameter;
+    d->selected = nullptr;
     d->observers.clear();
     Io().close(d->fd);
     auto& tables = d->code->tables;
@@ -334,6 +341,7 @@ int d4go(Data4* d, long recNo) {
 
 int d4top(Data4* d) {
     if (!d) return e4parameter;
+    if (d->selected) return TagTop(d);
     if (!RefreshCount(d)) return SetError(d, e4read);
     if (LoadRecord(d, 1)) return r4success;
     SetEndOfFile(d);
@@ -342,6 +350,7 @@ int d4top(Data4* d) {
 
 int d4bottom(Data4* d) {
     if (!d) return e4parameter;
+    if (d->selected) return TagBottom(d);
     if (!RefreshCount(d)) return SetError(d, e4read);
     if (d->count > 0 && LoadRecord(d, d->count)) return r4success;
     SetEndOfFile(d);
@@ -350,6 +359,7 @@ int d4bottom(Data4* d) {
 
 int d4skip(Data4* d, long n) {
     if (!d) return e4parameter;
+    if (d->selected) return TagSkip(d, n);
     long target = d->recNo + n;
     if (target < 1) {
         // Before the first: stay on the first record.
@@ -384,6 +394,9 @@ int d4append(Data4* d) {
     unsigned char fixed[kHeaderFixed];
     bool ok = ReadAt(d->fd, fixed, sizeof fixed, 0);
     long recNo = ok ? static_cast<long>(GetU32(fixed + 4)) + 1 : 0;
+    // The new record's lock is held until the indexes have it, so that a write of the record by
+    // another workstation cannot reach the indexes first. Nobody else can know the number yet.
+    bool recordLocked = ok && LockByte(d->fd, RecordLock(recNo), true, false);
     if (ok) {
         std::string bytes = d->record;
         bytes.push_back(kEndMark);
@@ -395,11 +408,17 @@ int d4append(Data4* d) {
         ok = WriteAt(d->fd, fixed + 1, 7, 1);
     }
     UnlockByte(d->fd, kDataLock);
-    if (!ok) return SetError(d, e4write);
+    if (!ok) {
+        if (recordLocked) UnlockByte(d->fd, RecordLock(recNo));
+        return SetError(d, e4write);
+    }
     d->count = recNo;
     d->recNo = recNo;
+    d->eof = false;
+    NoteRecordPosition(d);
     for (auto& o : d->observers)
         o->RecordChanged(nullptr, d->record, recNo);
+    if (recordLocked) UnlockByte(d->fd, RecordLock(recNo));
     return r4success;
 }
 

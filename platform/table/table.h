@@ -79,3 +79,5 @@ int d4pack(Data4* d);
 int d4unlock(Data4* d);
 
 } // namespace table
+
+#include "index.h"

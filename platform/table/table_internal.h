@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table.h"
@@ -60,9 +61,28 @@ struct Data4 {
     long recNo = 0;     // current record number; count + 1 at end of file
     // The open indexes, closed with the table.
     std::vector<std::unique_ptr<RecordObserver>> observers;
-    // Position along the selected tag: the key of the current entry (with recNo).
+    bool eof = false;
+    Tag4* selected = nullptr;
+    // Position along the selected tag: the key of the current entry (with recNo). Kept as a
+    // (key, record number) pair, so it stays meaningful when the entry moves or goes.
     std::string tagKey;
 };
+
+// Little-endian integers of the file headers.
+inline uint32_t GetU32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void PutU32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// "folder/name" into the folder prefix (with its "/", or empty) and the name.
+inline void SplitPath(std::string_view path, std::string& folder, std::string& name) {
+    size_t slash = path.rfind('/');
+    folder = slash == std::string_view::npos ? "" : std::string(path.substr(0, slash + 1));
+    name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 // Records an error on the handle's instance and returns it.
 int SetError(Code4* cb, int code);
@@ -76,5 +96,14 @@ bool ReadRecord(Data4* d, long recNo, std::string& out);
 void SetEndOfFile(Data4* d);
 // Loads record `recNo` as the current record; false when it does not exist.
 bool LoadRecord(Data4* d, long recNo);
+// Reads every record into `data` (count * width bytes) under one shared lock.
+bool ReadAllRecords(Data4* d, std::string& data, long& count);
+
+// Navigation along the selected tag, and index opening with the table.
+int TagTop(Data4* d);
+int TagBottom(Data4* d);
+int TagSkip(Data4* d, long n);
+void NoteRecordPosition(Data4* d);
+void AutoOpenIndex(Data4* d);
 
 } // namespace table

@@ -1,0 +1,789 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+#include "file_io.h"
+#include "key_expression.h"
+#include "table_internal.h"
+
+namespace table {
+namespace {
+
+// File layout. Page 0 is the header: magic, version, page size, change counter, page count, tag
+// count, flags, then one record per tag. Every other page is a B+tree node: leaves hold entries
+// (key bytes, then the record number big-endian, so entries compare with memcmp); internal nodes
+// hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
+constexpr size_t kPageSize = 4096;
+constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
+constexpr uint32_t kVersion = 1;
+constexpr uint32_t kReplaced = 1; // header flag: a newer file has taken this one's name
+constexpr size_t kFixedHeader = 64;
+constexpr size_t kTagRecord = 256;
+constexpr size_t kMaxTags = (kPageSize - kFixedHeader) / kTagRecord;
+constexpr size_t kNameField = 12, kExpressionField = 160, kFilterField = 60;
+constexpr int kMaxKeyWidth = 240;
+constexpr off_t kIndexLock = kLockBase;
+constexpr unsigned char kLeaf = 1, kInternal = 2;
+constexpr const char* kExtension = ".tix";
+
+uint64_t GetU64(const unsigned char* p) {
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+}
+void PutU64(unsigned char* p, uint64_t v) {
+    PutU32(p, static_cast<uint32_t>(v));
+    PutU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Entry(const std::string& key, long recNo) {
+    std::string e = key;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        e.push_back(static_cast<char>((recNo >> shift) & 0xFF));
+    return e;
+}
+long EntryRecNo(const std::string& e) {
+    const auto* p = reinterpret_cast<const unsigned char*>(e.data() + e.size() - 4);
+    return long(p[0]) << 24 | long(p[1]) << 16 | long(p[2]) << 8 | long(p[3]);
+}
+
+std::string IndexPath(std::string_view folderAndName) {
+    std::string folder, name;
+    SplitPath(folderAndName, folder, name);
+    return ResolveDataFile(folder, name + kExtension);
+}
+
+// A node page seen through its layout.
+struct Node {
+    unsigned char* p;
+    int e; // entry width: key width + 4
+
+    bool leaf() const { return p[0] == kLeaf; }
+    int count() const { return p[2] | p[3] << 8; }
+    void setCount(int n) {
+        p[2] = static_cast<unsigned char>(n);
+        p[3] = static_cast<unsigned char>(n >> 8);
+    }
+    unsigned char* entry(int i) const { return p + 8 + static_cast<size_t>(i) * e; }
+    unsigned char* childAt(int i) const { return p + 8 + static_cast<size_t>(i) * (e + 4); }
+    uint32_t child(int i) const { return GetU32(childAt(i)); }
+    unsigned char* sep(int i) const { return childAt(i) + 4; }
+    int leafCapacity() const { return static_cast<int>((kPageSize - 8) / e); }
+    int internalCapacity() const { return static_cast<int>((kPageSize - 12) / (e + 4)); }
+
+    // Number of leaf entries (or separators) below x, or not above x with `orEqual`.
+    int rank(const unsigned char* x, bool orEqual) const {
+        int lo = 0, hi = count();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            int c = std::memcmp(leaf() ? entry(mid) : sep(mid), x, static_cast<size_t>(e));
+            if (c < 0 || (orEqual && c == 0))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+};
+
+struct TagDefinition {
+    TagInfo info;
+    std::vector<KeyPiece> pieces;
+    bool liveOnly = false;
+    int keyWidth = 0;
+};
+
+// Checks a tag definition against the table; false when it is not one we can build.
+bool Define(const TagInfo& info, const Data4* d, TagDefinition& def) {
+    def.info = info;
+    def.info.name = Upper(info.name);
+    if (def.info.name.empty() || def.info.name.size() > 10 || info.expression.size() >= kExpressionField ||
+        info.filter.size() >= kFilterField || info.unique != 0 || info.descending != 0)
+        return false;
+    if (!ParseKeyExpression(info.expression, d->fields, def.pieces) ||
+        !ParseFilter(info.filter, def.liveOnly))
+        return false;
+    def.keyWidth = KeyWidth(def.pieces);
+    return def.keyWidth > 0 && def.keyWidth <= kMaxKeyWidth;
+}
+
+bool InTag(const TagDefinition& def, std::string_view record) {
+    return !def.liveOnly || record.empty() || record[0] != '*';
+}
+
+} // namespace
+
+struct Tag4 {
+    Index4* index = nullptr;
+    TagDefinition def;
+    uint32_t root = 0;
+    bool gone = false; // the rebuilt file no longer has this tag
+    int entryWidth() const { return def.keyWidth + 4; }
+};
+
+struct Index4 final : RecordObserver {
+    Data4* data = nullptr;
+    std::string path;
+    int fd = -1;
+    uint64_t counter = 0;
+    uint32_t pageCount = 0;
+    std::vector<std::unique_ptr<Tag4>> tags;
+    std::unordered_map<uint32_t, std::vector<unsigned char>> cache;
+    std::vector<unsigned char> header;
+
+    ~Index4() override {
+        if (fd >= 0) Io().close(fd);
+    }
+
+    void RecordChanged(const std::string* before, const std::string& after, long recNo) override;
+    void Rebuild() override;
+
+    bool Lock(bool exclusive);
+    void Unlock() { UnlockByte(fd, kIndexLock); }
+    bool LoadHeader();
+    bool Reopen();
+    bool WriteHeader();
+    unsigned char* Page(uint32_t page);
+    uint32_t NewPage(unsigned char type);
+    bool WritePage(uint32_t page);
+    bool Insert(Tag4& tag, const std::string& entry);
+    bool Remove(Tag4& tag, const std::string& entry);
+};
+
+namespace {
+
+// ---- building a whole file
+
+struct Built {
+    std::vector<unsigned char> pages;
+    uint32_t add(unsigned char type) {
+        uint32_t n = static_cast<uint32_t>(pages.size() / kPageSize);
+        pages.resize(pages.size() + kPageSize, 0);
+        pages[n * kPageSize] = type;
+        return n;
+    }
+    Node node(uint32_t n, int e) { return Node{pages.data() + n * kPageSize, e}; }
+};
+
+// Builds one tag's tree from sorted entries, bottom up; returns its root.
+uint32_t BuildTree(Built& out, const std::vector<std::string>& entries, int e) {
+    struct Level {
+        uint32_t page;
+        std::string first; // smallest entry below it
+    };
+    std::vector<Level> level;
+    {
+        uint32_t page = out.add(kLeaf);
+        level.push_back({page, entries.empty() ? std::string() : entries.front()});
+        for (const std::string& entry : entries) {
+            Node n = out.node(page, e);
+            if (n.count() == n.leafCapacity()) {
+                page = out.add(kLeaf);
+                level.push_back({page, entry});
+                n = out.node(page, e);
+            }
+            std::memcpy(n.entry(n.count()), entry.data(), static_cast<size_t>(e));
+            n.setCount(n.count() + 1);
+        }
+    }
+    while (level.size() > 1) {
+        std::vector<Level> up;
+        int fanout = Node{nullptr, e}.internalCapacity() + 1;
+        for (size_t i = 0; i < level.size(); i += static_cast<size_t>(fanout)) {
+            uint32_t page = out.add(kInternal);
+            up.push_back({page, level[i].first});
+            Node n = out.node(page, e);
+            PutU32(n.childAt(0), level[i].page);
+            size_t end = std::min(level.size(), i + static_cast<size_t>(fanout));
+            for (size_t j = i + 1; j < end; ++j) {
+                int k = n.count();
+                std::memcpy(n.sep(k), level[j].first.data(), static_cast<size_t>(e));
+                PutU32(n.childAt(k + 1), level[j].page);
+                n.setCount(k + 1);
+            }
+        }
+        level = std::move(up);
+    }
+    return level.front().page;
+}
+
+void PutTagRecord(unsigned char* r, const TagDefinition& def, uint32_t root) {
+    std::memset(r, 0, kTagRecord);
+    std::memcpy(r, def.info.name.data(), def.info.name.size());
+    std::memcpy(r + kNameField, def.info.expression.data(), def.info.expression.size());
+    std::memcpy(r + kNameField + kExpressionField, def.info.filter.data(), def.info.filter.size());
+    unsigned char* n = r + kNameField + kExpressionField + kFilterField;
+    PutU32(n, static_cast<uint32_t>(def.keyWidth));
+    PutU32(n + 4, root);
+    PutU32(n + 8, static_cast<uint32_t>(def.info.unique));
+    PutU32(n + 12, static_cast<uint32_t>(def.info.descending));
+}
+
+std::string Field(const unsigned char* p, size_t width) {
+    const char* c = reinterpret_cast<const char*>(p);
+    return std::string(c, strnlen(c, width));
+}
+
+// Writes a new index file for `defs` over the table's records into a temporary file and renames
+// it over `path`. The caller holds the old file's exclusive lock when there is one.
+bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs) {
+    std::string data;
+    long count = 0;
+    if (!ReadAllRecords(d, data, count)) return false;
+    Built out;
+    out.add(0);
+    std::vector<uint32_t> roots;
+    size_t w = static_cast<size_t>(d->recordWidth);
+    for (const TagDefinition& def : defs) {
+        std::vector<std::string> entries;
+        entries.reserve(static_cast<size_t>(count));
+        for (long r = 0; r < count; ++r) {
+            std::string_view rec(data.data() + static_cast<size_t>(r) * w, w);
+            if (InTag(def, rec)) entries.push_back(Entry(BuildKey(def.pieces, rec), r + 1));
+        }
+        std::sort(entries.begin(), entries.end());
+        roots.push_back(BuildTree(out, entries, def.keyWidth + 4));
+    }
+    unsigned char* h = out.pages.data();
+    std::memcpy(h, kMagic, sizeof kMagic);
+    PutU32(h + 8, kVersion);
+    PutU32(h + 12, kPageSize);
+    PutU64(h + 16, 1);
+    PutU32(h + 24, static_cast<uint32_t>(out.pages.size() / kPageSize));
+    PutU32(h + 28, static_cast<uint32_t>(defs.size()));
+    for (size_t i = 0; i < defs.size(); ++i)
+        PutTagRecord(h + kFixedHeader + i * kTagRecord, defs[i], roots[i]);
+
+    const FileOps& io = Io();
+    std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAt(fd, out.pages.data(), out.pages.size(), 0) && io.fsync(fd) == 0;
+    io.close(fd);
+    if (!ok || io.rename(temp.c_str(), path.c_str()) != 0) {
+        io.unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Opens an existing index file of ours for the table and reads its tags; nullptr when it is
+// missing, foreign, of another version or damaged.
+std::unique_ptr<Index4> OpenIndexFile(Data4* d, const std::string& path) {
+    auto ix = std::make_unique<Index4>();
+    ix->data = d;
+    ix->path = path;
+    ix->fd = Io().open(path.c_str(), O_RDWR, 0);
+    if (ix->fd < 0) return nullptr;
+    if (!ix->Lock(false)) return nullptr;
+    bool ok = ix->LoadHeader();
+    ix->Unlock();
+    if (!ok) return nullptr;
+    return ix;
+}
+
+} // namespace
+
+// ---- one open index file
+
+bool Index4::Lock(bool exclusive) {
+    return LockByte(fd, kIndexLock, exclusive, true);
+}
+
+// Reads the header page and refreshes tags and cached pages when another handle changed the file.
+// Called with the lock held.
+bool Index4::LoadHeader() {
+    std::vector<unsigned char> h(kPageSize);
+    if (!ReadAt(fd, h.data(), h.size(), 0)) return false;
+    if (std::memcmp(h.data(), kMagic, sizeof kMagic) != 0 || GetU32(h.data() + 8) != kVersion ||
+        GetU32(h.data() + 12) != kPageSize)
+        return false;
+    uint64_t newCounter = GetU64(h.data() + 16);
+    if (!header.empty() && newCounter == counter && (GetU32(h.data() + 32) & kReplaced) == 0) return true;
+    uint32_t pages = GetU32(h.data() + 24);
+    size_t tagCount = GetU32(h.data() + 28);
+    struct stat st;
+    if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0 ||
+        static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize)
+        return false;
+    std::vector<std::unique_ptr<Tag4>> fresh;
+    for (size_t i = 0; i < tagCount; ++i) {
+        const unsigned char* r = h.data() + kFixedHeader + i * kTagRecord;
+        const unsigned char* n = r + kNameField + kExpressionField + kFilterField;
+        TagInfo info{Field(r, kNameField), Field(r + kNameField, kExpressionField),
+                     Field(r + kNameField + kExpressionField, kFilterField), static_cast<int>(GetU32(n + 8)),
+                     static_cast<int>(GetU32(n + 12))};
+        auto tag = std::make_unique<Tag4>();
+        tag->index = this;
+        tag->root = GetU32(n + 4);
+        if (!Define(info, data, tag->def) || tag->def.keyWidth != static_cast<int>(GetU32(n)) ||
+            tag->root == 0 || tag->root >= pages)
+            return false;
+        fresh.push_back(std::move(tag));
+    }
+    // Tag handles given out stay valid: a tag keeps its object, matched by name.
+    for (auto& tag : tags)
+        tag->gone = true;
+    for (auto& f : fresh) {
+        auto same = std::find_if(tags.begin(), tags.end(),
+                                 [&](auto& t) { return t->def.info.name == f->def.info.name; });
+        if (same == tags.end()) {
+            tags.push_back(std::move(f));
+        } else {
+            (*same)->def = f->def;
+            (*same)->root = f->root;
+            (*same)->gone = false;
+        }
+    }
+    header = std::move(h);
+    counter = newCounter;
+    pageCount = pages;
+    cache.clear();
+    return true;
+}
+
+// Follows the name to the file that replaced ours. Called without the lock.
+bool Index4::Reopen() {
+    int newFd = Io().open(path.c_str(), O_RDWR, 0);
+    if (newFd < 0) return false;
+    Io().close(fd);
+    fd = newFd;
+    header.clear();
+    return true;
+}
+
+bool Index4::WriteHeader() {
+    ++counter;
+    PutU64(header.data() + 16, counter);
+    PutU32(header.data() + 24, pageCount);
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (!tags[i]->gone)
+            PutU32(header.data() + kFixedHeader + i * kTagRecord + kNameField + kExpressionField +
+                       kFilterField + 4,
+                   tags[i]->root);
+    return WriteAt(fd, header.data(), kPageSize, 0);
+}
+
+unsigned char* Index4::Page(uint32_t page) {
+    auto it = cache.find(page);
+    if (it != cache.end()) return it->second.data();
+    std::vector<unsigned char> buf(kPageSize);
+    if (page == 0 || page >= pageCount ||
+        !ReadAt(fd, buf.data(), kPageSize, off_t(page) * off_t(kPageSize)) ||
+        (buf[0] != kLeaf && buf[0] != kInternal)) {
+        // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it.
+        std::fill(buf.begin(), buf.end(), 0);
+        buf[0] = kLeaf;
+    }
+    return cache.emplace(page, std::move(buf)).first->second.data();
+}
+
+uint32_t Index4::NewPage(unsigned char type) {
+    uint32_t page = pageCount++;
+    std::vector<unsigned char> buf(kPageSize, 0);
+    buf[0] = type;
+    cache[page] = std::move(buf);
+    return page;
+}
+
+bool Index4::WritePage(uint32_t page) {
+    return WriteAt(fd, Page(page), kPageSize, off_t(page) * off_t(kPageSize));
+}
+
+bool Index4::Insert(Tag4& tag, const std::string& entry) {
+    const int e = tag.entryWidth();
+    const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
+    std::vector<std::pair<uint32_t, int>> path; // internal page, child taken
+    uint32_t page = tag.root;
+    for (Node n{Page(page), e}; !n.leaf(); n = Node{Page(page), e}) {
+        int i = n.rank(x, true);
+        path.push_back({page, i});
+        page = n.child(i);
+    }
+    Node leaf{Page(page), e};
+    int at = leaf.rank(x, false);
+    if (at < leaf.count() && std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) == 0) return true;
+
+    std::string up;     // separator to insert into the parent
+    uint32_t right = 0; // page to its right
+    if (leaf.count() < leaf.leafCapacity()) {
+        std::memmove(leaf.entry(at + 1), leaf.entry(at), static_cast<size_t>(leaf.count() - at) * e);
+        std::memcpy(leaf.entry(at), x, static_cast<size_t>(e));
+        leaf.setCount(leaf.count() + 1);
+        return WritePage(page);
+    }
+    {
+        std::string all(reinterpret_cast<char*>(leaf.entry(0)), static_cast<size_t>(leaf.count()) * e);
+        all.insert(static_cast<size_t>(at) * e, entry);
+        int total = leaf.count() + 1, half = total / 2;
+        right = NewPage(kLeaf);
+        leaf = Node{Page(page), e};
+        Node r{Page(right), e};
+        std::memcpy(leaf.entry(0), all.data(), static_cast<size_t>(half) * e);
+        leaf.setCount(half);
+        std::memcpy(r.entry(0), all.data() + static_cast<size_t>(half) * e,
+                    static_cast<size_t>(total - half) * e);
+        r.setCount(total - half);
+        up.assign(all, static_cast<size_t>(half) * e, static_cast<size_t>(e));
+        if (!WritePage(page) || !WritePage(right)) return false;
+    }
+    while (!path.empty()) {
+        auto [parent, i] = path.back();
+        path.pop_back();
+        Node n{Page(parent), e};
+        const size_t pair = static_cast<size_t>(e) + 4;
+        if (n.count() < n.internalCapacity()) {
+            unsigned char* from = n.sep(i);
+            unsigned char* end = n.childAt(n.count()) + 4;
+            std::memmove(from + pair, from, static_cast<size_t>(end - from));
+            std::memcpy(n.sep(i), up.data(), static_cast<size_t>(e));
+            PutU32(n.childAt(i + 1), right);
+            n.setCount(n.count() + 1);
+            return WritePage(parent);
+        }
+        // Split the internal node: the middle separator goes up.
+        std::vector<std::string> seps;
+        std::vector<uint32_t> kids;
+        for (int k = 0; k < n.count(); ++k)
+            seps.emplace_back(reinterpret_cast<char*>(n.sep(k)), static_cast<size_t>(e));
+        for (int k = 0; k <= n.count(); ++k)
+            kids.push_back(n.child(k));
+        seps.insert(seps.begin() + i, up);
+        kids.insert(kids.begin() + i + 1, right);
+        int mid = static_cast<int>(seps.size()) / 2;
+        uint32_t newPage = NewPage(kInternal);
+        auto fill = [&](uint32_t pg, int from, int to) { // separators [from, to), children [from, to]
+            Node t{Page(pg), e};
+            std::memset(t.p, 0, kPageSize);
+            t.p[0] = kInternal;
+            PutU32(t.childAt(0), kids[static_cast<size_t>(from)]);
+            for (int k = from; k < to; ++k) {
+                std::memcpy(t.sep(k - from), seps[static_cast<size_t>(k)].data(), static_cast<size_t>(e));
+                PutU32(t.childAt(k - from + 1), kids[static_cast<size_t>(k) + 1]);
+            }
+            t.setCount(to - from);
+        };
+        fill(parent, 0, mid);
+        fill(newPage, mid + 1, static_cast<int>(seps.size()));
+        up = seps[static_cast<size_t>(mid)];
+        right = newPage;
+        if (!WritePage(parent) || !WritePage(newPage)) return false;
+    }
+    // The root split: a new root above the two halves.
+    uint32_t root = NewPage(kInternal);
+    Node n{Page(root), e};
+    PutU32(n.childAt(0), tag.root);
+    std::memcpy(n.sep(0), up.data(), static_cast<size_t>(e));
+    PutU32(n.childAt(1), right);
+    n.setCount(1);
+    tag.root = root;
+    return WritePage(root);
+}
+
+bool Index4::Remove(Tag4& tag, const std::string& entry) {
+    const int e = tag.entryWidth();
+    const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
+    uint32_t page = tag.root;
+    for (Node n{Page(page), e}; !n.leaf(); n = Node{Page(page), e})
+        page = n.child(n.rank(x, true));
+    // Leaves may run empty; nodes are not merged. A rebuild compacts the file.
+    Node leaf{Page(page), e};
+    int at = leaf.rank(x, false);
+    if (at >= leaf.count() || std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) != 0) return true;
+    std::memmove(leaf.entry(at), leaf.entry(at + 1), static_cast<size_t>(leaf.count() - at - 1) * e);
+    leaf.setCount(leaf.count() - 1);
+    return WritePage(page);
+}
+
+namespace {
+
+// Takes the index's lock, following the file's name when a rebuild replaced it.
+bool LockCurrent(Index4& ix, bool exclusive) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (!ix.Lock(exclusive)) return false;
+        unsigned char fixed[kFixedHeader];
+        if (!ReadAt(ix.fd, fixed, sizeof fixed, 0)) break;
+        if ((GetU32(fixed + 32) & kReplaced) == 0) {
+            if (!ix.header.empty() && GetU64(fixed + 16) == ix.counter) return true;
+            if (ix.LoadHeader()) return true;
+            break;
+        }
+        ix.Unlock();
+        if (!ix.Reopen()) return false;
+    }
+    ix.Unlock();
+    return false;
+}
+
+} // namespace
+
+void Index4::RecordChanged(const std::string* before, const std::string& after, long recNo) {
+    if (!LockCurrent(*this, true)) {
+        SetError(data, e4lock);
+        return;
+    }
+    bool ok = true;
+    for (auto& tag : tags) {
+        if (tag->gone) continue;
+        bool wasIn = before && InTag(tag->def, *before);
+        bool isIn = InTag(tag->def, after);
+        std::string oldEntry = wasIn ? Entry(BuildKey(tag->def.pieces, *before), recNo) : std::string();
+        std::string newEntry = isIn ? Entry(BuildKey(tag->def.pieces, after), recNo) : std::string();
+        if (oldEntry == newEntry) continue;
+        if (wasIn) ok = Remove(*tag, oldEntry) && ok;
+        if (isIn) ok = Insert(*tag, newEntry) && ok;
+    }
+    ok = WriteHeader() && ok;
+    Unlock();
+    if (!ok) SetError(data, e4write);
+}
+
+void Index4::Rebuild() {
+    if (!LockCurrent(*this, true)) {
+        SetError(data, e4lock);
+        return;
+    }
+    std::vector<TagDefinition> defs;
+    for (auto& tag : tags)
+        if (!tag->gone) defs.push_back(tag->def);
+    bool ok = WriteIndexFile(data, path, defs);
+    if (ok) {
+        PutU32(header.data() + 32, GetU32(header.data() + 32) | kReplaced);
+        WriteHeader();
+    }
+    Unlock();
+    if (!ok || !Reopen() || !LockCurrent(*this, false)) {
+        SetError(data, e4write);
+        return;
+    }
+    Unlock();
+}
+
+// ---- the calls
+
+Index4* i4open(Data4* d, std::string_view folderAndName) {
+    if (!d) return nullptr;
+    std::string path = IndexPath(folderAndName);
+    for (auto& o : d->observers)
+        if (auto* ix = static_cast<Index4*>(o.get()); ix->path == path) return ix;
+    std::unique_ptr<Index4> ix = OpenIndexFile(d, path);
+    if (!ix) {
+        SetError(d, e4open);
+        return nullptr;
+    }
+    Index4* raw = ix.get();
+    d->observers.push_back(std::move(ix));
+    return raw;
+}
+
+int i4close(Index4* index) {
+    if (!index) return e4parameter;
+    Data4* d = index->data;
+    if (d->selected && d->selected->index == index) d->selected = nullptr;
+    auto& obs = d->observers;
+    obs.erase(std::remove_if(obs.begin(), obs.end(), [&](auto& o) { return o.get() == index; }), obs.end());
+    return r4success;
+}
+
+Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags) {
+    if (!d) return nullptr;
+    std::vector<TagDefinition> defs;
+    for (const TagInfo& info : tags) {
+        TagDefinition def;
+        bool duplicate =
+            std::any_of(defs.begin(), defs.end(), [&](auto& t) { return t.info.name == Upper(info.name); });
+        if (duplicate || !Define(info, d, def)) {
+            SetError(d, e4expression);
+            return nullptr;
+        }
+        defs.push_back(def);
+    }
+    if (defs.empty() || defs.size() > kMaxTags) {
+        SetError(d, e4parameter);
+        return nullptr;
+    }
+    std::string path = IndexPath(folderAndName);
+    struct stat st;
+    bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && d->code->safety) {
+        SetError(d, e4exists);
+        return nullptr;
+    }
+    // The index open on this table is replaced, not kept beside the new one.
+    for (auto& o : d->observers)
+        if (auto* ix = static_cast<Index4*>(o.get()); ix->path == path) {
+            i4close(ix);
+            break;
+        }
+    // Others with the old file open wait on its lock, then follow the name to the new file.
+    std::unique_ptr<Index4> old = exists ? OpenIndexFile(d, path) : nullptr;
+    if (old && !LockCurrent(*old, true)) old.reset();
+    bool ok = WriteIndexFile(d, path, defs);
+    if (old) {
+        if (ok) {
+            PutU32(old->header.data() + 32, GetU32(old->header.data() + 32) | kReplaced);
+            old->WriteHeader();
+        }
+        old->Unlock();
+    }
+    if (!ok) {
+        SetError(d, e4write);
+        return nullptr;
+    }
+    return i4open(d, folderAndName);
+}
+
+void AutoOpenIndex(Data4* d) {
+    std::string folder, name;
+    SplitPath(d->path, folder, name);
+    name = d->alias + kExtension;
+    std::string path = ResolveDataFile(folder, name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return;
+    if (auto ix = OpenIndexFile(d, path)) d->observers.push_back(std::move(ix));
+}
+
+Tag4* d4tag(Data4* d, std::string_view name) {
+    if (!d) return nullptr;
+    std::string wanted = Upper(name);
+    for (auto& o : d->observers)
+        for (auto& tag : static_cast<Index4*>(o.get())->tags)
+            if (!tag->gone && tag->def.info.name == wanted) return tag.get();
+    SetError(d, e4tagName);
+    return nullptr;
+}
+
+int d4tagSelect(Data4* d, Tag4* tag) {
+    if (!d) return e4parameter;
+    if (tag && tag->index->data != d) return SetError(d, e4parameter);
+    d->selected = tag;
+    NoteRecordPosition(d);
+    return r4success;
+}
+
+void NoteRecordPosition(Data4* d) {
+    if (d->selected && !d->eof && d->recNo >= 1) d->tagKey = BuildKey(d->selected->def.pieces, d->record);
+}
+
+// ---- navigation along the selected tag
+
+namespace {
+
+enum class Find { AtLeast, After, Before, Last };
+
+// Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
+// (Before) or of all (Last). Leaves emptied by deletions are passed over.
+bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, std::string& out,
+            int depth = 0) {
+    if (depth > 64) return false;
+    Node n{ix.Page(page), e};
+    bool forward = how == Find::AtLeast || how == Find::After;
+    if (n.leaf()) {
+        int i = how == Find::Last ? n.count() : n.rank(x, how == Find::After);
+        if (forward && i < n.count()) {
+            out.assign(reinterpret_cast<char*>(n.entry(i)), static_cast<size_t>(e));
+            return true;
+        }
+        if (!forward && i > 0) {
+            out.assign(reinterpret_cast<char*>(n.entry(i - 1)), static_cast<size_t>(e));
+            return true;
+        }
+        return false;
+    }
+    if (forward) {
+        for (int j = n.rank(x, true); j <= n.count(); ++j)
+            if (Search(ix, Node{ix.Page(page), e}.child(j), e, x, how, out, depth + 1)) return true;
+    } else {
+        for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0; --j)
+            if (Search(ix, Node{ix.Page(page), e}.child(j), e, x, how, out, depth + 1)) return true;
+    }
+    return false;
+}
+
+// One search along the tag under its shared lock; the entry found goes to `out`.
+int SearchTag(Data4* d, const std::string& x, Find how, std::string& out) {
+    Tag4* tag = d->selected;
+    Index4& ix = *tag->index;
+    if (!LockCurrent(ix, false)) return SetError(d, e4lock);
+    bool found = !tag->gone && Search(ix, tag->root, tag->entryWidth(),
+                                      reinterpret_cast<const unsigned char*>(x.data()), how, out);
+    ix.Unlock();
+    return found ? r4success : r4eof;
+}
+
+// Moves to the entry found from `x`, passing over entries whose record is no longer there.
+int MoveTo(Data4* d, std::string x, Find how) {
+    Find next = how == Find::AtLeast ? Find::After : how == Find::Last ? Find::Before : how;
+    for (;;) {
+        std::string entry;
+        int rc = SearchTag(d, x, how, entry);
+        if (rc != r4success) return rc;
+        long recNo = EntryRecNo(entry);
+        if (LoadRecord(d, recNo)) {
+            d->tagKey = entry.substr(0, entry.size() - 4);
+            return r4success;
+        }
+        x = entry;
+        how = next;
+    }
+}
+
+} // namespace
+
+int TagTop(Data4* d) {
+    int rc = MoveTo(d, std::string(static_cast<size_t>(d->selected->entryWidth()), '\0'), Find::AtLeast);
+    if (rc == r4eof) SetEndOfFile(d);
+    return rc;
+}
+
+int TagBottom(Data4* d) {
+    int rc = MoveTo(d, std::string(), Find::Last);
+    if (rc == r4eof) SetEndOfFile(d);
+    return rc;
+}
+
+int TagSkip(Data4* d, long n) {
+    for (; n > 0; --n) {
+        if (d->eof) return r4eof;
+        int rc = MoveTo(d, Entry(d->tagKey, d->recNo), Find::After);
+        if (rc != r4success) {
+            if (rc == r4eof) SetEndOfFile(d);
+            return rc;
+        }
+    }
+    for (; n < 0; ++n) {
+        int rc = d->eof ? MoveTo(d, std::string(), Find::Last)
+                        : MoveTo(d, Entry(d->tagKey, d->recNo), Find::Before);
+        if (rc == r4eof) {
+            // Before the first entry: stay on the first.
+            rc = TagTop(d);
+            return rc == r4success ? r4bof : rc;
+        }
+        if (rc != r4success) return rc;
+    }
+    return r4success;
+}
+
+int d4seek(Data4* d, std::string_view key) {
+    if (!d) return e4parameter;
+    if (!d->selected) return SetError(d, e4noTag);
+    Tag4* tag = d->selected;
+    std::string text(key.substr(0, std::min(key.size(), static_cast<size_t>(tag->def.keyWidth))));
+    // The smallest entry whose key begins with the text: the text followed by zero bytes.
+    std::string x = text;
+    x.resize(static_cast<size_t>(tag->entryWidth()), '\0');
+    int rc = MoveTo(d, x, Find::AtLeast);
+    if (rc == r4eof) SetEndOfFile(d);
+    if (rc != r4success) return rc;
+    return d->tagKey.compare(0, text.size(), text) == 0 ? r4success : r4after;
+}
+
+} // namespace table

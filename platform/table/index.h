@@ -1,0 +1,36 @@
+#pragma once
+// Compound index files: one file per table (".tix") holding all its tags as B+trees of
+// fixed-size pages. Keys compare as unsigned bytes; equal keys are ordered by record number.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table.h"
+
+namespace table {
+
+// A tag of an index to create.
+struct TagInfo {
+    std::string name;       // at most 10 characters
+    std::string expression; // a field, fields joined by "+", LEFT(F,n), SUBSTR(F,s,n)
+    std::string filter;     // "" or ".NOT.DELETED()"
+    int unique = 0;
+    int descending = 0;
+};
+
+// Builds the index folder + name from `tags` over the table's records, replacing an existing file
+// (unless safety is on), and leaves it open on the table. nullptr when a tag definition is not
+// understood (no file is written) or the file cannot be written.
+Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags);
+// Opens the index folder + name on the table; nullptr when missing, not ours or damaged.
+Index4* i4open(Data4* d, std::string_view folderAndName);
+int i4close(Index4* index);
+// The tag of that name (any letter case) of the table's open indexes; nullptr when there is none.
+Tag4* d4tag(Data4* d, std::string_view name);
+// Orders top, bottom, skip and seek along the tag; nullptr selects record-number order.
+int d4tagSelect(Data4* d, Tag4* tag);
+// Positions on the first entry whose key is not below `key` (compared on the length of `key`, cut
+// to the key width): 0 when that key begins with `key`, 2 when it is greater, 3 when there is none.
+int d4seek(Data4* d, std::string_view key);
+
+} // namespace table

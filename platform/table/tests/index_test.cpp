@@ -1,0 +1,508 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <random>
+
+#include "child_process.h"
+#include "platform/table/key_expression.h"
+#include "platform/table/table_internal.h"
+#include "table_fixture.h"
+
+using namespace table;
+using table_tests::Child;
+using table_tests::SmallRecord;
+
+namespace {
+
+const TagInfo kCodeTag{"CODE", "CODE", ".NOT.DELETED()", 0, 0};
+
+class IndexTest : public table_tests::TableTest {
+  protected:
+    // Opens the small table with an index on CODE and the given records.
+    Data4* WithCodes(const std::vector<std::string>& codes) {
+        Data4* d = Open();
+        for (const std::string& c : codes)
+            Append(d, SmallRecord(c));
+        code4safety(cb, 0);
+        EXPECT_NE(i4create(d, folder.prefix() + "small", {kCodeTag}), nullptr);
+        d4tagSelect(d, d4tag(d, "CODE"));
+        return d;
+    }
+    static std::string Code(Data4* d) { return d4recordLow(d).substr(1, 6); }
+    // (code, record number) along the selected tag, forward.
+    static std::vector<std::pair<std::string, long>> Walk(Data4* d) {
+        std::vector<std::pair<std::string, long>> out;
+        for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1))
+            out.push_back({Code(d), d4recNoLow(d)});
+        return out;
+    }
+};
+
+TEST_F(IndexTest, SeekResults) {
+    Data4* d = WithCodes({"000100", "000200", "000100"});
+    struct Case {
+        std::string text;
+        int rc;
+        long recNo;
+    };
+    const Case cases[] = {
+        {"0001", r4success, 1}, {"000100", r4success, 1}, {"000150", r4after, 2},
+        {"9", r4eof, 4},        {"", r4success, 1},       {"000200XYZ", r4success, 2},
+        {"0001 ", r4after, 1},  {"000", r4success, 1},    {std::string("\0", 1), r4after, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seek \"" + c.text + "\"");
+        EXPECT_EQ(d4seek(d, c.text), c.rc);
+        EXPECT_EQ(d4recNoLow(d), c.recNo);
+        if (c.rc == r4eof) {
+            EXPECT_EQ(d4recordLow(d), std::string(33, ' '));
+        }
+    }
+    // Equal keys by record number, then skipping on from a seek.
+    ASSERT_EQ(d4seek(d, "0001"), 0);
+    EXPECT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(d4recNoLow(d), 3);
+    EXPECT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(d4recNoLow(d), 2);
+    EXPECT_EQ(d4skip(d, 1), r4eof);
+    EXPECT_EQ(d4skip(d, -1), 0) << "back from end of file to the last entry";
+    EXPECT_EQ(d4recNoLow(d), 2);
+    EXPECT_EQ(d4top(d), 0);
+    EXPECT_EQ(d4skip(d, -1), r4bof);
+    EXPECT_EQ(d4recNoLow(d), 1) << "stays on the first";
+    EXPECT_EQ(d4bottom(d), 0);
+    EXPECT_EQ(d4recNoLow(d), 2);
+
+    // Without a tag a seek is an error and the position stays.
+    d4tagSelect(d, nullptr);
+    d4go(d, 3);
+    EXPECT_LT(d4seek(d, "0001"), 0);
+    EXPECT_EQ(d4recNoLow(d), 3);
+    EXPECT_EQ(code4errorCode(cb, 0), e4noTag);
+    EXPECT_EQ(d4skip(d, -1), 0) << "record-number order again";
+    EXPECT_EQ(d4recNoLow(d), 2);
+}
+
+TEST_F(IndexTest, EmptyTag) {
+    Data4* d = WithCodes({});
+    EXPECT_EQ(d4top(d), r4eof);
+    EXPECT_EQ(d4bottom(d), r4eof);
+    EXPECT_EQ(d4seek(d, ""), r4eof);
+    EXPECT_EQ(d4seek(d, "A"), r4eof);
+    EXPECT_EQ(d4skip(d, 1), r4eof);
+}
+
+// The catalogue's expression forms against a header like the document tables'.
+TEST(KeyExpression, PiecesAndWidths) {
+    testing_support::TempDataFolder folder;
+    ASSERT_EQ(CreateTable(folder.prefix(), "doc",
+                          {{"CUSTCODE", 'C', 6},
+                           {"DATE", 'D', 8},
+                           {"ORDERNUM", 'C', 10},
+                           {"FILL2", 'C', 20},
+                           {"U_NEXTYEAR", 'C', 10},
+                           {"FLAG", 'C', 1},
+                           {"DESCRIPTN", 'C', 40}}),
+              0);
+    Code4* cb = code4initVB();
+    Data4* d = d4open(cb, folder.prefix() + "doc");
+    ASSERT_NE(d, nullptr);
+    std::string rec = " C00042"
+                      "20240225"
+                      "PO-7788   "
+                      "abcdefghijklmnopqrst"
+                      "XYPFCZZZZZ"
+                      "0" +
+                      std::string("Deliver to the back door, ring the bell twice");
+    rec.resize(static_cast<size_t>(d->recordWidth), ' ');
+    struct Case {
+        const char* expression;
+        const char* key;
+    };
+    const Case good[] = {
+        {"CUSTCODE", "C00042"},
+        {"CUSTCODE+DATE", "C0004220240225"},
+        {"CUSTCODE+DATE)", "C0004220240225"},
+        {"custcode + date", "C0004220240225"},
+        {"CUSTCODE+ORDERNUM+SUBSTR(FILL2,13,3)", "C00042PO-7788   mno"},
+        {"SUBSTR(U_NEXTYEAR, 3, 3)", "PFC"},
+        {"FLAG+LEFT(DESCRIPTN,30)", "0Deliver to the back door, ring"},
+        {"LEFT(DESCRIPTN,30)", "Deliver to the back door, ring"},
+    };
+    for (const Case& c : good) {
+        SCOPED_TRACE(c.expression);
+        std::vector<KeyPiece> pieces;
+        ASSERT_TRUE(ParseKeyExpression(c.expression, d->fields, pieces));
+        EXPECT_EQ(BuildKey(pieces, rec), c.key);
+        EXPECT_EQ(KeyWidth(pieces), static_cast<int>(std::string(c.key).size()));
+    }
+    for (const char* bad : {"", "NOSUCH", "CUSTCODE+", "CUSTCODE-DATE", "UPPER(CUSTCODE)", "LEFT(DESCRIPTN)",
+                            "SUBSTR(FILL2,0,3)", "SUBSTR(FILL2,19,3)", "LEFT(DESCRIPTN,41)", "CUSTCODE))",
+                            "DATE+CUSTCODE X", "(CUSTCODE)"}) {
+        std::vector<KeyPiece> pieces;
+        EXPECT_FALSE(ParseKeyExpression(bad, d->fields, pieces)) << bad;
+    }
+    code4initUndo(cb);
+}
+
+TEST_F(IndexTest, CreateRefusesWhatItCannotBuild) {
+    Data4* d = Open();
+    code4safety(cb, 0);
+    const TagInfo bad[] = {
+        {"CODE", "NOSUCH", "", 0, 0}, {"CODE", "CODE", "DELETED()", 0, 0},
+        {"CODE", "CODE", "", 1, 0},   {"CODE", "CODE", "", 0, 1},
+        {"", "CODE", "", 0, 0},       {"ELEVENCHARS", "CODE", "", 0, 0},
+    };
+    for (const TagInfo& t : bad) {
+        SCOPED_TRACE(t.name + " " + t.expression + " " + t.filter);
+        EXPECT_EQ(i4create(d, folder.prefix() + "small", {kCodeTag, t}), nullptr);
+        EXPECT_LT(code4errorCode(cb, 0), 0);
+    }
+    EXPECT_EQ(i4create(d, folder.prefix() + "small", {kCodeTag, kCodeTag}), nullptr)
+        << "two tags of one name";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "small.tix"));
+    EXPECT_NE(i4create(d, folder.prefix() + "small", {{"CODE", "CODE", ".not.deleted()", 0, 0}}), nullptr);
+
+    // Safety on: an existing index is not overwritten.
+    code4safety(cb, 1);
+    EXPECT_EQ(i4create(d, folder.prefix() + "small", {kCodeTag}), nullptr);
+    EXPECT_EQ(code4errorCode(cb, 0), e4exists);
+}
+
+TEST_F(IndexTest, OpenRefusesMissingForeignAndDamagedFiles) {
+    Data4* d = WithCodes({"A", "B"});
+    d4close(d);
+    std::string good = folder.readFile("small.tix");
+    std::string otherVersion = good;
+    otherVersion[8] = 9;
+    std::string damaged = good;
+    damaged[64 + 12 + 160 + 60] = 99; // key width of the tag
+    const std::pair<const char*, std::string> cases[] = {
+        {"foreign", "this is some other program's index file"},
+        {"version", otherVersion},
+        {"truncated", good.substr(0, good.size() - 100)},
+        {"damaged", damaged}};
+    code4autoOpen(cb, 0);
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        folder.writeFile("small.tix", bytes);
+        d = Open();
+        EXPECT_EQ(i4open(d, folder.prefix() + "small"), nullptr);
+        EXPECT_LT(code4errorCode(cb, 0), 0);
+        d4close(d);
+    }
+    std::filesystem::remove(folder.path() / "small.tix");
+    d = Open();
+    EXPECT_EQ(i4open(d, folder.prefix() + "small"), nullptr);
+    // A rebuild replaces a foreign file.
+    folder.writeFile("small.tix", "this is some other program's index file");
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "SMALL", {kCodeTag}), nullptr);
+    d4tagSelect(d, d4tag(d, "code"));
+    EXPECT_EQ(Walk(d).size(), 2u);
+    EXPECT_EQ(d4tag(d, "NOSUCH"), nullptr);
+    EXPECT_EQ(code4errorCode(cb, 0), e4tagName);
+}
+
+// The customer table with its five catalogue tags, closed and opened again by name.
+TEST_F(IndexTest, CustomerTableEndToEnd) {
+    ASSERT_EQ(CreateTable(folder.prefix(), "customer",
+                          {{"CODE", 'C', 6},
+                           {"SEARCHKEY", 'C', 10},
+                           {"NAME", 'C', 32},
+                           {"HEADOFFICE", 'C', 6},
+                           {"REPCODE", 'C', 3},
+                           {"ADDR4", 'C', 10}}),
+              0);
+    Data4* d = Open("customer");
+    auto customer = [](std::string code, std::string key, std::string name, std::string addr4) {
+        code.resize(6, ' ');
+        key.resize(10, ' ');
+        name.resize(32, ' ');
+        addr4.resize(10, ' ');
+        return " " + code + key + name + "      " + "R1 " + addr4;
+    };
+    Append(d, customer("C00003", "SMITH", "Smith Framing", "2000"));
+    Append(d, customer("C00001", "JONES", "Jones and Sons", "3000"));
+    Append(d, customer("C00002", "SMITHERS", "Smithers Gallery", "2000"));
+    d4close(d);
+
+    d = Open("Customer");
+    code4safety(cb, 0);
+    const std::vector<TagInfo> tags = {{"CODE", "CODE", ".NOT.DELETED()", 0, 0},
+                                       {"SEARCHKEY", "SEARCHKEY", ".NOT.DELETED()", 0, 0},
+                                       {"HEADOFFICE", "HEADOFFICE", ".NOT.DELETED()", 0, 0},
+                                       {"REPCODE", "REPCODE", ".NOT.DELETED()", 0, 0},
+                                       {"POSTCODE", "ADDR4+CODE", ".NOT.DELETED()", 0, 0}};
+    ASSERT_NE(i4create(d, folder.prefix() + "customer", tags), nullptr);
+    code4close(cb);
+
+    for (int autoOpen : {1, 0}) {
+        SCOPED_TRACE(autoOpen);
+        code4autoOpen(cb, autoOpen);
+        d = Open("CUSTOMER");
+        ASSERT_NE(d, nullptr);
+        if (!autoOpen) {
+            EXPECT_EQ(d4tag(d, "code"), nullptr) << "no index opened with the table";
+            ASSERT_NE(i4open(d, folder.prefix() + "customer"), nullptr);
+        }
+        Tag4* code = d4tag(d, "code");
+        Tag4* search = d4tag(d, "SearchKey");
+        ASSERT_NE(code, nullptr);
+        ASSERT_NE(search, nullptr);
+        d4tagSelect(d, search);
+        EXPECT_EQ(d4seek(d, "SMITH"), 0);
+        EXPECT_EQ(d4recordLow(d).substr(17, 13), "Smith Framing");
+        EXPECT_EQ(d4skip(d, 1), 0);
+        EXPECT_EQ(d4recordLow(d).substr(1, 6), "C00002");
+        d4tagSelect(d, code);
+        EXPECT_EQ(d4seek(d, "C00001"), 0);
+        EXPECT_EQ(d4recNoLow(d), 2);
+        d4tagSelect(d, d4tag(d, "postcode"));
+        EXPECT_EQ(d4seek(d, "2000"), 0);
+        EXPECT_EQ(d4recordLow(d).substr(1, 6), "C00002") << "ADDR4 then CODE";
+        code4close(cb);
+    }
+}
+
+// Seek, delete, seek again until another code: the removal loop of the purges.
+TEST_F(IndexTest, DeleteLoopRemovesOneCodeOnly) {
+    Data4* d = WithCodes({"B", "A", "B", "C", "B", "A"});
+    int deleted = 0;
+    while (d4seek(d, "B") == 0 && deleted < 10) {
+        ASSERT_EQ(d4delete(d), 0);
+        ++deleted;
+    }
+    EXPECT_EQ(deleted, 3);
+    auto rest = Walk(d);
+    EXPECT_EQ(rest, (std::vector<std::pair<std::string, long>>{{"A     ", 2}, {"A     ", 6}, {"C     ", 4}}));
+    // Deleted records are still there in record order.
+    d4tagSelect(d, nullptr);
+    EXPECT_EQ(d4go(d, 1), 0);
+    EXPECT_EQ(d4recordLow(d)[0], '*');
+}
+
+// The position is a (key, record number) pair: deleting or re-keying the current record leaves
+// the scan where that pair sorts.
+TEST_F(IndexTest, ScanGoesOnAfterTheCurrentRecordChanges) {
+    Data4* d = WithCodes({"A", "B", "C", "D", "E"});
+    // Delete while skipping: every record visited once.
+    std::vector<std::string> visited;
+    for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1)) {
+        visited.push_back(Code(d));
+        if (Code(d) == "B     " || Code(d) == "C     ") {
+            ASSERT_EQ(d4delete(d), 0);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"A     ", "B     ", "C     ", "D     ", "E     "}));
+
+    // Write r, go r with a new key: the scan goes on after the new key.
+    ASSERT_EQ(d4seek(d, "A"), 0);
+    long r = d4recNoLow(d);
+    d4recordLow(d) = SmallRecord("DD");
+    ASSERT_EQ(d4writeVB(d, r), 0);
+    ASSERT_EQ(d4go(d, r), 0);
+    ASSERT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(Code(d), "E     ");
+    EXPECT_EQ(d4skip(d, -2), 0);
+    EXPECT_EQ(Code(d), "D     ");
+
+    // Reviving puts a record back into the tag.
+    d4tagSelect(d, nullptr);
+    d4go(d, 2);
+    d4recordLow(d)[0] = ' ';
+    d4writeVB(d, 2);
+    d4tagSelect(d, d4tag(d, "CODE"));
+    EXPECT_EQ(d4seek(d, "B"), 0);
+    EXPECT_EQ(d4recNoLow(d), 2);
+}
+
+TEST_F(IndexTest, PackRebuildsTheOpenIndex) {
+    Data4* d = WithCodes({"C", "A", "B", "A"});
+    d4seek(d, "A");
+    d4delete(d);
+    ASSERT_EQ(d4pack(d), 0);
+    EXPECT_EQ(Walk(d),
+              (std::vector<std::pair<std::string, long>>{{"A     ", 3}, {"B     ", 2}, {"C     ", 1}}));
+    d4close(d);
+    d = Open();
+    d4tagSelect(d, d4tag(d, "CODE"));
+    EXPECT_EQ(Walk(d).size(), 3u);
+}
+
+// Another process's updates and rebuilds show at once in an index this process holds open.
+TEST_F(IndexTest, OtherProcessesIndexChangesShow) {
+    Data4* d = WithCodes({"A", "C"});
+    ASSERT_EQ(d4top(d), 0);
+    Child writer([&] {
+        Code4* c = code4initVB();
+        Data4* t = d4open(c, folder.prefix() + "small");
+        d4recordLow(t) = SmallRecord("B");
+        if (d4append(t) != 0) return 1;
+        d4recordLow(t) = SmallRecord("D");
+        return d4writeVB(t, 1);
+    });
+    ASSERT_EQ(writer.wait(), 0);
+    EXPECT_EQ(d4skip(d, 1), 0) << "from A, which moved to D";
+    EXPECT_EQ(Code(d), "B     ");
+    EXPECT_EQ(Walk(d),
+              (std::vector<std::pair<std::string, long>>{{"B     ", 3}, {"C     ", 2}, {"D     ", 1}}));
+
+    Child rebuilder([&] {
+        Code4* c = code4initVB();
+        code4safety(c, 0);
+        Data4* t = d4open(c, folder.prefix() + "small");
+        TagInfo byName{"NAME", "NAME+CODE", "", 0, 0};
+        return i4create(t, folder.prefix() + "small", {kCodeTag, byName}) ? 0 : 1;
+    });
+    ASSERT_EQ(rebuilder.wait(), 0);
+    EXPECT_EQ(Walk(d).size(), 3u);
+    EXPECT_NE(d4tag(d, "NAME"), nullptr) << "the new file's tags";
+    d4recordLow(d) = SmallRecord("E");
+    ASSERT_EQ(d4append(d), 0);
+    d4close(d);
+    d = Open();
+    d4tagSelect(d, d4tag(d, "name"));
+    EXPECT_EQ(Walk(d).size(), 4u) << "this process's append went into the new file";
+}
+
+// Random appends, writes, deletes, revives and packs, checked against a model after each batch by
+// full scans of every tag in both directions.
+class IndexModelTest : public IndexTest {
+  protected:
+    const std::vector<TagInfo> tags = {
+        {"CODE", "CODE", ".NOT.DELETED()", 0, 0},
+        {"NAMEDATE", "NAME+DATE", ".NOT.DELETED()", 0, 0},
+        {"PART", "SUBSTR(NAME, 2, 3)", ".NOT.DELETED()", 0, 0},
+        {"EVERY", "CODE", "", 0, 0},
+    };
+
+    static std::string RandomRecord(std::mt19937& rng) {
+        static const char* letters = "ABCD";
+        auto pick = [&](int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s.push_back(letters[rng() % 4]);
+            return s;
+        };
+        std::string rec =
+            SmallRecord(pick(1 + rng() % 3), pick(1 + rng() % 8), "2024010" + std::to_string(rng() % 10));
+        if (rng() % 5 == 0) rec[0] = '*';
+        return rec;
+    }
+
+    // Applies `ops` random operations; `packs` allows packing (single process only).
+    static void RandomOps(Data4* d, std::mt19937& rng, int ops, bool packs,
+                          std::vector<std::string>* mirror) {
+        for (int i = 0; i < ops; ++i) {
+            long count = d4recCount(d);
+            unsigned what = rng() % 100;
+            if (count == 0 || what < 35) {
+                std::string rec = RandomRecord(rng);
+                d4appendStart(d, 0);
+                d4recordLow(d) = rec;
+                ASSERT_EQ(d4append(d), 0);
+                if (mirror) mirror->push_back(rec);
+            } else if (what < 70) {
+                long r = 1 + static_cast<long>(rng() % count);
+                std::string rec = RandomRecord(rng);
+                d4recordLow(d) = rec;
+                ASSERT_EQ(d4writeVB(d, r), 0);
+                if (mirror) (*mirror)[r - 1] = rec;
+            } else if (what < 85) {
+                long r = 1 + static_cast<long>(rng() % count);
+                ASSERT_EQ(d4go(d, r), 0);
+                ASSERT_EQ(d4delete(d), 0);
+                if (mirror) (*mirror)[r - 1][0] = '*';
+            } else if (what < 99 || !packs) {
+                long r = 1 + static_cast<long>(rng() % count);
+                ASSERT_EQ(d4go(d, r), 0);
+                d4recordLow(d)[0] = ' ';
+                ASSERT_EQ(d4writeVB(d, r), 0);
+                if (mirror) (*mirror)[r - 1][0] = ' ';
+            } else {
+                ASSERT_EQ(d4pack(d), 0);
+                if (mirror) std::erase_if(*mirror, [](const std::string& rec) { return rec[0] == '*'; });
+            }
+        }
+    }
+
+    // Every tag scanned forward and back equals the entries the records give.
+    void CheckTags(Data4* d, const std::vector<std::string>& records) {
+        for (const TagInfo& info : tags) {
+            SCOPED_TRACE(info.name);
+            std::vector<KeyPiece> pieces;
+            ASSERT_TRUE(ParseKeyExpression(info.expression, d->fields, pieces));
+            std::vector<std::pair<std::string, long>> model;
+            for (size_t i = 0; i < records.size(); ++i)
+                if (info.filter.empty() || records[i][0] != '*')
+                    model.push_back({BuildKey(pieces, records[i]), static_cast<long>(i + 1)});
+            std::sort(model.begin(), model.end());
+
+            ASSERT_EQ(d4tagSelect(d, d4tag(d, info.name)), 0);
+            std::vector<std::pair<std::string, long>> forward, backward;
+            for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1))
+                forward.push_back({BuildKey(pieces, d4recordLow(d)), d4recNoLow(d)});
+            int rc = d4bottom(d);
+            for (; rc == 0; rc = d4skip(d, -1))
+                backward.push_back({BuildKey(pieces, d4recordLow(d)), d4recNoLow(d)});
+            std::reverse(backward.begin(), backward.end());
+            EXPECT_EQ(forward, model);
+            EXPECT_EQ(backward, model);
+            for (size_t i = 0; i < std::min(forward.size(), model.size()); ++i)
+                if (forward[i] != model[i]) {
+                    ADD_FAILURE() << "first difference at " << i << ": " << forward[i].first
+                                  << forward[i].second << " vs " << model[i].first << model[i].second
+                                  << " sizes " << forward.size() << " " << model.size();
+                    break;
+                }
+            EXPECT_EQ(rc, model.empty() ? r4eof : r4bof);
+        }
+        d4tagSelect(d, nullptr);
+    }
+
+    std::vector<std::string> RecordsOnDisk(Data4* d) {
+        d4tagSelect(d, nullptr);
+        return Scan(d);
+    }
+};
+
+TEST_F(IndexModelTest, RandomOperationsMatchTheModel) {
+    Data4* d = Open();
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+    std::mt19937 rng(12345);
+    std::vector<std::string> mirror;
+    for (int batch = 0; batch < 20; ++batch) {
+        SCOPED_TRACE(batch);
+        RandomOps(d, rng, 500, true, &mirror);
+        ASSERT_EQ(RecordsOnDisk(d), mirror);
+        CheckTags(d, mirror);
+        if (HasFatalFailure() || HasFailure()) return;
+    }
+    // The same entries after a rebuild from scratch.
+    ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+    CheckTags(d, mirror);
+}
+
+TEST_F(IndexModelTest, TwoProcessesKeepTheIndexWhole) {
+    Data4* d = Open();
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+    table_tests::Signal start;
+    Child other([&] {
+        Code4* c = code4initVB();
+        Data4* t = d4open(c, folder.prefix() + "small");
+        std::mt19937 rng(777);
+        start.waitFor();
+        RandomOps(t, rng, 5000, false, nullptr);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    start.raise();
+    std::mt19937 rng(4242);
+    RandomOps(d, rng, 5000, false, nullptr);
+    ASSERT_EQ(other.wait(), 0);
+    CheckTags(d, RecordsOnDisk(d));
+}
+
+} // namespace
