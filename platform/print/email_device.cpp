@@ -82,7 +82,8 @@ bool PlausibleAddress(std::string_view address) {
     return true;
 }
 
-// One address, or several separated by "," or ";"; gives them joined by ", ", or "" when any is bad.
+// One address, or several separated by "," or ";" (empty pieces skipped); gives them joined by
+// ", ", or "" when any is bad or there is none.
 std::string CheckedRecipients(std::string_view text) {
     std::string joined;
     size_t start = 0;
@@ -90,9 +91,10 @@ std::string CheckedRecipients(std::string_view text) {
         size_t end = text.find_first_of(",;", start);
         if (end == std::string_view::npos) end = text.size();
         const std::string address = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (address.empty()) continue;
         if (!PlausibleAddress(address)) return {};
         joined += (joined.empty() ? "" : ", ") + address;
-        start = end + 1;
     }
     return joined;
 }
@@ -168,15 +170,16 @@ void Tell(const std::string& message) {
     ui::MsgBox(message, ui::vbExclamation);
 }
 
-// A name no other job or workstation uses: time, host, process and a counter.
-QString NewMessagePath(const QDir& outbox, const std::string& attachmentName) {
+// A file name no other job or workstation uses: time, host, process and a counter, then the
+// base name of the attachment and the suffix.
+QString NewOutboxPath(const QDir& outbox, const std::string& attachmentName, const char* suffix) {
     static int counter = 0;
     const QString base = QFileInfo(QString::fromStdString(attachmentName)).completeBaseName();
     const QString stem = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz") + "-" +
                          QSysInfo::machineHostName() + "-" + QString::number(getpid());
     QString path;
     do {
-        path = outbox.filePath(stem + "-" + QString::number(++counter) + "-" + base + ".eml");
+        path = outbox.filePath(stem + "-" + QString::number(++counter) + "-" + base + suffix);
     } while (QFileInfo::exists(path));
     return path;
 }
@@ -285,7 +288,7 @@ void EmailDevice::Send(const std::vector<DrawCall>& job) {
         return;
     }
     if (block.status == EmailBlock::Status::Absent) {
-        const QString path = NewMessagePath(outbox, "document.pdf").replace(".eml", ".pdf");
+        const QString path = NewOutboxPath(outbox, "document.pdf", ".pdf");
         if (WriteFile(path, Render(job.begin(), job.end())))
             Tell("The document holds no e-mail instructions. It was saved as\n" + ToText(path));
         else
@@ -301,7 +304,7 @@ void EmailDevice::Send(const std::vector<DrawCall>& job) {
         QSysInfo::machineHostName().isEmpty() ? "localhost" : QSysInfo::machineHostName().toStdString();
     const QByteArray message =
         QByteArray::fromStdString(ComposeEmailMessage(block.instructions, settings_.from, pdf, domain));
-    const QString path = NewMessagePath(outbox, block.instructions.attachmentName);
+    const QString path = NewOutboxPath(outbox, block.instructions.attachmentName, ".eml");
     if (!WriteFile(path, message)) {
         Tell("The message could not be written into the outbox:\n" + ToText(path) +
              "\nThe document was not e-mailed.");

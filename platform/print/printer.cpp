@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "devices.h"
 #include "recording.h"
 
 namespace print {
@@ -156,7 +157,7 @@ std::vector<std::string> Printer::Fonts() const {
 }
 
 Printer& ThePrinter() {
-    static Printer printer;
+    static Printer printer(MakeSystemPrinterDevice(std::string()));
     return printer;
 }
 

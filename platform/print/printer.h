@@ -56,7 +56,7 @@ class Device {
 
 class Printer {
   public:
-    // Starts on a recording device until a destination is chosen (see print_dialog.h).
+    // On a recording device, for tests and for measuring.
     Printer();
     explicit Printer(std::shared_ptr<Device> device);
     ~Printer();
@@ -117,7 +117,8 @@ class Printer {
     int pageOnDevice_ = 0;
 };
 
-// The printer the screens share, as the one printer of the running program.
+// The printer the screens share, as the one printer of the running program. It starts on the
+// system's default printer; the print dialog points it elsewhere, tests give it a recording.
 Printer& ThePrinter();
 
 } // namespace print

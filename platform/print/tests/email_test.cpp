@@ -41,8 +41,8 @@ TEST(EmailBlock, ReadsTheLinesOfThePage) {
          Status::Good,
          {"a.b+c@mail.example.org", "", "S000001.pdf",
           "*** automatic ***\r\n    ----\r\n    ~\r\n    Dear Customer,"}},
-        {"two addresses",
-         {"#_ email a@x.com; b@y.com _#", "#_ emailAttachmentName a.pdf _#"},
+        {"two addresses and a stray separator",
+         {"#_ email a@x.com; b@y.com; _#", "#_ emailAttachmentName a.pdf _#"},
          Status::Good,
          {"a@x.com, b@y.com", "", "a.pdf", ""}},
         {"no block", {"Tax Invoice", "#_ something else"}, Status::Absent, {}},
@@ -89,6 +89,10 @@ TEST(EmailBlock, ReadsTheLinesOfThePage) {
          Status::Refused,
          {"plain file name"}},
         {"no address", {"#_ emailAttachmentName a.pdf _#"}, Status::Refused, {"no address"}},
+        {"empty address",
+         {"#_ email  _#", "#_ emailAttachmentName a.pdf _#"},
+         Status::Refused,
+         {"not a valid e-mail address"}},
         {"no attachment", {"#_ email jo@example.com _#"}, Status::Refused, {"no attachment"}},
     };
     for (const BlockCase& c : cases) {
