@@ -28,6 +28,7 @@ constexpr int kMaxKeyWidth = 240;
 constexpr off_t kIndexLock = kLockBase;
 constexpr unsigned char kLeaf = 1, kInternal = 2;
 constexpr const char* kExtension = ".tix";
+constexpr size_t kMaxCachedPages = 4096;
 
 uint64_t GetU64(const unsigned char* p) {
     return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
@@ -509,6 +510,8 @@ namespace {
 bool LockCurrent(Index4& ix, bool exclusive) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (!ix.Lock(exclusive)) return false;
+        // No page pointer lives across calls, so the cache can be dropped here when large.
+        if (ix.cache.size() > kMaxCachedPages) ix.cache.clear();
         unsigned char fixed[kFixedHeader];
         if (!ReadAt(ix.fd, fixed, sizeof fixed, 0)) break;
         if ((GetU32(fixed + 32) & kReplaced) == 0) {

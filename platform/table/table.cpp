@@ -360,7 +360,14 @@ int d4bottom(Data4* d) {
 int d4skip(Data4* d, long n) {
     if (!d) return e4parameter;
     if (d->selected) return TagSkip(d, n);
-    long target = d->recNo + n;
+    long from = d->recNo;
+    if (d->eof) {
+        if (n >= 0) return r4eof;
+        // Back from the end: from the last record as it is now.
+        if (!RefreshCount(d)) return SetError(d, e4read);
+        from = d->count + 1;
+    }
+    long target = from + n;
     if (target < 1) {
         // Before the first: stay on the first record.
         if (LoadRecord(d, 1)) return r4bof;

@@ -92,6 +92,14 @@ TEST_F(IndexTest, EmptyTag) {
     EXPECT_EQ(d4skip(d, 1), r4eof);
 }
 
+TEST_F(IndexTest, KeysCompareAsUnsignedBytes) {
+    Data4* d = WithCodes({"\xE9T", "z", "A", "\x01"});
+    EXPECT_EQ(Walk(d), (std::vector<std::pair<std::string, long>>{
+                           {"\x01     ", 4}, {"A     ", 3}, {"z     ", 2}, {"\xE9T    ", 1}}));
+    EXPECT_EQ(d4seek(d, "\xE9"), 0);
+    EXPECT_EQ(d4recNoLow(d), 1);
+}
+
 // The catalogue's expression forms against a header like the document tables'.
 TEST(KeyExpression, PiecesAndWidths) {
     testing_support::TempDataFolder folder;

@@ -181,6 +181,20 @@ TEST_F(MultiProcessTest, OtherProcessesChangesShowAtOnce) {
     ASSERT_EQ(d4go(d, 1), 0);
     EXPECT_EQ(d4recordLow(d), SmallRecord("A2"));
     EXPECT_EQ(d4recCount(d), 2);
+
+    // At end of file, stepping back reaches the last record as it is now.
+    ASSERT_EQ(d4bottom(d), 0);
+    EXPECT_EQ(d4skip(d, 1), r4eof);
+    Child appender([&] {
+        Code4* c4 = code4initVB();
+        Data4* t = d4open(c4, folder.prefix() + "small");
+        d4recordLow(t) = SmallRecord("C");
+        return d4append(t);
+    });
+    ASSERT_EQ(appender.wait(), 0);
+    EXPECT_EQ(d4skip(d, 1), r4eof);
+    EXPECT_EQ(d4skip(d, -1), 0);
+    EXPECT_EQ(d4recordLow(d), SmallRecord("C"));
 }
 
 } // namespace
