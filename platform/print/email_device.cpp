@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSysInfo>
-#include <QTextStream>
 #include <algorithm>
 #include <unistd.h>
 
@@ -282,6 +281,10 @@ void EmailDevice::Send(const std::vector<DrawCall>& job) {
     }
 
     QDir outbox(QString::fromStdString(settings_.outboxFolder));
+    if (settings_.outboxFolder.empty()) {
+        Tell("No outbox folder is set for e-mail.\nThe document was not e-mailed.");
+        return;
+    }
     if (!outbox.mkpath(".")) {
         Tell("The outbox folder " + settings_.outboxFolder +
              " could not be made.\nThe document was not e-mailed.");

@@ -13,7 +13,8 @@ class QByteArray;
 namespace print {
 
 struct EmailSettings {
-    // Where messages are written; an empty text means the "outbox" folder of the data folder.
+    // Where messages are written (LoadEmailSettings makes it the "outbox" folder of the data
+    // folder unless told otherwise). Without one nothing is e-mailed.
     std::string outboxFolder;
     // The sender, when the messages should name one; empty leaves it to the mail command.
     std::string from;

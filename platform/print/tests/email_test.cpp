@@ -247,6 +247,15 @@ TEST_F(EmailJob, ARefusedBlockIsToldAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(settings.outboxFolder));
 }
 
+TEST_F(EmailJob, WithoutAnOutboxNothingIsWritten) {
+    settings.outboxFolder.clear();
+    print::Printer printer(print::MakeEmailDevice(settings));
+    ui.ExpectMsgBox("No outbox folder is set for e-mail.\nThe document was not e-mailed.");
+    PrintEmailedDocument(printer, "Invoice", "I1.pdf", "00000001");
+    ui.VerifyAllShown();
+    EXPECT_TRUE(QDir().entryList({"*.eml"}).isEmpty());
+}
+
 TEST_F(EmailJob, ADocumentWithoutABlockIsKeptAsAPdf) {
     print::Printer printer(print::MakeEmailDevice(settings));
     ui.ExpectMsgBoxContaining("The document holds no e-mail instructions. It was saved as");
