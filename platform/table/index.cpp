@@ -549,25 +549,38 @@ void Index4::RecordChanged(const std::string* before, const std::string& after, 
     if (!ok) SetError(data, e4write);
 }
 
-void Index4::Rebuild() {
-    if (!LockCurrent(*this, true)) {
-        SetError(data, e4lock);
-        return;
+namespace {
+
+// Writes the new file for `defs` and, when the old file is open as `old`, marks it replaced under
+// its exclusive lock, so every handle on it (in any process) follows the name to the new file.
+bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path,
+                      const std::vector<TagDefinition>& defs) {
+    bool locked = old && LockCurrent(*old, true);
+    bool ok = WriteIndexFile(d, path, defs);
+    if (locked) {
+        if (ok) {
+            PutU32(old->header.data() + 32, GetU32(old->header.data() + 32) | kReplaced);
+            old->WriteHeader();
+        }
+        old->Unlock();
     }
+    return ok;
+}
+
+// Moves an open index onto the file now under its name; its tag handles stay valid.
+bool FollowToNewFile(Index4& ix) {
+    if (!ix.Reopen() || !LockCurrent(ix, false)) return false;
+    ix.Unlock();
+    return true;
+}
+
+} // namespace
+
+void Index4::Rebuild() {
     std::vector<TagDefinition> defs;
     for (auto& tag : tags)
         if (!tag->gone) defs.push_back(tag->def);
-    bool ok = WriteIndexFile(data, path, defs);
-    if (ok) {
-        PutU32(header.data() + 32, GetU32(header.data() + 32) | kReplaced);
-        WriteHeader();
-    }
-    Unlock();
-    if (!ok || !Reopen() || !LockCurrent(*this, false)) {
-        SetError(data, e4write);
-        return;
-    }
-    Unlock();
+    if (!ReplaceIndexFile(data, this, path, defs) || !FollowToNewFile(*this)) SetError(data, e4write);
 }
 
 // ---- the calls
@@ -620,28 +633,21 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
         SetError(d, e4exists);
         return nullptr;
     }
-    // The index open on this table is replaced, not kept beside the new one.
+    // An index of that file already open on this table is moved onto the new file.
+    Index4* open = nullptr;
     for (auto& o : d->observers)
-        if (auto* ix = static_cast<Index4*>(o.get()); ix->path == path) {
-            i4close(ix);
-            break;
-        }
-    // Others with the old file open wait on its lock, then follow the name to the new file.
-    std::unique_ptr<Index4> old = exists ? OpenIndexFile(d, path) : nullptr;
-    if (old && !LockCurrent(*old, true)) old.reset();
-    bool ok = WriteIndexFile(d, path, defs);
-    if (old) {
-        if (ok) {
-            PutU32(old->header.data() + 32, GetU32(old->header.data() + 32) | kReplaced);
-            old->WriteHeader();
-        }
-        old->Unlock();
-    }
-    if (!ok) {
+        if (auto* ix = static_cast<Index4*>(o.get()); ix->path == path) open = ix;
+    std::unique_ptr<Index4> other = !open && exists ? OpenIndexFile(d, path) : nullptr;
+    if (!ReplaceIndexFile(d, open ? open : other.get(), path, defs)) {
         SetError(d, e4write);
         return nullptr;
     }
-    return i4open(d, folderAndName);
+    if (!open) return i4open(d, folderAndName);
+    if (!FollowToNewFile(*open)) {
+        SetError(d, e4open);
+        return nullptr;
+    }
+    return open;
 }
 
 void AutoOpenIndex(Data4* d) {

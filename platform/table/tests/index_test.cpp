@@ -330,8 +330,11 @@ TEST_F(IndexTest, PackRebuildsTheOpenIndex) {
     d4seek(d, "A");
     d4delete(d);
     ASSERT_EQ(d4pack(d), 0);
-    EXPECT_EQ(Walk(d),
-              (std::vector<std::pair<std::string, long>>{{"A     ", 3}, {"B     ", 2}, {"C     ", 1}}));
+    const std::vector<std::pair<std::string, long>> byCode = {{"A     ", 3}, {"B     ", 2}, {"C     ", 1}};
+    EXPECT_EQ(Walk(d), byCode);
+    // Building the index again on the same table keeps the selected tag's handle good.
+    ASSERT_NE(i4create(d, folder.prefix() + "small", {kCodeTag}), nullptr);
+    EXPECT_EQ(Walk(d), byCode);
     d4close(d);
     d = Open();
     d4tagSelect(d, d4tag(d, "CODE"));
