@@ -111,7 +111,9 @@ void SetEndOfFile(Data4* d) {
 }
 
 bool LoadRecord(Data4* d, long recNo) {
-    if (!ReadRecord(d, recNo, d->record)) return false;
+    // Read aside, so that a failed read leaves the current record as it was.
+    if (!ReadRecord(d, recNo, d->scratch)) return false;
+    d->record.swap(d->scratch);
     d->recNo = recNo;
     d->eof = false;
     NoteRecordPosition(d);
@@ -214,7 +216,7 @@ int CreateTable(std::string_view folder, std::string_view name, const std::vecto
     header.push_back(kEndMark);
 
     std::string path = ResolveDataFile(folder, std::string(name) + ".dbf");
-    std::string temp = path + ".new";
+    std::string temp = path + "." + std::to_string(::getpid()) + ".new";
     const FileOps& io = Io();
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return e4open;

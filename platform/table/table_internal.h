@@ -57,8 +57,9 @@ struct Data4 {
     long count = 0; // as last read from the header
     std::vector<FieldInfo> fields;
 
-    std::string record; // current record buffer
-    long recNo = 0;     // current record number; count + 1 at end of file
+    std::string record;  // current record buffer
+    std::string scratch; // a record being read
+    long recNo = 0;      // current record number; count + 1 at end of file
     // The open indexes, closed with the table.
     std::vector<std::unique_ptr<RecordObserver>> observers;
     bool eof = false;
