@@ -11,6 +11,23 @@ std::string& FixedDate() {
     return date;
 }
 
+struct SlotBounds {
+    int lastTable;
+    int lastTag;
+};
+
+SlotBounds SlotBoundsOf(ProgramKind program) {
+    switch (program) {
+    case ProgramKind::Supervisor:
+        return {30, 38};
+    case ProgramKind::Import:
+        return {25, 30};
+    case ProgramKind::Main:
+        break;
+    }
+    return {kTableSlots - 1, kTagSlots - 1};
+}
+
 } // namespace
 
 std::string SystemDate() {
@@ -21,6 +38,14 @@ std::string SystemDate() {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return buf;
+}
+
+int LastTableSlot() {
+    return SlotBoundsOf(RunningProgram).lastTable;
+}
+
+int LastTagSlot() {
+    return SlotBoundsOf(RunningProgram).lastTag;
 }
 
 void SetClockForTesting(std::string_view yyyymmdd) {

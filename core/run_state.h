@@ -1,9 +1,17 @@
 #pragma once
 // The run state of the running program: the globals that the shared procedures and the screens
 // read and set. Plain variables, so that a screen sets them as it needs and tests can set them.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace table {
+struct Code4;
+struct Data4;
+struct Index4;
+struct Tag4;
+} // namespace table
 
 namespace core {
 
@@ -28,6 +36,35 @@ inline std::int32_t FirstOpenMonth = 0;
 
 // The data folder: a prefix ending in the path separator, put before every data file's name.
 inline std::string DataFolder;
+
+// The table library instance, made at start-up; every table of the run is opened on it.
+inline table::Code4* CodeBaseHandle = nullptr;
+// Result of the last table-library call of the shared procedures (0 found or done, 3 end of file).
+inline std::int16_t LastResult = 0;
+// The shared current-record text (position 1 the deletion flag): FindRecord fills it,
+// WriteRecord writes it.
+inline std::string RecordBuffer;
+// The customer or supplier record whose balances are aged and rewritten.
+inline std::string MasterRecord;
+// A product record handed between screens and left by the sell-price computation.
+inline std::string WorkRecord;
+
+// Table slots. The arrays have room for the main program's slots; the supervisor and the import
+// program use fewer (see LastTableSlot and LastTagSlot).
+inline constexpr int kTableSlots = 33;
+inline constexpr int kTagSlots = 40;
+inline std::array<table::Data4*, kTableSlots> DataHandles{};
+inline std::array<table::Index4*, kTableSlots> IndexHandles{};
+inline std::array<table::Tag4*, kTagSlots> TagHandles{};
+
+// The highest table slot and tag slot of the running program.
+int LastTableSlot();
+int LastTagSlot();
+
+// The GST rate (a fraction: 10 percent is 0.1) found by the last GetGstRate.
+inline double GstRate = 0.0;
+// Non-zero while the document being handled is GST-free.
+inline int GstFree = 0;
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).

@@ -1,0 +1,108 @@
+#include "table_access.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/table/table.h"
+#include "program_end.h"
+#include "run_failures.h"
+#include "run_state.h"
+
+namespace core {
+namespace {
+
+// The name each slot was opened under, for the message of a failed write.
+std::array<std::string, kTableSlots>& SlotNames() {
+    static std::array<std::string, kTableSlots> names;
+    return names;
+}
+
+void CheckTableSlot(int slot) {
+    if (slot < 0 || slot > LastTableSlot())
+        ProgrammingError("table slot " + std::to_string(slot) + " out of range");
+}
+
+table::Data4* SlotTable(int slot) {
+    CheckTableSlot(slot);
+    return DataHandles[static_cast<size_t>(slot)];
+}
+
+void SetLastResult(int result) {
+    LastResult = static_cast<std::int16_t>(result);
+}
+
+} // namespace
+
+void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot) {
+    CheckTableSlot(slot);
+    if (tagSlot < 0 || tagSlot > LastTagSlot())
+        ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered) {
+        AtProgramEnd([] { table::code4close(CodeBaseHandle); });
+        cleanupRegistered = true;
+    }
+    auto s = static_cast<size_t>(slot);
+    std::string path = DataFolder + std::string(name);
+    SlotNames()[s] = std::string(name);
+    DataHandles[s] = table::d4open(CodeBaseHandle, path);
+    if (!DataHandles[s]) {
+        EndAfterFailure("Could Not Open " + std::string(name));
+        return;
+    }
+    IndexHandles[s] = table::i4open(DataHandles[s], path);
+    if (!IndexHandles[s]) {
+        EndAfterFailure("Could Not Open Index for " + std::string(name) +
+                        ".  ReBuild Indexes from Supervisor Module!");
+        return;
+    }
+    auto t = static_cast<size_t>(tagSlot);
+    TagHandles[t] = table::d4tag(DataHandles[s], tagName);
+    if (!TagHandles[t]) {
+        EndAfterFailure("Incorrect Tag Name for " + std::string(name));
+        return;
+    }
+    SetLastResult(table::d4tagSelect(DataHandles[s], TagHandles[t]));
+}
+
+std::int16_t FindRecord(std::string_view key, int slot) {
+    table::Data4* d = SlotTable(slot);
+    SetLastResult(1);
+    if (!key.empty()) SetLastResult(table::d4seek(d, key));
+    if (LastResult != 0)
+        RecordBuffer.assign(static_cast<size_t>(std::max(table::d4recWidth_v(d), 0)), ' ');
+    else
+        RecordBuffer = GetRecord(slot);
+    return LastResult;
+}
+
+std::string GetRecord(int slot) {
+    // The whole record, also past a NUL byte in it.
+    return table::d4recordLow(SlotTable(slot));
+}
+
+void WriteRecord(int slot, long recordNo) {
+    table::Data4* d = SlotTable(slot);
+    if (!d) ProgrammingError("write to table slot " + std::to_string(slot) + ", which holds no table");
+    RecordBuffer.resize(static_cast<size_t>(std::max(table::d4recWidth_v(d), 0)), ' ');
+    // Every step is checked: a write the table did not take must not pass for a saved document.
+    auto failed = [&](int result) {
+        SetLastResult(result);
+        if (result >= 0) return false;
+        EndAfterFailure("Could Not Write to " + SlotNames()[static_cast<size_t>(slot)]);
+        return true;
+    };
+    if (recordNo != 0) {
+        table::d4recordLow(d) = RecordBuffer;
+        if (failed(table::d4writeVB(d, recordNo))) return;
+        // Standing on the record keeps a skip scan going from it.
+        if (failed(table::d4go(d, recordNo))) return;
+    } else {
+        if (failed(table::d4appendStart(d, 0))) return;
+        table::d4recordLow(d) = RecordBuffer;
+        if (failed(table::d4append(d))) return;
+    }
+    SetLastResult(table::d4unlock(d));
+}
+
+} // namespace core

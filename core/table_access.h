@@ -1,0 +1,31 @@
+#pragma once
+// Table access through table slots and the shared record buffer: every screen opens its tables
+// with OpenTable and reads and writes records with FindRecord, GetRecord and WriteRecord. The
+// screens call the table library directly for everything else (tags, skip, top, delete, close).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Opens DataFolder + `name` into table slot `slot` with its index, finds tag `tagName` into tag
+// slot `tagSlot` and selects it. A slot in use is simply overwritten; its table stays open until
+// all tables are closed. Returns only on success: a missing table, index or tag is reported and
+// ends the program (under a test's interception of the end it returns with the tables closed).
+void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot);
+
+// Seeks `key` along the slot's selected tag. 0: found, RecordBuffer holds the record (a key that
+// begins a stored key finds it). Otherwise (not found, end of file, or an empty key, which gives
+// 1 without seeking) RecordBuffer holds blanks of the record width. The result is also left in
+// LastResult.
+std::int16_t FindRecord(std::string_view key, int slot);
+
+// The current record of the slot's table, exactly the record width, deletion flag first.
+std::string GetRecord(int slot);
+
+// Writes RecordBuffer (padded with blanks or cut to the record width, position 1 included) over
+// record `recordNo` and stands on it, or appends it when `recordNo` is 0 and stands on the new
+// record; then releases the record lock. A write that fails is reported and ends the program.
+void WriteRecord(int slot, long recordNo);
+
+} // namespace core

@@ -1,0 +1,44 @@
+#pragma once
+// A test with its own data folder as DataFolder, a table library instance as CodeBaseHandle, and
+// the end of the program intercepted: ended() tells whether a procedure ended it.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/numbered_files.h"
+#include "core/program_end.h"
+#include "core/run_state.h"
+#include "platform/table/table.h"
+#include "testing/temp_data_folder.h"
+
+namespace core_tests {
+
+class DataFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::RunningProgram = core::ProgramKind::Main;
+        core::DataFolder = folder.prefix();
+        core::CodeBaseHandle = table::code4initVB();
+        table::code4autoOpen(core::CodeBaseHandle, 0);
+        table::code4safety(core::CodeBaseHandle, 0);
+        core::InterceptProgramEnd([this](int status) { endStatus = status; });
+    }
+    void TearDown() override {
+        core::InterceptProgramEnd({});
+        core::CloseAllFiles();
+        table::code4initUndo(core::CodeBaseHandle);
+        core::CodeBaseHandle = nullptr;
+        core::DataHandles.fill(nullptr);
+        core::IndexHandles.fill(nullptr);
+        core::TagHandles.fill(nullptr);
+        core::RecordBuffer.clear();
+        core::GstFree = 0;
+        core::GstRate = 0.0;
+    }
+    bool ended() const { return endStatus.has_value(); }
+
+    testing_support::TempDataFolder folder;
+    std::optional<int> endStatus;
+};
+
+} // namespace core_tests
