@@ -1,0 +1,312 @@
+#include "RepShow2.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/run_state.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "report_state.h"
+#include "viewer_canvas.h"
+
+namespace core {
+namespace {
+
+constexpr int kWidth = 9195;
+constexpr int kHeight = 6270;
+constexpr std::uint32_t kBackColor = 0x00808000;
+constexpr std::uint32_t kForeColor = 0x00C0FFFF;
+constexpr int kButtonTop = 5820;
+constexpr int kButtonWidth = 930;
+constexpr int kButtonHeight = 375;
+// The numeric pad's "+" and "-" as Form_KeyDown reports them.
+constexpr int kKeyAdd = 107;
+constexpr int kKeySubtract = 109;
+
+} // namespace
+
+RepShow2::RepShow2()
+    : ui::Form("RepShow2"), canvas_(std::make_shared<ViewerCanvas>(kWidth, kHeight, kBackColor, kForeColor)),
+      pen_(canvas_) {
+    KeyPreview = true;
+    SetCaption("Display");
+    SetClientSize(kWidth, kHeight);
+    setFixedSize(size());
+    SetBackColor(kBackColor);
+    Page.Move(0, 0, kWidth, kHeight);
+    Page.SetBackColor(kBackColor);
+    Page.SetTabStop(false);
+
+    struct ButtonText {
+        ui::CommandButton* button;
+        const char* caption;
+        const char* toolTip;
+    };
+    const ButtonText buttons[] = {
+        {&Command1, "&Page 1", "or 'Home' key"},
+        {&Command2, "&Next", "or 'Page Down'"},
+        {&Command3, "&Prev", "or 'Page Up'"},
+        {&Command4, "&Down", "or '+' key"},
+        {&Command5, "&Up", "or  '-' key"},
+        {&Command6, "&>>", "or  'Shift Page Down'"},
+        {&Command7, "&<<", "or 'Shift Page Up'"},
+        {&Command9, "&End", "or  'End' key"},
+        {&Command8, "Bac&k", ""},
+    };
+    int left = 120;
+    for (const ButtonText& b : buttons) {
+        b.button->SetCaption(b.caption);
+        b.button->SetToolTipText(b.toolTip);
+        b.button->Move(left, kButtonTop, kButtonWidth, kButtonHeight);
+        left += kButtonWidth + 45;
+    }
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Command4.On().Click = [this](int) { Command4_Click(); };
+    Command5.On().Click = [this](int) { Command5_Click(); };
+    Command6.On().Click = [this](int) { Command6_Click(); };
+    Command7.On().Click = [this](int) { Command7_Click(); };
+    Command8.On().Click = [this](int) { Command8_Click(); };
+    Command9.On().Click = [this](int) { Command9_Click(); };
+}
+
+RepShow2::~RepShow2() = default;
+
+void RepShow2::Form_Load() {
+    pen_.FontName = "Arial";
+    pen_.FontSize = 9.75;
+    pen_.FontBold = pen_.FontItalic = false;
+    pen_.CurrentX = pen_.CurrentY = 0;
+    canvas_->SetPersistent(true);
+
+    std::string path = ReportFileName(ReportNumber);
+    if (!report_.Open(path)) {
+        ui::MsgBox("You must produce a report before it can be printed!!");
+        // An empty report in its place, indexed, so that page 1 shows empty.
+        if (OpenReportFile(ReportNumber) == 0) {
+            for (const char* line : {" 8 90", "", "", ""})
+                ReportOutput().PrintLine(line);
+            ReportOutput().Close();
+            SetLinesPerPage(8);
+            WritePageIndex(ReportFileName(ReportNumber), PageIndexName(ReportNumber));
+        }
+        report_.Open(ReportFileName(ReportNumber));
+    }
+    pageIndex_.Open(PageIndexName(ReportNumber));
+    ScreenHead2();
+}
+
+void RepShow2::ScreenHead2() {
+    if (report_.Size() < 2) {
+        canvas_->SetPersistent(false);
+        ShowCanvas();
+        return;
+    }
+    report_.Seek(1);
+    for (std::string& line : ReportHeaderLines)
+        report_.ReadLine(line);
+
+    layout_ = ReportLayoutLine(ReportHeaderLines[0], kViewerColumns);
+    ReportFontSize = layout_.fontSize;
+    c_ = CharacterCell(canvas_->printableWidth(), layout_.pageWidth);
+    SetLinesPerPage(ReportFontSize);
+
+    pen_.FontSize = 12;
+    pen_.FontBold = true;
+    if (ReportNumber == 9) {
+        pen_.FontSize = ReportFontSize;
+    } else {
+        pen_.Print(ReportHeaderLines[1]);
+        pen_.Print(" Date of Printing: " + DateToDisplay(SystemDate()));
+        pen_.FontSize = ReportFontSize;
+        pen_.FontItalic = true;
+        const std::string& third = ReportHeaderLines[2];
+        if (!third.empty() && third.front() == '#') {
+            PrintPositionedLine(pen_, third, c_);
+        } else {
+            PrintCells(pen_, LayoutCells(layout_, third, false), c_);
+            pen_.Print();
+        }
+        PrintCells(pen_, LayoutCells(layout_, ReportHeaderLines[3], false), c_);
+    }
+    pen_.Print();
+    pen_.FontItalic = false;
+    canvas_->SetPersistent(false);
+    ShowCanvas();
+}
+
+void RepShow2::RepDisplay2() {
+    layout_ = ReportLayoutLine(ReportHeaderLines[0], kViewerColumns);
+    const std::int32_t start = pageIndex_.Record(CurrentPage);
+    if (start <= 0 || !report_.IsOpen()) {
+        ui::MsgBox("Report Error!");
+        return;
+    }
+    report_.Seek(start);
+    std::string line;
+    for (int skipped = 0; skipped < scrollOffset_ && report_.ReadLine(line); ++skipped) {
+    }
+    canvas_->Cls();
+    pen_.CurrentX = 0;
+    pen_.CurrentY = static_cast<int>(canvas_->printableHeight()) / 6;
+    for (int drawn = 0; drawn < LinesPerPage && report_.ReadLine(line); ++drawn) {
+        switch (LineDirectiveOf(line)) {
+        case LineDirective::NeNewPage:
+            break;
+        case LineDirective::BoldColumnLine:
+        case LineDirective::OtherCaretLine:
+            PrintCells(pen_, LayoutCells(layout_, TextFrom(line, 3), true), c_);
+            break;
+        case LineDirective::PositionedLine:
+            pen_.CurrentX = static_cast<double>(ParseInt(line.substr(1, 2))) * c_;
+            pen_.PrintNoLineEnd(TextFrom(line, 4));
+            break;
+        case LineDirective::StyledLine:
+            pen_.PrintNoLineEnd(" " + std::string(TextFrom(line, 8)));
+            break;
+        case LineDirective::ScissorsLine:
+            pen_.PrintNoLineEnd(" " + std::string(TextFrom(line, 2)));
+            break;
+        default:
+            PrintCells(pen_, LayoutCells(layout_, line, true), c_);
+            break;
+        }
+        pen_.Print();
+    }
+    ShowCanvas();
+    if (report_.Failed()) ui::MsgBox("Report Error!");
+}
+
+void RepShow2::ShowCanvas() {
+    Page.SetImage(canvas_->Render());
+}
+
+bool RepShow2::PageExists(int k) const {
+    return pageIndex_.Record(k) > 0;
+}
+
+void RepShow2::Form_Activate() {
+    if (shown_) return;
+    shown_ = true;
+    CurrentPage = 1;
+    scrollOffset_ = 0;
+    RepDisplay2();
+}
+
+void RepShow2::Form_KeyDown(int& KeyCode, int Shift) {
+    const int key = KeyCode;
+    if (Shift & (ui::vbShiftMask | ui::vbCtrlMask | ui::vbAltMask)) {
+        if (key == ui::vbKeyPageDown)
+            Command6_Click();
+        else if (key == ui::vbKeyPageUp)
+            Command7_Click();
+        else
+            return;
+        KeyCode = 0;
+        return;
+    }
+    switch (key) {
+    case ui::vbKeyEscape:
+        Command8_Click();
+        break;
+    case ui::vbKeyHome:
+        Command1_Click();
+        break;
+    case ui::vbKeyPageDown:
+        Command2_Click();
+        break;
+    case ui::vbKeyPageUp:
+        Command3_Click();
+        break;
+    case ui::vbKeyDown:
+    case kKeyAdd:
+        Command4_Click();
+        break;
+    case ui::vbKeyUp:
+    case kKeySubtract:
+        Command5_Click();
+        break;
+    case ui::vbKeyEnd:
+        Command9_Click();
+        break;
+    default:
+        return;
+    }
+    KeyCode = 0;
+}
+
+void RepShow2::Form_Unload(int&) {
+    pageIndex_.Close();
+    report_.Close();
+}
+
+void RepShow2::Command1_Click() {
+    scrollOffset_ = 0;
+    CurrentPage = 1;
+    RepDisplay2();
+}
+
+void RepShow2::Command2_Click() {
+    scrollOffset_ = 0;
+    if (!PageExists(CurrentPage + 1)) return;
+    ++CurrentPage;
+    RepDisplay2();
+}
+
+void RepShow2::Command3_Click() {
+    scrollOffset_ = 0;
+    if (CurrentPage <= 1) return;
+    --CurrentPage;
+    RepDisplay2();
+}
+
+void RepShow2::Command4_Click() {
+    if (++scrollOffset_ >= LinesPerPage) {
+        if (PageExists(CurrentPage + 1)) {
+            ++CurrentPage;
+            scrollOffset_ = 0;
+        } else {
+            scrollOffset_ = LinesPerPage;
+        }
+    }
+    RepDisplay2();
+}
+
+void RepShow2::Command5_Click() {
+    if (--scrollOffset_ < 0) {
+        if (CurrentPage <= 1) {
+            scrollOffset_ = 0;
+        } else {
+            // One line up: the last line of the page before.
+            --CurrentPage;
+            scrollOffset_ = LinesPerPage - 1;
+        }
+    }
+    RepDisplay2();
+}
+
+void RepShow2::Command6_Click() {
+    scrollOffset_ = 0;
+    for (int moved = 0; moved < 10 && PageExists(CurrentPage + 1); ++moved)
+        ++CurrentPage;
+    RepDisplay2();
+}
+
+void RepShow2::Command7_Click() {
+    scrollOffset_ = 0;
+    CurrentPage = std::max(1, CurrentPage - 10);
+    RepDisplay2();
+}
+
+void RepShow2::Command8_Click() {
+    Unload();
+}
+
+void RepShow2::Command9_Click() {
+    scrollOffset_ = 0;
+    for (int moved = 0; moved < 5000 && PageExists(CurrentPage + 1); ++moved)
+        ++CurrentPage;
+    RepDisplay2();
+}
+
+} // namespace core

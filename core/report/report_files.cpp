@@ -1,0 +1,267 @@
+#include "report_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "core/run_state.h"
+#include "platform/table/file_io.h"
+#include "platform/table/resolve_data_file.h"
+#include "report_state.h"
+
+namespace core {
+namespace {
+
+// The report lock: one byte far beyond any report's data. Producers take it exclusive, readers
+// shared; the lock belongs to the open file and dies with the process.
+constexpr off_t kReportLockOffset = 0x40000000;
+constexpr size_t kWriteChunk = 64 * 1024;
+constexpr size_t kReadChunk = 64 * 1024;
+
+std::string DataFile(std::string_view rest) {
+    return table::ResolveDataFile(DataFolder, UserId + "report" + std::string(rest));
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool WriteAll(int fd, const char* data, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ReportFileName(int n) {
+    return DataFile(std::to_string(n) + ".fil");
+}
+std::string PageIndexName(int n) {
+    return DataFile(std::to_string(n) + ".idx");
+}
+std::string AutoReportFileName(std::string_view name) {
+    return DataFile(std::string(name) + ".auto");
+}
+std::string AutoPageIndexName(std::string_view name) {
+    return DataFile(std::string(name) + ".idxA");
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+ReportWriter::~ReportWriter() {
+    Close();
+}
+
+bool ReportWriter::Create(const std::string& path) {
+    Close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    failed_ = false;
+    return fd_ >= 0;
+}
+
+void ReportWriter::PrintLine(std::string_view line) {
+    if (fd_ < 0) return;
+    pending_.append(line);
+    pending_.append("\r\n");
+    if (pending_.size() >= kWriteChunk) Flush();
+}
+
+bool ReportWriter::Flush() {
+    if (!pending_.empty() && !failed_ && !WriteAll(fd_, pending_.data(), pending_.size())) failed_ = true;
+    pending_.clear();
+    return !failed_;
+}
+
+bool ReportWriter::Close() {
+    if (fd_ < 0) return true;
+    const bool written = Flush();
+    CloseFd(fd_);
+    return written;
+}
+
+ReportWriter& ReportOutput() {
+    static ReportWriter writer;
+    return writer;
+}
+
+int OpenReportFile(int n) {
+    ReportWriter& out = ReportOutput();
+    out.Close();
+    const std::string path = ReportFileName(n);
+    // Not emptied at open: only the holder of the exclusive lock may empty it.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return 1;
+    if (!table::LockByte(fd, kReportLockOffset, true, false) || ::ftruncate(fd, 0) != 0) {
+        CloseFd(fd);
+        return 1;
+    }
+    out.fd_ = fd;
+    out.failed_ = false;
+    return 0;
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+ReportReader::~ReportReader() {
+    Close();
+}
+
+bool ReportReader::Open(const std::string& path) {
+    Close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    table::LockByte(fd_, kReportLockOffset, false, false);
+    return true;
+}
+
+void ReportReader::Close() {
+    CloseFd(fd_);
+    buffer_.clear();
+    bufferStart_ = position_ = 1;
+    failed_ = false;
+}
+
+int ReportReader::Peek() {
+    if (fd_ < 0 || failed_) return -1;
+    std::int64_t offset = position_ - bufferStart_;
+    if (offset < 0 || offset >= static_cast<std::int64_t>(buffer_.size())) {
+        buffer_.resize(kReadChunk);
+        ssize_t n;
+        do {
+            n = ::pread(fd_, buffer_.data(), kReadChunk, static_cast<off_t>(position_ - 1));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) failed_ = true;
+        buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        bufferStart_ = position_;
+        offset = 0;
+        if (buffer_.empty()) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[static_cast<size_t>(offset)]);
+}
+
+bool ReportReader::AtEnd() {
+    return Peek() < 0;
+}
+
+bool ReportReader::ReadLine(std::string& line) {
+    line.clear();
+    if (Peek() < 0) return false;
+    for (int c; (c = Peek()) >= 0;) {
+        ++position_;
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (Peek() == '\n') ++position_;
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !failed_;
+}
+
+void ReportReader::Seek(std::int64_t position) {
+    position_ = std::max<std::int64_t>(1, position);
+}
+
+std::int64_t ReportReader::Size() const {
+    if (fd_ < 0) return 0;
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+// --- page index ------------------------------------------------------------------------------
+
+PageIndexFile::~PageIndexFile() {
+    Close();
+}
+
+bool PageIndexFile::Open(const std::string& path) {
+    Close();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd_ >= 0;
+}
+
+void PageIndexFile::Close() {
+    CloseFd(fd_);
+}
+
+std::int32_t PageIndexFile::Record(int k) const {
+    if (fd_ < 0 || k < 1) return 0;
+    unsigned char bytes[4];
+    if (!table::ReadAt(fd_, bytes, 4, static_cast<off_t>(k - 1) * 4)) return 0;
+    const std::uint32_t value =
+        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+void SetLinesPerPage(int fontSize) {
+    switch (fontSize) {
+    case 6:
+        LinesPerPage = 44;
+        break;
+    case 7:
+        LinesPerPage = 28;
+        break;
+    case 8:
+        LinesPerPage = 22;
+        break;
+    case 9:
+        LinesPerPage = 20;
+        break;
+    case 10:
+        LinesPerPage = 18;
+        break;
+    default:
+        break;
+    }
+}
+
+void IndexReportFile() {
+    SetLinesPerPage(ReportFontSize);
+    if (AutoReportName.empty())
+        WritePageIndex(ReportFileName(ReportNumber), PageIndexName(ReportNumber));
+    else
+        WritePageIndex(AutoReportFileName(AutoReportName), AutoPageIndexName(AutoReportName));
+}
+
+void WritePageIndex(const std::string& reportPath, const std::string& indexPath) {
+    int index = ::open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (index < 0) return;
+    ReportReader report;
+    if (!report.Open(reportPath)) {
+        CloseFd(index);
+        return;
+    }
+    std::string records;
+    auto put = [&records](std::int64_t position) {
+        const auto value = static_cast<std::uint32_t>(static_cast<std::int32_t>(position));
+        for (int shift = 0; shift < 32; shift += 8)
+            records.push_back(static_cast<char>(value >> shift & 0xFF));
+    };
+    std::string line;
+    for (int i = 0; i < 3; ++i)
+        report.ReadLine(line);
+    put(1);
+    int pages = 0;
+    const int perPage = std::max(1, LinesPerPage);
+    for (int j = 0; report.ReadLine(line); j = (j + 1) % perPage) {
+        if (j != 0) continue;
+        ++pages;
+        if (pages == 1) records.clear();
+        put(report.Position());
+    }
+    table::WriteAt(index, records.data(), records.size(), 0);
+    CloseFd(index);
+}
+
+} // namespace core

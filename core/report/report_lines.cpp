@@ -1,0 +1,89 @@
+#include "report_lines.h"
+
+#include "core/formats.h"
+#include "platform/print/printer.h"
+
+namespace core {
+namespace {
+
+// The characters of a line at a 1-based position, cut short at the line's end.
+std::string_view Slice(std::string_view line, int position, int count) {
+    if (position < 1 || count < 1 || static_cast<size_t>(position) > line.size()) return {};
+    return line.substr(static_cast<size_t>(position - 1), static_cast<size_t>(count));
+}
+
+} // namespace
+
+std::string_view TextFrom(std::string_view line, int position) {
+    if (position < 1 || static_cast<size_t>(position) > line.size()) return {};
+    return line.substr(static_cast<size_t>(position - 1));
+}
+
+ReportLayout ReportLayoutLine(std::string_view line, int maxColumns) {
+    ReportLayout layout;
+    layout.fontSize = ParseInt(Slice(line, 1, 2));
+    layout.pageWidth = ParseInt(Slice(line, 3, 3));
+    for (int k = 1; k <= maxColumns; ++k) {
+        const int at = 6 + 5 * (k - 1);
+        if (static_cast<size_t>(at) > line.size()) break;
+        const int start = ParseInt(Slice(line, at, 3));
+        // A negative start is no column either: it would reach before the line.
+        if (start <= 0) break;
+        layout.columns.push_back({start, ParseInt(Slice(line, at + 3, 2))});
+    }
+    return layout;
+}
+
+LineDirective LineDirectiveOf(std::string_view line) {
+    if (line == "NeNewPage") return LineDirective::NeNewPage;
+    if (line == "WorksheetNewPage") return LineDirective::WorksheetNewPage;
+    if (line == "PDFinstructions") return LineDirective::PDFinstructions;
+    if (line == "EndDoc") return LineDirective::EndDoc;
+    if (line.empty()) return LineDirective::ColumnLine;
+    switch (line.front()) {
+    case '^':
+        return line.size() > 1 && line[1] == 'b' ? LineDirective::BoldColumnLine
+                                                 : LineDirective::OtherCaretLine;
+    case '#':
+        return LineDirective::PositionedLine;
+    case '`':
+        return LineDirective::StyledLine;
+    case '~':
+        return LineDirective::ScissorsLine;
+    default:
+        return LineDirective::ColumnLine;
+    }
+}
+
+int CharacterCell(double width, int pageWidth) {
+    if (pageWidth < 1) return 0;
+    return static_cast<int>(width) / pageWidth;
+}
+
+std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body) {
+    std::vector<ReportCell> cells;
+    for (const ReportColumn& column : layout.columns) {
+        std::string_view text = Slice(line, column.start, column.width);
+        const size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        text.remove_prefix(first);
+        if (body && (text == "0" || text == "0.00")) continue;
+        const int position = column.start + column.width - static_cast<int>(text.size());
+        cells.push_back({position, std::string(text)});
+    }
+    return cells;
+}
+
+void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, int m) {
+    for (const ReportCell& cell : cells) {
+        printer.CurrentX = static_cast<double>(cell.position) * m;
+        printer.PrintNoLineEnd(cell.text);
+    }
+}
+
+void PrintPositionedLine(print::Printer& printer, std::string_view line, int m) {
+    printer.CurrentX = static_cast<double>(ParseInt(Slice(line, 2, 2))) * m;
+    printer.Print(TextFrom(line, 4));
+}
+
+} // namespace core

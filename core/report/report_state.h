@@ -1,0 +1,20 @@
+#pragma once
+// Run state of the report files, the report viewer and the report printer. `ReportNumber` and
+// `Busy` live with the rest of the run state (core/run_state.h).
+#include <string>
+
+namespace core {
+
+// Font size of the report being written, shown (the layout line's size) or printed (one more).
+inline int ReportFontSize = 0;
+// Body lines on one screen page of the viewer; set from the font size by IndexReportFile and the
+// viewer (6 -> 44, 7 -> 28, 8 -> 22, 9 -> 20, 10 -> 18; other sizes leave it as it was).
+inline int LinesPerPage = 22;
+// Name of the automatic period report being produced ("1" .. "4", "11", "12"); empty otherwise.
+inline std::string AutoReportName;
+// The page shown by the viewer or numbered by the printer, from 1.
+inline int CurrentPage = 1;
+// 1 when the user asked to stop printing, or left the printer screen with "&Cancel".
+inline int PrintCancelled = 0;
+
+} // namespace core

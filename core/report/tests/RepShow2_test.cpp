@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/report/RepShow2.h"
+#include "core/report/report_files.h"
+#include "core/report/viewer_canvas.h"
+#include "platform/table/tests/child_process.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "report_fixture.h"
+
+namespace {
+
+using report_tests::NumberedReport;
+using report_tests::ReportFolder;
+using ui::testing::UiDriver;
+
+// 9195 twips across 90 characters; the body starts at a sixth of 6270 twips.
+constexpr int kCell = 102;
+constexpr double kBodyTop = 1045;
+
+class Viewer : public ::testing::Test {
+  protected:
+    void SetUp() override { core::SetClockForTesting("20240315"); }
+    void TearDown() override { core::SetClockForTesting(""); }
+
+    // Writes report 87 (or `number`) with its page index, as a producer does.
+    void Produce(const std::vector<std::string>& lines, int number = 87) {
+        core::ReportNumber = number;
+        data.write("abreport" + std::to_string(number) + ".fil", lines);
+        core::ReportFontSize = core::ReportLayoutLine(lines[0], 60).fontSize;
+        core::IndexReportFile();
+    }
+
+    static std::vector<std::string> Texts(const std::vector<print::DrawCall>& calls) {
+        std::vector<std::string> texts;
+        for (const auto& call : calls)
+            texts.push_back(call.text);
+        return texts;
+    }
+    static std::string FirstLine(const core::RepShow2& f) {
+        return f.Canvas().Page().empty() ? "" : f.Canvas().Page().front().text;
+    }
+
+    ReportFolder data;
+    UiDriver ui;
+};
+
+TEST_F(Viewer, DrawsTheHeadingOnceAndTheFirstPageBelowIt) {
+    Produce({" 8 90  110 12 8", "Sales by Product", "# 1Period 01-03-2024 to 15-03-2024",
+             "Product        Qty", "Frames           12", "Glass             0", "Mats           0.00"});
+    core::LinesPerPage = 44; // from an earlier report: the viewer takes its own
+    core::RepShow2 f;
+    ui.Open(f);
+    EXPECT_EQ(f.Caption(), "Display");
+    EXPECT_EQ(core::LinesPerPage, 22);
+    EXPECT_EQ(core::ReportFontSize, 8);
+
+    const auto& heading = f.Canvas().Background();
+    ASSERT_EQ(Texts(heading),
+              (std::vector<std::string>{"Sales by Product", " Date of Printing: 15-03-2024",
+                                        "Period 01-03-2024 to 15-03-2024", "Product   ", "Qty"}));
+    EXPECT_EQ(heading[0].font, (print::FontSpec{"Arial", 12, true, false}));
+    EXPECT_EQ(heading[0].y, 0);
+    EXPECT_GT(heading[1].y, heading[0].y);
+    // Line 3 at one character cell; line 4 as cells, italic in the report's size.
+    EXPECT_EQ(heading[2].x, kCell);
+    EXPECT_EQ(heading[2].font, (print::FontSpec{"Arial", 8, true, true}));
+    EXPECT_EQ(heading[3].x, 1 * kCell);
+    EXPECT_EQ(heading[4].x, 17 * kCell);
+    EXPECT_GT(heading[3].y, heading[2].y);
+
+    // The body: bold, not italic, from a sixth of the height; "0" and "0.00" cells empty.
+    const auto& page = f.Canvas().Page();
+    ASSERT_EQ(Texts(page), (std::vector<std::string>{"Frames    ", "12", "Glass     ", "Mats      "}));
+    EXPECT_EQ(page[0].y, kBodyTop);
+    EXPECT_EQ(page[0].font, (print::FontSpec{"Arial", 8, true, false}));
+    EXPECT_EQ(page[1].x, 18 * kCell);
+    EXPECT_EQ(page[1].y, page[0].y);
+    EXPECT_GT(page[2].y, page[1].y);
+}
+
+TEST_F(Viewer, DrawsEachDirectiveAsAScreenLine) {
+    Produce({" 8 90  110", "Directives", "", "", "NeNewPage", "^bTotal", "^xSub", "# 5Number = 12",
+             "`b 1430STATEMENT", "~ cut here", "PDFinstructions", "EndDoc"});
+    core::RepShow2 f;
+    ui.Open(f);
+    const auto& page = f.Canvas().Page();
+    ASSERT_EQ(Texts(page), (std::vector<std::string>{"Total", "Sub", "Number = 12", " STATEMENT",
+                                                     "  cut here", "PDFinstruc", "EndDoc"}));
+    const std::vector<double> x = {6 * kCell, 8 * kCell, 5 * kCell, 0, 0, 1 * kCell, 5 * kCell};
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(page[i].x, x[i]) << page[i].text;
+    // "NeNewPage" takes a line of its own; every line read counts.
+    EXPECT_GT(page[0].y, kBodyTop);
+    for (size_t i = 1; i < page.size(); ++i)
+        EXPECT_GT(page[i].y, page[i - 1].y);
+}
+
+TEST_F(Viewer, PagesAndScrollsByButtonsAndKeys) {
+    Produce(NumberedReport(150)); // seven pages of 22 lines, the last of 18
+    core::RepShow2 f;
+    ui.Open(f);
+    auto at = [&](int page, const std::string& first) {
+        EXPECT_EQ(core::CurrentPage, page);
+        EXPECT_EQ(FirstLine(f), first);
+    };
+    at(1, "Line 1");
+    EXPECT_EQ(f.Canvas().Page().size(), 22u);
+    ui.Click(f.Command2);
+    at(2, "Line 23");
+    ui.Click(f.Command3);
+    at(1, "Line 1");
+    for (int i = 0; i < 21; ++i)
+        ui.Click(f.Command4);
+    at(1, "Line 22");
+    EXPECT_EQ(f.ScrollOffset(), 21);
+    ui.Click(f.Command4);
+    at(2, "Line 23");
+    EXPECT_EQ(f.ScrollOffset(), 0);
+    ui.PressKey(ui::vbKeyPageDown);
+    at(3, "Line 45");
+    // Up at a page top: one line up, the last line of the page before.
+    ui.Click(f.Command5);
+    at(2, "Line 44");
+    EXPECT_EQ(f.Canvas().Page().size(), 22u);
+    EXPECT_EQ(f.Canvas().Page().back().text, "Line 65");
+    ui.PressKey(ui::vbKeyDown);
+    at(3, "Line 45");
+    ui.PressKey(ui::vbKeyUp);
+    at(2, "Line 44");
+    ui.PressKey(ui::vbKeyHome);
+    at(1, "Line 1");
+    ui.PressKey(ui::vbKeyUp);
+    at(1, "Line 1");
+    EXPECT_EQ(f.ScrollOffset(), 0);
+    ui.Click(f.Command2);
+    ui.Click(f.Command2);
+    ui.Click(f.Command6);
+    at(7, "Line 133"); // from page 3, at most to the last page
+    ui.Click(f.Command2);
+    at(7, "Line 133");
+    // Down past the last line of the last page leaves the page empty.
+    for (int i = 0; i < 22; ++i)
+        ui.PressKey(ui::vbKeyDown);
+    EXPECT_EQ(core::CurrentPage, 7);
+    EXPECT_EQ(f.ScrollOffset(), 22);
+    EXPECT_TRUE(f.Canvas().Page().empty());
+    EXPECT_EQ(f.Canvas().Background().size(), 4u); // the heading stays
+    ui.PressKey(ui::vbKeyPageUp, ui::vbShiftMask);
+    at(1, "Line 1");
+    ui.PressKey(ui::vbKeyEnd);
+    at(7, "Line 133");
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(Viewer, FastForwardAndBackMoveTenPages) {
+    Produce(NumberedReport(20 * 22 - 1)); // twenty pages
+    core::RepShow2 f;
+    ui.Open(f);
+    ui.Click(f.Command2);
+    ui.Click(f.Command2);
+    ui.PressKey(ui::vbKeyPageDown, ui::vbShiftMask);
+    EXPECT_EQ(core::CurrentPage, 13);
+    ui.Click(f.Command7);
+    EXPECT_EQ(core::CurrentPage, 3);
+    ui.Click(f.Command9);
+    EXPECT_EQ(core::CurrentPage, 20);
+    EXPECT_EQ(FirstLine(f), "Line 419");
+    ui.PressKey(ui::vbKeyPageUp, ui::vbCtrlMask);
+    EXPECT_EQ(core::CurrentPage, 10);
+    ui.Click(f.Command2);
+    ui.Click(f.Command2);
+    ui.Click(f.Command7);
+    EXPECT_EQ(core::CurrentPage, 2);
+    ui.Click(f.Command7);
+    EXPECT_EQ(core::CurrentPage, 1);
+    ui.Click(f.Command8);
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(Viewer, StatementsShowNoHeading) {
+    Produce({" 8 90  110", "Customer Statements", "Third", "Fourth", "Line 1"}, 9);
+    core::RepShow2 f;
+    ui.Open(f);
+    EXPECT_TRUE(f.Canvas().Background().empty());
+    ASSERT_EQ(Texts(f.Canvas().Page()), std::vector<std::string>{"Line 1"});
+    EXPECT_EQ(f.Canvas().Page()[0].y, kBodyTop);
+}
+
+TEST_F(Viewer, AMissingReportIsReplacedByAnEmptyOne) {
+    core::ReportNumber = 87;
+    core::RepShow2 f;
+    ui.ExpectMsgBox("You must produce a report before it can be printed!!");
+    ui.Open(f);
+    ui.VerifyAllShown();
+    EXPECT_EQ(data.folder.readFile("abreport87.fil"), " 8 90\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(data.folder.readFile("abreport87.idx").size(), 4u);
+    EXPECT_TRUE(f.Canvas().Page().empty());
+    // Empty title and date line only.
+    EXPECT_EQ(Texts(f.Canvas().Background()), std::vector<std::string>{" Date of Printing: 15-03-2024"});
+}
+
+TEST_F(Viewer, AZeroPageRecordIsAReportErrorAndTheViewerStaysUsable) {
+    Produce(NumberedReport(30));
+    data.folder.writeFile("abreport87.idx", std::string(4, '\0') + std::string("\x31\0\0\0", 4));
+    core::RepShow2 f;
+    ui.ExpectMsgBox("Report Error!");
+    ui.Open(f);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(f.Canvas().Page().empty());
+    EXPECT_EQ(f.Canvas().Background().size(), 4u);
+    // Page 2's record is good: "&Next" reaches it and draws from the byte it gives.
+    ui.Click(f.Command2);
+    EXPECT_EQ(core::CurrentPage, 2);
+    EXPECT_EQ(FirstLine(f), "Line 1");
+    ui.ExpectMsgBox("Report Error!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(FirstLine(f), "Line 1");
+}
+
+TEST_F(Viewer, AnotherWorkstationCannotProduceTheReportWhileItIsShown) {
+    Produce(NumberedReport(5));
+    auto produceElsewhere = [] {
+        table_tests::Child other([] { return core::OpenReportFile(87); });
+        return other.wait();
+    };
+    {
+        core::RepShow2 f;
+        ui.Open(f);
+        EXPECT_EQ(produceElsewhere(), 1);
+        ui.Click(f.Command8);
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    EXPECT_EQ(produceElsewhere(), 0);
+}
+
+} // namespace
