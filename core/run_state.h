@@ -33,6 +33,13 @@ inline int FunctionCode = 0;
 // Year * 12 + month of today, and the first month index still open for entry.
 inline std::int32_t TodayMonthIndex = 0;
 inline std::int32_t FirstOpenMonth = 0;
+// Today's date (yyyymmdd) as the accounting periods were set up at start-up.
+inline std::string Today;
+// 1 July (yyyymmdd) of the current and of the previous financial year.
+inline std::string FinYearStart;
+inline std::string PrevFinYearStart;
+// The first date still open for entries: the configured closing date, else PrevFinYearStart.
+inline std::string EarliestOpenDate;
 
 // The data folder: a prefix ending in the path separator, put before every data file's name.
 inline std::string DataFolder;
@@ -93,6 +100,14 @@ inline int ShowConvertedLines = 0;
 inline std::string NotesKey;
 // 0 while no long run is going on; 1 while a screen produces or prints; -1 asks it to stop.
 inline int Busy = 0;
+
+// Type-ahead pick lists: 3 while the program itself writes a code box, 2 right after a single
+// match was written into it.
+inline int PickListState = 0;
+// 1 once the product pick list has written a product into its caller's box.
+inline int ProductPicked = 0;
+// The text of the entry a pick list or the product search picked.
+inline std::string PickedText;
 
 // Today's date as yyyymmdd, from the local clock unless a test has fixed it.
 std::string SystemDate();
