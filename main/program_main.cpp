@@ -1,13 +1,16 @@
-// Start-up of corvantile: for now a window that names the program.
+// Start-up of corvantile: the main program.
 #include <QApplication>
-#include <QLabel>
+
+#include "core/run_state.h"
+#include "main/menu_loop.h"
+#include "platform/ui/dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("corvantile"));
-    window.setWindowTitle(QStringLiteral("corvantile"));
-    window.setMinimumSize(400, 200);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    return app.exec();
+    // Only "&Quit" ends the run, never the closing of a window.
+    app.setQuitOnLastWindowClosed(false);
+    core::RunningProgram = core::ProgramKind::Main;
+    ui::SetProgramTitle("corvantile");
+    main_program::RunMenus();
+    return 0;
 }

@@ -1,0 +1,23 @@
+#include "menu_loop.h"
+
+#include "core/run_state.h"
+#include "main/Reports.h"
+#include "main/menu.h"
+#include "platform/ui/dialogs.h"
+
+namespace main_program {
+
+void RunMenus() {
+    for (;;) {
+        if (core::FunctionCode == -1) {
+            Reports reports;
+            ui::ShowModal(reports);
+        } else {
+            menu mainMenu;
+            ui::ShowModal(mainMenu);
+            if (mainMenu.QuitChosen()) return;
+        }
+    }
+}
+
+} // namespace main_program

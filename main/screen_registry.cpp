@@ -1,0 +1,57 @@
+#include "screen_registry.h"
+
+#include <QVBoxLayout>
+#include <map>
+#include <utility>
+
+#include "platform/ui/dialogs.h"
+
+namespace main_program {
+namespace {
+
+std::map<std::string, ScreenMaker, std::less<>>& Makers() {
+    static std::map<std::string, ScreenMaker, std::less<>> makers;
+    return makers;
+}
+
+ScreenOpener& Opener() {
+    static ScreenOpener opener;
+    return opener;
+}
+
+} // namespace
+
+PlaceholderScreen::PlaceholderScreen(std::string_view name) : ui::Form(name) {
+    SetCaption(name);
+    Label1.SetCaption(name);
+    Label1.SetAlignment(2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1.widget());
+    setMinimumSize(320, 160);
+}
+
+void RegisterScreen(std::string name, ScreenMaker make) {
+    if (make)
+        Makers()[std::move(name)] = std::move(make);
+    else
+        Makers().erase(name);
+}
+
+void OpenScreen(std::string_view name) {
+    // A copy: the opener may replace itself while it runs.
+    if (ScreenOpener opener = Opener()) {
+        opener(name);
+        return;
+    }
+    auto found = Makers().find(name);
+    std::unique_ptr<ui::Form> form =
+        found != Makers().end() ? found->second() : std::make_unique<PlaceholderScreen>(name);
+    ui::ShowModal(*form);
+    form->Unload();
+}
+
+ScreenOpener SetScreenOpener(ScreenOpener opener) {
+    return std::exchange(Opener(), std::move(opener));
+}
+
+} // namespace main_program

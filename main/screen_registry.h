@@ -1,0 +1,37 @@
+#pragma once
+// The screens the menus open, by name. A screen whose subsystem has not registered a form yet
+// opens as a bare placeholder that shows its name.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace main_program {
+
+// Shows the screen of that name modally; returns when it has closed.
+void OpenScreen(std::string_view name);
+
+// Makes the form a name opens: RegisterScreen<Invoice>("Invoice"). A null maker brings the
+// placeholder back.
+using ScreenMaker = std::function<std::unique_ptr<ui::Form>()>;
+void RegisterScreen(std::string name, ScreenMaker make);
+template <class F> void RegisterScreen(std::string name) {
+    RegisterScreen(std::move(name), [] { return std::make_unique<F>(); });
+}
+
+// The stand-in form of a screen not registered yet.
+class PlaceholderScreen : public ui::Form {
+  public:
+    explicit PlaceholderScreen(std::string_view name);
+    ui::Label Label1{*this};
+};
+
+// For tests: OpenScreen calls `opener` instead of showing a form; an empty opener restores the
+// registry. Returns the opener that was in place.
+using ScreenOpener = std::function<void(std::string_view name)>;
+ScreenOpener SetScreenOpener(ScreenOpener opener);
+
+} // namespace main_program
