@@ -107,4 +107,8 @@ int TagSkip(Data4* d, long n);
 void NoteRecordPosition(Data4* d);
 void AutoOpenIndex(Data4* d);
 
+// Checks the table's index file (alias + index extension beside the table), if it has one, against
+// the records `data` (count * width bytes), adding a line per problem.
+void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<std::string>& problems);
+
 } // namespace table

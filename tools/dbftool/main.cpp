@@ -1,19 +1,22 @@
 // dbftool: makes and shows .dbf tables of a data folder.
 //   dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...
 //   dbftool dump FOLDER NAME
+//   dbftool check TABLE          (TABLE: the table's path, ".dbf" optional; exit 1 on any problem)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/table/table.h"
+#include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...\n"
-                         "       dbftool dump FOLDER NAME\n");
+                         "       dbftool dump FOLDER NAME\n"
+                         "       dbftool check TABLE\n");
     return 2;
 }
 
@@ -77,9 +80,21 @@ int Dump(const std::string& folder, const std::string& name) {
     return 0;
 }
 
+int Check(std::string table) {
+    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF"))) table.resize(table.size() - 4);
+    table::TableCheck check = table::CheckTable(table);
+    for (const std::string& p : check.dataProblems)
+        std::printf("%s: %s\n", table.c_str(), p.c_str());
+    for (const std::string& p : check.indexProblems)
+        std::printf("%s: %s\n", table.c_str(), p.c_str());
+    if (check.ok()) std::printf("%s: no problems\n", table.c_str());
+    return check.ok() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "check") return Check(argv[2]);
     if (argc < 4) return Usage();
     std::string command = argv[1];
     if (command == "create") return Create(argv[2], argv[3], argc - 4, argv + 4);

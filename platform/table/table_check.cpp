@@ -1,0 +1,64 @@
+#include "table_check.h"
+
+#include <cstdio>
+
+#include "file_io.h"
+#include "table_internal.h"
+
+namespace table {
+
+TableCheck CheckTable(std::string_view folderAndName) {
+    TableCheck out;
+    Code4* cb = code4initVB();
+    code4autoOpen(cb, 0);
+    Data4* d = d4open(cb, folderAndName);
+    if (!d) {
+        out.dataProblems.push_back("the table cannot be opened (error " + std::to_string(code4errorCode(cb, 0)) + ")");
+        code4initUndo(cb);
+        return out;
+    }
+    auto& problems = out.dataProblems;
+    std::string data;
+    long count = 0;
+    struct stat st;
+    if (!LockByte(d->fd, kDataLock, false, true)) problems.push_back("the table cannot be locked for reading");
+    unsigned char fixed[8];
+    if (!ReadAt(d->fd, fixed, sizeof fixed, 0) || Io().fstat(d->fd, &st) != 0) {
+        problems.push_back("the header cannot be read");
+    } else {
+        count = static_cast<long>(GetU32(fixed + 4));
+        const off_t end = d->headerLength + static_cast<off_t>(count) * d->recordWidth;
+        const long held = static_cast<long>((st.st_size - d->headerLength) / d->recordWidth);
+        if (st.st_size < end) {
+            problems.push_back("the header counts " + std::to_string(count) + " records, the file holds " +
+                               std::to_string(held));
+            count = held;
+        } else {
+            char mark = 0;
+            if (st.st_size == end || !ReadAt(d->fd, &mark, 1, end) || mark != 0x1A)
+                problems.push_back("no end mark after record " + std::to_string(count));
+            else if (st.st_size > end + 1)
+                problems.push_back(std::to_string(st.st_size - end - 1) + " bytes follow the end mark");
+        }
+        data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
+        if (!ReadAt(d->fd, data.data(), data.size(), d->headerLength)) {
+            problems.push_back("the records cannot be read");
+            data.clear();
+            count = 0;
+        }
+    }
+    UnlockByte(d->fd, kDataLock);
+    for (long r = 0; r < count; ++r) {
+        unsigned char flag = static_cast<unsigned char>(data[static_cast<size_t>(r) * d->recordWidth]);
+        if (flag != ' ' && flag != '*') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", flag);
+            problems.push_back("record " + std::to_string(r + 1) + " has the deletion flag " + hex);
+        }
+    }
+    CheckIndexFile(d, data, count, out.indexProblems);
+    code4initUndo(cb);
+    return out;
+}
+
+} // namespace table

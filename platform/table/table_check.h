@@ -1,0 +1,22 @@
+#pragma once
+// Integrity check of a table and its index file, for the table tool and the tests.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace table {
+
+struct TableCheck {
+    std::vector<std::string> dataProblems;  // the .dbf file: header, size, end mark, flags
+    std::vector<std::string> indexProblems; // the index file: header, tree order, entries
+    bool ok() const { return dataProblems.empty() && indexProblems.empty(); }
+};
+
+// Checks folder + name (".dbf" added) and, when there is one, its index file of the same name: the
+// header's record count against the file size and the end mark; every record that belongs in a tag
+// there under its current key, and nothing else; every tag in (key, record number) order; the index
+// header's definitions readable. Meant for a table nobody is writing: a write running at the same
+// moment may show as a problem.
+TableCheck CheckTable(std::string_view folderAndName);
+
+} // namespace table

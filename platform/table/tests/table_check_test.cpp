@@ -1,0 +1,132 @@
+#include <filesystem>
+#include <functional>
+
+#include "platform/table/table_check.h"
+#include "table_fixture.h"
+
+using namespace table;
+using table_tests::SmallRecord;
+
+namespace {
+
+const TagInfo kCodeTag{"CODE", "CODE", ".NOT.DELETED()", 0, 0};
+constexpr size_t kHeader = 161, kWidth = 33, kPage = 4096;
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& text) {
+    for (const std::string& p : problems)
+        if (p.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string Join(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const std::string& p : problems)
+        out += p + "\n";
+    return out;
+}
+
+class TableCheckTest : public table_tests::TableTest {
+  protected:
+    // Records A, B, C with an index on CODE; the table closed again.
+    void MakeSound() {
+        Data4* d = Open();
+        for (const char* code : {"A", "B", "C"})
+            Append(d, SmallRecord(code));
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", {kCodeTag}), nullptr);
+        d4close(d);
+    }
+    TableCheck Check() { return CheckTable(folder.prefix() + "small"); }
+};
+
+TEST_F(TableCheckTest, FindsEachKindOfDamage) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(std::string&)> damage;
+        bool inIndex;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"count beyond the file", "small.dbf", [](std::string& f) { f[4] = 4; }, false,
+         "the header counts 4 records, the file holds 3"},
+        {"no end mark", "small.dbf", [](std::string& f) { f.pop_back(); }, false, "no end mark after record 3"},
+        {"bytes after the end mark", "small.dbf", [](std::string& f) { f += "xyz"; }, false,
+         "3 bytes follow the end mark"},
+        {"deletion flag", "small.dbf", [](std::string& f) { f[kHeader] = 'X'; }, false,
+         "record 1 has the deletion flag 0x58"},
+        {"deleted record in the tag", "small.dbf", [](std::string& f) { f[kHeader + kWidth] = '*'; }, true,
+         "an entry for record 2, which is deleted"},
+        {"key changed behind the index", "small.dbf", [](std::string& f) { f[kHeader + kWidth + 1] = 'Z'; },
+         true, "record 2 is under key \"B     \", not its current key"},
+        {"record missing from the tag", "small.dbf",
+         [](std::string& f) {
+             f[4] = 4;
+             f.insert(f.size() - 1, SmallRecord("D"));
+         },
+         true, "record 4 is missing (key \"D     \")"},
+        {"entry for no record", "small.dbf",
+         [](std::string& f) {
+             f[4] = 2;
+             f.resize(kHeader + 2 * kWidth);
+             f.push_back(0x1A);
+         },
+         true, "an entry for record 3, which does not exist"},
+        {"entries out of order", "small.tix",
+         [](std::string& f) {
+             for (size_t i = 0; i < 10; ++i)
+                 std::swap(f[kPage + 8 + i], f[kPage + 8 + 10 + i]);
+         },
+         true, "not in (key, record number) order"},
+        {"definition unreadable", "small.tix", [](std::string& f) { f[64 + 12] = 'Q'; }, true,
+         "(CODE): the definition \"QODE\" does not fit the table"},
+        {"root outside the file", "small.tix", [](std::string& f) { f[64 + 12 + 160 + 60 + 4] = 99; }, true,
+         "page 99 is outside the file"},
+    };
+    MakeSound();
+    ASSERT_TRUE(Check().ok()) << Join(Check().dataProblems) << Join(Check().indexProblems);
+    const std::string dbf = folder.readFile("small.dbf"), tix = folder.readFile("small.tix");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeFile("small.dbf", dbf);
+        folder.writeFile("small.tix", tix);
+        std::string bytes = folder.readFile(c.file);
+        c.damage(bytes);
+        folder.writeFile(c.file, bytes);
+        TableCheck check = Check();
+        const auto& where = c.inIndex ? check.indexProblems : check.dataProblems;
+        EXPECT_TRUE(Mentions(where, c.expected)) << Join(check.dataProblems) << Join(check.indexProblems);
+        if (!c.inIndex) continue;
+        EXPECT_TRUE(check.dataProblems.empty()) << Join(check.dataProblems);
+        // Damage confined to the index goes with a rebuild.
+        code4autoOpen(cb, 0);
+        Data4* d = Open();
+        ASSERT_NE(i4create(d, folder.prefix() + "small", {kCodeTag}), nullptr);
+        d4close(d);
+        check = Check();
+        EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    }
+}
+
+TEST_F(TableCheckTest, DeepTreeAndTableWithoutIndex) {
+    Data4* d = Open();
+    EXPECT_TRUE(Check().ok()) << "an empty table without an index";
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", {kCodeTag, {"NAME", "NAME+CODE", ""}}), nullptr);
+    // Enough records, in descending order and with deletions, for splits at two levels.
+    for (int i = 60000; i > 0; --i) {
+        Append(d, SmallRecord(std::to_string(i), std::to_string(i % 97)));
+        if (i % 7 == 0) d4delete(d);
+    }
+    d4close(d);
+    TableCheck check = Check();
+    EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 400 * kPage);
+}
+
+TEST_F(TableCheckTest, MissingTableIsAProblem) {
+    TableCheck check = CheckTable(folder.prefix() + "nosuch");
+    EXPECT_TRUE(Mentions(check.dataProblems, "cannot be opened"));
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "testing/temp_data_folder.h"
+
+namespace {
+
+// Runs dbftool with `args`; its exit code and what it printed.
+int RunTool(const std::string& args, std::string& output) {
+    FILE* p = ::popen((std::string(DBFTOOL_PATH) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    output.clear();
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p))
+        output.append(buf, n);
+    int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Dbftool, CheckReportsProblemsAndExitsNonZero) {
+    testing_support::TempDataFolder folder;
+    std::string out;
+    ASSERT_EQ(RunTool("create " + folder.path().string() + " cust CODE:C:6 NAME:C:20", out), 0) << out;
+    EXPECT_EQ(RunTool("check " + folder.prefix() + "cust.dbf", out), 0) << out;
+    EXPECT_NE(out.find("no problems"), std::string::npos) << out;
+
+    std::string bytes = folder.readFile("cust.dbf");
+    bytes.pop_back();
+    folder.writeFile("cust.dbf", bytes);
+    EXPECT_EQ(RunTool("check " + folder.prefix() + "cust", out), 1);
+    EXPECT_NE(out.find("no end mark after record 0"), std::string::npos) << out;
+    EXPECT_EQ(RunTool("check " + folder.prefix() + "nosuch", out), 1);
+    EXPECT_NE(out.find("cannot be opened"), std::string::npos) << out;
+}
+
+} // namespace
