@@ -1,0 +1,135 @@
+#include "maintenance_runs.h"
+
+#include <filesystem>
+#include <initializer_list>
+
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/vb.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kSlot = 1;
+constexpr int kScheduleFile = 7;
+// The supervisor's rebuild passes over a missing SinvServ in silence.
+constexpr int kSilentlyMissing = 35;
+
+void Status(const MaintenanceHooks& hooks, const std::string& what) {
+    if (hooks.showStatus) hooks.showStatus(std::string("Status:   \r") + what);
+}
+
+void ProcessEvents(const MaintenanceHooks& hooks) {
+    if (hooks.processEvents) hooks.processEvents();
+}
+
+void ReportMissing(const MaintenanceHooks& hooks, const std::string& tableName) {
+    if (hooks.reportMissing) hooks.reportMissing(tableName);
+}
+
+bool DataFileExists(const std::string& tableName) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(table::ResolveDataFile(DataFolder, tableName + ".dbf"), ec);
+}
+
+enum class Visit { Missing, NotOpened, Opened };
+
+// Shows the step, lets the window catch up, and opens the table into slot 1 when its data file
+// exists.
+Visit StartStep(const MaintenanceHooks& hooks, const std::string& what, const std::string& tableName) {
+    Status(hooks, what + tableName + " ...");
+    ProcessEvents(hooks);
+    if (!DataFileExists(tableName)) return Visit::Missing;
+    DataHandles[kSlot] = table::d4open(CodeBaseHandle, DataFolder + tableName);
+    return DataHandles[kSlot] ? Visit::Opened : Visit::NotOpened;
+}
+
+void SetAccessMode(int mode) {
+    LastResult = static_cast<std::int16_t>(table::code4accessMode(CodeBaseHandle, mode));
+}
+
+// Builds the table's index file anew from its catalogue tags on the table open in slot 1.
+void CreateIndex(const CatalogueEntry& entry) {
+    IndexHandles[kSlot] = table::i4create(DataHandles[kSlot], DataFolder + entry.tableName, TagInfos(entry));
+}
+
+void CloseSlot() {
+    LastResult = static_cast<std::int16_t>(table::d4close(DataHandles[kSlot]));
+    DataHandles[kSlot] = nullptr;
+    IndexHandles[kSlot] = nullptr;
+}
+
+// Today as yyyymmdd into the given records of schedule.dat, created when missing.
+void StampSchedule(std::initializer_list<long> records) {
+    OpenDataFile("schedule.dat", kScheduleFile, 8);
+    if (!IsFileOpen(kScheduleFile)) return;
+    const std::string today = SystemDate();
+    for (long record : records)
+        WriteFileRecord(kScheduleFile, record, today);
+    CloseFile(kScheduleFile);
+}
+
+} // namespace
+
+void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
+    if (Busy) return;
+    Busy = 1;
+    ui::SetMousePointer(ui::vbHourglass);
+    SetAccessMode(1);
+    for (const PackStep& step : PackOrder(variant)) {
+        Visit visit = StartStep(hooks, " Packing ", step.tableName);
+        if (visit == Visit::Missing) {
+            ReportMissing(hooks, step.tableName);
+            continue;
+        }
+        if (visit == Visit::Opened) {
+            LastResult = static_cast<std::int16_t>(table::d4pack(DataHandles[kSlot]));
+            // The records have moved: until the index follows them, another workstation that
+            // opened the table would find and overwrite the wrong records by the old numbers.
+            // Build it while the table is still held against writers, whatever the pack did.
+            CreateIndex(*step.entry);
+            CloseSlot();
+        }
+        table::code4errorCode(CodeBaseHandle, 0);
+    }
+    SetAccessMode(0);
+    Busy = 0;
+
+    if (hooks.rebuild)
+        hooks.rebuild();
+    else
+        RebuildIndexes(variant, hooks);
+
+    StampSchedule({1, 2});
+    Status(hooks, " Index Packing / Rebuild Complete.");
+    ui::SetMousePointer(ui::vbArrow);
+    Busy = 0;
+}
+
+void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
+    Busy = 1;
+    ui::SetMousePointer(ui::vbHourglass);
+    SetAccessMode(1);
+    for (const CatalogueEntry& entry : IndexCatalogue(variant)) {
+        Visit visit = StartStep(hooks, " Building ", entry.tableName);
+        if (visit == Visit::Missing) {
+            if (entry.number != kSilentlyMissing) ReportMissing(hooks, entry.tableName);
+            continue;
+        }
+        if (visit == Visit::Opened) {
+            CreateIndex(entry);
+            CloseSlot();
+        }
+        table::code4errorCode(CodeBaseHandle, 0);
+    }
+    SetAccessMode(0);
+    Status(hooks, " Rebuild Complete.");
+    ui::SetMousePointer(ui::vbArrow);
+    StampSchedule({2});
+    Busy = 0;
+}
+
+} // namespace core

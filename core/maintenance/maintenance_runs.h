@@ -1,0 +1,36 @@
+#pragma once
+// The pack run and the index rebuild over the tables of a catalogue variant, shared by the main
+// program's scheduled run and the supervisor's menu. The screens show progress and report through
+// the hooks; the runs themselves ask nothing and cannot be cancelled.
+//
+// Both work in table slot 1 on CodeBaseHandle, one table at a time, with the table library's
+// access mode 1 (no other workstation writes a table the run has open; a table another
+// workstation has open cannot be opened and is skipped). A table that cannot be opened, packed or
+// indexed is passed over with the library's error code set back to 0.
+#include <functional>
+#include <string>
+
+#include "core/maintenance/index_catalogue.h"
+
+namespace core {
+
+struct MaintenanceHooks {
+    // The status line: "Status:   ", a carriage return, then what is being done.
+    std::function<void(const std::string& text)> showStatus;
+    // A table whose data file is missing (not called by the rebuild for SinvServ).
+    std::function<void(const std::string& tableName)> reportMissing;
+    // Lets the window process its pending events between tables.
+    std::function<void()> processEvents;
+    // The rebuild the pack run goes on with; RebuildIndexes(variant, hooks) when not set.
+    std::function<void()> rebuild;
+};
+
+// Packs the tables of the pack order, building each packed table's index anew at once, then runs
+// the rebuild and stamps records 1 and 2 of schedule.dat with today. Returns at once while Busy is
+// set.
+void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks);
+
+// Builds the index file of every table of the catalogue, then stamps record 2 of schedule.dat.
+void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks);
+
+} // namespace core

@@ -1,0 +1,203 @@
+#include "core/maintenance/maintenance_runs.h"
+
+#include <gtest/gtest.h>
+
+#include "core/table_access.h"
+#include "maintenance_fixture.h"
+#include "platform/table/table.h"
+#include "platform/table/tests/child_process.h"
+#include "platform/ui/testing/ui_driver.h"
+
+using core::CatalogueVariant;
+using core::MaintenanceHooks;
+using table_tests::Child;
+using table_tests::Signal;
+
+namespace {
+
+const std::string kStatus = "Status:   \r";
+
+class MaintenanceRunsTest : public maintenance_tests::MaintenanceTest {
+  protected:
+    MaintenanceHooks Recording() {
+        MaintenanceHooks hooks;
+        hooks.showStatus = [this](const std::string& text) { statuses.push_back(text); };
+        hooks.reportMissing = [this](const std::string& name) { missing.push_back(name); };
+        return hooks;
+    }
+
+    // The customer table: a live record, a deleted one, a live one.
+    void MakeCustomers() {
+        MakeTable("customer", {Row("customer", {{"CODE", "000100"}, {"NAME", "Avery"}}),
+                               Row("customer", {{"CODE", "000200"}, {"NAME", "Brook"}}, true),
+                               Row("customer", {{"CODE", "000300"}, {"NAME", "Carver"}})});
+    }
+
+    // Builds the table's index from the given tags with a library instance of its own.
+    void BuildIndex(const std::string& tableName, const std::vector<table::TagInfo>& tags) {
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 0);
+        table::code4safety(cb, 0);
+        table::Data4* d = table::d4open(cb, folder.prefix() + tableName);
+        ASSERT_NE(d, nullptr) << tableName;
+        ASSERT_NE(table::i4create(d, folder.prefix() + tableName, tags), nullptr) << tableName;
+        table::code4initUndo(cb);
+    }
+
+    // Opens every tag of every table of the variant present in the folder through OpenTable.
+    void ExpectEveryTagOpens(CatalogueVariant variant, const std::vector<std::string>& except) {
+        for (const auto& entry : core::IndexCatalogue(variant)) {
+            if (std::find(except.begin(), except.end(), entry.tableName) != except.end()) continue;
+            for (const auto& tag : entry.tags) {
+                core::OpenTable(entry.tableName, 2, tag.name, 2);
+                ASSERT_FALSE(ended()) << entry.tableName << " " << tag.name;
+                table::code4close(core::CodeBaseHandle);
+            }
+        }
+    }
+
+    // Answers a failing OpenTable's message, which a test would then report.
+    ui::testing::UiDriver ui;
+    std::vector<std::string> statuses;
+    std::vector<std::string> missing;
+};
+
+TEST_F(MaintenanceRunsTest, PackRemovesDeletedRecordsSkipsAHeldTableAndStampsBothDates) {
+    MakeAllTables({"oTask"});
+    MakeCustomers();
+    // The pack opens this one as "Posting".
+    MakeTable("posting", {Row("posting", {{"CODE1", "1000"}, {"DATE", "20261101"}}, true),
+                          Row("posting", {{"CODE1", "2000"}, {"DATE", "20261102"}})});
+    const std::string heldRows[] = {Row("Invoice", {{"INVNUM", "00000001"}}, true),
+                                    Row("Invoice", {{"INVNUM", "00000002"}})};
+    MakeTable("Invoice", {heldRows[0], heldRows[1]});
+    BuildIndex("Invoice", {{"INVNUM", "INVNUM", ".NOT.DELETED()", 0, 0}});
+    // The towns come with the data folder; no run touches them.
+    MakeTable("town", {Row("town", {{"TOWN", "Ashby"}, {"POSTCODE", "3001"}}, true)});
+    BuildIndex("town", {{"POSTCODE", "POSTCODE", "", 0, 0}});
+    const std::string invoiceIndex = FileBytes("Invoice.tix");
+    const std::string townTable = FileBytes("town.dbf");
+    const std::string townIndex = FileBytes("town.tix");
+
+    // Another workstation has the invoices open for writing throughout the run.
+    Signal opened, release;
+    Child workstation([&] {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
+        opened.raise();
+        release.waitFor();
+        return d ? 0 : 1;
+    });
+    opened.waitFor();
+    core::PackTables(CatalogueVariant::Main, Recording());
+    release.raise();
+    ASSERT_EQ(workstation.wait(), 0);
+
+    EXPECT_EQ(Records("customer"),
+              (std::vector<std::string>{Row("customer", {{"CODE", "000100"}, {"NAME", "Avery"}}),
+                                        Row("customer", {{"CODE", "000300"}, {"NAME", "Carver"}})}));
+    EXPECT_EQ(Records("posting"),
+              std::vector<std::string>{Row("posting", {{"CODE1", "2000"}, {"DATE", "20261102"}})});
+    EXPECT_EQ(Records("Invoice"), (std::vector<std::string>{heldRows[0], heldRows[1]}));
+    EXPECT_EQ(FileBytes("Invoice.tix"), invoiceIndex);
+    EXPECT_EQ(FileBytes("town.dbf"), townTable);
+    EXPECT_EQ(FileBytes("town.tix"), townIndex);
+    EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
+
+    // Each packed table, then each table of the catalogue, then the two closing texts.
+    std::vector<std::string> expected;
+    for (const auto& step : core::PackOrder(CatalogueVariant::Main))
+        expected.push_back(kStatus + " Packing " + step.tableName + " ...");
+    for (const auto& entry : core::IndexCatalogue(CatalogueVariant::Main))
+        expected.push_back(kStatus + " Building " + entry.tableName + " ...");
+    expected.push_back(kStatus + " Rebuild Complete.");
+    expected.push_back(kStatus + " Index Packing / Rebuild Complete.");
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(missing, std::vector<std::string>{"oTask"});
+    EXPECT_EQ(core::Busy, 0);
+    EXPECT_EQ(table::code4accessMode(core::CodeBaseHandle, 0), 0);
+    EXPECT_EQ(core::DataHandles[1], nullptr);
+
+    ExpectEveryTagOpens(CatalogueVariant::Main, {"oTask", "Invoice"});
+    core::OpenTable("customer", 2, "CODE", 2);
+    ASSERT_EQ(core::FindRecord("000300", 2), 0);
+    EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 2);
+    EXPECT_NE(core::FindRecord("000200", 2), 0);
+}
+
+TEST_F(MaintenanceRunsTest, RebuildOnlyPacksNothingAndKeepsThePackDate) {
+    MakeAllTables();
+    MakeCustomers();
+    folder.writeFile("schedule.dat", "2026010120260102");
+    core::RebuildIndexes(CatalogueVariant::Main, Recording());
+
+    EXPECT_EQ(Records("customer").size(), 3u);
+    EXPECT_EQ(FileBytes("schedule.dat"), std::string("20260101") + kToday);
+    EXPECT_EQ(statuses.front(), kStatus + " Building customer ...");
+    EXPECT_EQ(statuses.back(), kStatus + " Rebuild Complete.");
+    EXPECT_EQ(statuses.size(), 44u);
+    EXPECT_TRUE(missing.empty());
+    EXPECT_EQ(core::Busy, 0);
+
+    ExpectEveryTagOpens(CatalogueVariant::Main, {});
+    // The deleted record is in no tag, though still in the file.
+    core::OpenTable("customer", 2, "CODE", 2);
+    EXPECT_NE(core::FindRecord("000200", 2), 0);
+    EXPECT_EQ(core::FindRecord("000300", 2), 0);
+    EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 3);
+}
+
+// A packed table is never left with an index over the old record numbers, even when the full
+// rebuild that follows cannot reach it.
+TEST_F(MaintenanceRunsTest, APackedTableHasItsIndexBeforeTheRunLetsGoOfIt) {
+    MakeAllTables();
+    MakeCustomers();
+    BuildIndex("customer", core::TagInfos(core::IndexCatalogue(CatalogueVariant::Main)[0]));
+    MaintenanceHooks hooks = Recording();
+    hooks.rebuild = [] {};
+    core::PackTables(CatalogueVariant::Main, hooks);
+
+    core::OpenTable("customer", 2, "CODE", 2);
+    ASSERT_EQ(core::FindRecord("000300", 2), 0);
+    EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 2);
+    EXPECT_EQ(core::RecordBuffer, Row("customer", {{"CODE", "000300"}, {"NAME", "Carver"}}));
+    EXPECT_NE(core::FindRecord("000200", 2), 0);
+    EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
+}
+
+TEST_F(MaintenanceRunsTest, SupervisorHearsOfMissingTablesExceptSinvServInTheRebuild) {
+    MakeAllTables({"oTask", "SinvServ"});
+    core::PackTables(CatalogueVariant::Supervisor, Recording());
+    // The pack misses SinvServ (oTask is not packed); the rebuild misses oTask only.
+    EXPECT_EQ(missing, (std::vector<std::string>{"SinvServ", "oTask"}));
+    EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
+}
+
+TEST_F(MaintenanceRunsTest, AMainRebuildUndoesTheSupervisorsKeys) {
+    MakeAllTables();
+    // One customer's two adjustments of one day, the later number first in the file.
+    MakeTable("adjust",
+              {Row("adjust", {{"CUSTCODE", "000100"}, {"DATE", "20261201"}, {"NUMBER", "00000009"}}),
+               Row("adjust", {{"CUSTCODE", "000100"}, {"DATE", "20261201"}, {"NUMBER", "00000002"}})});
+    const std::string fullKey = "000100"
+                                "20261201"
+                                "00000002";
+
+    struct Case {
+        CatalogueVariant variant;
+        long adjustmentFound; // by code, date and number 2
+        bool oTaskHasJobNum;
+    } cases[] = {{CatalogueVariant::Supervisor, 2, true}, {CatalogueVariant::Main, 1, false}};
+    for (const auto& c : cases) {
+        core::RebuildIndexes(c.variant, {});
+        core::OpenTable("adjust", 2, "CODE", 2);
+        // The main key holds code and date only, so the number is cut off the sought key.
+        ASSERT_EQ(core::FindRecord(fullKey, 2), 0);
+        EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), c.adjustmentFound);
+        core::OpenTable("oTask", 3, "GROUP", 3);
+        EXPECT_EQ(table::d4tag(core::DataHandles[3], "JOBNUM") != nullptr, c.oTaskHasJobNum);
+        table::code4close(core::CodeBaseHandle);
+    }
+}
+
+} // namespace
