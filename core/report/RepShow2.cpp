@@ -120,16 +120,9 @@ void RepShow2::ScreenHead2() {
         pen_.Print(" Date of Printing: " + DateToDisplay(SystemDate()));
         pen_.FontSize = ReportFontSize;
         pen_.FontItalic = true;
-        const std::string& third = ReportHeaderLines[2];
-        if (!third.empty() && third.front() == '#') {
-            PrintPositionedLine(pen_, third, c_);
-        } else {
-            PrintCells(pen_, LayoutCells(layout_, third, false), c_);
-            pen_.Print();
-        }
-        PrintCells(pen_, LayoutCells(layout_, ReportHeaderLines[3], false), c_);
+        PrintHeadingLines(pen_, layout_, ReportHeaderLines[2], ReportHeaderLines[3], c_);
     }
-    pen_.Print();
+    if (ReportNumber == 9) pen_.Print();
     pen_.FontItalic = false;
     canvas_->SetPersistent(false);
     ShowCanvas();

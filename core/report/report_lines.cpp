@@ -86,4 +86,16 @@ void PrintPositionedLine(print::Printer& printer, std::string_view line, int m) 
     printer.Print(TextFrom(line, 4));
 }
 
+void PrintHeadingLines(print::Printer& printer, const ReportLayout& layout, std::string_view third,
+                       std::string_view fourth, int m) {
+    if (!third.empty() && third.front() == '#') {
+        PrintPositionedLine(printer, third, m);
+    } else {
+        PrintCells(printer, LayoutCells(layout, third, false), m);
+        printer.Print();
+    }
+    PrintCells(printer, LayoutCells(layout, fourth, false), m);
+    printer.Print();
+}
+
 } // namespace core

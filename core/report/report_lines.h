@@ -69,6 +69,11 @@ void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, i
 // A positioned line ("#" nn text): the text from position 4 at m x nn, ending the line.
 void PrintPositionedLine(print::Printer& printer, std::string_view line, int m);
 
+// Heading lines 3 and 4, each ending its line: line 3 positioned when it begins with "#", else
+// as heading cells; line 4 as heading cells.
+void PrintHeadingLines(print::Printer& printer, const ReportLayout& layout, std::string_view third,
+                       std::string_view fourth, int m);
+
 // The characters of a line from a 1-based position on ("" past the end).
 std::string_view TextFrom(std::string_view line, int position);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Run state of the report files, the report viewer and the report printer. `ReportNumber` and
 // `Busy` live with the rest of the run state (core/run_state.h).
+#include <functional>
 #include <string>
 
 namespace core {
@@ -16,5 +17,10 @@ inline std::string AutoReportName;
 inline int CurrentPage = 1;
 // 1 when the user asked to stop printing, or left the printer screen with "&Cancel".
 inline int PrintCancelled = 0;
+
+// The text of the statements screen's "PDF Statement Delay" box, set while that screen is loaded:
+// the printer waits that many milliseconds before each e-mail instruction page when the number is
+// above 0. Unset (the supervisor program): no pause.
+inline std::function<std::string()> PdfStatementDelayText;
 
 } // namespace core
