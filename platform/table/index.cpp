@@ -141,13 +141,17 @@ struct Index4 final : RecordObserver {
     std::vector<std::unique_ptr<Tag4>> tags;
     std::unordered_map<uint32_t, std::vector<unsigned char>> cache;
     std::vector<unsigned char> header;
+    // A page that could not be read stands in as an empty leaf, never cached; once that happened
+    // in an update nothing more is written, so a read error cannot wipe a page.
+    std::vector<unsigned char> unreadable;
+    bool readFailed = false;
 
     ~Index4() override {
         if (fd >= 0) Io().close(fd);
     }
 
-    void RecordChanged(const std::string* before, const std::string& after, long recNo) override;
-    void Rebuild() override;
+    int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
+    int Rebuild() override;
 
     bool Lock(bool exclusive);
     void Unlock() { UnlockByte(fd, kIndexLock); }
@@ -383,8 +387,10 @@ unsigned char* Index4::Page(uint32_t page) {
         !ReadAt(fd, buf.data(), kPageSize, off_t(page) * off_t(kPageSize)) ||
         (buf[0] != kLeaf && buf[0] != kInternal)) {
         // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it.
-        std::fill(buf.begin(), buf.end(), 0);
-        buf[0] = kLeaf;
+        readFailed = true;
+        unreadable.assign(kPageSize, 0);
+        unreadable[0] = kLeaf;
+        return unreadable.data();
     }
     return cache.emplace(page, std::move(buf)).first->second.data();
 }
@@ -398,6 +404,7 @@ uint32_t Index4::NewPage(unsigned char type) {
 }
 
 bool Index4::WritePage(uint32_t page) {
+    if (readFailed) return false;
     return WriteAt(fd, Page(page), kPageSize, off_t(page) * off_t(kPageSize));
 }
 
@@ -530,11 +537,9 @@ bool LockCurrent(Index4& ix, bool exclusive) {
 
 } // namespace
 
-void Index4::RecordChanged(const std::string* before, const std::string& after, long recNo) {
-    if (!LockCurrent(*this, true)) {
-        SetError(data, e4lock);
-        return;
-    }
+int Index4::RecordChanged(const std::string* before, const std::string& after, long recNo) {
+    if (!LockCurrent(*this, true)) return SetError(data, e4lock);
+    readFailed = false;
     bool ok = true;
     for (auto& tag : tags) {
         if (tag->gone) continue;
@@ -546,9 +551,15 @@ void Index4::RecordChanged(const std::string* before, const std::string& after, 
         if (wasIn) ok = Remove(*tag, oldEntry) && ok;
         if (isIn) ok = Insert(*tag, newEntry) && ok;
     }
+    // The counter moves even after a failure, so that other handles drop their cached pages.
     ok = WriteHeader() && ok;
+    if (!ok) {
+        // What is cached may now differ from the file: read it all again next time.
+        cache.clear();
+        header.clear();
+    }
     Unlock();
-    if (!ok) SetError(data, e4write);
+    return ok ? r4success : SetError(data, e4write);
 }
 
 namespace {
@@ -578,11 +589,12 @@ bool FollowToNewFile(Index4& ix) {
 
 } // namespace
 
-void Index4::Rebuild() {
+int Index4::Rebuild() {
     std::vector<TagDefinition> defs;
     for (auto& tag : tags)
         if (!tag->gone) defs.push_back(tag->def);
-    if (!ReplaceIndexFile(data, this, path, defs) || !FollowToNewFile(*this)) SetError(data, e4write);
+    if (!ReplaceIndexFile(data, this, path, defs) || !FollowToNewFile(*this)) return SetError(data, e4write);
+    return r4success;
 }
 
 // ---- the calls
@@ -817,14 +829,16 @@ class TreeWalk {
 
     void Walk(uint32_t page, const std::string* low, const std::string* high, int depth) {
         if (depth > 64) return Problem("the tree is more than 64 levels deep");
-        if (page == 0 || page >= pageCount_) return Problem("page " + std::to_string(page) + " is outside the file");
+        if (page == 0 || page >= pageCount_)
+            return Problem("page " + std::to_string(page) + " is outside the file");
         if (!seen_.insert(page).second) return Problem("page " + std::to_string(page) + " is reached twice");
         std::vector<unsigned char> buf(kPageSize);
         if (!ReadAt(fd_, buf.data(), kPageSize, off_t(page) * off_t(kPageSize)))
             return Problem("page " + std::to_string(page) + " cannot be read");
         Node n{buf.data(), e_};
         bool leaf = buf[0] == kLeaf;
-        if (!leaf && buf[0] != kInternal) return Problem("page " + std::to_string(page) + " is not a tree page");
+        if (!leaf && buf[0] != kInternal)
+            return Problem("page " + std::to_string(page) + " is not a tree page");
         if (n.count() > (leaf ? n.leafCapacity() : n.internalCapacity()))
             return Problem("page " + std::to_string(page) + " holds more entries than fit");
         auto inBounds = [&](const std::string& x) { return (!low || x >= *low) && (!high || x < *high); };
@@ -832,7 +846,8 @@ class TreeWalk {
         if (leaf) {
             for (int i = 0; i < n.count(); ++i) {
                 std::string x(reinterpret_cast<char*>(n.entry(i)), e);
-                if (!inBounds(x)) Problem("page " + std::to_string(page) + " holds an entry outside its range");
+                if (!inBounds(x))
+                    Problem("page " + std::to_string(page) + " holds an entry outside its range");
                 entries.push_back(std::move(x));
             }
             return;
@@ -880,10 +895,13 @@ void CheckEntries(const TagDefinition& def, std::vector<std::string> found, cons
     std::sort(wanted.begin(), wanted.end());
     std::vector<std::string> extra, missing;
     std::set_difference(found.begin(), found.end(), wanted.begin(), wanted.end(), std::back_inserter(extra));
-    std::set_difference(wanted.begin(), wanted.end(), found.begin(), found.end(), std::back_inserter(missing));
+    std::set_difference(wanted.begin(), wanted.end(), found.begin(), found.end(),
+                        std::back_inserter(missing));
     const size_t kShown = 20;
     size_t shown = 0;
-    auto key = [](const std::string& e) { return "\"" + Printable(std::string_view(e).substr(0, e.size() - 4)) + "\""; };
+    auto key = [](const std::string& e) {
+        return "\"" + Printable(std::string_view(e).substr(0, e.size() - 4)) + "\"";
+    };
     for (const std::string& x : extra) {
         if (shown++ == kShown) break;
         long r = EntryRecNo(x);
@@ -898,10 +916,12 @@ void CheckEntries(const TagDefinition& def, std::vector<std::string> found, cons
     }
     for (const std::string& x : missing) {
         if (shown++ == kShown) break;
-        problems.push_back(prefix + "record " + std::to_string(EntryRecNo(x)) + " is missing (key " + key(x) + ")");
+        problems.push_back(prefix + "record " + std::to_string(EntryRecNo(x)) + " is missing (key " + key(x) +
+                           ")");
     }
     if (extra.size() + missing.size() > kShown)
-        problems.push_back(prefix + std::to_string(extra.size() + missing.size() - kShown) + " more wrong entries");
+        problems.push_back(prefix + std::to_string(extra.size() + missing.size() - kShown) +
+                           " more wrong entries");
 }
 
 } // namespace
@@ -926,7 +946,8 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<s
         uint32_t pages = GetU32(h.data() + 24);
         size_t tagCount = GetU32(h.data() + 28);
         if (Io().fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize)
-            problems.push_back("index: the header counts " + std::to_string(pages) + " pages, the file is shorter");
+            problems.push_back("index: the header counts " + std::to_string(pages) +
+                               " pages, the file is shorter");
         if (tagCount == 0 || tagCount > kMaxTags)
             problems.push_back("index: the header counts " + std::to_string(tagCount) + " tags");
         for (size_t i = 0; i < tagCount && i < kMaxTags; ++i) {

@@ -55,9 +55,36 @@ int WriteLocked(Data4* d, long recNo, const std::string& rec) {
     UnlockByte(d->fd, kDataLock);
     if (!haveBefore) return SetError(d, e4read);
     if (!written) return SetError(d, e4write);
+    int rc = r4success;
     for (auto& o : d->observers)
-        o->RecordChanged(&before, rec, recNo);
-    return r4success;
+        if (int r = o->RecordChanged(&before, rec, recNo); r != r4success) rc = r;
+    return rc;
+}
+
+// Puts the end mark back after record `count` and cuts what follows. The caller holds the data lock
+// exclusively.
+bool TrimTail(Data4* d, long count) {
+    const char mark = kEndMark;
+    off_t end = RecordOffset(d, count + 1);
+    return WriteAt(d->fd, &mark, 1, end) && Io().ftruncate(d->fd, end + 1) == 0;
+}
+
+// A writer that died between writing a record and counting it leaves bytes after the last counted
+// record: clear them, so that the file is again what the header says.
+void RepairTail(Data4* d) {
+    struct stat st;
+    off_t end = RecordOffset(d, d->count + 1);
+    if (Io().fstat(d->fd, &st) != 0 || st.st_size == end + 1 || st.st_size < end) return;
+    if (!LockByte(d->fd, kDataLock, true, true)) return;
+    unsigned char count[4];
+    char mark = 0;
+    if (ReadAt(d->fd, count, 4, 4) && Io().fstat(d->fd, &st) == 0) {
+        d->count = static_cast<long>(GetU32(count));
+        end = RecordOffset(d, d->count + 1);
+        bool sound = st.st_size == end + 1 && ReadAt(d->fd, &mark, 1, end) && mark == kEndMark;
+        if (!sound && st.st_size >= end) TrimTail(d, d->count);
+    }
+    UnlockByte(d->fd, kDataLock);
 }
 
 int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
@@ -289,6 +316,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     }
     if (d->fields.empty() || offset != d->recordWidth) return fail(e4data);
 
+    if (cb->repairOnOpen) RepairTail(d.get());
     cb->tables.push_back(d.get());
     SetEndOfFile(d.get());
     d->recNo = 0;
@@ -406,16 +434,20 @@ int d4append(Data4* d) {
     // The new record's lock is held until the indexes have it, so that a write of the record by
     // another workstation cannot reach the indexes first. Nobody else can know the number yet.
     bool recordLocked = ok && LockByte(d->fd, RecordLock(recNo), true, false);
+    bool tailWritten = false;
     if (ok) {
         std::string bytes = d->record;
         bytes.push_back(kEndMark);
+        tailWritten = true;
         ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
     }
-    // The count goes last: a crash before it leaves the table as it was.
+    // The count goes last: a crash before it leaves the table as it was, but for bytes past the
+    // end mark that the next open or append clears.
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         ok = WriteAt(d->fd, fixed + 1, 7, 1);
     }
+    if (!ok && tailWritten) TrimTail(d, recNo - 1);
     UnlockByte(d->fd, kDataLock);
     if (!ok) {
         if (recordLocked) UnlockByte(d->fd, RecordLock(recNo));
@@ -425,10 +457,11 @@ int d4append(Data4* d) {
     d->recNo = recNo;
     d->eof = false;
     NoteRecordPosition(d);
+    int rc = r4success;
     for (auto& o : d->observers)
-        o->RecordChanged(nullptr, d->record, recNo);
+        if (int r = o->RecordChanged(nullptr, d->record, recNo); r != r4success) rc = r;
     if (recordLocked) UnlockByte(d->fd, RecordLock(recNo));
-    return r4success;
+    return rc;
 }
 
 int d4delete(Data4* d) {
@@ -448,48 +481,88 @@ int d4delete(Data4* d) {
     return rc;
 }
 
+namespace {
+
+// Deny-write pack: no other handle has the file open, so the packed table is written beside it and
+// renamed over it. A failure or a crash at any point leaves the old file or the new one, whole.
+int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
+    std::string header(static_cast<size_t>(d->headerLength), '\0');
+    if (!ReadAt(d->fd, header.data(), header.size(), 0)) return e4read;
+    PutDateAndCount(reinterpret_cast<unsigned char*>(header.data()), kept);
+    const FileOps& io = Io();
+    std::string temp = d->path + "." + std::to_string(::getpid()) + ".pack";
+    int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return e4write;
+    // The new file is ours alone from before it takes the name.
+    bool ok = LockByte(fd, kOpenForWriteLock, true, false) && WriteAt(fd, header.data(), header.size(), 0) &&
+              WriteAt(fd, packed.data(), packed.size(), d->headerLength) && io.fsync(fd) == 0 &&
+              io.rename(temp.c_str(), d->path.c_str()) == 0;
+    if (!ok) {
+        io.close(fd);
+        io.unlink(temp.c_str());
+        return e4write;
+    }
+    io.close(d->fd);
+    d->fd = fd;
+    return r4success;
+}
+
+// Shared pack: other handles have the file open, so it is packed where it lies; live records only
+// move towards the front. After a failed write the old image is put back.
+int PackInPlace(Data4* d, unsigned char* fixed, const std::string& original, const std::string& packed,
+                uint32_t kept) {
+    unsigned char updated[kHeaderFixed];
+    std::memcpy(updated, fixed, kHeaderFixed);
+    PutDateAndCount(updated, kept);
+    off_t end = d->headerLength + static_cast<off_t>(packed.size());
+    if (WriteAt(d->fd, packed.data(), packed.size(), d->headerLength) && WriteAt(d->fd, updated + 1, 7, 1) &&
+        Io().ftruncate(d->fd, end) == 0)
+        return r4success;
+    std::string image = original;
+    image.push_back(kEndMark);
+    if (WriteAt(d->fd, image.data(), image.size(), d->headerLength)) WriteAt(d->fd, fixed + 1, 7, 1);
+    return e4write;
+}
+
+} // namespace
+
 int d4pack(Data4* d) {
     if (!d) return e4parameter;
     if (!LockByte(d->fd, kDataLock, true, true)) return SetError(d, e4lock);
     int rc = r4success;
     unsigned char fixed[kHeaderFixed];
+    std::string data;
+    long count = 0;
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) {
         rc = e4read;
     } else {
-        long count = static_cast<long>(GetU32(fixed + 4));
-        std::string data(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth), ' ');
+        count = static_cast<long>(GetU32(fixed + 4));
+        data.assign(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth), ' ');
         ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
-        if (got < 0) {
-            rc = e4read;
-        } else {
-            // Records past the end of a short file are not there to keep.
+        if (got < 0) rc = e4read;
+        // Records past the end of a short file are not there to keep.
+        else
             count = got / d->recordWidth;
-            size_t w = static_cast<size_t>(d->recordWidth);
-            size_t kept = 0;
-            for (long r = 0; r < count; ++r) {
-                if (data[static_cast<size_t>(r) * w] == '*') continue;
-                if (kept != static_cast<size_t>(r)) std::memmove(&data[kept * w], &data[r * w], w);
-                ++kept;
-            }
-            data.resize(kept * w);
-            data.push_back(kEndMark);
-            // Live records only move towards the front: a crash part-way leaves copies of some
-            // records, never loses one.
-            PutDateAndCount(fixed, static_cast<uint32_t>(kept));
-            off_t end = d->headerLength + static_cast<off_t>(data.size());
-            if (!WriteAt(d->fd, data.data(), data.size(), d->headerLength) ||
-                !WriteAt(d->fd, fixed + 1, 7, 1) || Io().ftruncate(d->fd, end) != 0)
-                rc = e4write;
-            else
-                d->count = static_cast<long>(kept);
-        }
+    }
+    if (rc == r4success) {
+        size_t w = static_cast<size_t>(d->recordWidth);
+        data.resize(static_cast<size_t>(count) * w);
+        std::string packed;
+        packed.reserve(data.size() + 1);
+        for (long r = 0; r < count; ++r)
+            if (data[static_cast<size_t>(r) * w] != '*') packed.append(data, static_cast<size_t>(r) * w, w);
+        uint32_t kept = static_cast<uint32_t>(packed.size() / w);
+        packed.push_back(kEndMark);
+        rc = d->code->accessMode == 1 ? PackByRename(d, packed, kept)
+                                      : PackInPlace(d, fixed, data, packed, kept);
+        if (rc == r4success) d->count = static_cast<long>(kept);
     }
     UnlockByte(d->fd, kDataLock);
     if (rc != r4success) return SetError(d, rc);
-    for (auto& o : d->observers)
-        o->Rebuild();
     SetEndOfFile(d);
-    return r4success;
+    for (auto& o : d->observers)
+        if (int r = o->Rebuild(); r != r4success) rc = r;
+    return rc;
 }
 
 int d4unlock(Data4* d) {

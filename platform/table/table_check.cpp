@@ -11,9 +11,11 @@ TableCheck CheckTable(std::string_view folderAndName) {
     TableCheck out;
     Code4* cb = code4initVB();
     code4autoOpen(cb, 0);
+    cb->repairOnOpen = false;
     Data4* d = d4open(cb, folderAndName);
     if (!d) {
-        out.dataProblems.push_back("the table cannot be opened (error " + std::to_string(code4errorCode(cb, 0)) + ")");
+        out.dataProblems.push_back("the table cannot be opened (error " +
+                                   std::to_string(code4errorCode(cb, 0)) + ")");
         code4initUndo(cb);
         return out;
     }
@@ -21,7 +23,8 @@ TableCheck CheckTable(std::string_view folderAndName) {
     std::string data;
     long count = 0;
     struct stat st;
-    if (!LockByte(d->fd, kDataLock, false, true)) problems.push_back("the table cannot be locked for reading");
+    if (!LockByte(d->fd, kDataLock, false, true))
+        problems.push_back("the table cannot be locked for reading");
     unsigned char fixed[8];
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0) || Io().fstat(d->fd, &st) != 0) {
         problems.push_back("the header cannot be read");

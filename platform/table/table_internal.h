@@ -25,10 +25,11 @@ inline constexpr off_t RecordLock(long recNo) {
 class RecordObserver {
   public:
     virtual ~RecordObserver() = default;
-    // `before` is null for an append; both are full-width records.
-    virtual void RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
-    // The records were renumbered (pack): build everything anew.
-    virtual void Rebuild() = 0;
+    // `before` is null for an append; both are full-width records. 0, or the error that left the
+    // observer out of step (a rebuild mends it).
+    virtual int RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
+    // The records were renumbered (pack): build everything anew. 0 or an error.
+    virtual int Rebuild() = 0;
 };
 
 struct Code4 {
@@ -36,6 +37,8 @@ struct Code4 {
     bool safety = true;
     int accessMode = 0;
     int errorCode = 0;
+    // Opening clears what a writer that died mid-append left past the end mark; the check does not.
+    bool repairOnOpen = true;
     std::vector<Data4*> tables;
 };
 

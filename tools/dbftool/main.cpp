@@ -81,7 +81,8 @@ int Dump(const std::string& folder, const std::string& name) {
 }
 
 int Check(std::string table) {
-    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF"))) table.resize(table.size() - 4);
+    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF")))
+        table.resize(table.size() - 4);
     table::TableCheck check = table::CheckTable(table);
     for (const std::string& p : check.dataProblems)
         std::printf("%s: %s\n", table.c_str(), p.c_str());

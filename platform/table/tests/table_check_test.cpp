@@ -50,7 +50,8 @@ TEST_F(TableCheckTest, FindsEachKindOfDamage) {
     const Case cases[] = {
         {"count beyond the file", "small.dbf", [](std::string& f) { f[4] = 4; }, false,
          "the header counts 4 records, the file holds 3"},
-        {"no end mark", "small.dbf", [](std::string& f) { f.pop_back(); }, false, "no end mark after record 3"},
+        {"no end mark", "small.dbf", [](std::string& f) { f.pop_back(); }, false,
+         "no end mark after record 3"},
         {"bytes after the end mark", "small.dbf", [](std::string& f) { f += "xyz"; }, false,
          "3 bytes follow the end mark"},
         {"deletion flag", "small.dbf", [](std::string& f) { f[kHeader] = 'X'; }, false,
@@ -127,6 +128,27 @@ TEST_F(TableCheckTest, DeepTreeAndTableWithoutIndex) {
 TEST_F(TableCheckTest, MissingTableIsAProblem) {
     TableCheck check = CheckTable(folder.prefix() + "nosuch");
     EXPECT_TRUE(Mentions(check.dataProblems, "cannot be opened"));
+}
+
+} // namespace
+
+namespace {
+
+// A writer killed between writing a record and counting it: the next open clears the uncounted
+// bytes, so the file is again what its header says.
+TEST_F(TableCheckTest, OpenClearsAnUncountedRecord) {
+    MakeSound();
+    std::string bytes = folder.readFile("small.dbf");
+    bytes.pop_back();
+    folder.writeFile("small.dbf", bytes + SmallRecord("D") + "\x1A");
+    EXPECT_FALSE(Check().ok());
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d4recCount(d), 3);
+    d4close(d);
+    TableCheck check = Check();
+    EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    EXPECT_EQ(folder.readFile("small.dbf"), bytes + "\x1A");
 }
 
 } // namespace
