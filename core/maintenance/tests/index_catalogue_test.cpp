@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/maintenance/index_catalogue.h"
+#include "core/maintenance/maintenance_runs.h"
 #include "maintenance_fixture.h"
 #include "platform/table/key_expression.h"
 #include "platform/table/table_internal.h"
@@ -190,6 +191,83 @@ TEST(IndexCatalogue, EveryKeyParsesToItsWidth) {
             }
             EXPECT_EQ(got, expected.at(e.tableName)) << e.tableName;
         }
+    }
+}
+
+class CatalogueKeysTest : public maintenance_tests::MaintenanceTest {
+  protected:
+    // The values of `field` in the order of the tag, as the main program's rebuild built it.
+    std::vector<std::string> InTagOrder(const std::string& tableName, const std::string& tagName,
+                                        const std::string& field) {
+        std::vector<std::string> values;
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 0);
+        table::Data4* d = table::d4open(cb, folder.prefix() + tableName);
+        if (d && table::i4open(d, folder.prefix() + tableName) && table::d4tag(d, tagName)) {
+            table::d4tagSelect(d, table::d4tag(d, tagName));
+            for (int rc = table::d4top(d); rc == 0; rc = table::d4skip(d, 1))
+                values.push_back(
+                    maintenance_tests::FixtureLayout(tableName).get(table::d4recordLow(d), field));
+        } else {
+            ADD_FAILURE() << tableName << " " << tagName;
+        }
+        table::code4initUndo(cb);
+        return values;
+    }
+};
+
+// The orders the screens rely on, through the keys as the rebuild builds them.
+TEST_F(CatalogueKeysTest, TagsOrderRecordsAsTheScreensExpect) {
+    MakeAllTables();
+    MakeTable("Invoice",
+              {Row("Invoice", {{"INVNUM", "1"}, {"CUSTCODE", "000200"}, {"DATE", "20260101"}}),
+               Row("Invoice", {{"INVNUM", "2"}, {"CUSTCODE", "000100"}, {"DATE", "20260301"}}),
+               Row("Invoice", {{"INVNUM", "3"}, {"CUSTCODE", "000100"}, {"DATE", "20260201"}}),
+               Row("Invoice", {{"INVNUM", "4"}, {"CUSTCODE", "000100"}, {"DATE", "20260201"}}),
+               Row("Invoice", {{"INVNUM", "5"}, {"CUSTCODE", "000100"}, {"DATE", "20260101"}}, true)});
+    MakeTable("Product",
+              {Row("Product", {{"CODE", "A"}, {"DESCRIPTIN", "Oak moulding"}, {"U_NEXTYEAR", "xx200"}}),
+               Row("Product", {{"CODE", "B"}, {"DESCRIPTIN", "Ash moulding"}, {"U_NEXTYEAR", "xx   "}}),
+               Row("Product", {{"CODE", "C"}, {"DESCRIPTIN", "Oak moulding"}, {"U_NEXTYEAR", "zz100"}})});
+    const std::string text(30, 'x');
+    MakeTable("DelivIns", {Row("DelivIns", {{"FLAG", "1"}, {"DESCRIPTN", "A comment"}}),
+                           Row("DelivIns", {{"FLAG", "0"}, {"DESCRIPTN", text + "2"}}),
+                           Row("DelivIns", {{"FLAG", "0"}, {"DESCRIPTN", text + "1"}})});
+    MakeTable(
+        "Quote",
+        {Row("Quote",
+             {{"INVNUM", "1"}, {"CUSTCODE", "000100"}, {"ORDERNUM", "P1"}, {"FILL2", "123456789012B  "}}),
+         Row("Quote",
+             {{"INVNUM", "2"}, {"CUSTCODE", "000100"}, {"ORDERNUM", "P1"}, {"FILL2", "999999999999A  "}})});
+    core::RebuildIndexes(CatalogueVariant::Main, {});
+
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* table;
+        const char* tag;
+        const char* field;
+        V order;
+    } cases[] = {
+        // Customer, then date, the stray parenthesis notwithstanding; equal keys by record
+        // number; deleted records in no tag.
+        {"Invoice", "CODE", "INVNUM", {"3", "4", "2", "1"}},
+        {"Invoice", "INVNUM", "INVNUM", {"1", "2", "3", "4"}},
+        // Characters 3 to 5 of U_NEXTYEAR, blank pick faces first.
+        {"Product", "PICKFACE", "CODE", {"B", "C", "A"}},
+        // Equal descriptions are both there.
+        {"Product", "DESCRIPTN", "CODE", {"B", "A", "C"}},
+        // Standing instructions before comments; texts equal in their first 30 characters
+        // keep their record order.
+        {"DelivIns", "DESC", "FLAG", {"0", "0", "1"}},
+        {"DelivIns", "DESC", "DESCRIPTN", {text + "2", text + "1", "A comment"}},
+        // Customer, order number, then characters 13 to 15 of FILL2.
+        {"Quote", "ORDERNUM", "INVNUM", {"2", "1"}},
+    };
+    for (const auto& c : cases) {
+        V got = InTagOrder(c.table, c.tag, c.field);
+        for (auto& v : got)
+            v.erase(v.find_last_not_of(' ') + 1);
+        EXPECT_EQ(got, c.order) << c.table << " " << c.tag;
     }
 }
 
