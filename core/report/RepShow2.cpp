@@ -77,7 +77,9 @@ void RepShow2::Form_Load() {
     pen_.FontSize = 9.75;
     pen_.FontBold = pen_.FontItalic = false;
     pen_.CurrentX = pen_.CurrentY = 0;
+    canvas_->Clear();
     canvas_->SetPersistent(true);
+    shown_ = false;
 
     std::string path = ReportFileName(ReportNumber);
     if (!report_.Open(path)) {

@@ -19,6 +19,11 @@ class ViewerCanvas : public print::PainterDevice {
     void SetPersistent(bool persistent) { persistent_ = persistent; }
     // Clears the page, back to the persistent drawing.
     void Cls() { page_.clear(); }
+    // Clears both layers (a form loaded again starts blank).
+    void Clear() {
+        background_.clear();
+        page_.clear();
+    }
 
     const std::vector<print::DrawCall>& Background() const { return background_; }
     const std::vector<print::DrawCall>& Page() const { return page_; }

@@ -153,6 +153,11 @@ TEST_F(Viewer, PagesAndScrollsByButtonsAndKeys) {
     at(7, "Line 133");
     ui.PressKey(ui::vbKeyEscape);
     EXPECT_FALSE(f.IsLoaded());
+    // Shown again, it starts over with one heading.
+    ui.Open(f);
+    at(1, "Line 1");
+    EXPECT_EQ(f.Canvas().Background().size(), 4u);
+    ui.Click(f.Command8);
 }
 
 TEST_F(Viewer, FastForwardAndBackMoveTenPages) {
