@@ -1,0 +1,271 @@
+#include "pick_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <QWidget>
+
+#include "core/formats.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/table/table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/vb.h"
+
+namespace core {
+namespace {
+
+constexpr int kMarkedEntries = 26;
+constexpr int kMarkLength = 5;
+constexpr int kMostRowsShown = 20;
+constexpr int kRowTwips = 245;
+constexpr int kFrameTwips = 200;
+constexpr int kOneEntryTwips = 445;
+
+// Where config1.dat record 1 holds the least typed lengths (offsets from 0).
+constexpr size_t kProductListAfterOffset = 208;
+constexpr size_t kCustomerListAfterOffset = 209;
+
+constexpr int kShownAsListCaller = 20;
+
+// Characters `length` from the 1-based `position` of a record (fewer at its end).
+std::string Mid(std::string_view record, int position, int length) {
+    const auto start = std::min(static_cast<size_t>(position - 1), record.size());
+    return std::string(record.substr(start, static_cast<size_t>(length)));
+}
+
+// Upper case as the Windows-1252 code page has it, so that typed accented letters match keys.
+char UpperCase(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
+    switch (u) {
+    case 0x9A:
+        return static_cast<char>(0x8A); // s caron
+    case 0x9C:
+        return static_cast<char>(0x8C); // oe
+    case 0x9E:
+        return static_cast<char>(0x8E); // z caron
+    case 0xFF:
+        return static_cast<char>(0x9F); // y diaeresis
+    default:
+        return c;
+    }
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The typed text without blanks at both ends, in upper case.
+std::string SearchText(std::string_view typed) {
+    std::string text = Trimmed(typed);
+    std::transform(text.begin(), text.end(), text.begin(), UpperCase);
+    return text;
+}
+
+// A one-character setting of ConfigRecord1 read as a number (blank or missing reads as 0).
+int LeastTyped(size_t offset) {
+    if (ConfigRecord1.size() <= offset) return 0;
+    return ParseInt(std::string_view(ConfigRecord1).substr(offset, 1));
+}
+
+std::string Mark(int place) {
+    if (place >= kMarkedEntries) return std::string(kMarkLength, ' ');
+    return std::string(" ^") + static_cast<char>('A' + place) + "  ";
+}
+
+// One table a pick list searches: where its key lies and what its entries show after the mark.
+struct PickTable {
+    int slot;
+    int keyPosition;
+    int keyLength;
+    std::string (*text)(std::string_view record);
+};
+
+constexpr PickTable kCustomers{1, 8, 10,
+                               [](std::string_view r) { return Mid(r, 18, 32) + " " + Mid(r, 2, 6); }};
+constexpr PickTable kSuppliers{1, 8, 10,
+                               [](std::string_view r) { return Mid(r, 18, 30) + " " + Mid(r, 2, 6); }};
+constexpr PickTable kProducts{2, 6, 9, [](std::string_view r) { return Mid(r, 15, 32); }};
+constexpr PickTable kInstructions{14, 2, 3, [](std::string_view r) { return Mid(r, 5, 54); }};
+
+constexpr int kSearchKeyTagSlot = 21;
+constexpr int kCodeTagSlot = 1;
+
+struct Matches {
+    int count = 0;
+    std::string firstEntry;
+    std::string firstRecord;
+};
+
+void KeepResult(int result) {
+    LastResult = static_cast<std::int16_t>(result);
+}
+
+// Clears the list and adds every record, from a seek of `text` along the table's order, whose
+// key begins with `text`; the pass ends at the first record that does not.
+Matches FillList(const PickTable& t, const std::string& text, ui::ListBox& list) {
+    list.Clear();
+    table::Data4* d = DataHandles[static_cast<size_t>(t.slot)];
+    Matches found;
+    int result = table::d4seek(d, text);
+    KeepResult(result);
+    // A text longer than the key begins no key; comparing past the key would match on the text
+    // that follows it in the record.
+    const bool canMatch = text.size() <= static_cast<size_t>(t.keyLength);
+    while (canMatch && (result == table::r4success || result == table::r4after)) {
+        const std::string record = GetRecord(t.slot);
+        if (Mid(record, t.keyPosition, static_cast<int>(text.size())) != text) break;
+        std::string entry = Mid(record, t.keyPosition, t.keyLength) + Mark(found.count) + t.text(record);
+        list.AddItem(entry);
+        if (found.count == 0) {
+            found.firstEntry = std::move(entry);
+            found.firstRecord = record;
+        }
+        ++found.count;
+        result = table::d4skip(d, 1);
+        KeepResult(result);
+    }
+    return found;
+}
+
+void ShowList(ui::ListBox& list, int heightTwips) {
+    list.Move(list.Left(), list.Top(), list.Width(), heightTwips);
+    list.SetVisible(true);
+}
+
+void ShowSeveral(ui::ListBox& list, int count) {
+    ShowList(list, std::min(count, kMostRowsShown) * kRowTwips + kFrameTwips);
+}
+
+// Writes a single match with PickListState 3, so that the box's change event starts no new
+// search, then leaves it at 2 for the caller and hides the list.
+template <class Write> void TakeSingleMatch(ui::ListBox& list, Write write) {
+    PickListState = 3;
+    write();
+    PickListState = 2;
+    list.SetVisible(false);
+}
+
+template <size_t N> bool Knows(const std::array<int, N>& callers, int caller) {
+    return std::find(callers.begin(), callers.end(), caller) != callers.end();
+}
+
+void WriteBox(ui::TextBox* box, std::string_view text) {
+    if (box) box->SetText(text);
+}
+
+// The customer and supplier lists: the SEARCHKEY tag for the search, the CODE tag again after.
+template <size_t N>
+void SearchKeyPickList(const PickTable& t, const std::array<int, N>& callersWithBox, std::string_view typed,
+                       ui::ListBox& list, int caller, ui::TextBox* box) {
+    if (PickListState == 3) return;
+    const std::string text = SearchText(typed);
+    if (static_cast<int>(text.size()) < LeastTyped(kCustomerListAfterOffset)) return;
+    table::Data4* d = DataHandles[static_cast<size_t>(t.slot)];
+    KeepResult(table::d4tagSelect(d, TagHandles[kSearchKeyTagSlot]));
+    const Matches found = FillList(t, text, list);
+    KeepResult(table::d4tagSelect(d, TagHandles[kCodeTagSlot]));
+
+    if (found.count == 0) {
+        list.SetVisible(false);
+    } else if (found.count == 1 && caller == kShownAsListCaller) {
+        ShowList(list, kOneEntryTwips);
+    } else if (found.count == 1) {
+        TakeSingleMatch(list, [&] {
+            if (Knows(callersWithBox, caller)) WriteBox(box, found.firstEntry.substr(0, t.keyLength));
+        });
+    } else {
+        ShowSeveral(list, found.count);
+    }
+}
+
+// Adjust, Invoice, Job, QuoteF, Receipts, InvoiceRep, QuoteRep, AdjustRep, Custran, BASrep,
+// TaskSrch, JobReport, SalesAnal, Custran (second box).
+constexpr std::array<int, 14> kCustomerCallers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+// SAdjust, PurchaseOrd, Sinvoice, OrderRep, Expense, SuppPay, SupInvRep, SuppTran, ExpenseRep,
+// SAdjustRep.
+constexpr std::array<int, 10> kSupplierCallers{1, 2, 3, 4, 6, 8, 9, 10, 11, 12};
+// InvProds, Task (element box), OrdProds, OrderRep, SalesAnal, SinvProd, InvoiceRep, QuoteRep,
+// SupInvRep.
+constexpr std::array<int, 9> kProductCallers{2, 4, 5, 6, 7, 8, 9, 10, 11};
+// The product editor and the task editor's product box show a single match as a list.
+constexpr std::array<int, 2> kProductListCallers{1, 3};
+constexpr int kTaskElementCaller = 4;
+constexpr int kTaskInstructionCaller = 1;
+
+} // namespace
+
+void CustomerPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
+    SearchKeyPickList(kCustomers, kCustomerCallers, typed, list, caller, box);
+}
+
+void SupplierPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
+    SearchKeyPickList(kSuppliers, kSupplierCallers, typed, list, caller, box);
+}
+
+void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
+    if (PickListState == 3) return;
+    ProductPicked = 0;
+    const std::string text = SearchText(typed);
+    if (static_cast<int>(text.size()) < LeastTyped(kProductListAfterOffset)) return;
+    const Matches found = FillList(kProducts, text, list);
+
+    if (found.count == 0) {
+        list.SetVisible(false);
+    } else if (found.count == 1 && Knows(kProductListCallers, caller)) {
+        ShowList(list, kOneEntryTwips);
+    } else if (found.count == 1) {
+        PickedText = found.firstEntry.substr(kProducts.keyLength + kMarkLength);
+        TakeSingleMatch(list, [&] {
+            if (!Knows(kProductCallers, caller)) return;
+            WriteBox(box, found.firstEntry.substr(0, kProducts.keyLength));
+            if (caller == kTaskElementCaller) ProductPicked = 1;
+        });
+    } else {
+        ShowSeveral(list, found.count);
+    }
+}
+
+void ServicePickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* codeBox,
+                     ui::TextBox* priceBox) {
+    if (PickListState == 3) return;
+    const std::string text = SearchText(typed);
+    if (text.empty()) return;
+    const Matches found = FillList(kInstructions, text, list);
+
+    if (found.count == 0) {
+        list.SetVisible(false);
+    } else if (found.count == 1) {
+        PickedText = found.firstEntry.substr(kInstructions.keyLength + kMarkLength);
+        TakeSingleMatch(list, [&] {
+            if (caller != kTaskInstructionCaller) return;
+            WriteBox(codeBox, found.firstEntry.substr(0, kInstructions.keyLength));
+            // The price of the matched record: the table already stands on the record after it.
+            WriteBox(priceBox, Trimmed(Mid(found.firstRecord, 59, 8)));
+        });
+    } else {
+        ShowSeveral(list, found.count);
+    }
+}
+
+int PickListHotKey(int& KeyCode, const ui::ListBox& list) {
+    int picked = -1;
+    if (KeyCode == ui::vbKeyControl && list.Visible()) {
+        HotKeyCountdown = 2;
+    } else if (HotKeyCountdown == 1) {
+        const int place = KeyCode - ui::vbKeyA;
+        if (place >= 0 && place < list.ListCount()) {
+            picked = place;
+            // Ctrl with X, V or Z would otherwise also edit the box the pick has just filled.
+            KeyCode = 0;
+        }
+    }
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
+    return picked;
+}
+
+} // namespace core
