@@ -1,0 +1,55 @@
+#include "user_file.h"
+
+#include <sys/stat.h>
+
+#include "platform/table/file_io.h"
+#include "platform/table/resolve_data_file.h"
+
+namespace core {
+
+std::vector<UserLine> ParseUserFile(std::string_view bytes) {
+    std::vector<UserLine> lines;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const size_t first = line.find(':');
+        if (first == std::string_view::npos) continue;
+        UserLine user;
+        user.id = std::string(line.substr(0, first));
+        const std::string_view rest = line.substr(first + 1);
+        if (const size_t second = rest.find(':'); second != std::string_view::npos) {
+            user.storedPassword = std::string(rest.substr(0, second));
+            user.levelText = std::string(rest.substr(second + 1));
+        }
+        lines.push_back(std::move(user));
+    }
+    return lines;
+}
+
+std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder) {
+    const table::FileOps& io = table::Io();
+    const std::string path = table::ResolveDataFile(folder, kUserFileName);
+    const int fd = io.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string bytes;
+    bool ok = io.fstat(fd, &st) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        const ssize_t got = table::ReadUpTo(fd, bytes.data(), bytes.size(), 0);
+        ok = got >= 0;
+        if (ok) bytes.resize(static_cast<size_t>(got));
+    }
+    io.close(fd);
+    if (!ok) return std::nullopt;
+    return ParseUserFile(bytes);
+}
+
+std::string UserFileLine(std::string_view id, std::string_view storedPassword, int level) {
+    return std::string(id) + ":" + std::string(storedPassword) + ": " + std::to_string(level) + "\r\n";
+}
+
+} // namespace core

@@ -1,0 +1,35 @@
+#pragma once
+// user.txt of the data folder: one user a line, three fields split by ":": the two-character ID,
+// the stored password (stored_password.h) and the rights level written as a blank and a digit
+// ("AD:<stored>: 1"). The login reads it; the supervisor's users editor reads and writes it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr char kUserFileName[] = "user.txt";
+
+struct UserLine {
+    // The text before the first ":", as stored.
+    std::string id;
+    // The text between the first and the second ":"; absent when the line has no second ":".
+    std::optional<std::string> storedPassword;
+    // The text after the second ":" (" 1"); empty when there is none.
+    std::string levelText;
+};
+
+// The lines of a user.txt text in file order. Lines end in LF or CR LF, and the line end is never
+// part of a field; lines without ":" are left out.
+std::vector<UserLine> ParseUserFile(std::string_view bytes);
+
+// ParseUserFile of user.txt in `folder` (a prefix ending in "/", the name matched whatever its
+// letter case); nothing when the file does not exist or cannot be read.
+std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder);
+
+// One line as user.txt holds it, line end included: `id` (two characters), ":", the stored
+// password, ":", the level as a blank and its digit.
+std::string UserFileLine(std::string_view id, std::string_view storedPassword, int level);
+
+} // namespace core
