@@ -1,0 +1,152 @@
+#include "ledger_posting.h"
+
+#include <string>
+
+#include "formats.h"
+#include "platform/table/table.h"
+#include "records/genled.h"
+#include "run_state.h"
+#include "table_access.h"
+
+namespace core {
+namespace {
+
+using records::GenledBlockPosition;
+using records::GenledCellPosition;
+using records::kGenledCellWidth;
+
+constexpr int kCellsPerBlock = 12;
+constexpr int kBlockWidth = kCellsPerBlock * kGenledCellWidth;
+constexpr int kCodePosition = 2;
+constexpr int kCodeWidth = 4;
+constexpr int kRolloverSlot = 1;
+constexpr int kRolloverTagSlot = 1;
+
+double CellValue(const std::string& record, int position) {
+    return NumericValue(std::string_view(record).substr(static_cast<size_t>(position - 1), kGenledCellWidth));
+}
+
+void SetCell(std::string& record, int position, std::string_view text) {
+    record.replace(static_cast<size_t>(position - 1), kGenledCellWidth, text);
+}
+
+std::string CodeOf(const std::string& record) {
+    return record.substr(kCodePosition - 1, kCodeWidth);
+}
+
+// Finds `code` on the slot and leaves its record in RecordBuffer. A code that only begins a stored
+// code is no match: the carries must never land on another account.
+bool FindAccount(std::string_view code, int slot) {
+    if (FindRecord(code, slot) != 0) return false;
+    return CodeOf(RecordBuffer) == code;
+}
+
+// Adds `amount` to the cell at `position` of the account in RecordBuffer and rewrites it. False
+// when the write ended the program.
+bool AddToCell(int slot, int position, double amount) {
+    RecordBuffer.resize(static_cast<size_t>(records::Genled.recordWidth()), ' ');
+    SetCell(RecordBuffer, position,
+            FormatMoney(CellValue(RecordBuffer, position) + amount, kGenledCellWidth));
+    WriteRecord(slot, table::d4recNoLow(DataHandles[static_cast<size_t>(slot)]));
+    return DataHandles[static_cast<size_t>(slot)] != nullptr;
+}
+
+// Finds the account and adds to its cell; a missing account is passed over.
+bool AddToAccount(std::string_view code, int slot, int position, double amount) {
+    if (!FindAccount(code, slot)) return true;
+    return AddToCell(slot, position, amount);
+}
+
+int MonthOf(std::string_view date) {
+    if (date.size() < 6) return 0;
+    int month = 0;
+    for (char c : date.substr(4, 2)) {
+        if (c < '0' || c > '9') return 0;
+        month = month * 10 + (c - '0');
+    }
+    return month;
+}
+
+} // namespace
+
+void PostToLedger(std::string_view code, std::string_view date, int slot, double amount) {
+    int month = MonthOf(date);
+    // Any other month would put the amount outside the year's twelve cells.
+    if (month < 1 || month > 12) return;
+    if (code.size() != kCodeWidth || !FindAccount(code, slot)) return;
+
+    int block = 1;
+    if (date < std::string_view(PrevFinYearStart))
+        block = 3;
+    else if (date < std::string_view(FinYearStart))
+        block = 2;
+
+    double running = amount;
+    bool accountInBuffer = true; // false after a carry account was not found
+    for (;;) {
+        if (accountInBuffer && !AddToCell(slot, GenledCellPosition(block, month), running)) return;
+        if (block == 1) return;
+        int newer = block - 1;
+        if (code == "4910") {
+            if (!AddToAccount("4910", slot, GenledCellPosition(newer, month), amount)) return;
+            if (!AddToAccount("5010", slot, GenledCellPosition(newer, month), amount)) return;
+        }
+        if (code > "4999") running = -amount;
+        if (code > "3999") accountInBuffer = FindAccount("1020", slot);
+        block = newer;
+    }
+}
+
+void PostStandardPairs(double amount1, double amount2, double amount3, std::string_view date, int slot) {
+    const struct {
+        double amount;
+        const char* first;
+        const char* second;
+    } pairs[] = {{amount1, "4010", "2140"}, {amount2, "6510", "3120"}, {amount3, "2160", "4910"}};
+    for (const auto& p : pairs) {
+        if (p.amount == 0) continue;
+        PostToLedger(p.first, date, slot, p.amount);
+        PostToLedger(p.second, date, slot, p.amount);
+    }
+}
+
+void YearEndRollover() {
+    OpenTable("genled", kRolloverSlot, "CODE", kRolloverTagSlot);
+    table::Data4* genled = DataHandles[kRolloverSlot];
+    if (!genled) return;
+
+    const int width = records::Genled.recordWidth();
+    const auto block1 = static_cast<size_t>(GenledBlockPosition(1) - 1);
+    const auto block2 = static_cast<size_t>(GenledBlockPosition(2) - 1);
+    const auto block3 = static_cast<size_t>(GenledBlockPosition(3) - 1);
+    const int july = GenledCellPosition(1, 7);
+    double closingStock = 0; // 4910's total, the opening of 5010
+
+    for (LastResult = static_cast<std::int16_t>(table::d4top(genled)); LastResult == 0;
+         LastResult = static_cast<std::int16_t>(table::d4skip(genled, 1))) {
+        std::string old = GetRecord(kRolloverSlot);
+        old.resize(static_cast<size_t>(width), ' ');
+        RecordBuffer = old;
+        RecordBuffer.replace(block3, kBlockWidth, old, block2, kBlockWidth);
+        RecordBuffer.replace(block2, kBlockWidth, old, block1, kBlockWidth);
+        RecordBuffer.replace(block1, kBlockWidth, kBlockWidth, ' ');
+
+        double yearTotal = 0;
+        for (int m = 1; m <= 12; ++m)
+            yearTotal += CellValue(RecordBuffer, GenledCellPosition(2, m));
+        std::string code = CodeOf(RecordBuffer);
+        if ((code >= "0000" && code <= "3999") || code == "4910")
+            SetCell(RecordBuffer, july, FormatMoney(yearTotal, kGenledCellWidth));
+        if (code == "4910") closingStock = yearTotal;
+        if (code == "5010") SetCell(RecordBuffer, july, FormatMoney(closingStock, kGenledCellWidth));
+
+        WriteRecord(kRolloverSlot, table::d4recNoLow(genled));
+        if (!DataHandles[kRolloverSlot]) return;
+    }
+    table::d4close(genled);
+    DataHandles[kRolloverSlot] = nullptr;
+    IndexHandles[kRolloverSlot] = nullptr;
+    TagHandles[kRolloverTagSlot] = nullptr;
+}
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// Posting to the ledger accounts (genled) and the roll-over of their three financial years.
+#include <string_view>
+
+namespace core {
+
+// Adds `amount` to the cell of `code`'s account for the month of `date` (yyyymmdd) in the block of
+// the date's financial year, and carries a posting dated in an earlier financial year into each
+// newer year: codes up to "3999" into their own cells; above "3999" into account 1020 (negated
+// above "4999"); 4910 also into 4910 and 5010 before 1020. `slot` holds genled with its CODE tag
+// selected. An account that is not there receives nothing (a carry to a missing 1020, 4910 or 5010
+// is left out, the rest of the posting goes on); so does a date whose month is not 1..12.
+void PostToLedger(std::string_view code, std::string_view date, int slot, double amount);
+
+// The standard double postings of stock and sales, each made only when its amount is not 0:
+// 4010 and 2140 with amount1, 6510 and 3120 with amount2, 2160 and 4910 with amount3.
+void PostStandardPairs(double amount1, double amount2, double amount3, std::string_view date, int slot);
+
+// Moves every account one financial year on: the previous year over the year before, the current
+// year over the previous one, the current year blank. Balance accounts ("0000".."3999") and 4910
+// open July with the total of the year just ended; 5010 opens with 4910's total. Opens genled in
+// table slot 1 (tag CODE in tag slot 1) and closes it again.
+void YearEndRollover();
+
+} // namespace core

@@ -1,0 +1,59 @@
+#pragma once
+// A genled table in a test's data folder: accounts with chosen month cells, the CODE and NAME
+// tags, and the stored records read back through a handle of their own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/table/table.h"
+#include "records/genled.h"
+#include "testing/fixture_tables.h"
+
+namespace core_tests {
+
+struct Cell {
+    int block;
+    int month;
+    std::string text; // the 12 characters of the cell
+};
+
+inline void SetCell(std::string& record, const Cell& c) {
+    ASSERT_EQ(c.text.size(), 12u) << c.text;
+    record.replace(static_cast<size_t>(records::GenledCellPosition(c.block, c.month) - 1), 12, c.text);
+}
+
+inline std::string Account(const std::string& code, const std::vector<Cell>& cells = {}) {
+    std::string rec = testing_support::Record(records::Genled, {{"CODE", code}, {"NAME", "Account " + code}});
+    for (const auto& c : cells)
+        SetCell(rec, c);
+    return rec;
+}
+
+inline void MakeGenled(const std::string& folderPrefix, const std::vector<std::string>& rows) {
+    testing_support::MakeTable(folderPrefix, records::Genled, rows);
+    table::Code4* cb = table::code4initVB();
+    table::code4safety(cb, 0);
+    table::Data4* d = table::d4open(cb, folderPrefix + "genled");
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(
+        table::i4create(d, folderPrefix + "genled",
+                        {{"CODE", "CODE", ".NOT.DELETED()", 0, 0}, {"NAME", "NAME", ".NOT.DELETED()", 0, 0}}),
+        nullptr);
+    table::code4initUndo(cb);
+}
+
+// Every stored record in record order.
+inline std::vector<std::string> StoredGenled(const std::string& folderPrefix) {
+    std::vector<std::string> rows;
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, folderPrefix + "genled");
+    if (d) {
+        for (long r = 1; r <= table::d4recCount(d); ++r)
+            rows.push_back(table::d4go(d, r) == 0 ? table::d4recordLow(d) : "(unreadable)");
+    }
+    table::code4initUndo(cb);
+    return rows;
+}
+
+} // namespace core_tests
