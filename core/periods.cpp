@@ -1,0 +1,127 @@
+#include "periods.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "ledger_posting.h"
+#include "numbered_files.h"
+#include "platform/table/date4.h"
+#include "platform/table/resolve_data_file.h"
+#include "run_state.h"
+#include "update_lock.h"
+
+namespace core {
+namespace {
+
+constexpr int kMonthendFile = 1;
+constexpr int kLongLength = 4;
+constexpr long kLastMonthEnd = 1;
+constexpr long kFirstOpen = 2;
+constexpr long kYearStartDay = 3;
+constexpr const char* kBypassName = "bypass.txt";
+constexpr size_t kClosedBeforeOffset = 244;
+constexpr size_t kClosedBeforeLength = 8;
+// After three roll-overs every block holds only the carried openings, so more change nothing.
+constexpr int kMostRolloversWorthRunning = 3;
+
+int Digits(const std::string& text, size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count && i < text.size(); ++i)
+        if (text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// The year in which the financial year of a month starts (July to June).
+int FinancialYear(int year, int month) {
+    return month < 7 ? year - 1 : year;
+}
+
+int FinancialYearOfMonthIndex(std::int32_t monthIndex) {
+    std::int32_t year = (monthIndex - 1) / 12;
+    return FinancialYear(year, monthIndex - year * 12);
+}
+
+std::string FirstOfJuly(int year) {
+    return std::to_string(year) + "0701";
+}
+
+// ClosedBefore of the configuration, or "" when it holds only blanks or NUL bytes.
+std::string ClosedBefore() {
+    if (ConfigRecord1.size() < kClosedBeforeOffset + kClosedBeforeLength) return "";
+    std::string date = ConfigRecord1.substr(kClosedBeforeOffset, kClosedBeforeLength);
+    bool blank = std::all_of(date.begin(), date.end(), [](char c) { return c == ' ' || c == '\0'; });
+    return blank ? "" : date;
+}
+
+// False when the roll-over ended the program (its end closes the numbered files).
+bool RollLedgerOver() {
+    YearEndRollover();
+    return IsFileOpen(kMonthendFile);
+}
+
+} // namespace
+
+void SetPeriods() {
+    LockUpdates();
+    if (!IsFileOpen(kUpdateLockFile)) return; // the program has ended
+
+    const std::string bypassPath = table::ResolveDataFile(DataFolder, kBypassName);
+    std::error_code error;
+    const bool bypass = std::filesystem::exists(bypassPath, error);
+
+    Today = SystemDate();
+    const int year = Digits(Today, 0, 4);
+    const int month = Digits(Today, 4, 2);
+    TodayMonthIndex = year * 12 + month;
+    const int finYear = FinancialYear(year, month);
+
+    OpenDataFile("Monthend", kMonthendFile, kLongLength);
+    if (!IsFileOpen(kMonthendFile)) {
+        CloseFile(kUpdateLockFile);
+        return;
+    }
+    const std::int32_t lastMonthEnd = ReadFileLong(kMonthendFile, kLastMonthEnd);
+    const std::int64_t gap = std::int64_t{TodayMonthIndex} - lastMonthEnd;
+
+    if (gap > 1) {
+        // A gap over 1 July still owes the ledger its roll-overs; a new file (0) owes none. Setting
+        // the file afresh without them would leave the new year's postings on last year's figures,
+        // so with bypass.txt the whole step waits for the next start.
+        int yearsCrossed = lastMonthEnd > 0 ? finYear - FinancialYearOfMonthIndex(lastMonthEnd) : 0;
+        if (yearsCrossed <= 0 || !bypass) {
+            for (int i = 0; i < std::min(yearsCrossed, kMostRolloversWorthRunning); ++i)
+                if (!RollLedgerOver()) return;
+            WriteFileLong(kMonthendFile, kLastMonthEnd, TodayMonthIndex);
+            WriteFileLong(kMonthendFile, kFirstOpen, finYear * 12 + month);
+            WriteFileLong(kMonthendFile, kYearStartDay,
+                          static_cast<std::int32_t>(table::date4long(FirstOfJuly(finYear))));
+        }
+    } else if (gap == 1 && !bypass) {
+        WriteFileLong(kMonthendFile, kLastMonthEnd, TodayMonthIndex);
+        if (month == 7) {
+            if (!RollLedgerOver()) return;
+            std::string yearStart = table::date4assign(ReadFileLong(kMonthendFile, kYearStartDay));
+            if (yearStart < FirstOfJuly(year - 1)) {
+                WriteFileLong(kMonthendFile, kFirstOpen, (year - 1) * 12 + 7);
+                WriteFileLong(kMonthendFile, kYearStartDay,
+                              static_cast<std::int32_t>(table::date4long(FirstOfJuly(year - 1))));
+            }
+        }
+    }
+
+    FirstOpenMonth = ReadFileLong(kMonthendFile, kFirstOpen);
+    CloseFile(kMonthendFile);
+    if (bypass) std::filesystem::remove(bypassPath, error);
+
+    FinYearStart = FirstOfJuly(finYear);
+    PrevFinYearStart = FirstOfJuly(finYear - 1);
+    std::string closedBefore = ClosedBefore();
+    EarliestOpenDate = closedBefore.empty() ? PrevFinYearStart : closedBefore;
+
+    CloseFile(kUpdateLockFile);
+}
+
+} // namespace core
