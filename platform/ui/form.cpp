@@ -21,6 +21,18 @@ namespace {
 int KeyCodeOf(const QKeyEvent& e) {
     const int k = e.key();
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vbKeyF1 + (k - Qt::Key_F1);
+    if (e.modifiers() & Qt::KeypadModifier) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9) return vbKeyNumpad0 + (k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Plus: return vbKeyAdd;
+        case Qt::Key_Minus: return vbKeySubtract;
+        case Qt::Key_Asterisk: return vbKeyMultiply;
+        case Qt::Key_Slash: return vbKeyDivide;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return vbKeyDecimal;
+        default: break;
+        }
+    }
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
     switch (k) {
     case Qt::Key_Return:

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,21 @@ TEST(Forms, FunctionKeysReachFormKeyDownFirst) {
     std::vector<std::string> expected = {"KeyDown 112", "KeyDown 116", "KeyDown 123", "KeyDown 17+2",
                                          "KeyDown 65+2"};
     EXPECT_EQ(keys, expected);
+}
+
+TEST(Forms, KeypadKeysHaveTheirOwnCodes) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    };
+    for (const Case& c : {Case{Qt::Key_Plus, Qt::KeypadModifier, ui::vbKeyAdd},
+                          Case{Qt::Key_Minus, Qt::KeypadModifier, ui::vbKeySubtract},
+                          Case{Qt::Key_3, Qt::KeypadModifier, ui::vbKeyNumpad0 + 3},
+                          Case{Qt::Key_3, Qt::NoModifier, '3'}, Case{Qt::Key_F4, Qt::NoModifier, ui::vbKeyF4}}) {
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
+        EXPECT_EQ(ui::KeyCodeOf(e), c.code) << c.key;
+    }
 }
 
 TEST(Forms, KeyPressHandlerCanReplaceTheTypedCharacter) {
