@@ -23,11 +23,11 @@ Layout::Layout(std::string name, const std::vector<FieldSpec>& fields, bool hasD
     for (const auto& f : fields) add(f);
 }
 
-void Layout::add(const FieldSpec& spec) {
-    if (spec.length <= 0) throw std::invalid_argument("field " + spec.name + " of " + name_ + " has no width");
-    if (hasField(spec.name)) throw std::invalid_argument("field " + spec.name + " twice in " + name_);
-    fields_.push_back(Field{spec.name, spec.type, spec.length, spec.decimals, width_ + 1});
-    width_ += spec.length;
+void Layout::add(const FieldSpec& declared) {
+    if (declared.length <= 0) throw std::invalid_argument("field " + declared.name + " of " + name_ + " has no width");
+    if (hasField(declared.name)) throw std::invalid_argument("field " + declared.name + " twice in " + name_);
+    fields_.push_back(Field{declared.name, declared.type, declared.length, declared.decimals, width_ + 1});
+    width_ += declared.length;
 }
 
 const Field& Layout::field(std::string_view name) const {

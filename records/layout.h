@@ -53,7 +53,7 @@ public:
     std::vector<table::DbfField> dbfFields() const;
 
 private:
-    void add(const FieldSpec& spec);
+    void add(const FieldSpec& declared);
     std::string name_;
     std::vector<Field> fields_;
     bool deletionFlag_;
