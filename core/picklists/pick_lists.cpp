@@ -208,8 +208,8 @@ void SupplierPickList(std::string_view typed, ui::ListBox& list, int caller, ui:
 }
 
 void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
-    if (PickListState == 3) return;
     ProductPicked = 0;
+    if (PickListState == 3) return;
     const std::string text = SearchText(typed);
     if (static_cast<int>(text.size()) < LeastTyped(kProductListAfterOffset)) return;
     const Matches found = FillList(kProducts, text, list);

@@ -26,8 +26,9 @@ void CustomerPickList(std::string_view typed, ui::ListBox& list, int caller, ui:
 // `box`; caller 20 (the supplier screen) sees a one-entry list.
 void SupplierPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box = nullptr);
 
-// Products by code. Callers 2 and 4..11 get a single match's 9-character code in `box` and its
-// description in PickedText (caller 4 also sets ProductPicked); callers 1 and 3 see a list.
+// Products by code; every call first clears ProductPicked. Callers 2 and 4..11 get a single match's
+// 9-character code in `box` and its description in PickedText (caller 4 also sets ProductPicked); callers 1
+// and 3 see a list.
 void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box = nullptr);
 
 // Special instructions by code. A single match leaves its description in PickedText; caller 1

@@ -224,7 +224,7 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
         {"one product, unknown caller", List::Product, "fr", ' ', ' ', 12, 0,
          {"FRAME01"}, false, 0, "", "", 2, frameText, 0},
         {"product box written by the program", List::Product, "fr", ' ', ' ', 2, 3,
-         leftOver, true, 1005, "", "", 3, "before", 1},
+         leftOver, true, 1005, "", "", 3, "before", 0},
         {"empty instruction box", List::Service, "  ", ' ', ' ', 1, 0,
          leftOver, true, 1005, "", "", 0, "before", 1},
         {"two instructions", List::Service, "ab", ' ', ' ', 1, 0,
