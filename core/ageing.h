@@ -1,0 +1,20 @@
+#pragma once
+// The four age buckets of a customer or supplier balance (current, 30, 60, 90 days and older) in
+// MasterRecord: customers at 405/415/425/435, suppliers at 275/285/295/305 while NotesKey is
+// "Supplier"; 10-character money fields, a blank or non-numeric one counting 0.
+#include <string_view>
+
+namespace core {
+
+// Adds `amount` to bucket `bucket` (0..3). When the amount or a bucket was negative, credits meet
+// the oldest balances first: each negative bucket from the oldest to the 30-day one moves into the
+// next newer one, and a negative current bucket moves into the oldest for one more such pass.
+void AgeBuckets(double amount, int bucket);
+
+// Applies `amount` to the bucket of the month of `date` (yyyymmdd): this month 0, the month before
+// 1, two months before 2, any other month 3. Then rewrites MasterRecord over the record of its code
+// (positions 2-7) in table slot 1, found along the selected code tag; a code not found writes
+// nothing. RecordBuffer is overwritten.
+void UpdateAgeing(double amount, std::string_view date);
+
+} // namespace core
