@@ -60,6 +60,12 @@ class PickListTest : public core_tests::DataFolderTest {
             Record(kCustomer, {{"CODE", "000800"}, {"SEARCHKEY", "ADAMS"}, {"NAME", "Adams Gallery"}}),
             Record(kCustomer, {{"CODE", "000700"}, {"SEARCHKEY", "BAKER"}, {"NAME", "BAKER PRINTS"}}),
             Record(kCustomer, {{"CODE", "000050"}, {"SEARCHKEY", "SMYTHE"}, {"NAME", "Smythe & Co"}}),
+            // Windows-1252 bytes, as the tables hold them.
+            Record(kCustomer, {{"CODE", "000950"},
+                               {"SEARCHKEY", "\xC9"
+                                             "COLE"},
+                               {"NAME", "\xC9"
+                                        "cole d'art"}}),
         };
         for (int n = 30; n >= 1; --n)
             customers.push_back(Record(kCustomer, {{"CODE", "000" + std::to_string(100 + n)},
@@ -194,6 +200,8 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
          {"BAKER"}, true, 445, "", "", 0, "before", 1},
         {"one customer, unknown caller", List::Customer, "bak", '3', ' ', 15, 0,
          {"BAKER"}, false, 0, "", "", 2, "before", 1},
+        {"typed accented letter", List::Customer, "\xE9" "co", '3', ' ', 2, 0,
+         {"\xC9" "COLE"}, false, 0, "\xC9" "COLE     ", "", 2, "before", 1},
         {"no customer", List::Customer, "bal", '3', ' ', 2, 0,
          {}, false, 0, "", "", 0, "before", 1},
         // The search key followed by the first letter of the name: no key begins with it.
