@@ -10,6 +10,7 @@
 #include "platform/table/file_io.h"
 #include "platform/table/table_internal.h"
 #include "table_fixture.h"
+#include "worker_process.h"
 
 using namespace table;
 using table_tests::Child;
@@ -20,20 +21,8 @@ namespace {
 
 class MultiProcessTest : public table_tests::TableTest {
   protected:
-    // Waits (bounded) until some process is blocked on a lock of the table file.
     bool WaitForBlockedLock() {
-        struct stat st;
-        if (::stat((folder.path() / "small.dbf").c_str(), &st) != 0) return false;
-        std::string inode = ":" + std::to_string(st.st_ino) + " ";
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream locks("/proc/locks");
-            for (std::string line; std::getline(locks, line);)
-                if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
-                    return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return table_tests::WaitForBlockedLock((folder.path() / "small.dbf").string());
     }
 };
 

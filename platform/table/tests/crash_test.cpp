@@ -1,0 +1,120 @@
+// A worker doing random appends, rewrites, deletes and revives on a table with 3 tags is killed
+// at random moments; after each kill every operation it reported done must be in the table, the
+// table must pass the integrity check (its index at most after a rebuild), and a rebuild must give
+// the tags as they were.
+#include <chrono>
+#include <random>
+
+#include "platform/table/table_check.h"
+#include "table_fixture.h"
+#include "worker_process.h"
+
+using namespace table;
+
+namespace {
+
+const std::vector<TagInfo> kTags = {
+    {"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ".NOT.DELETED()"}, {"DATE", "DATE", ""}};
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+class CrashTest : public table_tests::TableTest {
+  protected:
+    // Record numbers along every tag.
+    std::vector<std::vector<long>> TagContents(Data4* d) {
+        std::vector<std::vector<long>> out;
+        for (const TagInfo& t : kTags) {
+            d4tagSelect(d, d4tag(d, t.name));
+            out.emplace_back();
+            for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1))
+                out.back().push_back(d4recNoLow(d));
+        }
+        d4tagSelect(d, nullptr);
+        return out;
+    }
+};
+
+TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
+    {
+        Data4* d = Open();
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
+        code4close(cb);
+    }
+    std::vector<std::string> model; // record number - 1 -> the record as last reported done
+    std::mt19937 rng(7);
+    int rebuilds = 0, rounds = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (; rounds < 120 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        table_tests::WorkerProcess worker(
+            {"random", folder.path().string(), "small", std::to_string(rounds + 1)});
+        // The pending operation: begun, not yet reported done.
+        long pendingRecNo = -1;
+        std::string pending;
+        auto apply = [&](const std::string& line) {
+            if (line.rfind("I ", 0) == 0) {
+                size_t space = line.find(' ', 2);
+                pendingRecNo = std::stol(line.substr(2, space - 2));
+                pending = line.substr(space + 1);
+            } else if (line.rfind("C ", 0) == 0) {
+                long recNo = std::stol(line.substr(2));
+                if (pendingRecNo == 0) {
+                    ASSERT_EQ(recNo, static_cast<long>(model.size()) + 1);
+                }
+                if (recNo > static_cast<long>(model.size())) model.resize(static_cast<size_t>(recNo));
+                model[static_cast<size_t>(recNo - 1)] = pending;
+                pendingRecNo = -1;
+            } else {
+                FAIL() << "worker said: " << line;
+            }
+        };
+        int killAfter = 1 + static_cast<int>(rng() % 400);
+        std::string line;
+        for (int done = 0; done < killAfter && worker.readLine(line);)
+            if (apply(line), line[0] == 'C') ++done;
+        worker.kill();
+        // What it said before it died is done too.
+        while (worker.readLine(line))
+            apply(line);
+        ASSERT_EQ(worker.wait(), -SIGKILL);
+        if (HasFatalFailure()) return;
+
+        // Reopening clears a half-made append.
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        std::vector<std::string> now = Scan(d);
+        if (pendingRecNo >= 0) {
+            // The operation under way when the kill came may or may not have happened.
+            size_t at = pendingRecNo == 0 ? model.size() : static_cast<size_t>(pendingRecNo - 1);
+            if (at < now.size() && now[at] == pending) {
+                if (at == model.size()) model.push_back(pending);
+                model[at] = pending;
+            }
+        }
+        ASSERT_EQ(now, model) << "every reported operation, nothing else";
+
+        TableCheck check = CheckTable(folder.prefix() + "small");
+        ASSERT_TRUE(check.dataProblems.empty()) << Join(check.dataProblems);
+        std::vector<std::vector<long>> before = TagContents(d);
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
+        if (check.indexProblems.empty())
+            EXPECT_EQ(TagContents(d), before) << "a sound index is what a rebuild makes";
+        else
+            ++rebuilds;
+        code4close(cb);
+        check = CheckTable(folder.prefix() + "small");
+        ASSERT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    }
+    EXPECT_GE(rounds, 5);
+    RecordProperty("rounds", rounds);
+    RecordProperty("rebuilds", rebuilds);
+}
+
+} // namespace
