@@ -8,6 +8,13 @@
 
 namespace table_tests {
 
+// Waits for the process to end: its exit code, or -signal when a signal ended it.
+inline int WaitForExit(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
 class Child {
   public:
     explicit Child(const std::function<int()>& work) {
@@ -26,10 +33,8 @@ class Child {
     }
     // The child's exit code, or -signal when a signal ended it.
     int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
         waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        return WaitForExit(pid_);
     }
 
   private:

@@ -13,15 +13,7 @@ using table_tests::WorkerProcess;
 
 namespace {
 
-const std::vector<TagInfo> kTags = {
-    {"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ".NOT.DELETED()"}, {"DATE", "DATE", ""}};
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\n";
-    return out;
-}
+const std::vector<TagInfo>& kTags = table_tests::ThreeTags();
 
 class ConcurrencyTest : public table_tests::TableTest {
   protected:
@@ -70,7 +62,8 @@ TEST_F(ConcurrencyTest, FourProcessesKeepEveryRecordAndTheCounter) {
         EXPECT_EQ(now[static_cast<size_t>(recNo - 1)], rec) << "record " << recNo;
     code4close(cb);
     TableCheck check = CheckTable(folder.prefix() + "small");
-    EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                            << table_tests::JoinLines(check.indexProblems);
 }
 
 TEST_F(ConcurrencyTest, RecordLockExcludesOtherProcessesNotReaders) {

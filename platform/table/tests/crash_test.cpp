@@ -13,15 +13,7 @@ using namespace table;
 
 namespace {
 
-const std::vector<TagInfo> kTags = {
-    {"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ".NOT.DELETED()"}, {"DATE", "DATE", ""}};
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\n";
-    return out;
-}
+const std::vector<TagInfo>& kTags = table_tests::ThreeTags();
 
 class CrashTest : public table_tests::TableTest {
   protected:
@@ -100,7 +92,7 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
         ASSERT_EQ(now, model) << "every reported operation, nothing else";
 
         TableCheck check = CheckTable(folder.prefix() + "small");
-        ASSERT_TRUE(check.dataProblems.empty()) << Join(check.dataProblems);
+        ASSERT_TRUE(check.dataProblems.empty()) << table_tests::JoinLines(check.dataProblems);
         std::vector<std::vector<long>> before = TagContents(d);
         code4safety(cb, 0);
         ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
@@ -110,7 +102,8 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
             ++rebuilds;
         code4close(cb);
         check = CheckTable(folder.prefix() + "small");
-        ASSERT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+        ASSERT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                                << table_tests::JoinLines(check.indexProblems);
     }
     EXPECT_GE(rounds, 5);
     RecordProperty("rounds", rounds);

@@ -50,13 +50,6 @@ struct Fault {
 
 const std::vector<TagInfo> kTags = {{"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ""}};
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\n";
-    return out;
-}
-
 // What an operation may leave behind: the records before it, and for one record number what it may
 // hold after a failure (the old bytes or the new ones).
 struct Expectation {
@@ -108,11 +101,12 @@ class FaultTest : public table_tests::TableTest {
 
             std::vector<std::string> now = Records();
             TableCheck check = CheckTable(folder.prefix() + "small");
-            EXPECT_TRUE(check.dataProblems.empty()) << "rc " << rc << "\n" << Join(check.dataProblems);
+            EXPECT_TRUE(check.dataProblems.empty()) << "rc " << rc << "\n"
+                                                    << table_tests::JoinLines(check.dataProblems);
             if (rc == r4success) {
                 // Success, with or without a failure on the way, means the whole operation is there.
                 EXPECT_EQ(now, e.after);
-                EXPECT_TRUE(check.indexProblems.empty()) << Join(check.indexProblems);
+                EXPECT_TRUE(check.indexProblems.empty()) << table_tests::JoinLines(check.indexProblems);
                 if (!fired) return failures;
                 continue;
             }
@@ -128,7 +122,7 @@ class FaultTest : public table_tests::TableTest {
                 EXPECT_NE(i4create(r, folder.prefix() + "small", kTags), nullptr);
                 code4close(cb);
                 check = CheckTable(folder.prefix() + "small");
-                EXPECT_TRUE(check.ok()) << "after a rebuild\n" << Join(check.indexProblems);
+                EXPECT_TRUE(check.ok()) << "after a rebuild\n" << table_tests::JoinLines(check.indexProblems);
             }
             if (::testing::Test::HasFailure()) return failures;
         }

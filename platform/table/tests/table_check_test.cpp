@@ -18,13 +18,6 @@ bool Mentions(const std::vector<std::string>& problems, const std::string& text)
     return false;
 }
 
-std::string Join(const std::vector<std::string>& problems) {
-    std::string out;
-    for (const std::string& p : problems)
-        out += p + "\n";
-    return out;
-}
-
 class TableCheckTest : public table_tests::TableTest {
   protected:
     // Records A, B, C with an index on CODE; the table closed again.
@@ -85,7 +78,8 @@ TEST_F(TableCheckTest, FindsEachKindOfDamage) {
          "page 99 is outside the file"},
     };
     MakeSound();
-    ASSERT_TRUE(Check().ok()) << Join(Check().dataProblems) << Join(Check().indexProblems);
+    ASSERT_TRUE(Check().ok()) << table_tests::JoinLines(Check().dataProblems)
+                              << table_tests::JoinLines(Check().indexProblems);
     const std::string dbf = folder.readFile("small.dbf"), tix = folder.readFile("small.tix");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,16 +90,18 @@ TEST_F(TableCheckTest, FindsEachKindOfDamage) {
         folder.writeFile(c.file, bytes);
         TableCheck check = Check();
         const auto& where = c.inIndex ? check.indexProblems : check.dataProblems;
-        EXPECT_TRUE(Mentions(where, c.expected)) << Join(check.dataProblems) << Join(check.indexProblems);
+        EXPECT_TRUE(Mentions(where, c.expected))
+            << table_tests::JoinLines(check.dataProblems) << table_tests::JoinLines(check.indexProblems);
         if (!c.inIndex) continue;
-        EXPECT_TRUE(check.dataProblems.empty()) << Join(check.dataProblems);
+        EXPECT_TRUE(check.dataProblems.empty()) << table_tests::JoinLines(check.dataProblems);
         // Damage confined to the index goes with a rebuild.
         code4autoOpen(cb, 0);
         Data4* d = Open();
         ASSERT_NE(i4create(d, folder.prefix() + "small", {kCodeTag}), nullptr);
         d4close(d);
         check = Check();
-        EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+        EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                                << table_tests::JoinLines(check.indexProblems);
     }
 }
 
@@ -121,7 +117,8 @@ TEST_F(TableCheckTest, DeepTreeAndTableWithoutIndex) {
     }
     d4close(d);
     TableCheck check = Check();
-    EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                            << table_tests::JoinLines(check.indexProblems);
     EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 400 * kPage);
 }
 
@@ -147,7 +144,8 @@ TEST_F(TableCheckTest, OpenClearsAnUncountedRecord) {
     EXPECT_EQ(d4recCount(d), 3);
     d4close(d);
     TableCheck check = Check();
-    EXPECT_TRUE(check.ok()) << Join(check.dataProblems) << Join(check.indexProblems);
+    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                            << table_tests::JoinLines(check.indexProblems);
     EXPECT_EQ(folder.readFile("small.dbf"), bytes + "\x1A");
 }
 

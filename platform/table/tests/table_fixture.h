@@ -25,6 +25,21 @@ inline std::string SmallRecord(const std::string& code, const std::string& name 
     return " " + pad(code, 6) + pad(name, 10) + "    1.00" + pad(date, 8);
 }
 
+// Problems or other lines, one a line, for failure messages.
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+// Three tags of the small table: live records by code and by name, every record by date.
+inline const std::vector<table::TagInfo>& ThreeTags() {
+    static const std::vector<table::TagInfo> tags = {
+        {"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ".NOT.DELETED()"}, {"DATE", "DATE", ""}};
+    return tags;
+}
+
 class TableTest : public ::testing::Test {
   protected:
     void SetUp() override {

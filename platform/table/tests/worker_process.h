@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
+
 namespace table_tests {
 
 // Waits (at most 20 s) until some process is blocked on a lock of the file at `path`.
@@ -96,10 +98,8 @@ class WorkerProcess {
     void kill() { ::kill(pid_, SIGKILL); }
     // The exit code, or -signal when a signal ended it.
     int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
         waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        return WaitForExit(pid_);
     }
 
   private:
