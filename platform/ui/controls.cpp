@@ -189,11 +189,20 @@ void Control::Move(int left, int top, int width, int height) {
     if (width >= 0) r.setWidth(ToPixels(width));
     if (height >= 0) r.setHeight(ToPixels(height));
     widget_->setGeometry(r);
+    movedTwips_[0] = left;
+    movedTwips_[1] = top;
+    movedTwips_[2] = width >= 0 ? width : ToTwips(r.width());
+    movedTwips_[3] = height >= 0 ? height : ToTwips(r.height());
+    movedPixels_ = widget_->geometry();
 }
-int Control::Left() const { return ToTwips(widget_->x()); }
-int Control::Top() const { return ToTwips(widget_->y()); }
-int Control::Width() const { return ToTwips(widget_->width()); }
-int Control::Height() const { return ToTwips(widget_->height()); }
+int Control::Left() const { return widget_->geometry() == movedPixels_ ? movedTwips_[0] : ToTwips(widget_->x()); }
+int Control::Top() const { return widget_->geometry() == movedPixels_ ? movedTwips_[1] : ToTwips(widget_->y()); }
+int Control::Width() const {
+    return widget_->geometry() == movedPixels_ ? movedTwips_[2] : ToTwips(widget_->width());
+}
+int Control::Height() const {
+    return widget_->geometry() == movedPixels_ ? movedTwips_[3] : ToTwips(widget_->height());
+}
 
 void Control::SetBackColor(std::uint32_t bgr) {
     QPalette p = widget_->palette();

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QWidget;
 class QLineEdit;
@@ -93,6 +94,10 @@ private:
     template <class T> friend class ControlArray;
     Form* form_;
     QPointer<QWidget> widget_;
+    // The twips last given to Move, read back exactly while the widget keeps that geometry
+    // (pixels hold only multiples of 15 twips).
+    int movedTwips_[4] = {0, 0, 0, 0};
+    QRect movedPixels_;
     int index_;
     std::shared_ptr<Events> events_;
 };

@@ -36,6 +36,9 @@ Qt::Key QtKeyOf(int vbKeyCode) {
     case vbKeyRight: return Qt::Key_Right;
     case vbKeyDown: return Qt::Key_Down;
     case vbKeySpace: return Qt::Key_Space;
+    case vbKeyShift: return Qt::Key_Shift;
+    case vbKeyControl: return Qt::Key_Control;
+    case vbKeyMenu: return Qt::Key_Alt;
     default: return Qt::Key_unknown;
     }
 }

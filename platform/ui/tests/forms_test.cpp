@@ -179,6 +179,18 @@ TEST(Forms, MaxLengthAndLabelLineBreaks) {
     EXPECT_EQ(f.Label1(0).Caption(), "Quantity\r(whole number)");
 }
 
+TEST(Forms, PositionsSetInTwipsReadBackExactly) {
+    demo::DemoForm f;
+    f.Load();
+    f.List1.Move(120, 300, 2400, 445);
+    EXPECT_EQ(f.List1.Height(), 445);
+    EXPECT_EQ(f.List1.Left(), 120);
+    EXPECT_EQ(f.List1.widget()->height(), 445 / 15);
+    // A size changed by other means reads from the widget.
+    f.List1.widget()->resize(100, 20);
+    EXPECT_EQ(f.List1.Height(), 300);
+}
+
 TEST(Forms, ScreenshotIsWrittenToTheBuildFolder) {
     UiDriver ui;
     demo::DemoForm f;
