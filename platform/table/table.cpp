@@ -361,7 +361,8 @@ long d4recNoLow(Data4* d) {
 
 int d4goLow(Data4* d, long recNo, int /*lock*/) {
     if (!d) return e4parameter;
-    if (!LoadRecord(d, recNo)) return SetError(d, e4record);
+    // A record the table holds that still does not read is a read error, not a wrong number.
+    if (!LoadRecord(d, recNo)) return SetError(d, recNo >= 1 && recNo <= d->count ? e4read : e4record);
     return r4success;
 }
 

@@ -112,7 +112,8 @@ class FaultTest : public table_tests::TableTest {
             }
             ++failures;
             EXPECT_TRUE(fired) << "an error with no failure injected: " << rc;
-            EXPECT_LT(rc, 0);
+            EXPECT_TRUE(rc == e4read || rc == e4write || rc == e4lock || rc == e4open)
+                << "a failed file call is told as such, not as " << rc;
             EXPECT_EQ(kept, rc) << "the instance keeps the error";
             EXPECT_TRUE(now == e.before || now == e.after ||
                         (e.acceptableOnFailure && e.acceptableOnFailure(now)))
