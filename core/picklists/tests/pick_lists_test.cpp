@@ -1,7 +1,6 @@
 #include "core/picklists/pick_lists.h"
 
 #include <QApplication>
-#include <QTest>
 
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -41,11 +40,6 @@ std::vector<std::string> SmithKeys() {
 std::string Padded(std::string text, size_t width) {
     text.resize(width, ' ');
     return text;
-}
-
-// The screen holds whole pixels, so a height reads back rounded down to them.
-int AsShown(int twips) {
-    return twips / ui::kTwipsPerPixel * ui::kTwipsPerPixel;
 }
 
 // The customer, supplier, product and special-instruction tables open in the slots their
@@ -276,7 +270,7 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
         EXPECT_EQ(ui.Keys(), c.keys);
         EXPECT_EQ(ui.list.Visible(), c.visible);
         if (c.visible) {
-            EXPECT_EQ(ui.list.Height(), AsShown(c.height));
+            EXPECT_EQ(ui.list.Height(), c.height);
         }
         EXPECT_EQ(ui.box.Text(), c.box);
         EXPECT_EQ(ui.price.Text(), c.price);
@@ -350,14 +344,6 @@ class CustomerBoxForm : public ui::Form {
     }
 };
 
-// The Ctrl key on its own, as a user presses it before the letter.
-void PressCtrl() {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, Qt::Key_Control, Qt::ControlModifier);
-    QApplication::processEvents();
-}
-
 TEST_F(PickListTest, TypingFillsTheListAndCtrlWithALetterPicksAnEntry) {
     OpenSearchKeyTable("customer");
     Settings('2', ' ');
@@ -369,18 +355,18 @@ TEST_F(PickListTest, TypingFillsTheListAndCtrlWithALetterPicksAnEntry) {
     ASSERT_TRUE(f.List1.Visible());
     ASSERT_EQ(f.List1.ListCount(), 2);
     // C is past the two entries: nothing is picked and the list stays.
-    PressCtrl();
+    ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
     ui.PressKey(ui::vbKeyA + 2, ui::vbCtrlMask);
     EXPECT_EQ(f.Text1.Text(), "ba");
     EXPECT_TRUE(f.List1.Visible());
     EXPECT_EQ(core::HotKeyCountdown, 0);
-    PressCtrl();
-    ui.PressKey(ui::vbKeyA + 1, ui::vbCtrlMask);
+    ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
+    ui.PressKey(ui::vbKeyB, ui::vbCtrlMask);
     EXPECT_EQ(f.Text1.Text(), "BANKS     ");
     EXPECT_FALSE(f.List1.Visible());
 
     // Ctrl while the list is hidden arms nothing.
-    PressCtrl();
+    ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
     ui.PressKey(ui::vbKeyA, ui::vbCtrlMask);
     EXPECT_EQ(f.Text1.Text(), "BANKS     ");
 
