@@ -1,8 +1,8 @@
-// Start-up of corvantile: the main program.
+// corvantile: the main program.
 #include <QApplication>
 
 #include "core/run_state.h"
-#include "main/menu_loop.h"
+#include "main/program_start.h"
 #include "platform/ui/dialogs.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     core::RunningProgram = core::ProgramKind::Main;
     ui::SetProgramTitle("corvantile");
-    main_program::RunMenus();
+    main_program::Main();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/users/stored_password.h"
+#include "core/users/user_file.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
@@ -26,8 +28,8 @@ std::vector<PlainFile> PlainFiles() {
         {"gst.dat", std::string("10  ") + "20000701" + std::string(8, ' ')},
         // Twenty document counters, none issued yet.
         {"number.dat", std::string(80, '\0')},
-        // The first user; the login sets the password format.
-        {"user.txt", "AD:demo: 1\r\n"},
+        // The first user: "AD", System Manager, password "demo".
+        {core::kUserFileName, core::UserFileLine("AD", core::MakeStoredPassword("demo"), 1)},
     };
 }
 
