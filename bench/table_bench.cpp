@@ -449,7 +449,9 @@ void BM_Create5Tags_Sqlite(benchmark::State& state) {
 
 // ---- pack with 10 % deleted
 
-void BM_Pack_Table(benchmark::State& state) {
+// Shared, the table is packed where it lies; deny-write (the maintenance run), a new file is
+// written, synced and renamed over the old one.
+void PackTable(benchmark::State& state, int accessMode) {
     long n = state.range(0);
     auto doomed = RandomRows(n, static_cast<size_t>(n / 10), 2);
     for (auto _ : state) {
@@ -463,11 +465,24 @@ void BM_Pack_Table(benchmark::State& state) {
             }
         }
         Table t(name, false);
+        if (accessMode == 1) {
+            d4close(t.d);
+            code4accessMode(t.cb, 1);
+            t.d = d4open(t.cb, Prefix() + name);
+            Check(t.d != nullptr, "d4open deny-write");
+        }
         state.ResumeTiming();
         Check(d4pack(t.d) == 0, "d4pack");
     }
     state.SetItemsProcessed(state.iterations() * n);
     RemoveTable("pack");
+}
+
+void BM_Pack_Table(benchmark::State& state) {
+    PackTable(state, 0);
+}
+void BM_PackDenyWrite_Table(benchmark::State& state) {
+    PackTable(state, 1);
 }
 
 void BM_Pack_Sqlite(benchmark::State& state) {
@@ -568,6 +583,7 @@ BENCHMARK(BM_TagWalk_Sqlite)->Apply(Sizes);
 BENCHMARK(BM_Create5Tags_Table)->Apply(OnceEach);
 BENCHMARK(BM_Create5Tags_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_Pack_Table)->Apply(OnceEach);
+BENCHMARK(BM_PackDenyWrite_Table)->Apply(OnceEach);
 BENCHMARK(BM_Pack_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_RewriteKey_Table)->Apply(Sizes);
 BENCHMARK(BM_RewriteKey_Sqlite)->Apply(Sizes);
