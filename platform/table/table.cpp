@@ -494,6 +494,9 @@ int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
     std::string temp = d->path + "." + std::to_string(::getpid()) + ".pack";
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return e4write;
+    // Other workstations' users keep the access they had to the old file.
+    struct stat st;
+    if (io.fstat(d->fd, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     // The new file is ours alone from before it takes the name.
     bool ok = LockByte(fd, kOpenForWriteLock, true, false) && WriteAt(fd, header.data(), header.size(), 0) &&
               WriteAt(fd, packed.data(), packed.size(), d->headerLength) && io.fsync(fd) == 0 &&

@@ -150,3 +150,30 @@ TEST_F(TableCheckTest, OpenClearsAnUncountedRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// Packing deny-write puts a new file in place of the old: it keeps the old file's access rights
+// and leaves no temporary file behind.
+TEST_F(TableCheckTest, DenyWritePackReplacesTheFile) {
+    MakeSound();
+    Data4* d = Open();
+    ASSERT_EQ(d4go(d, 2), 0);
+    ASSERT_EQ(d4delete(d), 0);
+    d4close(d);
+    std::filesystem::permissions(folder.path() / "small.dbf", std::filesystem::perms(0640));
+    code4accessMode(cb, 1);
+    d = Open();
+    ASSERT_EQ(d4pack(d), 0);
+    EXPECT_EQ(Scan(d), (std::vector<std::string>{SmallRecord("A"), SmallRecord("C")}));
+    d4close(d);
+    EXPECT_EQ(std::filesystem::status(folder.path() / "small.dbf").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
+        << "small.dbf, small.tix";
+    TableCheck check = Check();
+    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                            << table_tests::JoinLines(check.indexProblems);
+}
+
+} // namespace
