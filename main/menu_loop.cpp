@@ -13,6 +13,8 @@ void RunMenus() {
             Reports reports;
             ui::ShowModal(reports);
         } else {
+            // Entry screens must find no report in progress, or their dates skip the future test.
+            core::ReportNumber = 0;
             menu mainMenu;
             ui::ShowModal(mainMenu);
             if (mainMenu.QuitChosen()) return;

@@ -329,6 +329,23 @@ TEST_F(Menus, LoopMovesBetweenTheHubsUntilQuit) {
     EXPECT_EQ(cleanups, 1);
 }
 
+TEST_F(Menus, TheMainMenuAlwaysShowsWithNoReportInProgress) {
+    core::ReportNumber = 0;
+    core::FunctionCode = -1;
+    UiDriver ui;
+    ui.ExpectModal("Reports", [&](ui::Form& f) {
+        auto& r = static_cast<Reports&>(f);
+        ui.Click(r.Command1(0));
+        EXPECT_NE(core::ReportNumber, 0);
+        core::FunctionCode = 0; // as the report screen's way back to the main menu
+    });
+    ui.ExpectModal("menu", [&](ui::Form& f) {
+        EXPECT_EQ(core::ReportNumber, 0);
+        ui.Click(static_cast<menu&>(f).Mexit);
+    });
+    main_program::RunMenus();
+}
+
 TEST_F(Menus, HelpOpensTheMenusOwnPageAndTheMenuStays) {
     const QString page = QString::fromStdString(ui::ProgramFolder()) + "reports.html";
     {
