@@ -56,27 +56,44 @@ UiDriver::UiDriver() : previous_(CurrentDialogHooks()) {
     hooks.inputBox = [this](const InputBoxCall& c) { return OnInputBox(c); };
     hooks.modal = [this](Form& f) { OnModal(f); };
     SetDialogHooks(std::move(hooks));
+    print::SetPrintDialogHook([this](const print::PrintChoice& offered) { return OnPrintDialog(offered); });
 }
 
 UiDriver::~UiDriver() {
     VerifyAllShown();
     SetDialogHooks(previous_);
+    print::SetPrintDialogHook({});
 }
 
 void UiDriver::ExpectMsgBox(std::string prompt, int answer) {
-    expected_.push_back({Expected::Box, std::move(prompt), answer, {}, {}});
+    expected_.push_back({Expected::Box, std::move(prompt), answer, {}, {}, {}});
 }
 
 void UiDriver::ExpectMsgBoxContaining(std::string part, int answer) {
-    expected_.push_back({Expected::BoxContaining, std::move(part), answer, {}, {}});
+    expected_.push_back({Expected::BoxContaining, std::move(part), answer, {}, {}, {}});
 }
 
 void UiDriver::ExpectInputBox(std::string prompt, std::string answer) {
-    expected_.push_back({Expected::Input, std::move(prompt), vbOK, std::move(answer), {}});
+    expected_.push_back({Expected::Input, std::move(prompt), vbOK, std::move(answer), {}, {}});
 }
 
 void UiDriver::ExpectModal(std::string formName, std::function<void(Form&)> drive) {
-    expected_.push_back({Expected::Modal, std::move(formName), vbOK, {}, std::move(drive)});
+    expected_.push_back({Expected::Modal, std::move(formName), vbOK, {}, std::move(drive), {}});
+}
+
+void UiDriver::ExpectPrintDialog(PrintAnswer answer) {
+    Expected e{Expected::Print, "print dialog", vbOK, {}, {}, std::move(answer)};
+    expected_.push_back(std::move(e));
+}
+
+std::optional<print::PrintChoice> UiDriver::OnPrintDialog(const print::PrintChoice& offered) {
+    if (expected_.empty() || expected_.front().kind != Expected::Print) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return std::nullopt;
+    }
+    auto answer = std::move(expected_.front().print);
+    expected_.pop_front();
+    return answer ? answer(offered) : std::nullopt;
 }
 
 void UiDriver::VerifyAllShown() {
@@ -86,6 +103,7 @@ void UiDriver::VerifyAllShown() {
         case Expected::BoxContaining: ADD_FAILURE() << "expected message box never came: \"" << e.text << "\""; break;
         case Expected::Input: ADD_FAILURE() << "expected input box never came: \"" << e.text << "\""; break;
         case Expected::Modal: ADD_FAILURE() << "expected modal form never came: " << e.text; break;
+        case Expected::Print: ADD_FAILURE() << "expected print dialog never came"; break;
         }
     }
     expected_.clear();

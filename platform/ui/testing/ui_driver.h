@@ -9,13 +9,16 @@
 //
 // A message box nobody expected, or an expected one that never came, fails the test and names
 // its text. Expectations are met in order. A modal form is answered by the callback registered
-// for its name; an unexpected modal form fails the test and is closed.
+// for its name; an unexpected modal form fails the test and is closed. The print dialog is
+// scripted the same way; an unexpected one fails the test and is cancelled.
 #include <QImage>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/print/print_dialog.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -35,6 +38,9 @@ public:
     void ExpectMsgBoxContaining(std::string part, int answer = vbOK);
     void ExpectInputBox(std::string prompt, std::string answer);
     void ExpectModal(std::string formName, std::function<void(Form&)> drive);
+    // The print dialog, answered by `answer` (nothing = Cancel) from the choice it offers.
+    using PrintAnswer = std::function<std::optional<print::PrintChoice>(const print::PrintChoice& offered)>;
+    void ExpectPrintDialog(PrintAnswer answer);
     // Fails the test for every expectation still pending, and forgets them.
     void VerifyAllShown();
     // Every message box shown so far, in order.
@@ -71,15 +77,17 @@ public:
 
 private:
     struct Expected {
-        enum Kind { Box, BoxContaining, Input, Modal } kind;
+        enum Kind { Box, BoxContaining, Input, Modal, Print } kind;
         std::string text;
         int answer = vbOK;
         std::string inputAnswer;
         std::function<void(Form&)> drive;
+        PrintAnswer print;
     };
     int OnMsgBox(const MsgBoxCall& call);
     std::string OnInputBox(const InputBoxCall& call);
     void OnModal(Form& form);
+    std::optional<print::PrintChoice> OnPrintDialog(const print::PrintChoice& offered);
     void Settle();
 
     std::deque<Expected> expected_;

@@ -244,6 +244,29 @@ TEST(Driver, FailsOnAnUnexpectedModalForm) {
         "unexpected modal form: DemoPick");
 }
 
+TEST(Driver, ScriptsThePrintDialogAndFailsOnAnUnexpectedOne) {
+    {
+        UiDriver ui;
+        ui.ExpectPrintDialog([](const print::PrintChoice& offered) {
+            print::PrintChoice choice = offered;
+            choice.copies = 3;
+            return std::optional<print::PrintChoice>(choice);
+        });
+        ui.ExpectPrintDialog(nullptr); // Cancel
+        print::Printer printer;
+        EXPECT_TRUE(print::ShowPrintDialog(printer));
+        EXPECT_EQ(printer.Copies, 3);
+        EXPECT_FALSE(print::ShowPrintDialog(printer));
+    }
+    EXPECT_NONFATAL_FAILURE(
+        {
+            UiDriver ui;
+            print::Printer printer;
+            EXPECT_FALSE(print::ShowPrintDialog(printer));
+        },
+        "unexpected print dialog");
+}
+
 TEST(Help, MissingPageDoesNothing) {
     const auto before = QApplication::topLevelWidgets().size();
     ui::ShowHelp("no-such-help.hlp");
