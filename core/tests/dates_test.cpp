@@ -8,32 +8,28 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/testing/ui_driver.h"
 
 namespace {
 
 using namespace core;
 
-// Today is 10-03-2024 on an entry screen of the main program; message boxes are captured.
+// Today is 10-03-2024 on an entry screen of the main program; message boxes are scripted and
+// any other one fails the test.
 class DateEntry : public testing::Test {
   protected:
     void SetUp() override {
         SetClockForTesting("20240310");
         TodayMonthIndex = 2024 * 12 + 3;
         FirstOpenMonth = 2023 * 12 + 7;
-        ui::SetDialogHooks({.msgBox = [this](const ui::MsgBoxCall& call) {
-            messages.push_back(call.prompt);
-            return int(ui::vbOK);
-        }});
     }
     void TearDown() override {
-        ui::SetDialogHooks({});
         SetClockForTesting("");
         RunningProgram = ProgramKind::Main;
         AllowBlankDate = FutureDatesAllowed = ReportNumber = FunctionCode = 0;
         TodayMonthIndex = FirstOpenMonth = 0;
     }
-    std::vector<std::string> messages;
+    ui::testing::UiDriver ui;
 };
 
 TEST_F(DateEntry, CompletesAndChecksCalendarDates) {
@@ -67,7 +63,6 @@ TEST_F(DateEntry, CompletesAndChecksCalendarDates) {
     };
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(ValidateDate(typed), expected) << '"' << typed << '"';
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DateEntry, RefusesALaterMonthOnlyOnEntryScreens) {
@@ -95,14 +90,13 @@ TEST_F(DateEntry, RefusesALaterMonthOnlyOnEntryScreens) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages.clear();
+        if (c.message) ui.ExpectMsgBox("Cannot enter a future date");
         ReportNumber = c.reportNumber;
         FunctionCode = c.functionCode;
         FutureDatesAllowed = c.futureDatesAllowed;
         FirstOpenMonth = c.firstOpenMonth;
         EXPECT_EQ(ValidateDate(c.typed), c.expected);
-        EXPECT_EQ(messages, c.message ? std::vector<std::string>{"Cannot enter a future date"}
-                                      : std::vector<std::string>{});
+        ui.VerifyAllShown();
     }
 }
 
@@ -111,7 +105,6 @@ TEST_F(DateEntry, BlankStaysBlankWhileAllowed) {
     EXPECT_EQ(ValidateDate(""), "");
     EXPECT_EQ(ValidateDate("    "), "");
     EXPECT_EQ(ValidateDate("5"), "05-03-2024");
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DateEntry, SupervisorAndImportNeverRefuseTheFuture) {
@@ -120,7 +113,6 @@ TEST_F(DateEntry, SupervisorAndImportNeverRefuseTheFuture) {
         EXPECT_EQ(ValidateDate("01-04-2024"), "01-04-2024");
         EXPECT_EQ(ValidateDate("31-04-2024"), "");
     }
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST(DateForms, ConvertBetweenKeyAndDisplay) {
