@@ -50,12 +50,10 @@ struct Fault {
 
 const std::vector<TagInfo> kTags = {{"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ""}};
 
-// What an operation may leave behind: the records before it, and for one record number what it may
-// hold after a failure (the old bytes or the new ones).
+// The records an operation may leave: all as before it after a failure, or all as after it.
 struct Expectation {
     std::vector<std::string> before; // the records as committed before the operation
     std::vector<std::string> after;  // the records once the operation succeeded
-    std::function<bool(const std::vector<std::string>&)> acceptableOnFailure;
 };
 
 class FaultTest : public table_tests::TableTest {
@@ -115,9 +113,9 @@ class FaultTest : public table_tests::TableTest {
             EXPECT_TRUE(rc == e4read || rc == e4write || rc == e4lock || rc == e4open)
                 << "a failed file call is told as such, not as " << rc;
             EXPECT_EQ(kept, rc) << "the instance keeps the error";
-            EXPECT_TRUE(now == e.before || now == e.after ||
-                        (e.acceptableOnFailure && e.acceptableOnFailure(now)))
-                << "records after a failure are neither as before nor as after";
+            // A failed index update may follow a data write that went in: then the records are
+            // as after, and the index is what a rebuild mends.
+            EXPECT_TRUE(now == e.before || now == e.after) << "records neither as before nor as after";
             if (!check.indexProblems.empty()) {
                 Data4* r = Open();
                 EXPECT_NE(i4create(r, folder.prefix() + "small", kTags), nullptr);
@@ -152,7 +150,7 @@ TEST_F(FaultTest, Append) {
             return d4append(d);
         },
         [](const std::vector<std::string>& recs) {
-            Expectation e{recs, recs, nullptr};
+            Expectation e{recs, recs};
             e.after.push_back(kNew);
             return e;
         });
@@ -166,7 +164,7 @@ TEST_F(FaultTest, RewriteChangingKeys) {
             return d4writeVB(d, 7);
         },
         [](const std::vector<std::string>& recs) {
-            Expectation e{recs, recs, nullptr};
+            Expectation e{recs, recs};
             e.after[6] = kNew;
             return e;
         });
@@ -185,7 +183,7 @@ TEST_F(FaultTest, DeleteAndRecall) {
                 return d4writeVB(d, target);
             },
             [&](const std::vector<std::string>& recs) {
-                Expectation e{recs, recs, nullptr};
+                Expectation e{recs, recs};
                 e.after[static_cast<size_t>(target - 1)][0] = recall ? ' ' : '*';
                 return e;
             });
@@ -200,7 +198,7 @@ TEST_F(FaultTest, PackSharedAndDenyWrite) {
         code4accessMode(cb, mode);
         int failures = RunFailing([](Data4* d) { return d4pack(d); },
                                   [](const std::vector<std::string>& recs) {
-                                      Expectation e{recs, {}, nullptr};
+                                      Expectation e{recs, {}};
                                       for (const std::string& r : recs)
                                           if (r[0] != '*') e.after.push_back(r);
                                       return e;
@@ -219,7 +217,7 @@ TEST_F(FaultTest, IndexCreate) {
             return rc;
         },
         [](const std::vector<std::string>& recs) {
-            return Expectation{recs, recs, nullptr};
+            return Expectation{recs, recs};
         });
     EXPECT_GT(failures, 3);
 }
