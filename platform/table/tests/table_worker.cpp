@@ -29,11 +29,10 @@ using namespace table;
 namespace {
 
 std::string Record(const std::string& code, const std::string& name, char flag = ' ') {
-    auto pad = [](std::string s, size_t w) {
-        s.resize(w, ' ');
-        return s;
-    };
-    return std::string(1, flag) + pad(code, 6) + pad(name, 10) + "    1.00" + "20261214";
+    std::string rec(1, flag);
+    rec.append(code).resize(7, ' ');
+    rec.append(name).resize(17, ' ');
+    return rec.append("    1.0020261214");
 }
 
 // One whole line to the parent at once, so a kill never leaves half a line.
