@@ -6,7 +6,7 @@
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "genled_fixture.h"
-#include "platform/table/tests/child_process.h"
+#include "testing/child_process.h"
 
 using core::SetPeriods;
 using core_tests::Account;

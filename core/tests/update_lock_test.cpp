@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "data_folder_fixture.h"
-#include "platform/table/tests/child_process.h"
+#include "testing/child_process.h"
 #include "platform/ui/testing/ui_driver.h"
 
 using core::IsFileOpen;

@@ -5,7 +5,7 @@
 #include "core/table_access.h"
 #include "maintenance_fixture.h"
 #include "platform/table/table.h"
-#include "platform/table/tests/child_process.h"
+#include "testing/child_process.h"
 #include "platform/ui/testing/ui_driver.h"
 
 using core::CatalogueVariant;

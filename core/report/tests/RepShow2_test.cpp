@@ -5,7 +5,7 @@
 #include "core/report/RepShow2.h"
 #include "core/report/report_files.h"
 #include "core/report/viewer_canvas.h"
-#include "platform/table/tests/child_process.h"
+#include "testing/child_process.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "report_fixture.h"
 

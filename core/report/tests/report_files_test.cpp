@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/report/report_files.h"
-#include "platform/table/tests/child_process.h"
+#include "testing/child_process.h"
 #include "report_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "child_process.h"
+#include "testing/child_process.h"
 #include "platform/table/key_expression.h"
 #include "platform/table/table_internal.h"
 #include "table_fixture.h"

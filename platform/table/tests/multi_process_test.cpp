@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "child_process.h"
+#include "testing/child_process.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table_internal.h"
 #include "table_fixture.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "testing/child_process.h"
 
 namespace table_tests {
 
