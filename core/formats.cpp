@@ -121,6 +121,17 @@ double NumericValue(std::string_view text) {
     return ec == std::errc() ? value : 0;
 }
 
+std::string Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string TrimRight(std::string_view text) {
+    const size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
 std::string PadRight(std::string_view text, int width) {
     if (width <= 0) return {};
     std::string out(text.substr(0, width));

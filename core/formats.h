@@ -13,6 +13,10 @@ namespace core {
 // so does a number beyond the range of a double.
 double NumericValue(std::string_view text);
 
+// The text without blanks at both ends; without blanks at its end.
+std::string Trim(std::string_view text);
+std::string TrimRight(std::string_view text);
+
 // The text followed by blanks, cut to exactly width characters.
 std::string PadRight(std::string_view text, int width);
 

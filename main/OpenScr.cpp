@@ -18,12 +18,6 @@ constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 constexpr int kPasswordLength = 8;
 
-std::string TrimBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 } // namespace
 
 OpenScr::OpenScr() : ui::Form("OpenScr") {
@@ -78,7 +72,7 @@ void OpenScr::Text1_KeyPress(int& KeyAscii) {
 
 void OpenScr::Form_Unload(int& Cancel) {
     (void)Cancel;
-    const std::string typed = TrimBlanks(Text1.Text());
+    const std::string typed = core::Trim(Text1.Text());
     core::UserId.clear();
     core::UserLevel = 0;
     if (auto users = core::ReadUserFile(core::DataFolder)) {

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "core/formats.h"
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
@@ -47,11 +48,6 @@ constexpr HubButton kCommand3[] = {
 
 // The quote screen works on the shared document routines in quote mode while it is open.
 constexpr int kQuoteButton = 2;
-
-std::string WithoutTrailingBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 } // namespace
 
@@ -106,7 +102,7 @@ void menu::Form_Load() {
     core::ShowConvertedLines = 0;
     core::NotesKey.clear();
     const std::string businessName = core::ConfigRecord1.substr(0, 32);
-    Label1(0).SetCaption(WithoutTrailingBlanks(businessName) + "\r\n" + "  Ver " + "1350");
+    Label1(0).SetCaption(core::TrimRight(businessName) + "\r\n" + "  Ver " + "1350");
     Label1(1).SetCaption("  User " + core::UserId);
 }
 

@@ -53,15 +53,9 @@ char UpperCase(char c) {
     }
 }
 
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The typed text without blanks at both ends, in upper case.
 std::string SearchText(std::string_view typed) {
-    std::string text = Trimmed(typed);
+    std::string text = Trim(typed);
     std::transform(text.begin(), text.end(), text.begin(), UpperCase);
     return text;
 }
@@ -245,7 +239,7 @@ void ServicePickList(std::string_view typed, ui::ListBox& list, int caller, ui::
             if (caller != kTaskInstructionCaller) return;
             WriteBox(codeBox, found.firstEntry.substr(0, kInstructions.keyLength));
             // The price of the matched record: the table already stands on the record after it.
-            WriteBox(priceBox, Trimmed(Mid(found.firstRecord, 59, 8)));
+            WriteBox(priceBox, Trim(Mid(found.firstRecord, 59, 8)));
         });
     } else {
         ShowSeveral(list, found.count);

@@ -182,4 +182,12 @@ TEST(Hex, ToAndFromTwoDigits) {
         EXPECT_EQ(FromHex2(text), expected) << text;
 }
 
+TEST(Trim, RemovesBlanksOnly) {
+    EXPECT_EQ(Trim("  AB C  "), "AB C");
+    EXPECT_EQ(Trim("    "), "");
+    EXPECT_EQ(Trim("\tA "), "\tA");
+    EXPECT_EQ(TrimRight("  AB  "), "  AB");
+    EXPECT_EQ(TrimRight("   "), "");
+}
+
 } // namespace
