@@ -3,20 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "program_end.h"
+#include "table_access.h"
 #include "run_state.h"
 
 namespace core {
 
 void EndAfterFailure(std::string_view message) {
     ui::MsgBox(message);
-    LastResult = static_cast<std::int16_t>(table::code4close(CodeBaseHandle));
-    // The handles of the closed tables must not be used again.
-    DataHandles.fill(nullptr);
-    IndexHandles.fill(nullptr);
-    TagHandles.fill(nullptr);
+    CloseAllTables();
     EndProgram(1);
 }
 

@@ -39,7 +39,7 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
         ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
     static bool cleanupRegistered = false;
     if (!cleanupRegistered) {
-        AtProgramEnd([] { table::code4close(CodeBaseHandle); });
+        AtProgramEnd([] { CloseAllTables(); });
         cleanupRegistered = true;
     }
     auto s = static_cast<size_t>(slot);
@@ -63,6 +63,13 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
         return;
     }
     SetLastResult(table::d4tagSelect(DataHandles[s], TagHandles[t]));
+}
+
+void CloseAllTables() {
+    SetLastResult(table::code4close(CodeBaseHandle));
+    DataHandles.fill(nullptr);
+    IndexHandles.fill(nullptr);
+    TagHandles.fill(nullptr);
 }
 
 std::int16_t FindRecord(std::string_view key, int slot) {

@@ -14,6 +14,10 @@ namespace core {
 // ends the program (under a test's interception of the end it returns with the tables closed).
 void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot);
 
+// Closes every open table (what a screen does when it unloads) and forgets the slots' handles, so
+// that none of them is used after its table was closed.
+void CloseAllTables();
+
 // Seeks `key` along the slot's selected tag. 0: found, RecordBuffer holds the record (a key that
 // begins a stored key finds it). Otherwise (not found, end of file, or an empty key, which gives
 // 1 without seeking) RecordBuffer holds blanks of the record width. The result is also left in

@@ -163,6 +163,17 @@ TEST_F(TableAccessTest, OpeningIntoAUsedSlotKeepsTheOldTableOpen) {
     EXPECT_EQ(table::d4recordLow(first), Cust("000100", "ALPHA"));
 }
 
+TEST_F(TableAccessTest, ClosingAllTablesForgetsEverySlotsHandles) {
+    OpenTable("customer", kSlot, "CODE", 1);
+    core::CloseAllTables();
+    EXPECT_EQ(core::DataHandles[kSlot], nullptr);
+    EXPECT_EQ(core::IndexHandles[kSlot], nullptr);
+    EXPECT_EQ(core::TagHandles[1], nullptr);
+    // The slot can be opened again as a screen does when it loads.
+    OpenTable("customer", kSlot, "CODE", 1);
+    EXPECT_EQ(FindRecord("000200", kSlot), 0);
+}
+
 TEST_F(TableAccessTest, SlotsEndWhereTheRunningProgramsArraysEnd) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     core::RunningProgram = core::ProgramKind::Supervisor;
