@@ -5,7 +5,7 @@
 
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
-#include "main/screen_registry.h"
+#include "core/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 
@@ -89,10 +89,10 @@ void Reports::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        OpenScreen("CustSrch");
+        core::OpenScreen("CustSrch");
         break;
     case ui::vbKeyF4:
-        OpenScreen("ProdSrch");
+        core::OpenScreen("ProdSrch");
         break;
     // The menu loop shows the reports menu again: FunctionCode is still -1.
     case ui::vbKeyEscape:
@@ -106,7 +106,7 @@ void Reports::Form_KeyDown(int& KeyCode, int Shift) {
 void Reports::OpenReport(int reportNumber, const char* screen) {
     core::ReportNumber = reportNumber;
     Unload();
-    OpenScreen(screen);
+    core::OpenScreen(screen);
 }
 
 void Reports::Command1_Click(int Index) {

@@ -8,7 +8,7 @@
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
-#include "main/screen_registry.h"
+#include "core/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 
@@ -108,13 +108,13 @@ void menu::Form_Load() {
 
 void menu::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (KeyCode == ui::vbKeyF1) OpenScreen("CustSrch");
+    if (KeyCode == ui::vbKeyF1) core::OpenScreen("CustSrch");
 }
 
 void menu::OpenFromMenu(int functionCode, const char* screen) {
     core::FunctionCode = functionCode;
     Unload();
-    OpenScreen(screen);
+    core::OpenScreen(screen);
 }
 
 void menu::Command1_Click(int Index) {

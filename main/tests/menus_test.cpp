@@ -12,7 +12,7 @@
 #include "main/Reports.h"
 #include "main/menu.h"
 #include "main/menu_loop.h"
-#include "main/screen_registry.h"
+#include "core/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 
@@ -43,7 +43,7 @@ bool HubLoaded() {
 class Menus : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = main_program::SetScreenOpener([this](std::string_view name) {
+        previous_ = core::SetScreenOpener([this](std::string_view name) {
             opened.push_back({std::string(name), core::FunctionCode, core::ReportNumber, core::DocumentKind,
                               core::CustomerCodeColumn, core::CommentsMode, HubLoaded()});
         });
@@ -55,7 +55,7 @@ class Menus : public ::testing::Test {
         core::UserId = "JB";
     }
     void TearDown() override {
-        main_program::SetScreenOpener(std::move(previous_));
+        core::SetScreenOpener(std::move(previous_));
         core::InterceptProgramEnd({});
     }
 
@@ -63,7 +63,7 @@ class Menus : public ::testing::Test {
     std::optional<int> endStatus;
 
   private:
-    main_program::ScreenOpener previous_;
+    core::ScreenOpener previous_;
 };
 
 ui::CommandButton& ButtonOf(menu& m, const std::string& array, int index) {
@@ -398,14 +398,14 @@ TEST(ScreenRegistry, UnregisteredScreenOpensAsAPlaceholderShowingItsName) {
     ui.ExpectModal("Invoice", [&](ui::Form& f) {
         EXPECT_FALSE(m.IsLoaded());
         EXPECT_EQ(f.Caption(), "Invoice");
-        EXPECT_EQ(static_cast<main_program::PlaceholderScreen&>(f).Label1.Caption(), "Invoice");
+        EXPECT_EQ(static_cast<core::PlaceholderScreen&>(f).Label1.Caption(), "Invoice");
         ui.CloseWindow(f);
     });
     ui.Click(m.Command1(1));
 }
 
 TEST(ScreenRegistry, RegisteredFormOpensModallyAndIsUnloadedAndFreedWhenItCloses) {
-    main_program::RegisterScreen<Ledger>("Genled");
+    core::RegisterScreen<Ledger>("Genled");
     UiDriver ui;
     menu m;
     ui.Open(m);
@@ -417,12 +417,12 @@ TEST(ScreenRegistry, RegisteredFormOpensModallyAndIsUnloadedAndFreedWhenItCloses
     EXPECT_EQ(Ledger::unloads, 1);
     EXPECT_EQ(Ledger::destroyed, 1);
 
-    main_program::RegisterScreen("Genled", nullptr);
+    core::RegisterScreen("Genled", nullptr);
     ui.ExpectModal("Genled", [&](ui::Form& f) {
-        EXPECT_NE(dynamic_cast<main_program::PlaceholderScreen*>(&f), nullptr);
+        EXPECT_NE(dynamic_cast<core::PlaceholderScreen*>(&f), nullptr);
         f.Unload();
     });
-    main_program::OpenScreen("Genled");
+    core::OpenScreen("Genled");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The screens the menus open, by name. A screen whose subsystem has not registered a form yet
-// opens as a bare placeholder that shows its name.
+// The screens the menus open, by name, in every program. Each subsystem registers its forms
+// when its program starts; a screen not registered yet opens as a bare placeholder showing its name.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
-namespace main_program {
+namespace core {
 
 // Shows the screen of that name modally; returns when it has closed.
 void OpenScreen(std::string_view name);
@@ -34,4 +34,4 @@ class PlaceholderScreen : public ui::Form {
 using ScreenOpener = std::function<void(std::string_view name)>;
 ScreenOpener SetScreenOpener(ScreenOpener opener);
 
-} // namespace main_program
+} // namespace core

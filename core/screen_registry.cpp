@@ -6,7 +6,7 @@
 
 #include "platform/ui/dialogs.h"
 
-namespace main_program {
+namespace core {
 namespace {
 
 std::map<std::string, ScreenMaker, std::less<>>& Makers() {
@@ -54,4 +54,4 @@ ScreenOpener SetScreenOpener(ScreenOpener opener) {
     return std::exchange(Opener(), std::move(opener));
 }
 
-} // namespace main_program
+} // namespace core
