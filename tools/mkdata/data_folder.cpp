@@ -1,5 +1,6 @@
 #include "data_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
+#include "demo_rows.h"
 
 namespace tools {
 namespace {
@@ -37,6 +39,25 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
+}
+
+// Appends the rows to a table just created (no index exists yet; start-up or a rebuild makes it).
+bool AppendRows(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows) {
+    if (rows.empty()) return true;
+    table::Code4* code = table::code4initVB();
+    table::Data4* data = table::d4open(code, prefix + layout.name());
+    bool ok = data != nullptr;
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        std::string record = rows[i];
+        record.resize(static_cast<size_t>(layout.recordWidth()), ' ');
+        ok = table::d4appendStart(data, 0) == 0;
+        if (ok) {
+            table::d4recordLow(data) = record;
+            ok = table::d4append(data) == 0;
+        }
+    }
+    table::code4initUndo(code);
+    return ok;
 }
 
 } // namespace
@@ -74,7 +95,22 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         }
         result.created.push_back(layout->name() + ".dbf");
     }
-    for (const auto& f : PlainFiles()) {
+    std::vector<PlainFile> files = PlainFiles();
+    if (options.demo) {
+        const DemoData demo = AllDemoData();
+        for (const auto& t : demo.tables) {
+            if (!AppendRows(prefix, *t.layout, t.rows)) {
+                result.error = "cannot add the demo rows of " + t.layout->name();
+                return result;
+            }
+        }
+        for (const auto& d : demo.files) {
+            auto same = std::find_if(files.begin(), files.end(), [&](const PlainFile& f) { return f.name == d.name; });
+            if (same != files.end()) same->bytes = d.bytes;
+            else files.push_back({d.name, d.bytes});
+        }
+    }
+    for (const auto& f : files) {
         if (!WriteFile(table::ResolveDataFile(prefix, f.name), f.bytes)) {
             result.error = "cannot write " + f.name;
             return result;

@@ -9,6 +9,7 @@ namespace tools {
 struct DataFolderOptions {
     std::string folder;      // created when missing
     bool overwrite = false;  // replace files that are already there
+    bool demo = false;       // add the demo rows and files
 };
 
 struct DataFolderResult {

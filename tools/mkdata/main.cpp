@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--force") == 0) {
             options.overwrite = true;
         } else if (std::strcmp(argv[i], "--demo") == 0) {
-            // A demo folder is an ordinary new folder for now; demo records come with their tables.
+            options.demo = true;
         } else if (argv[i][0] == '-' || !options.folder.empty()) {
             std::cerr << "usage: mkdata [--force] [--demo] FOLDER\n";
             return 2;

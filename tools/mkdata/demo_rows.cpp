@@ -1,0 +1,20 @@
+#include "demo_rows.h"
+
+namespace tools {
+namespace {
+
+// Adds one subsystem's demo data to the whole.
+void Add(DemoData& all, DemoData part) {
+    for (auto& t : part.tables) all.tables.push_back(std::move(t));
+    for (auto& f : part.files) all.files.push_back(std::move(f));
+}
+
+} // namespace
+
+DemoData AllDemoData() {
+    DemoData all;
+    (void)Add; // each subsystem's demo_<subsystem>.cpp adds its data here: Add(all, ProductDemoData());
+    return all;
+}
+
+} // namespace tools

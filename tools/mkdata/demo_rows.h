@@ -1,0 +1,31 @@
+#pragma once
+// The demo data folder's rows: a few realistic records of each table a screen shows, so that a
+// newcomer's first start shows working screens. Each subsystem adds its own in a file
+// demo_<subsystem>.cpp and lists its function in demo_rows.cpp.
+#include <string>
+#include <vector>
+
+#include "records/layout.h"
+
+namespace tools {
+
+struct DemoTable {
+    const records::Layout* layout = nullptr;
+    std::vector<std::string> rows; // record texts, deletion flag first; short ones are padded
+};
+
+// A fixed-record or text file of the demo folder that replaces the plain new folder's one.
+struct DemoFile {
+    std::string name;
+    std::string bytes;
+};
+
+struct DemoData {
+    std::vector<DemoTable> tables;
+    std::vector<DemoFile> files;
+};
+
+// Every subsystem's demo rows and files.
+DemoData AllDemoData();
+
+} // namespace tools
