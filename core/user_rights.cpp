@@ -1,0 +1,15 @@
+#include "user_rights.h"
+
+#include "platform/ui/dialogs.h"
+#include "run_state.h"
+
+namespace core {
+
+bool UserMay(UserAction action) {
+    const int lowestAllowed = action == UserAction::Delete ? 3 : 4;
+    if (UserLevel <= lowestAllowed) return true;
+    ui::MsgBox("You have No Access to this function!");
+    return false;
+}
+
+} // namespace core
