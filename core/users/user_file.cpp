@@ -1,6 +1,7 @@
 #include "user_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
@@ -50,6 +51,34 @@ std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder) {
 
 std::string UserFileLine(std::string_view id, std::string_view storedPassword, int level) {
     return std::string(id) + ":" + std::string(storedPassword) + ": " + std::to_string(level) + "\r\n";
+}
+
+bool WriteUserFile(std::string_view folder, const std::vector<UserFileEntry>& users) {
+    std::string bytes;
+    for (const UserFileEntry& user : users)
+        bytes += UserFileLine(user.id, user.storedPassword, user.level);
+
+    const table::FileOps& io = table::Io();
+    const std::string path = table::ResolveDataFile(folder, kUserFileName);
+    // Beside the file, so that the rename stays within one file system; named per process, so
+    // that two supervisors saving at once never write into one temporary file.
+    const std::string temp = path + "." + std::to_string(getpid()) + ".new";
+    const int fd = io.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = table::WriteAt(fd, bytes.data(), bytes.size(), 0) && io.fsync(fd) == 0;
+    ok = io.close(fd) == 0 && ok;
+    ok = ok && io.rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) io.unlink(temp.c_str());
+    return ok;
+}
+
+bool CreateUserFileIfMissing(std::string_view folder) {
+    const table::FileOps& io = table::Io();
+    const std::string path = table::ResolveDataFile(folder, kUserFileName);
+    const int fd = io.open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    io.close(fd);
+    return true;
 }
 
 } // namespace core

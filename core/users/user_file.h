@@ -32,4 +32,19 @@ std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder);
 // password, ":", the level as a blank and its digit.
 std::string UserFileLine(std::string_view id, std::string_view storedPassword, int level);
 
+// One user as the users editor keeps it: the two-character ID, the stored password and the level.
+struct UserFileEntry {
+    std::string id;
+    std::string storedPassword;
+    int level = 0;
+};
+
+// Writes user.txt in `folder` anew: the UserFileLine of each entry, in order (an empty list, an
+// empty file). The lines go to a temporary file that is renamed over the old one, so a failed
+// write leaves the old file whole; false when anything failed.
+bool WriteUserFile(std::string_view folder, const std::vector<UserFileEntry>& users);
+
+// Creates an empty user.txt in `folder` when there is none; false when it cannot.
+bool CreateUserFileIfMissing(std::string_view folder);
+
 } // namespace core

@@ -11,9 +11,12 @@ void Add(DemoData& all, DemoData part) {
 
 } // namespace
 
+DemoData SupervisorDemoData();
+
 DemoData AllDemoData() {
     DemoData all;
     (void)Add; // each subsystem's demo_<subsystem>.cpp adds its data here: Add(all, ProductDemoData());
+    Add(all, SupervisorDemoData());
     return all;
 }
 

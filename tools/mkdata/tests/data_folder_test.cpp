@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "core/users/stored_password.h"
+#include "core/users/user_file.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
 
@@ -32,6 +34,30 @@ TEST(DataFolderCreator, RefusesToOverwriteUnlessAsked) {
     // The existing file is replaced under its own spelling.
     EXPECT_EQ(dir.readFile("NUMBER.DAT"), std::string(80, '\0'));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "number.dat"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataFolderCreator, DemoUsersLogInWithThePasswordsTheReadmeNames) {
+    testing_support::TempDataFolder dir;
+    tools::DataFolderOptions options;
+    options.folder = dir.path().string();
+    options.demo = true;
+    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    const auto users = core::ReadUserFile(dir.prefix());
+    ASSERT_TRUE(users && users->size() == 3);
+    const struct {
+        const char* id;
+        const char* password;
+        const char* level;
+    } want[] = {{"AD", "demo", " 1"}, {"JS", "shop", " 3"}, {"RV", "view", " 5"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((*users)[i].id, want[i].id);
+        EXPECT_EQ((*users)[i].levelText, want[i].level);
+        EXPECT_TRUE(core::StoredPasswordMatches((*users)[i].storedPassword.value_or(""), want[i].password));
+    }
 }
 
 } // namespace
