@@ -1,0 +1,40 @@
+#pragma once
+// The task record and the component array: unpacking a record into TaskElements and building a
+// record from the array and the task screen's header values.
+#include <string>
+#include <string_view>
+
+#include "task_state.h"
+
+namespace jobs {
+
+// Unpacks a task record into TaskElements. RecordBuffer becomes the record; TaskQuantities and
+// JobTaskList are set only for a CurrentTaskNo of 1..250; the open task screen's hanging option
+// is selected while TaskFormLoaded. Fields the record does not hold keep their values (materials,
+// labour, and the costs of components 1, 5, 10, 17, 18 and 19).
+void LoadTaskComponents(std::string_view record);
+
+// The hanging-option selection (-1 none, 0..11) a stored option character names.
+int HangingIndex(char stored);
+
+// What a task record holds beside its components.
+struct TaskHeader {
+    int taskNo = 0;
+    std::string productCode;
+    std::string description;
+    std::string groupEntry; // the chosen product group entry; its first 4 characters are stored
+    int priceLevel = 0;     // 0 wholesale, 1 trade
+    double cost = 0.0;      // of one item
+    double priceEx = 0.0;
+    double gst = 0.0;
+    int hangingIndex = -1;  // -1 none
+    std::string framedSize; // 16 characters
+    std::string freeText;
+    double typedPrice = 0.0; // the price typed for the task's level
+};
+
+// The 500-character record of a task.
+std::string PackTaskRecord(const TaskHeader& header,
+                           const std::array<TaskComponent, kElements + 1>& elements);
+
+} // namespace jobs
