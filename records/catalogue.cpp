@@ -3,6 +3,10 @@
 #include "genled.h"
 #include "job.h"
 #include "task.h"
+#include "prodgrp.h"
+#include "prodmore.h"
+#include "product.h"
+#include "stockchg.h"
 
 namespace records {
 
@@ -11,6 +15,10 @@ const std::vector<const Layout*>& AllTables() {
         &Genled,
         &Job,
         &Task,
+        &ProdGrp,
+        &Product,
+        &Prodmore,
+        &StockChg,
     };
     return tables;
 }

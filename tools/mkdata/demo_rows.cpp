@@ -17,6 +17,8 @@ DemoData AllDemoData() {
     DemoData all;
     (void)Add; // each subsystem's demo_<subsystem>.cpp adds its data here: Add(all, ProductDemoData());
     Add(all, SupervisorDemoData());
+    Add(all, LedgerDemoData());
+    Add(all, ProductDemoData());
     return all;
 }
 

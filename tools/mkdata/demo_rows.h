@@ -28,4 +28,7 @@ struct DemoData {
 // Every subsystem's demo rows and files.
 DemoData AllDemoData();
 
+DemoData ProductDemoData();
+DemoData LedgerDemoData();
+
 } // namespace tools

@@ -1,10 +1,17 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
+#include "platform/table/table.h"
+#include "records/genled.h"
+#include "records/prodgrp.h"
+#include "records/product.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
+#include "tools/mkdata/demo_rows.h"
 
 namespace {
 
@@ -57,6 +64,54 @@ TEST(DataFolderCreator, DemoUsersLogInWithThePasswordsTheReadmeNames) {
         EXPECT_EQ((*users)[i].id, want[i].id);
         EXPECT_EQ((*users)[i].levelText, want[i].level);
         EXPECT_TRUE(core::StoredPasswordMatches((*users)[i].storedPassword.value_or(""), want[i].password));
+    }
+}
+
+// Width of the records a created table's header declares, and its record count.
+std::pair<int, long> TableShape(const std::string& folderPrefix, const std::string& name) {
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, folderPrefix + name);
+    std::pair<int, long> shape{-1, -1};
+    if (d) shape = {table::d4recWidth_v(d), table::d4recCount(d)};
+    table::code4initUndo(cb);
+    return shape;
+}
+
+TEST(DataFolderCreator, ProductTablesHaveTheirRecordWidths) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
+    for (auto [name, width] : {std::pair{"Product", 196}, {"prodmore", 256}, {"StockChg", 64}, {"ProdGrp", 64}})
+        EXPECT_EQ(TableShape(dir.prefix(), name), std::make_pair(width, 0L)) << name;
+}
+
+TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
+    testing_support::TempDataFolder dir;
+    tools::DataFolderOptions options{dir.path().string(), false, true};
+    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 4);
+    EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 8);
+    EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 7);
+    EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
+    // Every account the standard postings and the year-end carries name is there.
+    std::set<std::string> codes;
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, dir.prefix() + "genled");
+    ASSERT_NE(d, nullptr);
+    for (long r = 1; r <= table::d4recCount(d); ++r)
+        if (table::d4go(d, r) == 0) codes.insert(records::Genled.get(table::d4recordLow(d), "CODE"));
+    table::code4initUndo(cb);
+    for (const char* code : {"1020", "2140", "2160", "3120", "4010", "4910", "5010", "6510"})
+        EXPECT_TRUE(codes.count(code)) << code;
+    // Every demo product's group exists.
+    std::set<std::string> groups;
+    for (const auto& t : tools::ProductDemoData().tables)
+        if (t.layout == &records::ProdGrp)
+            for (const auto& row : t.rows) groups.insert(records::ProdGrp.get(row, "GROUPNUM"));
+    for (const auto& t : tools::ProductDemoData().tables) {
+        if (t.layout != &records::Product) continue;
+        for (const auto& row : t.rows) {
+            EXPECT_TRUE(groups.count(records::Product.get(row, "GROUP"))) << row;
+        }
     }
 }
 

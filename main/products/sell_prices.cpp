@@ -1,0 +1,125 @@
+#include "sell_prices.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/ui/dialogs.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+
+namespace products {
+namespace {
+
+// Where record 1 of config1.dat keeps the rounding codes of derived prices (offsets from 0).
+constexpr size_t kRoundWholesaleOffset = 204;
+constexpr size_t kRoundRetailOffset = 205;
+
+// Below or at this, a SALE price does not apply, a stored wholesale price carries no GST and a
+// trade price point gives way to the derived trade price.
+constexpr double kLeastPrice = 0.2;
+
+int RoundingCode(size_t offset) {
+    const std::string& config = core::ConfigRecord1;
+    return core::ParseInt(offset < config.size() ? config.substr(offset, 1) : std::string());
+}
+
+// FindRecord without disturbing RecordBuffer: the caller may still hold the product there.
+std::string LookUp(std::string_view key, int slot) {
+    std::string kept = std::move(core::RecordBuffer);
+    core::FindRecord(key, slot);
+    std::string found = std::move(core::RecordBuffer);
+    core::RecordBuffer = std::move(kept);
+    return found;
+}
+
+} // namespace
+
+double RoundSellPrice(int code, double price) {
+    switch (code) {
+    case 0:
+        return std::trunc((price + 0.005) * 100) / 100;
+    case 1:
+        return std::trunc((price + 0.05) * 10) / 10;
+    case 2:
+        return std::trunc(price + 0.5);
+    default:
+        return price;
+    }
+}
+
+void CalcSellPrices(std::string_view product, std::string_view date) {
+    using core::NumericValue;
+    core::WholesalePrices.fill(0.0);
+    core::TradePrices.fill(0.0);
+    core::SalePriceUsed.fill(0);
+    double saleWholesale = 0.0;
+    double saleTrade = 0.0;
+
+    std::string record;
+    if (product.size() == static_cast<size_t>(records::kProductCodeLength)) {
+        core::FindRecord(product, kProductSlot);
+        record = core::RecordBuffer;
+    } else {
+        record = std::string(product);
+    }
+    core::WorkRecord = record;
+    const std::string code = records::Product.get(record, "CODE");
+
+    const std::string more = LookUp(code, kProdmoreSlot);
+    if (core::LastResult == 0) {
+        const double ws = NumericValue(records::Prodmore.get(more, "SALEWS"));
+        const double tr = NumericValue(records::Prodmore.get(more, "SALETR"));
+        if (ws > kLeastPrice) {
+            saleWholesale = ws;
+            core::SalePriceUsed[0] = 1;
+        }
+        if (tr > kLeastPrice) {
+            saleTrade = tr;
+            core::SalePriceUsed[1] = 1;
+        }
+    }
+
+    std::string group = LookUp(records::Product.get(record, "GROUP"), kProdGrpSlot);
+    const std::int16_t groupResult = core::LastResult;
+    if (groupResult != 0) {
+        ui::MsgBox("Product Group for Product Code " + code + " was Not Found!");
+        group = records::ProdGrp.blankRecord();
+    }
+    const double tradeMarkup = NumericValue(records::ProdGrp.get(group, "TRMARKUP")) / 100;
+    const double wholesaleMarkup = NumericValue(records::ProdGrp.get(group, "WSMARKUP")) / 100;
+    const int roundWholesale = RoundingCode(kRoundWholesaleOffset);
+    const int roundRetail = RoundingCode(kRoundRetailOffset);
+    core::GetGstRate(date);
+    core::ProductCost = NumericValue(records::Product.get(record, "UNITCOST"));
+
+    const double pricePoint = NumericValue(records::Product.get(record, "WSPRICE"));
+    double w1 = core::SalePriceUsed[0] == 1 ? saleWholesale : pricePoint;
+    double w2 = 0.0;
+    double w3 = 0.0;
+    double w4 = pricePoint;
+    if (w1 > kLeastPrice) {
+        w3 = w1 * core::GstRate;
+        w2 = w1 + w3;
+    } else if (w1 == 0 && core::SalePriceUsed[0] == 0) {
+        w1 = RoundSellPrice(roundWholesale, (1 + wholesaleMarkup) * core::ProductCost);
+        w3 = w1 * core::GstRate;
+        w2 = w1 + w3;
+        if (w4 == 0) w4 = w1;
+    }
+
+    double t1 = core::SalePriceUsed[1] == 1 ? saleTrade : NumericValue(records::Product.get(record, "TRPRICE"));
+    if (t1 <= kLeastPrice) t1 = RoundSellPrice(roundRetail, (1 + tradeMarkup) * w1);
+    const double t3 = t1 * core::GstRate;
+    const double t2 = t1 + t3;
+
+    core::WholesalePrices = {0.0, w1, w2, w3, w4};
+    core::TradePrices = {0.0, t1, t2, t3};
+    core::LastResult = groupResult;
+}
+
+} // namespace products

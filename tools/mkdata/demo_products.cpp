@@ -1,0 +1,127 @@
+// Demo product groups, products with their extension records, and stock adjustments.
+#include <algorithm>
+
+#include "demo_rows.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/stockchg.h"
+
+namespace tools {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string Make(const records::Layout& layout, const Fields& fields) {
+    std::string record = layout.blankRecord();
+    for (const auto& [name, value] : fields)
+        layout.set(record, name, value);
+    return record;
+}
+
+// A number text right-aligned in `width`, as the money and quantity fields hold it.
+std::string Right(const std::string& text, int width = 8) {
+    return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ') + text;
+}
+
+struct DemoProduct {
+    const char* group;
+    const char* code;
+    const char* description;
+    const char* unit;
+    const char* stock;
+    const char* onOrder;
+    const char* cost;
+    const char* wholesale; // "0.00": derived from the cost and the group's markup
+    const char* trade;
+    const char* waste;
+    const char* width;
+    const char* pickFace;
+};
+
+const DemoProduct kProducts[] = {
+    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "120.00", "0.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
+    {"1", "MLD-BLK35", "Black Gloss Moulding 35mm", "mtr", "85.50", "60.00", "5.80", "12.50", "15.00", "10", "35", "A02"},
+    {"1", "MLD-GLD45", "Antique Gold Moulding 45mm", "mtr", "40.00", "0.00", "9.40", "0.00", "0.00", "12", "45", "A03"},
+    {"2", "MAT-WHT", "Mat Board Snow White 1.4mm", "ea", "60.00", "0.00", "6.50", "14.00", "0.00", "5", "", "B01"},
+    {"2", "MAT-BLK", "Mat Board Black Core 1.4mm", "ea", "25.00", "20.00", "8.10", "0.00", "0.00", "5", "", "B02"},
+    {"3", "GLS-2MM", "Picture Glass 2mm 1200x900", "ea", "30.00", "0.00", "11.00", "0.00", "0.00", "8", "2", "C01"},
+    {"3", "GLS-UV", "UV Protective Glass 2mm", "ea", "12.00", "0.00", "32.00", "58.00", "69.00", "8", "2", "C02"},
+    {"4", "BCK-MDF3", "MDF Backing Board 3mm", "ea", "45.00", "0.00", "3.60", "0.00", "0.00", "5", "3", "D01"},
+};
+
+} // namespace
+
+DemoData ProductDemoData() {
+    DemoData data;
+    data.tables.push_back({&records::ProdGrp,
+                           {
+                               Make(records::ProdGrp, {{"GROUPNUM", "   1"}, {"DESCRIPTN", "Mouldings"},
+                                                       {"TRMARKUP", "25"}, {"WSMARKUP", "60"},
+                                                       {"TRCOMM", "5"}, {"WSCOMM", "3"}}),
+                               Make(records::ProdGrp, {{"GROUPNUM", "   2"}, {"DESCRIPTN", "Mat Boards"},
+                                                       {"TRMARKUP", "30"}, {"WSMARKUP", "80"},
+                                                       {"TRCOMM", "5"}, {"WSCOMM", "3"}}),
+                               Make(records::ProdGrp, {{"GROUPNUM", "   3"}, {"DESCRIPTN", "Glass"},
+                                                       {"TRMARKUP", "25"}, {"WSMARKUP", "70"},
+                                                       {"TRCOMM", "4"}, {"WSCOMM", "2"}}),
+                               Make(records::ProdGrp, {{"GROUPNUM", "   4"}, {"DESCRIPTN", "Backing Boards"},
+                                                       {"TRMARKUP", "20"}, {"WSMARKUP", "50"},
+                                                       {"TRCOMM", "4"}, {"WSCOMM", "2"}}),
+                           }});
+
+    DemoTable products{&records::Product, {}};
+    for (const auto& p : kProducts) {
+        std::string rec = Make(records::Product, {{"GROUP", Right(p.group, 4)},
+                                                  {"CODE", p.code},
+                                                  {"DESCRIPTIN", p.description},
+                                                  {"PRODTYPE", "0"},
+                                                  {"STOCKUNIT", p.unit},
+                                                  {"CURSTOCK", Right(p.stock)},
+                                                  {"ONORDER", Right(p.onOrder)},
+                                                  {"UNITCOST", Right(p.cost)},
+                                                  {"WSPRICE", Right(p.wholesale)},
+                                                  {"TRPRICE", Right(p.trade)},
+                                                  {"WASTEPCT", p.waste},
+                                                  {"WIDTHMM", p.width},
+                                                  {"INVENTORY", "Y"},
+                                                  {"PRICELIST", "Y"},
+                                                  {"U_NEXTYEAR", std::string("00") + p.pickFace},
+                                                  {"COSTTYPE", "0"}});
+        products.rows.push_back(rec);
+    }
+    data.tables.push_back(std::move(products));
+
+    // MLD-GLD45 has no extension record: it reads as no commitments and no SALE prices.
+    data.tables.push_back(
+        {&records::Prodmore,
+         {
+             Make(records::Prodmore, {{"CODE", "MLD-OAK20"}, {"QBACKORD", Right("6.00")}, {"ONUNFIN", Right("12.00")},
+                                      {"PENDING", Right("0.00")}, {"MOULDDEPTH", Right("18", 5)},
+                                      {"RRP_FACTOR", "2.2"}, {"SUPPPROD", "OK20-NAT"}}),
+             Make(records::Prodmore, {{"CODE", "MLD-BLK35"}, {"QAWAITORD", Right("4.50")},
+                                      {"SALEWS", Right("10.95")}, {"SALETR", Right("13.50")},
+                                      {"PENDING", Right("30.00")}, {"MOULDDEPTH", Right("25", 5)},
+                                      {"RRP_FACTOR", "2.0"}}),
+             Make(records::Prodmore, {{"CODE", "MAT-WHT"}, {"BARCODE", "9312345000017"},
+                                      {"ONPROFORMA", Right("2.00")}, {"RRP_FACTOR", "1.8"}}),
+             Make(records::Prodmore, {{"CODE", "MAT-BLK"}, {"BARCODE", "9312345000024"}}),
+             Make(records::Prodmore, {{"CODE", "GLS-2MM"}, {"CARTONLEN", "125"}, {"CARTONWID", "95"},
+                                      {"CARTONDEP", "20"}, {"CARTONVOL", Right("0.2375")}, {"CARTONWT", "38"},
+                                      {"GLASSDIM", "1200x900"}}),
+             Make(records::Prodmore, {{"CODE", "GLS-UV"}, {"QUNPAIDPRO", Right("1.00")}, {"RRP_FACTOR", "1.6"}}),
+             Make(records::Prodmore, {{"CODE", "BCK-MDF3"}, {"ITEMWEIGHT", "2.1"}}),
+         }});
+
+    data.tables.push_back(
+        {&records::StockChg,
+         {
+             Make(records::StockChg, {{"CODE", "MLD-OAK20"}, {"DATE", "20250303"}, {"OLDSTOCK", Right("112.00")},
+                                      {"NEWSTOCK", Right("118.00")}, {"USERID", "AD"}, {"SEQ", " 1"}}),
+             Make(records::StockChg, {{"CODE", "MLD-OAK20"}, {"DATE", "20250303"}, {"OLDSTOCK", Right("118.00")},
+                                      {"NEWSTOCK", Right("120.00")}, {"USERID", "AD"}, {"SEQ", " 2"}}),
+         }});
+    return data;
+}
+
+} // namespace tools
