@@ -1,18 +1,17 @@
 #include "Users.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/users/stored_password.h"
 #include "platform/ui/dialogs.h"
+#include "supervisor/entry_boxes.h"
+#include "supervisor/form_layout.h"
 
 namespace supervisor {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 constexpr int kIdLength = 2;
 constexpr int kFirstChosenLevel = 2;
@@ -34,15 +33,11 @@ std::string ListLine(const core::UserFileEntry& user) {
 Users::Users() : ui::Form("Users") {
     SetCaption("User file");
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setSpacing(12);
+    auto* page = EditorPage(*this);
     auto* top = new QHBoxLayout;
     top->setSpacing(24);
 
-    auto* boxes = new QGridLayout;
-    boxes->setHorizontalSpacing(10);
-    boxes->setVerticalSpacing(10);
+    auto* boxes = BoxGrid();
     Label1.Add(0).SetCaption("User ID");
     Label1.Add(1).SetCaption("Password");
     Label1.Add(2).SetCaption("Power");
@@ -66,11 +61,7 @@ Users::Users() : ui::Form("Users") {
     top->addLayout(list, 1);
     page->addLayout(top, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Command1.widget());
-    buttons->addWidget(Command2.widget());
-    page->addLayout(buttons);
+    AddButtonRow(page, {&Command1, &Command2});
 
     Text1.SetMaxLength(kIdLength);
     Text1.widget()->setFixedWidth(48);
@@ -121,10 +112,8 @@ void Users::AddEntry(core::UserFileEntry entry) {
 }
 
 void Users::EntryKeyPress(int& KeyAscii, ui::Control& next) {
-    if (KeyAscii == kEnter) {
-        KeyAscii = 0;
-        next.SetFocus();
-    } else if (KeyAscii == kEscape) {
+    if (EnterMovesTo(KeyAscii, next)) return;
+    if (KeyAscii == kEscape) {
         KeyAscii = 0;
         Unload();
     }

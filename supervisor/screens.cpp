@@ -1,12 +1,18 @@
 #include "screens.h"
 
 #include "core/screen_registry.h"
+#include "supervisor/CartGST.h"
+#include "supervisor/ExchangeR.h"
+#include "supervisor/Setup.h"
 #include "supervisor/Users.h"
 
 namespace supervisor {
 
 void RegisterScreens() {
     core::RegisterScreen<Users>("Users");
+    core::RegisterScreen<CartGST>("CartGST");
+    core::RegisterScreen<ExchangeR>("ExchangeR");
+    core::RegisterScreen<Setup>("Setup");
 }
 
 } // namespace supervisor

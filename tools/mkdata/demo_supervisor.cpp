@@ -1,9 +1,24 @@
-// Demo data of the supervisor's editors: users with different rights.
+// Demo data of the supervisor's editors: users with different rights, import codes with their
+// exchange rates, document counters of a business that has been trading for some years.
+#include <cstdint>
+#include <cstring>
+
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "demo_rows.h"
 
 namespace tools {
+namespace {
+
+// number.dat: twenty 4-byte counters, each the last number issued.
+std::string DocumentCounters() {
+    const std::int32_t lastIssued[20] = {10482, 5230, 1210, 3305, 880, 440, 6120, 2275, 0, 0, 118, 37};
+    std::string bytes(sizeof lastIssued, '\0');
+    std::memcpy(bytes.data(), lastIssued, sizeof lastIssued);
+    return bytes;
+}
+
+} // namespace
 
 DemoData SupervisorDemoData() {
     DemoData demo;
@@ -11,6 +26,10 @@ DemoData SupervisorDemoData() {
         {core::kUserFileName, core::UserFileLine("AD", core::MakeStoredPassword("demo"), 1) +
                                   core::UserFileLine("JS", core::MakeStoredPassword("shop"), 3) +
                                   core::UserFileLine("RV", core::MakeStoredPassword("view"), 5)});
+    // Exchange.dat: a 12-character description and the rate in 8, record n for import code n.
+    demo.files.push_back({"Exchange.dat", std::string("US Dollar       0.66") + "Euro            0.61" +
+                                              "NZ Dollar       1.09"});
+    demo.files.push_back({"number.dat", DocumentCounters()});
     return demo;
 }
 

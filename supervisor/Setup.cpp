@@ -1,0 +1,102 @@
+#include "Setup.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
+#include "platform/ui/dialogs.h"
+#include "supervisor/entry_boxes.h"
+#include "supervisor/form_layout.h"
+
+namespace supervisor {
+namespace {
+
+constexpr int kNumberFile = 3;
+constexpr int kCounterLength = 4;
+constexpr double kHighestNumber = 99999999;
+constexpr const char* kLabels[kStartingNumbers] = {"Invoice",    "Job ",       "WorkSheet", "Order",
+                                                   "Cheque (1)", "Cheque (2)", "Receipt"};
+
+} // namespace
+
+bool WriteStartingCounters(const std::array<std::int32_t, kStartingNumbers>& counters) {
+    core::LockUpdates();
+    core::OpenDataFile("Number", kNumberFile, kCounterLength);
+    const bool opened = core::IsFileOpen(kNumberFile);
+    if (opened) {
+        for (int i = 0; i < kStartingNumbers; ++i)
+            core::WriteFileLong(kNumberFile, i + 1, counters[static_cast<size_t>(i)]);
+        core::CloseFile(kNumberFile);
+    }
+    core::CloseFile(core::kUpdateLockFile);
+    return opened;
+}
+
+Setup::Setup() : ui::Form("Setup") {
+    SetCaption("Setup");
+
+    auto* page = EditorPage(*this);
+    Label1.Add(kStartingNumbers).SetCaption("Set Starting Numbers");
+    Label1(kStartingNumbers).SetFontBold(true);
+    Label1(kStartingNumbers).SetFontSize(11);
+    page->addWidget(Label1(kStartingNumbers).widget());
+
+    auto* boxes = BoxGrid();
+    for (int i = 0; i < kStartingNumbers; ++i) {
+        Label1.Add(i).SetCaption(kLabels[i]);
+        boxes->addWidget(Label1(i).widget(), i, 0);
+        auto& box = Text1.Add(i);
+        box.SetMaxLength(8);
+        box.widget()->setFixedWidth(100);
+        boxes->addWidget(box.widget(), i, 1, Qt::AlignLeft);
+    }
+    boxes->setColumnStretch(2, 1);
+    page->addLayout(boxes);
+    page->addStretch(1);
+
+    AddButtonRow(page, {&Command1, &Command2});
+
+    Command1.SetCaption("Sa&ve");
+    Command2.SetCaption("E&xit");
+    setMinimumWidth(280);
+
+    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) {
+        if (Index == kStartingNumbers - 1)
+            EnterMovesTo(KeyAscii, Command1);
+        else
+            EnterMovesTo(KeyAscii, Text1(Index + 1));
+    };
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Unload(); };
+}
+
+void Setup::Form_Load() {
+    core::OpenDataFile("Number", kNumberFile, kCounterLength);
+    if (!core::IsFileOpen(kNumberFile)) return;
+    // A counter the file does not hold yet reads as 0: its next number is 1.
+    for (int i = 0; i < kStartingNumbers; ++i)
+        Text1(i).SetText(std::to_string(std::int64_t{core::ReadFileLong(kNumberFile, i + 1)} + 1));
+    core::CloseFile(kNumberFile);
+}
+
+void Setup::Command1_Click() {
+    std::array<std::int32_t, kStartingNumbers> counters{};
+    for (int i = 0; i < kStartingNumbers; ++i) {
+        const double next = core::NumericValue(Text1(i).Text());
+        // A next number below 1 would be stored as a negative counter, and the documents of that
+        // kind would be numbered 00000000 and then again with numbers already issued.
+        if (next < 1 || next > kHighestNumber) {
+            ui::MsgBox("Must enter a valid " + core::Trim(kLabels[i]) + " number!");
+            Text1(i).SetFocus();
+            return;
+        }
+        counters[static_cast<size_t>(i)] = static_cast<std::int32_t>(std::nearbyint(next - 1));
+    }
+    if (!WriteStartingCounters(counters)) return;
+    ui::MsgBox("Saved Ok!");
+}
+
+} // namespace supervisor

@@ -1,0 +1,33 @@
+#pragma once
+// The starting document numbers: the first seven counters of number.dat, each shown as the next
+// number to be issued.
+#include <array>
+#include <cstdint>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace supervisor {
+
+inline constexpr int kStartingNumbers = 7;
+
+// Writes the seven counters (records 1 to 7 of number.dat, each the last number issued) under
+// the update lock, so that no main program draws a number meanwhile. False when number.dat could
+// not be opened (the program has then been ended).
+bool WriteStartingCounters(const std::array<std::int32_t, kStartingNumbers>& counters);
+
+class Setup : public ui::Form {
+  public:
+    Setup();
+    void Form_Load() override;
+
+    ui::ControlArray<ui::Label> Label1{*this};
+    ui::ControlArray<ui::TextBox> Text1{*this};
+    ui::CommandButton Command1{*this};
+    ui::CommandButton Command2{*this};
+
+  private:
+    void Command1_Click();
+};
+
+} // namespace supervisor

@@ -1,0 +1,155 @@
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+#include "core/document_counters.h"
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "supervisor/Setup.h"
+#include "supervisor/tests/supervisor_fixture.h"
+#include "testing/child_process.h"
+
+namespace {
+
+using ui::testing::UiDriver;
+
+// number.dat with the twenty counters given (little-endian 32-bit integers).
+std::string Counters(std::initializer_list<std::int32_t> values) {
+    std::string bytes;
+    for (std::int32_t v : values) {
+        char b[4];
+        std::memcpy(b, &v, 4);
+        bytes.append(b, 4);
+    }
+    return bytes;
+}
+
+std::int32_t CounterIn(const std::string& bytes, int record) {
+    std::int32_t v = 0;
+    std::memcpy(&v, bytes.data() + (record - 1) * 4, 4);
+    return v;
+}
+
+class SetupTest : public supervisor_tests::SupervisorTest {
+  protected:
+    std::string Numbers() const { return folder.readFile("number.dat"); }
+    const std::string kTwenty =
+        Counters({1234, 56, 7, 0, 99, 3, 41, 800, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+};
+
+TEST_F(SetupTest, ShowsTheNextNumbersAndStoresTheTypedOnesLessOne) {
+    folder.writeFile("number.dat", kTwenty);
+    UiDriver ui;
+    supervisor::Setup f;
+    ui.Open(f);
+    const char* shown[] = {"1235", "57", "8", "1", "100", "4", "42"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(f.Text1(i).Text(), shown[i]) << i;
+
+    // Unchanged, every counter is stored as it was.
+    ui.ExpectMsgBox("Saved Ok!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Numbers(), kTwenty);
+
+    ui.Type(f.Text1(0), "5000");
+    ui.Type(f.Text1(6), "2.5"); // a half goes to the even neighbour: 1.5 is stored as 2
+    ui.ExpectMsgBox("Saved Ok!");
+    ui.Click(f.Command1);
+    EXPECT_TRUE(f.IsLoaded());
+    std::string want = kTwenty;
+    want.replace(0, 4, Counters({4999}));
+    want.replace(24, 4, Counters({2}));
+    EXPECT_EQ(Numbers(), want);
+    EXPECT_EQ(core::NextNumber(1, 1), "00005000");
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+TEST_F(SetupTest, CountersTheFileLacksStartAtOneAndAreWrittenBySaving) {
+    folder.writeFile("number.dat", Counters({41, 5}));
+    UiDriver ui;
+    supervisor::Setup f;
+    ui.Open(f);
+    EXPECT_EQ(f.Text1(0).Text(), "42");
+    EXPECT_EQ(f.Text1(1).Text(), "6");
+    for (int i = 2; i < 7; ++i)
+        EXPECT_EQ(f.Text1(i).Text(), "1") << i;
+    ui.ExpectMsgBox("Saved Ok!");
+    ui.Click(f.Command1);
+    EXPECT_EQ(Numbers(), Counters({41, 5, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(SetupTest, ABoxWithoutANumberFromOneRefusesTheWholeSave) {
+    folder.writeFile("number.dat", kTwenty);
+    struct Case {
+        int box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {0, "", "Must enter a valid Invoice number!"},    {1, "abc", "Must enter a valid Job number!"},
+        {2, "0", "Must enter a valid WorkSheet number!"}, {4, "-5", "Must enter a valid Cheque (1) number!"},
+        {6, "0.4", "Must enter a valid Receipt number!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UiDriver ui;
+        supervisor::Setup f;
+        ui.Open(f);
+        ui.Type(f.Text1(3), "777"); // a good change beside the bad one is not written either
+        ui.Type(f.Text1(c.box), c.typed);
+        ui.ExpectMsgBox(c.message);
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+        EXPECT_EQ(Numbers(), kTwenty);
+        EXPECT_TRUE(f.Text1(c.box).HasFocus());
+    }
+}
+
+TEST_F(SetupTest, EnterMovesBoxToBoxAndFromReceiptToSave) {
+    UiDriver ui;
+    supervisor::Setup f;
+    ui.Open(f);
+    ui.Focus(f.Text1(0));
+    for (int i = 1; i < 7; ++i) {
+        ui.PressKey(ui::vbKeyReturn);
+        EXPECT_TRUE(f.Text1(i).HasFocus()) << i;
+        EXPECT_EQ(f.Text1(i).SelLength(), 1) << i; // "1" selected on entry
+    }
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_TRUE(f.Command1.HasFocus());
+}
+
+// Another workstation holds the update lock; it looks at the invoice counter just before it lets
+// go: a save that waited for the lock has not written yet.
+TEST_F(SetupTest, TheSaveWaitsForTheUpdateLock) {
+    folder.writeFile("number.dat", kTwenty);
+    table_tests::Signal locked, go;
+    table_tests::Child other([&] {
+        core::LockUpdates();
+        locked.raise();
+        go.waitFor();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const int unchanged = CounterIn(folder.readFile("number.dat"), 1) == 1234 ? 0 : 1;
+        core::CloseFile(core::kUpdateLockFile);
+        return unchanged;
+    });
+    locked.waitFor();
+
+    UiDriver ui;
+    supervisor::Setup f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "5000");
+    go.raise();
+    const auto start = std::chrono::steady_clock::now();
+    ui.ExpectMsgBox("Saved Ok!");
+    ui.Click(f.Command1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    EXPECT_EQ(other.wait(), 0);
+    EXPECT_EQ(CounterIn(Numbers(), 1), 4999);
+}
+
+} // namespace
