@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/update_lock.h"
 #include "main/OpenScr.h"
+#include "main/jobs/screens.h"
 #include "main/menu_loop.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
@@ -133,6 +134,7 @@ void Main() {
         core::CloseFile(core::kUpdateLockFile);
     }
 
+    jobs::RegisterScreens();
     RunMenus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "genled.h"
 #include "job.h"
+#include "specinst.h"
 #include "task.h"
 #include "prodgrp.h"
 #include "prodmore.h"
@@ -19,6 +20,7 @@ const std::vector<const Layout*>& AllTables() {
         &Product,
         &Prodmore,
         &StockChg,
+        &SpecInst,
     };
     return tables;
 }

@@ -12,6 +12,7 @@ void Add(DemoData& all, DemoData part) {
 } // namespace
 
 DemoData SupervisorDemoData();
+DemoData JobsDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
@@ -19,6 +20,7 @@ DemoData AllDemoData() {
     Add(all, SupervisorDemoData());
     Add(all, LedgerDemoData());
     Add(all, ProductDemoData());
+    Add(all, JobsDemoData());
     return all;
 }
 

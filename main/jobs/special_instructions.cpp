@@ -1,0 +1,60 @@
+#include "special_instructions.h"
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/vb.h"
+
+namespace jobs {
+namespace {
+
+constexpr int kHighestLabourCode = 15;
+
+// H01 to H15 name the labour formulas; any other number has none to cost by.
+bool IsLabourCode(std::string_view code) {
+    if (code.size() != 3) return false;
+    for (char c : code.substr(1))
+        if (c < '0' || c > '9') return false;
+    const int number = (code[1] - '0') * 10 + (code[2] - '0');
+    return number >= 1 && number <= kHighestLabourCode;
+}
+
+} // namespace
+
+std::string SpecInstCodeFault(std::string_view code) {
+    std::string message;
+    if (code.size() < 3) message = "Code must be 3 characters!";
+    if (!code.empty() && std::string_view("GBMSHX").find(code[0]) == std::string_view::npos)
+        message = "First character must be G,B,M,H or X";
+    for (size_t k = 1; k <= 2 && k < code.size(); ++k)
+        if (code[k] == ' ') message = "No spaces allowed!";
+    if (message.empty() && code[0] == 'H' && !IsLabourCode(code)) message = "H codes must be H01 to H15!";
+    return message;
+}
+
+void SaveSpecInst(std::string_view code, std::string_view text, std::string_view priceText) {
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
+    ui::SetMousePointer(ui::vbHourglass);
+    const double price = core::NumericValue(priceText);
+    long recordNo = 0;
+    if (core::FindRecord(code, kSpecInstSlot) == 0)
+        recordNo = table::d4recNoLow(core::DataHandles[kSpecInstSlot]);
+    core::RecordBuffer =
+        " " + core::PadRight(code, 3) + core::PadRight(text, 54) + core::FormatMoney(price, 8);
+    core::WriteRecord(kSpecInstSlot, recordNo);
+    ui::SetMousePointer(ui::vbArrow);
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+bool DeleteSpecInst(std::string_view code) {
+    if (core::FindRecord(code, kSpecInstSlot) != 0) return false;
+    core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kSpecInstSlot]));
+    return true;
+}
+
+} // namespace jobs
