@@ -1,15 +1,14 @@
 #include "program_start.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
+#include "core/configuration.h"
+#include "core/data_folder.h"
 #include "core/dates.h"
 #include "core/gst_rates.h"
 #include "core/maintenance/PackIndex.h"
 #include "core/numbered_files.h"
-#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/update_lock.h"
 #include "main/OpenScr.h"
@@ -18,71 +17,34 @@
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 
 namespace main_program {
 namespace {
 
 constexpr int kScratchFile = 1;
-constexpr int kConfigRecordLength = 256;
 constexpr int kGstRecordLength = 20;
 constexpr int kScheduleRecordLength = 8;
 constexpr int kPackDueAfterDays = 30;
 constexpr int kRebuildDueAfterDays = 15;
-
-std::string TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-std::string FirstLineOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
 
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Record `recordNo` of the open file 1, with the bytes the file does not hold read as blanks: a
-// configuration record the supervisor has not saved yet is all blank texts.
-std::string ConfigRecord(long recordNo) {
-    std::string record = core::ReadFileRecord(kScratchFile, recordNo);
-    const long held = core::FileLength(kScratchFile) - (recordNo - 1) * kConfigRecordLength;
-    const size_t kept = static_cast<size_t>(std::clamp<long>(held, 0, kConfigRecordLength));
-    record.replace(kept, record.size() - kept, record.size() - kept, ' ');
-    return record;
-}
-
 // False when the file could not be opened (and the program has ended).
 bool LoadConfiguration() {
-    core::OpenDataFile("config1", kScratchFile, kConfigRecordLength);
-    if (!core::IsFileOpen(kScratchFile)) return false;
-    core::ConfigRecord1 = ConfigRecord(1);
-    core::ConfigRecord2 = ConfigRecord(2);
-    core::CloseFile(kScratchFile);
+    auto record1 = core::ReadConfigRecord(1);
+    if (!record1) return false;
+    auto record2 = core::ReadConfigRecord(2);
+    if (!record2) return false;
+    core::ConfigRecord1 = std::move(*record1);
+    core::ConfigRecord2 = std::move(*record2);
     return true;
 }
 
 } // namespace
-
-std::string FindDataFolder(std::string_view environmentValue, const std::string& programFolder) {
-    std::string folder = TrimBlanks(environmentValue);
-    if (folder.empty()) {
-        const std::string settings = table::ResolveDataFile(programFolder, "vdenv.dat");
-        if (FileExists(settings)) folder = TrimBlanks(FirstLineOf(settings));
-    }
-    if (folder.empty()) folder = programFolder + "data/";
-    // Without it every file would land beside the folder ("/srv/dataconfig1.dat").
-    if (folder.back() != '/') folder += '/';
-    return folder;
-}
 
 int MaintenanceDue(const std::string& today) {
     if (!FileExists(table::ResolveDataFile(core::DataFolder, "schedule.dat"))) return 3;
@@ -101,14 +63,7 @@ void Main() {
     core::LastResult = static_cast<std::int16_t>(table::code4autoOpen(core::CodeBaseHandle, 0));
     core::LastResult = static_cast<std::int16_t>(table::code4safety(core::CodeBaseHandle, 0));
 
-    const char* environmentValue = std::getenv("VDENV");
-    core::DataFolder = FindDataFolder(environmentValue ? environmentValue : "", ui::ProgramFolder());
-    std::error_code error;
-    if (!std::filesystem::is_directory(core::DataFolder, error)) {
-        // Checked before the first open, which would otherwise make files in whatever folder exists.
-        core::EndAfterFailure("The data folder " + core::DataFolder + " does not exist.");
-        return;
-    }
+    if (!core::FixDataFolder()) return;
     print::SetEmailSettings(print::LoadEmailSettings(core::DataFolder));
 
     if (!LoadConfiguration()) return;

@@ -2,14 +2,8 @@
 // Start-up of the main program: the table library, the data folder, the configuration, gst.dat,
 // the login, the scheduled pack or index rebuild, then the menus until "&Quit".
 #include <string>
-#include <string_view>
 
 namespace main_program {
-
-// The data folder prefix: `environmentValue` ("VDENV") trimmed; when that is empty, the first line
-// of vdenv.dat in `programFolder` trimmed; when that is empty too, the data/ folder of
-// `programFolder`. A path separator is added when the result lacks its final one.
-std::string FindDataFolder(std::string_view environmentValue, const std::string& programFolder);
 
 // The maintenance due on `today` (yyyymmdd) by schedule.dat of the data folder: 1 when the last pack
 // is more than 30 days old, 2 when the last index rebuild is more than 15 days old, 3 for both or

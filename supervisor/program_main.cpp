@@ -1,13 +1,16 @@
-// Start-up of Halvrent: for now a window that names the program.
+// Halvrent: the supervisor program.
 #include <QApplication>
-#include <QLabel>
+
+#include "platform/ui/dialogs.h"
+#include "supervisor/program_start.h"
+#include "supervisor/screens.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("Halvrent"));
-    window.setWindowTitle(QStringLiteral("Halvrent"));
-    window.setMinimumSize(400, 200);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    return app.exec();
+    // The program ends when its menu closes, never merely because a window closed.
+    app.setQuitOnLastWindowClosed(false);
+    ui::SetProgramTitle("Halvrent");
+    supervisor::RegisterScreens();
+    supervisor::Main();
+    return 0;
 }

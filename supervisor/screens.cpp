@@ -3,12 +3,14 @@
 #include "core/screen_registry.h"
 #include "supervisor/CartGST.h"
 #include "supervisor/ExchangeR.h"
+#include "supervisor/Password.h"
 #include "supervisor/Setup.h"
 #include "supervisor/Users.h"
 
 namespace supervisor {
 
 void RegisterScreens() {
+    core::RegisterScreen<Password>("Password");
     core::RegisterScreen<Users>("Users");
     core::RegisterScreen<CartGST>("CartGST");
     core::RegisterScreen<ExchangeR>("ExchangeR");

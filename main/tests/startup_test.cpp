@@ -180,32 +180,7 @@ TEST_F(StartupTest, LoginSetsUpThePeriodsFirstAndRefusesEverythingWhileBusy) {
     EXPECT_EQ(core::UserLevel, 1);
 }
 
-// ---- data folder and schedule ----------------------------------------------------------------
-
-TEST_F(StartupTest, DataFolderComesFromTheEnvironmentThenVdenvDatThenBesideTheProgram) {
-    const std::string program = folder.prefix();
-    struct Case {
-        std::string environment;
-        std::optional<std::string> vdenvFile; // name and content
-        std::string vdenvContent;
-        std::string expected;
-    } cases[] = {
-        {"  /srv/corva/data/  ", std::nullopt, "", "/srv/corva/data/"},
-        {"/srv/corva/data", std::nullopt, "", "/srv/corva/data/"},
-        {"/from/environment", "vdenv.dat", "/from/file/\r\n", "/from/environment/"},
-        {"   ", "vdenv.dat", "  /mnt/share/data  \r\n/second/line\r\n", "/mnt/share/data/"},
-        {"", "VDENV.DAT", "/mnt/share/data", "/mnt/share/data/"},
-        {"", "vdenv.dat", "   \n/second/line\n", program + "data/"},
-        {"", std::nullopt, "", program + "data/"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("'" + c.environment + "' " + c.vdenvFile.value_or("-") + " '" + c.vdenvContent + "'");
-        for (const char* name : {"vdenv.dat", "VDENV.DAT"})
-            std::filesystem::remove(folder.path() / name);
-        if (c.vdenvFile) folder.writeFile(*c.vdenvFile, c.vdenvContent);
-        EXPECT_EQ(main_program::FindDataFolder(c.environment, program), c.expected);
-    }
-}
+// ---- schedule -----------------------------------------------------------------------------------
 
 TEST_F(StartupTest, MaintenanceIsDueStrictlyAfterThirtyDaysForAPackAndFifteenForARebuild) {
     struct Case {

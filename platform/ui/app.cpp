@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "text_codec.h"
 #include "vb.h"
@@ -16,7 +17,8 @@
 namespace ui {
 namespace {
 int g_pointer = vbDefault;
-}
+std::string g_programFolder;
+} // namespace
 
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -35,7 +37,12 @@ int MousePointer() { return g_pointer; }
 
 QColor VbColor(std::uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
-std::string ProgramFolder() { return ToAnsi(QCoreApplication::applicationDirPath()) + "/"; }
+std::string ProgramFolder() {
+    if (!g_programFolder.empty()) return g_programFolder;
+    return ToAnsi(QCoreApplication::applicationDirPath()) + "/";
+}
+
+void SetProgramFolderForTesting(std::string folder) { g_programFolder = std::move(folder); }
 
 void ShowHelp(std::string_view helpFile) {
     QString name = QFileInfo(FromAnsi(helpFile)).completeBaseName();

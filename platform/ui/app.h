@@ -24,6 +24,9 @@ QColor VbColor(std::uint32_t bgr);
 // The folder holding the running program, ending in '/'.
 std::string ProgramFolder();
 
+// For tests: ProgramFolder gives `folder` (ending in '/') instead; an empty text restores it.
+void SetProgramFolderForTesting(std::string folder);
+
 // Opens the HTML page with the base name of a help file ("corva32.hlp" -> corva32.html) from
 // the program folder in a help window. A missing page does nothing.
 void ShowHelp(std::string_view helpFile);

@@ -1,9 +1,11 @@
 #include "data_folder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "core/maintenance/index_catalogue.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "platform/table/resolve_data_file.h"
@@ -41,7 +43,7 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
     return static_cast<bool>(out.flush());
 }
 
-// Appends the rows to a table just created (no index exists yet; start-up or a rebuild makes it).
+// Appends the rows to a table just created, before its index is built.
 bool AppendRows(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows) {
     if (rows.empty()) return true;
     table::Code4* code = table::code4initVB();
@@ -57,6 +59,31 @@ bool AppendRows(const std::string& prefix, const records::Layout& layout, const 
         }
     }
     table::code4initUndo(code);
+    return ok;
+}
+
+// The catalogue entry of a table, whatever the letter case of either name.
+const core::CatalogueEntry* CatalogueEntryOf(const std::string& tableName) {
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const core::CatalogueEntry& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
+        if (lower(entry.tableName) == lower(tableName)) return &entry;
+    return nullptr;
+}
+
+// Builds the index file of a table with its catalogue tags, so that every program opens the
+// table on a fresh folder before any rebuild. Tables outside the catalogue have none.
+bool BuildIndex(const std::string& prefix, const records::Layout& layout, std::vector<std::string>& created) {
+    const core::CatalogueEntry* entry = CatalogueEntryOf(layout.name());
+    if (!entry) return true;
+    table::Code4* code = table::code4initVB();
+    table::code4safety(code, 0);
+    table::Data4* data = table::d4open(code, prefix + layout.name());
+    const bool ok = data && table::i4create(data, prefix + entry->tableName, core::TagInfos(*entry)) != nullptr;
+    table::code4initUndo(code);
+    if (ok) created.push_back(entry->tableName + ".tix");
     return ok;
 }
 
@@ -108,6 +135,12 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
             auto same = std::find_if(files.begin(), files.end(), [&](const PlainFile& f) { return f.name == d.name; });
             if (same != files.end()) same->bytes = d.bytes;
             else files.push_back({d.name, d.bytes});
+        }
+    }
+    for (const auto* layout : records::AllTables()) {
+        if (!BuildIndex(prefix, *layout, result.created)) {
+            result.error = "cannot build the index of " + layout->name();
+            return result;
         }
     }
     for (const auto& f : files) {

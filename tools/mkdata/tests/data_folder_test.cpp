@@ -1,11 +1,14 @@
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
-
 #include <set>
+#include <string>
 
+#include "core/maintenance/index_catalogue.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "platform/table/table.h"
+#include "records/catalogue.h"
 #include "records/genled.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
@@ -14,6 +17,11 @@
 #include "tools/mkdata/demo_rows.h"
 
 namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 TEST(DataFolderCreator, WritesTheStartUpFiles) {
     testing_support::TempDataFolder dir;
@@ -24,6 +32,25 @@ TEST(DataFolderCreator, WritesTheStartUpFiles) {
     EXPECT_EQ(std::filesystem::file_size(data / "number.dat"), 80u);
     EXPECT_EQ(dir.readFile("data/gst.dat"), "10  20000701        ");
     EXPECT_TRUE(std::filesystem::exists(data / "user.txt"));
+}
+
+TEST(DataFolderCreator, BuildsEachTablesIndexWithTheCatalogueTags) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
+    table::Code4* code = table::code4initVB();
+    for (const records::Layout* layout : records::AllTables()) {
+        for (const core::CatalogueEntry& entry : core::IndexCatalogue(core::CatalogueVariant::Main)) {
+            if (Lower(entry.tableName) != Lower(layout->name())) continue;
+            SCOPED_TRACE(entry.tableName);
+            table::Data4* data = table::d4open(code, dir.prefix() + entry.tableName);
+            ASSERT_NE(data, nullptr);
+            ASSERT_NE(table::i4open(data, dir.prefix() + entry.tableName), nullptr);
+            for (const core::TagDefinition& tag : entry.tags)
+                EXPECT_NE(table::d4tag(data, tag.name), nullptr) << tag.name;
+            table::d4close(data);
+        }
+    }
+    table::code4initUndo(code);
 }
 
 TEST(DataFolderCreator, RefusesToOverwriteUnlessAsked) {

@@ -1,0 +1,16 @@
+// The menu's runs not built yet: each shows a placeholder named after it. A run that is built
+// moves into a file of its own and leaves this one.
+#include "core/screen_registry.h"
+#include "supervisor/Mmenu.h"
+
+namespace supervisor {
+
+void Mmenu::RebuildIndexes() { core::OpenScreen("RebuildIndexes"); }
+
+void Mmenu::PackFiles() { core::OpenScreen("PackFiles"); }
+
+void Mmenu::Age() { core::OpenScreen("Age"); }
+
+void Mmenu::StripTAB() { core::OpenScreen("StripTAB"); }
+
+} // namespace supervisor
