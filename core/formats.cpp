@@ -70,7 +70,30 @@ std::string_view Slice(std::string_view text, int position, int length) {
     return text.substr(position - 1, length);
 }
 
+char UpperCaseChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
+    switch (u) {
+    case 0x9A:
+        return static_cast<char>(0x8A); // s caron
+    case 0x9C:
+        return static_cast<char>(0x8C); // oe
+    case 0x9E:
+        return static_cast<char>(0x8E); // z caron
+    case 0xFF:
+        return static_cast<char>(0x9F); // y diaeresis
+    default:
+        return c;
+    }
+}
+
 } // namespace
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperCaseChar);
+    return upper;
+}
 
 double NumericValue(std::string_view text) {
     std::size_t i = 0;

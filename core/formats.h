@@ -17,6 +17,9 @@ double NumericValue(std::string_view text);
 std::string Trim(std::string_view text);
 std::string TrimRight(std::string_view text);
 
+// The text in upper case as the Windows-1252 code page has it (accented letters included).
+std::string UpperCase(std::string_view text);
+
 // The text followed by blanks, cut to exactly width characters.
 std::string PadRight(std::string_view text, int width);
 

@@ -115,6 +115,8 @@ inline int PickListState = 0;
 inline int ProductPicked = 0;
 // The text of the entry a pick list or the product search picked.
 inline std::string PickedText;
+// The group list entry the product search selects when it opens (0 "All Groups").
+inline int SearchGroupIndex = 0;
 
 // Today's date as yyyymmdd, from the local clock unless a test has fixed it.
 std::string SystemDate();

@@ -14,6 +14,7 @@
 #include "main/OpenScr.h"
 #include "main/jobs/screens.h"
 #include "main/menu_loop.h"
+#include "main/products/screens.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
@@ -90,6 +91,7 @@ void Main() {
     }
 
     jobs::RegisterScreens();
+    products::RegisterScreens();
     RunMenus();
 }
 

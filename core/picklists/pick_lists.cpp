@@ -35,29 +35,9 @@ std::string Mid(std::string_view record, int position, int length) {
     return std::string(record.substr(start, static_cast<size_t>(length)));
 }
 
-// Upper case as the Windows-1252 code page has it, so that typed accented letters match keys.
-char UpperCase(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
-    switch (u) {
-    case 0x9A:
-        return static_cast<char>(0x8A); // s caron
-    case 0x9C:
-        return static_cast<char>(0x8C); // oe
-    case 0x9E:
-        return static_cast<char>(0x8E); // z caron
-    case 0xFF:
-        return static_cast<char>(0x9F); // y diaeresis
-    default:
-        return c;
-    }
-}
-
 // The typed text without blanks at both ends, in upper case.
 std::string SearchText(std::string_view typed) {
-    std::string text = Trim(typed);
-    std::transform(text.begin(), text.end(), text.begin(), UpperCase);
-    return text;
+    return UpperCase(Trim(typed));
 }
 
 // A one-character setting of ConfigRecord1 read as a number (blank or missing reads as 0).

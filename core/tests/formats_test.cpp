@@ -190,4 +190,10 @@ TEST(Trim, RemovesBlanksOnly) {
     EXPECT_EQ(TrimRight("   "), "");
 }
 
+TEST(UpperCase, FollowsTheWindows1252Letters) {
+    EXPECT_EQ(core::UpperCase("ab-1 z"), "AB-1 Z");
+    // e acute, s caron, y diaeresis become capitals; the division sign and sharp s stay.
+    EXPECT_EQ(core::UpperCase("\xe9\x9a\xff\xf7\xdf"), "\xc9\x8a\x9f\xf7\xdf");
+}
+
 } // namespace

@@ -1,0 +1,274 @@
+#include "ProdSrch.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/formats.h"
+#include "core/report/Printing.h"
+#include "core/report/report_files.h"
+#include "core/report/report_state.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/products/sell_prices.h"
+#include "main/products/stock_figures.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+
+namespace products {
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kFoundListReport = 87;
+constexpr int kCodeTagSlot = 2;
+constexpr int kGroupNumTagSlot = 3;
+constexpr int kProdmoreTagSlot = 16;
+constexpr int kGroupTagSlot = 32;
+constexpr std::array<int, 3> kSlots = {kProductSlot, kProdGrpSlot, kProdmoreSlot};
+constexpr std::array<int, 4> kTagSlots = {kCodeTagSlot, kGroupNumTagSlot, kProdmoreTagSlot, kGroupTagSlot};
+
+constexpr const char* kToolTip = "Will search only for  Prod Codes  matching  first text box";
+
+bool Positioned(int result) {
+    return result == table::r4success || result == table::r4after;
+}
+
+// Characters `length` from the 1-based `position` of a record (fewer at its end).
+std::string Mid(const std::string& record, int position, int length) {
+    return records::Mid(record, {position, length});
+}
+
+} // namespace
+
+ProdSrch::ProdSrch() : ui::Form("ProdSrch") {
+    SetCaption("Product  List  Search Screen");
+
+    auto& contains = Label1.Add(0);
+    contains.SetCaption("Contains");
+    auto& andLabel = Label1.Add(1);
+    andLabel.SetCaption("and");
+    auto& groupLabel = Label1.Add(2);
+    groupLabel.SetCaption("Group");
+    auto& headings = Label1.Add(3);
+    headings.SetCaption("Grp  Code        Description                       WSPr Pt  Tr Pr Pt  Nett Stk  Pending ");
+    auto& status = Label1.Add(4);
+    for (int i = 0; i <= 1; ++i) {
+        Text1.Add(i).widget()->setFixedWidth(160);
+        Check1.Add(i).SetToolTipText(kToolTip);
+    }
+    Check1(0).SetCaption("Search Product Code Only");
+    Check1(1).SetCaption("Exclude discontinued products");
+    Combo1.SetStyle(ui::ComboBox::DropDownList);
+    Combo1.widget()->setMinimumWidth(300);
+    Command2.SetCaption("&Search");
+    Command3.SetCaption("&Print Found List");
+    Command1.SetCaption("Bac&k");
+    Command1.SetCancel(true);
+    for (ui::Control* fixed : {static_cast<ui::Control*>(&headings), static_cast<ui::Control*>(&List2)}) {
+        fixed->SetFontName("Courier New");
+        fixed->SetFontSize(8.25);
+    }
+    List2.widget()->setMinimumSize(660, 340);
+    // The headings line up with the list's text, which starts inside the list's frame.
+    headings.widget()->setContentsMargins(3, 0, 0, 0);
+    List2.SetVisible(false);
+
+    auto* top = new QGridLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setHorizontalSpacing(8);
+    top->setVerticalSpacing(8);
+    auto* texts = new QHBoxLayout;
+    texts->addWidget(contains.widget());
+    texts->addWidget(Text1(0).widget());
+    texts->addSpacing(8);
+    texts->addWidget(andLabel.widget());
+    texts->addWidget(Text1(1).widget());
+    texts->addSpacing(16);
+    texts->addWidget(groupLabel.widget());
+    texts->addWidget(Combo1.widget(), 1);
+    top->addLayout(texts, 0, 0);
+    auto* options = new QHBoxLayout;
+    options->addWidget(Check1(0).widget());
+    options->addSpacing(16);
+    options->addWidget(Check1(1).widget());
+    options->addStretch(1);
+    options->addWidget(Command2.widget());
+    options->addWidget(Command3.widget());
+    options->addWidget(Command1.widget());
+    top->addLayout(options, 1, 0);
+    top->addWidget(headings.widget(), 2, 0);
+    top->addWidget(List2.widget(), 3, 0);
+    top->setRowStretch(3, 1);
+    top->addWidget(status.widget(), 4, 0);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    List2.On().Click = [this](int) { List2_Click(); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+}
+
+void ProdSrch::Form_Load() {
+    Check1(0).SetValue(ui::vbChecked);
+    Check1(1).SetValue(ui::vbChecked);
+    if (core::ProdSrchCaller != 0) {
+        table::d4tagSelect(core::DataHandles[kProductSlot], core::TagHandles[kGroupTagSlot]);
+    } else {
+        // The opener's tables in these slots stay open; they come back when the search closes.
+        for (size_t i = 0; i < kSlots.size(); ++i) {
+            kept_.data[i] = core::DataHandles[static_cast<size_t>(kSlots[i])];
+            kept_.index[i] = core::IndexHandles[static_cast<size_t>(kSlots[i])];
+        }
+        for (size_t i = 0; i < kTagSlots.size(); ++i)
+            kept_.tags[i] = core::TagHandles[static_cast<size_t>(kTagSlots[i])];
+        ownTables_ = true;
+        core::OpenTable("product", kProductSlot, "GROUP", kGroupTagSlot);
+        if (core::DataHandles[kProductSlot])
+            core::TagHandles[kCodeTagSlot] = table::d4tag(core::DataHandles[kProductSlot], "CODE");
+        core::OpenTable("prodgrp", kProdGrpSlot, "GROUPNUM", kGroupNumTagSlot);
+        core::OpenTable("prodmore", kProdmoreSlot, "CODE", kProdmoreTagSlot);
+    }
+    codeTag_ = core::TagHandles[kCodeTagSlot];
+    groupTag_ = core::TagHandles[kGroupTagSlot];
+
+    Combo1.Clear();
+    Combo1.AddItem("All Groups");
+    if (table::Data4* groups = core::DataHandles[kProdGrpSlot]) {
+        for (int rc = table::d4top(groups); rc == table::r4success; rc = table::d4skip(groups, 1)) {
+            const std::string group = core::GetRecord(kProdGrpSlot);
+            Combo1.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " + records::ProdGrp.get(group, "DESCRIPTN"));
+        }
+    }
+    Combo1.SetListIndex(core::SearchGroupIndex >= 0 && core::SearchGroupIndex < Combo1.ListCount()
+                            ? core::SearchGroupIndex
+                            : 0);
+}
+
+void ProdSrch::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    if (!ownTables_) return;
+    for (size_t i = 0; i < kSlots.size(); ++i) {
+        const auto slot = static_cast<size_t>(kSlots[i]);
+        if (core::DataHandles[slot]) table::d4close(core::DataHandles[slot]);
+        core::DataHandles[slot] = kept_.data[i];
+        core::IndexHandles[slot] = kept_.index[i];
+    }
+    for (size_t i = 0; i < kTagSlots.size(); ++i)
+        core::TagHandles[static_cast<size_t>(kTagSlots[i])] = kept_.tags[i];
+    ownTables_ = false;
+}
+
+void ProdSrch::Command1_Click() {
+    Unload();
+}
+
+void ProdSrch::Command2_Click() {
+    List2.Clear();
+    List2.SetVisible(true);
+    const std::string f1 = core::UpperCase(core::TrimRight(Text1(0).Text()));
+    const int length = static_cast<int>(f1.size());
+    const std::string f2 = core::UpperCase(Text1(1).Text());
+    ui::SetMousePointer(ui::vbHourglass);
+    Label1(4).SetCaption("Searching");
+    ui::DoEvents();
+
+    table::Data4* products = core::DataHandles[kProductSlot];
+    const bool codeOnly = Check1(0).Value() == ui::vbChecked;
+    const bool leaveOutDiscontinued = Check1(1).Value() == ui::vbChecked;
+    std::string group;
+    int rc = table::r4eof;
+    if (products && codeOnly) {
+        table::d4tagSelect(products, codeTag_);
+        rc = table::d4seek(products, f1);
+    } else if (products) {
+        table::d4tagSelect(products, groupTag_);
+        if (Combo1.ListIndex() <= 0) {
+            rc = table::d4top(products);
+        } else {
+            group = Combo1.List(Combo1.ListIndex()).substr(0, 4);
+            rc = table::d4seek(products, group);
+        }
+    }
+    for (; Positioned(rc); rc = table::d4skip(products, 1)) {
+        const std::string record = core::GetRecord(kProductSlot);
+        if (!group.empty() && records::Product.get(record, "GROUP") != group) break;
+        bool matches = true;
+        if (codeOnly) {
+            if (Mid(record, 6, length) != f1) break;
+        } else {
+            const std::string upper = core::UpperCase(record);
+            matches = upper.find(f1) != std::string::npos && (f2.empty() || upper.find(f2) != std::string::npos);
+        }
+        if (!matches) continue;
+        if (leaveOutDiscontinued && records::Mid(record, records::kProductExclusive) == "1") continue;
+        AddEntry(record);
+    }
+    ui::SetMousePointer(ui::vbArrow);
+    Label1(4).SetCaption("Search Complete");
+}
+
+void ProdSrch::AddEntry(const std::string& product) {
+    const std::string code = records::Product.get(product, "CODE");
+    std::string entry = records::Product.get(product, "GROUP") + " " + code + "  " +
+                        records::Product.get(product, "DESCRIPTIN") + "  " +
+                        core::FormatMoney(core::FieldVal8(product, records::Product.field("WSPRICE").position), 8) +
+                        " " +
+                        core::FormatMoney(core::FieldVal8(product, records::Product.field("TRPRICE").position), 8) +
+                        " ";
+    table::Data4* more = core::DataHandles[kProdmoreSlot];
+    if (more && table::d4seek(more, code) == table::r4success) {
+        const std::string extension = core::GetRecord(kProdmoreSlot);
+        entry += core::FormatMoney(NettStock(product, extension), 9) + " " +
+                 core::FormatMoney(core::FieldVal8(extension, records::Prodmore.field("PENDING").position), 8);
+    }
+    List2.AddItem(entry);
+}
+
+void ProdSrch::Command3_Click() {
+    core::ReportNumber = kFoundListReport;
+    if (core::OpenReportFile(kFoundListReport) != 0) {
+        ui::MsgBox("Report is being produced by another user!");
+        return;
+    }
+    core::ReportFontSize = 8;
+    core::ReportWriter& out = core::ReportOutput();
+    out.PrintLine(" 8123  269");
+    out.PrintLine(" Search Results");
+    out.PrintLine("  ");
+    out.PrintLine(" Records found containing .. " + Text1(0).Text() + "/" + Text1(1).Text());
+    for (int i = 0; i < List2.ListCount(); ++i)
+        out.PrintLine("# 1" + List2.List(i));
+    out.Close();
+    ui::ShowModal(core::PrintingForm());
+    Unload();
+}
+
+void ProdSrch::List2_Click() {
+    const int i = List2.ListIndex();
+    if (i < 0) return;
+    core::PickedText = Mid(List2.List(i), 6, 9);
+    Unload();
+}
+
+void ProdSrch::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void ProdSrch::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != kEnter) return;
+    KeyAscii = 0;
+    if (Index == 0) {
+        Text1(1).SetFocus();
+    } else {
+        Command2.SetFocus();
+    }
+}
+
+} // namespace products
