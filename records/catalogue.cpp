@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include "freight.h"
 #include "genled.h"
 #include "job.h"
 #include "specinst.h"
@@ -21,6 +22,7 @@ const std::vector<const Layout*>& AllTables() {
         &Prodmore,
         &StockChg,
         &SpecInst,
+        &Freight,
     };
     return tables;
 }

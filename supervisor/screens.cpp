@@ -3,6 +3,7 @@
 #include "core/screen_registry.h"
 #include "supervisor/CartGST.h"
 #include "supervisor/ExchangeR.h"
+#include "supervisor/FreightTable.h"
 #include "supervisor/Password.h"
 #include "supervisor/Setup.h"
 #include "supervisor/Users.h"
@@ -15,6 +16,7 @@ void RegisterScreens() {
     core::RegisterScreen<CartGST>("CartGST");
     core::RegisterScreen<ExchangeR>("ExchangeR");
     core::RegisterScreen<Setup>("Setup");
+    core::RegisterScreen<FreightTable>("FreightTable");
 }
 
 } // namespace supervisor

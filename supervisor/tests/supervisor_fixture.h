@@ -1,7 +1,13 @@
 #pragma once
 // A supervisor screen test: its own data folder, the table library, the end of the program
 // intercepted, and the supervisor as the running program.
+#include <string>
+#include <vector>
+
 #include "core/tests/data_folder_fixture.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+#include "testing/fixture_tables.h"
 
 namespace supervisor_tests {
 
@@ -14,6 +20,37 @@ class SupervisorTest : public core_tests::DataFolderTest {
     void TearDown() override {
         DataFolderTest::TearDown();
         core::RunningProgram = core::ProgramKind::Main;
+    }
+
+    // The table of `layout` holding `rows`, with an index file of one tag per field named in
+    // `tagFields`, each keyed on that field alone.
+    void MakeIndexedTable(const records::Layout& layout, const std::vector<std::string>& rows,
+                          const std::vector<std::string>& tagFields) {
+        testing_support::MakeTable(folder.prefix(), layout, rows);
+        std::vector<table::TagInfo> tags;
+        for (const auto& field : tagFields)
+            tags.push_back({field, field, ".NOT.DELETED()", 0, 0});
+        table::Code4* cb = table::code4initVB();
+        table::code4safety(cb, 0);
+        table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(table::i4create(d, folder.prefix() + layout.name(), tags), nullptr);
+        table::code4initUndo(cb);
+    }
+
+    // Every stored record of the table in record order, deleted ones included.
+    std::vector<std::string> StoredRecords(const std::string& tableName) const {
+        std::vector<std::string> rows;
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 0);
+        if (table::Data4* d = table::d4open(cb, folder.prefix() + tableName)) {
+            for (long r = 1; r <= table::d4recCount(d); ++r)
+                rows.push_back(table::d4go(d, r) == 0 ? table::d4recordLow(d) : "(unreadable)");
+        } else {
+            ADD_FAILURE() << "cannot open " << tableName;
+        }
+        table::code4initUndo(cb);
+        return rows;
     }
 };
 

@@ -1,11 +1,13 @@
 // Demo data of the supervisor's editors: users with different rights, import codes with their
-// exchange rates, document counters of a business that has been trading for some years.
+// exchange rates, document counters of a business that has been trading for some years, and
+// freight charges to the state capitals.
 #include <cstdint>
 #include <cstring>
 
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "demo_rows.h"
+#include "records/freight.h"
 
 namespace tools {
 namespace {
@@ -30,6 +32,15 @@ DemoData SupervisorDemoData() {
     demo.files.push_back({"Exchange.dat", std::string("US Dollar       0.66") + "Euro            0.61" +
                                               "NZ Dollar       1.09"});
     demo.files.push_back({"number.dat", DocumentCounters()});
+    // Freight by postcode: basic charge, rate per kilogram, markup percentage.
+    demo.tables.push_back({&records::Freight,
+                           {
+                               " 2000   12.50  0.450010  ",
+                               " 3000   14.00  0.550010  ",
+                               " 4000   16.50  0.650012  ",
+                               " 0800   32.00  1.250015  ",
+                               " 6000   28.00  1.100015  ",
+                           }});
     return demo;
 }
 

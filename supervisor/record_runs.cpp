@@ -1,0 +1,110 @@
+#include "record_runs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+
+namespace supervisor {
+namespace {
+
+constexpr int kFirstSlot = 1;
+constexpr int kSecondSlot = 2;
+
+// The customer's age buckets: record positions, 10 characters each.
+constexpr int kCurrent = 405;
+constexpr int kDays30 = 415;
+constexpr int kDays60 = 425;
+constexpr int kDays90 = 435;
+constexpr int kBucketWidth = 10;
+
+void SetBucket(std::string& record, int position, const std::string& text) {
+    record.replace(static_cast<size_t>(position - 1), kBucketWidth, text);
+}
+
+// Adds a positive bucket to the next older one and empties it; false when it is not positive.
+bool MoveOlder(std::string& record, int from, int to) {
+    const double amount = core::FieldVal10(record, from);
+    if (amount <= 0) return false;
+    SetBucket(record, to, core::FormatMoney(amount + core::FieldVal10(record, to), kBucketWidth));
+    SetBucket(record, from, std::string(kBucketWidth, ' '));
+    return true;
+}
+
+void EndRun() {
+    core::CloseAllTables();
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+// The record numbers of the slot's table in the order of its selected tag.
+std::vector<long> RecordsInKeyOrder(int slot) {
+    std::vector<long> numbers;
+    table::Data4* d = core::DataHandles[static_cast<size_t>(slot)];
+    for (core::LastResult = static_cast<std::int16_t>(table::d4top(d)); core::LastResult == 0;
+         core::LastResult = static_cast<std::int16_t>(table::d4skip(d, 1)))
+        numbers.push_back(table::d4recNoLow(d));
+    return numbers;
+}
+
+} // namespace
+
+void AgeCustomerBalances() {
+    core::LockUpdates();
+    core::OpenTable("customer", kFirstSlot, "CODE", kFirstSlot);
+    table::Data4* customers = core::DataHandles[kFirstSlot];
+    if (!customers) {
+        core::CloseFile(core::kUpdateLockFile);
+        return;
+    }
+    // The buckets are not part of the key, so the scan may go on from a rewritten record.
+    for (core::LastResult = static_cast<std::int16_t>(table::d4top(customers)); core::LastResult == 0;
+         core::LastResult = static_cast<std::int16_t>(table::d4skip(customers, 1))) {
+        std::string record = core::GetRecord(kFirstSlot);
+        bool moved = MoveOlder(record, kDays60, kDays90);
+        moved = MoveOlder(record, kDays30, kDays60) || moved;
+        moved = MoveOlder(record, kCurrent, kDays30) || moved;
+        if (!moved) continue;
+        core::RecordBuffer = record;
+        core::WriteRecord(kFirstSlot, table::d4recNoLow(customers));
+        if (!core::DataHandles[kFirstSlot]) return;
+    }
+    EndRun();
+}
+
+void StripTabCharacters(TabStripTables tables) {
+    core::LockUpdates();
+    const bool products = tables == TabStripTables::Product;
+    core::OpenTable(products ? "product" : "customer", kFirstSlot, "CODE", kFirstSlot);
+    if (core::DataHandles[kFirstSlot])
+        core::OpenTable(products ? "prodmore" : "custadd", kSecondSlot, "CODE", kSecondSlot);
+    if (!core::DataHandles[kFirstSlot] || !core::DataHandles[kSecondSlot]) {
+        core::CloseFile(core::kUpdateLockFile);
+        return;
+    }
+    for (int slot : {kFirstSlot, kSecondSlot}) {
+        // A TAB in a code changes the record's key, and a scan going on from the rewritten record
+        // would pass over the records between its old key and its new one; so the records are
+        // taken in code order first and rewritten after.
+        for (long recordNo : RecordsInKeyOrder(slot)) {
+            table::Data4* d = core::DataHandles[static_cast<size_t>(slot)];
+            core::LastResult = static_cast<std::int16_t>(table::d4go(d, recordNo));
+            if (core::LastResult != 0) continue;
+            std::string record = core::GetRecord(slot);
+            if (record.find('\t') == std::string::npos) continue;
+            std::replace(record.begin(), record.end(), '\t', ' ');
+            core::RecordBuffer = record;
+            core::WriteRecord(slot, recordNo);
+            if (!core::DataHandles[static_cast<size_t>(slot)]) return;
+        }
+    }
+    EndRun();
+}
+
+} // namespace supervisor

@@ -1,0 +1,165 @@
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/update_lock.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "supervisor/record_runs.h"
+#include "supervisor/tests/supervisor_fixture.h"
+#include "testing/child_process.h"
+
+namespace {
+
+using supervisor::AgeCustomerBalances;
+using supervisor::StripTabCharacters;
+using supervisor::TabStripTables;
+
+// Stand-ins for the customer tables holding the positions the runs read: the code, the four age
+// buckets at 405, 415, 425 and 435, and the copies as at the last month end after them.
+const records::Layout kCustomer("customer", {{"CODE", 'C', 6},
+                                             {"NAME", 'C', 255},
+                                             {"FILL", 'C', 142},
+                                             {"CURRENT", 'C', 10},
+                                             {"DAYS30", 'C', 10},
+                                             {"DAYS60", 'C', 10},
+                                             {"DAYS90", 'C', 10},
+                                             {"LMBUCKETS", 'C', 40}});
+const records::Layout kCustAdd("CustAdd", {{"CODE", 'C', 6}, {"EMAIL", 'C', 60}});
+
+std::string Bucket(const std::string& amount) {
+    return amount.empty() ? std::string(10, ' ') : std::string(10 - amount.size(), ' ') + amount;
+}
+
+// A customer with its buckets (current, 30, 60, 90 days; "" for blank).
+std::string Customer(const std::string& code, const std::vector<std::string>& buckets) {
+    return testing_support::Record(kCustomer, {{"CODE", code},
+                                               {"NAME", "Customer " + code},
+                                               {"CURRENT", Bucket(buckets[0])},
+                                               {"DAYS30", Bucket(buckets[1])},
+                                               {"DAYS60", Bucket(buckets[2])},
+                                               {"DAYS90", Bucket(buckets[3])},
+                                               {"LMBUCKETS", "    111.11    222.22"}});
+}
+
+std::vector<std::string> Buckets(const std::string& record) {
+    std::vector<std::string> out;
+    for (const char* field : {"CURRENT", "DAYS30", "DAYS60", "DAYS90"})
+        out.push_back(kCustomer.get(record, field));
+    return out;
+}
+
+class RecordRunsTest : public supervisor_tests::SupervisorTest {};
+
+TEST_F(RecordRunsTest, AgeingMovesEachPositiveBucketOneOlder) {
+    const std::vector<std::string> rows = {
+        Customer("000300", {"100", "50", "20", "10"}),
+        Customer("000100", {"-40", "70", "", ""}),
+        Customer("000200", {"", "25", "-25", ""}),
+        Customer("000400", {"0.00", "", "-10.00", "-5.00"}),
+    };
+    MakeIndexedTable(kCustomer, rows, {"CODE"});
+
+    AgeCustomerBalances();
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    auto stored = StoredRecords("customer");
+    ASSERT_EQ(stored.size(), 4u);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Buckets(stored[0]), (V{Bucket(""), Bucket("100.00"), Bucket("50.00"), Bucket("30.00")}));
+    EXPECT_EQ(Buckets(stored[1]), (V{Bucket("-40"), Bucket(""), Bucket("70.00"), Bucket("")}));
+    EXPECT_EQ(Buckets(stored[2]), (V{Bucket(""), Bucket(""), Bucket("0.00"), Bucket("")}));
+    EXPECT_EQ(stored[3], rows[3]); // nothing positive: not written
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(kCustomer.get(stored[i], "LMBUCKETS"), kCustomer.get(rows[i], "LMBUCKETS"));
+        EXPECT_EQ(stored[i].substr(0, 404), rows[i].substr(0, 404));
+    }
+
+    // A second run ages once more.
+    AgeCustomerBalances();
+    stored = StoredRecords("customer");
+    EXPECT_EQ(Buckets(stored[0]), (V{Bucket(""), Bucket(""), Bucket("100.00"), Bucket("80.00")}));
+    EXPECT_EQ(Buckets(stored[1]), (V{Bucket("-40"), Bucket(""), Bucket(""), Bucket("70.00")}));
+    EXPECT_EQ(Buckets(stored[2]), (V{Bucket(""), Bucket(""), Bucket("0.00"), Bucket("")})); // 0 stays
+}
+
+// Another workstation holds the update lock and looks at the customer just before it lets go: a
+// run that waited for the lock has not written yet.
+TEST_F(RecordRunsTest, AgeingWaitsForTheUpdateLock) {
+    MakeIndexedTable(kCustomer, {Customer("000100", {"100", "", "", ""})}, {"CODE"});
+    table_tests::Signal locked, go;
+    table_tests::Child other([&] {
+        core::LockUpdates();
+        locked.raise();
+        go.waitFor();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const bool unchanged = kCustomer.get(StoredRecords("customer")[0], "CURRENT") == Bucket("100");
+        core::CloseFile(core::kUpdateLockFile);
+        return unchanged ? 0 : 1;
+    });
+    locked.waitFor();
+    go.raise();
+    const auto start = std::chrono::steady_clock::now();
+    AgeCustomerBalances();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    EXPECT_EQ(other.wait(), 0);
+    EXPECT_EQ(kCustomer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
+}
+
+TEST_F(RecordRunsTest, TabsBecomeBlanksInTheChosenTablesOnly) {
+    const std::vector<std::string> products = {
+        testing_support::Record(records::Product, {{"CODE", "FR\t200"}, {"DESCRIPTIN", "Oak\tframe\t20mm"}}),
+        testing_support::Record(records::Product, {{"CODE", "FR\t100"}, {"DESCRIPTIN", "Pine frame"}}),
+        testing_support::Record(records::Product, {{"CODE", "GL100"}, {"DESCRIPTIN", "Clear glass 2mm"}}),
+    };
+    const std::vector<std::string> extensions = {
+        testing_support::Record(records::Prodmore, {{"CODE", "GL100"}, {"SUPPPROD", "A\tB\tC\t"}}),
+    };
+    const std::vector<std::string> customers = {Customer("000100", {"", "", "", ""})};
+    std::string tabbedCustomer = Customer("000200", {"", "", "", ""});
+    tabbedCustomer.replace(8, 9, "Smith\tand");
+    const std::vector<std::string> additions = {
+        testing_support::Record(kCustAdd, {{"CODE", "000200"}, {"EMAIL", "\tshop@example.com"}})};
+    MakeIndexedTable(records::Product, products, {"CODE"});
+    MakeIndexedTable(records::Prodmore, extensions, {"CODE"});
+    MakeIndexedTable(kCustomer, {customers[0], tabbedCustomer}, {"CODE"});
+    MakeIndexedTable(kCustAdd, additions, {"CODE"});
+    const std::string productBytes = folder.readFile("Product.dbf");
+    const std::string extensionBytes = folder.readFile("prodmore.dbf");
+
+    StripTabCharacters(TabStripTables::Customer);
+    EXPECT_EQ(folder.readFile("Product.dbf"), productBytes);
+    EXPECT_EQ(folder.readFile("prodmore.dbf"), extensionBytes);
+    auto stored = StoredRecords("customer");
+    EXPECT_EQ(stored[0], customers[0]);
+    EXPECT_EQ(stored[1].substr(8, 9), "Smith and");
+    EXPECT_EQ(stored[1].size(), tabbedCustomer.size());
+    EXPECT_EQ(kCustAdd.get(StoredRecords("CustAdd")[0], "EMAIL").substr(0, 17), " shop@example.com");
+
+    const std::string customerBytes = folder.readFile("customer.dbf");
+    StripTabCharacters(TabStripTables::Product);
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_EQ(folder.readFile("customer.dbf"), customerBytes);
+    stored = StoredRecords("Product");
+    // Both codes held a TAB at the same place: rewriting the first moves its key past the second,
+    // which is stripped all the same.
+    EXPECT_EQ(records::Product.get(stored[0], "CODE"), "FR 200   ");
+    EXPECT_EQ(records::Product.get(stored[0], "DESCRIPTIN").substr(0, 15), "Oak frame 20mm ");
+    EXPECT_EQ(records::Product.get(stored[1], "CODE"), "FR 100   ");
+    EXPECT_EQ(stored[2], products[2]);
+    EXPECT_EQ(records::Prodmore.get(StoredRecords("prodmore")[0], "SUPPPROD").substr(0, 6), "A B C ");
+}
+
+TEST_F(RecordRunsTest, AMissingTableEndsTheProgramAndFreesTheLock) {
+    ui::testing::UiDriver ui;
+    ui.ExpectMsgBoxContaining("customer");
+    AgeCustomerBalances();
+    ui.VerifyAllShown();
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+} // namespace
