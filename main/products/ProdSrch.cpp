@@ -10,7 +10,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/products/sell_prices.h"
+#include "main/products/product_slots.h"
 #include "main/products/stock_figures.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
@@ -25,10 +25,6 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kFoundListReport = 87;
-constexpr int kCodeTagSlot = 2;
-constexpr int kGroupNumTagSlot = 3;
-constexpr int kProdmoreTagSlot = 16;
-constexpr int kGroupTagSlot = 32;
 constexpr std::array<int, 3> kSlots = {kProductSlot, kProdGrpSlot, kProdmoreSlot};
 constexpr std::array<int, 4> kTagSlots = {kCodeTagSlot, kGroupNumTagSlot, kProdmoreTagSlot, kGroupTagSlot};
 

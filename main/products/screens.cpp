@@ -2,11 +2,13 @@
 
 #include "core/screen_registry.h"
 #include "main/products/ProdSrch.h"
+#include "main/products/ProductGrp.h"
 
 namespace products {
 
 void RegisterScreens() {
     core::RegisterScreen<ProdSrch>("ProdSrch");
+    core::RegisterScreen<ProductGrp>("ProductGrp");
 }
 
 } // namespace products

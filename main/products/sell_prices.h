@@ -5,13 +5,12 @@
 // WorkRecord, GstRate); no record is changed.
 #include <string_view>
 
+#include "main/products/product_slots.h"
+
 namespace products {
 
-// Table slots the computation reads: Product (tag CODE, only when a code is passed), ProdGrp
-// (GROUPNUM) and prodmore (CODE).
-inline constexpr int kProductSlot = 2;
-inline constexpr int kProdGrpSlot = 3;
-inline constexpr int kProdmoreSlot = 16;
+// Reads Product in slot 2 (tag CODE, only when a code is passed), ProdGrp in slot 3 (GROUPNUM)
+// and prodmore in slot 16 (CODE).
 
 // `product`: a code of exactly 9 characters, found in slot 2 (RecordBuffer then holds the record,
 // or blanks when there is none, and slot 2 stands on it), or else a whole record text used as given.

@@ -1,0 +1,35 @@
+#pragma once
+// Keeping the product groups: the checks of a save and of a delete, the save and delete on ProdGrp
+// (slot 3, tag GROUPNUM), and the batch operations that rewrite one field of every product of a
+// group (Product in slot 2 with its GROUP tag in tag slot 32).
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace products {
+
+// The message of the last failing check of a save, or "" when the group may be saved.
+std::string GroupSaveFault(std::string_view number, std::string_view description);
+
+// Rewrites the group of that number or appends it, under the update lock; a number whose value
+// is 0 (blank, empty or zero) takes the first free one of 1..9999. `fields`: the description, the
+// two markups and the two commissions as typed. Returns the saved number right-aligned in 4, or
+// nothing (and writes nothing) when no number is free.
+std::optional<std::string> SaveProductGroup(std::string_view number, const std::array<std::string, 5>& fields);
+
+// The message of the last failing check of a delete, or "" when the group may be deleted; on ""
+// slot 3 stands on the group.
+std::string GroupDeleteFault(std::string_view number);
+
+// The batch operations, by the index of their button.
+enum GroupBatch { kClearStockOnOrder = 0, kSetCostProtected = 1, kSetCostNotProtected = 2, kZeroCurrentStock = 3 };
+
+// The question that asks for a batch operation on the group record `group`.
+std::string GroupBatchQuestion(int batch, std::string_view group);
+
+// Rewrites the one field of the operation in every product of group `number` (right-aligned 4),
+// under the update lock.
+void RunGroupBatch(int batch, std::string_view number);
+
+} // namespace products
