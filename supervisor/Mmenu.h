@@ -1,6 +1,7 @@
 #pragma once
 // The supervisor's main menu: every configuration editor and maintenance run opens from here,
 // modally, and the menu is back when it closes. Closing the menu in any way ends the program.
+#include "core/maintenance/maintenance_runs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -37,6 +38,8 @@ class Mmenu : public ui::Form {
     ui::ControlArray<ui::Label> Label1{*this};
 
   private:
+    // The index and pack runs report to the status line and through message boxes.
+    core::MaintenanceHooks RunHooks();
     void Command2_Click(int Index);
     void Command5_Click(int Index);
 };

@@ -5,12 +5,12 @@
 
 namespace supervisor {
 
-void Mmenu::RebuildIndexes() { core::OpenScreen("RebuildIndexes"); }
+void Mmenu::Age() {
+    core::OpenScreen("Age");
+}
 
-void Mmenu::PackFiles() { core::OpenScreen("PackFiles"); }
-
-void Mmenu::Age() { core::OpenScreen("Age"); }
-
-void Mmenu::StripTAB() { core::OpenScreen("StripTAB"); }
+void Mmenu::StripTAB() {
+    core::OpenScreen("StripTAB");
+}
 
 } // namespace supervisor

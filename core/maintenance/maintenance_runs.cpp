@@ -35,22 +35,6 @@ bool DataFileExists(const std::string& tableName) {
     return std::filesystem::is_regular_file(table::ResolveDataFile(DataFolder, tableName + ".dbf"), ec);
 }
 
-enum class Visit { Missing, NotOpened, Opened };
-
-// Shows the step, lets the window catch up, and opens the table into slot 1 when its data file
-// exists.
-Visit StartStep(const MaintenanceHooks& hooks, const std::string& what, const std::string& tableName) {
-    Status(hooks, what + tableName + " ...");
-    ProcessEvents(hooks);
-    if (!DataFileExists(tableName)) return Visit::Missing;
-    DataHandles[kSlot] = table::d4open(CodeBaseHandle, DataFolder + tableName);
-    return DataHandles[kSlot] ? Visit::Opened : Visit::NotOpened;
-}
-
-void SetAccessMode(int mode) {
-    LastResult = static_cast<std::int16_t>(table::code4accessMode(CodeBaseHandle, mode));
-}
-
 // Builds the table's index file anew from its catalogue tags on the table open in slot 1.
 void CreateIndex(const CatalogueEntry& entry) {
     IndexHandles[kSlot] = table::i4create(DataHandles[kSlot], DataFolder + entry.tableName, TagInfos(entry));
@@ -60,6 +44,41 @@ void CloseSlot() {
     LastResult = static_cast<std::int16_t>(table::d4close(DataHandles[kSlot]));
     DataHandles[kSlot] = nullptr;
     IndexHandles[kSlot] = nullptr;
+}
+
+enum class Visit { Missing, NotOpened, Opened };
+
+// Opens the table into slot 1 when its data file exists.
+Visit OpenStep(const std::string& tableName) {
+    if (!DataFileExists(tableName)) return Visit::Missing;
+    DataHandles[kSlot] = table::d4open(CodeBaseHandle, DataFolder + tableName);
+    return DataHandles[kSlot] ? Visit::Opened : Visit::NotOpened;
+}
+
+// Shows the step, lets the window catch up, and opens the table.
+Visit StartStep(const MaintenanceHooks& hooks, const std::string& what, const std::string& tableName) {
+    Status(hooks, what + tableName + " ...");
+    ProcessEvents(hooks);
+    return OpenStep(tableName);
+}
+
+void SetAccessMode(int mode) {
+    LastResult = static_cast<std::int16_t>(table::code4accessMode(CodeBaseHandle, mode));
+}
+
+// The pack of one table under the access mode in force (see PackOneTable).
+Visit PackStepTable(const PackStep& step) {
+    const Visit visit = OpenStep(step.tableName);
+    if (visit == Visit::Opened) {
+        LastResult = static_cast<std::int16_t>(table::d4pack(DataHandles[kSlot]));
+        // The records have moved: until the index follows them, another workstation that
+        // opened the table would find and overwrite the wrong records by the old numbers.
+        // Build it while the table is still held against writers, whatever the pack did.
+        CreateIndex(*step.entry);
+        CloseSlot();
+    }
+    if (visit != Visit::Missing) table::code4errorCode(CodeBaseHandle, 0);
+    return visit;
 }
 
 // Today as yyyymmdd into the given records of schedule.dat, created when missing.
@@ -80,20 +99,9 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     for (const PackStep& step : PackOrder(variant)) {
-        Visit visit = StartStep(hooks, " Packing ", step.tableName);
-        if (visit == Visit::Missing) {
-            ReportMissing(hooks, step.tableName);
-            continue;
-        }
-        if (visit == Visit::Opened) {
-            LastResult = static_cast<std::int16_t>(table::d4pack(DataHandles[kSlot]));
-            // The records have moved: until the index follows them, another workstation that
-            // opened the table would find and overwrite the wrong records by the old numbers.
-            // Build it while the table is still held against writers, whatever the pack did.
-            CreateIndex(*step.entry);
-            CloseSlot();
-        }
-        table::code4errorCode(CodeBaseHandle, 0);
+        Status(hooks, " Packing " + step.tableName + " ...");
+        ProcessEvents(hooks);
+        if (PackStepTable(step) == Visit::Missing) ReportMissing(hooks, step.tableName);
     }
     SetAccessMode(0);
     Busy = 0;
@@ -107,6 +115,13 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Status(hooks, " Index Packing / Rebuild Complete.");
     ui::SetMousePointer(ui::vbArrow);
     Busy = 0;
+}
+
+bool PackOneTable(const PackStep& step) {
+    SetAccessMode(1);
+    const Visit visit = PackStepTable(step);
+    SetAccessMode(0);
+    return visit != Visit::Missing;
 }
 
 void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {

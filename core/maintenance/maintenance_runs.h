@@ -30,6 +30,11 @@ struct MaintenanceHooks {
 // set.
 void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks);
 
+// Packs one table of the pack order in slot 1, held against other workstations' writing (access
+// mode 1 for the call), and builds its index anew before letting it go. False when its data file
+// is missing; a table that cannot be opened or packed is passed over as the pack run does.
+bool PackOneTable(const PackStep& step);
+
 // Builds the index file of every table of the catalogue, then stamps record 2 of schedule.dat.
 void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks);
 

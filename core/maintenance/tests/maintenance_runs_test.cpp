@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/table_access.h"
 #include "maintenance_fixture.h"
 #include "platform/table/table.h"
-#include "testing/child_process.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "testing/child_process.h"
 
 using core::CatalogueVariant;
 using core::MaintenanceHooks;
@@ -163,6 +166,30 @@ TEST_F(MaintenanceRunsTest, APackedTableHasItsIndexBeforeTheRunLetsGoOfIt) {
     EXPECT_EQ(core::RecordBuffer, Row("customer", {{"CODE", "000300"}, {"NAME", "Carver"}}));
     EXPECT_NE(core::FindRecord("000200", 2), 0);
     EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
+}
+
+// One table packed on its own: its index follows at once, nothing else is touched, and the access
+// mode is back to shared afterwards.
+TEST_F(MaintenanceRunsTest, OneTablePacksOnItsOwn) {
+    MakeAllTables({"reps"});
+    MakeCustomers();
+    const std::string invoices = FileBytes("Invoice.dbf");
+    const auto& steps = core::PackOrder(CatalogueVariant::Supervisor);
+    auto step = [&](const std::string& name) {
+        return *std::find_if(steps.begin(), steps.end(),
+                             [&](const core::PackStep& s) { return s.tableName == name; });
+    };
+    EXPECT_TRUE(core::PackOneTable(step("customer")));
+    EXPECT_FALSE(core::PackOneTable(step("reps")));
+    EXPECT_EQ(table::code4accessMode(core::CodeBaseHandle, 0), 0);
+    EXPECT_EQ(core::DataHandles[1], nullptr);
+    EXPECT_EQ(FileBytes("Invoice.dbf"), invoices);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "schedule.dat"));
+
+    core::OpenTable("customer", 2, "CODE", 2);
+    ASSERT_EQ(core::FindRecord("000300", 2), 0);
+    EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 2);
+    EXPECT_EQ(Records("customer").size(), 2u);
 }
 
 TEST_F(MaintenanceRunsTest, SupervisorHearsOfMissingTablesExceptSinvServInTheRebuild) {
