@@ -55,13 +55,13 @@ std::vector<long> RecordsInKeyOrder(int slot) {
 
 } // namespace
 
-void AgeCustomerBalances() {
+bool AgeCustomerBalances() {
     core::LockUpdates();
     core::OpenTable("customer", kFirstSlot, "CODE", kFirstSlot);
     table::Data4* customers = core::DataHandles[kFirstSlot];
     if (!customers) {
         core::CloseFile(core::kUpdateLockFile);
-        return;
+        return false;
     }
     // The buckets are not part of the key, so the scan may go on from a rewritten record.
     for (core::LastResult = static_cast<std::int16_t>(table::d4top(customers)); core::LastResult == 0;
@@ -73,12 +73,13 @@ void AgeCustomerBalances() {
         if (!moved) continue;
         core::RecordBuffer = record;
         core::WriteRecord(kFirstSlot, table::d4recNoLow(customers));
-        if (!core::DataHandles[kFirstSlot]) return;
+        if (!core::DataHandles[kFirstSlot]) return false;
     }
     EndRun();
+    return true;
 }
 
-void StripTabCharacters(TabStripTables tables) {
+bool StripTabCharacters(TabStripTables tables) {
     core::LockUpdates();
     const bool products = tables == TabStripTables::Product;
     core::OpenTable(products ? "product" : "customer", kFirstSlot, "CODE", kFirstSlot);
@@ -86,7 +87,7 @@ void StripTabCharacters(TabStripTables tables) {
         core::OpenTable(products ? "prodmore" : "custadd", kSecondSlot, "CODE", kSecondSlot);
     if (!core::DataHandles[kFirstSlot] || !core::DataHandles[kSecondSlot]) {
         core::CloseFile(core::kUpdateLockFile);
-        return;
+        return false;
     }
     for (int slot : {kFirstSlot, kSecondSlot}) {
         // A TAB in a code changes the record's key, and a scan going on from the rewritten record
@@ -101,10 +102,11 @@ void StripTabCharacters(TabStripTables tables) {
             std::replace(record.begin(), record.end(), '\t', ' ');
             core::RecordBuffer = record;
             core::WriteRecord(slot, recordNo);
-            if (!core::DataHandles[static_cast<size_t>(slot)]) return;
+            if (!core::DataHandles[static_cast<size_t>(slot)]) return false;
         }
     }
     EndRun();
+    return true;
 }
 
 } // namespace supervisor

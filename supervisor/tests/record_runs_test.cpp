@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/update_lock.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "supervisor/Mmenu.h"
 #include "supervisor/record_runs.h"
 #include "supervisor/tests/supervisor_fixture.h"
 #include "testing/child_process.h"
@@ -151,6 +153,51 @@ TEST_F(RecordRunsTest, TabsBecomeBlanksInTheChosenTablesOnly) {
     EXPECT_EQ(records::Product.get(stored[1], "CODE"), "FR 100   ");
     EXPECT_EQ(stored[2], products[2]);
     EXPECT_EQ(records::Prodmore.get(StoredRecords("prodmore")[0], "SUPPPROD").substr(0, 6), "A B C ");
+}
+
+TEST_F(RecordRunsTest, TheMenuRunsOnlyAfterYesAndOnTheChosenTables) {
+    const std::string aged = Customer("000100", {"100", "", "", ""});
+    std::string tabbed = Customer("000200", {"", "", "", ""});
+    tabbed.replace(8, 9, "Smith\tand");
+    MakeIndexedTable(kCustomer, {aged, tabbed}, {"CODE"});
+    MakeIndexedTable(kCustAdd, {}, {"CODE"});
+    MakeIndexedTable(
+        records::Product,
+        {testing_support::Record(records::Product, {{"CODE", "FR100"}, {"DESCRIPTIN", "Oak\tframe"}})},
+        {"CODE"});
+    MakeIndexedTable(records::Prodmore, {}, {"CODE"});
+    const std::string customers = folder.readFile("customer.dbf");
+    const std::string products = folder.readFile("Product.dbf");
+    const std::string ageQuestion = "This procedure will age ALL positive balances by 30 days!!\rProceed?";
+    const std::string stripQuestion = "This procedure will replace all TAB characters!!\rProceed?";
+
+    ui::testing::UiDriver ui;
+    supervisor::Mmenu f;
+    ui.Open(f);
+    ui.ExpectMsgBox(ageQuestion, ui::vbNo);
+    ui.Click(f.Command5(3));
+    ui.ExpectMsgBox(stripQuestion, ui::vbNo);
+    ui.Click(f.Command5(4));
+    ui.VerifyAllShown();
+    EXPECT_EQ(folder.readFile("customer.dbf"), customers);
+    EXPECT_EQ(folder.readFile("Product.dbf"), products);
+
+    ui.ExpectMsgBox(ageQuestion, ui::vbYes);
+    ui.ExpectMsgBox("Operation complete!");
+    ui.Click(f.Command5(3));
+    ui.VerifyAllShown();
+    EXPECT_EQ(ui.MessagesShown()[2].buttons, ui::vbYesNo);
+    EXPECT_EQ(kCustomer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+
+    ui.Click(f.Option2);
+    ui.ExpectMsgBox(stripQuestion, ui::vbYes);
+    ui.ExpectMsgBox("Operation complete!");
+    ui.Click(f.Command5(4));
+    ui.VerifyAllShown();
+    EXPECT_EQ(StoredRecords("customer")[1].substr(8, 9), "Smith and");
+    EXPECT_EQ(folder.readFile("Product.dbf"), products);
+    EXPECT_TRUE(f.IsLoaded());
 }
 
 TEST_F(RecordRunsTest, AMissingTableEndsTheProgramAndFreesTheLock) {
