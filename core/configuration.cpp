@@ -1,7 +1,5 @@
 #include "configuration.h"
 
-#include <algorithm>
-
 #include "core/numbered_files.h"
 
 namespace core {
@@ -14,11 +12,8 @@ constexpr int kScratchFile = 1;
 std::optional<std::string> ReadConfigRecord(long recordNo) {
     OpenDataFile("config1", kScratchFile, kConfigRecordLength);
     if (!IsFileOpen(kScratchFile)) return std::nullopt;
-    std::string record = ReadFileRecord(kScratchFile, recordNo);
-    const long held = FileLength(kScratchFile) - (recordNo - 1) * kConfigRecordLength;
+    std::string record = ReadTextRecord(kScratchFile, recordNo);
     CloseFile(kScratchFile);
-    const size_t kept = static_cast<size_t>(std::clamp<long>(held, 0, kConfigRecordLength));
-    record.replace(kept, record.size() - kept, record.size() - kept, ' ');
     return record;
 }
 

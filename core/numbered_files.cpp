@@ -123,6 +123,14 @@ std::string ReadFileRecord(int number, long recordNo) {
     return bytes;
 }
 
+std::string ReadTextRecord(int number, long recordNo) {
+    const OpenFile& f = Require(number);
+    std::string bytes(static_cast<size_t>(f.recordLength), ' ');
+    if (table::ReadUpTo(f.fd, bytes.data(), bytes.size(), RecordOffset(f, recordNo)) < 0)
+        EndAfterFailure("Could Not Read " + f.name);
+    return bytes;
+}
+
 void WriteFileRecord(int number, long recordNo, std::string_view bytes) {
     const OpenFile& f = Require(number);
     if (bytes.size() > static_cast<size_t>(f.recordLength))

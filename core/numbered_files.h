@@ -30,6 +30,9 @@ bool IsFileOpen(int number);
 // Record `recordNo` (from 1) of file `number`, recordLength bytes; bytes beyond the end of the
 // file read as zero bytes.
 std::string ReadFileRecord(int number, long recordNo);
+// The same for a record of text fields: bytes beyond the end of the file read as blanks, so a
+// record no one has saved yet is all blank fields.
+std::string ReadTextRecord(int number, long recordNo);
 // Writes `bytes` (at most the record length) at record `recordNo`; the file grows as needed.
 void WriteFileRecord(int number, long recordNo, std::string_view bytes);
 // A record holding a 32-bit signed integer, little-endian.

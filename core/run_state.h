@@ -88,6 +88,9 @@ inline int UserLevel = 0;
 // Records 1 and 2 of config1.dat, read at start-up and kept for the whole run.
 inline std::string ConfigRecord1;
 inline std::string ConfigRecord2;
+// Record 1 of formula.cfg (records/formula.h): the task-costing factors, read afresh by each form
+// that costs tasks or edits them.
+inline std::string FormulaRecord;
 
 // Which document the shared document routines handle: 0 invoice, 1 quote, 2 stored invoice.
 inline int DocumentKind = 0;

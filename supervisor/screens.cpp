@@ -2,7 +2,9 @@
 
 #include "core/screen_registry.h"
 #include "supervisor/CartGST.h"
+#include "supervisor/Ctype.h"
 #include "supervisor/ExchangeR.h"
+#include "supervisor/FrameFormula.h"
 #include "supervisor/FreightTable.h"
 #include "supervisor/Password.h"
 #include "supervisor/Setup.h"
@@ -17,6 +19,8 @@ void RegisterScreens() {
     core::RegisterScreen<ExchangeR>("ExchangeR");
     core::RegisterScreen<Setup>("Setup");
     core::RegisterScreen<FreightTable>("FreightTable");
+    core::RegisterScreen<Ctype>("Ctype");
+    core::RegisterScreen<FrameFormula>("FrameFormula");
 }
 
 } // namespace supervisor

@@ -12,12 +12,14 @@ void Add(DemoData& all, DemoData part) {
 } // namespace
 
 DemoData SupervisorDemoData();
+DemoData SupervisorSetupDemoData();
 DemoData JobsDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
     (void)Add; // each subsystem's demo_<subsystem>.cpp adds its data here: Add(all, ProductDemoData());
     Add(all, SupervisorDemoData());
+    Add(all, SupervisorSetupDemoData());
     Add(all, LedgerDemoData());
     Add(all, ProductDemoData());
     Add(all, JobsDemoData());

@@ -1,0 +1,36 @@
+#include "formula_file.h"
+
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "records/formula.h"
+
+namespace core {
+namespace {
+
+constexpr int kScratchFile = 1;
+
+bool OpenFormulaFile() {
+    OpenDataFile(records::kFormulaFileName, kScratchFile, records::Formula.recordWidth());
+    return IsFileOpen(kScratchFile);
+}
+
+} // namespace
+
+bool LoadFormulaRecord() {
+    FormulaRecord = records::Formula.blankRecord();
+    if (!OpenFormulaFile()) return false;
+    const bool held = FileLength(kScratchFile) > 0;
+    if (held) FormulaRecord = ReadTextRecord(kScratchFile, 1);
+    CloseFile(kScratchFile);
+    return held;
+}
+
+void SaveFormulaRecord() {
+    if (!OpenFormulaFile()) return;
+    std::string record = FormulaRecord;
+    record.resize(static_cast<size_t>(records::Formula.recordWidth()), ' ');
+    WriteFileRecord(kScratchFile, 1, record);
+    CloseFile(kScratchFile);
+}
+
+} // namespace core

@@ -1,0 +1,61 @@
+// Demo data of the supervisor's set-up files: the frame formulas a framing shop works with, and
+// its customer and address types.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demo_rows.h"
+#include "records/formula.h"
+#include "records/type_lists.h"
+
+namespace tools {
+namespace {
+
+// 80 cents a minute; (a) how labour grows with the perimeter, (b) minutes at 914 mm.
+std::string FormulaFile() {
+    const std::vector<std::pair<const char*, const char*>> factors = {
+        {"LabourRate", "80"},         {"MattSalvage", "Y"},        {"MinMouldingWidth", "20"},
+        {"MattLabourA", "1.5"},       {"MattLabourB", "6"},        {"MattMaterialA", "1.3"},
+        {"MouldingLabourA", "1.8"},   {"MouldingLabourB", "12"},   {"MouldingWidthB", "2.5"},
+        {"FilletLabourA", "1.6"},     {"FilletLabourB", "8"},      {"GlassLabourA", "1.4"},
+        {"GlassLabourB", "4"},        {"BackboardLabourA", "1.4"}, {"BackboardLabourB", "3"},
+        {"ThickBackboardA", "1.6"},   {"ThickBackboardB", "5"},    {"WetMountA", "1.5"},
+        {"WetMountB", "10"},          {"BrushStrokeA", "1.8"},     {"BrushStrokeB", "15"},
+        {"BrushMaterialA", "12.5"},   {"StretchingA", "1.7"},      {"StretchingB", "20"},
+        {"SingleVGrooveA", "1.5"},    {"SingleVGrooveB", "5"},     {"DoubleVGrooveA", "1.5"},
+        {"DoubleVGrooveB", "8"},      {"TripleVGrooveA", "1.5"},   {"TripleVGrooveB", "11"},
+        {"FabricMattA", "1.8"},       {"FabricMattB", "25"},       {"BlockMountA", "1.6"},
+        {"BlockMountB", "12"},        {"ClipsA", "1.2"},           {"ClipsB", "3"},
+        {"ReglazingA", "1.4"},        {"ReglazingB", "10"},        {"MiscTradeA", "1.3"},
+        {"MiscTradeB", "1.5"},        {"MiscWsaleA", "1.3"},       {"MiscWsaleB", "1.2"},
+        {"FittingNoGlassA", "1.5"},   {"FittingNoGlassB", "6"},    {"FittingGlassA", "1.5"},
+        {"FittingGlassB", "9"},       {"SpacerA", "1.6"},          {"SpacerB", "7"},
+        {"SpacerBasic", "18"},        {"SpacerPremium", "26"},     {"SpacerDeluxe", "38"},
+    };
+    std::string record = records::Formula.blankRecord();
+    for (const auto& [field, value] : factors) records::Formula.set(record, field, value);
+    return record;
+}
+
+std::string TypeList(const records::Layout& layout, const std::vector<const char*>& names) {
+    std::string bytes;
+    for (const char* name : names) {
+        std::string record = layout.blankRecord();
+        layout.set(record, "NAME", name);
+        bytes += record;
+    }
+    return bytes;
+}
+
+} // namespace
+
+DemoData SupervisorSetupDemoData() {
+    DemoData demo;
+    demo.files.push_back({records::kFormulaFileName, FormulaFile()});
+    demo.files.push_back({"ctype.dat", TypeList(records::CustomerType, {"Retail", "Trade", "Wholesale",
+                                                                         "Gallery", "Corporate"})});
+    demo.files.push_back({"AddressT.dat", TypeList(records::AddressType, {"Home", "Business", "Delivery", "Postal"})});
+    return demo;
+}
+
+} // namespace tools
