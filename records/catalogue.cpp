@@ -9,6 +9,10 @@
 #include "prodmore.h"
 #include "product.h"
 #include "stockchg.h"
+#include "invprod.h"
+#include "sinvprod.h"
+#include "sorder.h"
+#include "sordprod.h"
 
 namespace records {
 
@@ -21,6 +25,10 @@ const std::vector<const Layout*>& AllTables() {
         &Product,
         &Prodmore,
         &StockChg,
+        &Invprod,
+        &SinvProd,
+        &Sorder,
+        &SordProd,
         &SpecInst,
         &Freight,
     };

@@ -2,6 +2,7 @@
 
 #include "core/screen_registry.h"
 #include "main/products/ProdSrch.h"
+#include "main/products/Product.h"
 #include "main/products/ProductGrp.h"
 
 namespace products {
@@ -9,6 +10,7 @@ namespace products {
 void RegisterScreens() {
     core::RegisterScreen<ProdSrch>("ProdSrch");
     core::RegisterScreen<ProductGrp>("ProductGrp");
+    core::RegisterScreen<Product>("Product");
 }
 
 } // namespace products

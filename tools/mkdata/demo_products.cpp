@@ -5,6 +5,8 @@
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
 #include "records/stockchg.h"
 
 namespace tools {
@@ -120,6 +122,22 @@ DemoData ProductDemoData() {
                                       {"NEWSTOCK", Right("118.00")}, {"USERID", "AD"}, {"SEQ", " 1"}}),
              Make(records::StockChg, {{"CODE", "MLD-OAK20"}, {"DATE", "20250303"}, {"OLDSTOCK", Right("118.00")},
                                       {"NEWSTOCK", Right("120.00")}, {"USERID", "AD"}, {"SEQ", " 2"}}),
+         }});
+    // One open order from supplier 000001 (the last order number the demo counters issued): the
+    // stock on order of MLD-BLK35 and MAT-BLK.
+    data.tables.push_back({&records::Sorder,
+                           {Make(records::Sorder, {{"ORDERNUM", "00003305"},
+                                                   {"SUPPCODE", "000001"},
+                                                   {"DATE", "20250301"},
+                                                   {"DUEDATE", "20250321"},
+                                                   {"DELIVINFO", "Deliver to the rear loading dock before 10 am"}})}});
+    data.tables.push_back(
+        {&records::SordProd,
+         {
+             Make(records::SordProd, {{"ORDNUM", "00003305"}, {"PRODCODE", "MLD-BLK35"}, {"QTY", Right("60.00")},
+                                      {"PRICE", Right("5.80")}, {"GSTEACH", Right("0.5800")}}),
+             Make(records::SordProd, {{"ORDNUM", "00003305"}, {"PRODCODE", "MAT-BLK"}, {"QTY", Right("20.00")},
+                                      {"PRICE", Right("8.10")}, {"GSTEACH", Right("0.8100")}}),
          }});
     return data;
 }

@@ -28,6 +28,8 @@ void ProductsTest::SetUp() {
     DataFolderTest::SetUp();
     core::SetClockForTesting(kToday);
     core::Today = kToday;
+    core::FinYearStart = "20240701";
+    core::PrevFinYearStart = "20230701";
     core::UserId = "AD";
     core::UserLevel = 1;
     core::ConfigRecord1 = std::string(256, ' ');

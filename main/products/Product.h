@@ -1,0 +1,71 @@
+#pragma once
+// The product editor: one product at a time with its derived sell prices, its extension record
+// and its stock; a level-1 user saves or creates it, a stock value change posts to the ledger on
+// request. Opens the tables of the product screens for itself and its satellite screens.
+#include <string>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace products {
+
+struct ProductEntry;
+
+class Product : public ui::Form {
+  public:
+    Product();
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+    ui::ControlArray<ui::Label> Label1{*this};
+    ui::ControlArray<ui::TextBox> Text1{*this};
+    ui::ComboBox Combo1{*this}; // group
+    ui::ComboBox Combo2{*this}; // product type
+    ui::ComboBox Combo3{*this}; // cost type
+    ui::ControlArray<ui::CheckBox> Check1{*this};
+    ui::ListBox List1{*this}; // existing products
+    ui::ListBox List2{*this}; // the type-ahead pick list under the code
+    ui::CommandButton Command1{*this}; // "Sa&ve"
+    ui::CommandButton Command2{*this}; // "&New"
+    ui::CommandButton Command3{*this}; // "&Delete"
+    ui::CommandButton Command4{*this}; // "E&xit"
+    ui::ControlArray<ui::CommandButton> Command5{*this};
+    ui::CommandButton Command6{*this}; // "Show Existing Products"
+    ui::ControlArray<ui::CommandButton> Command7{*this};
+
+    // The stock value of the product as last shown or saved (current stock x unit cost).
+    double RememberedStockValue() const { return rememberedValue_; }
+
+  private:
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click(int Index);
+    void Command6_Click();
+    void Command7_Click(int Index);
+    void Combo1_KeyPress(int& KeyAscii);
+    void List2_Click();
+    void Text1_Change(int Index);
+    void Text1_GotFocus(int Index);
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_LostFocus(int Index);
+
+    void DisplayProd();
+    void GetProducts();
+    void SearchProducts();
+    // Takes entry `place` of the pick list as a click does.
+    void TakePick(int place);
+    // Leaving the code box: the typed code as a product code, shown when it exists.
+    void CodeLostFocus();
+    void ShowRrp(double factor);
+    void NextBox(int Index);
+    ProductEntry Entry() const;
+
+    double rememberedValue_ = 0.0;
+    std::string shownStock_;
+    std::string shownCost_;
+};
+
+} // namespace products

@@ -1,0 +1,157 @@
+#include "product_editor.h"
+
+#include "core/formats.h"
+#include "core/ledger_posting.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "main/products/product_slots.h"
+#include "platform/table/table.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+
+namespace products {
+namespace {
+
+constexpr int kInvprodSlot = 6;
+constexpr int kSinvProdSlot = 9;
+
+// Boxes 0..11 fill the record from position 6 in order: each its own width (the task two
+// hexadecimal digits); the product type follows the description, and the current stock and the
+// stock on order, which no box writes here, follow the stock unit and the brand.
+constexpr std::array<int, 12> kBoxWidths = {9, 32, 8, 3, 55, 3, 5, 8, 8, 8, 4, 5};
+
+std::string Digit(int value) {
+    return std::string(1, static_cast<char>('0' + value));
+}
+
+std::string Money(std::string_view text) {
+    return core::FormatMoney(core::NumericValue(text), 8);
+}
+
+// Opens a line table for the look-up; false when it is not there (the program has ended).
+bool OpenLines(std::string_view name, int slot) {
+    core::OpenTable(name, slot, "PROD", slot);
+    return core::DataHandles[static_cast<size_t>(slot)] != nullptr;
+}
+
+void CloseLines(int slot) {
+    const auto s = static_cast<size_t>(slot);
+    if (core::DataHandles[s]) table::d4close(core::DataHandles[s]);
+    core::DataHandles[s] = nullptr;
+    core::IndexHandles[s] = nullptr;
+    core::TagHandles[s] = nullptr;
+}
+
+} // namespace
+
+std::string ProductSaveFault(const ProductEntry& entry) {
+    const std::string code = core::PadRight(entry.text[0], records::kProductCodeLength);
+    std::string message;
+    if (core::UserLevel > 1) message = "You have No Access to this function!";
+    if (entry.groupItem == 0) message = "Must specify a Group!";
+    if (core::Trim(code).empty()) {
+        message = "Must enter code!";
+    } else if (!records::IsValidProductCode(code)) {
+        message = "Invalid character!";
+    }
+    if (core::Trim(entry.text[1]).empty()) message = "Need Description!";
+    return message;
+}
+
+double SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger) {
+    const std::string code = core::PadRight(entry.text[0], records::kProductCodeLength);
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return remembered;
+
+    long recordNo = 0;
+    std::string record = records::Product.blankRecord();
+    if (core::FindRecord(code, kProductSlot) == 0) {
+        record = core::RecordBuffer;
+        recordNo = table::d4recNoLow(core::DataHandles[kProductSlot]);
+    }
+    records::Product.set(record, "GROUP", entry.group);
+    int position = 6;
+    for (int i = 0; i < 12; ++i) {
+        const std::string& typed = entry.text[static_cast<size_t>(i)];
+        int width = kBoxWidths[static_cast<size_t>(i)];
+        std::string value;
+        if (i == 3) {
+            value = core::ToHex2(typed);
+            width = 2;
+        } else if (i >= 7 && i <= 9) {
+            value = Money(typed);
+        } else {
+            value = core::PadRight(typed, width);
+        }
+        records::SetMid(record, {position, width}, value);
+        position += width;
+        if (i == 1) records::SetMid(record, {position++, 1}, Digit(entry.productType));
+        if (i == 5 || i == 6) position += 8;
+    }
+    records::Product.set(record, "INVENTORY", entry.inventory ? "Y" : "N");
+    records::Product.set(record, "PRICELIST", entry.priceList ? "Y" : "N");
+    records::SetMid(record, records::kProductExclusive, entry.exclusive != 0 ? "2" : "0");
+    records::SetMid(record, records::kProductExcludeCommission, entry.excludeCommission ? "1" : "0");
+    records::SetMid(record, records::kProductPickLocation, core::UpperCase(entry.text[13]));
+    records::Product.set(record, "COSTTYPE", Digit(entry.costType));
+    records::Product.set(record, "REALCOST", entry.text[12]);
+    // A stock box left as it was shown keeps what is stored now: an invoice or a receipt at
+    // another desk may have moved it since.
+    const bool keepStoredStock = recordNo != 0 && entry.text[14] == entry.shownStock;
+    if (!keepStoredStock) records::Product.set(record, "CURSTOCK", Money(entry.text[14]));
+    core::RecordBuffer = record;
+    core::WriteRecord(kProductSlot, recordNo);
+
+    core::ProductCost = core::NumericValue(entry.text[7]);
+    const double stock = core::NumericValue(records::Product.get(record, "CURSTOCK"));
+    const double stockValue = stock * core::ProductCost;
+    // A product appended by this save had no stock value before it, whatever was on display.
+    double before = recordNo == 0 ? 0.0 : remembered;
+    if (keepStoredStock) before = stock * core::NumericValue(entry.shownCost);
+    if (updateLedger && stockValue != before)
+        core::PostStandardPairs(0, 0, stockValue - before, core::Today, kGenledSlot);
+
+    long moreNo = 0;
+    std::string more = records::Prodmore.blankRecord();
+    if (core::FindRecord(code, kProdmoreSlot) == 0) {
+        more = core::RecordBuffer;
+        moreNo = table::d4recNoLow(core::DataHandles[kProdmoreSlot]);
+    }
+    records::Prodmore.set(more, "CODE", code);
+    records::Prodmore.set(more, "USPRICE", Money(entry.text[15]));
+    records::Prodmore.set(more, "BARCODE", entry.text[16]);
+    records::Prodmore.set(more, "PENDING", Money(entry.text[17]));
+    records::Prodmore.set(more, "MOULDDEPTH", core::RightAlignNum(entry.text[18], 5));
+    records::Prodmore.set(more, "SALEWS", Money(entry.text[19]));
+    records::Prodmore.set(more, "SALETR", Money(entry.text[20]));
+    records::Prodmore.set(more, "RRP_FACTOR", entry.text[21]);
+    core::RecordBuffer = more;
+    core::WriteRecord(kProdmoreSlot, moreNo);
+
+    core::CloseFile(core::kUpdateLockFile);
+    return stockValue;
+}
+
+bool ProductOnInvoices(std::string_view code) {
+    bool found = false;
+    if (OpenLines("InvProd", kInvprodSlot)) found = core::FindRecord(code, kInvprodSlot) == 0;
+    if (!found && OpenLines("SInvProd", kSinvProdSlot)) found = core::FindRecord(code, kSinvProdSlot) == 0;
+    CloseLines(kInvprodSlot);
+    CloseLines(kSinvProdSlot);
+    return found;
+}
+
+void DeleteProduct(std::string_view code) {
+    if (core::FindRecord(code, kProductSlot) == 0)
+        core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProductSlot]));
+    if (core::FindRecord(code, kProdmoreSlot) == 0)
+        core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProdmoreSlot]));
+}
+
+std::string RoundedRrp(double amount) {
+    return core::FormatMoney(amount + 0.5, 8).substr(0, 6) + "00";
+}
+
+} // namespace products

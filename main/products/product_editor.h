@@ -1,0 +1,48 @@
+#pragma once
+// The product editor's business operations: the checks of a save, the save of the product and its
+// extension record with the ledger posting of a change in stock value, and the delete.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace products {
+
+// What the editor's controls hold when it saves.
+struct ProductEntry {
+    std::array<std::string, 22> text; // Text1(0) .. Text1(21)
+    int groupItem = 0;                // Combo1 selection: 0 "No Group Selected"
+    std::string group;                // the first 4 characters of the selected Combo1 item
+    int productType = 0;              // Combo2
+    int costType = 0;                 // Combo3
+    bool inventory = true;            // Check1(0)
+    bool priceList = true;            // Check1(1)
+    int exclusive = 0;                // Check1(4): any set state marks an exclusive product
+    bool excludeCommission = false;   // Check1(5)
+    // Text1(14) and Text1(7) as the product was shown: an unchanged stock box keeps the stock
+    // stored meanwhile, and the ledger then counts only the change made here.
+    std::string shownStock;
+    std::string shownCost;
+};
+
+// The message of the last failing check of a save, or "" when it may be saved.
+std::string ProductSaveFault(const ProductEntry& entry);
+
+// Writes the product under the code of Text1(0) (rewritten when it exists, else appended) and
+// its prodmore record (created when missing) under the update lock. With `updateLedger`, a stock
+// value that differs from `remembered` (0 for an appended product) posts the difference to 2160
+// and 4910; when the stock box was left as shown, the stock another desk moved meanwhile is
+// valued at the cost shown, as that desk posted it. Returns the stock value, the editor's new
+// remembered value.
+double SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger);
+
+// True when an invoice or supplier invoice product line names the code (9 characters). Opens
+// Invprod into slot 6 and SinvProd into slot 9 for the look-up and closes them again.
+bool ProductOnInvoices(std::string_view code);
+
+// Marks the product and its own prodmore record deleted.
+void DeleteProduct(std::string_view code);
+
+// RnDn of the RRP: the amount plus 0.5 as money in 8, its first 6 characters and "00".
+std::string RoundedRrp(double amount);
+
+} // namespace products

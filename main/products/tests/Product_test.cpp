@@ -1,0 +1,455 @@
+#include "main/products/Product.h"
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "core/tests/genled_fixture.h"
+#include "core/update_lock.h"
+#include "main/products/ProdSrch.h"
+#include "main/products/product_editor.h"
+#include "main/products/product_slots.h"
+#include "platform/table/table.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "products_fixture.h"
+#include "records/genled.h"
+#include "records/invprod.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/sinvprod.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/stockchg.h"
+
+namespace products_tests {
+namespace {
+
+using products::ProductEntry;
+using ui::testing::UiDriver;
+
+std::string Item(const std::string& code, const std::string& group, const std::string& cost,
+                 const std::string& stock, const Fields& more = {}) {
+    Fields fields = {{"GROUP", group},       {"CODE", code},          {"DESCRIPTIN", "Product " + code},
+                     {"UNITCOST", cost},     {"CURSTOCK", stock},     {"WSPRICE", "    0.00"},
+                     {"TRPRICE", "    0.00"}, {"INVENTORY", "Y"},     {"PRICELIST", "Y"}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return Row(records::Product, fields);
+}
+
+// The tables the editor opens, with groups 1 (wholesale markup 60) and 2, and the stock accounts.
+class ProductEditorTest : public ProductsTest {
+  protected:
+    void MakeTables(const std::vector<std::string>& products, const std::vector<std::string>& extensions = {},
+                    const std::vector<std::string>& invoiceLines = {},
+                    const std::vector<std::string>& supplierLines = {}) {
+        MakeIndexedTable(records::ProdGrp,
+                         {Row(records::ProdGrp, {{"GROUPNUM", "   1"}, {"DESCRIPTN", "Mouldings"},
+                                                 {"TRMARKUP", "25"}, {"WSMARKUP", "60"}}),
+                          Row(records::ProdGrp, {{"GROUPNUM", "   2"}, {"DESCRIPTN", "Mats"},
+                                                 {"TRMARKUP", "20"}, {"WSMARKUP", "100"}})});
+        MakeIndexedTable(records::Product, products);
+        MakeIndexedTable(records::Prodmore, extensions);
+        MakeIndexedTable(records::StockChg);
+        MakeIndexedTable(records::SordProd);
+        MakeIndexedTable(records::Sorder);
+        MakeIndexedTable(records::Invprod, invoiceLines);
+        MakeIndexedTable(records::SinvProd, supplierLines);
+        core_tests::MakeGenled(folder.prefix(), {core_tests::Account("2160"), core_tests::Account("4910")});
+        OpenGst("10");
+    }
+    void TearDown() override {
+        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "the update lock was left held";
+        ProductsTest::TearDown();
+    }
+    // This month's cell of a stock account.
+    double StockCell(const std::string& code) {
+        for (const auto& row : Stored(records::Genled))
+            if (records::Genled.get(row, "CODE") == code)
+                return core::NumericValue(row.substr(static_cast<size_t>(records::GenledCellPosition(1, 3) - 1), 12));
+        ADD_FAILURE() << "no account " << code;
+        return 0;
+    }
+    std::string StoredProduct(const std::string& code) {
+        for (const auto& row : Stored(records::Product))
+            if (records::Product.get(row, "CODE") == records::ProductCode(code) && row[0] == ' ') return row;
+        return "";
+    }
+    size_t LiveProducts() {
+        size_t n = 0;
+        for (const auto& row : Stored(records::Product))
+            if (row[0] == ' ') ++n;
+        return n;
+    }
+    // Types a code and leaves the box, as a user picking a product by its code.
+    void ShowCode(products::Product& f, const std::string& code) {
+        ui.Type(f.Text1(0), code);
+        ui.Focus(f.Text1(1));
+    }
+    // What another workstation does meanwhile: rewrites one field of a stored product.
+    void ChangeElsewhere(long recordNo, const char* field, const std::string& value) {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "Product");
+        ASSERT_EQ(table::d4go(d, recordNo), 0);
+        std::string rec = table::d4recordLow(d);
+        records::Product.set(rec, field, value);
+        table::d4recordLow(d) = rec;
+        ASSERT_EQ(table::d4writeVB(d, recordNo), 0);
+        table::code4initUndo(cb);
+    }
+
+    UiDriver ui;
+};
+
+TEST(ProductSaveFault, TheLastFailingCheckWins) {
+    struct Case {
+        int level;
+        int groupItem;
+        const char* code;
+        const char* description;
+        const char* message;
+    } cases[] = {
+        {1, 1, "MOULD-1", "Oak", ""},
+        {2, 1, "MOULD-1", "Oak", "You have No Access to this function!"},
+        {2, 1, "MOULD-1", "  ", "Need Description!"},
+        {1, 0, "MOULD-1", "Oak", "Must specify a Group!"},
+        {2, 0, "MOULD-1", "Oak", "Must specify a Group!"},
+        {1, 1, "", "Oak", "Must enter code!"},
+        {1, 1, "A_B", "Oak", "Invalid character!"},
+        {1, 1, "a-b", "Oak", "Invalid character!"}, // the save takes the box as it stands
+        {1, 0, "A#", "", "Need Description!"},
+    };
+    for (const auto& c : cases) {
+        core::UserLevel = c.level;
+        ProductEntry e;
+        e.groupItem = c.groupItem;
+        e.text[0] = c.code;
+        e.text[1] = c.description;
+        EXPECT_EQ(products::ProductSaveFault(e), c.message) << c.level << " " << c.code << " " << c.description;
+    }
+    core::UserLevel = 0;
+}
+
+ProductEntry NewEntry() {
+    ProductEntry e;
+    e.text = {"NEW-1", "New moulding", "00001234", "10", "Info text", "mtr", "BR1", "2.5", "12", "", "10",
+              "20",    "3.10",         "a1b",      "4",  "7.5",       "9312345", "1", "25", "", "13.5", "1.6"};
+    e.groupItem = 1;
+    e.group = "   1";
+    e.productType = 1;
+    e.costType = 1;
+    e.inventory = true;
+    e.priceList = false;
+    e.exclusive = ui::vbGrayed;
+    e.excludeCommission = true;
+    return e;
+}
+
+TEST_F(ProductEditorTest, ANewProductIsWrittenByteForByte) {
+    MakeTables({Item("A-FIRST", "   1", "    1.00", "    1.00")});
+    core::OpenTable("Product", products::kProductSlot, "CODE", products::kCodeTagSlot);
+    core::OpenTable("Prodmore", products::kProdmoreSlot, "CODE", products::kProdmoreTagSlot);
+    core::OpenTable("Genled", products::kGenledSlot, "CODE", products::kGenledSlot);
+    EXPECT_DOUBLE_EQ(products::SaveProduct(NewEntry(), 0.0, false), 10.0);
+    const auto rows = Stored(records::Product);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], Row(records::Product, {{"GROUP", "   1"},
+                                              {"CODE", "NEW-1"},
+                                              {"DESCRIPTIN", "New moulding"},
+                                              {"PRODTYPE", "1"},
+                                              {"JOBTASK", "000012340A"},
+                                              {"PRODINFO", "Info text"},
+                                              {"STOCKUNIT", "mtr"},
+                                              {"CURSTOCK", "    4.00"},
+                                              {"BRAND", "BR1"},
+                                              {"UNITCOST", "    2.50"},
+                                              {"WSPRICE", "   12.00"},
+                                              {"TRPRICE", "    0.00"},
+                                              {"WASTEPCT", "10"},
+                                              {"WIDTHMM", "20"},
+                                              {"INVENTORY", "Y"},
+                                              {"PRICELIST", "N"},
+                                              {"U_NEXTYEAR", "21A1B"},
+                                              {"COSTTYPE", "1"},
+                                              {"REALCOST", "3.10"}}));
+    const auto more = Stored(records::Prodmore);
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(more[0], Row(records::Prodmore, {{"CODE", "NEW-1"},
+                                               {"USPRICE", "    7.50"},
+                                               {"BARCODE", "9312345"},
+                                               {"PENDING", "    1.00"},
+                                               {"MOULDDEPTH", "   25"},
+                                               {"SALEWS", "    0.00"},
+                                               {"SALETR", "   13.50"},
+                                               {"RRP_FACTOR", "1.6"}}));
+    EXPECT_DOUBLE_EQ(StockCell("2160"), 0.0); // the option was not ticked
+}
+
+TEST_F(ProductEditorTest, ARewriteKeepsWhatTheEditorDoesNotEdit) {
+    const std::string stored = Item("NEW-1", "   2", "    9.99", "   30.00",
+                                    {{"ONORDER", "   60.00"}, {"U_CURYEAR", "CURYR123"}, {"U_NEXTYEAR", "00ZZZxyz"}});
+    const std::string storedMore = Row(records::Prodmore, {{"CODE", "NEW-1"},
+                                                           {"QBACKORD", "    2.00"},
+                                                           {"ONPROFORMA", "    1.00"},
+                                                           {"CARTONLEN", "125"},
+                                                           {"CARTONVOL", "  0.2375"},
+                                                           {"DIMMANUF", "10 x 20 x 30"},
+                                                           {"RRP", "   99.00"},
+                                                           {"CLASSIF", "CLASS-A"},
+                                                           {"RESERVED", "left alone"}});
+    MakeTables({stored}, {storedMore});
+    core::OpenTable("Product", products::kProductSlot, "CODE", products::kCodeTagSlot);
+    core::OpenTable("Prodmore", products::kProdmoreSlot, "CODE", products::kProdmoreTagSlot);
+    core::OpenTable("Genled", products::kGenledSlot, "CODE", products::kGenledSlot);
+    ProductEntry e = NewEntry();
+    e.shownStock = "30.00";
+    e.text[14] = "30.00";
+    products::SaveProduct(e, 0.0, false);
+    const auto rows = Stored(records::Product);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string& row = rows[0];
+    EXPECT_EQ(row.substr(128, 8), "   60.00");                 // 129-136, stock on order
+    EXPECT_EQ(row.substr(171, 8), "CURYR123");                 // 172-179
+    EXPECT_EQ(row.substr(184, 3), "xyz");                      // 185-187
+    EXPECT_EQ(row.substr(179, 5), "21A1B");                    // what the editor does write there
+    EXPECT_EQ(records::Product.get(row, "CURSTOCK"), "   30.00");
+    EXPECT_EQ(records::Product.get(row, "GROUP"), "   1");
+    const auto more = Stored(records::Prodmore);
+    ASSERT_EQ(more.size(), 1u);
+    std::string expected = storedMore;
+    for (auto [field, value] : {std::pair{"USPRICE", "    7.50"}, {"BARCODE", "9312345"}, {"PENDING", "    1.00"},
+                                {"MOULDDEPTH", "   25"}, {"SALEWS", "    0.00"}, {"SALETR", "   13.50"},
+                                {"RRP_FACTOR", "1.6"}})
+        records::Prodmore.set(expected, field, value);
+    EXPECT_EQ(more[0], expected);
+}
+
+TEST_F(ProductEditorTest, StockValueChangesPostToTheLedger) {
+    MakeTables({Item("FRAME-10", "   1", "    2.00", "   10.00")}, {Row(records::Prodmore, {{"CODE", "FRAME-10"}})});
+    products::Product f;
+    ui.Open(f);
+    ui.Click(f.Check1(3));
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* saved;
+        double posted; // the running total of 2160 and 4910
+    } steps[] = {
+        {"cost 2.00 to 2.50 on 10 in stock",
+         [&] {
+             ShowCode(f, "FRAME-10");
+             ui.Type(f.Text1(7), "2.50");
+         },
+         "FRAME-10 ", 5.00},
+        {"saved again unchanged", [] {}, "FRAME-10 ", 5.00},
+        {"a new product of 4 at 3.00",
+         [&] {
+             ui.Click(f.Command2);
+             ui.Type(f.Text1(0), "NEW-4");
+             ui.Type(f.Text1(1), "Four at three");
+             ui.Type(f.Text1(7), "3");
+             ui.Type(f.Text1(14), "4");
+         },
+         "NEW-4    ", 17.00},
+        {"an unknown code typed over a product posts its whole value",
+         [&] {
+             ShowCode(f, "FRAME-10");
+             ShowCode(f, "COPY-1");
+         },
+         "COPY-1   ", 42.00},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        ui.ExpectMsgBox(std::string("Product ") + s.saved + " Saved!");
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+        EXPECT_DOUBLE_EQ(StockCell("2160"), s.posted);
+        EXPECT_DOUBLE_EQ(StockCell("4910"), s.posted);
+    }
+    EXPECT_EQ(records::Product.get(StoredProduct("COPY-1"), "CURSTOCK"), "   10.00");
+    EXPECT_EQ(records::Product.get(StoredProduct("COPY-1"), "UNITCOST"), "    2.50");
+}
+
+TEST_F(ProductEditorTest, StockMovedElsewhereSinceItWasShownStays) {
+    MakeTables({Item("FRAME-10", "   1", "    2.50", "   10.00")}, {Row(records::Prodmore, {{"CODE", "FRAME-10"}})});
+    products::Product f;
+    ui.Open(f);
+    ui.Click(f.Check1(3));
+    ShowCode(f, "FRAME-10");
+    EXPECT_EQ(f.Text1(14).Text(), "10.00");
+    // An invoice at another desk sells 3 (and posts their cost itself).
+    ChangeElsewhere(1, "CURSTOCK", "    7.00");
+    ui.Type(f.Text1(7), "3.00");
+    ui.ExpectMsgBox("Product FRAME-10  Saved!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(records::Product.get(StoredProduct("FRAME-10"), "CURSTOCK"), "    7.00");
+    EXPECT_EQ(f.Text1(14).Text(), "7.00");
+    // Only the change of cost made here: 7 x 0.50.
+    EXPECT_DOUBLE_EQ(StockCell("2160"), 3.50);
+    // A stock typed into the box is written as typed.
+    ui.Type(f.Text1(14), "12");
+    ui.ExpectMsgBox("Product FRAME-10  Saved!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(records::Product.get(StoredProduct("FRAME-10"), "CURSTOCK"), "   12.00");
+    EXPECT_DOUBLE_EQ(StockCell("2160"), 3.50 + 15.00);
+}
+
+TEST_F(ProductEditorTest, DeleteIsRefusedWhileInvoicesNameTheProduct) {
+    MakeTables({Item("ABC", "   1", "    1.00", "    1.00"), Item("ABC123", "   1", "    1.00", "    1.00"),
+                Item("DEF", "   1", "    1.00", "    1.00"), Item("AAA", "   1", "    1.00", "    1.00")},
+               {Row(records::Prodmore, {{"CODE", "ABC"}}), Row(records::Prodmore, {{"CODE", "ABC123"}})},
+               {Row(records::Invprod, {{"INVNUM", "00000010"}, {"PRODCODE", "ABC123"}, {"QTY", "   2"}})},
+               {Row(records::SinvProd, {{"INVNUM", "S-1"}, {"PRODCODE", "DEF"}})});
+    struct Case {
+        int level;
+        const char* code;
+        int answer;
+        std::vector<std::string> after; // the messages after the question
+        bool deleted;
+    } cases[] = {
+        {1, "DEF", ui::vbYes, {"Invoices are present which contain this product!"}, false},
+        {1, "NOPE", ui::vbYes, {"Product does not exist!"}, false},
+        {2, "ABC", ui::vbYes, {"No Authority!"}, false},
+        {1, "ABC", ui::vbNo, {}, false},
+        {1, "ABC", ui::vbYes, {"Product has been deleted"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        core::UserLevel = c.level;
+        products::Product f;
+        ui.Open(f);
+        ui.Type(f.Text1(0), c.code);
+        ui.ExpectMsgBox(std::string("Delete Product Code ") + core::PadRight(c.code, 9) + "?  Proceed?", c.answer);
+        for (const auto& m : c.after)
+            ui.ExpectMsgBox(m);
+        const size_t liveBefore = LiveProducts();
+        ui.Click(f.Command3);
+        ui.VerifyAllShown();
+        EXPECT_EQ(LiveProducts(), liveBefore - (c.deleted ? 1 : 0));
+        // The invoice line tables are closed again.
+        EXPECT_EQ(core::DataHandles[6], nullptr);
+        EXPECT_EQ(core::DataHandles[9], nullptr);
+        if (c.deleted) {
+            EXPECT_EQ(f.Text1(0).Text(), "AAA"); // the first product is shown
+        }
+        f.Unload();
+    }
+    EXPECT_FALSE(StoredProduct("ABC123").empty());
+    const auto more = Stored(records::Prodmore);
+    EXPECT_EQ(more[0][0], '*');
+    EXPECT_EQ(more[1][0], ' ');
+}
+
+TEST_F(ProductEditorTest, PickingByCodePickListAndSearch) {
+    MakeTables({Item("FRAME-10", "   1", "   12.50", "    5.00"), Item("FRAME-20", "   2", "    4.00", "    3.00"),
+                Item("GLASS", "   2", "    1.00", "    1.00")},
+               {Row(records::Prodmore, {{"CODE", "FRAME-10"}, {"RRP_FACTOR", "1.6"}})});
+    products::Product f;
+    ui.Open(f);
+    // An unknown code typed in lower case: upper case, filled to 9, nothing else changes.
+    ShowCode(f, "ab-1");
+    EXPECT_EQ(f.Text1(0).Text(), "AB-1     ");
+    EXPECT_EQ(f.Text1(1).Text(), "");
+
+    // Several matches show the pick list; Ctrl then B takes the second.
+    ui.Type(f.Text1(0), "fr");
+    ASSERT_TRUE(f.List2.Visible());
+    ASSERT_EQ(f.List2.ListCount(), 2);
+    ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
+    ui.PressKey(ui::vbKeyB, ui::vbCtrlMask);
+    EXPECT_FALSE(f.List2.Visible());
+    EXPECT_EQ(f.Text1(0).Text(), "FRAME-20 ");
+    EXPECT_EQ(f.Text1(1).Text(), "Product FRAME-20");
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+    EXPECT_EQ(f.Combo1.ListIndex(), 2);
+    // Group 2 doubles the cost: 8.00, GST 0.80.
+    EXPECT_EQ(f.Label1(28).Caption(), "    8.00");
+    EXPECT_EQ(f.Label1(29).Caption(), "    0.80");
+    EXPECT_EQ(f.Label1(30).Caption(), "    8.80");
+    EXPECT_EQ(f.Label1(52).Caption(), "");
+
+    // The search hands its pick back.
+    ui.ExpectModal("ProdSrch", [&](ui::Form& form) {
+        auto& search = dynamic_cast<products::ProdSrch&>(form);
+        EXPECT_EQ(search.Combo1.ListIndex(), 2);
+        ui.Type(search.Text1(0), "FRAME-1");
+        ui.Click(search.Command2);
+        ASSERT_EQ(search.List2.ListCount(), 1);
+        ui.Pick(search.List2, 0);
+    });
+    ui.PressKey(ui::vbKeyF4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(0).Text(), "FRAME-10");
+    EXPECT_EQ(f.Text1(7).Text(), "   12.50");
+    EXPECT_EQ(f.Text1(14).Text(), "5.00");
+    // Derived wholesale 12.50 x 1.6 = 20.00; the RRP factor 1.6 makes 32.00, a typed 2 makes 40.
+    EXPECT_EQ(f.Label1(28).Caption(), "   20.00");
+    EXPECT_EQ(f.Label1(52).Caption(), "   32.00");
+    ui.Type(f.Text1(21), "2");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Label1(52).Caption(), "   40.00");
+    EXPECT_DOUBLE_EQ(f.RememberedStockValue(), 62.50);
+}
+
+TEST_F(ProductEditorTest, SatelliteScreensNeedAProductAndAdjustingNeedsLevelOne) {
+    MakeTables({Item("FRAME-10", "   1", "    2.00", "   10.00")});
+    std::vector<std::string> opened;
+    const auto previous = core::SetScreenOpener([&](std::string_view name) { opened.emplace_back(name); });
+    core::UserLevel = 2;
+    {
+        products::Product f;
+        ui.Open(f);
+        ui.Type(f.Text1(0), "NOPE");
+        ui.ExpectMsgBox("Product must exist!");
+        ui.Click(f.Command7(0));
+        ui.VerifyAllShown();
+        ShowCode(f, "FRAME-10");
+        ui.Click(f.Command7(2));
+        ui.Click(f.Command7(1));
+        EXPECT_EQ(records::Product.get(core::WorkRecord, "CODE"), "FRAME-10 ");
+        // Stock and pending stock are level 1's to type.
+        ui.ExpectMsgBox("You have No Access to this function!");
+        ui.Focus(f.Text1(14));
+        ui.VerifyAllShown();
+        EXPECT_TRUE(f.Text1(15).HasFocus());
+        ui.ExpectMsgBox("No authority!");
+        ui.Click(f.Command2);
+        ui.VerifyAllShown();
+        ui.PressKey(ui::vbKeyF5);
+        ui.PressKey(ui::vbKeyEscape);
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    core::SetScreenOpener(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>{"ProdStatus", "EdStock"}));
+    EXPECT_EQ(core::ProdSrchCaller, 0);
+    EXPECT_EQ(core::DataHandles[products::kProductSlot], nullptr);
+}
+
+TEST_F(ProductEditorTest, NavigationStaysOnTheProducts) {
+    MakeTables({Item("B", "   1", "    1.00", "    1.00"), Item("A", "   1", "    1.00", "    1.00"),
+                Item("C", "   2", "    1.00", "    1.00")});
+    products::Product f;
+    ui.Open(f);
+    EXPECT_EQ(f.Text1(0).Text(), ""); // the first product is not shown at load
+    struct Step {
+        int button;
+        const char* code;
+    } steps[] = {{0, "A"}, {2, "B"}, {1, "C"}, {2, "C"}, {3, "B"}, {3, "A"}, {3, "A"}};
+    for (const auto& s : steps) {
+        ui.Click(f.Command5(s.button));
+        EXPECT_EQ(f.Text1(0).Text(), s.code) << s.button;
+    }
+    ui.Click(f.Check1(2));
+    ui.Pick(f.Combo1, 1);
+    ui.Click(f.Command6);
+    EXPECT_TRUE(f.List1.Visible());
+    ASSERT_EQ(f.List1.ListCount(), 2);
+    EXPECT_EQ(f.List1.List(1), "B         Product B                       ");
+}
+
+} // namespace
+} // namespace products_tests

@@ -1,0 +1,17 @@
+#pragma once
+// Invprod: the product lines of sales invoices. Readers take the quantity as the value of
+// positions 19-24 (the number stops at the flag characters).
+#include "layout.h"
+
+namespace records {
+
+inline const Layout Invprod("Invprod", {
+                                           {"INVNUM", 'C', 8},
+                                           {"PRODCODE", 'C', 9},
+                                           {"QTY", 'C', 4},
+                                           {"SPECIAL", 'C', 1},
+                                           {"LINEFLAG", 'C', 1},
+                                           {"PRICE", 'C', 8},
+                                       });
+
+} // namespace records
