@@ -10,6 +10,7 @@
 #include "numbered_files.h"
 #include "platform/table/date4.h"
 #include "platform/table/resolve_data_file.h"
+#include "records/config1.h"
 #include "run_state.h"
 #include "update_lock.h"
 
@@ -22,8 +23,6 @@ constexpr long kLastMonthEnd = 1;
 constexpr long kFirstOpen = 2;
 constexpr long kYearStartDay = 3;
 constexpr const char* kBypassName = "bypass.txt";
-constexpr size_t kClosedBeforeOffset = 244;
-constexpr size_t kClosedBeforeLength = 8;
 // After three roll-overs every block holds only the carried openings, so more change nothing.
 constexpr int kMostRolloversWorthRunning = 3;
 
@@ -50,8 +49,8 @@ std::string FirstOfJuly(int year) {
 
 // ClosedBefore of the configuration, or "" when it holds only blanks or NUL bytes.
 std::string ClosedBefore() {
-    if (ConfigRecord1.size() < kClosedBeforeOffset + kClosedBeforeLength) return "";
-    std::string date = ConfigRecord1.substr(kClosedBeforeOffset, kClosedBeforeLength);
+    const std::string date = records::BusinessDetails.get(ConfigRecord1, "ClosedBefore");
+    if (date.size() < 8) return "";
     bool blank = std::all_of(date.begin(), date.end(), [](char c) { return c == ' ' || c == '\0'; });
     return blank ? "" : date;
 }

@@ -11,6 +11,7 @@
 #include "core/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
+#include "records/config1.h"
 
 namespace main_program {
 namespace {
@@ -101,7 +102,7 @@ void menu::Form_Load() {
     core::DocumentKind = 0;
     core::ShowConvertedLines = 0;
     core::NotesKey.clear();
-    const std::string businessName = core::ConfigRecord1.substr(0, 32);
+    const std::string businessName = records::BusinessDetails.get(core::ConfigRecord1, "BusinessName");
     Label1(0).SetCaption(core::TrimRight(businessName) + "\r\n" + "  Ver " + "1350");
     Label1(1).SetCaption("  User " + core::UserId);
 }

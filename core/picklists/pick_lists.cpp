@@ -12,6 +12,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/vb.h"
+#include "records/config1.h"
 
 namespace core {
 namespace {
@@ -24,8 +25,6 @@ constexpr int kFrameTwips = 200;
 constexpr int kOneEntryTwips = 445;
 
 // Where config1.dat record 1 holds the least typed lengths (offsets from 0).
-constexpr size_t kProductListAfterOffset = 208;
-constexpr size_t kCustomerListAfterOffset = 209;
 
 constexpr int kShownAsListCaller = 20;
 
@@ -41,9 +40,8 @@ std::string SearchText(std::string_view typed) {
 }
 
 // A one-character setting of ConfigRecord1 read as a number (blank or missing reads as 0).
-int LeastTyped(size_t offset) {
-    if (ConfigRecord1.size() <= offset) return 0;
-    return ParseInt(std::string_view(ConfigRecord1).substr(offset, 1));
+int LeastTyped(std::string_view field) {
+    return ParseInt(records::BusinessDetails.get(ConfigRecord1, field));
 }
 
 std::string Mark(int place) {
@@ -138,7 +136,7 @@ void SearchKeyPickList(const PickTable& t, const std::array<int, N>& callersWith
                        ui::ListBox& list, int caller, ui::TextBox* box) {
     if (PickListState == 3) return;
     const std::string text = SearchText(typed);
-    if (static_cast<int>(text.size()) < LeastTyped(kCustomerListAfterOffset)) return;
+    if (static_cast<int>(text.size()) < LeastTyped("CustomerListAfter")) return;
     table::Data4* d = DataHandles[static_cast<size_t>(t.slot)];
     KeepResult(table::d4tagSelect(d, TagHandles[kSearchKeyTagSlot]));
     const Matches found = FillList(t, text, list);
@@ -185,7 +183,7 @@ void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::
     ProductPicked = 0;
     if (PickListState == 3) return;
     const std::string text = SearchText(typed);
-    if (static_cast<int>(text.size()) < LeastTyped(kProductListAfterOffset)) return;
+    if (static_cast<int>(text.size()) < LeastTyped("ProductListAfter")) return;
     const Matches found = FillList(kProducts, text, list);
 
     if (found.count == 0) {

@@ -14,6 +14,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
+#include "records/config1.h"
 #include "report_state.h"
 
 namespace core {
@@ -32,9 +33,10 @@ std::string SignedNumber(int n) {
     return (n < 0 ? "" : " ") + std::to_string(n);
 }
 
-// The first 32 characters of configuration record 1, trailing blanks included.
+// The business name of the configuration, trailing blanks included.
 std::string BusinessName() {
-    return PadRight(std::string_view(ConfigRecord1).substr(0, 32), 32);
+    const records::Field& name = records::BusinessDetails.field("BusinessName");
+    return PadRight(records::BusinessDetails.get(ConfigRecord1, name.name), name.length);
 }
 
 // Two blanks, a fixed notice padded to 49 characters, "Page:": 56 characters.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/update_lock.h"
+#include "records/config1.h"
 #include "data_folder_fixture.h"
 #include "genled_fixture.h"
 #include "testing/child_process.h"
@@ -193,7 +194,7 @@ TEST_F(PeriodsTest, FinancialYearAndEarliestOpenDate) {
     MakeGenled(folder.prefix(), {});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.today) + " closed before \"" + c.closedBefore + "\"");
-        core::ConfigRecord1.replace(244, 8, c.closedBefore);
+        records::BusinessDetails.set(core::ConfigRecord1, "ClosedBefore", c.closedBefore);
         core::SetClockForTesting(c.today);
         SetPeriods();
         EXPECT_EQ(core::TodayMonthIndex, c.monthIndex);

@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/ui/dialogs.h"
+#include "records/config1.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
@@ -15,17 +16,12 @@
 namespace products {
 namespace {
 
-// Where record 1 of config1.dat keeps the rounding codes of derived prices (offsets from 0).
-constexpr size_t kRoundWholesaleOffset = 204;
-constexpr size_t kRoundRetailOffset = 205;
-
 // Below or at this, a SALE price does not apply, a stored wholesale price carries no GST and a
 // trade price point gives way to the derived trade price.
 constexpr double kLeastPrice = 0.2;
 
-int RoundingCode(size_t offset) {
-    const std::string& config = core::ConfigRecord1;
-    return core::ParseInt(offset < config.size() ? config.substr(offset, 1) : std::string());
+int RoundingCode(std::string_view field) {
+    return core::ParseInt(records::BusinessDetails.get(core::ConfigRecord1, field));
 }
 
 // FindRecord without disturbing RecordBuffer: the caller may still hold the product there.
@@ -92,8 +88,8 @@ void CalcSellPrices(std::string_view product, std::string_view date) {
     }
     const double tradeMarkup = NumericValue(records::ProdGrp.get(group, "TRMARKUP")) / 100;
     const double wholesaleMarkup = NumericValue(records::ProdGrp.get(group, "WSMARKUP")) / 100;
-    const int roundWholesale = RoundingCode(kRoundWholesaleOffset);
-    const int roundRetail = RoundingCode(kRoundRetailOffset);
+    const int roundWholesale = RoundingCode("RoundWholesale");
+    const int roundRetail = RoundingCode("RoundRetail");
     core::GetGstRate(date);
     core::ProductCost = NumericValue(records::Product.get(record, "UNITCOST"));
 

@@ -15,12 +15,21 @@
 #include "core/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "records/config1.h"
 
 using main_program::menu;
 using main_program::Reports;
 using ui::testing::UiDriver;
 
 namespace {
+
+// Configuration record 1 with the business name and ABN set.
+std::string BusinessRecord(const std::string& name, const std::string& abn) {
+    std::string record = records::BusinessDetails.blankRecord();
+    records::BusinessDetails.set(record, "BusinessName", name);
+    records::BusinessDetails.set(record, "Abn", abn);
+    return record;
+}
 
 // What a screen found in the run state when a hub asked for it.
 struct Opened {
@@ -51,7 +60,7 @@ class Menus : public ::testing::Test {
         core::InterceptProgramEnd([this](int status) { endStatus = status; });
         core::FunctionCode = 0;
         core::ReportNumber = 0;
-        core::ConfigRecord1 = core::PadRight("Riverside Frames", 32) + "12 345 678 901 ";
+        core::ConfigRecord1 = BusinessRecord("Riverside Frames", "12 345 678 901");
         core::UserId = "JB";
     }
     void TearDown() override {
@@ -217,10 +226,10 @@ TEST_F(Menus, MainMenuLoadClearsTheSearchStateAndShowsBusinessAndUser) {
         std::string label1;
     };
     const std::vector<Case> cases = {
-        {core::PadRight("Riverside Frames", 32) + "12 345 678 901 ", "JB", "Riverside Frames\r\n  Ver 1350",
+        {BusinessRecord("Riverside Frames", "12 345 678 901"), "JB", "Riverside Frames\r\n  Ver 1350",
          "  User JB"},
         // A name that fills its 32 characters runs straight into the next field.
-        {"Harbourview Picture Framing Pty.12345678901", "A ",
+        {BusinessRecord("Harbourview Picture Framing Pty.", "12345678901"), "A ",
          "Harbourview Picture Framing Pty.\r\n  Ver 1350", "  User A "},
         // No configuration record and a user of two blanks.
         {"", "", "\r\n  Ver 1350", "  User "},

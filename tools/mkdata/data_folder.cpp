@@ -11,6 +11,7 @@
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
+#include "records/config1.h"
 #include "demo_rows.h"
 
 namespace tools {
@@ -27,7 +28,7 @@ struct PlainFile {
 std::vector<PlainFile> PlainFiles() {
     return {
         // Business details and document layout: two empty 256-byte records.
-        {"config1.dat", std::string(512, ' ')},
+        {"config1.dat", records::BusinessDetails.blankRecord() + records::DocumentLayout.blankRecord()},
         // One GST period: 10 % from 1 July 2000, without end.
         {"gst.dat", std::string("10  ") + "20000701" + std::string(8, ' ')},
         // Twenty document counters, none issued yet.

@@ -10,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
+#include "records/config1.h"
 #include "testing/fixture_tables.h"
 
 using testing_support::Record;
@@ -116,8 +117,8 @@ class PickListTest : public core_tests::DataFolderTest {
     }
 
     void Settings(char customerListAfter, char productListAfter) {
-        core::ConfigRecord1[208] = productListAfter;
-        core::ConfigRecord1[209] = customerListAfter;
+        records::BusinessDetails.set(core::ConfigRecord1, "ProductListAfter", std::string(1, productListAfter));
+        records::BusinessDetails.set(core::ConfigRecord1, "CustomerListAfter", std::string(1, customerListAfter));
     }
 
     // The code of the first record along the order now selected on table slot 1.

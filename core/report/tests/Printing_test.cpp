@@ -11,6 +11,7 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/recording.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "records/config1.h"
 #include "report_fixture.h"
 
 namespace {
@@ -63,7 +64,8 @@ FontSpec Arial(double size, bool bold = false, bool italic = false) {
 class Printer : public ::testing::Test {
   protected:
     void SetUp() override {
-        core::ConfigRecord1 = core::PadRight("Corva Test Framers", 256);
+        core::ConfigRecord1 = records::BusinessDetails.blankRecord();
+        records::BusinessDetails.set(core::ConfigRecord1, "BusinessName", "Corva Test Framers");
         print::SetPrintDialogHook(
             [this](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
                 ++dialogs;

@@ -4,6 +4,7 @@
 #include "core/numbered_files.h"
 #include "core/gst_rates.h"
 #include "platform/table/table.h"
+#include "records/config1.h"
 #include "testing/fixture_tables.h"
 
 namespace products_tests {
@@ -69,8 +70,8 @@ void ProductsTest::OpenGst(const std::string& rate) {
 }
 
 void ProductsTest::SetRounding(char wholesale, char retail) {
-    core::ConfigRecord1[204] = wholesale;
-    core::ConfigRecord1[205] = retail;
+    records::BusinessDetails.set(core::ConfigRecord1, "RoundWholesale", std::string(1, wholesale));
+    records::BusinessDetails.set(core::ConfigRecord1, "RoundRetail", std::string(1, retail));
 }
 
 std::vector<std::string> ProductsTest::Stored(const records::Layout& layout) const {
