@@ -108,6 +108,8 @@ inline int HotKeyCountdown = 0;
 inline int ShowConvertedLines = 0;
 // The key of the notes file in use; the customer search hands its pick back here.
 inline std::string NotesKey;
+// 1 while the supplier screen is open: the notes screen takes its key as a supplier's.
+inline int SupplierNotes = 0;
 // 0 while no long run is going on; 1 while a screen produces or prints; -1 asks it to stop.
 inline int Busy = 0;
 

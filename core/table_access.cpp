@@ -27,6 +27,8 @@ table::Data4* SlotTable(int slot) {
     return DataHandles[static_cast<size_t>(slot)];
 }
 
+long closedCount = 0;
+
 void SetLastResult(int result) {
     LastResult = static_cast<std::int16_t>(result);
 }
@@ -67,9 +69,14 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
 
 void CloseAllTables() {
     SetLastResult(table::code4close(CodeBaseHandle));
+    ++closedCount;
     DataHandles.fill(nullptr);
     IndexHandles.fill(nullptr);
     TagHandles.fill(nullptr);
+}
+
+long AllTablesClosedCount() {
+    return closedCount;
 }
 
 std::int16_t FindRecord(std::string_view key, int slot) {

@@ -18,6 +18,10 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
 // that none of them is used after its table was closed.
 void CloseAllTables();
 
+// How often CloseAllTables has run: a handle kept from before the count changed names no open
+// table any more.
+long AllTablesClosedCount();
+
 // Seeks `key` along the slot's selected tag. 0: found, RecordBuffer holds the record (a key that
 // begins a stored key finds it). Otherwise (not found, end of file, or an empty key, which gives
 // 1 without seeking) RecordBuffer holds blanks of the record width. The result is also left in

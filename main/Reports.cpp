@@ -89,6 +89,7 @@ void Reports::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     switch (KeyCode) {
     case ui::vbKeyF3:
+        core::CustSrchCaller = 0;
         core::OpenScreen("CustSrch");
         break;
     case ui::vbKeyF4:

@@ -12,6 +12,7 @@
 #include "core/run_state.h"
 #include "core/update_lock.h"
 #include "main/OpenScr.h"
+#include "main/customers/screens.h"
 #include "main/jobs/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
@@ -92,6 +93,7 @@ void Main() {
 
     jobs::RegisterScreens();
     products::RegisterScreens();
+    customers::RegisterScreens();
     RunMenus();
 }
 

@@ -1,5 +1,8 @@
 #include "catalogue.h"
 
+#include "custadd.h"
+#include "customer.h"
+#include "delivery_instructions.h"
 #include "freight.h"
 #include "genled.h"
 #include "job.h"
@@ -13,6 +16,8 @@
 #include "sinvprod.h"
 #include "sorder.h"
 #include "sordprod.h"
+#include "reps.h"
+#include "town.h"
 
 namespace records {
 
@@ -31,6 +36,12 @@ const std::vector<const Layout*>& AllTables() {
         &SordProd,
         &SpecInst,
         &Freight,
+        &Customer,
+        &CustAdd,
+        &Cdeliv,
+        &Sdeliv,
+        &Reps,
+        &Town,
     };
     return tables;
 }

@@ -5,9 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
-#include "core/report/Printing.h"
-#include "core/report/report_files.h"
-#include "core/report/report_state.h"
+#include "core/report/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/products/product_slots.h"
@@ -24,9 +22,6 @@ namespace products {
 namespace {
 
 constexpr int kEnter = 13;
-constexpr int kFoundListReport = 87;
-constexpr std::array<int, 3> kSlots = {kProductSlot, kProdGrpSlot, kProdmoreSlot};
-constexpr std::array<int, 4> kTagSlots = {kCodeTagSlot, kGroupNumTagSlot, kProdmoreTagSlot, kGroupTagSlot};
 
 constexpr const char* kToolTip = "Will search only for  Prod Codes  matching  first text box";
 
@@ -117,13 +112,8 @@ void ProdSrch::Form_Load() {
         table::d4tagSelect(core::DataHandles[kProductSlot], core::TagHandles[kGroupTagSlot]);
     } else {
         // The opener's tables in these slots stay open; they come back when the search closes.
-        for (size_t i = 0; i < kSlots.size(); ++i) {
-            kept_.data[i] = core::DataHandles[static_cast<size_t>(kSlots[i])];
-            kept_.index[i] = core::IndexHandles[static_cast<size_t>(kSlots[i])];
-        }
-        for (size_t i = 0; i < kTagSlots.size(); ++i)
-            kept_.tags[i] = core::TagHandles[static_cast<size_t>(kTagSlots[i])];
-        ownTables_ = true;
+        ownTables_.emplace(std::initializer_list<int>{kProductSlot, kProdGrpSlot, kProdmoreSlot},
+                           std::initializer_list<int>{kCodeTagSlot, kGroupNumTagSlot, kProdmoreTagSlot, kGroupTagSlot});
         core::OpenTable("product", kProductSlot, "GROUP", kGroupTagSlot);
         if (core::DataHandles[kProductSlot])
             core::TagHandles[kCodeTagSlot] = table::d4tag(core::DataHandles[kProductSlot], "CODE");
@@ -148,16 +138,7 @@ void ProdSrch::Form_Load() {
 
 void ProdSrch::Form_Unload(int& Cancel) {
     (void)Cancel;
-    if (!ownTables_) return;
-    for (size_t i = 0; i < kSlots.size(); ++i) {
-        const auto slot = static_cast<size_t>(kSlots[i]);
-        if (core::DataHandles[slot]) table::d4close(core::DataHandles[slot]);
-        core::DataHandles[slot] = kept_.data[i];
-        core::IndexHandles[slot] = kept_.index[i];
-    }
-    for (size_t i = 0; i < kTagSlots.size(); ++i)
-        core::TagHandles[static_cast<size_t>(kTagSlots[i])] = kept_.tags[i];
-    ownTables_ = false;
+    ownTables_.reset();
 }
 
 void ProdSrch::Command1_Click() {
@@ -227,22 +208,10 @@ void ProdSrch::AddEntry(const std::string& product) {
 }
 
 void ProdSrch::Command3_Click() {
-    core::ReportNumber = kFoundListReport;
-    if (core::OpenReportFile(kFoundListReport) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
-        return;
-    }
-    core::ReportFontSize = 8;
-    core::ReportWriter& out = core::ReportOutput();
-    out.PrintLine(" 8123  269");
-    out.PrintLine(" Search Results");
-    out.PrintLine("  ");
-    out.PrintLine(" Records found containing .. " + Text1(0).Text() + "/" + Text1(1).Text());
+    std::vector<std::string> lines;
     for (int i = 0; i < List2.ListCount(); ++i)
-        out.PrintLine("# 1" + List2.List(i));
-    out.Close();
-    ui::ShowModal(core::PrintingForm());
-    Unload();
+        lines.push_back(List2.List(i));
+    if (core::PrintFoundList(Text1(0).Text() + "/" + Text1(1).Text(), lines)) Unload();
 }
 
 void ProdSrch::List2_Click() {

@@ -3,8 +3,9 @@
 // record within one group or all, and hands the code of a clicked product back in PickedText.
 // With ProdSrchCaller 0 it opens Product, ProdGrp and prodmore into slots 2, 3 and 16 itself,
 // keeping whatever the opener holds there aside until it closes.
-#include <array>
+#include <optional>
 
+#include "core/slot_guard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -42,14 +43,8 @@ class ProdSrch : public ui::Form {
     // Adds the entry of the current product of slot 2, looking up its prodmore record.
     void AddEntry(const std::string& product);
 
-    // The opener's handles of the slots this screen uses while it opens its own tables.
-    struct KeptSlots {
-        std::array<table::Data4*, 3> data{};
-        std::array<table::Index4*, 3> index{};
-        std::array<table::Tag4*, 4> tags{};
-    };
-    KeptSlots kept_;
-    bool ownTables_ = false;
+    // The opener's tables of the slots this screen opens its own into, while it is open.
+    std::optional<core::SlotGuard> ownTables_;
     table::Tag4* codeTag_ = nullptr;
     table::Tag4* groupTag_ = nullptr;
 };

@@ -692,6 +692,10 @@ int d4tagSelect(Data4* d, Tag4* tag) {
     return r4success;
 }
 
+Tag4* d4tagSelected(Data4* d) {
+    return d ? d->selected : nullptr;
+}
+
 void NoteRecordPosition(Data4* d) {
     if (d->selected && !d->eof && d->recNo >= 1) d->tagKey = BuildKey(d->selected->def.pieces, d->record);
 }

@@ -29,6 +29,8 @@ int i4close(Index4* index);
 Tag4* d4tag(Data4* d, std::string_view name);
 // Orders top, bottom, skip and seek along the tag; nullptr selects record-number order.
 int d4tagSelect(Data4* d, Tag4* tag);
+// The tag selected on the table; nullptr for record-number order (or a null handle).
+Tag4* d4tagSelected(Data4* d);
 // Positions on the first entry whose key is not below `key` (compared on the length of `key`, cut
 // to the key width): 0 when that key begins with `key`, 2 when it is greater, 3 when there is none.
 int d4seek(Data4* d, std::string_view key);

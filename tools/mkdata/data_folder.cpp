@@ -12,6 +12,7 @@
 #include "platform/table/table.h"
 #include "records/catalogue.h"
 #include "records/config1.h"
+#include "records/town.h"
 #include "demo_rows.h"
 
 namespace tools {
@@ -78,13 +79,17 @@ const core::CatalogueEntry* CatalogueEntryOf(const std::string& tableName) {
 // table on a fresh folder before any rebuild. Tables outside the catalogue have none.
 bool BuildIndex(const std::string& prefix, const records::Layout& layout, std::vector<std::string>& created) {
     const core::CatalogueEntry* entry = CatalogueEntryOf(layout.name());
-    if (!entry) return true;
+    // The town table is in no catalogue, so no rebuild ever makes its index: only this does.
+    const bool town = &layout == &records::Town;
+    if (!entry && !town) return true;
+    const std::string indexName = entry ? entry->tableName : layout.name();
     table::Code4* code = table::code4initVB();
     table::code4safety(code, 0);
     table::Data4* data = table::d4open(code, prefix + layout.name());
-    const bool ok = data && table::i4create(data, prefix + entry->tableName, core::TagInfos(*entry)) != nullptr;
+    const bool ok =
+        data && table::i4create(data, prefix + indexName, entry ? core::TagInfos(*entry) : records::TownTags()) != nullptr;
     table::code4initUndo(code);
-    if (ok) created.push_back(entry->tableName + ".tix");
+    if (ok) created.push_back(indexName + ".tix");
     return ok;
 }
 

@@ -23,6 +23,7 @@ DemoData AllDemoData() {
     Add(all, LedgerDemoData());
     Add(all, ProductDemoData());
     Add(all, JobsDemoData());
+    Add(all, CustomerDemoData());
     return all;
 }
 

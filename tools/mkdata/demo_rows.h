@@ -30,5 +30,6 @@ DemoData AllDemoData();
 
 DemoData ProductDemoData();
 DemoData LedgerDemoData();
+DemoData CustomerDemoData();
 
 } // namespace tools

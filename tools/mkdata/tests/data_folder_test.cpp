@@ -9,9 +9,11 @@
 #include "core/users/user_file.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
+#include "records/customer.h"
 #include "records/genled.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
+#include "records/town.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
 #include "tools/mkdata/demo_rows.h"
@@ -68,6 +70,28 @@ TEST(DataFolderCreator, RefusesToOverwriteUnlessAsked) {
     // The existing file is replaced under its own spelling.
     EXPECT_EQ(dir.readFile("NUMBER.DAT"), std::string(80, '\0'));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "number.dat"));
+}
+
+TEST(DataFolderCreator, TownTableComesWithItsIndexAndTheDemoHasCustomers) {
+    testing_support::TempDataFolder dir;
+    auto result = tools::CreateDataFolder({dir.path().string(), false, true});
+    ASSERT_TRUE(result.ok) << result.error;
+    table::Code4* cb = table::code4initVB();
+    table::Data4* town = table::d4open(cb, dir.prefix() + "town");
+    ASSERT_NE(town, nullptr);
+    ASSERT_NE(table::i4open(town, dir.prefix() + "town"), nullptr);
+    table::d4tagSelect(town, table::d4tag(town, "PCODE"));
+    EXPECT_EQ(table::d4seek(town, "3000"), 0);
+    EXPECT_EQ(records::Town.get(table::d4recordLow(town), "TOWN").substr(0, 9), "MELBOURNE");
+    table::d4tagSelect(town, table::d4tag(town, "TOWN"));
+    EXPECT_EQ(table::d4seek(town, "KEW"), 0);
+
+    table::Data4* customers = table::d4open(cb, dir.prefix() + "customer");
+    ASSERT_NE(customers, nullptr);
+    EXPECT_EQ(table::d4recCount(customers), 6);
+    EXPECT_EQ(table::d4recordLow(customers).size(), 500u);
+    table::code4initUndo(cb);
+    EXPECT_EQ(dir.readFile("000001.txt").substr(0, 13), "Head office o");
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "CustNotes.h"
+
+#include <QVBoxLayout>
+
+#include "core/run_state.h"
+#include "notes_files.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+
+namespace customers {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+} // namespace
+
+CustNotes::CustNotes() : ui::Form("CustNotes") {
+    SetCaption("Customer Notes");
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(Text1.widget(), 1);
+    Command1.SetCaption("E&xit");
+    page->addWidget(Command1.widget(), 0, Qt::AlignRight);
+    resize(560, 400);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+}
+
+void CustNotes::Form_Load() {
+    key_ = core::NotesKey;
+    if (core::SupplierNotes != 0) {
+        SetCaption("Supplier Notes");
+        key_ += "S";
+    } else if (!key_.empty() && key_[0] == 'Q') {
+        SetCaption("Quote " + key_.substr(1) + " Notes");
+    } else if (!key_.empty() && key_[0] == 'V') {
+        SetCaption("Invoice " + key_.substr(1) + " Notes");
+    }
+    std::string note = ReadNotesFile(key_);
+    // The file ends with the line end written after the text; it is no line of the note.
+    if (note.ends_with(kLineEnd)) note.resize(note.size() - kLineEnd.size());
+    Text1.SetText(note);
+    shown_ = Text1.Text();
+}
+
+void CustNotes::Form_Unload(int& Cancel) {
+    const std::string text = Text1.Text();
+    if (text == shown_) return;
+    if (text.empty()) {
+        DeleteNotesFile(key_);
+        return;
+    }
+    if (WriteNotesFile(key_, text + std::string(kLineEnd))) return;
+    // The typed note stays on the screen unless the user gives it up.
+    const int answer = ui::MsgBox(
+        "The notes could not be saved to " + NotesFileName(key_) + "!  Close without saving?", ui::vbYesNo);
+    if (answer != ui::vbYes) Cancel = 1;
+}
+
+void CustNotes::Command1_Click() {
+    Unload();
+}
+
+} // namespace customers

@@ -1,0 +1,24 @@
+#pragma once
+// Notes files: one plain text file per key in the data folder, key + ".txt" (a customer code, a
+// supplier code + "S", "Q" + a quote number, "V" + an invoice number), found whatever the letter
+// case of its name. A missing file and an empty note are the same thing.
+#include <string>
+#include <string_view>
+
+namespace customers {
+
+// The path of the notes file of `key`: the existing file's own spelling, else DataFolder + key +
+// ".txt".
+std::string NotesFileName(std::string_view key);
+
+// Every byte of the file; empty when there is none.
+std::string ReadNotesFile(std::string_view key);
+
+// Replaces the file with `bytes` as one step (a new file renamed over the old), so that a reader
+// never sees half a note. False when it cannot be written; the old file then stays.
+bool WriteNotesFile(std::string_view key, std::string_view bytes);
+
+// Removes the file, whatever its letter case. True when no file of the key is left.
+bool DeleteNotesFile(std::string_view key);
+
+} // namespace customers
