@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include "core/screen_registry.h"
+#include "main/customers/screens.h"
 #include "supervisor/CartGST.h"
 #include "supervisor/Ctype.h"
 #include "supervisor/ExchangeR.h"
@@ -13,6 +14,7 @@
 namespace supervisor {
 
 void RegisterScreens() {
+    customers::RegisterSharedScreens();
     core::RegisterScreen<Password>("Password");
     core::RegisterScreen<Users>("Users");
     core::RegisterScreen<CartGST>("CartGST");
