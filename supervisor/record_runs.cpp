@@ -11,6 +11,7 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
+#include "records/customer.h"
 
 namespace supervisor {
 namespace {
@@ -18,23 +19,17 @@ namespace {
 constexpr int kFirstSlot = 1;
 constexpr int kSecondSlot = 2;
 
-// The customer's age buckets: record positions, 10 characters each.
-constexpr int kCurrent = 405;
-constexpr int kDays30 = 415;
-constexpr int kDays60 = 425;
-constexpr int kDays90 = 435;
 constexpr int kBucketWidth = 10;
 
-void SetBucket(std::string& record, int position, const std::string& text) {
-    record.replace(static_cast<size_t>(position - 1), kBucketWidth, text);
-}
-
-// Adds a positive bucket to the next older one and empties it; false when it is not positive.
-bool MoveOlder(std::string& record, int from, int to) {
-    const double amount = core::FieldVal10(record, from);
+// Adds a positive age bucket of the customer record to the next older one and empties it; false
+// when it is not positive.
+bool MoveOlder(std::string& record, const char* from, const char* to) {
+    const auto& layout = records::Customer;
+    const double amount = core::FieldVal10(record, layout.field(from).position);
     if (amount <= 0) return false;
-    SetBucket(record, to, core::FormatMoney(amount + core::FieldVal10(record, to), kBucketWidth));
-    SetBucket(record, from, std::string(kBucketWidth, ' '));
+    const double older = core::FieldVal10(record, layout.field(to).position);
+    layout.set(record, to, core::FormatMoney(amount + older, kBucketWidth));
+    layout.set(record, from, std::string(kBucketWidth, ' '));
     return true;
 }
 
@@ -67,9 +62,9 @@ bool AgeCustomerBalances() {
     for (core::LastResult = static_cast<std::int16_t>(table::d4top(customers)); core::LastResult == 0;
          core::LastResult = static_cast<std::int16_t>(table::d4skip(customers, 1))) {
         std::string record = core::GetRecord(kFirstSlot);
-        bool moved = MoveOlder(record, kDays60, kDays90);
-        moved = MoveOlder(record, kDays30, kDays60) || moved;
-        moved = MoveOlder(record, kCurrent, kDays30) || moved;
+        bool moved = MoveOlder(record, "DAYS60", "DAYS90");
+        moved = MoveOlder(record, "DAYS30", "DAYS60") || moved;
+        moved = MoveOlder(record, "CURRENT", "DAYS30") || moved;
         if (!moved) continue;
         core::RecordBuffer = record;
         core::WriteRecord(kFirstSlot, table::d4recNoLow(customers));

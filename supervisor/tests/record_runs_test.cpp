@@ -7,6 +7,8 @@
 #include "core/update_lock.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "records/custadd.h"
+#include "records/customer.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "supervisor/Mmenu.h"
@@ -20,37 +22,27 @@ using supervisor::AgeCustomerBalances;
 using supervisor::StripTabCharacters;
 using supervisor::TabStripTables;
 
-// Stand-ins for the customer tables holding the positions the runs read: the code, the four age
-// buckets at 405, 415, 425 and 435, and the copies as at the last month end after them.
-const records::Layout kCustomer("customer", {{"CODE", 'C', 6},
-                                             {"NAME", 'C', 255},
-                                             {"FILL", 'C', 142},
-                                             {"CURRENT", 'C', 10},
-                                             {"DAYS30", 'C', 10},
-                                             {"DAYS60", 'C', 10},
-                                             {"DAYS90", 'C', 10},
-                                             {"LMBUCKETS", 'C', 40}});
-const records::Layout kCustAdd("CustAdd", {{"CODE", 'C', 6}, {"EMAIL", 'C', 60}});
-
 std::string Bucket(const std::string& amount) {
     return amount.empty() ? std::string(10, ' ') : std::string(10 - amount.size(), ' ') + amount;
 }
 
 // A customer with its buckets (current, 30, 60, 90 days; "" for blank).
 std::string Customer(const std::string& code, const std::vector<std::string>& buckets) {
-    return testing_support::Record(kCustomer, {{"CODE", code},
-                                               {"NAME", "Customer " + code},
-                                               {"CURRENT", Bucket(buckets[0])},
-                                               {"DAYS30", Bucket(buckets[1])},
-                                               {"DAYS60", Bucket(buckets[2])},
-                                               {"DAYS90", Bucket(buckets[3])},
-                                               {"LMBUCKETS", "    111.11    222.22"}});
+    return testing_support::Record(records::Customer, {{"CODE", code},
+                                                       {"NAME", "Customer " + code},
+                                                       {"INACTIVE", code == "000300" ? "X" : ""},
+                                                       {"CURRENT", Bucket(buckets[0])},
+                                                       {"DAYS30", Bucket(buckets[1])},
+                                                       {"DAYS60", Bucket(buckets[2])},
+                                                       {"DAYS90", Bucket(buckets[3])},
+                                                       {"LMCURRENT", "    111.11"},
+                                                       {"LMDAYS30", "    222.22"}});
 }
 
 std::vector<std::string> Buckets(const std::string& record) {
     std::vector<std::string> out;
     for (const char* field : {"CURRENT", "DAYS30", "DAYS60", "DAYS90"})
-        out.push_back(kCustomer.get(record, field));
+        out.push_back(records::Customer.get(record, field));
     return out;
 }
 
@@ -58,12 +50,12 @@ class RecordRunsTest : public supervisor_tests::SupervisorTest {};
 
 TEST_F(RecordRunsTest, AgeingMovesEachPositiveBucketOneOlder) {
     const std::vector<std::string> rows = {
-        Customer("000300", {"100", "50", "20", "10"}),
+        Customer("000300", {"100", "50", "20", "10"}), // inactive, aged all the same
         Customer("000100", {"-40", "70", "", ""}),
         Customer("000200", {"", "25", "-25", ""}),
         Customer("000400", {"0.00", "", "-10.00", "-5.00"}),
     };
-    MakeIndexedTable(kCustomer, rows, {"CODE"});
+    MakeIndexedTable(records::Customer, rows, {"CODE"});
 
     AgeCustomerBalances();
     EXPECT_FALSE(ended());
@@ -76,8 +68,8 @@ TEST_F(RecordRunsTest, AgeingMovesEachPositiveBucketOneOlder) {
     EXPECT_EQ(Buckets(stored[2]), (V{Bucket(""), Bucket(""), Bucket("0.00"), Bucket("")}));
     EXPECT_EQ(stored[3], rows[3]); // nothing positive: not written
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(kCustomer.get(stored[i], "LMBUCKETS"), kCustomer.get(rows[i], "LMBUCKETS"));
         EXPECT_EQ(stored[i].substr(0, 404), rows[i].substr(0, 404));
+        EXPECT_EQ(stored[i].substr(444), rows[i].substr(444)); // the month-end copies and the rest
     }
 
     // A second run ages once more.
@@ -91,14 +83,15 @@ TEST_F(RecordRunsTest, AgeingMovesEachPositiveBucketOneOlder) {
 // Another workstation holds the update lock and looks at the customer just before it lets go: a
 // run that waited for the lock has not written yet.
 TEST_F(RecordRunsTest, AgeingWaitsForTheUpdateLock) {
-    MakeIndexedTable(kCustomer, {Customer("000100", {"100", "", "", ""})}, {"CODE"});
+    MakeIndexedTable(records::Customer, {Customer("000100", {"100", "", "", ""})}, {"CODE"});
     table_tests::Signal locked, go;
     table_tests::Child other([&] {
         core::LockUpdates();
         locked.raise();
         go.waitFor();
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const bool unchanged = kCustomer.get(StoredRecords("customer")[0], "CURRENT") == Bucket("100");
+        const bool unchanged =
+            records::Customer.get(StoredRecords("customer")[0], "CURRENT") == Bucket("100");
         core::CloseFile(core::kUpdateLockFile);
         return unchanged ? 0 : 1;
     });
@@ -108,7 +101,7 @@ TEST_F(RecordRunsTest, AgeingWaitsForTheUpdateLock) {
     AgeCustomerBalances();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
     EXPECT_EQ(other.wait(), 0);
-    EXPECT_EQ(kCustomer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
+    EXPECT_EQ(records::Customer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
 }
 
 TEST_F(RecordRunsTest, TabsBecomeBlanksInTheChosenTablesOnly) {
@@ -122,13 +115,13 @@ TEST_F(RecordRunsTest, TabsBecomeBlanksInTheChosenTablesOnly) {
     };
     const std::vector<std::string> customers = {Customer("000100", {"", "", "", ""})};
     std::string tabbedCustomer = Customer("000200", {"", "", "", ""});
-    tabbedCustomer.replace(8, 9, "Smith\tand");
+    records::Customer.set(tabbedCustomer, "NAME", "Smith\tand Sons");
     const std::vector<std::string> additions = {
-        testing_support::Record(kCustAdd, {{"CODE", "000200"}, {"EMAIL", "\tshop@example.com"}})};
+        testing_support::Record(records::CustAdd, {{"CODE", "000200"}, {"ACCEMAIL", "\tshop@example.com"}})};
     MakeIndexedTable(records::Product, products, {"CODE"});
     MakeIndexedTable(records::Prodmore, extensions, {"CODE"});
-    MakeIndexedTable(kCustomer, {customers[0], tabbedCustomer}, {"CODE"});
-    MakeIndexedTable(kCustAdd, additions, {"CODE"});
+    MakeIndexedTable(records::Customer, {customers[0], tabbedCustomer}, {"CODE"});
+    MakeIndexedTable(records::CustAdd, additions, {"CODE"});
     const std::string productBytes = folder.readFile("Product.dbf");
     const std::string extensionBytes = folder.readFile("prodmore.dbf");
 
@@ -137,9 +130,10 @@ TEST_F(RecordRunsTest, TabsBecomeBlanksInTheChosenTablesOnly) {
     EXPECT_EQ(folder.readFile("prodmore.dbf"), extensionBytes);
     auto stored = StoredRecords("customer");
     EXPECT_EQ(stored[0], customers[0]);
-    EXPECT_EQ(stored[1].substr(8, 9), "Smith and");
+    EXPECT_EQ(records::Customer.get(stored[1], "NAME").substr(0, 14), "Smith and Sons");
     EXPECT_EQ(stored[1].size(), tabbedCustomer.size());
-    EXPECT_EQ(kCustAdd.get(StoredRecords("CustAdd")[0], "EMAIL").substr(0, 17), " shop@example.com");
+    EXPECT_EQ(records::CustAdd.get(StoredRecords("CustAdd")[0], "ACCEMAIL").substr(0, 17),
+              " shop@example.com");
 
     const std::string customerBytes = folder.readFile("customer.dbf");
     StripTabCharacters(TabStripTables::Product);
@@ -158,9 +152,9 @@ TEST_F(RecordRunsTest, TabsBecomeBlanksInTheChosenTablesOnly) {
 TEST_F(RecordRunsTest, TheMenuRunsOnlyAfterYesAndOnTheChosenTables) {
     const std::string aged = Customer("000100", {"100", "", "", ""});
     std::string tabbed = Customer("000200", {"", "", "", ""});
-    tabbed.replace(8, 9, "Smith\tand");
-    MakeIndexedTable(kCustomer, {aged, tabbed}, {"CODE"});
-    MakeIndexedTable(kCustAdd, {}, {"CODE"});
+    records::Customer.set(tabbed, "NAME", "Smith\tand Sons");
+    MakeIndexedTable(records::Customer, {aged, tabbed}, {"CODE"});
+    MakeIndexedTable(records::CustAdd, {}, {"CODE"});
     MakeIndexedTable(
         records::Product,
         {testing_support::Record(records::Product, {{"CODE", "FR100"}, {"DESCRIPTIN", "Oak\tframe"}})},
@@ -187,7 +181,7 @@ TEST_F(RecordRunsTest, TheMenuRunsOnlyAfterYesAndOnTheChosenTables) {
     ui.Click(f.Command5(3));
     ui.VerifyAllShown();
     EXPECT_EQ(ui.MessagesShown()[2].buttons, ui::vbYesNo);
-    EXPECT_EQ(kCustomer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
+    EXPECT_EQ(records::Customer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
 
     ui.Click(f.Option2);
@@ -195,7 +189,7 @@ TEST_F(RecordRunsTest, TheMenuRunsOnlyAfterYesAndOnTheChosenTables) {
     ui.ExpectMsgBox("Operation complete!");
     ui.Click(f.Command5(4));
     ui.VerifyAllShown();
-    EXPECT_EQ(StoredRecords("customer")[1].substr(8, 9), "Smith and");
+    EXPECT_EQ(records::Customer.get(StoredRecords("customer")[1], "NAME").substr(0, 14), "Smith and Sons");
     EXPECT_EQ(folder.readFile("Product.dbf"), products);
     EXPECT_TRUE(f.IsLoaded());
 }
