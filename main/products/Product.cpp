@@ -10,7 +10,11 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "main/products/AdjustStock.h"
+#include "main/products/EdStock.h"
+#include "main/products/ProdDim.h"
 #include "main/products/ProdSrch.h"
+#include "main/products/ProdStatus.h"
 #include "main/products/product_editor.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
@@ -309,9 +313,11 @@ void Product::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF4:
         SearchProducts();
         return;
-    case ui::vbKeyF5:
-        core::OpenScreen("EdStock");
+    case ui::vbKeyF5: {
+        EdStock stock;
+        ui::ShowModal(stock);
         return;
+    }
     case ui::vbKeyEscape:
         KeyCode = 0;
         Unload();
@@ -537,16 +543,15 @@ void Product::Command7_Click(int Index) {
         return;
     }
     core::WorkRecord = core::RecordBuffer;
-    switch (Index) {
-    case 0:
-        core::OpenScreen("ProdDim");
-        break;
-    case 1:
-        core::OpenScreen("ProdStatus");
-        break;
-    default:
-        if (core::UserLevel == 1) core::OpenScreen("AdjustStock");
-        break;
+    if (Index == 0) {
+        ProdDim dimensions;
+        ui::ShowModal(dimensions);
+    } else if (Index == 1) {
+        ProdStatus status;
+        ui::ShowModal(status);
+    } else if (core::UserLevel == 1) {
+        AdjustStock adjust(*this);
+        ui::ShowModal(adjust);
     }
 }
 

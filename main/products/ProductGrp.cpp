@@ -259,7 +259,8 @@ void ProductGrp::Command5_Click(int Index) {
         table::d4bottom(groups);
         break;
     case 2:
-        table::d4skip(groups, 1);
+        // Past the last group the last one stays on display.
+        if (table::d4skip(groups, 1) == table::r4eof) table::d4bottom(groups);
         break;
     default:
         table::d4skip(groups, -1);

@@ -263,7 +263,8 @@ TEST_F(ProductGroupsTest, MovingThroughTheGroupsAndDeletingOne) {
         int button;
         const char* number;
         int entry;
-    } steps[] = {{0, "   5", 1}, {2, "   9", 2}, {1, "  20", 3}, {3, "   9", 2}};
+    } steps[] = {{0, "   5", 1}, {2, "   9", 2}, {1, "  20", 3}, {2, "  20", 3}, {3, "   9", 2}, {3, "   5", 1},
+                 {3, "   5", 1}};
     for (const auto& s : steps) {
         ui.Click(f.Command5(s.button));
         EXPECT_EQ(f.Text1(0).Text(), s.number) << s.button;

@@ -12,6 +12,7 @@
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "editor_fixture.h"
 #include "products_fixture.h"
 #include "records/genled.h"
 #include "records/invprod.h"
@@ -27,80 +28,6 @@ namespace products_tests {
 namespace {
 
 using products::ProductEntry;
-using ui::testing::UiDriver;
-
-std::string Item(const std::string& code, const std::string& group, const std::string& cost,
-                 const std::string& stock, const Fields& more = {}) {
-    Fields fields = {{"GROUP", group},       {"CODE", code},          {"DESCRIPTIN", "Product " + code},
-                     {"UNITCOST", cost},     {"CURSTOCK", stock},     {"WSPRICE", "    0.00"},
-                     {"TRPRICE", "    0.00"}, {"INVENTORY", "Y"},     {"PRICELIST", "Y"}};
-    fields.insert(fields.end(), more.begin(), more.end());
-    return Row(records::Product, fields);
-}
-
-// The tables the editor opens, with groups 1 (wholesale markup 60) and 2, and the stock accounts.
-class ProductEditorTest : public ProductsTest {
-  protected:
-    void MakeTables(const std::vector<std::string>& products, const std::vector<std::string>& extensions = {},
-                    const std::vector<std::string>& invoiceLines = {},
-                    const std::vector<std::string>& supplierLines = {}) {
-        MakeIndexedTable(records::ProdGrp,
-                         {Row(records::ProdGrp, {{"GROUPNUM", "   1"}, {"DESCRIPTN", "Mouldings"},
-                                                 {"TRMARKUP", "25"}, {"WSMARKUP", "60"}}),
-                          Row(records::ProdGrp, {{"GROUPNUM", "   2"}, {"DESCRIPTN", "Mats"},
-                                                 {"TRMARKUP", "20"}, {"WSMARKUP", "100"}})});
-        MakeIndexedTable(records::Product, products);
-        MakeIndexedTable(records::Prodmore, extensions);
-        MakeIndexedTable(records::StockChg);
-        MakeIndexedTable(records::SordProd);
-        MakeIndexedTable(records::Sorder);
-        MakeIndexedTable(records::Invprod, invoiceLines);
-        MakeIndexedTable(records::SinvProd, supplierLines);
-        core_tests::MakeGenled(folder.prefix(), {core_tests::Account("2160"), core_tests::Account("4910")});
-        OpenGst("10");
-    }
-    void TearDown() override {
-        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "the update lock was left held";
-        ProductsTest::TearDown();
-    }
-    // This month's cell of a stock account.
-    double StockCell(const std::string& code) {
-        for (const auto& row : Stored(records::Genled))
-            if (records::Genled.get(row, "CODE") == code)
-                return core::NumericValue(row.substr(static_cast<size_t>(records::GenledCellPosition(1, 3) - 1), 12));
-        ADD_FAILURE() << "no account " << code;
-        return 0;
-    }
-    std::string StoredProduct(const std::string& code) {
-        for (const auto& row : Stored(records::Product))
-            if (records::Product.get(row, "CODE") == records::ProductCode(code) && row[0] == ' ') return row;
-        return "";
-    }
-    size_t LiveProducts() {
-        size_t n = 0;
-        for (const auto& row : Stored(records::Product))
-            if (row[0] == ' ') ++n;
-        return n;
-    }
-    // Types a code and leaves the box, as a user picking a product by its code.
-    void ShowCode(products::Product& f, const std::string& code) {
-        ui.Type(f.Text1(0), code);
-        ui.Focus(f.Text1(1));
-    }
-    // What another workstation does meanwhile: rewrites one field of a stored product.
-    void ChangeElsewhere(long recordNo, const char* field, const std::string& value) {
-        table::Code4* cb = table::code4initVB();
-        table::Data4* d = table::d4open(cb, folder.prefix() + "Product");
-        ASSERT_EQ(table::d4go(d, recordNo), 0);
-        std::string rec = table::d4recordLow(d);
-        records::Product.set(rec, field, value);
-        table::d4recordLow(d) = rec;
-        ASSERT_EQ(table::d4writeVB(d, recordNo), 0);
-        table::code4initUndo(cb);
-    }
-
-    UiDriver ui;
-};
 
 TEST(ProductSaveFault, TheLastFailingCheckWins) {
     struct Case {
@@ -397,34 +324,33 @@ TEST_F(ProductEditorTest, PickingByCodePickListAndSearch) {
 
 TEST_F(ProductEditorTest, SatelliteScreensNeedAProductAndAdjustingNeedsLevelOne) {
     MakeTables({Item("FRAME-10", "   1", "    2.00", "   10.00")});
-    std::vector<std::string> opened;
-    const auto previous = core::SetScreenOpener([&](std::string_view name) { opened.emplace_back(name); });
     core::UserLevel = 2;
-    {
-        products::Product f;
-        ui.Open(f);
-        ui.Type(f.Text1(0), "NOPE");
-        ui.ExpectMsgBox("Product must exist!");
-        ui.Click(f.Command7(0));
-        ui.VerifyAllShown();
-        ShowCode(f, "FRAME-10");
-        ui.Click(f.Command7(2));
-        ui.Click(f.Command7(1));
-        EXPECT_EQ(records::Product.get(core::WorkRecord, "CODE"), "FRAME-10 ");
-        // Stock and pending stock are level 1's to type.
-        ui.ExpectMsgBox("You have No Access to this function!");
-        ui.Focus(f.Text1(14));
-        ui.VerifyAllShown();
-        EXPECT_TRUE(f.Text1(15).HasFocus());
-        ui.ExpectMsgBox("No authority!");
-        ui.Click(f.Command2);
-        ui.VerifyAllShown();
-        ui.PressKey(ui::vbKeyF5);
-        ui.PressKey(ui::vbKeyEscape);
-        EXPECT_FALSE(f.IsLoaded());
-    }
-    core::SetScreenOpener(previous);
-    EXPECT_EQ(opened, (std::vector<std::string>{"ProdStatus", "EdStock"}));
+    products::Product f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "NOPE");
+    ui.ExpectMsgBox("Product must exist!");
+    ui.Click(f.Command7(0));
+    ui.VerifyAllShown();
+    ShowCode(f, "FRAME-10");
+    // Adjusting is level 1's: nothing opens. The status screen does.
+    ui.Click(f.Command7(2));
+    ui.ExpectModal("ProdStatus", [](ui::Form& status) { status.Unload(); });
+    ui.Click(f.Command7(1));
+    ui.VerifyAllShown();
+    EXPECT_EQ(records::Product.get(core::WorkRecord, "CODE"), "FRAME-10 ");
+    // Stock and pending stock are level 1's to type.
+    ui.ExpectMsgBox("You have No Access to this function!");
+    ui.Focus(f.Text1(14));
+    ui.VerifyAllShown();
+    EXPECT_TRUE(f.Text1(15).HasFocus());
+    ui.ExpectMsgBox("No authority!");
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
+    ui.ExpectModal("EdStock", [](ui::Form& stock) { stock.Unload(); });
+    ui.PressKey(ui::vbKeyF5);
+    ui.VerifyAllShown();
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::ProdSrchCaller, 0);
     EXPECT_EQ(core::DataHandles[products::kProductSlot], nullptr);
 }
