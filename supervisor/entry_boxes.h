@@ -1,6 +1,11 @@
 #pragma once
 // Keyboard habits shared by the supervisor's entry forms.
+#include <functional>
+
+#include "core/screen_registry.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/vb.h"
 
 namespace supervisor {
 
@@ -17,6 +22,27 @@ inline bool EnterMovesTo(int& KeyAscii, ui::Control& next) {
 inline void SelectWholeText(ui::TextBox& box) {
     box.SetSelStart(0);
     box.SetSelLength(static_cast<int>(box.Text().size()));
+}
+
+// The keys of the configuration editors, whichever control has the focus: F1 shows the customer
+// search (to look customers up only), F2 saves, Esc closes the form without saving.
+inline void ConfigurationEditorKey(ui::Form& form, int& KeyCode, const std::function<void()>& save) {
+    switch (KeyCode) {
+    case ui::vbKeyF1:
+        KeyCode = 0;
+        core::OpenScreen("CustSrch");
+        break;
+    case ui::vbKeyF2:
+        KeyCode = 0;
+        save();
+        break;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        form.Unload();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace supervisor

@@ -3,6 +3,8 @@
 #include "core/screen_registry.h"
 #include "main/customers/screens.h"
 #include "supervisor/CartGST.h"
+#include "supervisor/ConfigInv.h"
+#include "supervisor/Configure.h"
 #include "supervisor/Ctype.h"
 #include "supervisor/ExchangeR.h"
 #include "supervisor/FrameFormula.h"
@@ -23,6 +25,8 @@ void RegisterScreens() {
     core::RegisterScreen<FreightTable>("FreightTable");
     core::RegisterScreen<Ctype>("Ctype");
     core::RegisterScreen<FrameFormula>("FrameFormula");
+    core::RegisterScreen<Configure>("Configure");
+    core::RegisterScreen<ConfigInv>("ConfigInv");
 }
 
 } // namespace supervisor

@@ -1,10 +1,11 @@
-// Demo data of the supervisor's set-up files: the frame formulas a framing shop works with, and
-// its customer and address types.
+// Demo data of the supervisor's set-up files: the business details and document layout, the frame
+// formulas a framing shop works with, and its customer and address types.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "demo_rows.h"
+#include "records/config1.h"
 #include "records/formula.h"
 #include "records/type_lists.h"
 
@@ -37,6 +38,59 @@ std::string FormulaFile() {
     return record;
 }
 
+std::string BusinessDetails() {
+    const std::vector<std::pair<const char*, const char*>> fields = {
+        {"BusinessName", "Riverside Picture Framing"},
+        {"Abn", "53 004 085 616"},
+        {"Address1", "14 Wharf Street"},
+        {"Address2", "Hobart  TAS  7000"},
+        {"Telephone", "03 6231 4455"},
+        {"Mobile", "0412 345 678"},
+        {"Fax", "03 6231 4456"},
+        {"Email", "office@riversideframing.com.au"},
+        {"RoundWholesale", "0"},
+        {"RoundRetail", "1"},
+        {"WholesalePriceInc", "0"},
+        {"RetailPriceInc", "1"},
+        {"ProductListAfter", "2"},
+        {"CustomerListAfter", "2"},
+        {"HeadingBlankLines", "0"},
+        {"StandardInvoiceForm", "0"},
+        {"MaxListItems", "200"},
+        {"DefaultProductGroup", "   1"},
+        {"RetailDefaultType", "1"},
+        {"ShowBankDetails", "1"},
+        {"Bsb", "067102"},
+        {"AccountNo", "1038 4472"},
+        {"ConNotePrefix", "RPF"},
+    };
+    std::string record = records::BusinessDetails.blankRecord();
+    for (const auto& [field, value] : fields) records::BusinessDetails.set(record, field, value);
+    return record;
+}
+
+// The proposed positions, the business on the left of the heading and the document's own
+// details on the right.
+std::string DocumentLayout() {
+    std::string record = records::DocumentLayout.blankRecord();
+    const std::vector<std::pair<const char*, const char*>> fields = {
+        //                0 1 2 3 4 5 6 7 8 9 101112131415
+        {"HeadingShow", "1111110110111011"},
+        {"HeadingAlign", "2000000002222222"},
+        {"HeadingRow", " 1 1 2 3 4 5 0 6 7 2 3 4 5 0 6 7"},
+        {"TwipsPerLine", "225"},
+        {"InvoiceToY", "2000"},
+        {"HeadingOffset", "200"},
+        {"ProductLinesY", "200"},
+        {"ProductsPerPage", "20"},
+        {"TotalsY", "10000"},
+        {"OverLimitPctSmall", "10"},
+        {"OverLimitPctLarge", "5"},
+    };
+    for (const auto& [field, value] : fields) records::DocumentLayout.set(record, field, value);
+    return record;
+}
+
 std::string TypeList(const records::Layout& layout, const std::vector<const char*>& names) {
     std::string bytes;
     for (const char* name : names) {
@@ -51,6 +105,7 @@ std::string TypeList(const records::Layout& layout, const std::vector<const char
 
 DemoData SupervisorSetupDemoData() {
     DemoData demo;
+    demo.files.push_back({"config1.dat", BusinessDetails() + DocumentLayout()});
     demo.files.push_back({records::kFormulaFileName, FormulaFile()});
     demo.files.push_back({"ctype.dat", TypeList(records::CustomerType, {"Retail", "Trade", "Wholesale",
                                                                          "Gallery", "Corporate"})});

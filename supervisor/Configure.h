@@ -1,0 +1,41 @@
+#pragma once
+// The business configuration editor: the business details and options of config1.dat record 1
+// and the two credit-limit tolerances of record 2. A save writes both and closes the form; the
+// main program sees the change at its next start.
+#include <string>
+#include <string_view>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace supervisor {
+
+// Writes `record1` as record 1 of config1.dat (its reserved bytes as the file holds them) and the
+// two tolerances into record 2, leaving the rest of record 2 as it is. Waits for the update lock
+// and reads both records afresh under it, so that a layout saved meanwhile on another desk stays.
+// ConfigRecord1 and ConfigRecord2 hold what was written.
+void SaveBusinessConfiguration(const std::string& record1, std::string_view overLimitSmall,
+                               std::string_view overLimitLarge);
+
+class Configure : public ui::Form {
+  public:
+    Configure();
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+    ui::ControlArray<ui::TextBox> Text1{*this};
+    ui::ControlArray<ui::ComboBox> Combo1{*this};
+    ui::ControlArray<ui::CheckBox> Check1{*this};
+    ui::ControlArray<ui::Label> Label1{*this};
+    ui::Frame Frame1{*this};
+    ui::CommandButton Command1{*this};
+    ui::CommandButton Command2{*this};
+
+  private:
+    void Command1_Click();
+    void CompleteClosingDate();
+    void ListGroups();
+};
+
+} // namespace supervisor
