@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -16,7 +17,32 @@ int SysLock(int fd, int cmd, struct flock* lock) {
 
 constexpr FileOps kDefault = {SysOpen,     ::close,  ::pread, ::pwrite, SysLock,
                               ::ftruncate, ::rename, ::fsync, ::fstat,  ::unlink};
-FileOps current = kDefault;
+FileOps installed = kDefault;
+
+struct Counters {
+    std::atomic<uint64_t> open{0}, close{0}, pread{0}, pwrite{0}, lock{0}, ftruncate{0}, rename{0}, fsync{0},
+        fstat{0}, unlink{0};
+} counters;
+
+void Count(std::atomic<uint64_t>& c) {
+    c.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Io() hands out these, which count and pass the call on to the installed functions.
+constexpr FileOps kCounting = {
+    [](const char* p, int f, mode_t m) { return Count(counters.open), installed.open(p, f, m); },
+    [](int fd) { return Count(counters.close), installed.close(fd); },
+    [](int fd, void* b, size_t n, off_t at) { return Count(counters.pread), installed.pread(fd, b, n, at); },
+    [](int fd, const void* b, size_t n, off_t at) {
+        return Count(counters.pwrite), installed.pwrite(fd, b, n, at);
+    },
+    [](int fd, int cmd, struct flock* l) { return Count(counters.lock), installed.lock(fd, cmd, l); },
+    [](int fd, off_t n) { return Count(counters.ftruncate), installed.ftruncate(fd, n); },
+    [](const char* a, const char* b) { return Count(counters.rename), installed.rename(a, b); },
+    [](int fd) { return Count(counters.fsync), installed.fsync(fd); },
+    [](int fd, struct stat* st) { return Count(counters.fstat), installed.fstat(fd, st); },
+    [](const char* p) { return Count(counters.unlink), installed.unlink(p); },
+};
 
 } // namespace
 
@@ -24,17 +50,48 @@ const FileOps& DefaultFileOps() {
     return kDefault;
 }
 const FileOps& Io() {
-    return current;
+    return kCounting;
 }
 void SetFileOps(const FileOps& ops) {
-    current = ops;
+    installed = ops;
+}
+
+IoCallCounts IoCalls() {
+    auto get = [](const std::atomic<uint64_t>& c) { return c.load(std::memory_order_relaxed); };
+    IoCallCounts n;
+    n.open = get(counters.open);
+    n.close = get(counters.close);
+    n.pread = get(counters.pread);
+    n.pwrite = get(counters.pwrite);
+    n.lock = get(counters.lock);
+    n.ftruncate = get(counters.ftruncate);
+    n.rename = get(counters.rename);
+    n.fsync = get(counters.fsync);
+    n.fstat = get(counters.fstat);
+    n.unlink = get(counters.unlink);
+    return n;
+}
+
+IoCallCounts IoCallCounts::operator-(const IoCallCounts& e) const {
+    IoCallCounts n;
+    n.open = open - e.open;
+    n.close = close - e.close;
+    n.pread = pread - e.pread;
+    n.pwrite = pwrite - e.pwrite;
+    n.lock = lock - e.lock;
+    n.ftruncate = ftruncate - e.ftruncate;
+    n.rename = rename - e.rename;
+    n.fsync = fsync - e.fsync;
+    n.fstat = fstat - e.fstat;
+    n.unlink = unlink - e.unlink;
+    return n;
 }
 
 ssize_t ReadUpTo(int fd, void* buf, size_t count, off_t offset) {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = current.pread(fd, static_cast<char*>(buf) + done, count - done,
-                                  offset + static_cast<off_t>(done));
+        ssize_t n = Io().pread(fd, static_cast<char*>(buf) + done, count - done,
+                               offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -52,8 +109,8 @@ bool ReadAt(int fd, void* buf, size_t count, off_t offset) {
 bool WriteAt(int fd, const void* buf, size_t count, off_t offset) {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = current.pwrite(fd, static_cast<const char*>(buf) + done, count - done,
-                                   offset + static_cast<off_t>(done));
+        ssize_t n = Io().pwrite(fd, static_cast<const char*>(buf) + done, count - done,
+                                offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -71,18 +128,22 @@ bool LockByte(int fd, off_t offset, bool exclusive, bool wait) {
     fl.l_start = offset;
     fl.l_len = 1;
     for (;;) {
-        if (current.lock(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+        if (Io().lock(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
     }
 }
 
-void UnlockByte(int fd, off_t offset) {
+void UnlockRange(int fd, off_t from, off_t to) {
     struct flock fl = {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
-    fl.l_start = offset;
-    fl.l_len = 1;
-    current.lock(fd, F_OFD_SETLK, &fl);
+    fl.l_start = from;
+    fl.l_len = to - from + 1;
+    Io().lock(fd, F_OFD_SETLK, &fl);
+}
+
+void UnlockByte(int fd, off_t offset) {
+    UnlockRange(fd, offset, offset);
 }
 
 } // namespace table

@@ -1,9 +1,12 @@
 #pragma once
 // The one seam through which the table layer touches files. A test swaps in its own functions to
-// make the Nth read, write, lock, truncate, rename or fsync fail.
+// make the Nth read, write, lock, truncate, rename or fsync fail. Every call through the seam is
+// counted, so that a change can be judged by the system calls an operation makes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include <cstdint>
 
 namespace table {
 
@@ -22,10 +25,21 @@ struct FileOps {
 };
 
 const FileOps& DefaultFileOps();
-// The functions in use; the table layer calls nothing else for file I/O.
+// The functions in use, counted; the table layer calls nothing else for file I/O.
 const FileOps& Io();
 // Replaces the functions in use (tests); pass DefaultFileOps() to restore.
 void SetFileOps(const FileOps& ops);
+
+// Calls made through Io() since the program started, by function.
+struct IoCallCounts {
+    uint64_t open = 0, close = 0, pread = 0, pwrite = 0, lock = 0, ftruncate = 0, rename = 0, fsync = 0,
+             fstat = 0, unlink = 0;
+    uint64_t Total() const {
+        return open + close + pread + pwrite + lock + ftruncate + rename + fsync + fstat + unlink;
+    }
+    IoCallCounts operator-(const IoCallCounts& earlier) const;
+};
+IoCallCounts IoCalls();
 
 // Whole-buffer helpers over Io(): false on any error or short transfer.
 bool ReadAt(int fd, void* buf, size_t count, off_t offset);
@@ -33,10 +47,12 @@ bool WriteAt(int fd, const void* buf, size_t count, off_t offset);
 // Bytes read, or -1 on error; fewer than asked at the end of the file.
 ssize_t ReadUpTo(int fd, void* buf, size_t count, off_t offset);
 
-// Open-file-description byte-range locks of one byte at `offset`. A lock belongs to the open file
-// description, so closing another descriptor of the same file keeps it, and it vanishes with the
-// process.
+// Open-file-description byte-range locks of `length` bytes at `offset`. A lock belongs to the open
+// file description, so closing another descriptor of the same file keeps it, and it vanishes with
+// the process.
 bool LockByte(int fd, off_t offset, bool exclusive, bool wait);
 void UnlockByte(int fd, off_t offset);
+// Releases whatever this descriptor holds in [from, to] in one call.
+void UnlockRange(int fd, off_t from, off_t to);
 
 } // namespace table

@@ -27,10 +27,10 @@ constexpr size_t kTagRecord = 256;
 constexpr size_t kMaxTags = (kPageSize - kFixedHeader) / kTagRecord;
 constexpr size_t kNameField = 12, kExpressionField = 160, kFilterField = 60;
 constexpr int kMaxKeyWidth = 240;
-constexpr off_t kIndexLock = kLockBase;
 constexpr unsigned char kLeaf = 1, kInternal = 2;
 constexpr const char* kExtension = ".tix";
 constexpr size_t kMaxCachedPages = 4096;
+constexpr int kRereadAttempts = 8;
 
 uint64_t GetU64(const unsigned char* p) {
     return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
@@ -137,10 +137,14 @@ struct Index4 final : RecordObserver {
     std::string path;
     int fd = -1;
     uint64_t counter = 0;
+    // Counts the times this handle took in a new state of the file (another handle's change, a
+    // replaced file, a failed write), so that a stamp never comes back to an earlier value.
+    uint64_t epoch = 0;
     uint32_t pageCount = 0;
     std::vector<std::unique_ptr<Tag4>> tags;
     std::unordered_map<uint32_t, std::vector<unsigned char>> cache;
     std::vector<unsigned char> header;
+    bool rootsChanged = false; // the tag records of the header page must be written too
     // A page that could not be read stands in as an empty leaf, never cached; once that happened
     // in an update nothing more is written, so a read error cannot wipe a page.
     std::vector<unsigned char> unreadable;
@@ -150,12 +154,12 @@ struct Index4 final : RecordObserver {
         if (fd >= 0) Io().close(fd);
     }
 
+    int Refresh() override;
+    uint64_t ChangeStamp() const override { return epoch << 40 | (counter & ((uint64_t(1) << 40) - 1)); }
     int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
     int Rebuild() override;
 
-    bool Lock(bool exclusive);
-    void Unlock() { UnlockByte(fd, kIndexLock); }
-    bool LoadHeader();
+    bool LoadHeader(const unsigned char* fixed, size_t have);
     bool Reopen();
     bool WriteHeader();
     unsigned char* Page(uint32_t page);
@@ -244,7 +248,7 @@ std::string Field(const unsigned char* p, size_t width) {
 bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs) {
     std::string data;
     long count = 0;
-    if (!ReadAllRecords(d, data, count)) return false;
+    if (!ReadAllRecordsLocked(d, data, count)) return false;
     Built out;
     out.add(0);
     std::vector<uint32_t> roots;
@@ -283,40 +287,47 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
 }
 
 // Opens an existing index file of ours for the table and reads its tags; nullptr when it is
-// missing, foreign, of another version or damaged.
-std::unique_ptr<Index4> OpenIndexFile(Data4* d, const std::string& path) {
+// missing, foreign, of another version or damaged. The caller holds the table's data lock.
+std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path) {
     auto ix = std::make_unique<Index4>();
     ix->data = d;
     ix->path = path;
     ix->fd = Io().open(path.c_str(), O_RDWR, 0);
-    if (ix->fd < 0) return nullptr;
-    if (!ix->Lock(false)) return nullptr;
-    bool ok = ix->LoadHeader();
-    ix->Unlock();
-    if (!ok) return nullptr;
+    if (ix->fd < 0 || ix->Refresh() != r4success) return nullptr;
     return ix;
+}
+
+std::unique_ptr<Index4> OpenIndexFile(Data4* d, const std::string& path) {
+    DataLock lock(d, false);
+    return lock ? OpenIndexFileLocked(d, path) : nullptr;
 }
 
 } // namespace
 
 // ---- one open index file
 
-bool Index4::Lock(bool exclusive) {
-    return LockByte(fd, kIndexLock, exclusive, true);
+// The part of the header page that a change can touch: the fixed part and the tag records.
+size_t HeaderBytes(size_t tagCount) {
+    return kFixedHeader + std::min(tagCount, kMaxTags) * kTagRecord;
 }
 
-// Reads the header page and refreshes tags and cached pages when another handle changed the file.
-// Called with the lock held.
-bool Index4::LoadHeader() {
-    std::vector<unsigned char> h(kPageSize);
-    if (!ReadAt(fd, h.data(), h.size(), 0)) return false;
-    if (std::memcmp(h.data(), kMagic, sizeof kMagic) != 0 || GetU32(h.data() + 8) != kVersion ||
-        GetU32(h.data() + 12) != kPageSize)
+// Takes in the header read into `fixed` (`have` bytes of the header page, at least the fixed part):
+// tags and cached pages are refreshed when another handle changed the file. Called under the data
+// lock.
+bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
+    if (std::memcmp(fixed, kMagic, sizeof kMagic) != 0 || GetU32(fixed + 8) != kVersion ||
+        GetU32(fixed + 12) != kPageSize)
         return false;
-    uint64_t newCounter = GetU64(h.data() + 16);
-    if (!header.empty() && newCounter == counter && (GetU32(h.data() + 32) & kReplaced) == 0) return true;
-    uint32_t pages = GetU32(h.data() + 24);
-    size_t tagCount = GetU32(h.data() + 28);
+    uint64_t newCounter = GetU64(fixed + 16);
+    if (!header.empty() && newCounter == counter && (GetU32(fixed + 32) & kReplaced) == 0) return true;
+    uint32_t pages = GetU32(fixed + 24);
+    size_t tagCount = GetU32(fixed + 28);
+    std::vector<unsigned char> h(kPageSize);
+    if (have >= HeaderBytes(tagCount)) {
+        std::memcpy(h.data(), fixed, HeaderBytes(tagCount));
+    } else if (!ReadAt(fd, h.data(), h.size(), 0) || std::memcmp(h.data(), fixed, kFixedHeader) != 0) {
+        return false;
+    }
     struct stat st;
     if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0 ||
         static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize)
@@ -336,28 +347,37 @@ bool Index4::LoadHeader() {
             return false;
         fresh.push_back(std::move(tag));
     }
-    // Tag handles given out stay valid: a tag keeps its object, matched by name.
-    for (auto& tag : tags)
-        tag->gone = true;
+    // Tag handles given out stay valid: a tag keeps its object, matched by name. The tags take the
+    // order of the file's tag records, those it no longer has going last.
+    std::vector<std::unique_ptr<Tag4>> ordered;
     for (auto& f : fresh) {
         auto same = std::find_if(tags.begin(), tags.end(),
-                                 [&](auto& t) { return t->def.info.name == f->def.info.name; });
+                                 [&](auto& t) { return t && t->def.info.name == f->def.info.name; });
         if (same == tags.end()) {
-            tags.push_back(std::move(f));
+            ordered.push_back(std::move(f));
         } else {
             (*same)->def = f->def;
             (*same)->root = f->root;
             (*same)->gone = false;
+            ordered.push_back(std::move(*same));
         }
     }
+    for (auto& tag : tags)
+        if (tag) {
+            tag->gone = true;
+            ordered.push_back(std::move(tag));
+        }
+    tags = std::move(ordered);
+    rootsChanged = false;
     header = std::move(h);
     counter = newCounter;
+    ++epoch;
     pageCount = pages;
     cache.clear();
     return true;
 }
 
-// Follows the name to the file that replaced ours. Called without the lock.
+// Follows the name to the file that replaced ours.
 bool Index4::Reopen() {
     int newFd = Io().open(path.c_str(), O_RDWR, 0);
     if (newFd < 0) return false;
@@ -367,16 +387,23 @@ bool Index4::Reopen() {
     return true;
 }
 
+// Writes the header with the change counter moved on: the fixed part, and the tag records when a
+// root moved.
 bool Index4::WriteHeader() {
     ++counter;
     PutU64(header.data() + 16, counter);
     PutU32(header.data() + 24, pageCount);
+    size_t live = 0;
     for (size_t i = 0; i < tags.size(); ++i)
-        if (!tags[i]->gone)
+        if (!tags[i]->gone) {
             PutU32(header.data() + kFixedHeader + i * kTagRecord + kNameField + kExpressionField +
                        kFilterField + 4,
                    tags[i]->root);
-    return WriteAt(fd, header.data(), kPageSize, 0);
+            live = i + 1;
+        }
+    size_t bytes = rootsChanged ? HeaderBytes(live) : kFixedHeader;
+    rootsChanged = false;
+    return WriteAt(fd, header.data(), bytes, 0);
 }
 
 unsigned char* Index4::Page(uint32_t page) {
@@ -495,6 +522,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
     PutU32(n.childAt(1), right);
     n.setCount(1);
     tag.root = root;
+    rootsChanged = true;
     return WritePage(root);
 }
 
@@ -513,32 +541,24 @@ bool Index4::Remove(Tag4& tag, const std::string& entry) {
     return WritePage(page);
 }
 
-namespace {
-
-// Takes the index's lock, following the file's name when a rebuild replaced it.
-bool LockCurrent(Index4& ix, bool exclusive) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        if (!ix.Lock(exclusive)) return false;
-        // No page pointer lives across calls, so the cache can be dropped here when large.
-        if (ix.cache.size() > kMaxCachedPages) ix.cache.clear();
-        unsigned char fixed[kFixedHeader];
-        if (!ReadAt(ix.fd, fixed, sizeof fixed, 0)) break;
-        if ((GetU32(fixed + 32) & kReplaced) == 0) {
-            if (!ix.header.empty() && GetU64(fixed + 16) == ix.counter) return true;
-            if (ix.LoadHeader()) return true;
-            break;
-        }
-        ix.Unlock();
-        if (!ix.Reopen()) return false;
+// Reads the header's used part and takes in what changed, following the file's name when a rebuild
+// replaced it. Called under the data lock.
+int Index4::Refresh() {
+    // No page pointer lives across calls, so the cache can be cut here when large.
+    if (cache.size() > kMaxCachedPages) cache.clear();
+    for (int attempt = 0; attempt < kRereadAttempts; ++attempt) {
+        unsigned char fixed[kPageSize];
+        size_t want = HeaderBytes(header.empty() ? kMaxTags : tags.size());
+        ssize_t got = ReadUpTo(fd, fixed, want, 0);
+        if (got < static_cast<ssize_t>(kFixedHeader)) return e4read;
+        if ((GetU32(fixed + 32) & kReplaced) == 0)
+            return LoadHeader(fixed, static_cast<size_t>(got)) ? r4success : e4data;
+        if (!Reopen()) return e4open;
     }
-    ix.Unlock();
-    return false;
+    return e4open;
 }
 
-} // namespace
-
 int Index4::RecordChanged(const std::string* before, const std::string& after, long recNo) {
-    if (!LockCurrent(*this, true)) return SetError(data, e4lock);
     readFailed = false;
     bool ok = true;
     for (auto& tag : tags) {
@@ -558,33 +578,29 @@ int Index4::RecordChanged(const std::string* before, const std::string& after, l
         cache.clear();
         header.clear();
     }
-    Unlock();
     return ok ? r4success : SetError(data, e4write);
 }
 
 namespace {
 
-// Writes the new file for `defs` and, when the old file is open as `old`, marks it replaced under
-// its exclusive lock, so every handle on it (in any process) follows the name to the new file.
+// Writes the new file for `defs` and, when the old file is open as `old`, marks it replaced, so
+// every handle on it (in any process) follows the name to the new file. The caller holds the data
+// lock, so no record changes meanwhile.
 bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path,
                       const std::vector<TagDefinition>& defs) {
-    bool locked = old && LockCurrent(*old, true);
+    bool current = old && old->Refresh() == r4success;
     bool ok = WriteIndexFile(d, path, defs);
-    if (locked) {
-        if (ok) {
-            PutU32(old->header.data() + 32, GetU32(old->header.data() + 32) | kReplaced);
-            old->WriteHeader();
-        }
-        old->Unlock();
+    if (current && ok) {
+        PutU32(old->header.data() + 32, GetU32(old->header.data() + 32) | kReplaced);
+        old->WriteHeader();
     }
     return ok;
 }
 
-// Moves an open index onto the file now under its name; its tag handles stay valid.
+// Moves an open index onto the file now under its name; its tag handles stay valid. The caller
+// holds the data lock.
 bool FollowToNewFile(Index4& ix) {
-    if (!ix.Reopen() || !LockCurrent(ix, false)) return false;
-    ix.Unlock();
-    return true;
+    return ix.Reopen() && ix.Refresh() == r4success;
 }
 
 } // namespace
@@ -611,6 +627,7 @@ Index4* i4open(Data4* d, std::string_view folderAndName) {
     }
     Index4* raw = ix.get();
     d->observers.push_back(std::move(ix));
+    ForgetAsRead(d);
     return raw;
 }
 
@@ -618,6 +635,8 @@ int i4close(Index4* index) {
     if (!index) return e4parameter;
     Data4* d = index->data;
     if (d->selected && d->selected->index == index) d->selected = nullptr;
+    d->ahead.Drop();
+    ForgetAsRead(d);
     auto& obs = d->observers;
     obs.erase(std::remove_if(obs.begin(), obs.end(), [&](auto& o) { return o.get() == index; }), obs.end());
     return r4success;
@@ -651,17 +670,27 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
     Index4* open = nullptr;
     for (auto& o : d->observers)
         if (auto* ix = static_cast<Index4*>(o.get()); ix->path == path) open = ix;
-    std::unique_ptr<Index4> other = !open && exists ? OpenIndexFile(d, path) : nullptr;
-    if (!ReplaceIndexFile(d, open ? open : other.get(), path, defs)) {
-        SetError(d, e4write);
-        return nullptr;
+    // Records do not change while the new file is built from them: the data lock is held shared
+    // throughout.
+    {
+        DataLock lock(d, false);
+        if (!lock) {
+            SetError(d, e4lock);
+            return nullptr;
+        }
+        std::unique_ptr<Index4> other = !open && exists ? OpenIndexFileLocked(d, path) : nullptr;
+        if (!ReplaceIndexFile(d, open ? open : other.get(), path, defs)) {
+            SetError(d, e4write);
+            return nullptr;
+        }
+        TableWritten(d);
+        ForgetAsRead(d);
+        if (open && !FollowToNewFile(*open)) {
+            SetError(d, e4open);
+            return nullptr;
+        }
     }
-    if (!open) return i4open(d, folderAndName);
-    if (!FollowToNewFile(*open)) {
-        SetError(d, e4open);
-        return nullptr;
-    }
-    return open;
+    return open ? open : i4open(d, folderAndName);
 }
 
 void AutoOpenIndex(Data4* d) {
@@ -735,32 +764,174 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
     return false;
 }
 
-// One search along the tag under its shared lock; the entry found goes to `out`.
-int SearchTag(Data4* d, const std::string& x, Find how, std::string& out) {
-    Tag4* tag = d->selected;
-    Index4& ix = *tag->index;
-    if (!LockCurrent(ix, false)) return SetError(d, e4lock);
-    bool found = !tag->gone && Search(ix, tag->root, tag->entryWidth(),
-                                      reinterpret_cast<const unsigned char*>(x.data()), how, out);
-    ix.Unlock();
-    return found ? r4success : r4eof;
+// Appends to `out` the entries after x in tag order until it holds `max`; true once it does.
+bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max,
+                  std::vector<std::string>& out, int depth = 0) {
+    if (depth > 64) return false;
+    Node n{ix.Page(page), e};
+    if (n.leaf()) {
+        for (int i = n.rank(x, true); i < n.count() && out.size() < max; ++i)
+            out.emplace_back(reinterpret_cast<char*>(n.entry(i)), static_cast<size_t>(e));
+        return out.size() >= max;
+    }
+    for (int j = n.rank(x, true); j <= n.count(); ++j)
+        if (CollectAfter(ix, Node{ix.Page(page), e}.child(j), e, x, max, out, depth + 1)) return true;
+    return false;
 }
 
-// Moves to the entry found from `x`, passing over entries whose record is no longer there.
+// Reads the records of `entries` (in tag order) into `records`, the caller holding the data lock.
+// Records close together in the file come in one read. An entry whose record the table no longer
+// holds gets an empty slot. False on a read error.
+bool ReadEntryRecords(Data4* d, const std::vector<std::string>& entries, std::vector<std::string>& records) {
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    // Reading a gap costs less than another call while it stays this small.
+    const long gapRecords = std::max<long>(1, static_cast<long>(4096 / w));
+    records.assign(entries.size(), std::string());
+    std::vector<std::pair<long, size_t>> order; // record number, place in `entries`
+    for (size_t i = 0; i < entries.size(); ++i)
+        order.emplace_back(EntryRecNo(entries[i]), i);
+    std::sort(order.begin(), order.end());
+    if (!order.empty() && order.back().first > d->count && !ReadCountLocked(d)) return false;
+    std::string run;
+    for (size_t i = 0; i < order.size();) {
+        long first = order[i].first;
+        size_t j = i + 1;
+        while (j < order.size() && order[j].first - order[j - 1].first <= gapRecords &&
+               static_cast<size_t>(order[j].first - first + 1) * w <= kAheadBytes)
+            ++j;
+        long last = order[j - 1].first;
+        if (first >= 1 && first <= d->count) {
+            long got = ReadRunLocked(d, first, last - first + 1, run);
+            if (got < 0) return false;
+            for (size_t k = i; k < j; ++k)
+                if (long at = order[k].first - first; at < got)
+                    records[order[k].second].assign(run, static_cast<size_t>(at) * w, w);
+        }
+        i = j;
+    }
+    return true;
+}
+
+// Moves to the entry found from `x` and reads its record, both under one shared data lock, passing
+// over entries whose record is no longer there. The record found starts a run along the tag.
 int MoveTo(Data4* d, std::string x, Find how) {
     Find next = how == Find::AtLeast ? Find::After : how == Find::Last ? Find::Before : how;
+    Tag4* tag = d->selected;
+    Index4& ix = *tag->index;
+    ReadAhead& a = d->ahead;
+    a.Drop();
+    NoteStamps(d, a.stamps);
+    DataLock lock(d, false);
+    if (!lock) return SetError(d, e4lock);
+    if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
     for (;;) {
         std::string entry;
-        int rc = SearchTag(d, x, how, entry);
-        if (rc != r4success) return rc;
+        if (tag->gone || !Search(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()),
+                                 how, entry))
+            return r4eof;
         long recNo = EntryRecNo(entry);
-        if (LoadRecord(d, recNo)) {
-            d->tagKey = entry.substr(0, entry.size() - 4);
+        Got got = ReadRecordLocked(d, recNo, a.records);
+        if (got == Got::Error) return SetError(d, e4read);
+        if (got == Got::Record) {
+            a.tag = tag;
+            a.recNos.assign(1, recNo);
+            a.keys.assign(entry, 0, entry.size() - 4);
+            a.at = 0;
+            a.readAt = AheadClock::now();
+            a.valid = true;
+            a.next = 1;
+            MakeCurrent(d, recNo, a.records.data(), a.stamps);
+            d->tagKey = a.keys;
             return r4success;
         }
         x = entry;
         how = next;
     }
+}
+
+// Records along a tag that a run holds at most.
+size_t TagRunCapacity(const Data4* d) {
+    return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
+}
+
+// Serves the entry at `place` of the run along the selected tag.
+void ServeTagRun(Data4* d, size_t place) {
+    ReadAhead& a = d->ahead;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const size_t kw = static_cast<size_t>(d->selected->def.keyWidth);
+    a.at = place;
+    MakeCurrent(d, a.recNos[place], a.records.data() + place * w, a.stamps);
+    d->tagKey.assign(a.keys, place * kw, kw);
+}
+
+// Whether the run along the selected tag is fresh and the handle still on its current entry.
+bool OnTagRun(const Data4* d) {
+    const ReadAhead& a = d->ahead;
+    return a.valid && a.tag == d->selected && !d->eof && a.at < a.recNos.size() && a.recNos[a.at] == d->recNo &&
+           d->tagKey.compare(0, std::string::npos, a.keys, a.at * static_cast<size_t>(d->selected->def.keyWidth),
+                             static_cast<size_t>(d->selected->def.keyWidth)) == 0 &&
+           a.Fresh();
+}
+
+// One step forward along the selected tag: from the run when it holds the next entry, else a new
+// run of the entries that follow and their records, read under one shared data lock.
+int TagStepForward(Data4* d) {
+    ReadAhead& a = d->ahead;
+    bool onRun = OnTagRun(d);
+    if (onRun && a.at + 1 < a.recNos.size()) {
+        ServeTagRun(d, a.at + 1);
+        return r4success;
+    }
+    // The run grows while the walk uses each one up.
+    size_t want = onRun ? std::min(TagRunCapacity(d), 2 * std::max<size_t>(1, a.next)) : 1;
+    Tag4* tag = d->selected;
+    Index4& ix = *tag->index;
+    const size_t kw = static_cast<size_t>(tag->def.keyWidth);
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    std::string x = Entry(d->tagKey, d->recNo);
+    a.Drop();
+    NoteStamps(d, a.stamps);
+    DataLock lock(d, false);
+    if (!lock) return SetError(d, e4lock);
+    if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
+    std::vector<std::string> entries, records;
+    for (;;) {
+        entries.clear();
+        if (tag->gone) return r4eof;
+        CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
+                     entries);
+        if (entries.empty()) return r4eof;
+        if (!ReadEntryRecords(d, entries, records)) return SetError(d, e4read);
+        a.recNos.clear();
+        a.keys.clear();
+        a.records.clear();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (records[i].empty()) continue;
+            a.recNos.push_back(EntryRecNo(entries[i]));
+            a.keys.append(entries[i], 0, kw);
+            a.records.append(records[i], 0, w);
+        }
+        if (!a.recNos.empty()) break;
+        // Every entry's record is gone: go on after them.
+        x = entries.back();
+    }
+    a.tag = tag;
+    a.readAt = AheadClock::now();
+    a.valid = true;
+    a.next = want;
+    ServeTagRun(d, 0);
+    return r4success;
+}
+
+// One step back along the selected tag: from the run when it holds the entry before, else afresh.
+int TagStepBack(Data4* d) {
+    ReadAhead& a = d->ahead;
+    if (d->eof) return MoveTo(d, std::string(), Find::Last);
+    if (OnTagRun(d) && a.at > 0) {
+        ServeTagRun(d, a.at - 1);
+        return r4success;
+    }
+    return MoveTo(d, Entry(d->tagKey, d->recNo), Find::Before);
 }
 
 } // namespace
@@ -780,15 +951,14 @@ int TagBottom(Data4* d) {
 int TagSkip(Data4* d, long n) {
     for (; n > 0; --n) {
         if (d->eof) return r4eof;
-        int rc = MoveTo(d, Entry(d->tagKey, d->recNo), Find::After);
+        int rc = TagStepForward(d);
         if (rc != r4success) {
             if (rc == r4eof) SetEndOfFile(d);
             return rc;
         }
     }
     for (; n < 0; ++n) {
-        int rc = d->eof ? MoveTo(d, std::string(), Find::Last)
-                        : MoveTo(d, Entry(d->tagKey, d->recNo), Find::Before);
+        int rc = TagStepBack(d);
         if (rc == r4eof) {
             // Before the first entry: stay on the first.
             rc = TagTop(d);
@@ -941,7 +1111,6 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<s
         problems.push_back("index: the file cannot be opened");
         return;
     }
-    LockByte(fd, kIndexLock, false, true);
     std::vector<unsigned char> h(kPageSize);
     if (!ReadAt(fd, h.data(), kPageSize, 0) || std::memcmp(h.data(), kMagic, sizeof kMagic) != 0 ||
         GetU32(h.data() + 8) != kVersion || GetU32(h.data() + 12) != kPageSize) {
@@ -972,7 +1141,6 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<s
             CheckEntries(def, std::move(walk.entries), data, count, d->recordWidth, problems);
         }
     }
-    UnlockByte(fd, kIndexLock);
     Io().close(fd);
 }
 

@@ -44,22 +44,16 @@ void FitToWidth(Data4* d, std::string& rec) {
     rec.resize(static_cast<size_t>(d->recordWidth), ' ');
 }
 
-// Writes `rec` over record `recNo` (which must exist) and tells the indexes; the caller holds the
-// record lock.
-int WriteLocked(Data4* d, long recNo, const std::string& rec) {
-    if (!LockByte(d->fd, kDataLock, true, true)) return SetError(d, e4lock);
-    std::string before;
-    bool haveBefore = d->observers.empty() || ReadAt(d->fd, before.assign(rec.size(), ' ').data(), rec.size(),
-                                                     RecordOffset(d, recNo));
-    bool written = haveBefore && WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo));
-    UnlockByte(d->fd, kDataLock);
-    if (!haveBefore) return SetError(d, e4read);
-    if (!written) return SetError(d, e4write);
-    int rc = r4success;
-    for (auto& o : d->observers)
-        if (int r = o->RecordChanged(&before, rec, recNo); r != r4success) rc = r;
-    return rc;
+std::vector<Data4*>& OpenHandles() {
+    static std::vector<Data4*> handles;
+    return handles;
 }
+
+// Records a block in record order holds at most, and the first run's length.
+size_t AheadCapacity(const Data4* d) {
+    return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
+}
+constexpr size_t kFirstRun = 8;
 
 // Puts the end mark back after record `count` and cuts what follows. The caller holds the data lock
 // exclusively.
@@ -71,11 +65,12 @@ bool TrimTail(Data4* d, long count) {
 
 // A writer that died between writing a record and counting it leaves bytes after the last counted
 // record: clear them, so that the file is again what the header says.
-void RepairTail(Data4* d) {
-    struct stat st;
+void RepairTail(Data4* d, const struct stat& opened) {
     off_t end = RecordOffset(d, d->count + 1);
-    if (Io().fstat(d->fd, &st) != 0 || st.st_size == end + 1 || st.st_size < end) return;
-    if (!LockByte(d->fd, kDataLock, true, true)) return;
+    if (opened.st_size == end + 1 || opened.st_size < end) return;
+    DataLock lock(d, true);
+    if (!lock) return;
+    struct stat st;
     unsigned char count[4];
     char mark = 0;
     if (ReadAt(d->fd, count, 4, 4) && Io().fstat(d->fd, &st) == 0) {
@@ -84,19 +79,149 @@ void RepairTail(Data4* d) {
         bool sound = st.st_size == end + 1 && ReadAt(d->fd, &mark, 1, end) && mark == kEndMark;
         if (!sound && st.st_size >= end) TrimTail(d, d->count);
     }
-    UnlockByte(d->fd, kDataLock);
 }
 
-int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
-    if (!LockByte(d->fd, RecordLock(recNo), true, true)) return SetError(d, e4lock);
-    int rc = WriteLocked(d, recNo, rec);
-    // The lock is released at once: a handle of the same table in this process waiting on it
-    // would otherwise wait for ever.
-    UnlockByte(d->fd, RecordLock(recNo));
+// Brings every observer in step with its file before a write; the caller holds the exclusive lock.
+int RefreshObservers(Data4* d) {
+    for (auto& o : d->observers)
+        if (int rc = o->Refresh(); rc != r4success) return rc;
+    return r4success;
+}
+
+// Tells the observers of a record written; the caller holds the exclusive lock. The record is then
+// known as read, with the observers' new stamps.
+int TellObservers(Data4* d, const std::string* before, const std::string& after, long recNo) {
+    int rc = r4success;
+    for (auto& o : d->observers)
+        if (int r = o->RecordChanged(before, after, recNo); r != r4success) rc = r;
+    if (rc == r4success && !d->observers.empty()) {
+        d->asRead = after;
+        d->asReadRecNo = recNo;
+        NoteStamps(d, d->asReadStamps);
+    } else {
+        ForgetAsRead(d);
+    }
     return rc;
 }
 
+// The record's old image for the indexes: the copy kept as read when the observers' stamps, just
+// refreshed under the exclusive lock, show that no index-keeping writer has been at the table since;
+// else read from the file. Null on a read error.
+const std::string* OldImage(Data4* d, long recNo, std::string& buffer) {
+    if (!d->observers.empty() && d->asReadRecNo == recNo && d->asReadStamps.size() == d->observers.size()) {
+        bool same = true;
+        for (size_t i = 0; i < d->observers.size() && same; ++i)
+            same = d->observers[i]->ChangeStamp() == d->asReadStamps[i];
+        if (same) return &d->asRead;
+    }
+    buffer.assign(static_cast<size_t>(d->recordWidth), ' ');
+    return ReadAt(d->fd, buffer.data(), buffer.size(), RecordOffset(d, recNo)) ? &buffer : nullptr;
+}
+
+// Writes `rec` over record `recNo` (which must exist) and tells the indexes, under the record's lock
+// and the exclusive data lock, both released together in one call at the end.
+int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
+    if (!LockByte(d->fd, RecordLock(recNo), true, true)) return SetError(d, e4lock);
+    int rc = r4success;
+    if (!LockByte(d->fd, kDataLock, true, true)) {
+        rc = e4lock;
+    } else {
+        std::string buffer;
+        const std::string* before = nullptr;
+        if (d->observers.empty()) {
+            rc = r4success;
+        } else if ((rc = RefreshObservers(d)) == r4success) {
+            before = OldImage(d, recNo, buffer);
+            if (!before) rc = e4read;
+        }
+        if (rc == r4success && !WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo))) rc = e4write;
+        if (rc == r4success) {
+            TableWritten(d);
+            rc = TellObservers(d, before, rec, recNo);
+        }
+    }
+    // The record lock is released at once with the data lock: a handle of the same table in this
+    // process waiting on it would otherwise wait for ever.
+    UnlockRange(d->fd, kDataLock, RecordLock(recNo));
+    return rc == r4success ? rc : SetError(d, rc);
+}
+
+// Reads a run of records holding `target` into the handle's read-ahead (records after it, or before
+// it when `backward`) and makes `target` current. With `withCount` the count is read afresh first
+// (top, bottom, stepping back from the end), and a `target` below 1 counts back from the end: 0 is
+// the last record.
+Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) {
+    ReadAhead& a = d->ahead;
+    a.Drop();
+    NoteStamps(d, a.stamps);
+    DataLock lock(d, false);
+    if (!lock) return Got::Error;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    long first = target, got = 0;
+    if (withCount && target == 1 && !backward) {
+        // From the top the count and the first records come in one read: the records follow the
+        // header.
+        std::string& buf = d->scratch;
+        buf.resize(static_cast<size_t>(d->headerLength) + size * w);
+        ssize_t bytes = ReadUpTo(d->fd, buf.data(), buf.size(), 0);
+        if (bytes < 8) return Got::Error;
+        d->count = static_cast<long>(GetU32(reinterpret_cast<unsigned char*>(buf.data()) + 4));
+        got = std::min({d->count, static_cast<long>(size),
+                        std::max<long>(0, static_cast<long>(bytes) - d->headerLength) / d->recordWidth});
+        a.records.assign(buf, static_cast<size_t>(d->headerLength), static_cast<size_t>(got) * w);
+        for (long i = 0; i < got; ++i)
+            if (a.records[static_cast<size_t>(i) * w] == kEndMark) got = i;
+        a.records.resize(static_cast<size_t>(got) * w);
+    } else {
+        if (withCount && !ReadCountLocked(d)) return Got::Error;
+        if (withCount && target < 1) target += d->count;
+        first = backward ? std::max(1L, target - static_cast<long>(size) + 1) : target;
+        got = ReadRunLocked(d, first, backward ? target - first + 1 : static_cast<long>(size), a.records);
+        if (got < 0) return Got::Error;
+    }
+    if (target < first || target >= first + got) return Got::None;
+    a.recNos.resize(static_cast<size_t>(got));
+    for (long i = 0; i < got; ++i)
+        a.recNos[static_cast<size_t>(i)] = first + i;
+    a.tag = nullptr;
+    a.readAt = AheadClock::now();
+    a.valid = true;
+    a.next = size;
+    a.at = static_cast<size_t>(target - first);
+    MakeCurrent(d, target, a.records.data() + a.at * w, a.stamps);
+    NoteRecordPosition(d);
+    return Got::Record;
+}
+
+// Makes record `target` current from the read-ahead when it holds it and is fresh.
+bool ServeRun(Data4* d, long target) {
+    ReadAhead& a = d->ahead;
+    if (a.tag || !a.valid || a.recNos.empty() || target < a.recNos.front() || target > a.recNos.back() ||
+        !a.Fresh())
+        return false;
+    a.at = static_cast<size_t>(target - a.recNos.front());
+    MakeCurrent(d, target, a.records.data() + a.at * static_cast<size_t>(d->recordWidth), a.stamps);
+    NoteRecordPosition(d);
+    return true;
+}
+
+// The length of the next run: twice the last when the skip just left a fresh run at its end, the
+// first length otherwise.
+size_t NextRun(const Data4* d, long target) {
+    const ReadAhead& a = d->ahead;
+    bool followsOn = !a.tag && a.valid && !a.recNos.empty() &&
+                     (target == a.recNos.back() + 1 || target == a.recNos.front() - 1) && a.Fresh();
+    return followsOn ? std::min(AheadCapacity(d), std::max(kFirstRun, 2 * a.next)) : kFirstRun;
+}
+
 } // namespace
+
+bool DataLock::LockData(Data4* d, bool exclusive) {
+    return LockByte(d->fd, kDataLock, exclusive, true);
+}
+void DataLock::UnlockData(Data4* d) {
+    UnlockByte(d->fd, kDataLock);
+}
 
 int SetError(Code4* cb, int code) {
     if (cb) cb->errorCode = code;
@@ -106,28 +231,38 @@ int SetError(Data4* d, int code) {
     return SetError(d ? d->code : nullptr, code);
 }
 
-bool RefreshCount(Data4* d) {
+bool ReadCountLocked(Data4* d) {
     unsigned char buf[4];
-    if (!LockByte(d->fd, kDataLock, false, true)) return false;
-    bool ok = ReadAt(d->fd, buf, 4, 4);
-    UnlockByte(d->fd, kDataLock);
-    if (ok) d->count = static_cast<long>(GetU32(buf));
-    return ok;
+    if (!ReadAt(d->fd, buf, 4, 4)) return false;
+    d->count = static_cast<long>(GetU32(buf));
+    return true;
 }
 
-bool ReadRecord(Data4* d, long recNo, std::string& out) {
-    if (recNo < 1) return false;
-    if (recNo > d->count && (!RefreshCount(d) || recNo > d->count)) return false;
-    out.resize(static_cast<size_t>(d->recordWidth));
-    if (!LockByte(d->fd, kDataLock, false, true)) return false;
-    ssize_t n = ReadUpTo(d->fd, out.data(), out.size(), RecordOffset(d, recNo));
-    UnlockByte(d->fd, kDataLock);
-    // A short read or the end mark: the table shrank under us (a pack by another handle).
-    if (n != static_cast<ssize_t>(out.size()) || out[0] == kEndMark) {
-        RefreshCount(d);
-        return false;
-    }
-    return true;
+bool RefreshCount(Data4* d) {
+    DataLock lock(d, false);
+    return lock && ReadCountLocked(d);
+}
+
+long ReadRunLocked(Data4* d, long first, long n, std::string& out) {
+    if (first < 1) return 0;
+    if (first > d->count && !ReadCountLocked(d)) return -1;
+    n = std::min(n, d->count - first + 1);
+    if (n <= 0) return 0;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    out.resize(static_cast<size_t>(n) * w);
+    ssize_t got = ReadUpTo(d->fd, out.data(), out.size(), RecordOffset(d, first));
+    if (got < 0) return -1;
+    long whole = static_cast<long>(static_cast<size_t>(got) / w);
+    for (long i = 0; i < whole; ++i)
+        if (out[static_cast<size_t>(i) * w] == kEndMark) whole = i;
+    if (whole < n) ReadCountLocked(d);
+    out.resize(static_cast<size_t>(whole) * w);
+    return whole;
+}
+
+Got ReadRecordLocked(Data4* d, long recNo, std::string& out) {
+    long got = ReadRunLocked(d, recNo, 1, out);
+    return got < 0 ? Got::Error : got == 0 ? Got::None : Got::Record;
 }
 
 void SetEndOfFile(Data4* d) {
@@ -137,33 +272,44 @@ void SetEndOfFile(Data4* d) {
     d->tagKey.clear();
 }
 
-bool LoadRecord(Data4* d, long recNo) {
-    // Read aside, so that a failed read leaves the current record as it was.
-    if (!ReadRecord(d, recNo, d->scratch)) return false;
-    d->record.swap(d->scratch);
-    d->recNo = recNo;
-    d->eof = false;
-    NoteRecordPosition(d);
-    return true;
+void NoteStamps(const Data4* d, std::vector<uint64_t>& stamps) {
+    stamps.clear();
+    for (auto& o : d->observers)
+        stamps.push_back(o->ChangeStamp());
 }
 
-bool ReadAllRecords(Data4* d, std::string& data, long& count) {
-    if (!LockByte(d->fd, kDataLock, false, true)) return false;
-    unsigned char buf[4];
-    bool ok = ReadAt(d->fd, buf, 4, 4);
-    if (ok) {
-        count = static_cast<long>(GetU32(buf));
-        data.assign(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth), ' ');
-        ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
-        ok = got >= 0;
-        if (ok) {
-            count = got / d->recordWidth;
-            data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
-        }
+void ForgetAsRead(Data4* d) {
+    d->asReadRecNo = 0;
+}
+
+void MakeCurrent(Data4* d, long recNo, const char* bytes, const std::vector<uint64_t>& stamps) {
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    d->record.assign(bytes, w);
+    d->recNo = recNo;
+    d->eof = false;
+    if (!d->observers.empty()) {
+        d->asRead.assign(bytes, w);
+        d->asReadRecNo = recNo;
+        d->asReadStamps = stamps;
     }
-    UnlockByte(d->fd, kDataLock);
-    if (ok) d->count = count;
-    return ok;
+}
+
+void TableWritten(Data4* d) {
+    for (Data4* h : OpenHandles())
+        if (h->device == d->device && h->inode == d->inode) h->ahead.Drop();
+}
+
+bool ReadAllRecordsLocked(Data4* d, std::string& data, long& count) {
+    unsigned char buf[4];
+    if (!ReadAt(d->fd, buf, 4, 4)) return false;
+    count = static_cast<long>(GetU32(buf));
+    data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
+    ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
+    if (got < 0) return false;
+    count = got / d->recordWidth;
+    data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
+    d->count = count;
+    return true;
 }
 
 // ---- instance
@@ -316,8 +462,13 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     }
     if (d->fields.empty() || offset != d->recordWidth) return fail(e4data);
 
-    if (cb->repairOnOpen) RepairTail(d.get());
+    struct stat st;
+    if (io.fstat(fd, &st) != 0) return fail(e4open);
+    d->device = st.st_dev;
+    d->inode = st.st_ino;
+    if (cb->repairOnOpen) RepairTail(d.get(), st);
     cb->tables.push_back(d.get());
+    OpenHandles().push_back(d.get());
     SetEndOfFile(d.get());
     d->recNo = 0;
     d->eof = false;
@@ -332,6 +483,8 @@ int d4close(Data4* d) {
     Io().close(d->fd);
     auto& tables = d->code->tables;
     tables.erase(std::remove(tables.begin(), tables.end(), d), tables.end());
+    auto& handles = OpenHandles();
+    handles.erase(std::remove(handles.begin(), handles.end(), d), handles.end());
     delete d;
     return r4success;
 }
@@ -361,9 +514,12 @@ long d4recNoLow(Data4* d) {
 
 int d4goLow(Data4* d, long recNo, int /*lock*/) {
     if (!d) return e4parameter;
+    // Read afresh, aside, so that a failed read leaves the current record as it was; the record
+    // starts a run that skips may carry on.
+    Got got = FetchRun(d, recNo, false, false, 1);
+    if (got == Got::Record) return r4success;
     // A record the table holds that still does not read is a read error, not a wrong number.
-    if (!LoadRecord(d, recNo)) return SetError(d, recNo >= 1 && recNo <= d->count ? e4read : e4record);
-    return r4success;
+    return SetError(d, got == Got::Error || (recNo >= 1 && recNo <= d->count) ? e4read : e4record);
 }
 
 int d4go(Data4* d, long recNo) {
@@ -373,8 +529,9 @@ int d4go(Data4* d, long recNo) {
 int d4top(Data4* d) {
     if (!d) return e4parameter;
     if (d->selected) return TagTop(d);
-    if (!RefreshCount(d)) return SetError(d, e4read);
-    if (LoadRecord(d, 1)) return r4success;
+    Got got = FetchRun(d, 1, false, true, kFirstRun);
+    if (got == Got::Error) return SetError(d, e4read);
+    if (got == Got::Record) return r4success;
     SetEndOfFile(d);
     return r4eof;
 }
@@ -382,8 +539,9 @@ int d4top(Data4* d) {
 int d4bottom(Data4* d) {
     if (!d) return e4parameter;
     if (d->selected) return TagBottom(d);
-    if (!RefreshCount(d)) return SetError(d, e4read);
-    if (d->count > 0 && LoadRecord(d, d->count)) return r4success;
+    Got got = FetchRun(d, 0, true, true, kFirstRun);
+    if (got == Got::Error) return SetError(d, e4read);
+    if (got == Got::Record) return r4success;
     SetEndOfFile(d);
     return r4eof;
 }
@@ -391,23 +549,34 @@ int d4bottom(Data4* d) {
 int d4skip(Data4* d, long n) {
     if (!d) return e4parameter;
     if (d->selected) return TagSkip(d, n);
-    long from = d->recNo;
+    if (d->eof && n >= 0) return r4eof;
+    // A failed read leaves the handle where it was.
+    const bool backward = n < 0;
+    Got got;
     if (d->eof) {
-        if (n >= 0) return r4eof;
         // Back from the end: from the last record as it is now.
-        if (!RefreshCount(d)) return SetError(d, e4read);
-        from = d->count + 1;
+        got = FetchRun(d, 1 + n, true, true, kFirstRun);
+        if (got == Got::None && d->count > 0) {
+            // Before the first: stay on the first record.
+            got = FetchRun(d, 1, false, false, kFirstRun);
+            if (got == Got::Record) return r4bof;
+        }
+    } else {
+        long target = d->recNo + n;
+        if (target < 1) {
+            got = FetchRun(d, 1, false, false, kFirstRun);
+            if (got == Got::Record) return r4bof;
+        } else if (ServeRun(d, target)) {
+            return r4success;
+        } else {
+            got = FetchRun(d, target, backward, false, NextRun(d, target));
+            // Back past a table that shrank: the last record as it is now.
+            if (got == Got::None && backward && d->count > 0) got = FetchRun(d, 0, true, true, kFirstRun);
+        }
     }
-    long target = from + n;
-    if (target < 1) {
-        // Before the first: stay on the first record.
-        if (LoadRecord(d, 1)) return r4bof;
-        SetEndOfFile(d);
-        return r4eof;
-    }
-    if (LoadRecord(d, target)) return r4success;
+    if (got == Got::Error) return SetError(d, e4read);
+    if (got == Got::Record) return r4success;
     SetEndOfFile(d);
-    if (n < 0 && d->count > 0 && LoadRecord(d, d->count)) return r4success;
     return r4eof;
 }
 
@@ -426,43 +595,36 @@ int d4appendStart(Data4* d, int /*useMemo*/) {
 int d4append(Data4* d) {
     if (!d) return e4parameter;
     FitToWidth(d, d->record);
-    // The data lock held exclusively makes the count read, the record written and the count
-    // updated one step, so two workstations never take the same record number.
-    if (!LockByte(d->fd, kDataLock, true, true)) return SetError(d, e4lock);
+    // The data lock held exclusively makes the count read, the record written, the count updated
+    // and the indexes told one step, so two workstations never take the same record number and
+    // nobody can write the new record before the indexes have it.
+    DataLock lock(d, true);
+    if (!lock) return SetError(d, e4lock);
     unsigned char fixed[kHeaderFixed];
-    bool ok = ReadAt(d->fd, fixed, sizeof fixed, 0);
-    long recNo = ok ? static_cast<long>(GetU32(fixed + 4)) + 1 : 0;
-    // The new record's lock is held until the indexes have it, so that a write of the record by
-    // another workstation cannot reach the indexes first. Nobody else can know the number yet.
-    bool recordLocked = ok && LockByte(d->fd, RecordLock(recNo), true, false);
-    bool tailWritten = false;
-    if (ok) {
-        std::string bytes = d->record;
-        bytes.push_back(kEndMark);
-        tailWritten = true;
-        ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
-    }
+    if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) return SetError(d, e4read);
+    if (int rc = RefreshObservers(d); rc != r4success) return SetError(d, rc);
+    long recNo = static_cast<long>(GetU32(fixed + 4)) + 1;
+    std::string& bytes = d->scratch;
+    bytes = d->record;
+    bytes.push_back(kEndMark);
+    bool ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
     // The count goes last: a crash before it leaves the table as it was, but for bytes past the
     // end mark that the next open or append clears.
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         ok = WriteAt(d->fd, fixed + 1, 7, 1);
     }
-    if (!ok && tailWritten) TrimTail(d, recNo - 1);
-    UnlockByte(d->fd, kDataLock);
     if (!ok) {
-        if (recordLocked) UnlockByte(d->fd, RecordLock(recNo));
+        TrimTail(d, recNo - 1);
         return SetError(d, e4write);
     }
+    TableWritten(d);
     d->count = recNo;
     d->recNo = recNo;
     d->eof = false;
     NoteRecordPosition(d);
-    int rc = r4success;
-    for (auto& o : d->observers)
-        if (int r = o->RecordChanged(nullptr, d->record, recNo); r != r4success) rc = r;
-    if (recordLocked) UnlockByte(d->fd, RecordLock(recNo));
-    return rc;
+    int rc = TellObservers(d, nullptr, d->record, recNo);
+    return rc == r4success ? rc : SetError(d, rc);
 }
 
 int d4delete(Data4* d) {
@@ -471,14 +633,29 @@ int d4delete(Data4* d) {
     // Only the flag changes: whatever another workstation wrote into the record stays.
     long recNo = d->recNo;
     if (!LockByte(d->fd, RecordLock(recNo), true, true)) return SetError(d, e4lock);
+    int rc = r4success;
     std::string rec;
-    int rc = ReadRecord(d, recNo, rec) ? r4success : SetError(d, e4read);
-    if (rc == r4success) {
-        rec[0] = '*';
-        rc = WriteLocked(d, recNo, rec);
+    if (!LockByte(d->fd, kDataLock, true, true)) {
+        rc = e4lock;
+    } else if ((rc = RefreshObservers(d)) == r4success) {
+        std::string buffer;
+        const std::string* before = OldImage(d, recNo, buffer);
+        if (!before) {
+            rc = e4read;
+        } else {
+            rec = *before;
+            rec[0] = '*';
+            if (!WriteAt(d->fd, rec.data(), 1, RecordOffset(d, recNo))) rc = e4write;
+        }
+        if (rc == r4success) {
+            TableWritten(d);
+            std::string old = *before;
+            rc = TellObservers(d, &old, rec, recNo);
+        }
     }
-    UnlockByte(d->fd, RecordLock(recNo));
-    if (rc == r4success) d->record = rec;
+    UnlockRange(d->fd, kDataLock, RecordLock(recNo));
+    if (rc != r4success) return SetError(d, rc);
+    d->record = rec;
     return rc;
 }
 
@@ -497,10 +674,12 @@ int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
     // Other workstations' users keep the access they had to the old file.
     struct stat st;
     if (io.fstat(d->fd, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    // The new file is ours alone from before it takes the name.
-    bool ok = LockByte(fd, kOpenForWriteLock, true, false) && WriteAt(fd, header.data(), header.size(), 0) &&
+    // The new file is ours alone from before it takes the name, its data lock held as the old one's
+    // is until the indexes are rebuilt.
+    bool ok = LockByte(fd, kOpenForWriteLock, true, false) && LockByte(fd, kDataLock, true, false) &&
+              WriteAt(fd, header.data(), header.size(), 0) &&
               WriteAt(fd, packed.data(), packed.size(), d->headerLength) && io.fsync(fd) == 0 &&
-              io.rename(temp.c_str(), d->path.c_str()) == 0;
+              io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0;
     if (!ok) {
         io.close(fd);
         io.unlink(temp.c_str());
@@ -508,6 +687,8 @@ int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
     }
     io.close(d->fd);
     d->fd = fd;
+    d->device = st.st_dev;
+    d->inode = st.st_ino;
     return r4success;
 }
 
@@ -541,7 +722,7 @@ int d4pack(Data4* d) {
         rc = e4read;
     } else {
         count = static_cast<long>(GetU32(fixed + 4));
-        data.assign(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth), ' ');
+        data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
         ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
         if (got < 0) rc = e4read;
         // Records past the end of a short file are not there to keep.
@@ -561,12 +742,17 @@ int d4pack(Data4* d) {
                                       : PackInPlace(d, fixed, data, packed, kept);
         if (rc == r4success) d->count = static_cast<long>(kept);
     }
+    if (rc == r4success) {
+        TableWritten(d);
+        ForgetAsRead(d);
+        SetEndOfFile(d);
+        // Still under the exclusive lock, so that nobody finds the packed records through the old
+        // index.
+        for (auto& o : d->observers)
+            if (int r = o->Rebuild(); r != r4success) rc = r;
+    }
     UnlockByte(d->fd, kDataLock);
-    if (rc != r4success) return SetError(d, rc);
-    SetEndOfFile(d);
-    for (auto& o : d->observers)
-        if (int r = o->Rebuild(); r != r4success) rc = r;
-    return rc;
+    return rc == r4success ? rc : SetError(d, rc);
 }
 
 int d4unlock(Data4* d) {

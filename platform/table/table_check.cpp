@@ -23,6 +23,7 @@ TableCheck CheckTable(std::string_view folderAndName) {
     std::string data;
     long count = 0;
     struct stat st;
+    // The index is read under the same lock as the records, so that no write comes between them.
     if (!LockByte(d->fd, kDataLock, false, true))
         problems.push_back("the table cannot be locked for reading");
     unsigned char fixed[8];
@@ -50,7 +51,6 @@ TableCheck CheckTable(std::string_view folderAndName) {
             count = 0;
         }
     }
-    UnlockByte(d->fd, kDataLock);
     for (long r = 0; r < count; ++r) {
         unsigned char flag = static_cast<unsigned char>(data[static_cast<size_t>(r) * d->recordWidth]);
         if (flag != ' ' && flag != '*') {
@@ -60,6 +60,7 @@ TableCheck CheckTable(std::string_view folderAndName) {
         }
     }
     CheckIndexFile(d, data, count, out.indexProblems);
+    UnlockByte(d->fd, kDataLock);
     code4initUndo(cb);
     return out;
 }

@@ -2,6 +2,7 @@
 // Inner state of the table handles, shared by the table and index sources.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,15 +22,49 @@ inline constexpr off_t RecordLock(long recNo) {
     return kLockBase + 16 + recNo;
 }
 
-// Something kept in step with a table's records: an open index.
+// Something kept in step with a table's records: an open index. Its file is read and written only
+// under the table's data lock (shared to read, exclusive to write), which the caller holds.
 class RecordObserver {
   public:
     virtual ~RecordObserver() = default;
-    // `before` is null for an append; both are full-width records. 0, or the error that left the
-    // observer out of step (a rebuild mends it).
+    // Brings what the observer holds in step with its file (cached pages dropped when another
+    // handle changed it, the name followed when a rebuild replaced it). 0 or an error.
+    virtual int Refresh() = 0;
+    // What the observer last saw of its file; the same stamp after a Refresh means that no handle
+    // that keeps this index has written to the table in between.
+    virtual uint64_t ChangeStamp() const = 0;
+    // `before` is null for an append; both are full-width records. Called after Refresh, under the
+    // exclusive data lock. 0, or the error that left the observer out of step (a rebuild mends it).
     virtual int RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
-    // The records were renumbered (pack): build everything anew. 0 or an error.
+    // The records were renumbered (pack): build everything anew, under the exclusive data lock.
     virtual int Rebuild() = 0;
+};
+
+using AheadClock = std::chrono::steady_clock;
+// A record served from read-ahead was read from the file at most this long before.
+inline constexpr auto kAheadFreshFor = std::chrono::milliseconds(20);
+// Memory a handle gives to read-ahead records.
+inline constexpr size_t kAheadBytes = 64 * 1024;
+
+// Records read under one shared data lock and served to the skips that follow while they are
+// fresh and no handle of this process has written to the table: in record order a run of
+// consecutive records, along a tag the records of the next entries with their keys.
+struct ReadAhead {
+    bool valid = false;
+    Tag4* tag = nullptr;           // the tag walked, null in record order
+    std::vector<long> recNos;      // in the order served
+    std::string records;           // full-width records, one per number
+    std::string keys;              // along a tag: the key of each entry
+    std::vector<uint64_t> stamps;  // the observers' stamps before the read
+    size_t at = 0;                 // the current record's place
+    AheadClock::time_point readAt;
+    size_t next = 0;               // records to read when the run goes on
+
+    void Drop() {
+        valid = false;
+        next = 0;
+    }
+    bool Fresh() const { return valid && AheadClock::now() - readAt <= kAheadFreshFor; }
 };
 
 struct Code4 {
@@ -55,6 +90,8 @@ struct Data4 {
     std::string path;
     std::string alias; // the name without folder and extension
     int fd = -1;
+    dev_t device = 0; // the file's identity, shared by every handle of the table
+    ino_t inode = 0;
     int headerLength = 0;
     int recordWidth = 0;
     long count = 0; // as last read from the header
@@ -70,6 +107,14 @@ struct Data4 {
     // Position along the selected tag: the key of the current entry (with recNo). Kept as a
     // (key, record number) pair, so it stays meaningful when the entry moves or goes.
     std::string tagKey;
+
+    ReadAhead ahead;
+    // The current record as it was read, before the caller edited the buffer, with the observers'
+    // stamps from before that read: a write takes it as the record's old image instead of reading
+    // it again when the stamps are still the same.
+    std::string asRead;
+    long asReadRecNo = 0;
+    std::vector<uint64_t> asReadStamps;
 };
 
 // Little-endian integers of the file headers.
@@ -92,16 +137,51 @@ inline void SplitPath(std::string_view path, std::string& folder, std::string& n
 int SetError(Code4* cb, int code);
 int SetError(Data4* d, int code);
 
+// The shared or exclusive data lock of a table, held for the life of the object.
+class DataLock {
+  public:
+    DataLock(Data4* d, bool exclusive) : d_(d), held_(LockData(d, exclusive)) {}
+    ~DataLock() {
+        if (held_) UnlockData(d_);
+    }
+    DataLock(const DataLock&) = delete;
+    DataLock& operator=(const DataLock&) = delete;
+    explicit operator bool() const { return held_; }
+
+  private:
+    static bool LockData(Data4* d, bool exclusive);
+    static void UnlockData(Data4* d);
+    Data4* d_;
+    bool held_;
+};
+
+enum class Got { Record, None, Error };
+
+// Reads the header's record count; the caller holds the data lock. False on a read error.
+bool ReadCountLocked(Data4* d);
 // Reads the header's record count under the data lock; false on a read error.
 bool RefreshCount(Data4* d);
-// Reads record `recNo` into `out`; false when it does not exist or cannot be read.
-bool ReadRecord(Data4* d, long recNo, std::string& out);
+// Reads up to `n` records from `first` into `out`, the caller holding the data lock: the number of
+// whole records read (0 when `first` is past the end, whose count is read afresh first), -1 on a
+// read error. A short read or a record starting with the end mark means the table shrank under us
+// (a pack): the run stops there.
+long ReadRunLocked(Data4* d, long first, long n, std::string& out);
+// Reads record `recNo` into `out`, the caller holding the data lock: None when the table does not
+// hold it (the count is read afresh first when `recNo` is beyond it).
+Got ReadRecordLocked(Data4* d, long recNo, std::string& out);
 // Makes the buffer blanks of the width at end of file (record number count + 1).
 void SetEndOfFile(Data4* d);
-// Loads record `recNo` as the current record; false when it does not exist.
-bool LoadRecord(Data4* d, long recNo);
-// Reads every record into `data` (count * width bytes) under one shared lock.
-bool ReadAllRecords(Data4* d, std::string& data, long& count);
+// Makes `bytes` (a full-width record read from the file with the observers' stamps `stamps`)
+// the current record `recNo`; the caller notes its place along the selected tag.
+void MakeCurrent(Data4* d, long recNo, const char* bytes, const std::vector<uint64_t>& stamps);
+// The observers' stamps as they stand.
+void NoteStamps(const Data4* d, std::vector<uint64_t>& stamps);
+// Forgets the record kept as read (the observers changed).
+void ForgetAsRead(Data4* d);
+// Every read-ahead of this table's handles in this process is dropped.
+void TableWritten(Data4* d);
+// Reads every record into `data` (count * width bytes); the caller holds the data lock.
+bool ReadAllRecordsLocked(Data4* d, std::string& data, long& count);
 
 // Navigation along the selected tag, and index opening with the table.
 int TagTop(Data4* d);
@@ -111,7 +191,8 @@ void NoteRecordPosition(Data4* d);
 void AutoOpenIndex(Data4* d);
 
 // Checks the table's index file (alias + index extension beside the table), if it has one, against
-// the records `data` (count * width bytes), adding a line per problem.
+// the records `data` (count * width bytes), adding a line per problem. The caller holds the data
+// lock.
 void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<std::string>& problems);
 
 } // namespace table
