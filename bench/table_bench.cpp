@@ -1,11 +1,18 @@
 // Side-by-side figures of our table layer and SQLite on the same customer-like records.
 // Each workload runs as BM_<work>_Table and BM_<work>_Sqlite with the record count as argument;
-// bench/README.md turns a run into ratios.
+// bench/README.md turns a run into ratios. Every workload also reports "calls": the system calls
+// of its timed part per item (record, lookup or rewrite), counted through the table layer's I/O
+// seam on our side and through SQLite's replaceable system calls on its side, so that the figure
+// does not depend on what one call costs on the machine. BM_SystemCall_* give that cost.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +23,103 @@
 #include <string>
 #include <vector>
 
+#include "platform/table/file_io.h"
 #include "platform/table/table.h"
 
 namespace fs = std::filesystem;
 using namespace table;
 
 namespace {
+
+// ---- counting system calls
+
+uint64_t sqliteCalls = 0;
+
+// SQLite's unix VFS makes its file calls through a table of replaceable functions: each is wrapped
+// so that it counts. (It reads with pread64 and syncs with fdatasync, which is not replaceable; with
+// synchronous=OFF it never syncs.)
+template <int Id, typename R, typename... A> struct CountedCall {
+    static inline R (*original)(A...) = nullptr;
+    static R Call(A... a) {
+        ++sqliteCalls;
+        return original(a...);
+    }
+};
+
+template <int Id, typename R, typename... A> void Count(sqlite3_vfs* vfs, const char* name) {
+    using C = CountedCall<Id, R, A...>;
+    sqlite3_syscall_ptr p = vfs->xGetSystemCall(vfs, name);
+    if (!p) return;
+    C::original = reinterpret_cast<R (*)(A...)>(p);
+    vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(&C::Call));
+}
+
+// fcntl takes a pointer or an int after the command.
+int (*originalFcntl)(int, int, ...) = nullptr;
+int CountedFcntl(int fd, int cmd, ...) {
+    ++sqliteCalls;
+    va_list ap;
+    va_start(ap, cmd);
+    int rc;
+    if (cmd == F_GETFD || cmd == F_SETFD || cmd == F_GETFL || cmd == F_SETFL) {
+        int arg = va_arg(ap, int);
+        rc = originalFcntl(fd, cmd, arg);
+    } else {
+        void* arg = va_arg(ap, void*);
+        rc = originalFcntl(fd, cmd, arg);
+    }
+    va_end(ap);
+    return rc;
+}
+
+void CountSqliteCalls() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || vfs->iVersion < 3) return;
+    Count<0, int, const char*, int, int>(vfs, "open");
+    Count<1, int, int>(vfs, "close");
+    Count<2, int, const char*, int>(vfs, "access");
+    Count<3, int, const char*, struct stat*>(vfs, "stat");
+    Count<4, int, int, struct stat*>(vfs, "fstat");
+    Count<5, int, int, off_t>(vfs, "ftruncate");
+    Count<6, ssize_t, int, void*, size_t>(vfs, "read");
+    Count<7, ssize_t, int, void*, size_t, off_t>(vfs, "pread");
+    Count<8, ssize_t, int, void*, size_t, off_t>(vfs, "pread64");
+    Count<9, ssize_t, int, const void*, size_t>(vfs, "write");
+    Count<10, ssize_t, int, const void*, size_t, off_t>(vfs, "pwrite");
+    Count<11, ssize_t, int, const void*, size_t, off_t>(vfs, "pwrite64");
+    Count<12, int, int, mode_t>(vfs, "fchmod");
+    Count<13, int, int, off_t, off_t>(vfs, "fallocate");
+    Count<14, int, const char*>(vfs, "unlink");
+    Count<15, int, const char*, mode_t>(vfs, "mkdir");
+    Count<16, int, const char*>(vfs, "rmdir");
+    Count<17, int, int, uid_t, gid_t>(vfs, "fchown");
+    Count<18, ssize_t, const char*, char*, size_t>(vfs, "readlink");
+    Count<19, int, const char*, struct stat*>(vfs, "lstat");
+    if (sqlite3_syscall_ptr p = vfs->xGetSystemCall(vfs, "fcntl")) {
+        originalFcntl = reinterpret_cast<int (*)(int, int, ...)>(p);
+        vfs->xSetSystemCall(vfs, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&CountedFcntl));
+    }
+}
+
+uint64_t CallsSoFar() {
+    return table::IoCalls().Total() + sqliteCalls;
+}
+
+// The system calls of a workload's timed parts, reported per item.
+class Calls {
+  public:
+    void Start() { at_ = CallsSoFar(); }
+    void Stop() { total_ += CallsSoFar() - at_; }
+    void Report(benchmark::State& state, double items) {
+        state.counters["calls"] = items > 0 ? static_cast<double>(total_) / items : 0;
+    }
+
+  private:
+    uint64_t at_ = 0, total_ = 0;
+};
 
 // ---- the records
 
@@ -199,6 +297,7 @@ void RemoveTable(const std::string& name) {
 struct Db {
     sqlite3* db = nullptr;
     explicit Db(const std::string& name) {
+        CountSqliteCalls();
         Check(sqlite3_open((WorkFolder() / (name + ".db")).c_str(), &db) == SQLITE_OK, "sqlite3_open");
         // Like our layer, no sync per write: see the durability note in README.md.
         Exec("PRAGMA synchronous=OFF");
@@ -227,9 +326,11 @@ constexpr const char* kInsertSql = "INSERT INTO customer VALUES(?,?,?,?,?,?,?,?,
 constexpr const char* kTwoIndexesSql =
     "CREATE INDEX customer_code ON customer(code); CREATE INDEX customer_searchkey ON customer(searchkey)";
 
-void InsertAll(Db& db, const std::vector<Customer>& rows) {
+// One transaction for all the rows, or (`autocommit`) one per row, as each save at a desk commits
+// on its own.
+void InsertAll(Db& db, const std::vector<Customer>& rows, bool autocommit = false) {
     sqlite3_stmt* s = db.Prepare(kInsertSql);
-    db.Exec("BEGIN");
+    if (!autocommit) db.Exec("BEGIN");
     for (const Customer& c : rows) {
         for (int i = 0; i < 14; ++i) {
             const std::string& v = c.values[static_cast<size_t>(i)];
@@ -241,7 +342,7 @@ void InsertAll(Db& db, const std::vector<Customer>& rows) {
         Check(sqlite3_step(s) == SQLITE_DONE, "insert");
         sqlite3_reset(s);
     }
-    db.Exec("COMMIT");
+    if (!autocommit) db.Exec("COMMIT");
     sqlite3_finalize(s);
 }
 
@@ -287,6 +388,7 @@ std::vector<long> RandomRows(long n, size_t count, unsigned seed) {
 void BM_Append2Tags_Table(benchmark::State& state) {
     long n = state.range(0);
     const auto& rows = Customers(n);
+    Calls calls;
     for (auto _ : state) {
         state.PauseTiming();
         RemoveTable("append");
@@ -295,15 +397,19 @@ void BM_Append2Tags_Table(benchmark::State& state) {
         std::vector<TagInfo> two(CustomerTags().begin(), CustomerTags().begin() + 2);
         Check(i4create(t.d, Prefix() + "append", two) != nullptr, "i4create");
         state.ResumeTiming();
+        calls.Start();
         AppendAll(t.d, rows);
+        calls.Stop();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
     RemoveTable("append");
 }
 
-void BM_Append2Tags_Sqlite(benchmark::State& state) {
+void SqliteAppend(benchmark::State& state, bool autocommit) {
     long n = state.range(0);
     const auto& rows = Customers(n);
+    Calls calls;
     for (auto _ : state) {
         state.PauseTiming();
         RemoveDb("append");
@@ -311,10 +417,20 @@ void BM_Append2Tags_Sqlite(benchmark::State& state) {
         db.Exec(kCreateSql);
         db.Exec(kTwoIndexesSql);
         state.ResumeTiming();
-        InsertAll(db, rows);
+        calls.Start();
+        InsertAll(db, rows, autocommit);
+        calls.Stop();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
     RemoveDb("append");
+}
+
+void BM_Append2Tags_Sqlite(benchmark::State& state) {
+    SqliteAppend(state, false);
+}
+void BM_AppendAutocommit_Sqlite(benchmark::State& state) {
+    SqliteAppend(state, true);
 }
 
 // ---- random keyed seek and record read, the table opened shared
@@ -326,13 +442,17 @@ void BM_Seek_Table(benchmark::State& state) {
     d4tagSelect(t.d, d4tag(t.d, "CODE"));
     auto pick = RandomRows(n, 1 << 16, 1);
     size_t i = 0, bytes = 0;
+    Calls calls;
+    calls.Start();
     for (auto _ : state) {
         const std::string& code = rows[static_cast<size_t>(pick[i++ & 0xFFFF])].values[0];
         if (d4seek(t.d, code) != 0) state.SkipWithError("not found");
         bytes += d4recordLow(t.d).size();
     }
+    calls.Stop();
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations());
+    calls.Report(state, double(state.iterations()));
 }
 
 void SqliteSeek(benchmark::State& state, bool oneTransaction) {
@@ -343,6 +463,8 @@ void SqliteSeek(benchmark::State& state, bool oneTransaction) {
     auto pick = RandomRows(n, 1 << 16, 1);
     size_t i = 0, bytes = 0;
     if (oneTransaction) db.Exec("BEGIN");
+    Calls calls;
+    calls.Start();
     for (auto _ : state) {
         const std::string& code = rows[static_cast<size_t>(pick[i++ & 0xFFFF])].values[0];
         sqlite3_bind_text(s, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
@@ -350,10 +472,12 @@ void SqliteSeek(benchmark::State& state, bool oneTransaction) {
         bytes += ReadRow(s);
         sqlite3_reset(s);
     }
+    calls.Stop();
     if (oneTransaction) db.Exec("COMMIT");
     sqlite3_finalize(s);
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations());
+    calls.Report(state, double(state.iterations()));
 }
 
 void BM_Seek_SqliteTransaction(benchmark::State& state) {
@@ -369,6 +493,8 @@ void TableWalk(benchmark::State& state, const char* tag) {
     long n = state.range(0);
     Table t(BaseTable(n));
     if (tag) d4tagSelect(t.d, d4tag(t.d, tag));
+    Calls calls;
+    calls.Start();
     for (auto _ : state) {
         long seen = 0;
         size_t bytes = 0;
@@ -379,13 +505,17 @@ void TableWalk(benchmark::State& state, const char* tag) {
         benchmark::DoNotOptimize(bytes);
         if (seen != n) state.SkipWithError("short walk");
     }
+    calls.Stop();
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
 }
 
 void SqliteWalk(benchmark::State& state, const char* sql) {
     long n = state.range(0);
     Db db(BaseDb(n));
     sqlite3_stmt* s = db.Prepare(sql);
+    Calls calls;
+    calls.Start();
     for (auto _ : state) {
         long seen = 0;
         size_t bytes = 0;
@@ -397,8 +527,10 @@ void SqliteWalk(benchmark::State& state, const char* sql) {
         benchmark::DoNotOptimize(bytes);
         if (seen != n) state.SkipWithError("short walk");
     }
+    calls.Stop();
     sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
 }
 
 void BM_Scan_Table(benchmark::State& state) {
@@ -420,9 +552,13 @@ void BM_Create5Tags_Table(benchmark::State& state) {
     long n = state.range(0);
     std::string name = CopyTable(n, "create5", false);
     Table t(name, false);
+    Calls calls;
+    calls.Start();
     for (auto _ : state)
         Check(i4create(t.d, Prefix() + name, CustomerTags()) != nullptr, "i4create");
+    calls.Stop();
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
     state.counters["tags"] = 5;
     d4close(t.d);
     t.d = nullptr;
@@ -431,6 +567,7 @@ void BM_Create5Tags_Table(benchmark::State& state) {
 
 void BM_Create5Tags_Sqlite(benchmark::State& state) {
     long n = state.range(0);
+    Calls calls;
     for (auto _ : state) {
         state.PauseTiming();
         RemoveDb("create5");
@@ -438,11 +575,14 @@ void BM_Create5Tags_Sqlite(benchmark::State& state) {
         Db db(name);
         db.Exec("DROP INDEX customer_code; DROP INDEX customer_searchkey; VACUUM");
         state.ResumeTiming();
+        calls.Start();
         db.Exec("CREATE INDEX c1 ON customer(code); CREATE INDEX c2 ON customer(searchkey);"
                 "CREATE INDEX c3 ON customer(headoffice); CREATE INDEX c4 ON customer(repcode);"
                 "CREATE INDEX c5 ON customer(addr4, code)");
+        calls.Stop();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
     state.counters["tags"] = 5;
     RemoveDb("create5");
 }
@@ -454,6 +594,7 @@ void BM_Create5Tags_Sqlite(benchmark::State& state) {
 void PackTable(benchmark::State& state, int accessMode) {
     long n = state.range(0);
     auto doomed = RandomRows(n, static_cast<size_t>(n / 10), 2);
+    Calls calls;
     for (auto _ : state) {
         state.PauseTiming();
         std::string name = CopyTable(n, "pack", false);
@@ -472,9 +613,12 @@ void PackTable(benchmark::State& state, int accessMode) {
             Check(t.d != nullptr, "d4open deny-write");
         }
         state.ResumeTiming();
+        calls.Start();
         Check(d4pack(t.d) == 0, "d4pack");
+        calls.Stop();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
     RemoveTable("pack");
 }
 
@@ -488,6 +632,7 @@ void BM_PackDenyWrite_Table(benchmark::State& state) {
 void BM_Pack_Sqlite(benchmark::State& state) {
     long n = state.range(0);
     auto doomed = RandomRows(n, static_cast<size_t>(n / 10), 2);
+    Calls calls;
     for (auto _ : state) {
         state.PauseTiming();
         RemoveDb("pack");
@@ -503,10 +648,13 @@ void BM_Pack_Sqlite(benchmark::State& state) {
         db.Exec("COMMIT");
         sqlite3_finalize(s);
         state.ResumeTiming();
+        calls.Start();
         db.Exec("BEGIN; CREATE TABLE packed AS SELECT * FROM customer WHERE deleted=0;"
                 "DROP TABLE customer; ALTER TABLE packed RENAME TO customer; COMMIT");
+        calls.Stop();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    calls.Report(state, double(state.iterations() * n));
     RemoveDb("pack");
 }
 
@@ -520,6 +668,8 @@ void BM_RewriteKey_Table(benchmark::State& state) {
     auto rows = RandomRows(n, kRewrites, 3);
     std::mt19937_64 rng(4);
     Table t(name);
+    Calls calls;
+    calls.Start();
     for (auto _ : state) {
         for (long r : rows) {
             d4go(t.d, r + 1);
@@ -528,7 +678,9 @@ void BM_RewriteKey_Table(benchmark::State& state) {
             Check(d4writeVB(t.d, r + 1) == 0, "d4writeVB");
         }
     }
+    calls.Stop();
     state.SetItemsProcessed(state.iterations() * static_cast<long>(kRewrites));
+    calls.Report(state, double(state.iterations() * static_cast<long>(kRewrites)));
     d4close(t.d);
     t.d = nullptr;
     RemoveTable(name);
@@ -540,6 +692,8 @@ void BM_RewriteKey_Sqlite(benchmark::State& state) {
     std::mt19937_64 rng(4);
     Db db(CopyDb(n, "rewrite"));
     sqlite3_stmt* s = db.Prepare("UPDATE customer SET searchkey=? WHERE rowid=?");
+    Calls calls;
+    calls.Start();
     for (auto _ : state) {
         db.Exec("BEGIN");
         for (long r : rows) {
@@ -551,9 +705,54 @@ void BM_RewriteKey_Sqlite(benchmark::State& state) {
         }
         db.Exec("COMMIT");
     }
+    calls.Stop();
     sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(kRewrites));
+    calls.Report(state, double(state.iterations() * static_cast<long>(kRewrites)));
     RemoveDb("rewrite");
+}
+
+// ---- what one system call costs on this machine
+
+// The cheapest: no work in the kernel.
+void BM_SystemCall_Getppid(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::syscall(SYS_getppid));
+}
+
+// A record read from the page cache.
+void BM_SystemCall_Pread210(benchmark::State& state) {
+    std::string name = BaseTable(100000);
+    int fd = ::open((WorkFolder() / (name + ".dbf")).c_str(), O_RDONLY);
+    char buf[210];
+    auto rows = RandomRows(100000, 1 << 16, 5);
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::pread(fd, buf, sizeof buf, 481 + rows[i++ & 0xFFFF] * 210));
+    ::close(fd);
+}
+
+// Taking and releasing a shared open-file-description lock of one byte: two calls.
+void BM_SystemCall_LockPair(benchmark::State& state) {
+    std::string name = BaseTable(100000);
+    int fd = ::open((WorkFolder() / (name + ".dbf")).c_str(), O_RDWR);
+    struct flock take = {}, release = {};
+    take.l_type = F_RDLCK;
+    take.l_start = 0x40000001;
+    take.l_len = 1;
+    release = take;
+    release.l_type = F_UNLCK;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(::fcntl(fd, F_OFD_SETLKW, &take));
+        benchmark::DoNotOptimize(::fcntl(fd, F_OFD_SETLK, &release));
+    }
+    ::close(fd);
+}
+
+// The clock read-ahead checks for every record it serves (no system call where the vDSO has it).
+void BM_SystemCall_SteadyClock(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
 }
 
 // Whole-table workloads run once per size (they take seconds at 1M); the per-lookup ones let the
@@ -571,8 +770,13 @@ void PerLookup(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
+BENCHMARK(BM_SystemCall_Getppid);
+BENCHMARK(BM_SystemCall_Pread210);
+BENCHMARK(BM_SystemCall_LockPair);
+BENCHMARK(BM_SystemCall_SteadyClock);
 BENCHMARK(BM_Append2Tags_Table)->Apply(OnceEach);
 BENCHMARK(BM_Append2Tags_Sqlite)->Apply(OnceEach);
+BENCHMARK(BM_AppendAutocommit_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_Seek_Table)->Apply(PerLookup);
 BENCHMARK(BM_Seek_SqliteTransaction)->Apply(PerLookup);
 BENCHMARK(BM_Seek_SqliteAutocommit)->Apply(PerLookup);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "file_io.h"
@@ -14,8 +13,8 @@
 namespace table {
 namespace {
 
-// File layout. Page 0 is the header: magic, version, page size, change counter, page count, tag
-// count, flags, then one record per tag. Every other page is a B+tree node: leaves hold entries
+// File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
+// counts the changes), page count, tag count, flags, then one record per tag. Every other page is a B+tree node: leaves hold entries
 // (key bytes, then the record number big-endian, so entries compare with memcmp); internal nodes
 // hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
 constexpr size_t kPageSize = 4096;
@@ -32,13 +31,6 @@ constexpr const char* kExtension = ".tix";
 constexpr size_t kMaxCachedPages = 4096;
 constexpr int kRereadAttempts = 8;
 
-uint64_t GetU64(const unsigned char* p) {
-    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
-}
-void PutU64(unsigned char* p, uint64_t v) {
-    PutU32(p, static_cast<uint32_t>(v));
-    PutU32(p + 4, static_cast<uint32_t>(v >> 32));
-}
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -136,13 +128,14 @@ struct Index4 final : RecordObserver {
     Data4* data = nullptr;
     std::string path;
     int fd = -1;
-    uint64_t counter = 0;
-    // Counts the times this handle took in a new state of the file (another handle's change, a
-    // replaced file, a failed write), so that a stamp never comes back to an earlier value.
-    uint64_t epoch = 0;
+    // The table's change counter when the header and the cached pages were last known good.
+    uint64_t seen = 0;
     uint32_t pageCount = 0;
+    uint32_t headerPageCount = 0; // as the file's header has it
     std::vector<std::unique_ptr<Tag4>> tags;
-    std::unordered_map<uint32_t, std::vector<unsigned char>> cache;
+    // Pages read or written, by page number.
+    std::vector<std::unique_ptr<unsigned char[]>> cache;
+    size_t cachedPages = 0;
     std::vector<unsigned char> header;
     bool rootsChanged = false; // the tag records of the header page must be written too
     // A page that could not be read stands in as an empty leaf, never cached; once that happened
@@ -155,7 +148,6 @@ struct Index4 final : RecordObserver {
     }
 
     int Refresh() override;
-    uint64_t ChangeStamp() const override { return epoch << 40 | (counter & ((uint64_t(1) << 40) - 1)); }
     int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
     int Rebuild() override;
 
@@ -163,6 +155,9 @@ struct Index4 final : RecordObserver {
     bool Reopen();
     bool WriteHeader();
     unsigned char* Page(uint32_t page);
+    unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf);
+    void DropCache();
+    void TrimCache();
     uint32_t NewPage(unsigned char type);
     bool WritePage(uint32_t page);
     bool Insert(Tag4& tag, const std::string& entry);
@@ -293,7 +288,7 @@ std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path) {
     ix->data = d;
     ix->path = path;
     ix->fd = Io().open(path.c_str(), O_RDWR, 0);
-    if (ix->fd < 0 || ix->Refresh() != r4success) return nullptr;
+    if (ix->fd < 0 || !ReadHeadLocked(d) || ix->Refresh() != r4success) return nullptr;
     return ix;
 }
 
@@ -312,14 +307,11 @@ size_t HeaderBytes(size_t tagCount) {
 }
 
 // Takes in the header read into `fixed` (`have` bytes of the header page, at least the fixed part):
-// tags and cached pages are refreshed when another handle changed the file. Called under the data
-// lock.
+// the tags anew, the cached pages dropped. Called under the data lock.
 bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
     if (std::memcmp(fixed, kMagic, sizeof kMagic) != 0 || GetU32(fixed + 8) != kVersion ||
         GetU32(fixed + 12) != kPageSize)
         return false;
-    uint64_t newCounter = GetU64(fixed + 16);
-    if (!header.empty() && newCounter == counter && (GetU32(fixed + 32) & kReplaced) == 0) return true;
     uint32_t pages = GetU32(fixed + 24);
     size_t tagCount = GetU32(fixed + 28);
     std::vector<unsigned char> h(kPageSize);
@@ -370,10 +362,8 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
     tags = std::move(ordered);
     rootsChanged = false;
     header = std::move(h);
-    counter = newCounter;
-    ++epoch;
-    pageCount = pages;
-    cache.clear();
+    pageCount = headerPageCount = pages;
+    DropCache();
     return true;
 }
 
@@ -387,11 +377,8 @@ bool Index4::Reopen() {
     return true;
 }
 
-// Writes the header with the change counter moved on: the fixed part, and the tag records when a
-// root moved.
+// Writes the header: the fixed part, and the tag records when a root moved.
 bool Index4::WriteHeader() {
-    ++counter;
-    PutU64(header.data() + 16, counter);
     PutU32(header.data() + 24, pageCount);
     size_t live = 0;
     for (size_t i = 0; i < tags.size(); ++i)
@@ -403,15 +390,14 @@ bool Index4::WriteHeader() {
         }
     size_t bytes = rootsChanged ? HeaderBytes(live) : kFixedHeader;
     rootsChanged = false;
+    headerPageCount = pageCount;
     return WriteAt(fd, header.data(), bytes, 0);
 }
 
 unsigned char* Index4::Page(uint32_t page) {
-    auto it = cache.find(page);
-    if (it != cache.end()) return it->second.data();
-    std::vector<unsigned char> buf(kPageSize);
-    if (page == 0 || page >= pageCount ||
-        !ReadAt(fd, buf.data(), kPageSize, off_t(page) * off_t(kPageSize)) ||
+    if (page < cache.size() && cache[page]) return cache[page].get();
+    auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+    if (page == 0 || page >= pageCount || !ReadAt(fd, buf.get(), kPageSize, off_t(page) * off_t(kPageSize)) ||
         (buf[0] != kLeaf && buf[0] != kInternal)) {
         // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it.
         readFailed = true;
@@ -419,14 +405,35 @@ unsigned char* Index4::Page(uint32_t page) {
         unreadable[0] = kLeaf;
         return unreadable.data();
     }
-    return cache.emplace(page, std::move(buf)).first->second.data();
+    return Keep(page, std::move(buf));
+}
+
+unsigned char* Index4::Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf) {
+    if (page >= cache.size()) cache.resize(std::max<size_t>(page + 1, pageCount));
+    if (!cache[page]) ++cachedPages;
+    cache[page] = std::move(buf);
+    return cache[page].get();
+}
+
+void Index4::DropCache() {
+    cache.clear();
+    cachedPages = 0;
+}
+
+// Drops the leaves, which are many, and keeps the inner pages, which every search passes.
+void Index4::TrimCache() {
+    for (auto& p : cache)
+        if (p && p[0] == kLeaf) {
+            p.reset();
+            --cachedPages;
+        }
 }
 
 uint32_t Index4::NewPage(unsigned char type) {
     uint32_t page = pageCount++;
-    std::vector<unsigned char> buf(kPageSize, 0);
+    auto buf = std::make_unique<unsigned char[]>(kPageSize);
     buf[0] = type;
-    cache[page] = std::move(buf);
+    Keep(page, std::move(buf));
     return page;
 }
 
@@ -541,18 +548,26 @@ bool Index4::Remove(Tag4& tag, const std::string& entry) {
     return WritePage(page);
 }
 
-// Reads the header's used part and takes in what changed, following the file's name when a rebuild
-// replaced it. Called under the data lock.
+// When the table changed since the header and cached pages were known good, reads the header
+// anew and drops the pages, following the file's name when a rebuild replaced it. Called under the
+// data lock, the table's change counter read in this hold of it.
 int Index4::Refresh() {
     // No page pointer lives across calls, so the cache can be cut here when large.
-    if (cache.size() > kMaxCachedPages) cache.clear();
+    if (cachedPages > kMaxCachedPages) TrimCache();
+    if (!header.empty() && seen == data->changes) return r4success;
     for (int attempt = 0; attempt < kRereadAttempts; ++attempt) {
         unsigned char fixed[kPageSize];
         size_t want = HeaderBytes(header.empty() ? kMaxTags : tags.size());
         ssize_t got = ReadUpTo(fd, fixed, want, 0);
         if (got < static_cast<ssize_t>(kFixedHeader)) return e4read;
-        if ((GetU32(fixed + 32) & kReplaced) == 0)
-            return LoadHeader(fixed, static_cast<size_t>(got)) ? r4success : e4data;
+        if ((GetU32(fixed + 32) & kReplaced) == 0) {
+            if (!LoadHeader(fixed, static_cast<size_t>(got))) {
+                header.clear();
+                return e4data;
+            }
+            seen = data->changes;
+            return r4success;
+        }
         if (!Reopen()) return e4open;
     }
     return e4open;
@@ -571,11 +586,11 @@ int Index4::RecordChanged(const std::string* before, const std::string& after, l
         if (wasIn) ok = Remove(*tag, oldEntry) && ok;
         if (isIn) ok = Insert(*tag, newEntry) && ok;
     }
-    // The counter moves even after a failure, so that other handles drop their cached pages.
-    ok = WriteHeader() && ok;
+    if (ok && (rootsChanged || pageCount != headerPageCount)) ok = WriteHeader();
+    seen = data->changes;
     if (!ok) {
         // What is cached may now differ from the file: read it all again next time.
-        cache.clear();
+        DropCache();
         header.clear();
     }
     return ok ? r4success : SetError(data, e4write);
@@ -670,16 +685,20 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
     Index4* open = nullptr;
     for (auto& o : d->observers)
         if (auto* ix = static_cast<Index4*>(o.get()); ix->path == path) open = ix;
-    // Records do not change while the new file is built from them: the data lock is held shared
-    // throughout.
+    // Records do not change while the new file is built from them, and the change is counted, so
+    // that other handles take up the new file: the data lock is held exclusively throughout.
     {
-        DataLock lock(d, false);
+        DataLock lock(d, true);
         if (!lock) {
             SetError(d, e4lock);
             return nullptr;
         }
+        if (!ReadHeadLocked(d)) {
+            SetError(d, e4read);
+            return nullptr;
+        }
         std::unique_ptr<Index4> other = !open && exists ? OpenIndexFileLocked(d, path) : nullptr;
-        if (!ReplaceIndexFile(d, open ? open : other.get(), path, defs)) {
+        if (!ReplaceIndexFile(d, open ? open : other.get(), path, defs) || !CountChangeLocked(d)) {
             SetError(d, e4write);
             return nullptr;
         }
@@ -791,7 +810,7 @@ bool ReadEntryRecords(Data4* d, const std::vector<std::string>& entries, std::ve
     for (size_t i = 0; i < entries.size(); ++i)
         order.emplace_back(EntryRecNo(entries[i]), i);
     std::sort(order.begin(), order.end());
-    if (!order.empty() && order.back().first > d->count && !ReadCountLocked(d)) return false;
+    if (!order.empty() && order.back().first > d->count && !ReadHeadLocked(d)) return false;
     std::string run;
     for (size_t i = 0; i < order.size();) {
         long first = order[i].first;
@@ -820,9 +839,9 @@ int MoveTo(Data4* d, std::string x, Find how) {
     Index4& ix = *tag->index;
     ReadAhead& a = d->ahead;
     a.Drop();
-    NoteStamps(d, a.stamps);
     DataLock lock(d, false);
     if (!lock) return SetError(d, e4lock);
+    if (!ReadHeadLocked(d)) return SetError(d, e4read);
     if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
     for (;;) {
         std::string entry;
@@ -840,7 +859,8 @@ int MoveTo(Data4* d, std::string x, Find how) {
             a.readAt = AheadClock::now();
             a.valid = true;
             a.next = 1;
-            MakeCurrent(d, recNo, a.records.data(), a.stamps);
+            a.changes = d->changes;
+            MakeCurrent(d, recNo, a.records.data(), a.changes);
             d->tagKey = a.keys;
             return r4success;
         }
@@ -860,7 +880,7 @@ void ServeTagRun(Data4* d, size_t place) {
     const size_t w = static_cast<size_t>(d->recordWidth);
     const size_t kw = static_cast<size_t>(d->selected->def.keyWidth);
     a.at = place;
-    MakeCurrent(d, a.recNos[place], a.records.data() + place * w, a.stamps);
+    MakeCurrent(d, a.recNos[place], a.records.data() + place * w, a.changes);
     d->tagKey.assign(a.keys, place * kw, kw);
 }
 
@@ -890,9 +910,9 @@ int TagStepForward(Data4* d) {
     const size_t w = static_cast<size_t>(d->recordWidth);
     std::string x = Entry(d->tagKey, d->recNo);
     a.Drop();
-    NoteStamps(d, a.stamps);
     DataLock lock(d, false);
     if (!lock) return SetError(d, e4lock);
+    if (!ReadHeadLocked(d)) return SetError(d, e4read);
     if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
     std::vector<std::string> entries, records;
     for (;;) {
@@ -919,6 +939,7 @@ int TagStepForward(Data4* d) {
     a.readAt = AheadClock::now();
     a.valid = true;
     a.next = want;
+    a.changes = d->changes;
     ServeTagRun(d, 0);
     return r4success;
 }

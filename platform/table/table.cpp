@@ -88,8 +88,8 @@ int RefreshObservers(Data4* d) {
     return r4success;
 }
 
-// Tells the observers of a record written; the caller holds the exclusive lock. The record is then
-// known as read, with the observers' new stamps.
+// Tells the observers of a record written and counted; the caller holds the exclusive lock. The
+// record is then known as read.
 int TellObservers(Data4* d, const std::string* before, const std::string& after, long recNo) {
     int rc = r4success;
     for (auto& o : d->observers)
@@ -97,34 +97,31 @@ int TellObservers(Data4* d, const std::string* before, const std::string& after,
     if (rc == r4success && !d->observers.empty()) {
         d->asRead = after;
         d->asReadRecNo = recNo;
-        NoteStamps(d, d->asReadStamps);
+        d->asReadChanges = d->changes;
     } else {
         ForgetAsRead(d);
     }
     return rc;
 }
 
-// The record's old image for the indexes: the copy kept as read when the observers' stamps, just
-// refreshed under the exclusive lock, show that no index-keeping writer has been at the table since;
-// else read from the file. Null on a read error.
+// The record's old image for the indexes: the copy kept as read when the change counter, just read
+// under the exclusive lock, has not moved since; else read from the file. Null on a read error.
 const std::string* OldImage(Data4* d, long recNo, std::string& buffer) {
-    if (!d->observers.empty() && d->asReadRecNo == recNo && d->asReadStamps.size() == d->observers.size()) {
-        bool same = true;
-        for (size_t i = 0; i < d->observers.size() && same; ++i)
-            same = d->observers[i]->ChangeStamp() == d->asReadStamps[i];
-        if (same) return &d->asRead;
-    }
+    if (!d->observers.empty() && d->asReadRecNo == recNo && d->asReadChanges == d->changes) return &d->asRead;
     buffer.assign(static_cast<size_t>(d->recordWidth), ' ');
     return ReadAt(d->fd, buffer.data(), buffer.size(), RecordOffset(d, recNo)) ? &buffer : nullptr;
 }
 
-// Writes `rec` over record `recNo` (which must exist) and tells the indexes, under the record's lock
-// and the exclusive data lock, both released together in one call at the end.
+// Writes `rec` over record `recNo` (which must exist), counts the change and tells the indexes,
+// under the record's lock and the exclusive data lock, both released together in one call at the
+// end.
 int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
     if (!LockByte(d->fd, RecordLock(recNo), true, true)) return SetError(d, e4lock);
     int rc = r4success;
     if (!LockByte(d->fd, kDataLock, true, true)) {
         rc = e4lock;
+    } else if (!ReadHeadLocked(d)) {
+        rc = e4read;
     } else {
         std::string buffer;
         const std::string* before = nullptr;
@@ -135,9 +132,11 @@ int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
             if (!before) rc = e4read;
         }
         if (rc == r4success && !WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo))) rc = e4write;
+        // The counter moves before the indexes change, so that even a failed index update makes
+        // other handles drop what they cached.
         if (rc == r4success) {
             TableWritten(d);
-            rc = TellObservers(d, before, rec, recNo);
+            rc = CountChangeLocked(d) ? TellObservers(d, before, rec, recNo) : e4write;
         }
     }
     // The record lock is released at once with the data lock: a handle of the same table in this
@@ -153,7 +152,6 @@ int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
 Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) {
     ReadAhead& a = d->ahead;
     a.Drop();
-    NoteStamps(d, a.stamps);
     DataLock lock(d, false);
     if (!lock) return Got::Error;
     const size_t w = static_cast<size_t>(d->recordWidth);
@@ -164,8 +162,10 @@ Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) 
         std::string& buf = d->scratch;
         buf.resize(static_cast<size_t>(d->headerLength) + size * w);
         ssize_t bytes = ReadUpTo(d->fd, buf.data(), buf.size(), 0);
-        if (bytes < 8) return Got::Error;
-        d->count = static_cast<long>(GetU32(reinterpret_cast<unsigned char*>(buf.data()) + 4));
+        if (bytes < kChangesOffset + 8) return Got::Error;
+        const auto* head = reinterpret_cast<unsigned char*>(buf.data());
+        d->count = static_cast<long>(GetU32(head + 4));
+        d->changes = GetU64(head + kChangesOffset);
         got = std::min({d->count, static_cast<long>(size),
                         std::max<long>(0, static_cast<long>(bytes) - d->headerLength) / d->recordWidth});
         a.records.assign(buf, static_cast<size_t>(d->headerLength), static_cast<size_t>(got) * w);
@@ -173,7 +173,7 @@ Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) 
             if (a.records[static_cast<size_t>(i) * w] == kEndMark) got = i;
         a.records.resize(static_cast<size_t>(got) * w);
     } else {
-        if (withCount && !ReadCountLocked(d)) return Got::Error;
+        if (withCount && !ReadHeadLocked(d)) return Got::Error;
         if (withCount && target < 1) target += d->count;
         first = backward ? std::max(1L, target - static_cast<long>(size) + 1) : target;
         got = ReadRunLocked(d, first, backward ? target - first + 1 : static_cast<long>(size), a.records);
@@ -187,8 +187,11 @@ Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) 
     a.readAt = AheadClock::now();
     a.valid = true;
     a.next = size;
+    // The counter as known: read in this hold of the lock it is exact for the records, else older,
+    // which only costs a write a read.
+    a.changes = d->changes;
     a.at = static_cast<size_t>(target - first);
-    MakeCurrent(d, target, a.records.data() + a.at * w, a.stamps);
+    MakeCurrent(d, target, a.records.data() + a.at * w, a.changes);
     NoteRecordPosition(d);
     return Got::Record;
 }
@@ -200,7 +203,7 @@ bool ServeRun(Data4* d, long target) {
         !a.Fresh())
         return false;
     a.at = static_cast<size_t>(target - a.recNos.front());
-    MakeCurrent(d, target, a.records.data() + a.at * static_cast<size_t>(d->recordWidth), a.stamps);
+    MakeCurrent(d, target, a.records.data() + a.at * static_cast<size_t>(d->recordWidth), a.changes);
     NoteRecordPosition(d);
     return true;
 }
@@ -231,21 +234,30 @@ int SetError(Data4* d, int code) {
     return SetError(d ? d->code : nullptr, code);
 }
 
-bool ReadCountLocked(Data4* d) {
-    unsigned char buf[4];
-    if (!ReadAt(d->fd, buf, 4, 4)) return false;
-    d->count = static_cast<long>(GetU32(buf));
+bool ReadHeadLocked(Data4* d) {
+    unsigned char head[kChangesOffset + 8];
+    if (!ReadAt(d->fd, head + 4, sizeof head - 4, 4)) return false;
+    d->count = static_cast<long>(GetU32(head + 4));
+    d->changes = GetU64(head + kChangesOffset);
+    return true;
+}
+
+bool CountChangeLocked(Data4* d) {
+    unsigned char bytes[8];
+    PutU64(bytes, d->changes + 1);
+    if (!WriteAt(d->fd, bytes, sizeof bytes, kChangesOffset)) return false;
+    ++d->changes;
     return true;
 }
 
 bool RefreshCount(Data4* d) {
     DataLock lock(d, false);
-    return lock && ReadCountLocked(d);
+    return lock && ReadHeadLocked(d);
 }
 
 long ReadRunLocked(Data4* d, long first, long n, std::string& out) {
     if (first < 1) return 0;
-    if (first > d->count && !ReadCountLocked(d)) return -1;
+    if (first > d->count && !ReadHeadLocked(d)) return -1;
     n = std::min(n, d->count - first + 1);
     if (n <= 0) return 0;
     const size_t w = static_cast<size_t>(d->recordWidth);
@@ -255,7 +267,7 @@ long ReadRunLocked(Data4* d, long first, long n, std::string& out) {
     long whole = static_cast<long>(static_cast<size_t>(got) / w);
     for (long i = 0; i < whole; ++i)
         if (out[static_cast<size_t>(i) * w] == kEndMark) whole = i;
-    if (whole < n) ReadCountLocked(d);
+    if (whole < n) ReadHeadLocked(d);
     out.resize(static_cast<size_t>(whole) * w);
     return whole;
 }
@@ -272,17 +284,11 @@ void SetEndOfFile(Data4* d) {
     d->tagKey.clear();
 }
 
-void NoteStamps(const Data4* d, std::vector<uint64_t>& stamps) {
-    stamps.clear();
-    for (auto& o : d->observers)
-        stamps.push_back(o->ChangeStamp());
-}
-
 void ForgetAsRead(Data4* d) {
     d->asReadRecNo = 0;
 }
 
-void MakeCurrent(Data4* d, long recNo, const char* bytes, const std::vector<uint64_t>& stamps) {
+void MakeCurrent(Data4* d, long recNo, const char* bytes, uint64_t changes) {
     const size_t w = static_cast<size_t>(d->recordWidth);
     d->record.assign(bytes, w);
     d->recNo = recNo;
@@ -290,7 +296,7 @@ void MakeCurrent(Data4* d, long recNo, const char* bytes, const std::vector<uint
     if (!d->observers.empty()) {
         d->asRead.assign(bytes, w);
         d->asReadRecNo = recNo;
-        d->asReadStamps = stamps;
+        d->asReadChanges = changes;
     }
 }
 
@@ -446,6 +452,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     d->headerLength = headerLength;
     d->recordWidth = GetU16(fixed + 10);
     d->count = static_cast<long>(GetU32(fixed + 4));
+    d->changes = GetU64(fixed + kChangesOffset);
     int offset = 1;
     const auto* h = reinterpret_cast<const unsigned char*>(header.data());
     for (int pos = kHeaderFixed; pos + kFieldDescriptor <= headerLength && h[pos] != 0x0D;
@@ -602,23 +609,27 @@ int d4append(Data4* d) {
     if (!lock) return SetError(d, e4lock);
     unsigned char fixed[kHeaderFixed];
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) return SetError(d, e4read);
+    d->count = static_cast<long>(GetU32(fixed + 4));
+    d->changes = GetU64(fixed + kChangesOffset);
     if (int rc = RefreshObservers(d); rc != r4success) return SetError(d, rc);
-    long recNo = static_cast<long>(GetU32(fixed + 4)) + 1;
+    long recNo = d->count + 1;
     std::string& bytes = d->scratch;
     bytes = d->record;
     bytes.push_back(kEndMark);
     bool ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
-    // The count goes last: a crash before it leaves the table as it was, but for bytes past the
-    // end mark that the next open or append clears.
+    // The count goes last, with the change counter in the same write: a crash before it leaves the
+    // table as it was, but for bytes past the end mark that the next open or append clears.
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
-        ok = WriteAt(d->fd, fixed + 1, 7, 1);
+        PutU64(fixed + kChangesOffset, d->changes + 1);
+        ok = WriteAt(d->fd, fixed + 1, kChangesOffset + 8 - 1, 1);
     }
     if (!ok) {
         TrimTail(d, recNo - 1);
         return SetError(d, e4write);
     }
     TableWritten(d);
+    ++d->changes;
     d->count = recNo;
     d->recNo = recNo;
     d->eof = false;
@@ -637,6 +648,8 @@ int d4delete(Data4* d) {
     std::string rec;
     if (!LockByte(d->fd, kDataLock, true, true)) {
         rc = e4lock;
+    } else if (!ReadHeadLocked(d)) {
+        rc = e4read;
     } else if ((rc = RefreshObservers(d)) == r4success) {
         std::string buffer;
         const std::string* before = OldImage(d, recNo, buffer);
@@ -650,7 +663,7 @@ int d4delete(Data4* d) {
         if (rc == r4success) {
             TableWritten(d);
             std::string old = *before;
-            rc = TellObservers(d, &old, rec, recNo);
+            rc = CountChangeLocked(d) ? TellObservers(d, &old, rec, recNo) : e4write;
         }
     }
     UnlockRange(d->fd, kDataLock, RecordLock(recNo));
@@ -666,7 +679,9 @@ namespace {
 int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
     std::string header(static_cast<size_t>(d->headerLength), '\0');
     if (!ReadAt(d->fd, header.data(), header.size(), 0)) return e4read;
-    PutDateAndCount(reinterpret_cast<unsigned char*>(header.data()), kept);
+    auto* head = reinterpret_cast<unsigned char*>(header.data());
+    PutDateAndCount(head, kept);
+    PutU64(head + kChangesOffset, GetU64(head + kChangesOffset) + 1);
     const FileOps& io = Io();
     std::string temp = d->path + "." + std::to_string(::getpid()) + ".pack";
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
@@ -699,13 +714,19 @@ int PackInPlace(Data4* d, unsigned char* fixed, const std::string& original, con
     unsigned char updated[kHeaderFixed];
     std::memcpy(updated, fixed, kHeaderFixed);
     PutDateAndCount(updated, kept);
+    PutU64(updated + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
+    const size_t headBytes = kChangesOffset + 8 - 1;
     off_t end = d->headerLength + static_cast<off_t>(packed.size());
-    if (WriteAt(d->fd, packed.data(), packed.size(), d->headerLength) && WriteAt(d->fd, updated + 1, 7, 1) &&
-        Io().ftruncate(d->fd, end) == 0)
+    if (WriteAt(d->fd, packed.data(), packed.size(), d->headerLength) &&
+        WriteAt(d->fd, updated + 1, headBytes, 1) && Io().ftruncate(d->fd, end) == 0)
         return r4success;
+    // Put back, with the counter moved all the same: other handles must not trust what they hold.
+    unsigned char restored[kHeaderFixed];
+    std::memcpy(restored, fixed, kHeaderFixed);
+    PutU64(restored + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
     std::string image = original;
     image.push_back(kEndMark);
-    if (WriteAt(d->fd, image.data(), image.size(), d->headerLength)) WriteAt(d->fd, fixed + 1, 7, 1);
+    if (WriteAt(d->fd, image.data(), image.size(), d->headerLength)) WriteAt(d->fd, restored + 1, headBytes, 1);
     return e4write;
 }
 
@@ -740,7 +761,10 @@ int d4pack(Data4* d) {
         packed.push_back(kEndMark);
         rc = d->code->accessMode == 1 ? PackByRename(d, packed, kept)
                                       : PackInPlace(d, fixed, data, packed, kept);
-        if (rc == r4success) d->count = static_cast<long>(kept);
+        if (rc == r4success) {
+            d->count = static_cast<long>(kept);
+            d->changes = GetU64(fixed + kChangesOffset) + 1;
+        }
     }
     if (rc == r4success) {
         TableWritten(d);

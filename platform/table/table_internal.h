@@ -21,20 +21,22 @@ inline constexpr off_t kDataLock = kLockBase + 1;     // shared while reading, e
 inline constexpr off_t RecordLock(long recNo) {
     return kLockBase + 16 + recNo;
 }
+// Header bytes 16..23 (reserved in dBASE III): a counter every write to the table moves on, so that
+// a handle sees from the header alone whether anything changed since it last looked.
+inline constexpr off_t kChangesOffset = 16;
 
 // Something kept in step with a table's records: an open index. Its file is read and written only
 // under the table's data lock (shared to read, exclusive to write), which the caller holds.
 class RecordObserver {
   public:
     virtual ~RecordObserver() = default;
-    // Brings what the observer holds in step with its file (cached pages dropped when another
-    // handle changed it, the name followed when a rebuild replaced it). 0 or an error.
+    // Brings what the observer holds in step with its file when the table's change counter, read
+    // by the caller under this hold of the lock, moved since it last looked (cached pages dropped,
+    // the name followed when a rebuild replaced the file). 0 or an error.
     virtual int Refresh() = 0;
-    // What the observer last saw of its file; the same stamp after a Refresh means that no handle
-    // that keeps this index has written to the table in between.
-    virtual uint64_t ChangeStamp() const = 0;
     // `before` is null for an append; both are full-width records. Called after Refresh, under the
-    // exclusive data lock. 0, or the error that left the observer out of step (a rebuild mends it).
+    // exclusive data lock, once the change is counted. 0, or the error that left the observer out
+    // of step (a rebuild mends it).
     virtual int RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
     // The records were renumbered (pack): build everything anew, under the exclusive data lock.
     virtual int Rebuild() = 0;
@@ -55,7 +57,7 @@ struct ReadAhead {
     std::vector<long> recNos;      // in the order served
     std::string records;           // full-width records, one per number
     std::string keys;              // along a tag: the key of each entry
-    std::vector<uint64_t> stamps;  // the observers' stamps before the read
+    uint64_t changes = 0;          // the change counter as known before the read
     size_t at = 0;                 // the current record's place
     AheadClock::time_point readAt;
     size_t next = 0;               // records to read when the run goes on
@@ -94,7 +96,8 @@ struct Data4 {
     ino_t inode = 0;
     int headerLength = 0;
     int recordWidth = 0;
-    long count = 0; // as last read from the header
+    long count = 0;       // as last read from the header
+    uint64_t changes = 0; // the change counter, read with the count
     std::vector<FieldInfo> fields;
 
     std::string record;  // current record buffer
@@ -109,12 +112,12 @@ struct Data4 {
     std::string tagKey;
 
     ReadAhead ahead;
-    // The current record as it was read, before the caller edited the buffer, with the observers'
-    // stamps from before that read: a write takes it as the record's old image instead of reading
-    // it again when the stamps are still the same.
+    // The current record as it was read, before the caller edited the buffer, with the change
+    // counter known before that read: a write takes it as the record's old image instead of
+    // reading it again when the counter has not moved since.
     std::string asRead;
     long asReadRecNo = 0;
-    std::vector<uint64_t> asReadStamps;
+    uint64_t asReadChanges = 0;
 };
 
 // Little-endian integers of the file headers.
@@ -124,6 +127,13 @@ inline uint32_t GetU32(const unsigned char* p) {
 inline void PutU32(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline uint64_t GetU64(const unsigned char* p) {
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+}
+inline void PutU64(unsigned char* p, uint64_t v) {
+    PutU32(p, static_cast<uint32_t>(v));
+    PutU32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
 // "folder/name" into the folder prefix (with its "/", or empty) and the name.
@@ -157,8 +167,11 @@ class DataLock {
 
 enum class Got { Record, None, Error };
 
-// Reads the header's record count; the caller holds the data lock. False on a read error.
-bool ReadCountLocked(Data4* d);
+// Reads the header's record count and change counter; the caller holds the data lock. False on a
+// read error.
+bool ReadHeadLocked(Data4* d);
+// Moves the change counter on and writes it, the caller holding the exclusive data lock.
+bool CountChangeLocked(Data4* d);
 // Reads the header's record count under the data lock; false on a read error.
 bool RefreshCount(Data4* d);
 // Reads up to `n` records from `first` into `out`, the caller holding the data lock: the number of
@@ -171,11 +184,9 @@ long ReadRunLocked(Data4* d, long first, long n, std::string& out);
 Got ReadRecordLocked(Data4* d, long recNo, std::string& out);
 // Makes the buffer blanks of the width at end of file (record number count + 1).
 void SetEndOfFile(Data4* d);
-// Makes `bytes` (a full-width record read from the file with the observers' stamps `stamps`)
-// the current record `recNo`; the caller notes its place along the selected tag.
-void MakeCurrent(Data4* d, long recNo, const char* bytes, const std::vector<uint64_t>& stamps);
-// The observers' stamps as they stand.
-void NoteStamps(const Data4* d, std::vector<uint64_t>& stamps);
+// Makes `bytes` (a full-width record read from the file when the change counter was known to be
+// `changes`) the current record `recNo`; the caller notes its place along the selected tag.
+void MakeCurrent(Data4* d, long recNo, const char* bytes, uint64_t changes);
 // Forgets the record kept as read (the observers changed).
 void ForgetAsRead(Data4* d);
 // Every read-ahead of this table's handles in this process is dropped.

@@ -1,7 +1,8 @@
 // dbftool: makes and shows .dbf tables of a data folder.
 //   dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...
-//   dbftool dump FOLDER NAME
-//   dbftool check TABLE          (TABLE: the table's path, ".dbf" optional; exit 1 on any problem)
+//   dbftool dump TABLE           (also dump FOLDER NAME; the records' texts printed as UTF-8)
+//   dbftool check TABLE          (exit 1 on any problem)
+// TABLE is the table's path, ".dbf" optional.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,11 +11,13 @@
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...\n"
+                         "       dbftool dump TABLE\n"
                          "       dbftool dump FOLDER NAME\n"
                          "       dbftool check TABLE\n");
     return 2;
@@ -56,11 +59,22 @@ int Create(const std::string& folder, const std::string& name, int argc, char** 
     return rc == 0 ? 0 : 1;
 }
 
-int Dump(const std::string& folder, const std::string& name) {
+// A table's path without the ".dbf" the table layer adds.
+std::string TablePath(std::string table) {
+    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF"))) table.resize(table.size() - 4);
+    return table;
+}
+
+// The files hold Windows-1252; a terminal wants UTF-8.
+std::string Utf8(std::string_view windows1252) {
+    return ui::FromAnsi(windows1252).toUtf8().toStdString();
+}
+
+int Dump(const std::string& table) {
     table::Code4* cb = table::code4initVB();
-    table::Data4* d = table::d4open(cb, FolderPrefix(folder) + name);
+    table::Data4* d = table::d4open(cb, table);
     if (!d) {
-        std::fprintf(stderr, "dbftool: cannot open %s (error %d)\n", name.c_str(),
+        std::fprintf(stderr, "dbftool: cannot open %s (error %d)\n", table.c_str(),
                      table::code4errorCode(cb, 0));
         table::code4initUndo(cb);
         return 1;
@@ -70,19 +84,16 @@ int Dump(const std::string& folder, const std::string& name) {
     for (const table::FieldInfo& f : d->fields)
         std::printf("field %-10s %c %3d %d at %d\n", f.name.c_str(), f.type, f.length, f.decimals,
                     f.offset + 1);
-    for (int rc = table::d4top(d); rc == 0; rc = table::d4skip(d, 1)) {
-        const std::string& rec = table::d4recordLow(d);
-        std::printf("%6ld |", table::d4recNoLow(d));
-        std::fwrite(rec.data(), 1, rec.size(), stdout);
-        std::printf("|\n");
-    }
+    int rc = table::d4top(d);
+    for (; rc == 0; rc = table::d4skip(d, 1))
+        std::printf("%6ld |%s|\n", table::d4recNoLow(d), Utf8(table::d4recordLow(d)).c_str());
+    if (rc < 0) std::fprintf(stderr, "dbftool: cannot read %s (error %d)\n", table.c_str(), rc);
     table::code4initUndo(cb);
-    return 0;
+    return rc < 0 ? 1 : 0;
 }
 
-int Check(std::string table) {
-    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF")))
-        table.resize(table.size() - 4);
+int Check(const std::string& path) {
+    std::string table = TablePath(path);
     table::TableCheck check = table::CheckTable(table);
     for (const std::string& p : check.dataProblems)
         std::printf("%s: %s\n", table.c_str(), p.c_str());
@@ -95,10 +106,11 @@ int Check(std::string table) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "check") return Check(argv[2]);
-    if (argc < 4) return Usage();
+    if (argc < 3) return Usage();
     std::string command = argv[1];
-    if (command == "create") return Create(argv[2], argv[3], argc - 4, argv + 4);
-    if (command == "dump" && argc == 4) return Dump(argv[2], argv[3]);
+    if (command == "check" && argc == 3) return Check(argv[2]);
+    if (command == "dump" && argc == 3) return Dump(TablePath(argv[2]));
+    if (command == "dump" && argc == 4) return Dump(FolderPrefix(argv[2]) + argv[3]);
+    if (command == "create" && argc >= 4) return Create(argv[2], argv[3], argc - 4, argv + 4);
     return Usage();
 }

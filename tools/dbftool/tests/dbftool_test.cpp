@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/table/table.h"
 #include "testing/temp_data_folder.h"
 
 namespace {
@@ -34,6 +35,31 @@ TEST(Dbftool, CheckReportsProblemsAndExitsNonZero) {
     EXPECT_NE(out.find("no end mark after record 0"), std::string::npos) << out;
     EXPECT_EQ(RunTool("check " + folder.prefix() + "nosuch", out), 1);
     EXPECT_NE(out.find("cannot be opened"), std::string::npos) << out;
+}
+
+TEST(Dbftool, DumpTakesAPathOrFolderAndNameAndPrintsUtf8) {
+    testing_support::TempDataFolder folder;
+    std::string out;
+    ASSERT_EQ(RunTool("create " + folder.path().string() + " cust CODE:C:6 NAME:C:12", out), 0) << out;
+    {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "cust");
+        ASSERT_NE(d, nullptr);
+        // Windows-1252: E acute, the euro sign, a right single quote.
+        table::d4recordLow(d) = " 000001CAF\xC9 \x80 O\x92N ";
+        ASSERT_EQ(table::d4append(d), 0);
+        table::code4initUndo(cb);
+    }
+    const std::string line = "     1 | 000001CAF\u00C9 \u20AC O\u2019N  |";
+    for (const std::string& args : {"dump " + folder.prefix() + "cust.dbf", "dump " + folder.prefix() + "cust",
+                                    "dump " + folder.path().string() + " CUST"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunTool(args, out), 0) << out;
+        EXPECT_NE(out.find("records 1, width 19"), std::string::npos) << out;
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+    }
+    EXPECT_EQ(RunTool("dump " + folder.prefix() + "nosuch", out), 1);
+    EXPECT_NE(out.find("cannot open"), std::string::npos) << out;
 }
 
 } // namespace
