@@ -168,52 +168,111 @@ namespace {
 
 // ---- building a whole file
 
-struct Built {
-    std::vector<unsigned char> pages;
-    uint32_t add(unsigned char type) {
-        uint32_t n = static_cast<uint32_t>(pages.size() / kPageSize);
-        pages.resize(pages.size() + kPageSize, 0);
-        pages[n * kPageSize] = type;
-        return n;
+// Pages written one after another into a new file through a buffer, numbered from 1 (page 0, the
+// header, is written last).
+class PageWriter {
+  public:
+    explicit PageWriter(int fd) : fd_(fd), buffer_(kStreamBytes) {}
+    // A zeroed page of `type`, valid until the next Add; its number is Next() before the call.
+    unsigned char* Add(unsigned char type) {
+        if (used_ == buffer_.size()) Flush();
+        unsigned char* p = buffer_.data() + used_;
+        std::memset(p, 0, kPageSize);
+        p[0] = type;
+        used_ += kPageSize;
+        ++next_;
+        return p;
     }
-    Node node(uint32_t n, int e) { return Node{pages.data() + n * kPageSize, e}; }
+    uint32_t Next() const { return next_; }
+    bool Flush() {
+        size_t pages = used_ / kPageSize;
+        if (used_ > 0 && ok_)
+            ok_ = WriteAt(fd_, buffer_.data(), used_, off_t(next_ - pages) * off_t(kPageSize));
+        used_ = 0;
+        return ok_;
+    }
+
+  private:
+    int fd_;
+    std::vector<unsigned char> buffer_;
+    size_t used_ = 0;
+    uint32_t next_ = 1;
+    bool ok_ = true;
 };
 
-// Builds one tag's tree from sorted entries, bottom up; returns its root.
-uint32_t BuildTree(Built& out, const std::vector<std::string>& entries, int e) {
-    struct Level {
-        uint32_t page;
-        std::string first; // smallest entry below it
+// One tag's entries while its tree is built: keys one after another, their record numbers, and the
+// order that sorts them. Kept from tag to tag so that the memory is reused.
+struct TagEntries {
+    std::vector<char> keys;
+    std::vector<uint32_t> recNos;
+    struct Sorted {
+        uint64_t prefix; // the key's first 8 bytes, big-endian: most comparisons end here
+        uint32_t at;
     };
-    std::vector<Level> level;
-    {
-        uint32_t page = out.add(kLeaf);
-        level.push_back({page, entries.empty() ? std::string() : entries.front()});
-        for (const std::string& entry : entries) {
-            Node n = out.node(page, e);
-            if (n.count() == n.leafCapacity()) {
-                page = out.add(kLeaf);
-                level.push_back({page, entry});
-                n = out.node(page, e);
-            }
-            std::memcpy(n.entry(n.count()), entry.data(), static_cast<size_t>(e));
-            n.setCount(n.count() + 1);
+    std::vector<Sorted> order;
+    int keyWidth = 0;
+
+    const char* Key(uint32_t at) const { return keys.data() + static_cast<size_t>(at) * static_cast<size_t>(keyWidth); }
+    void Sort() {
+        const size_t kw = static_cast<size_t>(keyWidth);
+        order.resize(recNos.size());
+        for (uint32_t i = 0; i < recNos.size(); ++i) {
+            unsigned char head[8] = {};
+            std::memcpy(head, Key(i), std::min<size_t>(8, kw));
+            uint64_t prefix = 0;
+            for (unsigned char b : head)
+                prefix = prefix << 8 | b;
+            order[i] = {prefix, i};
         }
+        // Equal keys keep record order, as entries are gathered in it.
+        std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
+            if (a.prefix != b.prefix) return a.prefix < b.prefix;
+            if (kw > 8)
+                if (int c = std::memcmp(Key(a.at) + 8, Key(b.at) + 8, kw - 8); c != 0) return c < 0;
+            return a.at < b.at;
+        });
     }
+    // The entry (key, record number big-endian) at place `i` of the sorted order into `out`.
+    void PutEntry(size_t i, unsigned char* out) const {
+        uint32_t at = order[i].at;
+        std::memcpy(out, Key(at), static_cast<size_t>(keyWidth));
+        uint32_t r = recNos[at];
+        for (int k = 0; k < 4; ++k)
+            out[keyWidth + k] = static_cast<unsigned char>(r >> (24 - 8 * k));
+    }
+};
+
+// Writes one tag's tree from its sorted entries, bottom up, full leaves first; returns its root.
+uint32_t WriteTree(PageWriter& out, const TagEntries& t) {
+    const int e = t.keyWidth + 4;
+    struct Child {
+        uint32_t page;
+        size_t first; // place in the sorted order of the smallest entry below it
+    };
+    std::vector<Child> level;
+    const size_t n = t.order.size();
+    const size_t leafCapacity = static_cast<size_t>(Node{nullptr, e}.leafCapacity());
+    for (size_t i = 0; i == 0 || i < n; i += leafCapacity) {
+        level.push_back({out.Next(), i});
+        Node leaf{out.Add(kLeaf), e};
+        size_t end = std::min(n, i + leafCapacity);
+        for (size_t j = i; j < end; ++j)
+            t.PutEntry(j, leaf.entry(static_cast<int>(j - i)));
+        leaf.setCount(static_cast<int>(end - i));
+    }
+    const size_t fanout = static_cast<size_t>(Node{nullptr, e}.internalCapacity()) + 1;
     while (level.size() > 1) {
-        std::vector<Level> up;
-        int fanout = Node{nullptr, e}.internalCapacity() + 1;
-        for (size_t i = 0; i < level.size(); i += static_cast<size_t>(fanout)) {
-            uint32_t page = out.add(kInternal);
-            up.push_back({page, level[i].first});
-            Node n = out.node(page, e);
-            PutU32(n.childAt(0), level[i].page);
-            size_t end = std::min(level.size(), i + static_cast<size_t>(fanout));
+        std::vector<Child> up;
+        for (size_t i = 0; i < level.size(); i += fanout) {
+            up.push_back({out.Next(), level[i].first});
+            Node node{out.Add(kInternal), e};
+            PutU32(node.childAt(0), level[i].page);
+            size_t end = std::min(level.size(), i + fanout);
             for (size_t j = i + 1; j < end; ++j) {
-                int k = n.count();
-                std::memcpy(n.sep(k), level[j].first.data(), static_cast<size_t>(e));
-                PutU32(n.childAt(k + 1), level[j].page);
-                n.setCount(k + 1);
+                int k = node.count();
+                t.PutEntry(level[j].first, node.sep(k));
+                PutU32(node.childAt(k + 1), level[j].page);
+                node.setCount(k + 1);
             }
         }
         level = std::move(up);
@@ -238,41 +297,60 @@ std::string Field(const unsigned char* p, size_t width) {
     return std::string(c, strnlen(c, width));
 }
 
-// Writes a new index file for `defs` over the table's records into a temporary file and renames
-// it over `path`. The caller holds the old file's exclusive lock when there is one.
-bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs) {
-    std::string data;
-    long count = 0;
-    if (!ReadAllRecordsLocked(d, data, count)) return false;
-    Built out;
-    out.add(0);
-    std::vector<uint32_t> roots;
-    size_t w = static_cast<size_t>(d->recordWidth);
-    for (const TagDefinition& def : defs) {
-        std::vector<std::string> entries;
-        entries.reserve(static_cast<size_t>(count));
-        for (long r = 0; r < count; ++r) {
-            std::string_view rec(data.data() + static_cast<size_t>(r) * w, w);
-            if (InTag(def, rec)) entries.push_back(Entry(BuildKey(def.pieces, rec), r + 1));
+// Gathers the entries of tag `def` over the table's records, read a piece at a time.
+bool GatherEntries(Data4* d, const TagDefinition& def, std::vector<char>& chunk, TagEntries& t) {
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const size_t kw = static_cast<size_t>(def.keyWidth);
+    const long perChunk = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
+    t.keyWidth = def.keyWidth;
+    t.keys.resize(static_cast<size_t>(d->count) * kw);
+    t.recNos.clear();
+    chunk.resize(static_cast<size_t>(perChunk) * w);
+    for (long first = 1; first <= d->count; first += perChunk) {
+        long n = std::min(perChunk, d->count - first + 1);
+        ssize_t got = ReadUpTo(d->fd, chunk.data(), static_cast<size_t>(n) * w,
+                               d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w));
+        if (got < 0) return false;
+        long whole = static_cast<long>(static_cast<size_t>(got) / w);
+        for (long i = 0; i < whole; ++i) {
+            std::string_view rec(chunk.data() + static_cast<size_t>(i) * w, w);
+            if (rec[0] == 0x1A) return true; // the end mark: a short file
+            if (!InTag(def, rec)) continue;
+            BuildKeyInto(def.pieces, rec, t.keys.data() + t.recNos.size() * kw);
+            t.recNos.push_back(static_cast<uint32_t>(first + i));
         }
-        std::sort(entries.begin(), entries.end());
-        roots.push_back(BuildTree(out, entries, def.keyWidth + 4));
+        if (whole < n) return true;
     }
-    unsigned char* h = out.pages.data();
-    std::memcpy(h, kMagic, sizeof kMagic);
-    PutU32(h + 8, kVersion);
-    PutU32(h + 12, kPageSize);
-    PutU64(h + 16, 1);
-    PutU32(h + 24, static_cast<uint32_t>(out.pages.size() / kPageSize));
-    PutU32(h + 28, static_cast<uint32_t>(defs.size()));
-    for (size_t i = 0; i < defs.size(); ++i)
-        PutTagRecord(h + kFixedHeader + i * kTagRecord, defs[i], roots[i]);
+    return true;
+}
 
+// Writes a new index file for `defs` over the table's records into a temporary file and renames
+// it over `path`. The caller holds the data lock.
+bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs) {
+    if (!ReadHeadLocked(d)) return false;
     const FileOps& io = Io();
     std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return false;
-    bool ok = WriteAt(fd, out.pages.data(), out.pages.size(), 0) && io.fsync(fd) == 0;
+    PageWriter out(fd);
+    std::vector<unsigned char> h(kPageSize, 0);
+    std::vector<char> chunk;
+    TagEntries entries;
+    bool ok = true;
+    for (size_t i = 0; i < defs.size() && ok; ++i) {
+        ok = GatherEntries(d, defs[i], chunk, entries);
+        if (ok) {
+            entries.Sort();
+            PutTagRecord(h.data() + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, entries));
+        }
+    }
+    std::memcpy(h.data(), kMagic, sizeof kMagic);
+    PutU32(h.data() + 8, kVersion);
+    PutU32(h.data() + 12, kPageSize);
+    PutU64(h.data() + 16, 1);
+    PutU32(h.data() + 24, out.Next());
+    PutU32(h.data() + 28, static_cast<uint32_t>(defs.size()));
+    ok = ok && out.Flush() && WriteAt(fd, h.data(), h.size(), 0) && io.fsync(fd) == 0;
     io.close(fd);
     if (!ok || io.rename(temp.c_str(), path.c_str()) != 0) {
         io.unlink(temp.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "table_internal.h"
 
@@ -110,15 +111,19 @@ int KeyWidth(const std::vector<KeyPiece>& pieces) {
 }
 
 std::string BuildKey(const std::vector<KeyPiece>& pieces, std::string_view record) {
-    std::string key;
-    key.reserve(static_cast<size_t>(KeyWidth(pieces)));
+    std::string key(static_cast<size_t>(KeyWidth(pieces)), ' ');
+    BuildKeyInto(pieces, record, key.data());
+    return key;
+}
+
+void BuildKeyInto(const std::vector<KeyPiece>& pieces, std::string_view record, char* out) {
     for (const KeyPiece& p : pieces) {
         std::string_view part = record.substr(std::min(record.size(), static_cast<size_t>(p.offset)));
         part = part.substr(0, static_cast<size_t>(p.length));
-        key.append(part);
-        key.append(static_cast<size_t>(p.length) - part.size(), ' ');
+        std::memcpy(out, part.data(), part.size());
+        std::memset(out + part.size(), ' ', static_cast<size_t>(p.length) - part.size());
+        out += p.length;
     }
-    return key;
 }
 
 bool ParseFilter(std::string_view filter, bool& liveOnly) {

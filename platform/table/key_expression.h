@@ -22,6 +22,8 @@ bool ParseKeyExpression(std::string_view expression, const std::vector<FieldInfo
 
 int KeyWidth(const std::vector<KeyPiece>& pieces);
 std::string BuildKey(const std::vector<KeyPiece>& pieces, std::string_view record);
+// The same into `out`, which holds KeyWidth(pieces) bytes.
+void BuildKeyInto(const std::vector<KeyPiece>& pieces, std::string_view record, char* out);
 
 // "" keeps every record, ".NOT.DELETED()" (any case) only live ones; false for anything else.
 bool ParseFilter(std::string_view filter, bool& liveOnly);

@@ -305,18 +305,6 @@ void TableWritten(Data4* d) {
         if (h->device == d->device && h->inode == d->inode) h->ahead.Drop();
 }
 
-bool ReadAllRecordsLocked(Data4* d, std::string& data, long& count) {
-    unsigned char buf[4];
-    if (!ReadAt(d->fd, buf, 4, 4)) return false;
-    count = static_cast<long>(GetU32(buf));
-    data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
-    ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
-    if (got < 0) return false;
-    count = got / d->recordWidth;
-    data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
-    d->count = count;
-    return true;
-}
 
 // ---- instance
 
@@ -674,14 +662,29 @@ int d4delete(Data4* d) {
 
 namespace {
 
-// Deny-write pack: no other handle has the file open, so the packed table is written beside it and
-// renamed over it. A failure or a crash at any point leaves the old file or the new one, whole.
-int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
+// Copies the live records of `chunk` (`n` full-width records) to the end of `out`; how many.
+uint32_t AppendLive(const std::vector<char>& chunk, long n, size_t w, std::vector<char>& out) {
+    uint32_t live = 0;
+    for (long r = 0; r < n; ++r) {
+        const char* rec = chunk.data() + static_cast<size_t>(r) * w;
+        if (*rec == '*') continue;
+        out.insert(out.end(), rec, rec + w);
+        ++live;
+    }
+    return live;
+}
+
+// Records a piece of a pack reads at a time.
+long PackChunk(const Data4* d) {
+    return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
+}
+
+// Deny-write pack: no other handle has the file open, so the packed table is written beside it, a
+// piece at a time, and renamed over it. A failure or a crash at any point leaves the old file or
+// the new one, whole.
+int PackByRename(Data4* d, long count, uint32_t& kept) {
     std::string header(static_cast<size_t>(d->headerLength), '\0');
     if (!ReadAt(d->fd, header.data(), header.size(), 0)) return e4read;
-    auto* head = reinterpret_cast<unsigned char*>(header.data());
-    PutDateAndCount(head, kept);
-    PutU64(head + kChangesOffset, GetU64(head + kChangesOffset) + 1);
     const FileOps& io = Io();
     std::string temp = d->path + "." + std::to_string(::getpid()) + ".pack";
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
@@ -691,14 +694,41 @@ int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
     if (io.fstat(d->fd, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     // The new file is ours alone from before it takes the name, its data lock held as the old one's
     // is until the indexes are rebuilt.
-    bool ok = LockByte(fd, kOpenForWriteLock, true, false) && LockByte(fd, kDataLock, true, false) &&
-              WriteAt(fd, header.data(), header.size(), 0) &&
-              WriteAt(fd, packed.data(), packed.size(), d->headerLength) && io.fsync(fd) == 0 &&
-              io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0;
-    if (!ok) {
+    int rc = LockByte(fd, kOpenForWriteLock, true, false) && LockByte(fd, kDataLock, true, false) ? r4success
+                                                                                                    : e4write;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const long per = PackChunk(d);
+    std::vector<char> chunk(static_cast<size_t>(per) * w), out;
+    out.reserve(chunk.size() + 1);
+    off_t at = d->headerLength;
+    kept = 0;
+    for (long first = 1; rc == r4success && first <= count; first += per) {
+        long n = std::min(per, count - first + 1);
+        ssize_t got = ReadUpTo(d->fd, chunk.data(), static_cast<size_t>(n) * w, RecordOffset(d, first));
+        if (got < 0) {
+            rc = e4read;
+            break;
+        }
+        // Records past the end of a short file are not there to keep.
+        long whole = static_cast<long>(static_cast<size_t>(got) / w);
+        out.clear();
+        kept += AppendLive(chunk, whole, w, out);
+        if (!WriteAt(fd, out.data(), out.size(), at)) rc = e4write;
+        at += static_cast<off_t>(out.size());
+        if (whole < n) break;
+    }
+    auto* head = reinterpret_cast<unsigned char*>(header.data());
+    PutDateAndCount(head, kept);
+    PutU64(head + kChangesOffset, GetU64(head + kChangesOffset) + 1);
+    const char mark = kEndMark;
+    if (rc == r4success &&
+        !(WriteAt(fd, &mark, 1, at) && WriteAt(fd, header.data(), header.size(), 0) && io.fsync(fd) == 0 &&
+          io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0))
+        rc = e4write;
+    if (rc != r4success) {
         io.close(fd);
         io.unlink(temp.c_str());
-        return e4write;
+        return rc;
     }
     io.close(d->fd);
     d->fd = fd;
@@ -707,27 +737,82 @@ int PackByRename(Data4* d, const std::string& packed, uint32_t kept) {
     return r4success;
 }
 
-// Shared pack: other handles have the file open, so it is packed where it lies; live records only
-// move towards the front. After a failed write the old image is put back.
-int PackInPlace(Data4* d, unsigned char* fixed, const std::string& original, const std::string& packed,
-                uint32_t kept) {
+// Shared pack: other handles have the file open, so it is packed where it lies, a piece at a time;
+// live records only move towards the front. Every piece is first copied aside, so that after a
+// failed write the old image can be put back.
+int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept) {
+    const FileOps& io = Io();
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const long per = PackChunk(d);
+    std::vector<char> chunk(static_cast<size_t>(per) * w), out;
+    out.reserve(chunk.size());
+    std::string undoPath = d->path + "." + std::to_string(::getpid()) + ".undo";
+    int undo = -1;
+    off_t from = 0;            // where the records start to move; what precedes stays
+    off_t at = d->headerLength; // where the next live record goes
+    kept = 0;
+    int rc = r4success;
+    for (long first = 1; first <= count; first += per) {
+        long n = std::min(per, count - first + 1);
+        const off_t offset = RecordOffset(d, first);
+        ssize_t got = ReadUpTo(d->fd, chunk.data(), static_cast<size_t>(n) * w, offset);
+        if (got < 0) {
+            rc = e4read;
+            break;
+        }
+        long whole = static_cast<long>(static_cast<size_t>(got) / w);
+        out.clear();
+        uint32_t live = AppendLive(chunk, whole, w, out);
+        kept += live;
+        if (undo < 0 && live == static_cast<uint32_t>(whole)) {
+            at += static_cast<off_t>(out.size()); // nothing moves yet
+        } else {
+            if (undo < 0) {
+                from = offset;
+                undo = io.open(undoPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+                if (undo < 0) {
+                    rc = e4write;
+                    break;
+                }
+            }
+            // The piece goes aside before anything is written over it.
+            if (!WriteAt(undo, chunk.data(), static_cast<size_t>(whole) * w, offset - from) ||
+                !WriteAt(d->fd, out.data(), out.size(), at)) {
+                rc = e4write;
+                break;
+            }
+            at += static_cast<off_t>(out.size());
+        }
+        if (whole < n) break;
+    }
+    const char mark = kEndMark;
     unsigned char updated[kHeaderFixed];
     std::memcpy(updated, fixed, kHeaderFixed);
     PutDateAndCount(updated, kept);
     PutU64(updated + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
     const size_t headBytes = kChangesOffset + 8 - 1;
-    off_t end = d->headerLength + static_cast<off_t>(packed.size());
-    if (WriteAt(d->fd, packed.data(), packed.size(), d->headerLength) &&
-        WriteAt(d->fd, updated + 1, headBytes, 1) && Io().ftruncate(d->fd, end) == 0)
-        return r4success;
-    // Put back, with the counter moved all the same: other handles must not trust what they hold.
-    unsigned char restored[kHeaderFixed];
-    std::memcpy(restored, fixed, kHeaderFixed);
-    PutU64(restored + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
-    std::string image = original;
-    image.push_back(kEndMark);
-    if (WriteAt(d->fd, image.data(), image.size(), d->headerLength)) WriteAt(d->fd, restored + 1, headBytes, 1);
-    return e4write;
+    if (rc == r4success && !(WriteAt(d->fd, &mark, 1, at) && WriteAt(d->fd, updated + 1, headBytes, 1) &&
+                             io.ftruncate(d->fd, at + 1) == 0))
+        rc = e4write;
+    if (rc != r4success && undo >= 0) {
+        // Put back what was set aside; the old end mark was never written over. The counter moves
+        // all the same: other handles must not trust what they hold.
+        struct stat st;
+        bool back = io.fstat(undo, &st) == 0;
+        for (off_t done = 0; back && done < st.st_size; done += static_cast<off_t>(chunk.size())) {
+            ssize_t got = ReadUpTo(undo, chunk.data(), chunk.size(), done);
+            back = got >= 0 && WriteAt(d->fd, chunk.data(), static_cast<size_t>(got), from + done);
+        }
+        unsigned char restored[kHeaderFixed];
+        std::memcpy(restored, fixed, kHeaderFixed);
+        PutU64(restored + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
+        if (back) WriteAt(d->fd, restored + 1, headBytes, 1);
+    }
+    if (undo >= 0) {
+        io.close(undo);
+        io.unlink(undoPath.c_str());
+    }
+    return rc;
 }
 
 } // namespace
@@ -737,36 +822,16 @@ int d4pack(Data4* d) {
     if (!LockByte(d->fd, kDataLock, true, true)) return SetError(d, e4lock);
     int rc = r4success;
     unsigned char fixed[kHeaderFixed];
-    std::string data;
-    long count = 0;
+    uint32_t kept = 0;
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) {
         rc = e4read;
     } else {
-        count = static_cast<long>(GetU32(fixed + 4));
-        data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
-        ssize_t got = ReadUpTo(d->fd, data.data(), data.size(), d->headerLength);
-        if (got < 0) rc = e4read;
-        // Records past the end of a short file are not there to keep.
-        else
-            count = got / d->recordWidth;
+        long count = static_cast<long>(GetU32(fixed + 4));
+        rc = d->code->accessMode == 1 ? PackByRename(d, count, kept) : PackInPlace(d, fixed, count, kept);
     }
     if (rc == r4success) {
-        size_t w = static_cast<size_t>(d->recordWidth);
-        data.resize(static_cast<size_t>(count) * w);
-        std::string packed;
-        packed.reserve(data.size() + 1);
-        for (long r = 0; r < count; ++r)
-            if (data[static_cast<size_t>(r) * w] != '*') packed.append(data, static_cast<size_t>(r) * w, w);
-        uint32_t kept = static_cast<uint32_t>(packed.size() / w);
-        packed.push_back(kEndMark);
-        rc = d->code->accessMode == 1 ? PackByRename(d, packed, kept)
-                                      : PackInPlace(d, fixed, data, packed, kept);
-        if (rc == r4success) {
-            d->count = static_cast<long>(kept);
-            d->changes = GetU64(fixed + kChangesOffset) + 1;
-        }
-    }
-    if (rc == r4success) {
+        d->count = static_cast<long>(kept);
+        d->changes = GetU64(fixed + kChangesOffset) + 1;
         TableWritten(d);
         ForgetAsRead(d);
         SetEndOfFile(d);

@@ -47,6 +47,10 @@ using AheadClock = std::chrono::steady_clock;
 inline constexpr auto kAheadFreshFor = std::chrono::milliseconds(20);
 // Memory a handle gives to read-ahead records.
 inline constexpr size_t kAheadBytes = 64 * 1024;
+// Bytes read or written at a time when a whole table or file passes through: large enough that the
+// calls are few, small enough that one buffer is reused instead of fresh memory touched (which
+// costs dearly on some machines).
+inline constexpr size_t kStreamBytes = 1 << 20;
 
 // Records read under one shared data lock and served to the skips that follow while they are
 // fresh and no handle of this process has written to the table: in record order a run of
@@ -191,8 +195,6 @@ void MakeCurrent(Data4* d, long recNo, const char* bytes, uint64_t changes);
 void ForgetAsRead(Data4* d);
 // Every read-ahead of this table's handles in this process is dropped.
 void TableWritten(Data4* d);
-// Reads every record into `data` (count * width bytes); the caller holds the data lock.
-bool ReadAllRecordsLocked(Data4* d, std::string& data, long& count);
 
 // Navigation along the selected tag, and index opening with the table.
 int TagTop(Data4* d);
