@@ -148,6 +148,7 @@ struct Index4 final : RecordObserver {
     }
 
     int Refresh() override;
+    bool Affected(const std::string& before, const std::string& after) const override;
     int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
     int Rebuild() override;
 
@@ -649,6 +650,20 @@ int Index4::Refresh() {
         if (!Reopen()) return e4open;
     }
     return e4open;
+}
+
+bool Index4::Affected(const std::string& before, const std::string& after) const {
+    for (auto& tag : tags) {
+        if (tag->gone) continue;
+        bool wasIn = InTag(tag->def, before), isIn = InTag(tag->def, after);
+        if (wasIn != isIn) return true;
+        if (!isIn) continue;
+        for (const KeyPiece& p : tag->def.pieces)
+            if (before.compare(static_cast<size_t>(p.offset), static_cast<size_t>(p.length), after,
+                               static_cast<size_t>(p.offset), static_cast<size_t>(p.length)) != 0)
+                return true;
+    }
+    return false;
 }
 
 int Index4::RecordChanged(const std::string* before, const std::string& after, long recNo) {

@@ -88,12 +88,22 @@ int RefreshObservers(Data4* d) {
     return r4success;
 }
 
-// Tells the observers of a record written and counted; the caller holds the exclusive lock. The
-// record is then known as read.
+// Tells the observers of a record written, counting the change first when it affects any of them
+// (always for an append); the caller holds the exclusive lock. The record is then known as read.
 int TellObservers(Data4* d, const std::string* before, const std::string& after, long recNo) {
+    bool affected = before == nullptr;
+    for (auto& o : d->observers)
+        affected = affected || o->Affected(*before, after);
+    // The counter moves before the indexes change, so that even a failed index update makes other
+    // handles drop what they cached.
+    if (affected && before && !CountChangeLocked(d)) {
+        ForgetAsRead(d);
+        return e4write;
+    }
     int rc = r4success;
     for (auto& o : d->observers)
-        if (int r = o->RecordChanged(before, after, recNo); r != r4success) rc = r;
+        if (affected)
+            if (int r = o->RecordChanged(before, after, recNo); r != r4success) rc = r;
     if (rc == r4success && !d->observers.empty()) {
         d->asRead = after;
         d->asReadRecNo = recNo;
@@ -132,11 +142,9 @@ int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
             if (!before) rc = e4read;
         }
         if (rc == r4success && !WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo))) rc = e4write;
-        // The counter moves before the indexes change, so that even a failed index update makes
-        // other handles drop what they cached.
         if (rc == r4success) {
             TableWritten(d);
-            rc = CountChangeLocked(d) ? TellObservers(d, before, rec, recNo) : e4write;
+            rc = TellObservers(d, before, rec, recNo);
         }
     }
     // The record lock is released at once with the data lock: a handle of the same table in this
@@ -651,7 +659,7 @@ int d4delete(Data4* d) {
         if (rc == r4success) {
             TableWritten(d);
             std::string old = *before;
-            rc = CountChangeLocked(d) ? TellObservers(d, &old, rec, recNo) : e4write;
+            rc = TellObservers(d, &old, rec, recNo);
         }
     }
     UnlockRange(d->fd, kDataLock, RecordLock(recNo));

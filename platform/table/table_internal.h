@@ -21,8 +21,9 @@ inline constexpr off_t kDataLock = kLockBase + 1;     // shared while reading, e
 inline constexpr off_t RecordLock(long recNo) {
     return kLockBase + 16 + recNo;
 }
-// Header bytes 16..23 (reserved in dBASE III): a counter every write to the table moves on, so that
-// a handle sees from the header alone whether anything changed since it last looked.
+// Header bytes 16..23 (reserved in dBASE III): a counter that every write changing an index (an
+// append, a key rewritten, a pack, a rebuild) moves on, so that a handle sees from the header alone
+// whether what it cached of the indexes, or the keys of a record it read, may have changed.
 inline constexpr off_t kChangesOffset = 16;
 
 // Something kept in step with a table's records: an open index. Its file is read and written only
@@ -34,9 +35,11 @@ class RecordObserver {
     // by the caller under this hold of the lock, moved since it last looked (cached pages dropped,
     // the name followed when a rebuild replaced the file). 0 or an error.
     virtual int Refresh() = 0;
+    // Whether writing `after` over `before` changes what the observer holds.
+    virtual bool Affected(const std::string& before, const std::string& after) const = 0;
     // `before` is null for an append; both are full-width records. Called after Refresh, under the
-    // exclusive data lock, once the change is counted. 0, or the error that left the observer out
-    // of step (a rebuild mends it).
+    // exclusive data lock, once a change that affects it is counted. 0, or the error that left the
+    // observer out of step (a rebuild mends it).
     virtual int RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
     // The records were renumbered (pack): build everything anew, under the exclusive data lock.
     virtual int Rebuild() = 0;
