@@ -79,6 +79,18 @@ int LastTagSlot();
 inline double GstRate = 0.0;
 // Non-zero while the document being handled is GST-free.
 inline int GstFree = 0;
+// The price level of the current document: 0 wholesale, 1 trade.
+inline int PriceLevel = 0;
+// The current document's date (yyyymmdd).
+inline std::string DocumentDate;
+
+// The totals of the document being edited, elements 1..11 (DocumentTotals): 1 deposit,
+// 2 discount, 3 product cost, 4 products, 5 services, 6 job discount, 7 job cost, 8 job price,
+// 9 nett ex GST, 10 GST, 11 discountable base. Not rounded.
+inline std::array<double, 12> DocumentTotalArray{};
+// The totals of a stored invoice or quote, elements 1..4 (StoredInvoiceTotals): 1 nett ex GST,
+// 2 GST, 3 cost, 4 total discount.
+inline std::array<double, 5> StoredTotals{};
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).
@@ -92,7 +104,8 @@ inline std::string ConfigRecord2;
 // that costs tasks or edits them.
 inline std::string FormulaRecord;
 
-// Which document the shared document routines handle: 0 invoice, 1 quote, 2 stored invoice.
+// Which document the shared document routines handle: 0 invoice, 1 quote, -1 an invoice printed
+// from the quote screen.
 inline int DocumentKind = 0;
 // Column of the customer code in the customer search's list.
 inline int CustomerCodeColumn = 0;

@@ -6,6 +6,9 @@ namespace core {
 namespace {
 
 constexpr int kPriceLevel = 11;
+constexpr int kTaxCode = 14;
+constexpr int kDate = 16;
+constexpr int kDateWidth = 8;
 constexpr int kDiscount = 95;
 constexpr int kCostTotal = 103;
 constexpr int kProductTotal = 111;
@@ -26,8 +29,10 @@ std::string_view FieldText(std::string_view record, int position, int width) {
 
 } // namespace
 
-StoredTotals StoredInvoiceTotals(std::string_view record, int discountBasePosition) {
-    StoredTotals totals;
+StoredDocumentTotals StoredInvoiceTotals(std::string_view record, int discountBasePosition) {
+    StoredDocumentTotals totals;
+    totals.taxIndex = ParseInt(FieldText(record, kTaxCode, 1));
+    totals.date = std::string(FieldText(record, kDate, kDateWidth));
     totals.priceLevel = ParseInt(FieldText(record, kPriceLevel, 1));
 
     const double products = FieldVal8(record, kProductTotal);

@@ -2,26 +2,31 @@
 // The totals of a stored invoice worked out from its header record alone, from the amounts its
 // save wrote there: the balance and ledger runs and the document routines read a saved invoice's
 // value here and nowhere else.
+#include <string>
 #include <string_view>
 
 namespace core {
 
-// Where the record keeps its discountable total (7 characters): the invoice layout's place.
+// Where the record keeps its discountable total (7 characters): the invoice layout's place, and
+// the quote layout's.
 inline constexpr int kInvoiceDiscountBasePosition = 250;
+inline constexpr int kQuoteDiscountBasePosition = 229;
 
-struct StoredTotals {
+struct StoredDocumentTotals {
     double nett = 0;     // products + services - discount + job price - job discount, ex GST
     double gst = 0;      // the GST amount as stored
     double cost = 0;     // cost of the product lines + the job's cost
     double discount = 0; // discount + job discount
     int priceLevel = 0;  // 1 trade prices, 0 wholesale
+    int taxIndex = 0;    // the tax code: 0 taxable, any other GST-free
+    std::string date;    // the document date as stored (yyyymmdd)
 };
 
 // The totals of `record` (a record text, position 1 the deletion flag). A percentage discount is
 // taken of the discountable total at `discountBasePosition`, or of products + services when that
 // field is blank; the job discount of the job price. Fields that hold no number count 0; nothing
-// is rounded. The GST rate and the GST-free flag are not read.
-StoredTotals StoredInvoiceTotals(std::string_view record,
-                                 int discountBasePosition = kInvoiceDiscountBasePosition);
+// is rounded. No GST rate is looked up: the document's tax code and date are handed back.
+StoredDocumentTotals StoredInvoiceTotals(std::string_view record,
+                                         int discountBasePosition = kInvoiceDiscountBasePosition);
 
 } // namespace core

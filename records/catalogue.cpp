@@ -12,7 +12,10 @@
 #include "prodmore.h"
 #include "product.h"
 #include "stockchg.h"
+#include "invdeliv.h"
+#include "invoice.h"
 #include "invprod.h"
+#include "invserv.h"
 #include "sinvprod.h"
 #include "sorder.h"
 #include "sordprod.h"
@@ -42,6 +45,9 @@ const std::vector<const Layout*>& AllTables() {
         &Sdeliv,
         &Reps,
         &Town,
+        &Invoice,
+        &Invserv,
+        &Invdeliv,
     };
     return tables;
 }

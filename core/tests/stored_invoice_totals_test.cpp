@@ -47,7 +47,7 @@ TEST(StoredInvoiceTotals, DiscountsAreTakenOfTheirBasesAndTheOtherAmountsAsStore
         SCOPED_TRACE(c.what);
         auto fields = usual;
         fields.insert(fields.end(), c.extra.begin(), c.extra.end());
-        const core::StoredTotals totals = core::StoredInvoiceTotals(InvoiceRecord(fields));
+        const core::StoredDocumentTotals totals = core::StoredInvoiceTotals(InvoiceRecord(fields));
         EXPECT_NEAR(totals.nett, c.nett, 1e-9);
         EXPECT_NEAR(totals.discount, c.discount, 1e-9);
         EXPECT_DOUBLE_EQ(totals.gst, 13.80);
@@ -61,7 +61,7 @@ TEST(StoredInvoiceTotals, PriceLevelComesFromTheTradeFlagAndABlankRecordIsAllZer
         EXPECT_EQ(core::StoredInvoiceTotals(InvoiceRecord({{kTrade, flag}})).priceLevel, level);
     }
     for (const std::string& record : {std::string(256, ' '), std::string()}) {
-        const core::StoredTotals totals = core::StoredInvoiceTotals(record);
+        const core::StoredDocumentTotals totals = core::StoredInvoiceTotals(record);
         EXPECT_EQ(totals.nett, 0);
         EXPECT_EQ(totals.gst, 0);
         EXPECT_EQ(totals.cost, 0);

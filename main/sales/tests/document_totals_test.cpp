@@ -1,0 +1,192 @@
+#include "main/sales/document_totals.h"
+
+#include "core/run_state.h"
+#include "sales_fixture.h"
+
+using sales_tests::ProductLine;
+using sales_tests::ServiceLine;
+
+namespace {
+
+// The three inputs DocumentTotals takes from the editor.
+struct FakeScreen : sales::DocumentScreen {
+    FakeScreen(int tax = 0, std::string depositText = "0.00", std::string discountText = "")
+        : taxCode(tax), deposit(std::move(depositText)), discount(std::move(discountText)) {}
+    int taxCode;
+    std::string deposit;
+    std::string discount;
+    int TaxCodeIndex() const override { return taxCode; }
+    std::string DepositText() const override { return deposit; }
+    std::string DiscountText() const override { return discount; }
+};
+
+class DocumentTotalsTest : public sales_tests::SalesTest {};
+
+TEST_F(DocumentTotalsTest, DiscountJobAndGstAreWorkedOutFromTheLines) {
+    using Totals = std::array<double, 12>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> products, services;
+        FakeScreen screen;
+        std::string date = "20240315";
+        std::string jobNumber;
+        double jobCost = 0, jobPrice = 0;
+        std::string jobDiscount;
+        Totals expected; // elements 1..11 (0 unused)
+        double rate = 0.1;
+    } cases[] = {
+        // clang-format off
+        {"no lines, a deposit", {}, {}, {0, "   50.00", "10%"}, "20240315", "", 0, 0, "",
+         {0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"10% of the lines not at a special price",
+         {ProductLine("MOULD01", 2, 50, false, 20), ProductLine("GLASS02", 1, 50, true, 12.5)},
+         {ServiceLine("Fitting", 1, 30)}, {0, "0.00", "10%"}, "20240315", "", 0, 0, "",
+         {0, 0, 10, 52.5, 150, 30, 0, 0, 0, 170, 17, 100}},
+        {"percent sign first, last line special",
+         {ProductLine("MAT01", 4, 25), ProductLine("GLASS02", 1, 50, true)}, {}, {0, "0.00", "%10"},
+         "20240315", "", 0, 0, "",
+         {0, 0, 10, 0, 150, 0, 0, 0, 0, 140, 14, 100}},
+        {"an amount over the base is taken whole",
+         {ProductLine("MAT01", 1, 100)}, {ServiceLine("Fitting", 1, 30)}, {0, "0.00", "200"},
+         "20240315", "", 0, 0, "",
+         {0, 0, 200, 0, 100, 30, 0, 0, 0, -70, -7, 100}},
+        {"a GST-free tax code", {ProductLine("MAT01", 1, 100)}, {}, {2, "0.00", ""},
+         "20240315", "", 0, 0, "",
+         {0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 0, 100}, 0},
+        {"a date before every GST period", {ProductLine("MAT01", 1, 100)}, {}, {0, "0.00", ""},
+         "19990101", "", 0, 0, "",
+         {0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 0, 100}, 0},
+        {"a job with 5% off its price", {ProductLine("MAT01", 1, 100)}, {}, {0, "0.00", "10%"},
+         "20240315", "00000012", 80, 200, "5%",
+         {0, 0, 10, 0, 100, 0, 10, 80, 200, 280, 28, 100}},
+        {"a job discount without a job", {ProductLine("MAT01", 1, 100)}, {}, {0, "0.00", ""},
+         "20240315", "", 0, 0, "5%",
+         {0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 10, 100}},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        std::copy(c.products.begin(), c.products.end(), sales::ProductLines.begin());
+        std::copy(c.services.begin(), c.services.end(), sales::ServiceLines.begin());
+        core::DocumentDate = c.date;
+        jobs::JobNumber = c.jobNumber;
+        jobs::JobTaskTotals[1] = c.jobCost;
+        jobs::JobTaskTotals[2] = c.jobPrice;
+        jobs::JobCharges[3] = c.jobDiscount;
+        core::GstRate = 9;
+        core::DocumentTotalArray.fill(-1);
+        sales::DocumentTotals(c.screen);
+        for (size_t i = 1; i <= 11; ++i)
+            EXPECT_NEAR(core::DocumentTotalArray[i], c.expected[i], 1e-9) << "element " << i;
+        EXPECT_DOUBLE_EQ(core::GstRate, c.rate);
+    }
+}
+
+TEST_F(DocumentTotalsTest, LinesEndAtTheFirstEmptyOneAndGstFreeKeepsTheRateAtZero) {
+    sales::ProductLines[0] = ProductLine("MAT01", 1, 100);
+    sales::ProductLines[2] = ProductLine("MAT02", 1, 999); // after the end of the list
+    sales::ServiceLines[1] = ServiceLine("Fitting", 1, 30);
+    core::DocumentDate = "20240315";
+    core::GstFree = 1;
+    FakeScreen screen;
+    sales::DocumentTotals(screen);
+    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[4], 100);
+    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[5], 0);
+    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[10], 0);
+    EXPECT_DOUBLE_EQ(core::GstRate, 0);
+}
+
+TEST_F(DocumentTotalsTest, TheScreenOfTheDocumentKindIsRead) {
+    FakeScreen invoice, quote;
+    quote.discount = "5";
+    sales::SetDocumentScreen(0, &invoice);
+    sales::SetDocumentScreen(1, &quote);
+    sales::ProductLines[0] = ProductLine("MAT01", 1, 100);
+    core::DocumentKind = 1;
+    sales::DocumentTotals();
+    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[2], 5);
+    core::DocumentKind = 0;
+    sales::DocumentTotals();
+    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[2], 0);
+    sales::SetDocumentScreen(0, nullptr);
+    sales::SetDocumentScreen(1, nullptr);
+}
+
+// An invoice record (256) or a quote record (240) with the fields at their positions.
+std::string Record(size_t width, const std::vector<std::pair<int, std::string>>& fields) {
+    std::string record(width, ' ');
+    for (const auto& [position, text] : fields)
+        record.replace(static_cast<size_t>(position - 1), text.size(), text);
+    return record;
+}
+
+TEST_F(DocumentTotalsTest, StoredTotalsComeFromTheHeaderRecordAlone) {
+    const std::vector<std::pair<int, std::string>> usual = {
+        {16, "20240315"}, {111, "  100.00"}, {119, "   50.00"}, {127, "   13.50"}, {103, "   60.00"}};
+    struct Case {
+        const char* what;
+        size_t width;
+        int kind;
+        std::vector<std::pair<int, std::string>> extra;
+        std::array<double, 5> totals;
+    } cases[] = {
+        {"10% of the base", 256, 0, {{95, "10%"}, {250, " 150.00"}}, {0, 135, 13.5, 60, 15}},
+        {"blank base: products + services", 256, 0, {{95, "10%"}}, {0, 135, 13.5, 60, 15}},
+        {"base written as 0.00", 256, 0, {{95, "10%"}, {250, "   0.00"}}, {0, 150, 13.5, 60, 0}},
+        {"base of 120", 256, 0, {{95, "10%"}, {250, " 120.00"}}, {0, 138, 13.5, 60, 12}},
+        {"33.333% unrounded",
+         256,
+         0,
+         {{111, "  100.00"}, {119, "    0.00"}, {95, "33.333%"}, {250, " 100.00"}},
+         {0, 66.667, 13.5, 60, 33.333}},
+        {"a job with 5% off",
+         256,
+         0,
+         {{159, "  200.00"}, {143, "5%"}, {151, "   70.00"}},
+         {0, 340, 13.5, 130, 10}},
+        {"a quote's base at 229", 240, 1, {{95, "10%"}, {229, " 120.00"}}, {0, 138, 13.5, 60, 12}},
+        {"a quote read as an invoice", 240, 0, {{95, "10%"}, {229, " 120.00"}}, {0, 135, 13.5, 60, 15}},
+        {"an invoice printed from the quote screen",
+         256,
+         -1,
+         {{95, "10%"}, {250, " 120.00"}},
+         {0, 138, 13.5, 60, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fields = usual;
+        fields.insert(fields.end(), c.extra.begin(), c.extra.end());
+        core::DocumentKind = c.kind;
+        core::StoredTotals.fill(-1);
+        sales::StoredInvoiceTotals(Record(c.width, fields));
+        for (size_t i = 1; i <= 4; ++i)
+            EXPECT_NEAR(core::StoredTotals[i], c.totals[i], 1e-9) << "slot " << i;
+    }
+}
+
+TEST_F(DocumentTotalsTest, StoredTotalsSetTheGstStateAndThePriceLevel) {
+    struct Case {
+        std::string tax, trade, date;
+        int gstFree;
+        double rate;
+        int level;
+    } cases[] = {
+        {"0", "1", "20240315", 0, 0.1, 1},
+        {"2", "0", "20240315", 2, 0, 0},
+        {"0", "0", "19990101", 0, 0, 0},
+        {" ", " ", "        ", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tax + c.trade + c.date);
+        core::GstFree = 7;
+        core::GstRate = 9;
+        core::PriceLevel = 7;
+        sales::StoredInvoiceTotals(Record(256, {{11, c.trade}, {14, c.tax}, {16, c.date}}));
+        EXPECT_EQ(core::GstFree, c.gstFree);
+        EXPECT_DOUBLE_EQ(core::GstRate, c.rate);
+        EXPECT_EQ(core::PriceLevel, c.level);
+    }
+}
+
+} // namespace
