@@ -1,4 +1,6 @@
 #include "core/numbered_files.h"
+#include "core/formats.h"
+#include "core/report_settings.h"
 
 #include <filesystem>
 
@@ -101,3 +103,15 @@ TEST_F(NumberedFilesTest, CloseAllFilesClosesEveryNumber) {
 }
 
 } // namespace
+
+TEST_F(NumberedFilesTest, ReportSettingsReadBlankWhereTheFileEndsAndKeepTheirRecord) {
+    EXPECT_EQ(core::ReadReportSettings(16), std::string(128, ' '));
+    core::WriteReportSettings(16, "01-07-2026");
+    core::WriteReportSettings(1, std::string(200, 'x'));
+    EXPECT_EQ(core::ReadReportSettings(16), core::PadRight("01-07-2026", 128));
+    EXPECT_EQ(core::ReadReportSettings(1), std::string(128, 'x'));
+    EXPECT_EQ(core::ReadReportSettings(17), std::string(128, ' '));
+    EXPECT_EQ(folder.readFile("config2.dat").size(), 16u * 128u);
+    EXPECT_FALSE(core::IsFileOpen(3));
+    EXPECT_FALSE(ended());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// config2.dat: one 128-character record per report form keeping the options used last, so that
+// the form comes back as the user left it.
+#include <string>
+#include <string_view>
+
+namespace core {
+
+inline constexpr int kReportSettingsLength = 128;
+
+// Record `recordNo` (from 1) of config2.dat, exactly 128 characters; bytes the file lacks read as
+// blanks. Uses file number 3 for the moment of the read.
+std::string ReadReportSettings(long recordNo);
+
+// Writes `settings` (blank-padded or cut to 128) as record `recordNo`; the file grows as needed.
+void WriteReportSettings(long recordNo, std::string_view settings);
+
+} // namespace core
