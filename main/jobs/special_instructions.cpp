@@ -14,16 +14,15 @@ namespace {
 
 constexpr int kHighestLabourCode = 15;
 
-// H01 to H15 name the labour formulas; any other number has none to cost by.
+} // namespace
+
 bool IsLabourCode(std::string_view code) {
-    if (code.size() != 3) return false;
+    if (code.size() != 3 || code[0] != 'H') return false;
     for (char c : code.substr(1))
         if (c < '0' || c > '9') return false;
     const int number = (code[1] - '0') * 10 + (code[2] - '0');
     return number >= 1 && number <= kHighestLabourCode;
 }
-
-} // namespace
 
 std::string SpecInstCodeFault(std::string_view code) {
     std::string message;

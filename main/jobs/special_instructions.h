@@ -8,6 +8,9 @@ namespace jobs {
 
 inline constexpr int kSpecInstSlot = 3;
 
+// H01 to H15: the codes that name a labour formula (types 11 to 25).
+bool IsLabourCode(std::string_view code);
+
 // The message of the last failing check of a code (trimmed), or "" when it may be saved.
 std::string SpecInstCodeFault(std::string_view code);
 
