@@ -12,6 +12,7 @@
 #include "platform/table/table.h"
 #include "records/catalogue.h"
 #include "records/config1.h"
+#include "records/task_elements.h"
 #include "records/town.h"
 #include "demo_rows.h"
 
@@ -25,6 +26,13 @@ struct PlainFile {
     std::string bytes;
 };
 
+std::string DefaultTaskElements() {
+    std::string text;
+    for (size_t k = 0; k < records::kDefaultTaskElements.size(); ++k)
+        text += records::TaskElementLineText(static_cast<int>(k + 1), records::kDefaultTaskElements[k]) + "\r\n";
+    return text;
+}
+
 // The fixed-record files start-up reads.
 std::vector<PlainFile> PlainFiles() {
     return {
@@ -36,6 +44,8 @@ std::vector<PlainFile> PlainFiles() {
         {"number.dat", std::string(80, '\0')},
         // The first user: "AD", System Manager, password "demo".
         {core::kUserFileName, core::UserFileLine("AD", core::MakeStoredPassword("demo"), 1)},
+        // The task screen's element names and entry columns.
+        {"TaskElem.dat", DefaultTaskElements()},
     };
 }
 

@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/maintenance/index_catalogue.h"
 #include "core/users/stored_password.h"
@@ -34,6 +38,10 @@ TEST(DataFolderCreator, WritesTheStartUpFiles) {
     EXPECT_EQ(std::filesystem::file_size(data / "number.dat"), 80u);
     EXPECT_EQ(dir.readFile("data/gst.dat"), "10  20000701        ");
     EXPECT_TRUE(std::filesystem::exists(data / "user.txt"));
+    const std::string elements = dir.readFile("data/TaskElem.dat");
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), '\n'), 21);
+    EXPECT_EQ(elements.substr(3, 7), "Artwork");
+    EXPECT_EQ(elements.substr(29, 5), " 47\r\n");
 }
 
 TEST(DataFolderCreator, BuildsEachTablesIndexWithTheCatalogueTags) {
@@ -141,7 +149,8 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     tools::DataFolderOptions options{dir.path().string(), false, true};
     ASSERT_TRUE(tools::CreateDataFolder(options).ok);
     EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 4);
-    EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 8);
+    // The products and the framed product the demo stock job makes.
+    EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 9);
     EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 7);
     EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
@@ -166,6 +175,50 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
         for (const auto& row : t.rows) {
             EXPECT_TRUE(groups.count(records::Product.get(row, "GROUP"))) << row;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> TableRecords(const std::string& prefix, const std::string& name) {
+    std::vector<std::string> rows;
+    table::Code4* code = table::code4initVB();
+    table::Data4* data = table::d4open(code, prefix + name);
+    for (long r = 1; data && r <= table::d4recCount(data); ++r)
+        if (table::d4go(data, r) == 0) rows.push_back(table::d4recordLow(data));
+    table::code4initUndo(code);
+    return rows;
+}
+
+TEST(DataFolderCreator, DemoTasksBelongToDemoJobsNumberedBeforeTheCounters) {
+    testing_support::TempDataFolder dir;
+    tools::DataFolderOptions options;
+    options.folder = dir.path().string();
+    options.demo = true;
+    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    const std::string counters = dir.readFile("number.dat");
+    auto counter = [&](int n) {
+        std::int32_t value = 0;
+        std::memcpy(&value, counters.data() + 4 * (n - 1), 4);
+        return value;
+    };
+    std::set<std::string> jobs;
+    for (const std::string& job : TableRecords(dir.prefix(), "Job")) {
+        jobs.insert(job.substr(1, 8));
+        EXPECT_LE(std::stol(job.substr(1, 8)), counter(2)) << job.substr(1, 8);
+        const std::string worksheet = job.substr(66, 8);
+        if (worksheet != std::string(8, ' ')) {
+            EXPECT_LE(std::stol(worksheet), counter(3));
+        }
+    }
+    EXPECT_EQ(jobs.size(), 3u);
+    const auto tasks = TableRecords(dir.prefix(), "Task");
+    EXPECT_EQ(tasks.size(), 5u);
+    for (const std::string& task : tasks) {
+        EXPECT_EQ(task.size(), 500u);
+        EXPECT_EQ(jobs.count(task.substr(1, 8)), 1u) << task.substr(1, 10);
     }
 }
 
