@@ -5,6 +5,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
+#include "records/invoice.h"
 #include "records/job.h"
 
 namespace jobs {
@@ -27,7 +28,8 @@ bool JobIsFinished(std::string_view jobRecord, int invoiceSlot) {
         return true;
     const std::string kept = core::RecordBuffer;
     bool finished = true;
-    if (core::FindRecord(invoiceNumber, invoiceSlot) == 0) finished = core::RecordBuffer.substr(12, 1) != "1";
+    if (core::FindRecord(invoiceNumber, invoiceSlot) == 0)
+        finished = records::Invoice.get(core::RecordBuffer, "UNFINISHED") != "1";
     core::RecordBuffer = kept;
     return finished;
 }

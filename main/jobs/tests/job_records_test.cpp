@@ -4,6 +4,7 @@
 #include "core/numbered_files.h"
 #include "core/table_access.h"
 #include "jobs_fixture.h"
+#include "records/invoice.h"
 #include "records/job.h"
 
 namespace {
@@ -11,20 +12,13 @@ namespace {
 constexpr int kJobSlot = 12;
 constexpr int kInvoiceSlot = 24;
 
-// The invoice fields the finished test reads, at their places in the invoice record.
-const records::Layout kInvoice("Invoice", {{"INVNUM", 'C', 8},
-                                           {"CONVERTED", 'C', 1},
-                                           {"TRADE", 'C', 1},
-                                           {"INVTYPE2", 'C', 1},
-                                           {"UNFINISHED", 'C', 1}});
-
 std::string Job(const std::string& number, const std::string& invoiceNumber = "") {
     return testing_support::Record(records::Job,
                                    {{"JOBNUM", number}, {"JOBTYPE", "0"}, {"INVOICENUM", invoiceNumber}});
 }
 
 std::string Invoice(const std::string& number, const std::string& unfinished) {
-    return testing_support::Record(kInvoice, {{"INVNUM", number}, {"UNFINISHED", unfinished}});
+    return testing_support::Record(records::Invoice, {{"INVNUM", number}, {"UNFINISHED", unfinished}});
 }
 
 class JobRecordsTest : public core_tests::DataFolderTest {
@@ -37,8 +31,8 @@ class JobRecordsTest : public core_tests::DataFolderTest {
 
 TEST_F(JobRecordsTest, FinishedByTheInvoiceTheJobNames) {
     jobs_tests::MakeIndexedTable(
-        folder.prefix(), kInvoice,
-        {Invoice("00000101", "1"), Invoice("00000102", "0"), Invoice("00000103", " ")}, {"INVNUM"});
+        folder.prefix(), records::Invoice,
+        {Invoice("00000101", "1"), Invoice("00000102", "0"), Invoice("00000103", " ")});
     core::OpenTable("Invoice", kInvoiceSlot, "INVNUM", 25);
     const std::vector<std::pair<std::string, bool>> cases = {
         {"", false},        {"00000101", false}, // billed by an unfinished invoice: may change
