@@ -16,6 +16,7 @@
 #include "main/jobs/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
+#include "main/worksheets/screens.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
@@ -94,6 +95,7 @@ void Main() {
     jobs::RegisterScreens();
     products::RegisterScreens();
     customers::RegisterScreens();
+    worksheets::RegisterScreens();
     RunMenus();
 }
 

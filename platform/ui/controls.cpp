@@ -459,8 +459,17 @@ void ListBox::AddItem(std::string_view item, int index) {
     QString text = FromAnsi(item);
     int row = index < 0 ? list_->count() : std::min(index, list_->count());
     if (sorted_ && index < 0) {
-        row = 0;
-        while (row < list_->count() && list_->item(row)->text().compare(text, Qt::CaseInsensitive) <= 0) ++row;
+        // After the last entry that is not greater: a binary search, as sort buffers of a few
+        // thousand entries are filled one entry at a time.
+        int low = 0, high = list_->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (list_->item(mid)->text().compare(text, Qt::CaseInsensitive) <= 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        row = low;
     }
     filling_ = true;
     auto* it = new QListWidgetItem(text);

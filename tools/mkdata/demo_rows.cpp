@@ -14,6 +14,7 @@ void Add(DemoData& all, DemoData part) {
 DemoData SupervisorDemoData();
 DemoData SupervisorSetupDemoData();
 DemoData JobsDemoData();
+DemoData WorksheetDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
@@ -24,6 +25,7 @@ DemoData AllDemoData() {
     Add(all, ProductDemoData());
     Add(all, JobsDemoData());
     Add(all, CustomerDemoData());
+    Add(all, WorksheetDemoData());
     return all;
 }
 

@@ -148,7 +148,7 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     testing_support::TempDataFolder dir;
     tools::DataFolderOptions options{dir.path().string(), false, true};
     ASSERT_TRUE(tools::CreateDataFolder(options).ok);
-    EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 4);
+    EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 6);
     // The products and the framed product the demo stock job makes.
     EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 9);
     EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 7);
@@ -213,9 +213,9 @@ TEST(DataFolderCreator, DemoTasksBelongToDemoJobsNumberedBeforeTheCounters) {
             EXPECT_LE(std::stol(worksheet), counter(3));
         }
     }
-    EXPECT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs.size(), 5u);
     const auto tasks = TableRecords(dir.prefix(), "Task");
-    EXPECT_EQ(tasks.size(), 5u);
+    EXPECT_EQ(tasks.size(), 9u);
     for (const std::string& task : tasks) {
         EXPECT_EQ(task.size(), 500u);
         EXPECT_EQ(jobs.count(task.substr(1, 8)), 1u) << task.substr(1, 10);

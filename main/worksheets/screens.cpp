@@ -1,0 +1,12 @@
+#include "screens.h"
+
+#include "core/screen_registry.h"
+#include "main/worksheets/WorkSheet.h"
+
+namespace worksheets {
+
+void RegisterScreens() {
+    core::RegisterScreen<WorkSheet>("WorkSheet");
+}
+
+} // namespace worksheets
