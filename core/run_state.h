@@ -123,6 +123,16 @@ inline int ShowConvertedLines = 0;
 inline std::string NotesKey;
 // 1 while the supplier screen is open: the notes screen takes its key as a supplier's.
 inline int SupplierNotes = 0;
+// Which screen opened the customer editor: 0 the main menu, 1 the invoice or quote editor, 2 the
+// job editor.
+inline int CustomerCaller = 0;
+// The CustAdd values of the customer shown in the customer editor: accounts contact, accounts
+// telephone, accounts e-mail, e-mail-statement flag.
+inline std::array<std::string, 4> CustAddFields{};
+// The customer or supplier whose standing delivery instruction is edited.
+inline std::string DeliveryOwnerCode;
+// Non-zero while the customer or supplier screen has unsaved edits.
+inline int RecordChanged = 0;
 // 0 while no long run is going on; 1 while a screen produces or prints; -1 asks it to stop.
 inline int Busy = 0;
 

@@ -67,6 +67,16 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
     SetLastResult(table::d4tagSelect(DataHandles[s], TagHandles[t]));
 }
 
+bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
+    if (tagSlot < 0 || tagSlot > LastTagSlot())
+        ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
+    auto t = static_cast<size_t>(tagSlot);
+    TagHandles[t] = table::d4tag(SlotTable(slot), tagName);
+    if (TagHandles[t]) return true;
+    EndAfterFailure("Incorrect Tag Name for " + SlotNames()[static_cast<size_t>(slot)]);
+    return false;
+}
+
 void CloseAllTables() {
     SetLastResult(table::code4close(CodeBaseHandle));
     ++closedCount;

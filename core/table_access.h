@@ -14,6 +14,10 @@ namespace core {
 // ends the program (under a test's interception of the end it returns with the tables closed).
 void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot);
 
+// Finds another tag of the table in `slot` into tag slot `tagSlot`, without selecting it. False
+// after a missing tag was reported as OpenTable reports it (the program has then ended).
+bool TakeTag(int slot, std::string_view tagName, int tagSlot);
+
 // Closes every open table (what a screen does when it unloads) and forgets the slots' handles, so
 // that none of them is used after its table was closed.
 void CloseAllTables();

@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include "adjust.h"
 #include "custadd.h"
 #include "customer.h"
 #include "delivery_instructions.h"
@@ -19,6 +20,7 @@
 #include "sinvprod.h"
 #include "sorder.h"
 #include "sordprod.h"
+#include "receipt.h"
 #include "reps.h"
 #include "town.h"
 
@@ -48,6 +50,8 @@ const std::vector<const Layout*>& AllTables() {
         &Invoice,
         &Invserv,
         &Invdeliv,
+        &Adjust,
+        &Receipt,
     };
     return tables;
 }

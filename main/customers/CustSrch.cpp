@@ -8,6 +8,7 @@
 #include "core/report/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "customer_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
@@ -16,8 +17,6 @@
 namespace customers {
 namespace {
 
-constexpr int kCustomerSlot = 1;
-constexpr int kCodeTagSlot = 1;
 constexpr std::string_view kFirstCustomerCode = "000001";
 
 std::string Field(std::string_view record, const char* name) {

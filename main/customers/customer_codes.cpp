@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "customer_slots.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/reps.h"
@@ -11,8 +12,6 @@
 namespace customers {
 namespace {
 
-constexpr int kCustomerSlot = 1;
-constexpr int kCodeTagSlot = 1;
 constexpr double kHighestCustomerCode = 999999;
 constexpr int kHighestRepCode = 999;
 

@@ -2,6 +2,7 @@
 
 #include "CustNotes.h"
 #include "CustSrch.h"
+#include "Customer.h"
 #include "core/screen_registry.h"
 
 namespace customers {
@@ -13,6 +14,7 @@ void RegisterSharedScreens() {
 void RegisterScreens() {
     RegisterSharedScreens();
     core::RegisterScreen<CustNotes>("CustNotes");
+    core::RegisterScreen<Customer>("Customer");
 }
 
 } // namespace customers

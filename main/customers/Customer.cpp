@@ -1,0 +1,695 @@
+#include "Customer.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/picklists/pick_lists.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "customer_fields.h"
+#include "customer_save.h"
+#include "customer_slots.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/custadd.h"
+#include "records/customer.h"
+#include "records/reps.h"
+
+namespace customers {
+namespace {
+
+constexpr int kScratchFile = 1;
+constexpr int kPickListCaller = 20;
+constexpr int kCustomerTypes = 99;
+constexpr int kAddressTypes = 10;
+constexpr int kCaptionBase = 100;
+constexpr const char* kNew = "new";
+constexpr const char* kNewKey = "**New**";
+
+// Box, maximum length, caption.
+struct Box {
+    int index;
+    int length;
+    const char* caption;
+};
+constexpr Box kBoxes[] = {
+    {0, 10, "Searchkey *"}, {1, 32, "Name "},          {2, 25, "Address 1"},
+    {3, 25, "Address 2"},   {4, 25, "Address 3"},      {5, 10, "Post Code *"},
+    {6, 14, "Telephone"},   {7, 14, "Mobile"},         {8, 14, "Fax"},
+    {9, 44, "Email"},       {10, 30, "Contact"},       {11, 14, "ABN"},
+    {12, 16, "Terms"},      {13, 5, "Credit Limit $"}, {14, 6, "Head Office *"},
+    {15, 20, "Note1"},      {16, 20, "Note 2"},        {18, 14, "Bank"},
+    {19, 20, "Branch"},     {20, 25, "Drawer"},        {21, 4, "Rep Commission%"},
+    {22, 10, "Current"},    {23, 10, "30 Days"},       {24, 10, "60 Days"},
+    {25, 10, "90 Days"},    {26, 1, "Zone"},
+};
+
+// The boxes shown from a field of the record as it stands, trimmed.
+struct BoxField {
+    int box;
+    const char* field;
+};
+constexpr BoxField kShownFields[] = {
+    {0, "SEARCHKEY"},
+    {1, "NAME"},
+    {2, "ADDR1"},
+    {3, "ADDR2"},
+    {4, "ADDR3"},
+    {5, "ADDR4"},
+    {6, "PHONE1"},
+    {7, "PHONE2"},
+    {8, "FAX"},
+    {10, "CONTACT"},
+    {11, "ABN"},
+    {12, "TERMS"},
+    // Only the limit's own 5 characters: 288 and the e-mail's end never reach this box.
+    {13, "CREDLIMIT"},
+    {14, "HEADOFFICE"},
+    {15, "NOTE1"},
+    {16, "NOTE2"},
+    {18, "BANK"},
+    {19, "BRANCH"},
+    {20, "DRAWER"},
+    {21, "REPCOMM"},
+    {22, "CURRENT"},
+    {23, "DAYS30"},
+    {24, "DAYS60"},
+    {25, "DAYS90"},
+    {26, "ZONE"},
+};
+
+const char* FindTagText(int tagSlot) {
+    switch (tagSlot) {
+    case kSearchKeyTagSlot:
+        return " Tag : Searchkey";
+    case kHeadOfficeTagSlot:
+        return " Tag : Head Office";
+    case kRepTagSlot:
+        return " Tag : Rep Code";
+    case kPostcodeTagSlot:
+        return " Tag : PostCode";
+    default:
+        return " Tag : Code";
+    }
+}
+
+table::Data4* Customers() {
+    return core::DataHandles[kCustomerSlot];
+}
+
+// Record n of the open scratch file as text: bytes past the end of the file read as blanks.
+std::string FileRecordText(long n) {
+    std::string text = core::ReadFileRecord(kScratchFile, n);
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return text;
+}
+
+} // namespace
+
+Customer::Customer() : ui::Form("Customer") {
+    KeyPreview = true;
+    SetCaption("Customer Details     F3=Search   F5= Notes   F6= Deliv Instr  F8 =On Con  F9=Post Code");
+
+    for (const Box& b : kBoxes)
+        Text1.Add(b.index).SetMaxLength(b.length);
+    for (int i : {0, 1, 38, 41})
+        Label1.Add(i);
+    for (int i = 0; i < 3; ++i)
+        Combo1.Add(i).SetStyle(ui::ComboBox::DropDownList);
+    for (int i = 0; i < 4; ++i)
+        Command5.Add(i);
+    int nextCaption = kCaptionBase;
+    auto caption = [&](const char* text) -> QWidget* {
+        auto& label = Label1.Add(nextCaption++);
+        label.SetCaption(text);
+        return label.widget();
+    };
+    auto captionOf = [&](int box) -> QWidget* {
+        for (const Box& b : kBoxes)
+            if (b.index == box) return caption(b.caption);
+        return nullptr;
+    };
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    page->addLayout(columns);
+
+    auto* left = new QGridLayout;
+    left->setHorizontalSpacing(8);
+    left->setVerticalSpacing(5);
+    int row = 0;
+    Label1(1).SetCaption(" Code *");
+    left->addWidget(Label1(1).widget(), row, 0);
+    Label1(0).widget()->setMinimumWidth(90);
+    left->addWidget(Label1(0).widget(), row++, 1);
+    for (int box : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        left->addWidget(captionOf(box), row, 0);
+        left->addWidget(Text1(box).widget(), row++, 1);
+    }
+    left->setRowStretch(row, 1);
+    left->setColumnMinimumWidth(1, 300);
+    columns->addLayout(left, 3);
+
+    auto* right = new QGridLayout;
+    right->setHorizontalSpacing(8);
+    right->setVerticalSpacing(5);
+    row = 0;
+    right->addWidget(caption("Rep *"), row, 0);
+    right->addWidget(Combo1(0).widget(), row++, 1, 1, 2);
+    right->addWidget(caption("Cust Type"), row, 0);
+    right->addWidget(Combo1(1).widget(), row++, 1, 1, 2);
+    right->addWidget(captionOf(13), row, 0);
+    right->addWidget(Text1(13).widget(), row++, 1);
+    right->addWidget(captionOf(14), row, 0);
+    right->addWidget(Text1(14).widget(), row++, 1);
+    right->addWidget(caption("Address Type"), row, 0);
+    right->addWidget(Combo1(2).widget(), row++, 1, 1, 2);
+    for (int box : {15, 16, 18, 19, 20, 21, 26}) {
+        right->addWidget(captionOf(box), row, 0);
+        right->addWidget(Text1(box).widget(), row++, 1, 1, 2);
+    }
+    Check1.SetCaption("Trade");
+    Check1.SetToolTipText("Otherwise the Customer is a Wholesale customer");
+    Check2.SetCaption("Inactive ");
+    Check2.SetToolTipText("Customer no longer active");
+    Check3.SetCaption("Must Check Notes");
+    auto* ticks = new QHBoxLayout;
+    for (ui::CheckBox* box : {&Check1, &Check2, &Check3})
+        ticks->addWidget(box->widget());
+    ticks->addStretch(1);
+    right->addLayout(ticks, row++, 0, 1, 3);
+    right->setRowStretch(row, 1);
+    right->setColumnStretch(2, 1);
+    for (int box : {13, 14, 21, 26})
+        Text1(box).widget()->setFixedWidth(90);
+    columns->addLayout(right, 2);
+
+    auto* balances = new QGridLayout;
+    balances->setHorizontalSpacing(8);
+    for (int k = 0; k < 4; ++k) {
+        balances->addWidget(captionOf(22 + k), 0, k);
+        Text1(22 + k).SetAlignment(1);
+        balances->addWidget(Text1(22 + k).widget(), 1, k);
+    }
+    balances->addWidget(caption("On Consignment"), 0, 4);
+    Label1(41).SetAlignment(1);
+    balances->addWidget(Label1(41).widget(), 1, 4);
+    balances->setColumnStretch(5, 1);
+    Label1(38).SetCaption(" Tag : Code");
+    balances->addWidget(Label1(38).widget(), 1, 6);
+    page->addLayout(balances);
+
+    auto* browse = new QHBoxLayout;
+    const char* browseCaptions[] = {"&Next", "&Prev", "&First", "&Last"};
+    for (int i = 0; i < 4; ++i) {
+        Command5(i).SetCaption(browseCaptions[i]);
+        browse->addWidget(Command5(i).widget());
+    }
+    Command6.SetCaption("              &Find");
+    browse->addWidget(Command6.widget());
+    browse->addStretch(1);
+    Command7.SetCaption("Show &Jobs/Tasks");
+    Command8.SetCaption("&Accounts  Info");
+    browse->addWidget(Command7.widget());
+    browse->addWidget(Command8.widget());
+    page->addLayout(browse);
+
+    auto* buttons = new QHBoxLayout;
+    Command1.SetCaption("Sa&ve");
+    Command2.SetCaption("&Delete");
+    Command3.SetCaption("&New");
+    Command4.SetCaption("E&xit");
+    Command4.SetCancel(true);
+    buttons->addStretch(1);
+    for (ui::CommandButton* b : {&Command1, &Command2, &Command3, &Command4})
+        buttons->addWidget(b->widget());
+    page->addLayout(buttons);
+
+    // The type-ahead list floats over the boxes under the search key.
+    List1.SetFontName("Courier New");
+    List1.SetFontSize(8.25);
+    List1.SetVisible(false);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { ShowNew(); };
+    Command4.On().Click = [this](int) { Unload(); };
+    Command5.On().Click = [this](int Index) { Command5_Click(Index); };
+    Command6.On().Click = [this](int) { Command6_Click(); };
+    Command7.On().Click = [this](int) { Command7_Click(); };
+    Command8.On().Click = [this](int) { Command8_Click(); };
+    Combo1.On().Click = [this](int Index) { Combo1_Click(Index); };
+    Combo1.On().Change = [this](int) { MarkChanged(); };
+    Combo1.On().GotFocus = [this](int Index) { Combo1_GotFocus(Index); };
+    Combo1.On().KeyPress = [this](int Index, int& KeyAscii) { Combo1_KeyPress(Index, KeyAscii); };
+    Check1.On().Click = [this](int) { MarkChanged(); };
+    Check2.On().Click = [this](int) { MarkChanged(); };
+    Check3.On().Click = [this](int) { MarkChanged(); };
+    List1.On().Click = [this](int) { List1_Click(); };
+    Label1.On().MouseDown = [this](int Index, int, int, int, int) {
+        if (Index == 0) CustomerFindTag = kCodeTagSlot;
+    };
+    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+}
+
+void Customer::Form_Load() {
+    core::PickListState = 0;
+    CustomerFindTag = kCodeTagSlot;
+    if (core::CustomerCaller == 0) {
+        core::CustSrchCaller = 1;
+        core::OpenTable("customer", kCustomerSlot, "CODE", kCodeTagSlot);
+        if (!Customers()) return;
+        if (!core::TakeTag(kCustomerSlot, "SEARCHKEY", kSearchKeyTagSlot) ||
+            !core::TakeTag(kCustomerSlot, "HEADOFFICE", kHeadOfficeTagSlot) ||
+            !core::TakeTag(kCustomerSlot, "REPCODE", kRepTagSlot) ||
+            !core::TakeTag(kCustomerSlot, "POSTCODE", kPostcodeTagSlot))
+            return;
+        core::OpenTable("Cdeliv", kDeliverySlot, "CODE", kDeliverySlot);
+    } else if (core::CustomerCaller == 2 && core::DocumentKind == 0) {
+        // The job editor of the menu holds no delivery instructions: this screen opens them.
+        ownTables_.emplace(std::initializer_list<int>{kRepsSlot, kDeliverySlot, kCustAddSlot},
+                           std::initializer_list<int>{kRepsSlot, kDeliverySlot, kCustAddSlot});
+        core::OpenTable("Cdeliv", kDeliverySlot, "CODE", kDeliverySlot);
+    } else {
+        ownTables_.emplace(std::initializer_list<int>{kRepsSlot, kCustAddSlot},
+                           std::initializer_list<int>{kRepsSlot, kCustAddSlot});
+    }
+    core::OpenTable("CustAdd", kCustAddSlot, "CODE", kCustAddSlot);
+    core::OpenTable("reps", kRepsSlot, "CODE", kRepsSlot);
+    if (!core::DataHandles[kRepsSlot]) return;
+    FillLists();
+
+    Label1(38).SetCaption(FindTagText(kCodeTagSlot));
+    CustomerFindTag = kCodeTagSlot;
+    core::MasterRecord = kNew;
+    table::d4top(Customers());
+    DisplayCust();
+}
+
+void Customer::FillLists() {
+    core::PickListState = 3;
+    ui::ComboBox& reps = Combo1(0);
+    reps.Clear();
+    reps.AddItem("No Rep Specified");
+    table::Data4* repTable = core::DataHandles[kRepsSlot];
+    for (int rc = table::d4top(repTable); rc == table::r4success; rc = table::d4skip(repTable, 1)) {
+        const std::string rep = table::d4recordLow(repTable);
+        reps.AddItem(records::Reps.get(rep, "CODE") + " " + records::Reps.get(rep, "NAME"));
+    }
+    reps.SetListIndex(0);
+
+    ui::ComboBox& types = Combo1(1);
+    types.Clear();
+    types.AddItem("No Customer Type Specified");
+    core::OpenDataFile("ctype", kScratchFile, 20);
+    for (int n = 1; n <= kCustomerTypes; ++n)
+        types.AddItem(core::RightAlignNum(std::to_string(n), 2) + "  " + FileRecordText(n));
+    core::CloseFile(kScratchFile);
+    types.SetListIndex(0);
+
+    ui::ComboBox& addressTypes = Combo1(2);
+    addressTypes.Clear();
+    addressTypes.AddItem("No Address type");
+    core::OpenDataFile("AddressT", kScratchFile, 10);
+    for (int n = 1; n <= kAddressTypes; ++n) {
+        const std::string name = FileRecordText(n);
+        if (core::Trim(name).empty()) break;
+        addressTypes.AddItem(name);
+    }
+    core::CloseFile(kScratchFile);
+    addressTypes.SetListIndex(0);
+    core::PickListState = 0;
+}
+
+void Customer::DisplayCust() {
+    if (core::RecordChanged != 0 && ui::MsgBox("Discard Changes?", ui::vbYesNo) != ui::vbYes) return;
+    std::string record;
+    const bool blank = core::MasterRecord == kNew;
+    if (blank) {
+        record = records::Customer.blankRecord();
+        records::Customer.set(record, "LAYOUT", "*");
+    } else {
+        record = core::GetRecord(kCustomerSlot);
+    }
+    core::CustAddFields = {};
+    core::PickListState = 3;
+
+    Label1(0).SetCaption(records::Customer.get(record, "CODE"));
+    for (const BoxField& b : kShownFields)
+        Text1(b.box).SetText(core::Trim(records::Customer.get(record, b.field)));
+    Text1(9).SetText(CustomerEmail(record));
+    if (!records::IsCurrentCustomerLayout(record)) {
+        Text1(15).SetText("");
+        Text1(16).SetText("");
+    }
+    std::vector<std::string> reps;
+    for (int i = 0; i < Combo1(0).ListCount(); ++i)
+        reps.push_back(Combo1(0).List(i));
+    Combo1(0).SetListIndex(RepListIndex(reps, record));
+    Combo1(1).SetListIndex(CustomerTypeIndex(record, Combo1(1).ListCount()));
+    const int addressType = records::AddressTypeIndex(record, Combo1(2).ListCount());
+    if (addressType >= 0) Combo1(2).SetListIndex(addressType);
+
+    ShownTotal = 0;
+    for (int k = 0; k < 4; ++k) {
+        shownBuckets_[static_cast<size_t>(k)] =
+            core::FieldVal10(record, records::kCustomerBucketPositions[k]);
+        ShownTotal += shownBuckets_[static_cast<size_t>(k)];
+    }
+    Label1(41).SetCaption(records::Customer.get(record, "ONCONSIGN"));
+    Check1.SetValue(records::Customer.get(record, "TRADE") == "T" ? ui::vbChecked : ui::vbUnchecked);
+    Check2.SetValue(records::Customer.get(record, "INACTIVE") == "X" ? ui::vbChecked : ui::vbUnchecked);
+    Check3.SetValue(ui::vbUnchecked);
+
+    const std::string code = records::Customer.get(record, "CODE");
+    if (!blank && !core::Trim(code).empty() && core::FindRecord(code, kCustAddSlot) == 0 &&
+        records::CustAdd.get(core::RecordBuffer, "CODE") == code) {
+        const std::string& add = core::RecordBuffer;
+        core::CustAddFields = {core::TrimRight(records::CustAdd.get(add, "ACCCONTACT")),
+                               core::TrimRight(records::CustAdd.get(add, "ACCPHONE")),
+                               core::TrimRight(records::CustAdd.get(add, "ACCEMAIL")),
+                               records::CustAdd.get(add, "EMAILSTMT")};
+        if (core::ParseInt(records::CustAdd.get(add, "CHECKNOTES")) == 1) Check3.SetValue(ui::vbChecked);
+    }
+    core::MasterRecord.clear();
+    core::RecordChanged = 0;
+    core::PickListState = 0;
+}
+
+void Customer::ShowNew() {
+    core::MasterRecord = kNew;
+    DisplayCust();
+}
+
+void Customer::SelectFindTag() {
+    table::d4tagSelect(Customers(), core::TagHandles[static_cast<size_t>(CustomerFindTag)]);
+}
+
+std::string Customer::CodeShown() const {
+    return Label1(0).Caption();
+}
+
+CustomerEntry Customer::Entry() const {
+    CustomerEntry entry;
+    for (const Box& b : kBoxes)
+        entry.text[static_cast<size_t>(b.index)] = Text1(b.index).Text();
+    entry.repIndex = Combo1(0).ListIndex();
+    entry.repEntry = Combo1(0).Text();
+    entry.typeIndex = std::max(Combo1(1).ListIndex(), 0);
+    entry.addressTypeIndex = std::max(Combo1(2).ListIndex(), 0);
+    entry.trade = Check1.Value() == ui::vbChecked;
+    entry.inactive = Check2.Value() == ui::vbChecked;
+    entry.mustCheckNotes = Check3.Value() == ui::vbChecked;
+    entry.shownTotal = ShownTotal;
+    entry.shownBuckets = shownBuckets_;
+    entry.findTagSlot = CustomerFindTag;
+    return entry;
+}
+
+void Customer::Command1_Click() {
+    const CustomerSaveResult result = SaveCustomer(Entry());
+    core::PickListState = 3;
+    if (result.storedBuckets) {
+        ShownTotal = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::string& bucket = (*result.storedBuckets)[static_cast<size_t>(k)];
+            Text1(22 + k).SetText(bucket);
+            shownBuckets_[static_cast<size_t>(k)] = core::NumericValue(bucket);
+            ShownTotal += shownBuckets_[static_cast<size_t>(k)];
+        }
+    }
+    if (result.creditLimitBox) Text1(13).SetText(*result.creditLimitBox);
+    core::PickListState = 0;
+    if (result.saved) {
+        Label1(0).SetCaption(result.code);
+        core::RecordChanged = 0;
+    }
+    if (!result.message.empty()) ui::MsgBox(result.message);
+}
+
+void Customer::Command2_Click() {
+    const std::string message = DeleteCustomer(CodeShown(), [](const std::string& name) {
+        return ui::MsgBox("About to delete " + name + "!   Proceed ?", ui::vbYesNo) == ui::vbYes;
+    });
+    if (message.empty()) return;
+    ui::MsgBox(message);
+    if (message == "Customer deleted!") ShowNew();
+}
+
+void Customer::Command5_Click(int Index) {
+    table::Data4* customers = Customers();
+    switch (Index) {
+    case 0:
+        // Past the last customer the last stays on the screen, past the first the first.
+        if (table::d4skip(customers, 1) == table::r4eof) table::d4bottom(customers);
+        break;
+    case 1:
+        if (table::d4skip(customers, -1) != table::r4success) table::d4top(customers);
+        break;
+    case 2:
+        if (table::d4top(customers) != table::r4success) return;
+        break;
+    default:
+        if (table::d4bottom(customers) != table::r4success) return;
+        break;
+    }
+    if (table::d4recCount(customers) == 0) return;
+    DisplayCust();
+}
+
+void Customer::Command6_Click() {
+    SelectFindTag();
+    std::string key;
+    switch (CustomerFindTag) {
+    case kSearchKeyTagSlot:
+        key = core::Trim(Text1(0).Text());
+        break;
+    case kHeadOfficeTagSlot:
+        key = core::Trim(Text1(14).Text());
+        break;
+    case kRepTagSlot:
+        key = Combo1(0).Text().substr(0, 3);
+        break;
+    case kPostcodeTagSlot:
+        key = core::Trim(Text1(5).Text());
+        break;
+    default:
+        key = CodeShown();
+        break;
+    }
+    Label1(38).SetCaption(FindTagText(CustomerFindTag));
+    if (key.empty()) return;
+    const int rc = table::d4seek(Customers(), key);
+    if (rc == table::r4success || rc == table::r4after) DisplayCust();
+}
+
+void Customer::Command7_Click() {
+    core::PickedText = "open";
+    core::NotesKey = CodeShown();
+    core::OpenScreen("ShowJobs");
+}
+
+void Customer::Command8_Click() {
+    core::OpenScreen("AccInfo");
+}
+
+void Customer::Form_KeyDown(int& KeyCode, int Shift) {
+    (void)Shift;
+    const std::string code = CodeShown();
+    switch (KeyCode) {
+    case ui::vbKeyF2:
+        ShowNew();
+        return;
+    case ui::vbKeyF3: {
+        core::NotesKey.clear();
+        // This screen always holds the customer table the search works on.
+        const int caller = std::exchange(core::CustSrchCaller, 1);
+        core::OpenScreen("CustSrch");
+        core::CustSrchCaller = caller;
+        if (!core::NotesKey.empty() && core::FindRecord(core::NotesKey, kCustomerSlot) == 0) DisplayCust();
+        SelectFindTag();
+        return;
+    }
+    case ui::vbKeyF5:
+        core::NotesKey = code;
+        if (core::NumericValue(code) > 0) core::OpenScreen("CustNotes");
+        return;
+    case ui::vbKeyF6:
+        core::DeliveryOwnerCode = code;
+        if (core::NumericValue(code) != 0) core::OpenScreen("DelivInstruct");
+        core::DeliveryOwnerCode = code;
+        return;
+    case ui::vbKeyF8:
+        if (core::UserLevel != 1) return;
+        core::NotesKey.clear();
+        core::OpenScreen("OnConsign");
+        SelectFindTag();
+        if (!core::NotesKey.empty()) Label1(41).SetCaption(core::RecordBuffer.substr(484, 10));
+        return;
+    case ui::vbKeyF9:
+        core::OpenScreen("Town");
+        return;
+    default:
+        break;
+    }
+    const int place = core::PickListHotKey(KeyCode, List1);
+    if (place >= 0) TakePick(place);
+}
+
+void Customer::Form_Unload(int& Cancel) {
+    if (core::RecordChanged != 0 &&
+        ui::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes) {
+        Cancel = 1;
+        return;
+    }
+    if (core::CustomerCaller != 0) {
+        core::NotesKey = Text1(0).Text();
+        ownTables_.reset();
+    } else {
+        core::CloseAllTables();
+        core::CustSrchCaller = 0;
+    }
+    List1.SetVisible(false);
+    core::RecordChanged = 0;
+}
+
+void Customer::MarkChanged() {
+    if (core::PickListState != 3) core::RecordChanged = 1;
+}
+
+void Customer::Combo1_Click(int Index) {
+    (void)Index;
+    MarkChanged();
+}
+
+void Customer::Combo1_GotFocus(int Index) {
+    if (Index == 0) CustomerFindTag = kRepTagSlot;
+}
+
+void Customer::Combo1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn) return;
+    KeyAscii = 0;
+    if (Index == 0)
+        Combo1(1).SetFocus();
+    else if (Index == 1)
+        Text1(13).SetFocus();
+    else
+        Text1(15).SetFocus();
+}
+
+void Customer::Text1_Change(int Index) {
+    if (core::PickListState == 3) return;
+    if (Index != 0) {
+        core::RecordChanged = 1;
+        return;
+    }
+    // Under the search-key box, wherever the layout has put it.
+    QWidget* box = Text1(0).widget();
+    const QPoint below = box->mapTo(this, QPoint(0, box->height()));
+    List1.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 9000, List1.Height());
+    List1.widget()->raise();
+    core::CustomerPickList(Text1(0).Text(), List1, kPickListCaller, &Text1(0));
+}
+
+void Customer::Text1_GotFocus(int Index) {
+    const int state = std::exchange(core::PickListState, 3);
+    const std::string trimmed = core::TrimRight(Text1(Index).Text());
+    if (trimmed != Text1(Index).Text()) Text1(Index).SetText(trimmed);
+    core::PickListState = state;
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(trimmed.size()));
+    switch (Index) {
+    case 0:
+        CustomerFindTag = kSearchKeyTagSlot;
+        break;
+    case 5:
+        CustomerFindTag = kPostcodeTagSlot;
+        break;
+    case 14:
+        CustomerFindTag = kHeadOfficeTagSlot;
+        break;
+    default:
+        CustomerFindTag = kCodeTagSlot;
+        break;
+    }
+}
+
+void Customer::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn) return;
+    if ((Index >= 0 && Index <= 11) || Index == 18 || Index == 19) {
+        KeyAscii = 0;
+        Text1(Index + 1).SetFocus();
+    } else if (Index == 12) {
+        KeyAscii = 0;
+        Combo1(0).SetFocus();
+    } else if (Index == 13 || Index == 15) {
+        KeyAscii = 0;
+        Text1(Index + 1).SetFocus();
+    } else if (Index == 14) {
+        KeyAscii = 0;
+        Combo1(2).SetFocus();
+    } else if (Index == 20 || Index == 26) {
+        KeyAscii = 0;
+        Command1.SetFocus();
+    }
+}
+
+void Customer::Text1_LostFocus(int Index) {
+    if (Index == 0) {
+        // A click on the type-ahead list takes the entry itself.
+        if (!List1.HasFocus()) SearchKeyLookup();
+    } else if (Index == 14) {
+        const int state = std::exchange(core::PickListState, 3);
+        Text1(14).SetText(core::ZeroPad(Text1(14).Text(), 6));
+        core::PickListState = state;
+    }
+}
+
+void Customer::SearchKeyLookup() {
+    core::PickListState = 3;
+    const std::string text = core::UpperCase(Text1(0).Text());
+    if (text != Text1(0).Text()) Text1(0).SetText(text);
+    if (!text.empty()) {
+        table::d4tagSelect(Customers(), core::TagHandles[kSearchKeyTagSlot]);
+        if (core::FindRecord(text, kCustomerSlot) == 0 &&
+            records::Customer.get(core::RecordBuffer, "SEARCHKEY") == core::PadRight(text, 10)) {
+            DisplayCust();
+        } else {
+            Label1(0).SetCaption(kNewKey);
+        }
+        table::d4tagSelect(Customers(), core::TagHandles[kCodeTagSlot]);
+    }
+    core::PickListState = 0;
+    List1.SetVisible(false);
+}
+
+void Customer::List1_Click() {
+    TakePick(List1.ListIndex());
+}
+
+void Customer::TakePick(int place) {
+    if (place < 0 || place >= List1.ListCount()) return;
+    core::PickListState = 3;
+    Text1(0).SetText(List1.List(place).substr(0, 10));
+    // Leaving the search-key box runs the look-up; from the list it runs here.
+    if (!Text1(0).HasFocus()) SearchKeyLookup();
+    Text1(1).SetFocus();
+    List1.SetVisible(false);
+}
+
+} // namespace customers
