@@ -90,8 +90,8 @@ IoCallCounts IoCallCounts::operator-(const IoCallCounts& e) const {
 ssize_t ReadUpTo(int fd, void* buf, size_t count, off_t offset) {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = Io().pread(fd, static_cast<char*>(buf) + done, count - done,
-                               offset + static_cast<off_t>(done));
+        ssize_t n =
+            Io().pread(fd, static_cast<char*>(buf) + done, count - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;

@@ -47,9 +47,9 @@ bool WriteAt(int fd, const void* buf, size_t count, off_t offset);
 // Bytes read, or -1 on error; fewer than asked at the end of the file.
 ssize_t ReadUpTo(int fd, void* buf, size_t count, off_t offset);
 
-// Open-file-description byte-range locks of `length` bytes at `offset`. A lock belongs to the open
-// file description, so closing another descriptor of the same file keeps it, and it vanishes with
-// the process.
+// Open-file-description byte-range locks of one byte at `offset`. A lock belongs to the open file
+// description, so closing another descriptor of the same file keeps it, and it vanishes with the
+// process.
 bool LockByte(int fd, off_t offset, bool exclusive, bool wait);
 void UnlockByte(int fd, off_t offset);
 // Releases whatever this descriptor holds in [from, to] in one call.

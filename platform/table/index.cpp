@@ -14,9 +14,9 @@ namespace table {
 namespace {
 
 // File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
-// counts the changes), page count, tag count, flags, then one record per tag. Every other page is a B+tree node: leaves hold entries
-// (key bytes, then the record number big-endian, so entries compare with memcmp); internal nodes
-// hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
+// counts the changes), page count, tag count, flags, then one record per tag. Every other page is a B+tree
+// node: leaves hold entries (key bytes, then the record number big-endian, so entries compare with memcmp);
+// internal nodes hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
 constexpr size_t kPageSize = 4096;
 constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
 constexpr uint32_t kVersion = 1;
@@ -30,7 +30,6 @@ constexpr unsigned char kLeaf = 1, kInternal = 2;
 constexpr const char* kExtension = ".tix";
 constexpr size_t kMaxCachedPages = 4096;
 constexpr int kRereadAttempts = 8;
-
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -213,7 +212,9 @@ struct TagEntries {
     std::vector<Sorted> order;
     int keyWidth = 0;
 
-    const char* Key(uint32_t at) const { return keys.data() + static_cast<size_t>(at) * static_cast<size_t>(keyWidth); }
+    const char* Key(uint32_t at) const {
+        return keys.data() + static_cast<size_t>(at) * static_cast<size_t>(keyWidth);
+    }
     void Sort() {
         const size_t kw = static_cast<size_t>(keyWidth);
         order.resize(recNos.size());
@@ -938,8 +939,8 @@ int MoveTo(Data4* d, std::string x, Find how) {
     if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
     for (;;) {
         std::string entry;
-        if (tag->gone || !Search(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()),
-                                 how, entry))
+        if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
+                                 reinterpret_cast<const unsigned char*>(x.data()), how, entry))
             return r4eof;
         long recNo = EntryRecNo(entry);
         Got got = ReadRecordLocked(d, recNo, a.records);
@@ -980,8 +981,10 @@ void ServeTagRun(Data4* d, size_t place) {
 // Whether the run along the selected tag is fresh and the handle still on its current entry.
 bool OnTagRun(const Data4* d) {
     const ReadAhead& a = d->ahead;
-    return a.valid && a.tag == d->selected && !d->eof && a.at < a.recNos.size() && a.recNos[a.at] == d->recNo &&
-           d->tagKey.compare(0, std::string::npos, a.keys, a.at * static_cast<size_t>(d->selected->def.keyWidth),
+    return a.valid && a.tag == d->selected && !d->eof && a.at < a.recNos.size() &&
+           a.recNos[a.at] == d->recNo &&
+           d->tagKey.compare(0, std::string::npos, a.keys,
+                             a.at * static_cast<size_t>(d->selected->def.keyWidth),
                              static_cast<size_t>(d->selected->def.keyWidth)) == 0 &&
            a.Fresh();
 }

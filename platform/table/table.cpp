@@ -313,7 +313,6 @@ void TableWritten(Data4* d) {
         if (h->device == d->device && h->inode == d->inode) h->ahead.Drop();
 }
 
-
 // ---- instance
 
 Code4* code4initVB() {
@@ -703,7 +702,7 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
     // The new file is ours alone from before it takes the name, its data lock held as the old one's
     // is until the indexes are rebuilt.
     int rc = LockByte(fd, kOpenForWriteLock, true, false) && LockByte(fd, kDataLock, true, false) ? r4success
-                                                                                                    : e4write;
+                                                                                                  : e4write;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long per = PackChunk(d);
     std::vector<char> chunk(static_cast<size_t>(per) * w), out;
@@ -756,7 +755,7 @@ int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept
     out.reserve(chunk.size());
     std::string undoPath = d->path + "." + std::to_string(::getpid()) + ".undo";
     int undo = -1;
-    off_t from = 0;            // where the records start to move; what precedes stays
+    off_t from = 0;             // where the records start to move; what precedes stays
     off_t at = d->headerLength; // where the next live record goes
     kept = 0;
     int rc = r4success;

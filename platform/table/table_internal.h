@@ -60,14 +60,14 @@ inline constexpr size_t kStreamBytes = 1 << 20;
 // consecutive records, along a tag the records of the next entries with their keys.
 struct ReadAhead {
     bool valid = false;
-    Tag4* tag = nullptr;           // the tag walked, null in record order
-    std::vector<long> recNos;      // in the order served
-    std::string records;           // full-width records, one per number
-    std::string keys;              // along a tag: the key of each entry
-    uint64_t changes = 0;          // the change counter as known before the read
-    size_t at = 0;                 // the current record's place
+    Tag4* tag = nullptr;      // the tag walked, null in record order
+    std::vector<long> recNos; // in the order served
+    std::string records;      // full-width records, one per number
+    std::string keys;         // along a tag: the key of each entry
+    uint64_t changes = 0;     // the change counter as known when they were read
+    size_t at = 0;            // the current record's place
     AheadClock::time_point readAt;
-    size_t next = 0;               // records to read when the run goes on
+    size_t next = 0; // records to read when the run goes on
 
     void Drop() {
         valid = false;

@@ -61,7 +61,8 @@ int Create(const std::string& folder, const std::string& name, int argc, char** 
 
 // A table's path without the ".dbf" the table layer adds.
 std::string TablePath(std::string table) {
-    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF"))) table.resize(table.size() - 4);
+    if (table.size() > 4 && (table.ends_with(".dbf") || table.ends_with(".DBF")))
+        table.resize(table.size() - 4);
     return table;
 }
 

@@ -62,7 +62,9 @@ class ReadAheadTest : public table_tests::TableTest {
     }
 
     // Waits out the time a record may be served from read-ahead.
-    static void PassFreshnessBound() { std::this_thread::sleep_for(kAheadFreshFor + std::chrono::milliseconds(5)); }
+    static void PassFreshnessBound() {
+        std::this_thread::sleep_for(kAheadFreshFor + std::chrono::milliseconds(5));
+    }
 };
 
 TEST_F(ReadAheadTest, AnotherProcessesRewriteIsSeenByGoAtOnceAndBySkipOnceStale) {

@@ -51,8 +51,9 @@ TEST(Dbftool, DumpTakesAPathOrFolderAndNameAndPrintsUtf8) {
         table::code4initUndo(cb);
     }
     const std::string line = "     1 | 000001CAF\u00C9 \u20AC O\u2019N  |";
-    for (const std::string& args : {"dump " + folder.prefix() + "cust.dbf", "dump " + folder.prefix() + "cust",
-                                    "dump " + folder.path().string() + " CUST"}) {
+    for (const std::string& args :
+         {"dump " + folder.prefix() + "cust.dbf", "dump " + folder.prefix() + "cust",
+          "dump " + folder.path().string() + " CUST"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunTool(args, out), 0) << out;
         EXPECT_NE(out.find("records 1, width 19"), std::string::npos) << out;
