@@ -101,6 +101,12 @@ std::string DateToDisplay(std::string_view yyyymmdd) {
     return Part(yyyymmdd, 6, 2) + "-" + Part(yyyymmdd, 4, 2) + "-" + Part(yyyymmdd, 0, 4);
 }
 
+std::string DateToShortDisplay(std::string_view yyyymmdd) {
+    std::string shown = DateToDisplay(yyyymmdd);
+    shown.resize(10, ' ');
+    return shown.substr(0, 6) + shown.substr(8, 2);
+}
+
 std::string DateToKey(std::string_view ddmmyyyy) {
     if (IsBlank(ddmmyyyy)) return std::string(8, ' ');
     std::size_t yearFrom = ddmmyyyy.size() >= 4 ? ddmmyyyy.size() - 4 : 0;

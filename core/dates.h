@@ -17,6 +17,9 @@ std::string ValidateDate(std::string_view typed);
 // yyyymmdd as dd-mm-yyyy; 10 blanks for a blank date.
 std::string DateToDisplay(std::string_view yyyymmdd);
 
+// yyyymmdd as dd-mm-yy (the report lines' short form); 8 blanks for a blank date.
+std::string DateToShortDisplay(std::string_view yyyymmdd);
+
 // dd-mm-yyyy as yyyymmdd; 8 blanks for a blank text.
 std::string DateToKey(std::string_view ddmmyyyy);
 

@@ -136,6 +136,12 @@ inline int RecordChanged = 0;
 // 0 while no long run is going on; 1 while a screen produces or prints; -1 asks it to stop.
 inline int Busy = 0;
 
+// The date range of the report being produced (yyyymmdd, 8 blanks for an open end).
+inline std::string PeriodFrom;
+inline std::string PeriodTo;
+// 1 when a report screen sends its report to the printer rather than the viewer.
+inline int PrintRequested = 0;
+
 // Type-ahead pick lists: 3 while the program itself writes a code box, 2 right after a single
 // match was written into it.
 inline int PickListState = 0;

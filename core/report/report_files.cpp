@@ -94,20 +94,22 @@ ReportWriter& ReportOutput() {
     return writer;
 }
 
-int OpenReportFile(int n) {
-    ReportWriter& out = ReportOutput();
-    out.Close();
-    const std::string path = ReportFileName(n);
+bool ReportWriter::CreateLocked(const std::string& path) {
+    Close();
     // Not emptied at open: only the holder of the exclusive lock may empty it.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return 1;
+    if (fd < 0) return false;
     if (!table::LockByte(fd, kReportLockOffset, true, false) || ::ftruncate(fd, 0) != 0) {
         CloseFd(fd);
-        return 1;
+        return false;
     }
-    out.fd_ = fd;
-    out.failed_ = false;
-    return 0;
+    fd_ = fd;
+    failed_ = false;
+    return true;
+}
+
+int OpenReportFile(int n) {
+    return ReportOutput().CreateLocked(ReportFileName(n)) ? 0 : 1;
 }
 
 // --- reading ---------------------------------------------------------------------------------

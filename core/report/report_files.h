@@ -28,13 +28,16 @@ class ReportWriter {
     // Creates or empties the file for writing, without the report lock (the automatic period
     // reports, whose files no reader locks). False when it cannot be opened.
     bool Create(const std::string& path);
+    // Creates or empties the file for writing and holds the report lock on it until it is
+    // closed, so that no one else writes, shows or prints it meanwhile. False, with nothing
+    // open, when it cannot be opened or another holder writes or reads it.
+    bool CreateLocked(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     void PrintLine(std::string_view line);
     // Writes what is left and closes the file (releasing its lock). False when a write failed.
     bool Close();
 
   private:
-    friend int OpenReportFile(int n);
     bool Flush();
 
     int fd_ = -1;

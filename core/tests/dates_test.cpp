@@ -123,6 +123,9 @@ TEST(DateForms, ConvertBetweenKeyAndDisplay) {
     EXPECT_EQ(DateToKey("          "), "        ");
     EXPECT_EQ(DateToKey(""), "        ");
     EXPECT_EQ(DateToKey(DateToDisplay("19991231")), "19991231");
+    EXPECT_EQ(DateToShortDisplay("20240310"), "10-03-24");
+    EXPECT_EQ(DateToShortDisplay("        "), "        ");
+    EXPECT_EQ(DateToShortDisplay(""), "        ");
 }
 
 std::string KeyOf(std::chrono::sys_days day) {

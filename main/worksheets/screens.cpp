@@ -1,12 +1,14 @@
 #include "screens.h"
 
 #include "core/screen_registry.h"
+#include "main/worksheets/JobReport.h"
 #include "main/worksheets/WorkSheet.h"
 
 namespace worksheets {
 
 void RegisterScreens() {
     core::RegisterScreen<WorkSheet>("WorkSheet");
+    core::RegisterScreen<JobReport>("JobReport");
 }
 
 } // namespace worksheets

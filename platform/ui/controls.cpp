@@ -428,7 +428,16 @@ OptionButton::OptionButton(Form& form, QWidget* parent, int index, std::shared_p
 std::string OptionButton::Caption() const { return ToAnsi(button_->text()); }
 void OptionButton::SetCaption(std::string_view caption) { button_->setText(CaptionToQt(caption)); }
 bool OptionButton::Value() const { return button_->isChecked(); }
-void OptionButton::SetValue(bool value) { button_->setChecked(value); }
+void OptionButton::SetValue(bool value) {
+    // A group may be left with no button set; Qt keeps an exclusive button checked otherwise.
+    if (!value && button_->isChecked() && button_->autoExclusive()) {
+        button_->setAutoExclusive(false);
+        button_->setChecked(false);
+        button_->setAutoExclusive(true);
+        return;
+    }
+    button_->setChecked(value);
+}
 
 // ---------------------------------------------------------------------------------------------
 

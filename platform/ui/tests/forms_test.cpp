@@ -154,6 +154,14 @@ TEST(Forms, UserClicksOnListsAndCheckBoxes) {
     EXPECT_EQ(log, expected);
     EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked);
     EXPECT_EQ(f.List1.Text(), "Glass");
+
+    // The program may leave a group with no button set, and set one again afterwards.
+    f.Option1(0).SetValue(false);
+    EXPECT_FALSE(f.Option1(0).Value());
+    EXPECT_FALSE(f.Option1(1).Value());
+    ui.Click(f.Option1(1));
+    EXPECT_TRUE(f.Option1(1).Value());
+    EXPECT_FALSE(f.Option1(0).Value());
 }
 
 TEST(Forms, QueryUnloadCanRefuseClosing) {

@@ -1,0 +1,357 @@
+#include "JobReport.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/report/report_files.h"
+#include "core/report/report_state.h"
+#include "core/report_settings.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "main/worksheets/job_report.h"
+#include "main/worksheets/report_display.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/config2.h"
+#include "records/customer.h"
+
+namespace worksheets {
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kCustomerListCaller = 12;
+constexpr int kCaptionBase = 60;
+constexpr int kJobKinds = 5;
+
+} // namespace
+
+JobReport::JobReport() : ui::Form("JobReport") {
+    KeyPreview = true;
+    SetCaption("Job Reports");
+
+    for (int i = 0; i <= 4; ++i)
+        Text1.Add(i).SetMaxLength(i == 2 || i == 3 ? 8 : 10);
+    int nextCaption = kCaptionBase;
+    auto caption = [&](const char* text) -> QWidget* {
+        auto& label = Label1.Add(nextCaption++);
+        label.SetCaption(text);
+        return label.widget();
+    };
+    for (int i : {0, 2, 3, 4, 5, 6, 7})
+        Check1.Add(i);
+    Check1(7).SetCaption("Use Job # range");
+    Check1(2).SetCaption("Exclude Jobs on an Invoice  OR  Stock Jobs marked as finished");
+    Check1(3).SetCaption("Exclude  Jobs Not on an Invoice  OR  Stock Jobs not marked as finished");
+    Check1(4).SetCaption("Exclude  Jobs on a  Worksheet");
+    Check1(5).SetCaption("Exclude   Jobs  Not  on  a  Worksheet");
+    Check1(6).SetCaption("Show Tasks");
+    Check1(0).SetCaption("Task Numbers saved as Hex");
+    Check1(0).SetToolTipText("Task numbers are stored as two hex digits, so that a job can hold more than 99 "
+                             "tasks in two characters. Ticked, they are shown as decimal numbers.");
+    Check1(0).SetValue(ui::vbChecked);
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setSpacing(10);
+
+    auto* range = new QGridLayout;
+    range->setHorizontalSpacing(8);
+    range->setVerticalSpacing(6);
+    form->addLayout(range);
+    for (int i = 0; i <= 3; ++i)
+        Text1(i).widget()->setFixedWidth(100);
+    Text1(4).widget()->setFixedWidth(110);
+    range->addWidget(caption("Date From"), 0, 0);
+    range->addWidget(Text1(0).widget(), 0, 1);
+    range->addWidget(caption("to"), 0, 2);
+    range->addWidget(Text1(1).widget(), 0, 3);
+    range->addWidget(Check1(7).widget(), 1, 5);
+    range->addWidget(caption("Job #  From"), 1, 0);
+    range->addWidget(Text1(2).widget(), 1, 1);
+    range->addWidget(caption("to"), 1, 2);
+    range->addWidget(Text1(3).widget(), 1, 3);
+    range->addWidget(caption("Customer "), 2, 0);
+    range->addWidget(Text1(4).widget(), 2, 1);
+    auto& name = Label1.Add(5);
+    name.SetAlignment(2);
+    qobject_cast<QLabel*>(name.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    range->addWidget(name.widget(), 2, 2, 1, 4);
+    range->setColumnStretch(4, 1);
+
+    // Two groups of option buttons: each group needs a container of its own.
+    auto* kinds = new QVBoxLayout(Frame2.widget());
+    const char* kindCaptions[kJobKinds] = {"All  Jobs", "Customer Jobs only (No Quote Jobs)",
+                                           "Customer Jobs including Quote Jobs", "Quote Jobs  Only",
+                                           "Stock Jobs Only"};
+    for (int i = 0; i < kJobKinds; ++i) {
+        auto& option = Option2.Add(i, Frame2.widget());
+        option.SetCaption(kindCaptions[i]);
+        kinds->addWidget(option.widget());
+    }
+    auto* filters = new QHBoxLayout;
+    form->addLayout(filters);
+    filters->addWidget(Frame2.widget());
+    auto* excludes = new QVBoxLayout;
+    for (int i = 2; i <= 5; ++i)
+        excludes->addWidget(Check1(i).widget());
+    excludes->addStretch(1);
+    filters->addLayout(excludes, 1);
+
+    auto* bottom = new QHBoxLayout;
+    form->addLayout(bottom);
+    auto* tasks = new QVBoxLayout;
+    tasks->addWidget(Check1(6).widget());
+    tasks->addWidget(Check1(0).widget());
+    auto& reading = Label1.Add(20);
+    reading.SetAlignment(2);
+    qobject_cast<QLabel*>(reading.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    reading.widget()->setFixedWidth(100);
+    tasks->addWidget(reading.widget());
+    bottom->addLayout(tasks);
+    Frame1.SetCaption("Output");
+    auto* output = new QVBoxLayout(Frame1.widget());
+    Option1.Add(2, Frame1.widget()).SetCaption("Screen");
+    Option1.Add(1, Frame1.widget()).SetCaption("P&rinter");
+    output->addWidget(Option1(2).widget());
+    output->addWidget(Option1(1).widget());
+    Option1(2).SetValue(true);
+    bottom->addWidget(Frame1.widget());
+    bottom->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    Command1.SetCaption("&Produce Report");
+    Command2.SetCaption("&Display Report");
+    Command3.SetCaption("E&xit");
+    buttons->addWidget(Command1.widget());
+    buttons->addWidget(Command2.widget());
+    buttons->addWidget(Command3.widget());
+    bottom->addLayout(buttons);
+
+    // The pick list floats over the form under the customer box.
+    List1.SetVisible(false);
+    List1.SetFontName("Courier New");
+    // A click on an entry must not take the focus from the box first: leaving the box hides the list.
+    List1.widget()->setFocusPolicy(Qt::NoFocus);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Unload(); };
+    List1.On().Click = [this](int) { List1_Click(); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+}
+
+void JobReport::Form_Load() {
+    core::CustSrchCaller = 1;
+    if (!OpenJobReportTables()) return;
+    core::PickListState = 3;
+    RestoreSettings();
+    core::PickListState = 0;
+}
+
+void JobReport::Form_QueryUnload(int& Cancel, int) {
+    if (core::Busy != 0) {
+        core::Busy = -1;
+        Cancel = 1;
+    }
+}
+
+void JobReport::Form_Unload(int&) {
+    core::CloseAllTables();
+    SaveSettings();
+}
+
+void JobReport::RestoreSettings() {
+    const auto& layout = records::JobReportSettings;
+    const std::string settings = core::ReadReportSettings(records::kJobReportSettingsRecord);
+    const char* boxes[] = {"DateFrom", "DateTo", "JobFrom", "JobTo", "CustomerKey"};
+    for (int i = 0; i <= 4; ++i)
+        Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
+    const std::string checks = layout.get(settings, "Checks");
+    for (int i = 2; i <= 7; ++i)
+        Check1(i).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(i - 2), 1)) == 1 ? ui::vbChecked
+                                                                                             : ui::vbUnchecked);
+    const size_t kind = layout.get(settings, "JobKinds").find('1');
+    for (int i = 0; i < kJobKinds; ++i)
+        Option2(i).SetValue(kind == static_cast<size_t>(i));
+}
+
+void JobReport::SaveSettings() {
+    const auto& layout = records::JobReportSettings;
+    std::string settings = layout.blankRecord();
+    layout.set(settings, "DateFrom", core::PadRight(Text1(0).Text(), 10));
+    layout.set(settings, "DateTo", core::PadRight(Text1(1).Text(), 10));
+    layout.set(settings, "JobFrom", core::ZeroPad(Text1(2).Text(), 8));
+    layout.set(settings, "JobTo", core::ZeroPad(Text1(3).Text(), 8));
+    layout.set(settings, "CustomerKey", core::PadRight(Text1(4).Text(), 10));
+    std::string checks;
+    for (int i = 2; i <= 7; ++i)
+        checks += std::to_string(Check1(i).Value());
+    layout.set(settings, "Checks", checks);
+    std::string kinds;
+    for (int i = 0; i < kJobKinds; ++i)
+        kinds += Option2(i).Value() ? '1' : '0';
+    layout.set(settings, "JobKinds", kinds);
+    core::WriteReportSettings(records::kJobReportSettingsRecord, settings);
+}
+
+void JobReport::Form_KeyDown(int& KeyCode, int) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+        core::NotesKey.clear();
+        core::OpenScreen("CustSrch");
+        if (!core::NotesKey.empty()) {
+            List1.SetVisible(false);
+            core::FindRecord(core::NotesKey, kCustomerSlot);
+            core::PickListState = 3;
+            Text1(4).SetText(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
+            CustomerKeyLostFocus();
+            Command1.SetFocus();
+        }
+        return;
+    case ui::vbKeyF4:
+        // A look-up only: nothing is taken from the search.
+        core::OpenScreen("ProdSrch");
+        return;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        Unload();
+        return;
+    default:
+        break;
+    }
+    const int place = core::PickListHotKey(KeyCode, List1);
+    if (place >= 0) TakeListEntry(place);
+}
+
+void JobReport::Command1_Click() {
+    if (core::Busy != 0) return;
+    core::ReportNumber = kJobReportNumber;
+    std::string message;
+    if (core::OpenReportFile(core::ReportNumber) != 0) message = "Report is being produced by another user!";
+    JobReportChoice choice;
+    choice.jobRange = Check1(7).Value() == ui::vbChecked;
+    if (choice.jobRange) {
+        if (core::NumericValue(Text1(3).Text()) == 0) message = "Need Job Number!";
+    } else if (core::Trim(Text1(1).Text()).empty()) {
+        message = "You must specify a Valid Date!";
+    }
+    if (!message.empty()) {
+        // Closed before the message, so that the viewer, the printer and the next run can open it.
+        core::ReportOutput().Close();
+        ui::MsgBox(message);
+        return;
+    }
+
+    choice.dateFrom = Text1(0).Text();
+    choice.dateTo = Text1(1).Text();
+    choice.jobFrom = Text1(2).Text();
+    choice.jobTo = Text1(3).Text();
+    choice.customerKey = Text1(4).Text();
+    choice.showTasks = Check1(6).Value() == ui::vbChecked;
+    choice.taskNumbersHex = Check1(0).Value() == ui::vbChecked;
+    for (int i = 0; i < kJobKinds; ++i)
+        if (choice.jobKind < 0 && Option2(i).Value()) choice.jobKind = i;
+    for (int i = 2; i <= 5; ++i)
+        choice.excludes[static_cast<size_t>(i - 2)] = Check1(i).Value() == ui::vbChecked;
+
+    core::Busy = 1;
+    ui::SetMousePointer(ui::vbHourglass);
+    core::ReportFontSize = 7;
+    WriteJobReport(choice, [this](const std::string& jobNumber) {
+        Label1(20).SetCaption(jobNumber);
+        ui::DoEvents();
+    });
+    core::ReportOutput().Close();
+    ui::SetMousePointer(ui::vbDefault);
+    core::IndexReportFile();
+    Command2.SetFocus();
+    core::Busy = 0;
+}
+
+void JobReport::Command2_Click() {
+    if (core::Busy != 0) return;
+    ShowReport(Option1(2).Value());
+}
+
+void JobReport::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void JobReport::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != kEnter) return;
+    KeyAscii = 0;
+    if (Index <= 2)
+        Text1(Index + 1).SetFocus();
+    else
+        Command1.SetFocus();
+}
+
+void JobReport::Text1_LostFocus(int Index) {
+    switch (Index) {
+    case 0:
+    case 1:
+        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
+        break;
+    case 2:
+    case 3:
+        Text1(Index).SetText(core::NumericValue(Text1(Index).Text()) == 0 ? std::string()
+                                                                           : core::ZeroPad(Text1(Index).Text(), 8));
+        break;
+    case 4:
+        CustomerKeyLostFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void JobReport::CustomerKeyLostFocus() {
+    // The program writes the box: no pick list for it.
+    core::PickListState = 3;
+    Text1(4).SetText(core::UpperCase(core::PadRight(Text1(4).Text(), 10)));
+    const std::string customer = FindCustomerByKey(Text1(4).Text());
+    if (customer.empty()) {
+        Label1(5).SetCaption("All customers");
+        core::MasterRecord.clear();
+    } else {
+        Label1(5).SetCaption(core::TrimRight(records::Customer.get(customer, "NAME")));
+        core::MasterRecord = records::Customer.get(customer, "CODE");
+    }
+    core::PickListState = 0;
+    List1.SetVisible(false);
+}
+
+void JobReport::Text1_Change(int Index) {
+    if (Index != 4 || core::PickListState == 3) return;
+    const QPoint below = Text1(4).widget()->mapTo(this, QPoint(0, Text1(4).widget()->height()));
+    List1.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000, List1.Height());
+    List1.widget()->raise();
+    core::CustomerPickList(Text1(4).Text(), List1, kCustomerListCaller, &Text1(4));
+    if (core::PickListState == 2) Command1.SetFocus();
+}
+
+void JobReport::List1_Click() {
+    TakeListEntry(List1.ListIndex());
+}
+
+void JobReport::TakeListEntry(int place) {
+    if (place < 0 || place >= List1.ListCount()) return;
+    core::PickListState = 3;
+    Text1(4).SetText(List1.List(place).substr(0, 10));
+    CustomerKeyLostFocus();
+    Command1.SetFocus();
+    List1.SetVisible(false);
+}
+
+} // namespace worksheets

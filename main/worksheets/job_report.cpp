@@ -1,0 +1,208 @@
+#include "job_report.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/report/report_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/table/table.h"
+#include "records/customer.h"
+#include "records/job.h"
+#include "records/task.h"
+
+namespace worksheets {
+namespace {
+
+constexpr const char* kLayoutLine = " 7134  2 8 10 9 20 8 2937 6810 78 8 8610 96 910510116 8125 8";
+
+constexpr std::array<const char*, 5> kJobKindTexts = {"ALL; ", "Customer Only (Not Quotes)",
+                                                      "Customer Only (inc Quotes)", "Quote Jobs Only",
+                                                      "Stock Jobs Only"};
+constexpr std::array<const char*, 4> kExcludeTexts = {"Exclude Finished; ", "Exclude Not Finished; ",
+                                                      "Exclude on Worksheet; ", "Exclude Not on Worksheet; "};
+
+// The five amounts of a job line: total ex GST, discount, nett ex GST, GST, nett inc GST.
+using Amounts = std::array<double, 5>;
+constexpr std::array<int, 5> kAmountWidths = {10, 8, 10, 9, 10};
+
+std::string Field(const std::string& job, const char* name) {
+    return records::Job.get(job, name);
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string SelectionLine(const JobReportChoice& c) {
+    std::string line = "# 1  Jobs: ";
+    if (c.jobKind >= 0 && c.jobKind < static_cast<int>(kJobKindTexts.size()))
+        line += kJobKindTexts[static_cast<size_t>(c.jobKind)];
+    for (size_t i = 0; i < kExcludeTexts.size(); ++i)
+        if (c.excludes[i]) line += kExcludeTexts[i];
+    return line;
+}
+
+std::string Headings() {
+    return " Job Num  Date     DueDate         Customer" + std::string(25, ' ') +
+           " Total ex Discnt   Nett ex     GST    Net Inc  Wksheet  Invoice ";
+}
+
+bool KindPasses(int kind, char type) {
+    switch (kind) {
+    case 1:
+        return type == records::kCustomerJob;
+    case 2:
+        return type != records::kStockJob;
+    case 3:
+        return type == records::kQuoteJob;
+    case 4:
+        return type == records::kStockJob;
+    default:
+        return true;
+    }
+}
+
+bool InvoiceAndWorksheetPass(const JobReportChoice& c, const std::string& job) {
+    const bool invoiced = !IsBlank(Field(job, "INVOICENUM"));
+    const bool onWorksheet = !IsBlank(Field(job, "WKSHTNUM"));
+    return !(c.excludes[0] && invoiced) && !(c.excludes[1] && !invoiced) && !(c.excludes[2] && onWorksheet) &&
+           !(c.excludes[3] && !onWorksheet);
+}
+
+Amounts AmountsOf(const std::string& job) {
+    const double ex = core::FieldVal8(job, records::Job.field("TOTEX").position);
+    double gst = core::FieldVal8(job, records::Job.field("TOTGST").position);
+    const double discount = core::AmountOrPercent(Field(job, "DISCOUNT"), ex);
+    const double nett = ex - discount;
+    // The stored GST is that of the undiscounted total; a taxable job's discount lowers it.
+    if (discount != 0.0 && Field(job, "TAXCODE") == "0") {
+        core::GetGstRate(Field(job, "DATE"));
+        gst = nett * core::GstRate;
+    }
+    return {ex, discount, nett, gst, gst + nett};
+}
+
+std::string AmountCells(const Amounts& amounts) {
+    std::string cells;
+    for (size_t i = 0; i < amounts.size(); ++i)
+        cells += core::FormatMoney(amounts[i], kAmountWidths[i]);
+    return cells;
+}
+
+std::string CustomerName(const std::string& code) {
+    if (code == records::kStockCustomer) return core::PadRight("Stock Job", 32);
+    if (core::FindRecord(code, kCustomerSlot) != 0) return std::string(32, ' ');
+    return records::Customer.get(core::RecordBuffer, "NAME");
+}
+
+std::string JobLine(const std::string& job, const Amounts& amounts) {
+    const std::string code = Field(job, "CUSTCODE");
+    return " " + Field(job, "JOBNUM") + " " + core::DateToShortDisplay(Field(job, "DATE")) + " " +
+           core::DateToShortDisplay(Field(job, "DUEDATE")) + " " + code + " " + CustomerName(code) +
+           AmountCells(amounts) + " " + Field(job, "WKSHTNUM") + " " + Field(job, "INVOICENUM");
+}
+
+std::string TaskLine(const std::string& task, bool hex) {
+    const std::string number = records::Task.get(task, "TASKNUM");
+    return std::string(5, ' ') + (hex ? core::FromHex2(number) : " " + number) + "  " +
+           records::Task.get(task, "PRODCODE") + "    Desc " + records::Task.get(task, "DESCRIPTN") +
+           "        Grp " + records::Task.get(task, "PRODGRP") + " Qty " + records::Task.get(task, "QTY");
+}
+
+// Writes the job's tasks; returns how many.
+long WriteTasks(const std::string& jobNumber, bool hex) {
+    core::ReportWriter& out = core::ReportOutput();
+    table::Data4* tasks = core::DataHandles[kTaskSlot];
+    long count = 0;
+    for (core::LastResult = static_cast<std::int16_t>(table::d4seek(tasks, jobNumber));
+         core::LastResult == table::r4success; core::LastResult = static_cast<std::int16_t>(table::d4skip(tasks, 1))) {
+        const std::string task = core::GetRecord(kTaskSlot);
+        if (records::Task.get(task, "JOBNUM") != jobNumber) break;
+        ++count;
+        out.PrintLine(TaskLine(task, hex));
+    }
+    return count;
+}
+
+} // namespace
+
+bool OpenJobReportTables() {
+    core::OpenTable("customer", kCustomerSlot, "CODE", kCustomerCodeTag);
+    if (!core::DataHandles[kCustomerSlot]) return false;
+    core::TagHandles[kCustomerKeyTag] = table::d4tag(core::DataHandles[kCustomerSlot], "SEARCHKEY");
+    core::OpenTable("job", kJobSlot, "JOBNUM", kJobNumberTag);
+    if (!core::DataHandles[kJobSlot]) return false;
+    core::TagHandles[kJobDateTag] = table::d4tag(core::DataHandles[kJobSlot], "DATE");
+    core::OpenTable("task", kTaskSlot, "JOBNUM", kTaskJobTag);
+    return core::DataHandles[kTaskSlot] != nullptr;
+}
+
+std::string FindCustomerByKey(std::string_view key) {
+    table::Data4* customers = core::DataHandles[kCustomerSlot];
+    table::d4tagSelect(customers, core::TagHandles[kCustomerKeyTag]);
+    const bool found = core::FindRecord(core::UpperCase(core::PadRight(key, 10)), kCustomerSlot) == 0;
+    table::d4tagSelect(customers, core::TagHandles[kCustomerCodeTag]);
+    return found ? core::RecordBuffer : std::string();
+}
+
+JobReportCounts WriteJobReport(const JobReportChoice& c,
+                               const std::function<void(const std::string& jobNumber)>& onJob) {
+    core::ReportWriter& out = core::ReportOutput();
+    core::MasterRecord.clear();
+    std::string title = "Job Report from ";
+    if (!IsBlank(c.customerKey)) {
+        const std::string customer = FindCustomerByKey(c.customerKey);
+        if (!customer.empty()) {
+            core::MasterRecord = records::Customer.get(customer, "CODE");
+            title += "( " + core::TrimRight(records::Customer.get(customer, "NAME")) + " ) ";
+        }
+    }
+
+    table::Data4* jobs = core::DataHandles[kJobSlot];
+    if (c.jobRange) {
+        title += c.jobFrom + " to " + c.jobTo + ".";
+        table::d4tagSelect(jobs, core::TagHandles[kJobNumberTag]);
+        core::LastResult = static_cast<std::int16_t>(table::d4seek(jobs, c.jobFrom));
+    } else {
+        title += c.dateFrom + " to " + c.dateTo + ".";
+        core::PeriodFrom = core::DateToKey(c.dateFrom);
+        core::PeriodTo = core::DateToKey(c.dateTo);
+        table::d4tagSelect(jobs, core::TagHandles[kJobDateTag]);
+        core::LastResult = static_cast<std::int16_t>(table::d4seek(jobs, core::PeriodFrom));
+    }
+    out.PrintLine(kLayoutLine);
+    out.PrintLine(title);
+    out.PrintLine(SelectionLine(c));
+    out.PrintLine(Headings());
+
+    JobReportCounts counts;
+    Amounts totals{};
+    // A seek that stops on a greater key starts the run there.
+    while (core::LastResult == table::r4success || core::LastResult == table::r4after) {
+        const std::string job = core::GetRecord(kJobSlot);
+        const std::string number = Field(job, "JOBNUM");
+        if (c.jobRange ? number > c.jobTo : Field(job, "DATE") > core::PeriodTo) break;
+        if (core::MasterRecord.empty() || Field(job, "CUSTCODE") == core::MasterRecord) {
+            onJob(number);
+            if (KindPasses(c.jobKind, Field(job, "JOBTYPE")[0]) && InvoiceAndWorksheetPass(c, job)) {
+                const Amounts amounts = AmountsOf(job);
+                for (size_t i = 0; i < totals.size(); ++i)
+                    totals[i] += amounts[i];
+                out.PrintLine(JobLine(job, amounts));
+                ++counts.jobs;
+                if (c.showTasks) counts.tasks += WriteTasks(number, c.taskNumbersHex);
+            }
+        }
+        core::LastResult = static_cast<std::int16_t>(table::d4skip(jobs, 1));
+    }
+
+    out.PrintLine("# 1" + std::string(135, '_'));
+    out.PrintLine(std::string(67, ' ') + AmountCells(totals));
+    std::string count = "# 1" + std::to_string(counts.jobs) + "Jobs  ";
+    if (c.showTasks) count += std::to_string(counts.tasks) + " Tasks.";
+    out.PrintLine(count);
+    return counts;
+}
+
+} // namespace worksheets
