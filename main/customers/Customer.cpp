@@ -101,6 +101,8 @@ const char* FindTagText(int tagSlot) {
     }
 }
 
+Customer* loadedEditor = nullptr;
+
 table::Data4* Customers() {
     return core::DataHandles[kCustomerSlot];
 }
@@ -267,7 +269,16 @@ Customer::Customer() : ui::Form("Customer") {
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
 }
 
+Customer::~Customer() {
+    if (loadedEditor == this) loadedEditor = nullptr;
+}
+
+Customer* Customer::Loaded() {
+    return loadedEditor;
+}
+
 void Customer::Form_Load() {
+    loadedEditor = this;
     core::PickListState = 0;
     CustomerFindTag = kCodeTagSlot;
     if (core::CustomerCaller == 0) {
@@ -566,6 +577,7 @@ void Customer::Form_Unload(int& Cancel) {
     }
     List1.SetVisible(false);
     core::RecordChanged = 0;
+    loadedEditor = nullptr;
 }
 
 void Customer::MarkChanged() {

@@ -19,6 +19,7 @@ struct CustomerEntry;
 class Customer : public ui::Form {
   public:
     Customer();
+    ~Customer() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
@@ -46,6 +47,10 @@ class Customer : public ui::Form {
 
     // Shows the current record of slot 1, or an empty new customer while MasterRecord is "new".
     void DisplayCust();
+
+    // The editor while it is loaded (its side screens read its search key and consignment
+    // display), else nullptr.
+    static Customer* Loaded();
 
   private:
     void Command1_Click();

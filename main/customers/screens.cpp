@@ -1,8 +1,13 @@
 #include "screens.h"
 
+#include "AccInfo.h"
 #include "CustNotes.h"
 #include "CustSrch.h"
 #include "Customer.h"
+#include "DelivInstruct.h"
+#include "OnConsign.h"
+#include "RepDetails.h"
+#include "Town.h"
 #include "core/screen_registry.h"
 
 namespace customers {
@@ -15,6 +20,11 @@ void RegisterScreens() {
     RegisterSharedScreens();
     core::RegisterScreen<CustNotes>("CustNotes");
     core::RegisterScreen<Customer>("Customer");
+    core::RegisterScreen<AccInfo>("AccInfo");
+    core::RegisterScreen<OnConsign>("OnConsign");
+    core::RegisterScreen<DelivInstruct>("DelivInstruct");
+    core::RegisterScreen<Town>("Town");
+    core::RegisterScreen<RepDetails>("RepDetails");
 }
 
 } // namespace customers

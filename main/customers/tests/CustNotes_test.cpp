@@ -19,11 +19,7 @@ class Notes : public customer_tests::CustomerTest {
         core::NotesKey = key;
         customers::CustNotes f;
         ui.Open(f);
-        if (!lines.empty()) ui.Type(f.Text1, lines[0]);
-        for (size_t i = 1; i < lines.size(); ++i) {
-            ui.PressKey(ui::vbKeyReturn);
-            ui.TypeKeys(lines[i]);
-        }
+        customer_tests::TypeLines(ui, f.Text1, lines);
         ui.Click(f.Command1);
         EXPECT_FALSE(f.IsLoaded());
     }

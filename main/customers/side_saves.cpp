@@ -1,0 +1,97 @@
+#include "side_saves.h"
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "core/user_rights.h"
+#include "customer_codes.h"
+#include "customer_slots.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/vb.h"
+#include "records/customer.h"
+#include "records/delivery_instructions.h"
+#include "records/reps.h"
+
+namespace customers {
+namespace {
+
+constexpr int kRepSlot = 2;
+constexpr std::string_view kFreeOwnerCode = "000000";
+
+// The rep boxes' widths, from the code on: the record is the boxes in order from position 2.
+constexpr int kRepWidths[11] = {3, 25, 25, 25, 25, 10, 12, 12, 12, 10, 40};
+
+} // namespace
+
+std::string SaveConsignment(std::string_view searchKey, double amount) {
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
+    table::Data4* customers = core::DataHandles[kCustomerSlot];
+    table::d4tagSelect(customers, core::TagHandles[kSearchKeyTagSlot]);
+    const std::string key = core::PadRight(searchKey, 10);
+    std::string written;
+    if (core::FindRecord(key, kCustomerSlot) == 0 &&
+        records::Customer.get(core::RecordBuffer, "SEARCHKEY") == key) {
+        records::Customer.set(core::RecordBuffer, "ONCONSIGN", core::FormatMoney(amount, 10));
+        core::WriteRecord(kCustomerSlot, table::d4recNoLow(customers));
+        written = core::RecordBuffer;
+    }
+    core::CloseFile(core::kUpdateLockFile);
+    return written;
+}
+
+void WriteDeliveryInstruction(std::string_view ownerCode, std::string_view text) {
+    table::Data4* instructions = core::DataHandles[kDeliverySlot];
+    long recordNo = 0;
+    if (core::FindRecord(ownerCode, kDeliverySlot) == 0 &&
+        core::RecordBuffer.substr(records::kDeliveryCodePosition - 1, 6) == ownerCode)
+        recordNo = table::d4recNoLow(instructions);
+    else
+        recordNo = FreeRecordNumber(kDeliverySlot, kFreeOwnerCode);
+    const std::string code =
+        core::TrimRight(text).empty() ? std::string(kFreeOwnerCode) : std::string(ownerCode);
+    core::RecordBuffer =
+        " " + core::PadRight(code, 6) + core::PadRight(text, records::kDeliveryTextWidth) + " ";
+    core::WriteRecord(kDeliverySlot, recordNo);
+}
+
+RepSaveResult SaveRep(const std::array<std::string, 11>& text) {
+    RepSaveResult result;
+    result.code = text[0];
+    if (!core::UserMay(core::UserAction::Save)) return result;
+    if (core::Trim(text[1]).empty()) {
+        result.message = "No Name!";
+        return result;
+    }
+    ui::SetMousePointer(ui::vbHourglass);
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
+
+    std::string code = core::RightAlignNum(text[0], 3);
+    long recordNo = 0;
+    if (core::ParseInt(code) != 0) {
+        if (core::FindRecord(code, kRepSlot) == 0) recordNo = table::d4recNoLow(core::DataHandles[kRepSlot]);
+    } else {
+        const std::string free = NextRepCode(kRepSlot);
+        if (!free.empty()) code = free;
+    }
+    if (recordNo == 0) recordNo = FreeRecordNumber(kRepSlot, records::kFreeRepCode);
+
+    std::string record = " " + code;
+    for (size_t i = 1; i < text.size(); ++i)
+        record += core::PadRight(text[i], kRepWidths[i]);
+    core::RecordBuffer = record;
+    core::WriteRecord(kRepSlot, recordNo);
+    ui::SetMousePointer(ui::vbDefault);
+    core::CloseFile(core::kUpdateLockFile);
+
+    result.saved = true;
+    result.code = code;
+    result.message = "Information Saved!";
+    return result;
+}
+
+} // namespace customers
