@@ -23,6 +23,8 @@
 #include "receipt.h"
 #include "reps.h"
 #include "town.h"
+#include "quote.h"
+#include "standard_texts.h"
 
 namespace records {
 
@@ -52,6 +54,12 @@ const std::vector<const Layout*>& AllTables() {
         &Invdeliv,
         &Adjust,
         &Receipt,
+        &Quote,
+        &Qprod,
+        &Qserv,
+        &Qdeliv,
+        &DelivIns,
+        &ServDes,
     };
     return tables;
 }
