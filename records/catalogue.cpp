@@ -12,6 +12,7 @@
 #include "prodgrp.h"
 #include "prodmore.h"
 #include "product.h"
+#include "product3.h"
 #include "stockchg.h"
 #include "invdeliv.h"
 #include "invoice.h"
@@ -37,6 +38,7 @@ const std::vector<const Layout*>& AllTables() {
         &Product,
         &Prodmore,
         &StockChg,
+        &Product3,
         &Invprod,
         &SinvProd,
         &Sorder,

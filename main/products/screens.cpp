@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include "core/screen_registry.h"
+#include "main/products/ProdList.h"
 #include "main/products/ProdSrch.h"
 #include "main/products/Product.h"
 #include "main/products/ProductGrp.h"
@@ -11,6 +12,7 @@ void RegisterScreens() {
     core::RegisterScreen<ProdSrch>("ProdSrch");
     core::RegisterScreen<ProductGrp>("ProductGrp");
     core::RegisterScreen<Product>("Product");
+    core::RegisterScreen<ProdList>("ProdList");
 }
 
 } // namespace products

@@ -4,6 +4,7 @@
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/product3.h"
 #include "records/stockchg.h"
 #include "testing/fixture_tables.h"
 
@@ -16,6 +17,7 @@ TEST(ProductRecords, WidthsAndThePositionsTheScreensUse) {
     EXPECT_EQ(records::Prodmore.recordWidth(), 256);
     EXPECT_EQ(records::StockChg.recordWidth(), 64);
     EXPECT_EQ(records::ProdGrp.recordWidth(), 64);
+    EXPECT_EQ(records::Product3.recordWidth(), 130);
     struct Case {
         const records::Layout& layout;
         const char* field;
@@ -29,11 +31,13 @@ TEST(ProductRecords, WidthsAndThePositionsTheScreensUse) {
         {records::Prodmore, "PENDING", 183},   {records::Prodmore, "SALEWS", 196},
         {records::Prodmore, "RRP_FACTOR", 212}, {records::Prodmore, "RESERVED", 232},
         {records::StockChg, "SEQ", 37},        {records::ProdGrp, "WSMARKUP", 40},
-        {records::ProdGrp, "RESERVED", 52},
+        {records::ProdGrp, "RESERVED", 52},    {records::Product3, "STUDIODESC", 11},
+        {records::Product3, "CUSTDESC", 71},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.layout.field(c.field).position, c.position) << c.layout.name() << "." << c.field;
-    for (const auto* layout : {&records::Product, &records::Prodmore, &records::StockChg, &records::ProdGrp})
+    for (const auto* layout :
+         {&records::Product, &records::Prodmore, &records::StockChg, &records::ProdGrp, &records::Product3})
         EXPECT_NE(std::find(records::AllTables().begin(), records::AllTables().end(), layout),
                   records::AllTables().end())
             << layout->name();

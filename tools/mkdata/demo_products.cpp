@@ -5,6 +5,7 @@
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/product3.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/stockchg.h"
@@ -115,6 +116,20 @@ DemoData ProductDemoData() {
              Make(records::Prodmore, {{"CODE", "BCK-MDF3"}, {"ITEMWEIGHT", "2.1"}}),
          }});
 
+    // Studio and customer descriptions of a few products, for the product list's columns.
+    data.tables.push_back(
+        {&records::Product3,
+         {
+             Make(records::Product3, {{"CODE", "MLD-OAK20"},
+                                      {"STUDIODESC", "Oak 20mm natural, flat profile, takes stain"},
+                                      {"CUSTDESC", "Natural oak frame, 20mm flat"}}),
+             Make(records::Product3, {{"CODE", "MLD-GLD45"},
+                                      {"STUDIODESC", "Antique gold 45mm, swept edge, handle with gloves"},
+                                      {"CUSTDESC", "Antique gold frame, 45mm"}}),
+             Make(records::Product3, {{"CODE", "GLS-UV"},
+                                      {"STUDIODESC", "UV glass 2mm, coated side towards the art"},
+                                      {"CUSTDESC", "Conservation glass with UV protection"}}),
+         }});
     data.tables.push_back(
         {&records::StockChg,
          {

@@ -140,7 +140,8 @@ TEST(DataFolderCreator, ProductTablesHaveTheirRecordWidths) {
     testing_support::TempDataFolder dir;
     ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
     for (auto [name, width] : {std::pair{"Product", 196}, {"prodmore", 256}, {"StockChg", 64}, {"ProdGrp", 64},
-                               {"Invprod", 32}, {"SinvProd", 42}, {"Sorder", 150}, {"SordProd", 60}})
+                               {"Invprod", 32}, {"SinvProd", 42}, {"Sorder", 150}, {"SordProd", 60},
+                               {"Product3", 130}})
         EXPECT_EQ(TableShape(dir.prefix(), name), std::make_pair(width, 0L)) << name;
 }
 
@@ -155,6 +156,7 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
     EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 2);
+    EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 3);
     // Every account the standard postings and the year-end carries name is there.
     std::set<std::string> codes;
     table::Code4* cb = table::code4initVB();
