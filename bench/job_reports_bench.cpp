@@ -1,5 +1,6 @@
 // The job reports over large tables: report 7 over 50,000 jobs of 2 tasks each, with and without
-// the task lines and for one customer.
+// the task lines and for one customer; the tally of the products invoiced from jobs over 20,000
+// tasks.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/gst_rates.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
-#include "core/gst_rates.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/worksheets/job_report.h"
+#include "main/worksheets/products_invoiced.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/job.h"
@@ -40,7 +42,8 @@ std::string Money(double amount, int width) {
 }
 
 // Creates the table with its catalogue tags from the records `make` gives for 1 .. count.
-template <class Make> void MakeTable(const std::string& prefix, const records::Layout& layout, long count, Make make) {
+template <class Make>
+void MakeTable(const std::string& prefix, const records::Layout& layout, long count, Make make) {
     table::CreateTable(prefix, layout.name(), layout.dbfFields());
     table::Code4* cb = table::code4initVB();
     table::Data4* d = table::d4open(cb, prefix + layout.name());
@@ -50,7 +53,8 @@ template <class Make> void MakeTable(const std::string& prefix, const records::L
         table::d4append(d);
     }
     for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-        if (entry.tableName == layout.name()) table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
+        if (entry.tableName == layout.name())
+            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
     table::code4initUndo(cb);
 }
 
@@ -59,7 +63,8 @@ class JobFolder {
   public:
     JobFolder() {
         const char* tmp = std::getenv("TMPDIR");
-        folder_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("jobreport_bench_" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::path(tmp ? tmp : "/tmp") / ("jobreport_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
         const std::string prefix = folder_.string() + "/";
         std::mt19937_64 rng(11);
@@ -77,8 +82,9 @@ class JobFolder {
             j.set(r, "JOBTYPE", std::string(1, "0012"[rng() % 4]));
             j.set(r, "TAXCODE", rng() % 5 == 0 ? "1" : "0");
             const long day = n * 1460 / kJobs;
-            j.set(r, "DATE", std::to_string(2021 + day / 365) + Digits(day % 365 / 31 % 12 + 1, 2) +
-                                 Digits(day % 28 + 1, 2));
+            j.set(r, "DATE",
+                  std::to_string(2021 + day / 365) + Digits(day % 365 / 31 % 12 + 1, 2) +
+                      Digits(day % 28 + 1, 2));
             j.set(r, "CUSTCODE", Digits(static_cast<long>(rng() % kCustomers) + 1, 6));
             j.set(r, "DISCOUNT", rng() % 3 == 0 ? "10%" : "");
             const double ex = static_cast<double>(rng() % 100000) / 100;
@@ -162,6 +168,34 @@ void BM_JobReportOneCustomer(benchmark::State& state) {
     RunReport(state, c);
 }
 BENCHMARK(BM_JobReportOneCustomer)->Unit(benchmark::kMillisecond);
+
+// 20,000 tasks: `codes` products (a tenth of the tasks without a code, of 300 descriptions), in a
+// random order.
+void BM_ProductTally(benchmark::State& state) {
+    const long codes = state.range(0);
+    struct Item {
+        std::string code, description;
+        int quantity;
+        double price;
+    };
+    std::vector<Item> tasks;
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 20000; ++i) {
+        if (rng() % 10 == 0)
+            tasks.push_back({"", "Hand-made item " + std::to_string(rng() % 300), 1, 12.5});
+        else
+            tasks.push_back({"P" + Digits(static_cast<long>(rng() % static_cast<unsigned long>(codes)), 8),
+                             "Product description", static_cast<int>(rng() % 5) + 1, 9.95});
+    }
+    worksheets::ProductTally tally;
+    for (auto _ : state) {
+        tally.Clear();
+        for (const Item& t : tasks)
+            tally.Add(t.code, t.description, t.quantity, t.price);
+    }
+    state.counters["lines"] = static_cast<double>(tally.size());
+}
+BENCHMARK(BM_ProductTally)->Arg(100)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

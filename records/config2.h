@@ -8,32 +8,34 @@ namespace records {
 
 // Record 1: the job report.
 inline constexpr long kJobReportSettingsRecord = 1;
-inline const Layout JobReportSettings("config2", {
-                                                     {"DateFrom", 'C', 10},
-                                                     {"DateTo", 'C', 10},
-                                                     {"JobFrom", 'C', 8},
-                                                     {"JobTo", 'C', 8},
-                                                     {"CustomerKey", 'C', 10},
-                                                     {"Unused1", 'C', 5},
-                                                     // The exclude boxes, "Show Tasks" and the job
-                                                     // number range: Check1(2) .. Check1(7).
-                                                     {"Checks", 'C', 6},
-                                                     {"Unused2", 'C', 2},
-                                                     // The job kinds Option2(0) .. Option2(4).
-                                                     {"JobKinds", 'C', 5},
-                                                     {"Unused3", 'C', 64},
-                                                 },
-                                                 false);
+inline const Layout JobReportSettings("config2",
+                                      {
+                                          {"DateFrom", 'C', 10},
+                                          {"DateTo", 'C', 10},
+                                          {"JobFrom", 'C', 8},
+                                          {"JobTo", 'C', 8},
+                                          {"CustomerKey", 'C', 10},
+                                          {"Unused1", 'C', 5},
+                                          // The exclude boxes, "Show Tasks" and the job
+                                          // number range: Check1(2) .. Check1(7).
+                                          {"Checks", 'C', 6},
+                                          {"Unused2", 'C', 2},
+                                          // The job kinds Option2(0) .. Option2(4).
+                                          {"JobKinds", 'C', 5},
+                                          {"Unused3", 'C', 64},
+                                      },
+                                      false);
 
 // Record 17: the products invoiced from jobs.
 inline constexpr long kJobProdSettingsRecord = 17;
-inline const Layout JobProdSettings("config2", {
-                                                   {"DateFrom", 'C', 10},
-                                                   {"DateTo", 'C', 10},
-                                                   // Check1(0) .. Check1(5).
-                                                   {"Checks", 'C', 6},
-                                                   {"Unused", 'C', 102},
-                                               },
-                                               false);
+inline const Layout JobProdSettings("config2",
+                                    {
+                                        {"DateFrom", 'C', 10},
+                                        {"DateTo", 'C', 10},
+                                        // Check1(0) .. Check1(5).
+                                        {"Checks", 'C', 6},
+                                        {"Unused", 'C', 102},
+                                    },
+                                    false);
 
 } // namespace records

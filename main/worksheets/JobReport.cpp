@@ -16,7 +16,8 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "main/worksheets/job_report.h"
-#include "main/worksheets/report_display.h"
+#include "main/worksheets/report_screen.h"
+#include "main/worksheets/report_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
@@ -159,10 +160,7 @@ void JobReport::Form_Load() {
 }
 
 void JobReport::Form_QueryUnload(int& Cancel, int) {
-    if (core::Busy != 0) {
-        core::Busy = -1;
-        Cancel = 1;
-    }
+    RefuseCloseWhileBusy(Cancel);
 }
 
 void JobReport::Form_Unload(int&) {
@@ -176,10 +174,7 @@ void JobReport::RestoreSettings() {
     const char* boxes[] = {"DateFrom", "DateTo", "JobFrom", "JobTo", "CustomerKey"};
     for (int i = 0; i <= 4; ++i)
         Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
-    const std::string checks = layout.get(settings, "Checks");
-    for (int i = 2; i <= 7; ++i)
-        Check1(i).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(i - 2), 1)) == 1 ? ui::vbChecked
-                                                                                             : ui::vbUnchecked);
+    SetChecksFromDigits(Check1, 2, layout.get(settings, "Checks"));
     const size_t kind = layout.get(settings, "JobKinds").find('1');
     for (int i = 0; i < kJobKinds; ++i)
         Option2(i).SetValue(kind == static_cast<size_t>(i));
@@ -193,10 +188,7 @@ void JobReport::SaveSettings() {
     layout.set(settings, "JobFrom", core::ZeroPad(Text1(2).Text(), 8));
     layout.set(settings, "JobTo", core::ZeroPad(Text1(3).Text(), 8));
     layout.set(settings, "CustomerKey", core::PadRight(Text1(4).Text(), 10));
-    std::string checks;
-    for (int i = 2; i <= 7; ++i)
-        checks += std::to_string(Check1(i).Value());
-    layout.set(settings, "Checks", checks);
+    layout.set(settings, "Checks", CheckDigits(Check1, 2, 7));
     std::string kinds;
     for (int i = 0; i < kJobKinds; ++i)
         kinds += Option2(i).Value() ? '1' : '0';
@@ -211,7 +203,7 @@ void JobReport::Form_KeyDown(int& KeyCode, int) {
         core::OpenScreen("CustSrch");
         if (!core::NotesKey.empty()) {
             List1.SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomerSlot);
+            core::FindRecord(core::NotesKey, report_slots::kCustomer);
             core::PickListState = 3;
             Text1(4).SetText(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
             CustomerKeyLostFocus();
@@ -305,8 +297,9 @@ void JobReport::Text1_LostFocus(int Index) {
         break;
     case 2:
     case 3:
-        Text1(Index).SetText(core::NumericValue(Text1(Index).Text()) == 0 ? std::string()
-                                                                           : core::ZeroPad(Text1(Index).Text(), 8));
+        Text1(Index).SetText(core::NumericValue(Text1(Index).Text()) == 0
+                                 ? std::string()
+                                 : core::ZeroPad(Text1(Index).Text(), 8));
         break;
     case 4:
         CustomerKeyLostFocus();

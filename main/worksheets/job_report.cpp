@@ -6,6 +6,7 @@
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "main/worksheets/report_slots.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/job.h"
@@ -92,7 +93,7 @@ std::string AmountCells(const Amounts& amounts) {
 
 std::string CustomerName(const std::string& code) {
     if (code == records::kStockCustomer) return core::PadRight("Stock Job", 32);
-    if (core::FindRecord(code, kCustomerSlot) != 0) return std::string(32, ' ');
+    if (core::FindRecord(code, report_slots::kCustomer) != 0) return std::string(32, ' ');
     return records::Customer.get(core::RecordBuffer, "NAME");
 }
 
@@ -113,11 +114,12 @@ std::string TaskLine(const std::string& task, bool hex) {
 // Writes the job's tasks; returns how many.
 long WriteTasks(const std::string& jobNumber, bool hex) {
     core::ReportWriter& out = core::ReportOutput();
-    table::Data4* tasks = core::DataHandles[kTaskSlot];
+    table::Data4* tasks = core::DataHandles[report_slots::kTask];
     long count = 0;
     for (core::LastResult = static_cast<std::int16_t>(table::d4seek(tasks, jobNumber));
-         core::LastResult == table::r4success; core::LastResult = static_cast<std::int16_t>(table::d4skip(tasks, 1))) {
-        const std::string task = core::GetRecord(kTaskSlot);
+         core::LastResult == table::r4success;
+         core::LastResult = static_cast<std::int16_t>(table::d4skip(tasks, 1))) {
+        const std::string task = core::GetRecord(report_slots::kTask);
         if (records::Task.get(task, "JOBNUM") != jobNumber) break;
         ++count;
         out.PrintLine(TaskLine(task, hex));
@@ -128,21 +130,23 @@ long WriteTasks(const std::string& jobNumber, bool hex) {
 } // namespace
 
 bool OpenJobReportTables() {
-    core::OpenTable("customer", kCustomerSlot, "CODE", kCustomerCodeTag);
-    if (!core::DataHandles[kCustomerSlot]) return false;
-    core::TagHandles[kCustomerKeyTag] = table::d4tag(core::DataHandles[kCustomerSlot], "SEARCHKEY");
-    core::OpenTable("job", kJobSlot, "JOBNUM", kJobNumberTag);
-    if (!core::DataHandles[kJobSlot]) return false;
-    core::TagHandles[kJobDateTag] = table::d4tag(core::DataHandles[kJobSlot], "DATE");
-    core::OpenTable("task", kTaskSlot, "JOBNUM", kTaskJobTag);
-    return core::DataHandles[kTaskSlot] != nullptr;
+    core::OpenTable("customer", report_slots::kCustomer, "CODE", report_slots::kCustomerCodeTag);
+    if (!core::DataHandles[report_slots::kCustomer]) return false;
+    core::TagHandles[report_slots::kCustomerKeyTag] =
+        table::d4tag(core::DataHandles[report_slots::kCustomer], "SEARCHKEY");
+    core::OpenTable("job", report_slots::kJob, "JOBNUM", report_slots::kJobNumberTag);
+    if (!core::DataHandles[report_slots::kJob]) return false;
+    core::TagHandles[report_slots::kJobDateTag] = table::d4tag(core::DataHandles[report_slots::kJob], "DATE");
+    core::OpenTable("task", report_slots::kTask, "JOBNUM", report_slots::kTaskJobTag);
+    return core::DataHandles[report_slots::kTask] != nullptr;
 }
 
 std::string FindCustomerByKey(std::string_view key) {
-    table::Data4* customers = core::DataHandles[kCustomerSlot];
-    table::d4tagSelect(customers, core::TagHandles[kCustomerKeyTag]);
-    const bool found = core::FindRecord(core::UpperCase(core::PadRight(key, 10)), kCustomerSlot) == 0;
-    table::d4tagSelect(customers, core::TagHandles[kCustomerCodeTag]);
+    table::Data4* customers = core::DataHandles[report_slots::kCustomer];
+    table::d4tagSelect(customers, core::TagHandles[report_slots::kCustomerKeyTag]);
+    const bool found =
+        core::FindRecord(core::UpperCase(core::PadRight(key, 10)), report_slots::kCustomer) == 0;
+    table::d4tagSelect(customers, core::TagHandles[report_slots::kCustomerCodeTag]);
     return found ? core::RecordBuffer : std::string();
 }
 
@@ -159,16 +163,16 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
         }
     }
 
-    table::Data4* jobs = core::DataHandles[kJobSlot];
+    table::Data4* jobs = core::DataHandles[report_slots::kJob];
     if (c.jobRange) {
         title += c.jobFrom + " to " + c.jobTo + ".";
-        table::d4tagSelect(jobs, core::TagHandles[kJobNumberTag]);
+        table::d4tagSelect(jobs, core::TagHandles[report_slots::kJobNumberTag]);
         core::LastResult = static_cast<std::int16_t>(table::d4seek(jobs, c.jobFrom));
     } else {
         title += c.dateFrom + " to " + c.dateTo + ".";
         core::PeriodFrom = core::DateToKey(c.dateFrom);
         core::PeriodTo = core::DateToKey(c.dateTo);
-        table::d4tagSelect(jobs, core::TagHandles[kJobDateTag]);
+        table::d4tagSelect(jobs, core::TagHandles[report_slots::kJobDateTag]);
         core::LastResult = static_cast<std::int16_t>(table::d4seek(jobs, core::PeriodFrom));
     }
     out.PrintLine(kLayoutLine);
@@ -180,7 +184,7 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
     Amounts totals{};
     // A seek that stops on a greater key starts the run there.
     while (core::LastResult == table::r4success || core::LastResult == table::r4after) {
-        const std::string job = core::GetRecord(kJobSlot);
+        const std::string job = core::GetRecord(report_slots::kJob);
         const std::string number = Field(job, "JOBNUM");
         if (c.jobRange ? number > c.jobTo : Field(job, "DATE") > core::PeriodTo) break;
         if (core::MasterRecord.empty() || Field(job, "CUSTCODE") == core::MasterRecord) {

@@ -9,16 +9,6 @@
 
 namespace worksheets {
 
-// Table slots and tag slots of the job report screen.
-inline constexpr int kCustomerSlot = 1;
-inline constexpr int kCustomerCodeTag = 1;
-inline constexpr int kCustomerKeyTag = 21;
-inline constexpr int kJobSlot = 12;
-inline constexpr int kJobNumberTag = 12;
-inline constexpr int kJobDateTag = 24;
-inline constexpr int kTaskSlot = 13;
-inline constexpr int kTaskJobTag = 13;
-
 inline constexpr int kJobReportNumber = 7;
 
 // The screen's choices as a run takes them.

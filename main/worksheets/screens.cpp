@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include "core/screen_registry.h"
+#include "main/worksheets/JobProd.h"
 #include "main/worksheets/JobReport.h"
 #include "main/worksheets/WorkSheet.h"
 
@@ -9,6 +10,7 @@ namespace worksheets {
 void RegisterScreens() {
     core::RegisterScreen<WorkSheet>("WorkSheet");
     core::RegisterScreen<JobReport>("JobReport");
+    core::RegisterScreen<JobProd>("JobProd");
 }
 
 } // namespace worksheets

@@ -107,6 +107,12 @@ std::string JobRecord(const char* number, const char* type, const char* customer
     return r;
 }
 
+// The job with the number of its invoice (the job reports' demo invoices).
+std::string Invoiced(std::string job, const char* invoice) {
+    records::Job.set(job, "INVOICENUM", invoice);
+    return job;
+}
+
 } // namespace
 
 DemoData JobsDemoData() {
@@ -129,8 +135,10 @@ DemoData JobsDemoData() {
     demo.tables.push_back(
         {&records::Job,
          {
-             JobRecord("00005228", "0", "000001", "1", "122.40", "306.00", "30.60", "00001210", "20261201"),
-             JobRecord("00005229", "0", "000003", "0", "68.00", "136.00", "13.60", "", "20261207"),
+             Invoiced(JobRecord("00005228", "0", "000001", "1", "122.40", "306.00", "30.60", "00001210", "20261201"),
+                      "00010481"),
+             Invoiced(JobRecord("00005229", "0", "000003", "0", "68.00", "136.00", "13.60", "", "20261207"),
+                      "00010482"),
              JobRecord("00005230", "1", "*STOCK", "0", "98.00", "196.00", "19.60", "", "20261208"),
          }});
     const DemoTask tasks[] = {

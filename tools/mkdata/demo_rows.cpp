@@ -15,6 +15,7 @@ DemoData SupervisorDemoData();
 DemoData SupervisorSetupDemoData();
 DemoData JobsDemoData();
 DemoData WorksheetDemoData();
+DemoData JobReportDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
@@ -26,6 +27,7 @@ DemoData AllDemoData() {
     Add(all, JobsDemoData());
     Add(all, CustomerDemoData());
     Add(all, WorksheetDemoData());
+    Add(all, JobReportDemoData());
     return all;
 }
 

@@ -76,8 +76,8 @@ class JobReportTest : public ReportScreenTest {
                  Job({"00000103", "1", "0", "20030703", "20030710", "*STOCK", "", "   50.00", "    5.00",
                       "00000007", ""}),
                  Job({"00000104", "2", "1", "20030704", "", "000009", "%10", "    1.24", "    0.10", "", ""}),
-                 Job({"00000105", "2", "1", "20030705", "", "000002", "%10", "    1.24", "    0.10", "00000008",
-                      "00000556"}),
+                 Job({"00000105", "2", "1", "20030705", "", "000002", "%10", "    1.24", "    0.10",
+                      "00000008", "00000556"}),
                  Job({"00000100", "0", "0", "20030630", "", "000001", "", "   10.00", "    1.00", "", ""}),
              });
         Make(records::Task, tasks);
@@ -166,8 +166,10 @@ TEST_F(JobReportTest, JobLinesAmountsTasksAndTotals) {
     ui.Click(f.Command1);
     const auto lines = Report(7);
     ASSERT_GT(lines.size(), 6u);
-    EXPECT_EQ(lines[5], "      01  OAK-20       Desc Oak frame 20mm                          Grp    7 Qty    2");
-    EXPECT_EQ(lines[6], "      0A               Desc Mat only                                Grp    8 Qty    1");
+    EXPECT_EQ(lines[5],
+              "      01  OAK-20       Desc Oak frame 20mm                          Grp    7 Qty    2");
+    EXPECT_EQ(lines[6],
+              "      0A               Desc Mat only                                Grp    8 Qty    1");
 }
 
 TEST_F(JobReportTest, KindAndExcludeFilters) {
@@ -184,7 +186,10 @@ TEST_F(JobReportTest, KindAndExcludeFilters) {
         {-1, {0, 0, 0, 0}, "# 1  Jobs: ", {"00000101", "00000102", "00000103", "00000104", "00000105"}},
         {0, {0, 0, 0, 0}, "# 1  Jobs: ALL; ", {"00000101", "00000102", "00000103", "00000104", "00000105"}},
         {1, {0, 0, 0, 0}, "# 1  Jobs: Customer Only (Not Quotes)", {"00000101", "00000102"}},
-        {2, {0, 0, 0, 0}, "# 1  Jobs: Customer Only (inc Quotes)", {"00000101", "00000102", "00000104", "00000105"}},
+        {2,
+         {0, 0, 0, 0},
+         "# 1  Jobs: Customer Only (inc Quotes)",
+         {"00000101", "00000102", "00000104", "00000105"}},
         {3, {0, 0, 0, 0}, "# 1  Jobs: Quote Jobs Only", {"00000104", "00000105"}},
         {4, {0, 0, 0, 0}, "# 1  Jobs: Stock Jobs Only", {"00000103"}},
         {-1, {1, 0, 0, 0}, "# 1  Jobs: Exclude Finished; ", {"00000101", "00000103", "00000104"}},
@@ -221,7 +226,8 @@ TEST_F(JobReportTest, JobNumberRangeIgnoresDatesAndEndsAboveTheLastNumber) {
     EXPECT_EQ(f.Text1(2).Text(), "00000101");
     EXPECT_EQ(f.Text1(3).Text(), "00000105");
     EXPECT_EQ(Report(7)[1], "Job Report from 00000101 to 00000105.");
-    EXPECT_EQ(JobsListed(), (std::vector<std::string>{"00000101", "00000102", "00000103", "00000104", "00000105"}));
+    EXPECT_EQ(JobsListed(),
+              (std::vector<std::string>{"00000101", "00000102", "00000103", "00000104", "00000105"}));
 
     // A "from" of 0 is emptied and starts at the first job; the run stops above "to".
     ui.Type(f.Text1(2), "0");
@@ -251,8 +257,8 @@ TEST_F(JobReportTest, CustomerFilterAndOpenStartDate) {
     ui.Click(f.Command1);
     EXPECT_EQ(f.Label1(5).Caption(), "All customers");
     EXPECT_EQ(Report(7)[1], "Job Report from  to 31-07-2003.");
-    EXPECT_EQ(JobsListed(),
-              (std::vector<std::string>{"00000100", "00000101", "00000102", "00000103", "00000104", "00000105"}));
+    EXPECT_EQ(JobsListed(), (std::vector<std::string>{"00000100", "00000101", "00000102", "00000103",
+                                                      "00000104", "00000105"}));
 }
 
 TEST_F(JobReportTest, RefusedRunsShowTheirMessageWithTheReportFileClosed) {
@@ -360,7 +366,8 @@ TEST_F(JobReportTest, OptionsAreKeptInRecordOneOfConfig2) {
     }
     const std::string stored = folder.readFile("config2.dat");
     ASSERT_EQ(stored.size(), 128u);
-    EXPECT_EQ(stored, "01-07-200331-07-20030000004200000000ACME           010010  00010" + std::string(64, ' '));
+    EXPECT_EQ(stored,
+              "01-07-200331-07-20030000004200000000ACME           010010  00010" + std::string(64, ' '));
 
     JobReport again;
     ui.Open(again);
