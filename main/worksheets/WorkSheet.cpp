@@ -75,6 +75,7 @@ WorkSheet::WorkSheet() : ui::Form("WorkSheet") {
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { Command4_Click(); };
     Command5.On().Click = [this](int) { Command5_Click(); };

@@ -2,24 +2,16 @@
 // The workshop's job desk: jobs waiting for a worksheet (List1) and unfinished jobs already on
 // one (List3(0)). From here a worksheet is produced, released or recalled, labels and the group
 // list are written, and stock jobs are finished into stock.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "worksheet_slots.h"
 
 namespace worksheets {
-
-// Table slots and tag slots of the screen.
-inline constexpr int kCustomerSlot = 1;
-inline constexpr int kProductSlot = 2;
-inline constexpr int kGenledSlot = 7;
-inline constexpr int kJobSlot = 12;
-inline constexpr int kTaskSlot = 13;
-inline constexpr int kSpecInstSlot = 14;
-inline constexpr int kProdGrpSlot = 15;
-inline constexpr int kJobNumberTagSlot = 34;
-inline constexpr int kJobDateTagSlot = 36;
 
 class WorkSheet : public ui::Form {
   public:
@@ -48,9 +40,21 @@ class WorkSheet : public ui::Form {
     // Shows the tasks of the job in List2 and recounts the selection.
     void ShowTasks(const std::string& jobNumber);
 
+    // Sets SizeTop, SizeSide and SizeKey for the task in WorkRecord: the image plus the margins
+    // of the matt boards up to the first one not in Product; the key is the area (modes 0 and 2)
+    // or the top plus the side (mode 1); other modes leave the key.
+    void GetSize(std::int16_t mode);
+
+    // The worksheet number of the titles: the peeked number + " (P) " until the jobs are marked.
+    std::string SheetNumber;
+    double SizeTop = 0.0;
+    double SizeSide = 0.0;
+    std::int32_t SizeKey = 0;
+
   private:
     void BuildLayout();
     void Command1_Click();
+    void Command2_Click();
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
@@ -64,6 +68,33 @@ class WorkSheet : public ui::Form {
     std::vector<std::string> SelectedJobs() const;
     // Shows the tasks of the focus line once the list has taken the key or click that asked.
     void ShowFocusLineTasks();
+
+    // The documents of a worksheet run.
+    void WriteGlassCutSheet();
+    void WriteBackboardCutSheet();
+    void WriteMouldingCutSheet();
+    void WriteMouldingSummary();
+    void WriteBackboardSummary();
+    // Written by the run as its last document when "Master Work Sheet" is ticked.
+    void WriteMasterSheet();
+
+    // Clears the work list List3(1) and adds the entry `makeEntry` gives for each task of the
+    // selected jobs (the task in WorkRecord, the job's List1 line start as its argument); an
+    // empty entry adds nothing.
+    void FillWorkList(const std::function<std::string(const std::string& jobNumber)>& makeEntry);
+    // The glass and backboard cut sheets: one layout, their own code, letter and size mode.
+    void WriteFlatCutSheet(char letter, std::int16_t mode, const char* title, const std::string& heading);
+    // The summary lines of the work list: quantities of one code and size added up.
+    void WriteSummary();
+    // JobNumber, WorkRecord and MasterRecord for a cut-sheet entry.
+    void LookUpEntry(const std::string& entry);
+    // MasterRecord for the job of JobNumber: its customer, the stock text, or blanks.
+    void LookUpJobCustomer();
+    // The texts of the task's special instructions routed to `letter` (or "Z"); 0 takes every
+    // code.
+    std::vector<std::string> InstructionTexts(char letter) const;
+    // The first line of a cut-sheet entry.
+    std::string JobLine() const;
 
 };
 

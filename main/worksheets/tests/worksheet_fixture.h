@@ -2,6 +2,9 @@
 // The worksheet screen's tables in a test's data folder: rows are gathered by the test, then
 // MakeTables() writes every table the screen opens (with the catalogue's tags).
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,24 @@ class TaskRow {
     void Put(int position, const std::string& text) { r_.replace(static_cast<size_t>(position - 1), text.size(), text); }
     std::string r_;
 };
+
+// Compares `actual` with the golden file of that name in the tests' golden/ folder, byte for
+// byte. With CORVA_UPDATE_GOLDEN set the file is written instead (look at the difference before
+// committing it).
+inline void ExpectGolden(const std::string& name, const std::string& actual) {
+    const char* source = std::getenv("CORVA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string path = std::string(source) + "/main/worksheets/tests/golden/" + name;
+    if (std::getenv("CORVA_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden file " << path;
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << "differs from " << path;
+}
 
 class WorksheetTest : public core_tests::DataFolderTest {
   protected:

@@ -1,0 +1,25 @@
+#pragma once
+// The worksheet documents of report 200 (the cut sheets, summaries, master sheet and group list):
+// each a four-line header, its body lines, and "WorksheetNewPage" before the next document.
+// They go to the report file open as file number 1 (core::ReportOutput()).
+#include <string>
+#include <string_view>
+
+namespace worksheets {
+
+// " Worksheet " + the sheet number + the title text + today's date (dd-mm-yyyy) + ".".
+std::string WorksheetTitle(std::string_view sheetNumber, std::string_view titleText);
+
+// Sets ReportFontSize to 9 and writes the header: " 9" + the stored layout text, the title, an
+// empty line and the heading.
+void WriteDocumentHeader(std::string_view layoutText, std::string_view title, std::string_view heading);
+
+void WriteDocumentLine(std::string_view line);
+
+// Ends a document; the printer reads a new header after it.
+void EndDocument();
+
+// A size or quantity as RightAlignNum writes it: a whole number (halves to even) right-aligned.
+std::string RightAlignNumber(double value, int width);
+
+} // namespace worksheets
