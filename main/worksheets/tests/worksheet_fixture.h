@@ -119,9 +119,7 @@ class TaskRow {
 // byte. With CORVA_UPDATE_GOLDEN set the file is written instead (look at the difference before
 // committing it).
 inline void ExpectGolden(const std::string& name, const std::string& actual) {
-    const char* source = std::getenv("CORVA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string path = std::string(source) + "/main/worksheets/tests/golden/" + name;
+    const std::string path = WORKSHEET_GOLDEN_DIR + name;
     if (std::getenv("CORVA_UPDATE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << actual;
         return;
