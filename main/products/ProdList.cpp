@@ -131,6 +131,9 @@ ProdList::ProdList() : ui::Form("ProdList") {
     Command4.SetCaption("Select  &All  Fields");
     list(0, 11, "Fields for Selection", 300)->addWidget(Command4.widget());
     list(1, 13, "Product Groups", 260);
+    auto& orders = List1.Add(2);
+    orders.SetSorted(true);
+    orders.SetVisible(false);
 
     // The option groups.
     auto* choices = new QHBoxLayout;
@@ -288,7 +291,15 @@ void ProdList::Form_KeyDown(int& KeyCode, int Shift) {
 
 void ProdList::Command1_Click() {
     if (core::Busy != 0) return;
-    ProduceList();
+    if (Ticked(Check1(0))) {
+        ProdStatusRep();
+    } else if (Ticked(Check1(1))) {
+        InventoryAdjustReport();
+    } else if (Ticked(Check1(3))) {
+        PreDefined2();
+    } else {
+        ProduceList();
+    }
 }
 
 void ProdList::Command2_Click() {
@@ -442,6 +453,27 @@ void ProdList::EndReading() {
         table::d4tagSelect(products, core::TagHandles[kCodeTagSlot]);
 }
 
+void ProdList::ReadProducts(const ProductSelection& selection, bool codeInProgress, core::ReportWriter& out,
+                            const std::function<void(const std::string& product)>& report) {
+    table::Data4* products = core::DataHandles[kProductSlot];
+    std::string singleGroup;
+    for (int rc = StartReading(singleGroup); rc == table::r4success; rc = table::d4skip(products, 1)) {
+        const std::string product = core::GetRecord(kProductSlot);
+        if (!singleGroup.empty() && records::Product.get(product, "GROUP") != singleGroup) break;
+        const std::string description = records::Product.get(product, "DESCRIPTIN");
+        Label1(kProgressLabel)
+            .SetCaption(codeInProgress ? records::Product.get(product, "CODE") + " " + description
+                                       : description);
+        if (core::Busy == -1) {
+            out.PrintLine("# 2User terminated!");
+            break;
+        }
+        ui::DoEvents();
+        if (SelectionPasses(selection, product)) report(product);
+    }
+    EndReading();
+}
+
 void ProdList::ProduceList() {
     const bool tabFile = Option2(1).Value();
     const std::string separator = tabFile ? std::string(1, static_cast<char>(kTab)) : " ";
@@ -503,22 +535,10 @@ void ProdList::ProduceList() {
         out.PrintLine(headings);
     }
 
-    table::Data4* products = core::DataHandles[kProductSlot];
     const bool onSaleOnly = Ticked(Check1(2));
     long listed = 0;
     double stockValueTotal = 0;
-    std::string singleGroup;
-    for (int rc = StartReading(singleGroup); rc == table::r4success; rc = table::d4skip(products, 1)) {
-        const std::string product = core::GetRecord(kProductSlot);
-        if (!singleGroup.empty() && records::Product.get(product, "GROUP") != singleGroup) break;
-        Label1(kProgressLabel).SetCaption(records::Product.get(product, "DESCRIPTIN"));
-        if (core::Busy == -1) {
-            out.PrintLine("# 2User terminated!");
-            break;
-        }
-        ui::DoEvents();
-        if (!SelectionPasses(selection, product)) continue;
-
+    ReadProducts(selection, false, out, [&](const std::string& product) {
         ListedProduct p;
         p.product = product;
         const std::string code = records::Product.get(product, "CODE");
@@ -526,7 +546,7 @@ void ProdList::ProduceList() {
         p.more = core::LastResult == 0 ? core::RecordBuffer : std::string(kRecordBlanks, ' ');
         core::FindRecord(code, kProduct3Slot);
         p.product3 = core::LastResult == 0 ? core::RecordBuffer : std::string(kRecordBlanks, ' ');
-        if (onSaleOnly && core::FieldVal8(p.more, 196) + core::FieldVal8(p.more, 204) == 0) continue;
+        if (onSaleOnly && core::FieldVal8(p.more, 196) + core::FieldVal8(p.more, 204) == 0) return;
 
         ++listed;
         CalcSellPrices(product, core::Today);
@@ -544,7 +564,7 @@ void ProdList::ProduceList() {
             stockValueTotal += stockValue;
         }
         out.PrintLine(line);
-    }
+    });
 
     const std::string total =
         stockValueColumn < 0
@@ -559,7 +579,6 @@ void ProdList::ProduceList() {
         out.PrintLine(stockValueColumn < 0 ? "" : "# 5Stock Value Total " + total + " ");
         out.PrintLine("# 5Number = " + std::to_string(listed));
     }
-    EndReading();
     const bool written = out.Close();
     if (!tabFile) {
         core::IndexReportFile();

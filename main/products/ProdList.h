@@ -2,11 +2,16 @@
 // The product list: a report of the chosen product fields for the products that pass the
 // screen's ranges, bounds, flags, groups and containing text, in the chosen order, as report 20
 // or as a TAB-separated file in the data folder.
+#include <functional>
 #include <string>
 
 #include "main/products/product_selection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+
+namespace core {
+class ReportWriter;
+}
 
 namespace products {
 
@@ -37,6 +42,12 @@ class ProdList : public ui::Form {
     ui::CommandButton Command3{*this}; // "E&xit"
     ui::CommandButton Command4{*this}; // "Select  &All  Fields"
 
+    // The three fixed reports: the product status report (report 200), the inventory adjustment
+    // history (report 201) and the pre-defined product information TAB file.
+    void ProdStatusRep();
+    void InventoryAdjustReport();
+    void PreDefined2();
+
   private:
     void Command1_Click();
     void Command2_Click();
@@ -57,6 +68,21 @@ class ProdList : public ui::Form {
     int StartReading(std::string& singleGroup);
     // The product table back on its code order.
     void EndReading();
+    // Reads the products from StartReading on, showing each one's progress (its description, or
+    // its code and description) and honouring a stop request with "# 2User terminated!" in `out`;
+    // hands each one that passes the selection to `report`. Ends with EndReading.
+    void ReadProducts(const ProductSelection& selection, bool codeInProgress, core::ReportWriter& out,
+                      const std::function<void(const std::string& product)>& report);
+    // Fills List1(2) with the product's outstanding supplier orders, sorted by due date: each the
+    // stored due date followed by `entry`(due date, stored quantity).
+    void CollectOrders(
+        const std::string& code,
+        const std::function<std::string(const std::string& due, const std::string& quantity)>& entry);
+    // The end of report 200 or 201: the count line, the file closed and its page index built,
+    // the focus on "&Display Report".
+    void EndReportFile(long listed);
+    // The first `count` entries of List1(2) (all with -1) from their ninth character, joined.
+    std::string OrderText(int count) const;
     // The group list's description of a group (30 characters), blanks when it is not listed.
     std::string GroupName(const std::string& group) const;
 };

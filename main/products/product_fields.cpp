@@ -1,6 +1,7 @@
 #include "product_fields.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/formats.h"
 #include "records/product.h"
@@ -46,6 +47,11 @@ const std::array<std::string_view, 45> kProductFields = {
     "Prod Dim Import (151,16,16)<7", "Prod Dim Manuf  (167,16,16)<8", "Studio Descrptn (11,60,60)!1",
     "Customer Desc   (71,60,60)!2",  "BRAND           (124,5,5)!3",   "Classif        (224,8,8)<d",
 };
+
+long long InfoRrp(double pricePoint, double factor) {
+    // llrint rounds in the default mode, to nearest with halves to even.
+    return std::llrint(pricePoint * factor + 0.5);
+}
 
 core::FieldDescriptor ProductField(std::string_view descriptor) {
     core::FieldDescriptor d = core::ParseFieldDescriptor(descriptor, kProductMarkers);

@@ -48,4 +48,8 @@ struct ListedProduct {
 std::string ColumnValue(const core::FieldDescriptor& field, const ListedProduct& p, bool tabFile,
                         double* stockValue = nullptr);
 
+// The recommended retail price of the product information file: the whole number nearest the
+// price point times the factor plus a half, an exact half going to the even number.
+long long InfoRrp(double pricePoint, double factor);
+
 } // namespace products
