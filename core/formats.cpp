@@ -57,11 +57,15 @@ std::string ZeroPadWhole(double value, int width) {
 }
 
 // Rounds away from zero at `half` of the last kept unit: add `half` from `threshold` up, subtract
-// it below, scale, drop the fraction, scale back. Doubles in exactly this order, so that amounts
-// already stored keep rounding the same way.
+// it below, scale, drop the fraction, scale back. A scaled value within a millionth of a whole unit
+// counts as that unit: 1.125 + 0.005 is 112.99999999999999 cents in doubles, and dropping the
+// fraction there would round an exact half cent down.
 double RoundAt(double amount, double threshold, double half, double scale) {
     double r = amount >= threshold ? amount + half : amount - half;
-    r = std::trunc(r * scale) / scale;
+    double scaled = r * scale;
+    const double nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) < 1e-6) scaled = nearest;
+    r = std::trunc(scaled) / scale;
     return r == 0 ? 0.0 : r; // no "-0"
 }
 

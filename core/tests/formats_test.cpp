@@ -31,8 +31,13 @@ TEST(FormatMoney, RoundsHalfAwayFromZeroAndFitsTheWidth) {
         {1234567.891, 8, "1234567."}, // too long: the end is cut off
         {2, 3, "2.0"},
         {99.999, 10, "    100.00"},
-        // The doubles order decides: 1.005 is stored just below itself, so it stays 1.00.
-        {1.005, 4, "1.00"},
+        // Half cents round away from zero although their doubles sit a hair below the half.
+        {1.005, 4, "1.01"},
+        {1.125, 4, "1.13"},
+        {-1.125, 5, "-1.13"},
+        {3 * 0.375, 4, "1.13"},
+        {2.675, 4, "2.68"},
+        {1.1249, 4, "1.12"},
         {1e15, 19, "1000000000000000.00"},
     };
     for (const auto& c : cases) {
@@ -51,6 +56,7 @@ TEST(Format4Dec, FillsFourDecimalsAndKeepsTheValueWhenTooLong) {
         {-0.1234, 6, "-0.123"},                     // ... or the sign
         {0.1234, 4, "0.12"},                        // ... or the point
         {123456, 4, "1234"},
+        {0.00125, 8, "  0.0013"},                   // an exact half rounds away from zero
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " in " << c.width);
@@ -62,7 +68,7 @@ TEST(Format4Dec, FillsFourDecimalsAndKeepsTheValueWhenTooLong) {
 TEST(RoundCents, AddsFromMinusHalfACentUp) {
     const std::vector<std::pair<double, double>> cases = {
         {-0.005, 0}, {-0.006, -0.01}, {0.004, 0},        {0.005, 0.01},
-        {-0.004, 0}, {12.345, 12.35}, {-12.345, -12.35},
+        {-0.004, 0}, {12.345, 12.35}, {-12.345, -12.35}, {1.125, 1.13}, {0.285, 0.29},
     };
     for (auto [amount, expected] : cases) {
         SCOPED_TRACE(amount);
