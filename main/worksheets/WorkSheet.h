@@ -75,8 +75,10 @@ class WorkSheet : public ui::Form {
     void WriteMouldingCutSheet();
     void WriteMouldingSummary();
     void WriteBackboardSummary();
-    // Written by the run as its last document when "Master Work Sheet" is ticked.
+    // Written by the run as its last document when "Master Work Sheet" is ticked: parts A and B.
     void WriteMasterSheet();
+    void WriteMasterPartA(bool descriptionOrder);
+    void WriteMasterPartB(bool descriptionOrder);
 
     // Clears the work list List3(1) and adds the entry `makeEntry` gives for each task of the
     // selected jobs (the task in WorkRecord, the job's List1 line start as its argument); an

@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include <QProcess>
+#include <QStringList>
+
 #include "core/numbered_files.h"
+#include "core/report/Printing.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "main/jobs/tests/jobs_fixture.h"
+#include "main/worksheets/WorkSheet.h"
+#include "platform/print/devices.h"
+#include "platform/print/print_dialog.h"
+#include "platform/ui/testing/ui_driver.h"
 #include "records/customer.h"
 #include "records/genled.h"
 #include "records/job.h"
@@ -129,6 +137,23 @@ inline void ExpectGolden(const std::string& name, const std::string& actual) {
     std::ostringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(actual, expected.str()) << "differs from " << path;
+}
+
+// "&Create Worksheet" printed on a PDF file by the report printer, the marking declined: the
+// pages as pdftotext reads them.
+inline QStringList PrintRunToPdf(ui::testing::UiDriver& ui, worksheets::WorkSheet& f, const std::string& pdf) {
+    ui.ExpectModal("Printing", [&](ui::Form& form) { ui.Click(static_cast<core::Printing&>(form).Command1); });
+    ui.ExpectPrintDialog([&](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
+        print::PrintChoice choice = offered;
+        choice.device = print::MakePdfFileDevice(pdf);
+        return choice;
+    });
+    ui.ExpectMsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbNo);
+    ui.Click(f.Command2);
+    QProcess process;
+    process.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
 }
 
 class WorksheetTest : public core_tests::DataFolderTest {

@@ -1,15 +1,11 @@
 // The worksheet run: report 200 with the cut sheets and summaries, the printer, and the
 // worksheet number written into the jobs.
-#include <QProcess>
 #include <QRegularExpression>
 #include <filesystem>
 
-#include "core/report/Printing.h"
 #include "core/update_lock.h"
 #include "main/worksheets/WorkSheet.h"
 #include "main/worksheets/worksheet_numbers.h"
-#include "platform/print/devices.h"
-#include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "worksheet_fixture.h"
 
@@ -130,22 +126,9 @@ TEST_F(WorksheetRunFixture, PrintedWorksheetReadsBackFromThePdf) {
     ui.Open(f);
     SelectAll(ui, f);
     Documents(ui, f, {kGlass, kMouldingSummary});
-    const std::string pdf = (folder.path() / "worksheet.pdf").string();
-    ui.ExpectModal("Printing", [&](ui::Form& form) { ui.Click(static_cast<core::Printing&>(form).Command1); });
-    ui.ExpectPrintDialog([&](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
-        print::PrintChoice choice = offered;
-        choice.device = print::MakePdfFileDevice(pdf);
-        return choice;
-    });
-    ui.ExpectMsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbNo);
-    ui.Click(f.Command2);
-
-    QProcess process;
-    process.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
-    ASSERT_GE(pages.size(), 2) << text.toStdString();
+    const QStringList pages = PrintRunToPdf(ui, f, (folder.path() / "worksheet.pdf").string());
+    const std::string text = pages.join('\f').toStdString();
+    ASSERT_GE(pages.size(), 2) << text;
     EXPECT_TRUE(pages[0].contains(QRegularExpression("Worksheet 00001211 \\(P\\) +Glass Cut Sheet Date 14-12-2026\\.")))
         << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(QRegularExpression("Job: +12 +ACME01 +Acme Galleries"))) << pages[0].toStdString();
