@@ -79,6 +79,8 @@ WorkSheet::WorkSheet() : ui::Form("WorkSheet") {
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { Command4_Click(); };
     Command5.On().Click = [this](int) { Command5_Click(); };
+    Command7.On().Click = [this](int) { Command7_Click(); };
+    Command8.On().Click = [this](int) { Command8_Click(); };
 }
 
 void WorkSheet::BuildLayout() {

@@ -55,6 +55,9 @@ class WorkSheet : public ui::Form {
     void BuildLayout();
     void Command1_Click();
     void Command2_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void PrintListw();
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();

@@ -4,9 +4,11 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/report/Printing.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
+#include "platform/ui/dialogs.h"
 
 namespace worksheets {
 
@@ -29,6 +31,17 @@ void WriteDocumentLine(std::string_view line) {
 
 void EndDocument() {
     core::ReportOutput().PrintLine("WorksheetNewPage");
+}
+
+bool PrintWorksheetReport() {
+    const bool written = core::ReportOutput().Close();
+    core::Busy = 0;
+    if (!written) {
+        ui::MsgBox("Report Error!");
+        return false;
+    }
+    ui::ShowModal(core::PrintingForm());
+    return true;
 }
 
 std::string RightAlignNumber(double value, int width) {

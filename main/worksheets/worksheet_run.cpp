@@ -7,7 +7,6 @@
 #include "WorkSheet.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
-#include "core/report/Printing.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -66,14 +65,7 @@ void WorkSheet::Command2_Click() {
     if (Check1(2).Value() == ui::vbChecked) WriteBackboardCutSheet();
     if (Check1(8).Value() == ui::vbChecked) WriteBackboardSummary();
     if (Check1(0).Value() == ui::vbChecked) WriteMasterSheet();
-    const bool written = core::ReportOutput().Close();
-    core::Busy = 0;
-    // A report cut short by a full disk must not be printed as the worksheet.
-    if (!written) {
-        ui::MsgBox("Report Error!");
-        return;
-    }
-    ui::ShowModal(core::PrintingForm());
+    if (!PrintWorksheetReport()) return;
     if (ui::MsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
     core::Busy = 1;
