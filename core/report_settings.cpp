@@ -19,6 +19,11 @@ std::string ReadReportSettings(long recordNo) {
 void WriteReportSettings(long recordNo, std::string_view settings) {
     OpenDataFile("config2", kSettingsFile, kReportSettingsLength);
     if (!IsFileOpen(kSettingsFile)) return;
+    // Records the file does not reach yet are written as blanks (what they read as), so that the
+    // file never holds zero bytes where a form expects text.
+    const long whole = FileLength(kSettingsFile) / kReportSettingsLength;
+    for (long r = whole + 1; r < recordNo; ++r)
+        WriteFileRecord(kSettingsFile, r, ReadTextRecord(kSettingsFile, r));
     WriteFileRecord(kSettingsFile, recordNo, PadRight(settings, kReportSettingsLength));
     CloseFile(kSettingsFile);
 }

@@ -12,7 +12,8 @@ inline constexpr int kReportSettingsLength = 128;
 // blanks. Uses file number 3 for the moment of the read.
 std::string ReadReportSettings(long recordNo);
 
-// Writes `settings` (blank-padded or cut to 128) as record `recordNo`; the file grows as needed.
+// Writes `settings` (blank-padded or cut to 128) as record `recordNo`; the file grows as needed,
+// with blank records before it.
 void WriteReportSettings(long recordNo, std::string_view settings);
 
 } // namespace core

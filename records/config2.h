@@ -26,6 +26,19 @@ inline const Layout JobReportSettings("config2",
                                       },
                                       false);
 
+// Record 16: the bulk pick location report.
+inline constexpr long kBulkPickSettingsRecord = 16;
+inline const Layout BulkPickSettings("config2",
+                                     {
+                                         {"DateFrom", 'C', 10},
+                                         {"DateTo", 'C', 10},
+                                         {"Unused1", 'C', 3},
+                                         // "Standard", "Consignment", "Proforma": Check1(0) .. Check1(2).
+                                         {"Kinds", 'C', 3},
+                                         {"Unused2", 'C', 102},
+                                     },
+                                     false);
+
 // Record 17: the products invoiced from jobs.
 inline constexpr long kJobProdSettingsRecord = 17;
 inline const Layout JobProdSettings("config2",

@@ -107,6 +107,7 @@ TEST_F(NumberedFilesTest, CloseAllFilesClosesEveryNumber) {
 TEST_F(NumberedFilesTest, ReportSettingsReadBlankWhereTheFileEndsAndKeepTheirRecord) {
     EXPECT_EQ(core::ReadReportSettings(16), std::string(128, ' '));
     core::WriteReportSettings(16, "01-07-2026");
+    EXPECT_EQ(folder.readFile("config2.dat"), std::string(15 * 128, ' ') + core::PadRight("01-07-2026", 128));
     core::WriteReportSettings(1, std::string(200, 'x'));
     EXPECT_EQ(core::ReadReportSettings(16), core::PadRight("01-07-2026", 128));
     EXPECT_EQ(core::ReadReportSettings(1), std::string(128, 'x'));

@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include "core/screen_registry.h"
+#include "main/products/BulkPic.h"
 #include "main/products/ProdList.h"
 #include "main/products/ProdSrch.h"
 #include "main/products/Product.h"
@@ -13,6 +14,7 @@ void RegisterScreens() {
     core::RegisterScreen<ProductGrp>("ProductGrp");
     core::RegisterScreen<Product>("Product");
     core::RegisterScreen<ProdList>("ProdList");
+    core::RegisterScreen<BulkPic>("BulkPic");
 }
 
 } // namespace products

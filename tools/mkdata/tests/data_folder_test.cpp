@@ -157,6 +157,7 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
     EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 3);
+    EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 6);
     // Every account the standard postings and the year-end carries name is there.
     std::set<std::string> codes;
     table::Code4* cb = table::code4initVB();
