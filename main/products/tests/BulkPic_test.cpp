@@ -1,5 +1,6 @@
 #include "main/products/BulkPic.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "core/formats.h"
@@ -12,6 +13,7 @@
 #include "records/invoice.h"
 #include "records/invprod.h"
 #include "records/product.h"
+#include "testing/golden.h"
 
 namespace products_tests {
 namespace {
@@ -239,24 +241,22 @@ TEST_F(BulkPicTest, SelectAllAfterDeselectingReportsEveryInvoiceByLocation) {
     EXPECT_EQ(f.List1.SelCount(), 5);
     ui.Click(f.Command1);
     ui.VerifyAllShown();
-    const std::vector<std::string> expected = {
-        " 8 60  2 3  6 9 1632 50 8",
-        "Bulk Pick Report from 01-03-2025 to 10-03-2025",
-        "# 1  Bulk Pick Report: ",
-        " Loc ProdCode  Description                       Number  ",
-        // Blank locations first: a product no longer in the table, then one without a location.
-        "     GONE      " + std::string(32, ' ') + "      3.00",
-        "     MAT-WHT   " + core::PadRight("Mat board white", 32) + "      1.00",
-        " A01 MLD-OAK20 " + core::PadRight("Oak moulding 20mm", 32) + "      8.00",
-        " B01 GLS-2MM   " + core::PadRight("Picture glass 2mm", 32) + "     10.00",
-        "# 1" + std::string(135, '_'),
-        std::string(13, ' ') + "6" + std::string(35, ' ') + "   22.00",
-    };
-    EXPECT_EQ(ReportLines(), expected);
+    // Blank locations first (a product no longer in the table, then one without a location),
+    // then A01 with 2 + 5 + 1 and B01; six lines read, 22 in all.
+    testing_support::ExpectGoldenFile(std::string(PRODUCTS_GOLDEN_DIR) + "bulk_pick_all_invoices.fil",
+                                      folder.readFile("ADreport72.fil"));
     // "Get Invoices" unticks "Select All".
     ui.Click(f.Command4(0));
     EXPECT_EQ(f.Check1(3).Value(), ui::vbUnchecked);
     EXPECT_EQ(f.List1.SelCount(), 0);
+
+    // While a report is being written the buttons do nothing and closing is refused.
+    core::Busy = 1;
+    ui.Click(f.Command2);
+    EXPECT_FALSE(f.Unload());
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(core::Busy, -1);
+    core::Busy = 0;
 
     ui.ExpectModal("RepShow2", [](ui::Form& viewer) { viewer.Unload(); });
     ui.Click(f.Command2);
@@ -324,11 +324,15 @@ TEST_F(BulkPicTest, ClosingKeepsTheDatesAndKindsOnly) {
     EXPECT_EQ(f.List3.ListIndex(), 0);
 }
 
-TEST_F(BulkPicTest, AShortSettingsFileKeepsWhatItHolds) {
+TEST_F(BulkPicTest, AShortSettingsFileKeepsWhatItHoldsAndAMissingTypeFileIsMade) {
     folder.writeFile("config2.dat", std::string(200, 'x'));
+    std::filesystem::remove(folder.path() / "ctype.dat");
     {
         BulkPic f;
         ui.Open(f);
+        // No ctype.dat: only all types, and the file is made empty.
+        EXPECT_EQ(f.List3.ListCount(), 1);
+        EXPECT_EQ(folder.readFile("ctype.dat"), "");
         EXPECT_EQ(f.Text1(0).Text(), "");
         ui.Click(f.Check1(1));
         ui.Click(f.Command3);

@@ -2,9 +2,6 @@
 // The worksheet screen's tables in a test's data folder: rows are gathered by the test, then
 // MakeTables() writes every table the screen opens (with the catalogue's tags).
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +25,7 @@
 #include "records/product.h"
 #include "records/specinst.h"
 #include "records/task.h"
+#include "testing/golden.h"
 
 namespace worksheet_tests {
 
@@ -123,20 +121,9 @@ class TaskRow {
     std::string r_;
 };
 
-// Compares `actual` with the golden file of that name in the tests' golden/ folder, byte for
-// byte. With CORVA_UPDATE_GOLDEN set the file is written instead (look at the difference before
-// committing it).
+// Compares `actual` with the golden file of that name in the tests' golden/ folder.
 inline void ExpectGolden(const std::string& name, const std::string& actual) {
-    const std::string path = WORKSHEET_GOLDEN_DIR + name;
-    if (std::getenv("CORVA_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path;
-    std::ostringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(actual, expected.str()) << "differs from " << path;
+    testing_support::ExpectGoldenFile(WORKSHEET_GOLDEN_DIR + name, actual);
 }
 
 // "&Create Worksheet" printed on a PDF file by the report printer, the marking declined: the
