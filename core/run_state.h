@@ -142,6 +142,10 @@ inline std::string PeriodTo;
 // 1 when a report screen sends its report to the printer rather than the viewer.
 inline int PrintRequested = 0;
 
+// The line-entry screens' line that the next entry replaces, -1 to add one; the comments
+// editor's record number of the entry chosen for change, 0 when none.
+inline int EditLineIndex = 0;
+
 // Type-ahead pick lists: 3 while the program itself writes a code box, 2 right after a single
 // match was written into it.
 inline int PickListState = 0;

@@ -16,6 +16,7 @@ DemoData SupervisorSetupDemoData();
 DemoData JobsDemoData();
 DemoData WorksheetDemoData();
 DemoData JobReportDemoData();
+DemoData SalesDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
@@ -28,6 +29,7 @@ DemoData AllDemoData() {
     Add(all, CustomerDemoData());
     Add(all, WorksheetDemoData());
     Add(all, JobReportDemoData());
+    Add(all, SalesDemoData());
     return all;
 }
 

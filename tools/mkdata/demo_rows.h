@@ -3,6 +3,7 @@
 // newcomer's first start shows working screens. Each subsystem adds its own in a file
 // demo_<subsystem>.cpp and lists its function in demo_rows.cpp.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/layout.h"
@@ -24,6 +25,15 @@ struct DemoData {
     std::vector<DemoTable> tables;
     std::vector<DemoFile> files;
 };
+
+// A record of the layout with these fields filled, the others blank.
+inline std::string DemoRecord(const records::Layout& layout,
+                              const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string record = layout.blankRecord();
+    for (const auto& [name, value] : fields)
+        layout.set(record, name, value);
+    return record;
+}
 
 // Every subsystem's demo rows and files.
 DemoData AllDemoData();

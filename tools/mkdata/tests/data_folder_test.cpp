@@ -2,12 +2,14 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/formats.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
@@ -15,6 +17,8 @@
 #include "records/catalogue.h"
 #include "records/customer.h"
 #include "records/genled.h"
+#include "records/prodmore.h"
+#include "records/quote.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
 #include "records/town.h"
@@ -223,6 +227,58 @@ TEST(DataFolderCreator, DemoTasksBelongToDemoJobsNumberedBeforeTheCounters) {
         EXPECT_EQ(task.size(), 500u);
         EXPECT_EQ(jobs.count(task.substr(1, 8)), 1u) << task.substr(1, 10);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataFolderCreator, QuoteAndStandardTextTablesHaveTheirRecordWidths) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
+    for (auto [name, width] : {std::pair{"Quote", 240},
+                               {"Qprod", 32},
+                               {"Qserv", 76},
+                               {"Qdeliv", 120},
+                               {"DelivIns", 112},
+                               {"ServDes", 56}})
+        EXPECT_EQ(TableShape(dir.prefix(), name), std::make_pair(width, 0L)) << name;
+}
+
+TEST(DataFolderCreator, DemoQuoteIsCommittedAndNumberedBeforeTheCounter) {
+    testing_support::TempDataFolder dir;
+    tools::DataFolderOptions options{dir.path().string(), false, true};
+    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    EXPECT_EQ(TableRecords(dir.prefix(), "ServDes").size(), 3u);
+    const auto quotes = TableRecords(dir.prefix(), "Quote");
+    ASSERT_FALSE(quotes.empty());
+    std::int32_t lastQuote = 0;
+    std::memcpy(&lastQuote, dir.readFile("number.dat").data() + 4 * 7, 4);
+
+    // The open lines of the committing quotes are counted in their kind's counter.
+    std::map<std::pair<std::string, int>, double> committed;
+    for (const std::string& quote : quotes) {
+        const std::string number = records::Quote.get(quote, "INVNUM");
+        EXPECT_LE(std::stol(number), lastQuote) << number;
+        const int position = records::QuoteCommitmentPosition(records::Quote.get(quote, "INVTYPE2")[0]);
+        if (records::Quote.get(quote, "CONVERTED") == "1" || position == 0) continue;
+        for (const std::string& line : TableRecords(dir.prefix(), "Qprod"))
+            if (records::Qprod.get(line, "INVNUM") == number && records::Qprod.get(line, "LINEFLAG") != "X")
+                committed[{records::Qprod.get(line, "PRODCODE"), position}] +=
+                    core::NumericValue(records::Qprod.get(line, "QTY"));
+    }
+    int checked = 0;
+    for (const std::string& more : TableRecords(dir.prefix(), "prodmore"))
+        for (const auto& [key, quantity] : committed)
+            if (records::Prodmore.get(more, "CODE") == key.first) {
+                EXPECT_DOUBLE_EQ(core::FieldVal8(more, key.second), quantity) << key.first;
+                ++checked;
+            }
+    EXPECT_GT(checked, 0);
+    const auto services = TableRecords(dir.prefix(), "Qserv");
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(records::Qserv.get(services[0], "LINEFLAG"), "0");
+    EXPECT_EQ(records::Qdeliv.get(TableRecords(dir.prefix(), "Qdeliv").at(0), "FLAG"), "1");
 }
 
 } // namespace
