@@ -21,6 +21,7 @@
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
+#include "stock_finishing.h"
 
 namespace worksheets {
 namespace {
@@ -79,6 +80,7 @@ WorkSheet::WorkSheet() : ui::Form("WorkSheet") {
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { Command4_Click(); };
     Command5.On().Click = [this](int) { Command5_Click(); };
+    Command6.On().Click = [this](int) { Command6_Click(); };
     Command7.On().Click = [this](int) { Command7_Click(); };
     Command8.On().Click = [this](int) { Command8_Click(); };
 }
@@ -387,6 +389,16 @@ void WorkSheet::Command4_Click() {
         GetJobs();
     }
     ui::SetMousePointer(ui::vbDefault);
+}
+
+void WorkSheet::Command6_Click() {
+    std::vector<std::string> selected;
+    for (int i = 0; i < List3(0).ListCount(); ++i)
+        if (List3(0).Selected(i)) selected.push_back(List3(0).List(i).substr(9, 8));
+    FinishStockJobs(selected);
+    // The finished jobs have left the query; the user queries again to see what is still open.
+    List3(0).Clear();
+    ui::MsgBox("Operation Complete!");
 }
 
 void WorkSheet::Command5_Click() {

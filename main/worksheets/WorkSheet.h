@@ -61,6 +61,7 @@ class WorkSheet : public ui::Form {
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
+    void Command6_Click();
     void List1_KeyPress(int& KeyAscii);
     void List1_MouseDown(int Button, int Y);
     void Text1_GotFocus(int Index);
