@@ -33,4 +33,19 @@ std::string TempDataFolder::readFile(const std::string& name) const {
     return s.str();
 }
 
+std::vector<std::string> TempDataFolder::readLines(const std::string& name) const {
+    std::vector<std::string> lines;
+    const std::string text = readFile(name);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at) + "(no CR LF)");
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
 } // namespace testing_support

@@ -2,6 +2,7 @@
 // A fresh data folder for one test, removed when the test ends.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -18,6 +19,9 @@ public:
     // Writes `bytes` into a file of the folder and returns its full path.
     std::string writeFile(const std::string& name, const std::string& bytes) const;
     std::string readFile(const std::string& name) const;
+    // The lines of a text file of the folder, each without its CR LF; a last line without one
+    // ends in "(no CR LF)".
+    std::vector<std::string> readLines(const std::string& name) const;
 
 private:
     std::filesystem::path path_;

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/report/Printing.h"
 #include "core/report/RepShow2.h"
+#include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
@@ -17,7 +18,6 @@
 #include "main/products/product_selection.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
-#include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -485,13 +485,7 @@ void ProdList::ProduceList() {
             ui::MsgBox("No Filename specified!");
             return;
         }
-        // The name is a file of the data folder, never a path elsewhere.
-        const std::string fileName = name + ".tab";
-        const bool isPath = name.find_first_of("/\\") != std::string::npos;
-        if (isPath || !out.Create(table::ResolveDataFile(core::DataFolder, fileName))) {
-            ui::MsgBox("Cannot create file " + core::DataFolder + fileName);
-            return;
-        }
+        if (!core::CreateTabFile(out, name)) return;
     } else if (core::OpenReportFile(core::ReportNumber) != 0) {
         ui::MsgBox("Report is being produced by another user!");
         return;
@@ -512,7 +506,7 @@ void ProdList::ProduceList() {
         core::Busy = 0;
         return;
     }
-    const ProductColumns columns = LayOutColumns(std::move(chosen));
+    const core::ReportColumns columns = core::LayOutColumns(std::move(chosen));
     core::ReportFontSize = columns.fontSize;
     const int stockValueColumn = [&] {
         for (size_t i = 0; i < columns.fields.size(); ++i)
@@ -520,20 +514,10 @@ void ProdList::ProduceList() {
         return -1;
     }();
 
-    if (tabFile) {
-        std::string headings;
-        for (const auto& f : columns.fields)
-            headings += core::PadRight(f.name, f.width) + separator;
-        out.PrintLine(headings);
-    } else {
-        out.PrintLine(columns.layoutLine);
-        out.PrintLine("Product List Report");
-        out.PrintLine("# 1" + Text1(18).Text());
-        std::string headings = " ";
-        for (const auto& f : columns.fields)
-            headings += core::PadRight(f.name, f.width) + " ";
-        out.PrintLine(headings);
-    }
+    if (tabFile)
+        out.PrintLine(core::ColumnLabels(columns, true));
+    else
+        core::WriteColumnReportHead(out, columns, "Product List Report", Text1(18).Text());
 
     const bool onSaleOnly = Ticked(Check1(2));
     long listed = 0;
@@ -586,8 +570,7 @@ void ProdList::ProduceList() {
     }
     Label1(kProgressLabel).SetVisible(false);
     core::Busy = 0;
-    // A report cut short by a full disk must not pass for a whole one.
-    if (!written) ui::MsgBox("Report Error!");
+    core::WarnIfUnwritten(written);
 }
 
 } // namespace products

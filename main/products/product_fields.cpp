@@ -17,10 +17,6 @@ std::string Mid(std::string_view record, int position, int length) {
     return core::PadRight(records::Mid(record, {position, length}), length);
 }
 
-std::string Number(int n, int width) {
-    return core::RightAlignNum(std::to_string(n), width);
-}
-
 // Computed RRP: the factor times the wholesale price point, plus a half, in whole dollars shown
 // with two zero cents.
 std::string RecommendedRetail(const ListedProduct& p) {
@@ -60,21 +56,6 @@ core::FieldDescriptor ProductField(std::string_view descriptor) {
         d.argument = 0;
     }
     return d;
-}
-
-ProductColumns LayOutColumns(std::vector<core::FieldDescriptor> fields) {
-    ProductColumns c;
-    c.fields = std::move(fields);
-    std::string columnPart;
-    for (const auto& f : c.fields) {
-        c.starts.push_back(c.end);
-        columnPart += Number(c.end, 3) + Number(f.width, 2);
-        c.end += f.width + 1;
-    }
-    c.fontSize = c.end + 1 < 80 ? 9 : c.end + 1 < 115 ? 8 : 7;
-    c.pageWidth = c.end + 2;
-    c.layoutLine = Number(c.fontSize, 2) + Number(c.pageWidth, 3) + columnPart;
-    return c;
 }
 
 std::string ColumnValue(const core::FieldDescriptor& f, const ListedProduct& p, bool tabFile,

@@ -1,6 +1,6 @@
 #pragma once
-// The fields the product list offers as field descriptors, their columns on the report line and
-// the value each shows for one product.
+// The fields the product list offers as field descriptors and the value each shows for one
+// product.
 #include <array>
 #include <string>
 #include <string_view>
@@ -19,19 +19,6 @@ extern const std::array<std::string_view, 45> kProductFields;
 // A descriptor of the product list read with its markers; "!" followed by 3 or a higher digit is
 // a plain field.
 core::FieldDescriptor ProductField(std::string_view descriptor);
-
-// The chosen fields on the report line: the first column starts at 2, each next one a blank
-// after the one before. `end` is where one more column would start.
-struct ProductColumns {
-    std::vector<core::FieldDescriptor> fields;
-    std::vector<int> starts;
-    int end = 2;
-    int fontSize = 9;
-    int pageWidth = 4;
-    // Font size (2), page width (3), then per column its start (3) and width (2).
-    std::string layoutLine;
-};
-ProductColumns LayOutColumns(std::vector<core::FieldDescriptor> fields);
 
 // What one listed product shows: its record, its prodmore and Product3 records (256 blanks when
 // missing), its group's name and the sell prices worked out for it.

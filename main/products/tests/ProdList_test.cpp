@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/screen_registry.h"
 #include "main/products/product_fields.h"
@@ -82,14 +83,14 @@ TEST(ProductFields, TheFortyFiveDescriptorsParseAsListed) {
 }
 
 TEST(ProductFields, ColumnsGiveTheLayoutLineFontAndPageWidth) {
-    const auto one = products::LayOutColumns({products::ProductField("Description     (15,32,32)")});
+    const auto one = core::LayOutColumns({products::ProductField("Description     (15,32,32)")});
     EXPECT_EQ(one.layoutLine, " 9 37  232");
     EXPECT_EQ(one.end, 35);
 
     std::vector<core::FieldDescriptor> all;
     for (auto d : products::kProductFields)
         all.push_back(products::ProductField(d));
-    const auto every = products::LayOutColumns(all);
+    const auto every = core::LayOutColumns(all);
     EXPECT_EQ(every.end, 637);
     EXPECT_EQ(every.fontSize, 7);
     EXPECT_EQ(every.pageWidth, 639);
@@ -104,7 +105,7 @@ TEST(ProductFields, ColumnsGiveTheLayoutLineFontAndPageWidth) {
     for (const auto& c : cases) {
         core::FieldDescriptor d;
         d.width = c.width;
-        EXPECT_EQ(products::LayOutColumns({d}).fontSize, c.font) << c.width;
+        EXPECT_EQ(core::LayOutColumns({d}).fontSize, c.font) << c.width;
     }
 }
 

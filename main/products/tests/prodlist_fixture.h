@@ -66,21 +66,7 @@ class ProdListTest : public ProductsTest {
             ui.Pick(f.List1(1), i);
     }
 
-    std::vector<std::string> Lines(const std::string& fileName) const {
-        std::vector<std::string> lines;
-        const std::string text = folder.readFile(fileName);
-        size_t at = 0;
-        while (at < text.size()) {
-            const size_t end = text.find("\r\n", at);
-            if (end == std::string::npos) {
-                lines.push_back(text.substr(at) + "(no CR LF)");
-                break;
-            }
-            lines.push_back(text.substr(at, end - at));
-            at = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines(const std::string& fileName) const { return folder.readLines(fileName); }
 
     ui::testing::UiDriver ui;
 };

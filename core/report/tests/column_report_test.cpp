@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/report/column_report.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "report_fixture.h"
+
+namespace {
+
+using report_tests::ReportFolder;
+
+core::FieldDescriptor Column(const char* name, int width) {
+    core::FieldDescriptor d;
+    d.name = name;
+    d.width = width;
+    return d;
+}
+
+TEST(ColumnReport, HeadLinesAndLabelsFollowTheColumns) {
+    ReportFolder data;
+    const core::ReportColumns columns =
+        core::LayOutColumns({Column("CODE", 6), Column("A rather long label", 4)});
+    EXPECT_EQ(columns.starts, (std::vector<int>{2, 9}));
+    EXPECT_EQ(columns.layoutLine, " 9 16  2 6  9 4");
+    EXPECT_EQ(core::ColumnLabels(columns, true), "CODE  \tA ra\t");
+
+    core::ReportWriter out;
+    ASSERT_TRUE(out.Create(data.folder.prefix() + "head.fil"));
+    core::WriteColumnReportHead(out, columns, "Some Report", "Heading ");
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(data.folder.readFile("head.fil"),
+              " 9 16  2 6  9 4\r\nSome Report\r\n# 1Heading \r\n CODE   A ra \r\n");
+}
+
+TEST(ColumnReport, TabFileStaysInTheDataFolder) {
+    ReportFolder data;
+    ui::testing::UiDriver ui;
+    data.folder.writeFile("Kept.tab", "earlier run\r\n");
+    std::filesystem::create_directory(data.folder.path() / "Folder.tab");
+
+    // Refused names and a file that cannot be created leave every file as it was.
+    for (const char* name : {"../Kept", "sub/Kept", "..\\Kept", "Folder"}) {
+        SCOPED_TRACE(name);
+        core::ReportWriter out;
+        ui.ExpectMsgBox("Cannot create file " + data.folder.prefix() + name + ".tab");
+        EXPECT_FALSE(core::CreateTabFile(out, name));
+        ui.VerifyAllShown();
+        EXPECT_FALSE(out.IsOpen());
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.folder.path().parent_path() / "Kept.tab"));
+    EXPECT_EQ(data.folder.readFile("Kept.tab"), "earlier run\r\n");
+
+    // An existing file is found whatever its case, and emptied.
+    core::ReportWriter out;
+    ASSERT_TRUE(core::CreateTabFile(out, "KEPT"));
+    out.PrintLine("new");
+    {
+        // Another run writing the same file meanwhile is refused.
+        core::ReportWriter second;
+        ui.ExpectMsgBox("Cannot create file " + data.folder.prefix() + "kept.tab");
+        EXPECT_FALSE(core::CreateTabFile(second, "kept"));
+        ui.VerifyAllShown();
+    }
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(data.folder.readFile("Kept.tab"), "new\r\n");
+}
+
+} // namespace
