@@ -149,6 +149,9 @@ inline int EditLineIndex = 0;
 // Type-ahead pick lists: 3 while the program itself writes a code box, 2 right after a single
 // match was written into it.
 inline int PickListState = 0;
+// 1 while a key of a document or job screen took its customer from the customer search or the
+// customer editor: the customer box then shows no type-ahead list and keeps the focus.
+inline int PickListOff = 0;
 // 1 once the product pick list has written a product into its caller's box.
 inline int ProductPicked = 0;
 // The text of the entry a pick list or the product search picked.

@@ -64,4 +64,11 @@ inline std::array<double, 7> JobTaskTotals{};
 // The date of the job being edited (yyyymmdd).
 inline std::string JobDate;
 
+// Empties JobNumber and JobCharges and sets JobTaskTotals to 0: no job is attached.
+inline void ClearJobCharges() {
+    JobNumber.clear();
+    JobCharges = {};
+    JobTaskTotals = {};
+}
+
 } // namespace jobs
