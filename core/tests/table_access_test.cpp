@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/browse.h"
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "platform/table/file_io.h"
@@ -245,6 +246,26 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
         EXPECT_EQ(StoredRecord(2), Cust("000100", "ALPHA")) << c.what;
         EXPECT_EQ(StoredRecord(4), "(missing)") << c.what;
     }
+}
+
+TEST_F(TableAccessTest, BrowseStepsStopAtEitherEndOfTheTagOrder) {
+    using enum core::BrowseStep;
+    OpenTable("customer", kSlot, "CODE", kSlot);
+    // Each step from where the one before left the table, in CODE order.
+    struct Step {
+        core::BrowseStep step;
+        const char* code;
+    } steps[] = {{Last, "000300"}, {Next, "000300"}, {Previous, "000200"}, {First, "000100"},
+                 {Previous, "000100"}, {Next, "000200"}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(core::BrowseTable(Customer(), s.step), table::r4success) << s.code;
+        EXPECT_EQ(kCustomer.get(GetRecord(kSlot), "CODE"), s.code);
+    }
+
+    MakeCustomerTable({});
+    OpenTable("customer", kSlot, "CODE", kSlot);
+    for (auto step : {First, Last, Next, Previous})
+        EXPECT_EQ(core::BrowseTable(Customer(), step), table::r4eof);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/browse.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
@@ -463,23 +464,10 @@ void Customer::Command2_Click() {
 }
 
 void Customer::Command5_Click(int Index) {
-    table::Data4* customers = Customers();
-    switch (Index) {
-    case 0:
-        // Past the last customer the last stays on the screen, past the first the first.
-        if (table::d4skip(customers, 1) == table::r4eof) table::d4bottom(customers);
-        break;
-    case 1:
-        if (table::d4skip(customers, -1) != table::r4success) table::d4top(customers);
-        break;
-    case 2:
-        if (table::d4top(customers) != table::r4success) return;
-        break;
-    default:
-        if (table::d4bottom(customers) != table::r4success) return;
-        break;
-    }
-    if (table::d4recCount(customers) == 0) return;
+    using enum core::BrowseStep;
+    constexpr core::BrowseStep kButtons[] = {Next, Previous, First, Last};
+    // An empty table leaves the screen as it is.
+    if (core::BrowseTable(Customers(), kButtons[std::clamp(Index, 0, 3)]) != table::r4success) return;
     DisplayCust();
 }
 

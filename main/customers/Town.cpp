@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/browse.h"
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -101,19 +102,16 @@ void Town::Command1_Click(int Index) {
         break;
     }
     case 1:
-        rc = table::d4top(towns);
+        rc = core::BrowseTable(towns, core::BrowseStep::First);
         break;
     case 2:
-        // Past the last town the last stays shown.
-        rc = table::d4skip(towns, 1);
-        if (rc == table::r4eof) rc = table::d4bottom(towns);
+        rc = core::BrowseTable(towns, core::BrowseStep::Next);
         break;
     case 3:
-        rc = table::d4bottom(towns);
+        rc = core::BrowseTable(towns, core::BrowseStep::Last);
         break;
     default:
-        rc = table::d4skip(towns, -1);
-        if (rc != table::r4success) rc = table::d4top(towns);
+        rc = core::BrowseTable(towns, core::BrowseStep::Previous);
         break;
     }
     core::LastResult = static_cast<std::int16_t>(rc);

@@ -1,10 +1,13 @@
 #include "Product.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/browse.h"
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
@@ -487,22 +490,9 @@ void Product::Command3_Click() {
 }
 
 void Product::Command5_Click(int Index) {
-    table::Data4* products = core::DataHandles[kProductSlot];
-    switch (Index) {
-    case 0:
-        table::d4top(products);
-        break;
-    case 1:
-        table::d4bottom(products);
-        break;
-    case 2:
-        // Past the last product the last one stays on display.
-        if (table::d4skip(products, 1) == table::r4eof) table::d4bottom(products);
-        break;
-    default:
-        table::d4skip(products, -1);
-        break;
-    }
+    using enum core::BrowseStep;
+    constexpr core::BrowseStep kButtons[] = {First, Last, Next, Previous};
+    core::BrowseTable(core::DataHandles[kProductSlot], kButtons[std::clamp(Index, 0, 3)]);
     DisplayProd();
 }
 

@@ -1,9 +1,12 @@
 #include "ProductGrp.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/browse.h"
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -250,22 +253,9 @@ void ProductGrp::Command3_Click() {
 }
 
 void ProductGrp::Command5_Click(int Index) {
-    table::Data4* groups = core::DataHandles[kProdGrpSlot];
-    switch (Index) {
-    case 0:
-        table::d4top(groups);
-        break;
-    case 1:
-        table::d4bottom(groups);
-        break;
-    case 2:
-        // Past the last group the last one stays on display.
-        if (table::d4skip(groups, 1) == table::r4eof) table::d4bottom(groups);
-        break;
-    default:
-        table::d4skip(groups, -1);
-        break;
-    }
+    using enum core::BrowseStep;
+    constexpr core::BrowseStep kButtons[] = {First, Last, Next, Previous};
+    core::BrowseTable(core::DataHandles[kProdGrpSlot], kButtons[std::clamp(Index, 0, 3)]);
     DisplayGrp();
 }
 
