@@ -28,6 +28,11 @@ void SetDocumentScreen(int documentKind, DocumentScreen* screen) {
     Screens()[static_cast<size_t>(documentKind)] = screen;
 }
 
+DocumentScreen* DocumentScreenOf(int documentKind) {
+    if (documentKind < 0 || documentKind > 1) return nullptr;
+    return Screens()[static_cast<size_t>(documentKind)];
+}
+
 void DocumentTotals(const DocumentScreen& screen) {
     auto& t = core::DocumentTotalArray;
     t.fill(0);

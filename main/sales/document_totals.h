@@ -17,11 +17,15 @@ class DocumentScreen {
     virtual std::string DepositText() const = 0;
     // The discount box's text as typed (an amount, or a percentage with "%").
     virtual std::string DiscountText() const = 0;
+    // Shows the number of the current stock job (the quote screen's "Current Stock Job").
+    virtual void ShowStockJob(const std::string& jobNumber) { (void)jobNumber; }
 };
 
 // The screen DocumentTotals reads for DocumentKind 0 (invoice) or 1 (quote); nullptr when the
 // screen closes.
 void SetDocumentScreen(int documentKind, DocumentScreen* screen);
+// The screen registered for the kind, nullptr when none is loaded.
+DocumentScreen* DocumentScreenOf(int documentKind);
 
 // Fills DocumentTotalArray (1..11) and GstRate from the lines, the screen, the attached job's
 // totals and DocumentDate. Nothing is rounded.
