@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace table {
 struct Code4;
@@ -91,6 +92,16 @@ inline std::array<double, 12> DocumentTotalArray{};
 // The totals of a stored invoice or quote, elements 1..4 (StoredInvoiceTotals): 1 nett ex GST,
 // 2 GST, 3 cost, 4 total discount.
 inline std::array<double, 5> StoredTotals{};
+
+// The invoice editor's save working lines (0..250); emptied with the quote editor's lines.
+inline std::vector<std::string> LineScratchA;
+// The document the invoice or quote editor holds: 0 a new one; the quote editor 1 for a stored
+// quote loaded.
+inline int DocumentState = 0;
+// 1 while the receipts screen takes a deposit for the invoice or quote editor.
+inline int DepositMode = 0;
+// The last unfinished invoice made from a quote, shown when the invoice editor opens.
+inline std::string LastConvertedInvoice;
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).

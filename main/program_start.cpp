@@ -16,6 +16,7 @@
 #include "main/jobs/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
+#include "main/sales/screens.h"
 #include "main/worksheets/screens.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
@@ -96,6 +97,7 @@ void Main() {
     products::RegisterScreens();
     customers::RegisterScreens();
     worksheets::RegisterScreens();
+    sales::RegisterScreens();
     RunMenus();
 }
 

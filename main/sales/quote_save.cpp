@@ -1,0 +1,400 @@
+#include "quote_save.h"
+
+#include <algorithm>
+
+#include "commitments.h"
+#include "core/document_counters.h"
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "document_lines.h"
+#include "document_totals.h"
+#include "main/customers/customer_fields.h"
+#include "main/jobs/job_records.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
+#include "platform/table/table.h"
+#include "quote_slots.h"
+#include "records/customer.h"
+#include "records/invoice.h"
+#include "records/job.h"
+#include "records/quote.h"
+#include "records/task.h"
+
+namespace sales {
+namespace {
+
+using namespace quote_slots;
+
+constexpr int kQuoteCounter = 8;
+constexpr const char* kNoAccess = "You have No Access to this function!";
+constexpr const char* kConverted = "Quote has been Converted to an Invoice!";
+constexpr const char* kNotStored =
+    "The Quote number specified does NOT exist!\rLeave the Quote number blank to create a new quote.";
+constexpr const char* kChanged =
+    "This quote was changed at another desk since it was loaded!  Nothing was saved."
+    "  Load the quote again and make your changes.";
+
+table::Data4* Slot(int slot) {
+    return core::DataHandles[static_cast<size_t>(slot)];
+}
+
+std::string Mid(std::string_view text, int position, int length) {
+    const auto start = static_cast<size_t>(position - 1);
+    if (start >= text.size()) return {};
+    return std::string(text.substr(start, static_cast<size_t>(length)));
+}
+
+void Put(std::string& record, int position, std::string_view value) {
+    const auto start = static_cast<size_t>(position - 1);
+    if (record.size() < start + value.size()) record.resize(start + value.size(), ' ');
+    record.replace(start, value.size(), value);
+}
+
+bool IsNewQuote(const QuoteEntry& entry) {
+    return core::NumericValue(entry.number) == 0;
+}
+
+// A money field of 8 places holds -9999.99 to 99999.99.
+bool FitsEightPlaces(double amount) {
+    return amount >= -9999.99 && amount <= 99999.99;
+}
+
+// The job's totals (1), (2), (4) and (3) from the tasks of the temp task file.
+void TotalTaskFile() {
+    auto& t = jobs::JobTaskTotals;
+    t[1] = t[2] = t[3] = t[4] = 0;
+    for (long k = 1; k <= jobs::TaskCount(); ++k) {
+        jobs::ReadTask(k);
+        const int quantity = core::ParseInt(Mid(jobs::TaskBuffer, 57, 4));
+        t[1] += quantity * core::FieldVal8(jobs::TaskBuffer, 62);
+        t[2] += quantity * core::FieldVal8(jobs::TaskBuffer, 70);
+        t[4] += quantity * core::FieldVal8(jobs::TaskBuffer, 78);
+    }
+    t[3] = t[4] + t[2];
+}
+
+bool HasJob(const QuoteEntry& entry) {
+    return entry.listedTasks > 0 || core::NumericValue(jobs::JobNumber) > 0;
+}
+
+// The job record and every task of the number.
+void DeleteJobAndTasks(const std::string& jobNumber) {
+    if (jobs::FindJob(jobNumber, kJob) == 0) table::d4delete(Slot(kJob));
+    SelectTag(kTask, kTask);
+    while (core::FindRecord(jobNumber, kTask) == 0)
+        table::d4delete(Slot(kTask));
+}
+
+void WriteJobAndTasks(const QuoteEntry& entry, const QuoteSave& save) {
+    jobs::JobHeader job;
+    job.jobNumber = jobs::JobNumber;
+    job.jobType = records::kQuoteJob;
+    job.taxCode = static_cast<char>('0' + entry.taxCode);
+    job.date = jobs::JobCharges[1];
+    job.dueDate = jobs::JobCharges[2];
+    // The job belongs to the customer chosen on the screen, a branch rather than its head office.
+    job.customerCode =
+        save.branchCode.empty() ? records::Customer.get(save.customerRecord, "CODE") : save.branchCode;
+    job.trade = core::PriceLevel != 0 ? '1' : '0';
+    job.discount = jobs::JobCharges[3];
+    job.totalCost = jobs::JobTaskTotals[1];
+    job.totalEx = jobs::JobTaskTotals[2];
+    job.totalGst = jobs::JobTaskTotals[4];
+    jobs::WriteJob(job, kJob);
+    for (long i = 1; i <= jobs::TaskCount(); ++i) {
+        jobs::ReadTask(i);
+        std::string task = jobs::TaskBuffer;
+        std::replace(task.begin(), task.end(), '\0', ' ');
+        records::Task.set(task, "JOBNUM", jobs::JobNumber);
+        records::Task.set(task, "TASKNUM", core::ToHex2(std::to_string(i)));
+        core::RecordBuffer = task;
+        core::WriteRecord(kTask, 0);
+    }
+}
+
+std::string DrawQuoteNumber() {
+    std::string number;
+    do {
+        number = core::NextNumber(kQuoteCounter, 1);
+    } while (!number.empty() && core::FindRecord(number, kQuote) == 0);
+    return number;
+}
+
+// Every record of the number on the slot's INVNUM tag, in tag order.
+void CollectLines(int slot, const std::string& number, std::vector<std::string>& into) {
+    table::Data4* t = Slot(slot);
+    table::d4tagSelect(t, core::TagHandles[static_cast<size_t>(slot)]);
+    for (int rc = table::d4seek(t, number); rc == table::r4success; rc = table::d4skip(t, 1)) {
+        const std::string record = core::GetRecord(slot);
+        if (Mid(record, 2, 8) != number) break;
+        into.push_back(record);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> StoredQuoteLines(const std::string& number) {
+    std::vector<std::string> stored;
+    if (core::FindRecord(number, kQuote) != 0) return stored;
+    stored.push_back(core::RecordBuffer);
+    for (int slot : {kQprod, kQserv, kQdeliv})
+        CollectLines(slot, number, stored);
+    return stored;
+}
+
+QuoteSave CheckQuoteSave(QuoteEntry& entry) {
+    QuoteSave save;
+    std::string& message = save.message;
+    if (core::DocumentDate.empty()) message = "You must specify a Valid Date!";
+    if (core::UserLevel > 3) message = kNoAccess;
+    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1)
+        message = "You can select one type only!!";
+    const bool present =
+        core::NumericValue(entry.customerCode) != 0 || entry.customerCode == records::kCashCustomerCode;
+    core::MasterRecord.clear();
+    if (!present || core::FindRecord(entry.customerCode, kCustomer) != 0) {
+        message = "Customer Not Found!";
+    } else {
+        core::MasterRecord = core::RecordBuffer;
+        save.repCode = records::Customer.get(core::MasterRecord, "REPCODE");
+        const std::string headOffice = records::Customer.get(core::MasterRecord, "HEADOFFICE");
+        if (core::NumericValue(headOffice) != 0) {
+            save.branchCode = records::Customer.get(core::MasterRecord, "CODE");
+            if (core::FindRecord(headOffice, kCustomer) != 0)
+                message = "Customer file references a non existent Head Office!";
+            else
+                core::MasterRecord = core::RecordBuffer;
+        }
+    }
+    save.customerRecord = core::MasterRecord;
+    if (entry.printAsPdf && customers::CustomerEmail(core::MasterRecord).empty()) {
+        save.noEmailAddress = true;
+        entry.printAsPdf = false;
+    }
+    if (message.empty() && !IsNewQuote(entry) && core::FindRecord(entry.number, kQuote) != 0)
+        message = kNotStored;
+    if (!message.empty()) return save;
+
+    // Amounts that the header's money fields cannot hold are refused before anything is written.
+    if (HasJob(entry)) TotalTaskFile();
+    DocumentTotals();
+    const auto& t = core::DocumentTotalArray;
+    for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
+                          jobs::JobTaskTotals[2], jobs::JobTaskTotals[4]})
+        if (!FitsEightPlaces(amount)) {
+            message = "Amount too large!";
+            return save;
+        }
+
+    if (!HasJob(entry)) return save;
+    jobs::JobNumber = jobs::JobCharges[0];
+    const bool stored = core::NumericValue(jobs::JobNumber) != 0;
+    save.job = stored ? QuoteSave::Job::Replace : QuoteSave::Job::New;
+    if (jobs::TaskCount() == 0) {
+        if (!stored || jobs::FindJob(jobs::JobNumber, kJob) != 0)
+            message = "No Tasks entered!";
+        else
+            save.job = QuoteSave::Job::Delete;
+    }
+    if (jobs::JobCharges[1] == std::string(8, ' ') || jobs::JobCharges[2] == std::string(8, ' ') ||
+        jobs::JobCharges[1].empty() || jobs::JobCharges[2].empty())
+        message = "Date(s) missing for Job!";
+    if (!message.empty() || !stored) return save;
+    if (jobs::FindJob(jobs::JobNumber, kJob) == 0 &&
+        !core::Trim(records::Job.get(core::RecordBuffer, "INVOICENUM")).empty()) {
+        message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
+        return save;
+    }
+    save.jobQuestion = std::string("About to ") +
+                       (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
+                       " existing Job Details!  Proceed?";
+    return save;
+}
+
+void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
+    core::LockUpdates();
+    const bool isNew = IsNewQuote(entry);
+    std::string header = records::Quote.blankRecord();
+    long recordNo = 0;
+    int storedKind = 0;
+    std::vector<std::string> converted;
+    if (!isNew) {
+        const std::vector<std::string> stored = StoredQuoteLines(entry.number);
+        if (stored.empty())
+            save.message = kNotStored;
+        else if (records::Quote.get(stored[0], "CONVERTED") == "1")
+            save.message = kConverted;
+        else if (stored[0] != entry.loadedHeader ||
+                 !std::equal(stored.begin() + 1, stored.end(), entry.loadedLines.begin(),
+                             entry.loadedLines.end()))
+            save.message = kChanged;
+    }
+    // Another desk may have invoiced the job since the question was asked.
+    if (save.message.empty() && (save.job == QuoteSave::Job::Replace || save.job == QuoteSave::Job::Delete) &&
+        jobs::FindJob(jobs::JobNumber, kJob) == 0 &&
+        !core::Trim(records::Job.get(core::RecordBuffer, "INVOICENUM")).empty())
+        save.message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
+    if (!save.message.empty()) {
+        core::CloseFile(core::kUpdateLockFile);
+        return;
+    }
+
+    switch (save.job) {
+    case QuoteSave::Job::None:
+        break;
+    case QuoteSave::Job::New:
+        jobs::JobNumber = jobs::DrawJobNumber(kJob);
+        WriteJobAndTasks(entry, save);
+        break;
+    case QuoteSave::Job::Replace:
+        DeleteJobAndTasks(jobs::JobNumber);
+        WriteJobAndTasks(entry, save);
+        break;
+    case QuoteSave::Job::Delete:
+        DeleteJobAndTasks(jobs::JobNumber);
+        // The quote no longer names the job it had.
+        jobs::ClearJobCharges();
+        break;
+    }
+
+    if (isNew) {
+        save.number = DrawQuoteNumber();
+    } else {
+        save.number = entry.number;
+        core::FindRecord(entry.number, kQuote);
+        header = core::RecordBuffer;
+        recordNo = table::d4recNoLow(Slot(kQuote));
+        storedKind = core::ParseInt(records::Quote.get(header, "INVTYPE2"));
+        table::Data4* lines = Slot(kQprod);
+        for (int rc = table::d4seek(lines, entry.number); rc == table::r4success;
+             rc = table::d4skip(lines, 1)) {
+            const std::string record = core::GetRecord(kQprod);
+            if (records::Qprod.get(record, "INVNUM") != entry.number) break;
+            if (records::Qprod.get(record, "LINEFLAG") == "X") converted.push_back(record);
+        }
+    }
+
+    DocumentTotals();
+    const auto& t = core::DocumentTotalArray;
+    const records::Layout& q = records::Quote;
+    const char kind =
+        records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
+    const bool allConverted =
+        ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 && !converted.empty();
+    q.set(header, "INVNUM", save.number);
+    q.set(header, "CONVERTED", allConverted ? "1" : "0");
+    q.set(header, "UNFINISHED", allConverted ? "1" : "0");
+    q.set(header, "TRADE", core::PriceLevel != 0 ? "1" : "0");
+    q.set(header, "INVTYPE2", std::string(1, kind));
+    q.set(header, "TAXCODE", std::to_string(entry.taxCode));
+    q.set(header, "DATE", core::DocumentDate);
+    q.set(header, "CUSTCODE", records::Customer.get(save.customerRecord, "CODE"));
+    q.set(header, "BRANCHCODE", save.branchCode);
+    q.set(header, "REPCODE", save.repCode);
+    q.set(header, "REFERENCE", core::PadRight(entry.reference, 30));
+    const std::string order = core::PadRight(entry.orderNumber, 13);
+    q.set(header, "ORDERNUM", order.substr(0, 10));
+    q.set(header, "DEPT", core::PadRight(entry.department, 6));
+    q.set(header, "DEPOSIT", core::FormatMoney(core::NumericValue(entry.deposit), 8));
+    q.set(header, "DISCOUNT", core::PadRight(entry.discount, 8));
+    q.set(header, "COSTTOTAL", core::FormatMoney(t[3], 8));
+    q.set(header, "PRODTOTAL", core::FormatMoney(t[4], 8));
+    q.set(header, "SERVTOTAL", core::FormatMoney(t[5], 8));
+    q.set(header, "GST", core::FormatMoney(t[10], 8));
+    q.set(header, "JOBNUM", core::PadRight(jobs::JobNumber, 8));
+    q.set(header, "JOBDISC", core::PadRight(jobs::JobCharges[3], 8));
+    q.set(header, "JOBCOST", core::FormatMoney(jobs::JobTaskTotals[1], 8));
+    q.set(header, "JOBTOTAL", core::FormatMoney(jobs::JobTaskTotals[2], 8));
+    if (isNew || entry.webQuoteFlag == 1)
+        Put(header, records::kInvoiceCreatedByPosition, core::PadRight(core::UserId, 2) + core::Today);
+    Put(header, records::kInvoiceUrgentPosition, entry.urgent ? "1" : "0");
+    Put(header, records::kInvoiceIdOrderPosition, entry.idOrder ? "1" : "0");
+    Put(header, records::kInvoiceOrderTailPosition, order.substr(10, 3));
+    q.set(header, "EMAIL", core::PadRight(entry.email, 44));
+    q.set(header, "DISCBASE", core::FormatMoney(t[11], 7));
+    core::RecordBuffer = header;
+    core::WriteRecord(kQuote, recordNo);
+    save.header = core::PadRight(header, q.recordWidth());
+
+    if (!isNew) DeleteOrig(save.number, storedKind);
+    const int commitment = records::QuoteCommitmentPosition(kind);
+    for (const std::string& line : ProductLines) {
+        if (line.empty()) break;
+        core::RecordBuffer = StoredProductLine(save.number, line);
+        core::WriteRecord(kQprod, 0);
+        if (commitment != 0)
+            AdjustCommitment(ProductLineCode(line), commitment, core::NumericValue(Mid(line, 44, 4)), false);
+    }
+    for (const std::string& record : converted) {
+        core::RecordBuffer = record;
+        core::WriteRecord(kQprod, 0);
+    }
+    for (const std::string& line : ServiceLines) {
+        if (line.empty()) break;
+        core::RecordBuffer = StoredServiceLine(save.number, line);
+        core::WriteRecord(kQserv, 0);
+    }
+    for (const auto& [flag, text] :
+         {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
+        if (core::Trim(*text).empty()) continue;
+        core::RecordBuffer = " " + save.number + flag + core::PadRight(*text, 110);
+        core::WriteRecord(kQdeliv, 0);
+    }
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+void DeleteOrig(const std::string& number, int storedKind) {
+    const int commitment = storedKind >= 0 && storedKind < 4
+                               ? records::QuoteCommitmentPosition(static_cast<char>('0' + storedKind))
+                               : 0;
+    for (int slot : {kQprod, kQserv, kQdeliv}) {
+        table::d4tagSelect(Slot(slot), core::TagHandles[static_cast<size_t>(slot)]);
+        while (core::FindRecord(number, slot) == 0) {
+            const std::string record = core::RecordBuffer;
+            const long recordNo = table::d4recNoLow(Slot(slot));
+            if (slot == kQprod && commitment != 0 && records::Qprod.get(record, "LINEFLAG") != "X") {
+                AdjustCommitment(records::Qprod.get(record, "PRODCODE"), commitment,
+                                 -StoredLineQuantity(record), true);
+                table::d4go(Slot(slot), recordNo);
+            }
+            table::d4delete(Slot(slot));
+        }
+    }
+}
+
+QuoteDelete CheckQuoteDelete(const std::string& number) {
+    QuoteDelete del;
+    if (core::NumericValue(number) == 0)
+        del.message = "No Quote to delete!";
+    else if (core::FindRecord(number, kQuote) != 0)
+        del.message = "Quote does not exist!";
+    if (core::UserLevel > 3) del.message = kNoAccess;
+    if (!del.message.empty()) return del;
+    del.jobNumber = records::Quote.get(core::RecordBuffer, "JOBNUM");
+    if (core::NumericValue(del.jobNumber) != 0)
+        del.jobQuestion = "Delete Job " + del.jobNumber + " attached to this quote?";
+    return del;
+}
+
+void DeleteQuote(const std::string& number, QuoteDelete& del) {
+    core::LockUpdates();
+    if (core::FindRecord(number, kQuote) != 0) {
+        del.message = "Quote does not exist!";
+        core::CloseFile(core::kUpdateLockFile);
+        return;
+    }
+    const std::string header = core::RecordBuffer;
+    const int storedKind = core::ParseInt(records::Quote.get(header, "INVTYPE2"));
+    // Only the job the question named, and only while the stored quote still names it.
+    if (del.deleteJob && core::NumericValue(del.jobNumber) != 0 &&
+        records::Quote.get(header, "JOBNUM") == del.jobNumber)
+        DeleteJobAndTasks(del.jobNumber);
+    DeleteOrig(number, storedKind);
+    if (core::FindRecord(number, kQuote) == 0) table::d4delete(Slot(kQuote));
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+} // namespace sales

@@ -1,0 +1,80 @@
+#pragma once
+// Saving and deleting a quote: the checks and questions run first, then one update under the
+// update lock writes the quote's job, header, lines and stock commitments (or removes them). The
+// quote editor gathers what it shows into QuoteEntry, asks what the steps tell it to ask and
+// shows their messages with the lock released.
+#include <string>
+#include <vector>
+
+namespace sales {
+
+// What the save reads of the quote editor.
+struct QuoteEntry {
+    std::string number;       // the number box: "00000000" for a new quote
+    std::string customerCode; // the customer code shown ("$$$$$$" the cash customer)
+    std::string orderNumber;  // up to 13 characters
+    std::string department;
+    std::string reference;
+    std::string discount; // as typed
+    std::string email;
+    std::string deposit; // as shown
+    int taxCode = 0;     // the tax-code list index
+    std::string comment;
+    std::string deliveryInstruction;
+    bool printAsPdf = false;
+    bool unpaidProforma = false, awaitingOrder = false, trueQuote = false;
+    bool urgent = false, idOrder = false;
+    int listedTasks = 0; // lines of the job's task list
+    int webQuoteFlag = 0;
+    // The stored quote as the editor loaded it: its header and its Qprod, Qserv and Qdeliv
+    // records; empty for a new quote.
+    std::string loadedHeader;
+    std::vector<std::string> loadedLines;
+};
+
+// The stored quote's header and every line record of it, as they stand in the editor's tables
+// (slot 4 on INVNUM; Qprod 6, Qserv 7, Qdeliv 8): what a save compares with what was loaded.
+std::vector<std::string> StoredQuoteLines(const std::string& number);
+
+struct QuoteSave {
+    std::string message;         // a refusal to show; nothing was stored
+    bool noEmailAddress = false; // "Print as PDF" without an address: the tick is cleared
+    std::string jobQuestion;     // to ask (Yes/No) before the update; No ends the save quietly
+    std::string number;          // the quote stored
+    std::string header;          // the header as written
+    // Worked out by the checks for the update.
+    std::string customerRecord; // the head office when the customer has one
+    std::string branchCode;
+    std::string repCode;
+    enum class Job { None, New, Replace, Delete } job = Job::None;
+};
+
+// The checks of a save, in order, a later failing one replacing the message; then the job's
+// checks and the question about a stored job. Reads the editor's tables, writes nothing.
+QuoteSave CheckQuoteSave(QuoteEntry& entry);
+
+// The update: under the update lock the stored quote is read again (gone, converted or changed
+// since it was loaded refuses the save), the job is replaced or deleted, the header written, the
+// stored lines deleted with their commitments given back and the lines on the screen written
+// with their commitments. The lock is released before it returns; a refusal leaves
+// save.message and the tables unchanged.
+void StoreQuote(const QuoteEntry& entry, QuoteSave& save);
+
+// Removes every Qprod, Qserv and Qdeliv record of the quote; an open product line of a stored
+// kind below 4 gives back its quantity, never leaving a commitment below 0. Under the lock.
+void DeleteOrig(const std::string& number, int storedKind);
+
+struct QuoteDelete {
+    std::string message;     // a refusal to show; nothing was removed
+    std::string jobNumber;   // the job the stored quote names
+    std::string jobQuestion; // "Delete Job ... attached to this quote?" when it has a job
+    bool deleteJob = false;  // the answer
+};
+
+// The delete's checks; fills jobQuestion when the stored quote names a job.
+QuoteDelete CheckQuoteDelete(const std::string& number);
+// Under the update lock: the quote's lines (with their give-back) and header, and its job when
+// asked and the stored quote still names it. A quote gone meanwhile refuses with its message.
+void DeleteQuote(const std::string& number, QuoteDelete& del);
+
+} // namespace sales
