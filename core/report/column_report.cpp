@@ -48,9 +48,10 @@ void WriteColumnReportHead(ReportWriter& out, const ReportColumns& columns, std:
 bool CreateTabFile(ReportWriter& out, std::string_view name) {
     const std::string fileName = std::string(name) + ".tab";
     // The name is typed text: it names a file of the data folder, never a path elsewhere.
-    const bool isPath = name.find_first_of("/\\") != std::string_view::npos;
+    const bool isPath = name.find_first_of("/\\:") != std::string_view::npos ||
+                        name.find("..") != std::string_view::npos;
     if (isPath || !out.CreateLocked(table::ResolveDataFile(DataFolder, fileName))) {
-        ui::MsgBox("Cannot create file " + DataFolder + fileName);
+        ui::MsgBox("Cannot create the file " + fileName + "!");
         return false;
     }
     return true;

@@ -34,8 +34,8 @@ void WriteColumnReportHead(ReportWriter& out, const ReportColumns& columns, std:
                            std::string_view heading);
 
 // Creates or empties DataFolder + name + ".tab" for `out`, holding the report lock while it is
-// written. A name holding a path separator ("/", "\") or a file that cannot be created gives
-// "Cannot create file " + the file's full name and false, nothing written.
+// written. A name that would reach outside the data folder ("/", "\", ":" or "..") or a file that
+// cannot be created gives "Cannot create the file " + name + ".tab!" and false, nothing written.
 bool CreateTabFile(ReportWriter& out, std::string_view name);
 
 // After the output was closed: "Report Error!" when a write failed, so that a report cut short

@@ -2,6 +2,7 @@
 
 #include "AccInfo.h"
 #include "CustNotes.h"
+#include "CustRep.h"
 #include "CustSrch.h"
 #include "Customer.h"
 #include "DelivInstruct.h"
@@ -25,6 +26,7 @@ void RegisterScreens() {
     core::RegisterScreen<DelivInstruct>("DelivInstruct");
     core::RegisterScreen<Town>("Town");
     core::RegisterScreen<RepDetails>("RepDetails");
+    core::RegisterScreen<CustRep>("CustRep");
 }
 
 } // namespace customers

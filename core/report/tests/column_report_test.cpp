@@ -40,10 +40,10 @@ TEST(ColumnReport, TabFileStaysInTheDataFolder) {
     std::filesystem::create_directory(data.folder.path() / "Folder.tab");
 
     // Refused names and a file that cannot be created leave every file as it was.
-    for (const char* name : {"../Kept", "sub/Kept", "..\\Kept", "Folder"}) {
+    for (const char* name : {"../Kept", "sub/Kept", "..\\Kept", "c:Kept", "..", "Folder"}) {
         SCOPED_TRACE(name);
         core::ReportWriter out;
-        ui.ExpectMsgBox("Cannot create file " + data.folder.prefix() + name + ".tab");
+        ui.ExpectMsgBox("Cannot create the file " + std::string(name) + ".tab!");
         EXPECT_FALSE(core::CreateTabFile(out, name));
         ui.VerifyAllShown();
         EXPECT_FALSE(out.IsOpen());
@@ -58,7 +58,7 @@ TEST(ColumnReport, TabFileStaysInTheDataFolder) {
     {
         // Another run writing the same file meanwhile is refused.
         core::ReportWriter second;
-        ui.ExpectMsgBox("Cannot create file " + data.folder.prefix() + "kept.tab");
+        ui.ExpectMsgBox("Cannot create the file kept.tab!");
         EXPECT_FALSE(core::CreateTabFile(second, "kept"));
         ui.VerifyAllShown();
     }

@@ -1,0 +1,415 @@
+#include "CustRep.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/report/Printing.h"
+#include "core/report/RepShow2.h"
+#include "core/report/report_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+
+namespace customers {
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kProgressLabel = 20;
+constexpr int kTypeList = 2;
+constexpr int kRepList = 3;
+constexpr int kInformationList = 4;
+constexpr int kAddressTypeList = 5;
+
+struct RangeRow {
+    int label;
+    const char* caption;
+    int from, to, length;
+};
+constexpr RangeRow kRangeRows[] = {
+    {4, "Code", 0, 1, 6},          {6, "Searchkey", 2, 3, 10}, {0, "Postcode", 4, 5, 10},
+    {2, "Name", 6, 7, 32},         {5, "Head Off", 8, 9, 6},   {21, "Drawer", 12, 13, 25},
+    {23, "Balance", 14, 15, 10},
+};
+
+// Order option -> tag slot of the customer table.
+constexpr int kOrderTagSlots[] = {1, 21, 22, 23, 24};
+
+bool Ticked(const ui::CheckBox& box) {
+    return box.Value() == ui::vbChecked;
+}
+
+void Bordered(ui::Label& label) {
+    if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameShape(QFrame::Box);
+}
+
+int BoxWidth(int characters) {
+    return 14 + 7 * characters;
+}
+
+} // namespace
+
+CustRep::CustRep() : ui::Form("CustRep") {
+    SetCaption("Customer Details Report");
+
+    auto* top = new QGridLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setHorizontalSpacing(16);
+    top->setVerticalSpacing(10);
+
+    // Ranges, then the single boxes.
+    auto* ranges = new QGridLayout;
+    ranges->setHorizontalSpacing(8);
+    ranges->setVerticalSpacing(4);
+    Label1.Add(1).SetCaption("  From");
+    Label1.Add(3).SetCaption("     To");
+    Bordered(Label1(1));
+    Bordered(Label1(3));
+    ranges->addWidget(Label1(1).widget(), 0, 1);
+    ranges->addWidget(Label1(3).widget(), 0, 2);
+    for (int box = 0; box <= 17; ++box) {
+        Text1.Add(box);
+        if (box != 11 && box != 16) {
+            Text1(box).SetFontName("Courier New");
+            Text1(box).SetFontSize(8.25);
+        }
+    }
+    int row = 1;
+    for (const RangeRow& r : kRangeRows) {
+        Label1.Add(r.label).SetCaption(r.caption);
+        ranges->addWidget(Label1(r.label).widget(), row, 0);
+        for (int box : {r.from, r.to}) {
+            Text1(box).SetMaxLength(r.length);
+            Text1(box).widget()->setFixedWidth(BoxWidth(r.length));
+            ranges->addWidget(Text1(box).widget(), row, box == r.from ? 1 : 2, Qt::AlignLeft);
+        }
+        ++row;
+    }
+    ranges->setColumnStretch(3, 1);
+
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(8);
+    boxes->setVerticalSpacing(4);
+    Label1.Add(24).SetCaption("Only Records containing");
+    boxes->addWidget(Label1(24).widget(), 0, 0, 1, 2);
+    Text1(16).widget()->setMinimumWidth(BoxWidth(32));
+    boxes->addWidget(Text1(16).widget(), 1, 0, 1, 2);
+    Label1.Add(11).SetCaption("Only Records in Zone ");
+    Text1(17).SetMaxLength(1);
+    Text1(17).widget()->setFixedWidth(BoxWidth(2));
+    boxes->addWidget(Label1(11).widget(), 2, 0);
+    boxes->addWidget(Text1(17).widget(), 2, 1, Qt::AlignLeft);
+    Label1.Add(7).SetCaption("Only those Active from");
+    Label1(7).SetToolTipText("Have an Invoice, Payment, Adjustment  or Quote from the date specified");
+    Text1(10).SetMaxLength(10);
+    Text1(10).widget()->setFixedWidth(BoxWidth(10));
+    boxes->addWidget(Label1(7).widget(), 3, 0);
+    boxes->addWidget(Text1(10).widget(), 3, 1, Qt::AlignLeft);
+    Label1.Add(19).SetCaption("Report Heading");
+    boxes->addWidget(Label1(19).widget(), 4, 0, 1, 2);
+    boxes->addWidget(Text1(11).widget(), 5, 0, 1, 2);
+    boxes->setColumnStretch(1, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(ranges);
+    left->addSpacing(8);
+    left->addLayout(boxes);
+    left->addStretch(1);
+    top->addLayout(left, 0, 0);
+
+    // The ticks.
+    auto* checks = new QVBoxLayout;
+    const std::pair<int, const char*> ticks[] = {
+        {0, "Trade Only"},
+        {1, "W'sale Only"},
+        {10, "Old Retail Only"},
+        {2, "Only those with Non Zero balance"},
+        {3, "Not with H/O"},
+        {4, "With H/O only"},
+        {5, "Active Only"},
+        {6, "InActive Only"},
+        {8, "Only those with \"Must Check Notes\"  ticked ON "},
+        {9, "Only those with \"Must Check Notes\"  NOT   ticked"},
+        {7, "Add customer NOTES and DELIVERY INSTRUCTIONS to report file"},
+    };
+    for (const auto& [index, caption] : ticks) {
+        Check1.Add(index).SetCaption(caption);
+        checks->addWidget(Check1(index).widget());
+    }
+    Check1(10).SetToolTipText("Old Retail or Cash Sale Customer");
+    Check1(3).SetToolTipText("Will not display customers who have a Head Office");
+    Check1(4).SetToolTipText("Will  display customers who have a Head Office Only");
+    Check1(7).SetToolTipText("This is for TAB separated file format only");
+    checks->addStretch(1);
+    top->addLayout(checks, 0, 1);
+
+    // The pick lists, each under its caption.
+    auto list = [&](int index, int label, const char* caption, int width, int height) {
+        auto* column = new QVBoxLayout;
+        Label1.Add(label).SetCaption(caption);
+        column->addWidget(Label1(label).widget());
+        auto& box = List1.Add(index);
+        box.SetMultiSelect(ui::ListBox::Simple);
+        box.widget()->setMinimumSize(width, height);
+        column->addWidget(box.widget(), 1);
+        return column;
+    };
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(list(kTypeList, 9, "Customer Type ..Any Selected", 200, 150), 1);
+    lists->addLayout(list(kRepList, 10, "Rep .. Any Selected", 250, 150), 1);
+    lists->addLayout(list(kAddressTypeList, 8, "Address Type", 130, 150), 1);
+    top->addLayout(lists, 1, 0, 1, 2);
+    List1(kTypeList).SetFontName("Courier New");
+    List1(kTypeList).SetFontSize(8.25);
+    List1(kRepList).SetFontName("Courier New");
+    List1(kRepList).SetFontSize(8.25);
+
+    auto* information = list(kInformationList, 15, "Select  Information", 260, 300);
+    List1(kInformationList).SetFontName("Courier New");
+    List1(kInformationList).SetFontSize(8.25);
+    top->addLayout(information, 0, 2, 2, 1);
+
+    // The option groups, the progress label and the buttons.
+    auto* bottom = new QHBoxLayout;
+    auto options = [&](ui::Frame& frame, const char* caption, ui::ControlArray<ui::OptionButton>& array,
+                       std::initializer_list<std::pair<int, const char*>> items) {
+        frame.SetCaption(caption);
+        auto* inFrame = new QVBoxLayout(frame.widget());
+        for (const auto& [index, text] : items) {
+            auto& option = array.Add(index, frame.widget());
+            option.SetCaption(text);
+            inFrame->addWidget(option.widget());
+        }
+        inFrame->addStretch(1);
+        bottom->addWidget(frame.widget());
+    };
+    options(Frame1, " Order ", Option3,
+            {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}, {3, "Rep Code"}, {4, "H/Office"}});
+    options(Frame2, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}});
+    Option2(1).SetToolTipText("This format is for use by Word");
+    options(Frame3, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}});
+
+    auto* run = new QVBoxLayout;
+    auto& progress = Label1.Add(kProgressLabel);
+    Bordered(progress);
+    progress.SetVisible(false);
+    run->addWidget(progress.widget());
+    run->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Command1.SetCaption("&Produce Report");
+    Command2.SetCaption("&Display Report");
+    Command3.SetCaption("E&xit");
+    for (auto* b : {&Command1, &Command2, &Command3})
+        buttons->addWidget(b->widget());
+    run->addLayout(buttons);
+    bottom->addLayout(run, 1);
+    top->addLayout(bottom, 2, 0, 1, 3);
+    top->setRowStretch(1, 1);
+    top->setColumnStretch(2, 1);
+
+    Check1.On().Click = [this](int Index) { Check1_Click(Index); };
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+}
+
+void CustRep::Form_Load() {
+    core::AllowBlankDate = 1;
+    core::ReportNumber = kCustomerReportNumber;
+    Text1(11).SetText("CustList");
+    Check1(5).SetValue(ui::vbChecked);
+    Option3(0).SetValue(true);
+    Option2(0).SetValue(true);
+    Option1(0).SetValue(true);
+
+    if (!OpenCustomerReportTables()) return;
+    List1(kInformationList).Clear();
+    for (std::string_view descriptor : kCustomerReportFields)
+        List1(kInformationList).AddItem(descriptor);
+    FillList(kAddressTypeList, AddressTypeList());
+    FillList(kTypeList, CustomerTypeList());
+    FillList(kRepList, RepList());
+}
+
+void CustRep::FillList(int index, const PickList& list) {
+    List1(index).Clear();
+    for (const std::string& line : list.lines)
+        List1(index).AddItem(line);
+    List1(index).SetSelected(0, true);
+}
+
+void CustRep::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)UnloadMode;
+    if (core::Busy != 0) {
+        core::Busy = -1;
+        Cancel = 1;
+    }
+}
+
+void CustRep::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    core::AllowBlankDate = 0;
+    core::CloseAllTables();
+}
+
+void CustRep::Check1_Click(int Index) {
+    if (Index == 7 && Ticked(Check1(7))) Option2(1).SetValue(true);
+}
+
+void CustRep::Command1_Click() {
+    if (core::Busy != 0) return;
+    StdReport();
+    core::Busy = 0;
+    core::ReportOutput().Close();
+}
+
+void CustRep::Command2_Click() {
+    if (core::Busy != 0) return;
+    if (Option1(0).Value()) {
+        core::RepShow2 viewer;
+        ui::ShowModal(viewer);
+    } else {
+        ui::ShowModal(core::PrintingForm());
+    }
+}
+
+void CustRep::Command3_Click() {
+    Unload();
+}
+
+void CustRep::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void CustRep::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != kEnter) return;
+    if (Index >= 0 && Index <= 8) {
+        KeyAscii = 0;
+        Text1(Index + 1).SetFocus();
+    } else if (Index == 10) {
+        KeyAscii = 0;
+        Command1.SetFocus();
+    }
+}
+
+void CustRep::Text1_LostFocus(int Index) {
+    const std::string text = Text1(Index).Text();
+    if ((Index == 0 || Index == 1) && !core::Trim(text).empty())
+        Text1(Index).SetText(core::ZeroPad(text, 6));
+    else if (Index == 10)
+        Text1(Index).SetText(core::ValidateDate(text));
+}
+
+PickList CustRep::ListState(int index) const {
+    PickList list;
+    for (int i = 0; i < List1(index).ListCount(); ++i) {
+        list.lines.push_back(List1(index).List(i));
+        list.selected.push_back(List1(index).Selected(i));
+    }
+    return list;
+}
+
+CustomerReportChoice CustRep::Choice() const {
+    CustomerReportChoice c;
+    c.activeOnly = Ticked(Check1(5));
+    c.inactiveOnly = Ticked(Check1(6));
+    c.notWithHeadOffice = Ticked(Check1(3));
+    c.withHeadOfficeOnly = Ticked(Check1(4));
+    c.mustCheckNotes = Ticked(Check1(8));
+    c.notMustCheckNotes = Ticked(Check1(9));
+    c.zone = Text1(17).Text();
+    c.codeFrom = Text1(0).Text();
+    c.codeTo = Text1(1).Text();
+    c.searchKeyFrom = Text1(2).Text();
+    c.searchKeyTo = Text1(3).Text();
+    c.postcodeFrom = Text1(4).Text();
+    c.postcodeTo = Text1(5).Text();
+    c.nameFrom = Text1(6).Text();
+    c.nameTo = Text1(7).Text();
+    c.headOfficeFrom = Text1(8).Text();
+    c.headOfficeTo = Text1(9).Text();
+    c.drawerFrom = Text1(12).Text();
+    c.drawerTo = Text1(13).Text();
+    c.balanceFrom = Text1(14).Text();
+    c.balanceTo = Text1(15).Text();
+    c.nonZeroBalance = Ticked(Check1(2));
+    c.containing = Text1(16).Text();
+    c.oldRetailOnly = Ticked(Check1(10));
+    c.tradeOnly = Ticked(Check1(0));
+    c.wholesaleOnly = Ticked(Check1(1));
+    c.types = ListState(kTypeList);
+    c.reps = ListState(kRepList);
+    c.addressTypes = ListState(kAddressTypeList);
+    c.activeFrom = Text1(10).Text();
+    for (int i = 0; i < 5; ++i)
+        if (Option3(i).Value()) c.orderTagSlot = kOrderTagSlots[i];
+    for (int i = 0; i < List1(kInformationList).ListCount(); ++i)
+        if (List1(kInformationList).Selected(i)) c.descriptors.push_back(List1(kInformationList).List(i));
+    c.heading = Text1(11).Text();
+    c.tabFile = Option2(1).Value();
+    c.notesAndDelivery = Ticked(Check1(7));
+    return c;
+}
+
+void CustRep::StdReport() {
+    const bool tabFile = Option2(1).Value();
+    if (Ticked(Check1(7)) && !tabFile) {
+        ui::MsgBox("Notes and Delivery Instructions can only be selected for the TAB separated file option!");
+        return;
+    }
+    core::ReportNumber = kCustomerReportNumber;
+    // Every check comes before the output is opened, so that a refused run leaves the report or
+    // TAB file of an earlier run as it was.
+    const std::string name = core::TrimRight(Text1(11).Text());
+    if (Ticked(Check1(5)) && Ticked(Check1(6))) {
+        ui::MsgBox("Incompatible options!");
+        return;
+    }
+    if (tabFile && name.empty()) {
+        ui::MsgBox("No Filename specified!");
+        return;
+    }
+    const CustomerReportChoice choice = Choice();
+    if (choice.descriptors.empty()) {
+        ui::MsgBox("No Information selected to print!");
+        return;
+    }
+    core::ReportWriter& out = core::ReportOutput();
+    if (tabFile) {
+        if (!core::CreateTabFile(out, name)) return;
+    } else if (core::OpenReportFile(core::ReportNumber) != 0) {
+        ui::MsgBox("Report is being produced by another user!");
+        return;
+    }
+
+    core::Busy = 1;
+    Label1(kProgressLabel).SetCaption("");
+    Label1(kProgressLabel).SetVisible(true);
+    ui::SetMousePointer(ui::vbHourglass);
+    WriteCustomerReport(choice, out, [this](const std::string& customerName) {
+        Label1(kProgressLabel).SetCaption(customerName);
+        ui::DoEvents();
+    });
+    const bool written = out.Close();
+    ui::SetMousePointer(ui::vbDefault);
+    if (!tabFile) {
+        core::IndexReportFile();
+        Command2.SetFocus();
+    }
+    Label1(kProgressLabel).SetVisible(false);
+    core::Busy = 0;
+    core::WarnIfUnwritten(written);
+}
+
+} // namespace customers
