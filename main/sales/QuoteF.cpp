@@ -25,6 +25,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
+#include "quote_conversion.h"
 #include "quote_save.h"
 #include "quote_slots.h"
 #include "records/customer.h"
@@ -429,6 +430,18 @@ void QuoteF::ShowStockJob(const std::string& jobNumber) {
     Label1(34).SetCaption(jobNumber);
 }
 
+std::string QuoteF::CustomerBoxText() const {
+    return Text1(1).Text();
+}
+
+std::string QuoteF::QuoteNumberText() const {
+    return Text1(0).Text();
+}
+
+ui::ListBox& QuoteF::QuoteTaskList() {
+    return List1(2);
+}
+
 void QuoteF::SetBoxText(int index, std::string_view text) {
     const int state = std::exchange(core::PickListState, 3);
     Text1(index).SetText(text);
@@ -557,22 +570,21 @@ void QuoteF::ShowServiceLines(std::string_view ending) {
     Label1(28).SetCaption(TotalCaption(sum, ending));
 }
 
+bool QuoteF::LinesMayOpen() {
+    if (CustomerAndDateGiven()) return true;
+    ui::MsgBox(kNeedCustomer);
+    Text1(1).SetFocus();
+    return false;
+}
+
 void QuoteF::Command1_Click() {
-    if (!CustomerAndDateGiven()) {
-        ui::MsgBox(kNeedCustomer);
-        Text1(1).SetFocus();
-        return;
-    }
+    if (!LinesMayOpen()) return;
     core::OpenScreen("InvProds");
     ShowProductLines("Ex");
 }
 
 void QuoteF::Command2_Click() {
-    if (!CustomerAndDateGiven()) {
-        ui::MsgBox(kNeedCustomer);
-        Text1(1).SetFocus();
-        return;
-    }
+    if (!LinesMayOpen()) return;
     core::OpenScreen("InvServs");
     ShowServiceLines("Ex");
 }
@@ -583,7 +595,9 @@ void QuoteF::Command3_Click() {
         Text1(1).SetFocus();
         return;
     }
+    jobs::QuoteForJob = this;
     core::OpenScreen("Job");
+    jobs::QuoteForJob = nullptr;
     Label1(29).SetCaption(TotalCaption(jobs::JobTaskTotals[2] - jobs::JobTaskTotals[5], "Ex"));
 }
 
@@ -661,6 +675,10 @@ void QuoteF::PrintSavedQuote(const std::string& header) {
     Text1(0).SetFocus();
 }
 
+void QuoteF::PrintConvertedInvoice(const std::string& header) {
+    (void)header;
+}
+
 void QuoteF::ClearDocument() {
     Label2.SetCaption("");
     ProductLines.assign(kProductLinePlaces, "");
@@ -696,7 +714,31 @@ void QuoteF::Command6_Click() {
     core::OpenScreen("FullDet");
 }
 
-void QuoteF::Command7_Click() {}
+void QuoteF::Command7_Click() {
+    const std::string question = ConversionCreditQuestion(true);
+    if (!question.empty() && ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
+    if (ui::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;
+    QuoteConversion conversion;
+    conversion.quoteNumber = Text1(0).Text();
+    conversion.addToStockJob = Check1(5).Value() == ui::vbChecked;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ConvertQuote(conversion);
+    QApplication::restoreOverrideCursor();
+    Command7.SetEnabled(false);
+    if (!conversion.message.empty()) ui::MsgBox(conversion.message);
+    if (!conversion.converted) return;
+    ui::MsgBox("Quote " + conversion.quoteNumber + " converted to unfinished invoice " +
+               conversion.invoiceNumber + ".");
+    if (ui::MsgBox("Print Invoice?", ui::vbYesNo) == ui::vbYes) PrintConvertedInvoice(conversion.header);
+    ClearDocument();
+    for (int i : {27, 28, 29})
+        Label1(i).SetCaption("");
+    Text1(0).SetFocus();
+}
+
+void QuoteF::ShowLastConvertedInvoice(const std::string& invoiceNumber) {
+    Label1(32).SetCaption("Last Unfinished Inv # " + invoiceNumber);
+}
 
 void QuoteF::Command8_Click() {
     SetBoxText(1, core::UpperCase(core::PadRight(Text1(1).Text(), 10)));

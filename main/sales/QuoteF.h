@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "document_totals.h"
+#include "main/jobs/quote_job_link.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "quote_save.h"
 
 namespace sales {
 
-class QuoteF : public ui::Form, public DocumentScreen {
+class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink {
   public:
     QuoteF();
     ~QuoteF() override;
@@ -30,6 +31,11 @@ class QuoteF : public ui::Form, public DocumentScreen {
     std::string DepositText() const override;
     std::string DiscountText() const override;
     void ShowStockJob(const std::string& jobNumber) override;
+    void ShowLastConvertedInvoice(const std::string& invoiceNumber) override;
+    // What the job screen reads of this screen in quote mode.
+    std::string CustomerBoxText() const override;
+    std::string QuoteNumberText() const override;
+    ui::ListBox& QuoteTaskList() override;
 
     // 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
     // 6 discount, 7 e-mail.
@@ -99,6 +105,8 @@ class QuoteF : public ui::Form, public DocumentScreen {
     void ClearDocument();
     // Prints the quote just saved and closes the editor.
     void PrintSavedQuote(const std::string& header);
+    // Prints the invoice a conversion made.
+    void PrintConvertedInvoice(const std::string& header);
     // The editor holds a new quote after a number that cannot be loaded.
     void StayNewQuote();
     // Whether the stored quote's open product lines and its service lines fit the line lists.
@@ -107,6 +115,8 @@ class QuoteF : public ui::Form, public DocumentScreen {
     void ShowNextNumber();
     // Products and services need a date and the cash customer or a customer code above 0.
     bool CustomerAndDateGiven() const;
+    // The same, with the refusal shown.
+    bool LinesMayOpen();
     void ShowProductLines(std::string_view ending);
     void ShowServiceLines(std::string_view ending);
     // Sets a box's text while its change handler does nothing.

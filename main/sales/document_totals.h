@@ -19,6 +19,8 @@ class DocumentScreen {
     virtual std::string DiscountText() const = 0;
     // Shows the number of the current stock job (the quote screen's "Current Stock Job").
     virtual void ShowStockJob(const std::string& jobNumber) { (void)jobNumber; }
+    // Shows the last unfinished invoice made from the quote.
+    virtual void ShowLastConvertedInvoice(const std::string& invoiceNumber) { (void)invoiceNumber; }
 };
 
 // The screen DocumentTotals reads for DocumentKind 0 (invoice) or 1 (quote); nullptr when the

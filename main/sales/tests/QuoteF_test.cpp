@@ -131,8 +131,16 @@ TEST_F(QuoteFTest, CashCustomerMayHaveLinesButNoJob) {
 
     EnterCustomer(form, "SMITH");
     EXPECT_TRUE(form.Command3.Enabled());
+    standIns["Job"] = [&] {
+        ASSERT_EQ(jobs::QuoteForJob, &form);
+        EXPECT_EQ(jobs::QuoteForJob->CustomerBoxText(), "SMITH     ");
+        jobs::JobTaskTotals[2] = 300;
+        jobs::JobTaskTotals[5] = 30;
+    };
     ui.Click(form.Command3);
     EXPECT_EQ(opened.back(), "Job");
+    EXPECT_EQ(jobs::QuoteForJob, nullptr);
+    EXPECT_EQ(form.Label1(29).Caption(), "  Total $270.00 Ex");
 }
 
 TEST_F(QuoteFTest, ButtonsRefuseWithoutCustomerDateOrLines) {

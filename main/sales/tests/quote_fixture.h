@@ -18,6 +18,7 @@
 #include "core/screen_registry.h"
 #include "core/tests/catalogue_tables.h"
 #include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
 #include "main/jobs/tests/jobs_fixture.h"
 #include "main/sales/QuoteF.h"
 #include "platform/table/resolve_data_file.h"
