@@ -18,6 +18,7 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "job_records.h"
+#include "job_save.h"
 #include "orientations.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
@@ -618,9 +619,43 @@ void Job::Command2_Click(int Index) {
     GetJobInfo();
 }
 
-void Job::Command4_Click() {}
+void Job::Command4_Click() {
+    JobEntries entries;
+    entries.jobNumber = Text1(0).Text();
+    entries.customer = Text1(1).Text();
+    entries.date = Text1(2).Text();
+    entries.dueDate = Text1(3).Text();
+    entries.discount = Text1(4).Text();
+    entries.taxCode = std::max(Combo1(0).ListIndex(), 0);
+    entries.updateStockJob = Check1.Value() == ui::vbChecked;
+    entries.finishStockJob = Check2.Value() == ui::vbChecked;
+    switch (SaveJob(entries)) {
+    case JobSaveResult::Saved:
+        ClearForNextJob();
+        break;
+    case JobSaveResult::StockJobDeclined:
+        Text1(1).SetFocus();
+        break;
+    case JobSaveResult::NotSaved:
+        break;
+    }
+}
 
-void Job::ClearForNextJob() {}
+void Job::ClearForNextJob() {
+    ClearJobCharges();
+    EmptyTaskFile();
+    CurrentElement = 1;
+    CurrentTaskNo = 1;
+    FreeText.clear();
+    core::PickListState = 3;
+    for (int i = 0; i <= 4; ++i)
+        Text1(i).SetText("");
+    core::PickListState = 0;
+    for (int i : {12, 14, 18, 20, 22, 24, 27, 30, 31, 34, 35, 38, 40, 41, 42, 43})
+        Label1(i).SetCaption("");
+    List1.Clear();
+    Text1(0).SetFocus();
+}
 
 // --- keys ------------------------------------------------------------------------------------
 

@@ -285,6 +285,58 @@ TEST_F(JobTest, DeletingTasksAsksAndRefills) {
     EXPECT_FALSE(f.IsLoaded());
 }
 
+TEST_F(JobTest, SaveAsksForAStockJobAndEmptiesTheScreenAfterwards) {
+    MakeJobs({{"00000123", "000001", "", "00000077"}}, {TaskRow("00000123", "01", "Sunset print", 2, 30, 50, 5)});
+    UiDriver ui;
+    Job f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "123");
+    ui.Focus(f.Text1(2));
+    ASSERT_EQ(f.List1.ListCount(), 1);
+    ui.Click(f.Check2);
+    ui.Pick(f.Combo1(0), 1);
+
+    // A blank customer not taken as a stock job: back to the customer box, nothing written.
+    ui.Type(f.Text1(1), " ");
+    ui.Focus(f.Text1(2));
+    const auto jobsBefore = jobs_tests::StoredRecords(folder.prefix(), "Job");
+    const auto tasksBefore = jobs_tests::StoredRecords(folder.prefix(), "Task");
+    ui.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+    EXPECT_EQ(jobs_tests::StoredRecords(folder.prefix(), "Job"), jobsBefore);
+    EXPECT_EQ(jobs_tests::StoredRecords(folder.prefix(), "Task"), tasksBefore);
+    EXPECT_EQ(f.List1.ListCount(), 1);
+
+    ui.Type(f.Text1(1), "h"); // the single match fills the box and moves on
+    EXPECT_TRUE(f.Text1(2).HasFocus());
+    ui.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
+    ui.ExpectMsgBox("Remove from Worksheet?", ui::vbNo);
+    ui.ExpectMsgBox("Job 00000123 Saved!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_EQ(f.Text1(i).Text(), "") << i;
+    for (int i : {12, 14, 18, 20, 22, 24, 27, 30, 31, 34, 35, 38, 40, 41, 42, 43})
+        EXPECT_EQ(f.Label1(i).Caption(), "") << i;
+    EXPECT_EQ(f.List1.ListCount(), 0);
+    EXPECT_EQ(RecordCount(), 0);
+    EXPECT_EQ(jobs::JobNumber, "");
+    EXPECT_EQ(f.Label1(4).Caption(), "Normal Job");
+    EXPECT_EQ(f.Label1(8).Caption(), "00000141");
+    EXPECT_EQ(f.Combo1(0).ListIndex(), 1);
+    EXPECT_EQ(f.Check2.Value(), ui::vbChecked);
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    std::string stored;
+    for (const auto& j : jobs_tests::StoredRecords(folder.prefix(), "Job"))
+        if (j[0] == ' ' && j.substr(1, 8) == "00000123") stored = j;
+    EXPECT_EQ(records::Job.get(stored, "TAXCODE"), "1");
+    EXPECT_EQ(records::Job.get(stored, "WKSHTNUM"), "00000077");
+    ui.Click(f.Command3); // nothing listed: no question
+    EXPECT_FALSE(f.IsLoaded());
+}
+
 // The quote screen as the job screen sees it in quote mode.
 class QuoteStub : public ui::Form, public jobs::QuoteJobLink {
   public:

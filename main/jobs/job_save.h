@@ -1,0 +1,34 @@
+#pragma once
+// The job save: checks the job shown on the job screen, asks what it must, then under one hold of
+// the update lock gives the job its number, deletes the stored job with its tasks, writes the job
+// record and its tasks from the temp task file and, for a stock job, the finished products the
+// tasks make. Every question comes before the lock; every message after it.
+//
+// Reads JobNumber (the job last loaded, "00000000" or empty when none), JobDate, PriceLevel and
+// the temp task file; the job screen's tables stand in slots 1 customer (CODE in tag slot 1,
+// SEARCHKEY in 21), 2 Product, 12 Job, 13 Task, 16 prodmore and 24 Invoice (INVNUM in tag slot 25).
+#include <string>
+
+namespace jobs {
+
+// What the save reads of the job screen.
+struct JobEntries {
+    std::string jobNumber;  // Text1(0)
+    std::string customer;   // Text1(1), the search key
+    std::string date;       // Text1(2), dd-mm-yyyy
+    std::string dueDate;    // Text1(3), dd-mm-yyyy
+    std::string discount;   // Text1(4), as typed
+    int taxCode = 0;        // the index of Combo1(0)
+    bool updateStockJob = false; // Check1: "Update the  Job  and Task number  if the job is a  pre-existing Stock Job"
+    bool finishStockJob = false; // Check2: "Mark Stock Job as finished"
+};
+
+enum class JobSaveResult {
+    Saved,            // written, or deleted; "Job n Saved!" was shown
+    NotSaved,         // refused or not confirmed; nothing written
+    StockJobDeclined, // a blank customer not taken as a stock job: the customer box gets the focus
+};
+
+JobSaveResult SaveJob(const JobEntries& entries);
+
+} // namespace jobs
