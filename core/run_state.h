@@ -102,6 +102,8 @@ inline int DocumentState = 0;
 inline int DepositMode = 0;
 // The last unfinished invoice made from a quote, shown when the invoice editor opens.
 inline std::string LastConvertedInvoice;
+// The invoice editor's "Unfinished" tick as last taken, 0 or 1.
+inline int InvoiceCheckState = 0;
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).

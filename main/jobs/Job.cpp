@@ -27,6 +27,7 @@
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/quote.h"
+#include "task_search.h"
 #include "task_state.h"
 #include "temp_task_file.h"
 
@@ -44,6 +45,7 @@ constexpr int kQuoteNumberTag = 4;
 constexpr int kQuoteJobTag = 35;
 constexpr int kJobSlot = 12;
 constexpr int kTaskSlot = 13;
+constexpr int kTaskJobTag = 13;
 constexpr int kInvoiceSlot = 24;
 constexpr int kInvoiceNumberTag = 25;
 constexpr int kInvoiceJobTag = 29;
@@ -730,11 +732,29 @@ void Job::CustomerEditor() {
 }
 
 void Job::TaskSearch() {
+    // A copy's GST is the rate of today; the last save leaves GstFree at that job's tax code.
+    core::GstFree = 0;
+    core::GetGstRate(core::Today);
+    core::PickListOff = 1;
+    PickedTaskCount = 0;
     core::OpenScreen("TaskSrch");
+    SelectTag(kTaskSlot, kTaskJobTag);
+    SelectTag(kProductSlot, kProductCodeTag);
+    if (PickedTaskCount == 0) return;
+    CopyPickedTasks();
+    FillTaskList(0);
+    GetJobInfo();
 }
 
 void Job::OldTaskSearch() {
+    core::PickListOff = 1;
+    PickedTaskCount = 0;
     core::OpenScreen("oTaskSch");
+    SelectTag(kProductSlot, kProductCodeTag);
+    if (PickedTaskCount == 0) return;
+    CopyPickedOldTasks();
+    FillTaskList(0);
+    GetJobInfo();
 }
 
 } // namespace jobs

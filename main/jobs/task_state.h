@@ -55,6 +55,11 @@ inline int StockJobFlag = 0;
 // 1 when the job's customer buys at trade prices.
 inline int CustomerPriceLevel = 0;
 
+// The tasks picked in a task search, entries 1..PickedTaskCount: job and task number (task
+// search) or an old task's record number right-aligned in 8 (old-task search).
+inline std::array<std::string, records::kMaxTasks + 1> PickedTasks{};
+inline int PickedTaskCount = 0;
+
 // The job attached to the document being edited.
 inline std::string JobNumber;
 // Job number, job date, due date (yyyymmdd) and discount as typed, 8 characters each.

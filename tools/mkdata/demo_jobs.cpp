@@ -5,6 +5,7 @@
 #include "demo_rows.h"
 #include "records/job.h"
 #include "records/product.h"
+#include "records/quote.h"
 #include "records/specinst.h"
 #include "records/task.h"
 
@@ -172,6 +173,21 @@ DemoData JobsDemoData() {
     records::Product.set(framed, "PRICELIST", "Y");
     records::Product.set(framed, "COSTTYPE", "0");
     demo.tables.push_back({&records::Product, {framed}});
+
+    // An open quote of the quote job's customer names it: the invoice's job list leaves it out.
+    demo.tables.push_back({&records::Quote,
+                           {DemoRecord(records::Quote, {{"INVNUM", "00002274"},
+                                                        {"CONVERTED", "0"},
+                                                        {"UNFINISHED", "0"},
+                                                        {"TRADE", "0"},
+                                                        {"INVTYPE2", std::string(1, records::kTrueQuote)},
+                                                        {"TAXCODE", "0"},
+                                                        {"DATE", "20261210"},
+                                                        {"CUSTCODE", "000005"},
+                                                        {"REFERENCE", "Gold-framed prints, quoted"},
+                                                        {"JOBNUM", "00005227"},
+                                                        {"JOBCOST", Right("120.00", 8)},
+                                                        {"JOBTOTAL", Right("300.00", 8)}})}});
     return demo;
 }
 
