@@ -45,13 +45,17 @@ void WriteColumnReportHead(ReportWriter& out, const ReportColumns& columns, std:
     out.PrintLine(ColumnLabels(columns, false));
 }
 
-bool CreateTabFile(ReportWriter& out, std::string_view name) {
+std::string TabFileNotCreated(const std::string& fileName) {
+    return "Cannot create the file " + fileName + "!";
+}
+
+bool CreateTabFile(ReportWriter& out, std::string_view name, TabFailureText failure) {
     const std::string fileName = std::string(name) + ".tab";
     // The name is typed text: it names a file of the data folder, never a path elsewhere.
     const bool isPath = name.find_first_of("/\\:") != std::string_view::npos ||
                         name.find("..") != std::string_view::npos;
     if (isPath || !out.CreateLocked(table::ResolveDataFile(DataFolder, fileName))) {
-        ui::MsgBox("Cannot create the file " + fileName + "!");
+        ui::MsgBox(failure(fileName));
         return false;
     }
     return true;

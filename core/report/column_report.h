@@ -33,10 +33,17 @@ std::string ColumnLabels(const ReportColumns& columns, bool tabFile);
 void WriteColumnReportHead(ReportWriter& out, const ReportColumns& columns, std::string_view title,
                            std::string_view heading);
 
+// The message of a TAB file that cannot be created, from its file name (name + ".tab").
+using TabFailureText = std::string (*)(const std::string& fileName);
+
+// "Cannot create the file " + fileName + "!".
+std::string TabFileNotCreated(const std::string& fileName);
+
 // Creates or empties DataFolder + name + ".tab" for `out`, holding the report lock while it is
 // written. A name that would reach outside the data folder ("/", "\", ":" or "..") or a file that
-// cannot be created gives "Cannot create the file " + name + ".tab!" and false, nothing written.
-bool CreateTabFile(ReportWriter& out, std::string_view name);
+// cannot be created shows `failure` of the file name and gives false, nothing written.
+bool CreateTabFile(ReportWriter& out, std::string_view name,
+                   TabFailureText failure = TabFileNotCreated);
 
 // After the output was closed: "Report Error!" when a write failed, so that a report cut short
 // (a full disk) does not pass for a whole one.

@@ -485,7 +485,11 @@ void ProdList::ProduceList() {
             ui::MsgBox("No Filename specified!");
             return;
         }
-        if (!core::CreateTabFile(out, name)) return;
+        // The product list names the whole path of the file it could not create.
+        auto failure = [](const std::string& fileName) {
+            return "Cannot create file " + core::DataFolder + fileName;
+        };
+        if (!core::CreateTabFile(out, name, failure)) return;
     } else if (core::OpenReportFile(core::ReportNumber) != 0) {
         ui::MsgBox("Report is being produced by another user!");
         return;

@@ -299,7 +299,7 @@ TEST_F(ProdListReport, RefusalsWriteNothing) {
         SCOPED_TRACE(c.heading);
         ui.Type(f.Text1(18), c.heading);
         ui.ExpectMsgBox(c.message ? std::string(c.message)
-                                  : "Cannot create the file " + std::string(c.heading) + ".tab!");
+                                  : "Cannot create file " + core::DataFolder + c.heading + ".tab");
         ui.Click(f.Command1);
         ui.VerifyAllShown();
         EXPECT_EQ(core::Busy, 0);
