@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "run_state.h"
 
@@ -208,6 +209,12 @@ std::string Format4Dec(double amount, int width) {
 
 std::string Format4Dec(std::string_view amountText, int width) {
     return Format4Dec(NumericValue(amountText), width);
+}
+
+std::string GeneralNumber(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value == 0 ? 0.0 : value); // no "-0"
+    return buffer;
 }
 
 std::string FormatIntBlank(int value, int width) {

@@ -43,6 +43,10 @@ std::string Format4Dec(double amount, int width);
 // The supervisor's and the import program's form: formats the text's numeric value.
 std::string Format4Dec(std::string_view amountText, int width);
 
+// The shortest text of a number as a general number format shows it: at most 15 significant
+// digits, no trailing zeros or point ("1.25", "3", "-0.5").
+std::string GeneralNumber(double value);
+
 // width blanks for 0, else the number without sign place right-aligned in width (a longer
 // number keeps its first width characters, as FormatMoney does).
 std::string FormatIntBlank(int value, int width);

@@ -108,6 +108,14 @@ TEST(WholeNumberPads, RoundHalfToEvenAndKeepTheLastCharacters) {
     EXPECT_EQ(FormatIntBlank(-5, 4), "  -5");
 }
 
+TEST(GeneralNumber, ShowsTheShortestTextOfTheNumber) {
+    EXPECT_EQ(GeneralNumber(1.25), "1.25");
+    EXPECT_EQ(GeneralNumber(3), "3");
+    EXPECT_EQ(GeneralNumber(-0.5), "-0.5");
+    EXPECT_EQ(GeneralNumber(0.1 + 0.2), "0.3"); // 15 significant digits hide the binary rest
+    EXPECT_EQ(GeneralNumber(-0.0), "0");
+}
+
 TEST(NumericValue, ReadsSignDigitsPointAndExponentSkippingBlanks) {
     const std::vector<std::pair<std::string, double>> cases = {
         {"12", 12},

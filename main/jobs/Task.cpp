@@ -63,13 +63,6 @@ std::string Mid(std::string_view record, int position, int length) {
     return std::string(record.substr(start, static_cast<size_t>(length)));
 }
 
-// A number as the entry row shows it: at most 15 significant digits, no trailing zeros.
-std::string PlainNumber(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
-
 void RestoreColour(ui::Control& c) {
     c.widget()->setPalette(QApplication::palette(c.widget()));
 }
@@ -457,7 +450,7 @@ void Task::NextElem(int n) {
     Text2(5).SetText(std::to_string(c.CompBottom));
     Text2(6).SetText(std::to_string(c.CompSide));
     Text2(7).SetText(std::to_string(c.CompMattNo));
-    Text2(8).SetText(PlainNumber(c.CompCost));
+    Text2(8).SetText(core::GeneralNumber(c.CompCost));
     for (int i = 1; i <= kColumns; ++i)
         if (core::Trim(Text2(i).Text()) == "0") Text2(i).SetText("");
     core::PickListState = 0;

@@ -86,11 +86,19 @@ std::string ProductField(std::string_view product, std::string_view field) {
 
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
                              std::string_view priceEntry) {
+    products::CalcSellPrices(product, core::DocumentDate);
+    return BuildProductLine(product, quantityEntry, priceEntry, SalePriceApplies());
+}
+
+bool SalePriceApplies() {
+    return core::SalePriceUsed[core::PriceLevel == 0 ? 0 : 1] == 1;
+}
+
+std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
+                             std::string_view priceEntry, bool special) {
     int quantity = core::ParseInt(quantityEntry);
     if (quantity == 0) quantity = 1;
     const double price = core::NumericValue(priceEntry);
-    products::CalcSellPrices(product, core::DocumentDate);
-    const bool special = core::SalePriceUsed[core::PriceLevel == 0 ? 0 : 1] == 1;
     const double unitCost = core::NumericValue(ProductField(product, "UNITCOST"));
     return core::UpperCase(core::PadRight(ProductField(product, "CODE"), 9)) + " " +
            core::PadRight(ProductField(product, "DESCRIPTIN"), 32) + " " +

@@ -49,6 +49,11 @@ double StoredLineQuantity(std::string_view record);
 // PriceLevel, whatever the price typed.
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
                              std::string_view priceEntry);
+// The same with the sell prices already worked out: `special` marks the line "#".
+std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
+                             std::string_view priceEntry, bool special);
+// Whether the last CalcSellPrices found a SALE price at PriceLevel.
+bool SalePriceApplies();
 
 // A service line: the description padded or cut to 55, the ParseInt of the quantity entry (0
 // stays 0), the numeric value of the price entry.

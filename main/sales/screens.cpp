@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include "InvProds.h"
 #include "QuoteF.h"
 #include "core/screen_registry.h"
 
@@ -7,6 +8,7 @@ namespace sales {
 
 void RegisterScreens() {
     core::RegisterScreen<QuoteF>("QuoteF");
+    core::RegisterScreen<InvProds>("InvProds");
 }
 
 } // namespace sales

@@ -1,0 +1,39 @@
+#include "line_editor_keys.h"
+
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "main/products/product_slots.h"
+#include "platform/table/table.h"
+#include "platform/ui/vb.h"
+
+namespace sales {
+
+void LookUpCustomer() {
+    const int caller = core::CustSrchCaller;
+    core::CustSrchCaller = 0;
+    core::OpenScreen("CustSrch");
+    core::CustSrchCaller = caller;
+}
+
+void LookUpProduct() {
+    table::Data4* products = core::DataHandles[products::kProductSlot];
+    const int caller = core::ProdSrchCaller;
+    core::ProdSrchCaller = products ? 1 : 0;
+    if (products) table::d4tagSelect(products, core::TagHandles[products::kGroupTagSlot]);
+    core::OpenScreen("ProdSrch");
+    if (products) table::d4tagSelect(products, core::TagHandles[products::kCodeTagSlot]);
+    core::ProdSrchCaller = caller;
+}
+
+bool LookUpKey(int& KeyCode) {
+    if (KeyCode != ui::vbKeyF3 && KeyCode != ui::vbKeyF4) return false;
+    const bool customer = KeyCode == ui::vbKeyF3;
+    KeyCode = 0;
+    if (customer)
+        LookUpCustomer();
+    else
+        LookUpProduct();
+    return true;
+}
+
+} // namespace sales
