@@ -1,0 +1,214 @@
+#include "Comments.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/formats.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "line_editor_keys.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/standard_texts.h"
+
+namespace sales {
+namespace {
+
+constexpr int kSlot = 3;
+constexpr int kLineLength = 55;
+// Where an item's record number starts: after the 110 characters of text and three blanks.
+constexpr size_t kNumberColumn = 114;
+
+} // namespace
+
+Comments::Comments() : ui::Form("Comments") {
+    SetCaption("Comments");
+    KeyPreview = true;
+
+    Text1.Add(0).SetMaxLength(kLineLength);
+    Text1.Add(1).SetMaxLength(kLineLength);
+    for (int i = 0; i <= 3; ++i)
+        Label1.Add(i);
+    Label1(0).SetCaption("Comments");
+    Label1(1).SetCaption("Click on Existing entry to Edit ....");
+    Label1(2).SetCaption("Line 1");
+    Label1(3).SetCaption("Line 2");
+    Command1.SetCaption("Sa&ve");
+    Command3.SetCaption("&Delete");
+    Command2.SetCaption("E&xit");
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Text1(0), &Text1(1), &List1})
+        c->SetFontName("Courier New");
+    QFont title = Label1(0).widget()->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    Label1(0).widget()->setFont(title);
+    const QFontMetrics fixed(Text1(0).widget()->font());
+    const int charWidth = fixed.horizontalAdvance('0');
+    for (int i : {0, 1})
+        Text1(i).widget()->setFixedWidth(charWidth * (kLineLength + 1) + 10);
+    // The text of an item is 110 characters; the record number after it need not show.
+    List1.widget()->setMinimumWidth(charWidth * 112 + 30);
+    List1.widget()->setMinimumHeight(260);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(14, 14, 14, 14);
+    page->setSpacing(8);
+    page->addWidget(Label1(0).widget());
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(10);
+    boxes->addWidget(Label1(2).widget(), 0, 0);
+    boxes->addWidget(Text1(0).widget(), 0, 1, Qt::AlignLeft);
+    boxes->addWidget(Label1(3).widget(), 1, 0);
+    boxes->addWidget(Text1(1).widget(), 1, 1, Qt::AlignLeft);
+    boxes->setColumnStretch(2, 1);
+    page->addLayout(boxes);
+    page->addWidget(Label1(1).widget());
+    page->addWidget(List1.widget(), 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1.widget());
+    buttons->addWidget(Command3.widget());
+    buttons->addStretch(1);
+    buttons->addWidget(Command2.widget());
+    page->addLayout(buttons);
+
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    List1.On().Click = [this](int) { List1_Click(); };
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Command2.On().Click = [this](int) { Unload(); };
+}
+
+void Comments::Form_Load() {
+    core::EditLineIndex = 0;
+    flag_ = "0";
+    services_ = false;
+    if (core::CommentsMode == "Comments") {
+        // Comments live in the delivery instructions' table under their own flag.
+        flag_ = "1";
+        core::CommentsMode = "DelivIns";
+    }
+    core::OpenTable(core::CommentsMode, kSlot, "DESC", kSlot);
+    if (core::CommentsMode == "DelivIns" && flag_ == "0") {
+        Label1(0).SetCaption("Delivery Ins");
+        SetCaption("Delivery Instructions");
+    } else if (core::CommentsMode == "ServDes") {
+        Label1(0).SetCaption("Service Description");
+        SetCaption("Services ");
+        services_ = true;
+        Label1(3).SetVisible(false);
+        Text1(1).SetVisible(false);
+    }
+    FillList();
+}
+
+void Comments::Form_Unload(int&) {
+    core::CloseAllTables();
+}
+
+void Comments::FillList() {
+    List1.Clear();
+    table::Data4* entries = core::DataHandles[kSlot];
+    if (!entries) return;
+    auto add = [this](const std::string& text) {
+        const long number = table::d4recNoLow(core::DataHandles[kSlot]);
+        List1.AddItem(text + "   " + std::to_string(number));
+    };
+    if (services_) {
+        for (int rc = table::d4top(entries); rc == table::r4success; rc = table::d4skip(entries, 1))
+            add(records::ServDes.get(core::GetRecord(kSlot), "DESCRIPTN") + std::string(kLineLength, ' '));
+        return;
+    }
+    for (int rc = table::d4seek(entries, flag_); rc == table::r4success || rc == table::r4after;
+         rc = table::d4skip(entries, 1)) {
+        const std::string record = core::GetRecord(kSlot);
+        if (records::DelivIns.get(record, "FLAG") != flag_) break;
+        add(records::DelivIns.get(record, "DESCRIPTN"));
+    }
+}
+
+void Comments::Text1_GotFocus(int Index) {
+    Text1(Index).SetSelStart(0);
+    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+}
+
+void Comments::Text1_KeyDown(int Index, int& KeyCode, int) {
+    if (services_) return;
+    if (Index == 0 && KeyCode == ui::vbKeyDown) {
+        KeyCode = 0;
+        Text1(1).SetFocus();
+    } else if (Index == 1 && KeyCode == ui::vbKeyUp) {
+        KeyCode = 0;
+        Text1(0).SetFocus();
+    }
+}
+
+void Comments::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn) return;
+    KeyAscii = 0;
+    if (Index == 0 && !services_)
+        Text1(1).SetFocus();
+    else
+        Command1.SetFocus();
+}
+
+void Comments::List1_Click() {
+    const int index = List1.ListIndex();
+    if (index < 0) return;
+    const std::string item = List1.List(index);
+    Text1(0).SetText(core::TrimRight(item.substr(0, kLineLength)));
+    if (!services_) Text1(1).SetText(core::TrimRight(item.substr(kLineLength, kLineLength)));
+    core::EditLineIndex = 0;
+    if (ui::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes)
+        core::EditLineIndex = static_cast<int>(core::NumericValue(item.substr(kNumberColumn - 1)));
+}
+
+void Comments::Command1_Click() {
+    if (core::Trim(Text1(0).Text()).empty()) {
+        ui::MsgBox("Nothing entered!");
+        return;
+    }
+    if (services_)
+        core::RecordBuffer = " " + core::PadRight(Text1(0).Text(), kLineLength);
+    else
+        core::RecordBuffer =
+            " " + flag_ + core::PadRight(Text1(0).Text(), kLineLength) + core::PadRight(Text1(1).Text(), kLineLength);
+    core::WriteRecord(kSlot, core::EditLineIndex);
+    FillList();
+    ui::MsgBox("Information Saved!");
+    core::EditLineIndex = 0;
+}
+
+void Comments::Command3_Click() {
+    if (core::EditLineIndex == 0) {
+        ui::MsgBox("No item has been selected to delete!");
+        return;
+    }
+    if (ui::MsgBox("Are you sure you wish to delete this item?", ui::vbYesNo) != ui::vbYes) return;
+    table::Data4* entries = core::DataHandles[kSlot];
+    if (table::d4go(entries, core::EditLineIndex) == table::r4success) table::d4delete(entries);
+    FillList();
+}
+
+void Comments::Form_KeyDown(int& KeyCode, int Shift) {
+    (void)Shift;
+    if (LookUpKey(KeyCode)) return;
+    switch (KeyCode) {
+    case ui::vbKeyF2:
+        KeyCode = 0;
+        Command1_Click();
+        break;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        Unload();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace sales
