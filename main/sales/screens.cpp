@@ -1,9 +1,11 @@
 #include "screens.h"
 
 #include "Comments.h"
+#include "FullDet.h"
 #include "InvProds.h"
 #include "InvServs.h"
 #include "QuoteF.h"
+#include "QuoteLst.h"
 #include "core/screen_registry.h"
 
 namespace sales {
@@ -13,6 +15,8 @@ void RegisterScreens() {
     core::RegisterScreen<InvProds>("InvProds");
     core::RegisterScreen<InvServs>("InvServs");
     core::RegisterScreen<Comments>("Comments");
+    core::RegisterScreen<FullDet>("FullDet");
+    core::RegisterScreen<QuoteLst>("QuoteLst");
 }
 
 } // namespace sales
