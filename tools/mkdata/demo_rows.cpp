@@ -17,6 +17,7 @@ DemoData JobsDemoData();
 DemoData WorksheetDemoData();
 DemoData JobReportDemoData();
 DemoData SalesDemoData();
+DemoData QuoteDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
@@ -30,6 +31,7 @@ DemoData AllDemoData() {
     Add(all, WorksheetDemoData());
     Add(all, JobReportDemoData());
     Add(all, SalesDemoData());
+    Add(all, QuoteDemoData());
     return all;
 }
 

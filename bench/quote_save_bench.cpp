@@ -1,0 +1,154 @@
+// The re-save of a quote of 500 product lines of 50 products and 100 service lines: the time the
+// update lock is held while the stored lines are given back and deleted and the lines, their
+// commitments and the header are written again.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/maintenance/index_catalogue.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "main/sales/document_lines.h"
+#include "main/sales/document_totals.h"
+#include "main/sales/quote_save.h"
+#include "main/sales/quote_slots.h"
+#include "platform/table/table.h"
+#include "records/catalogue.h"
+#include "records/customer.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+
+namespace {
+
+constexpr int kProducts = 50;
+constexpr size_t kProductLines = 500;
+constexpr size_t kServiceLines = 100;
+
+std::string Digits(long n, int width) {
+    std::string s = std::to_string(n);
+    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
+}
+
+void MakeTable(const std::string& prefix, const records::Layout& layout,
+               const std::vector<std::string>& rows) {
+    table::CreateTable(prefix, layout.name(), layout.dbfFields());
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, prefix + layout.name());
+    for (const std::string& row : rows) {
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = row;
+        table::d4append(d);
+    }
+    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
+        if (entry.tableName == layout.name())
+            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
+    table::code4initUndo(cb);
+}
+
+class NoScreen : public sales::DocumentScreen {
+  public:
+    int TaxCodeIndex() const override { return 0; }
+    std::string DepositText() const override { return ""; }
+    std::string DiscountText() const override { return ""; }
+};
+
+// A data folder with every table of the quote editor, a customer and the products with their
+// prodmore records, removed at the end of the run.
+class QuoteFolder {
+  public:
+    QuoteFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        folder_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("quote_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string prefix = folder_.string() + "/";
+        std::vector<std::string> products, prodmore;
+        for (int i = 1; i <= kProducts; ++i) {
+            std::string p = records::Product.blankRecord();
+            records::Product.set(p, "CODE", "PRD-" + Digits(i, 3));
+            records::Product.set(p, "DESCRIPTIN", "Product " + std::to_string(i));
+            products.push_back(p);
+            std::string m = records::Prodmore.blankRecord();
+            records::Prodmore.set(m, "CODE", "PRD-" + Digits(i, 3));
+            records::Prodmore.set(m, "QBACKORD", "    0.00");
+            prodmore.push_back(m);
+        }
+        std::string customer = records::Customer.blankRecord();
+        records::Customer.set(customer, "CODE", "000001");
+        records::Customer.set(customer, "SEARCHKEY", "BENCH");
+        for (const records::Layout* layout : records::AllTables()) {
+            if (layout == &records::Product)
+                MakeTable(prefix, *layout, products);
+            else if (layout == &records::Prodmore)
+                MakeTable(prefix, *layout, prodmore);
+            else if (layout == &records::Customer)
+                MakeTable(prefix, *layout, {customer});
+            else
+                MakeTable(prefix, *layout, {});
+        }
+        core::DataFolder = prefix;
+        core::UserId = "bn";
+        core::UserLevel = 1;
+        core::Today = "20261214";
+        core::DocumentDate = "20261201";
+        core::DocumentKind = 1;
+        core::CodeBaseHandle = table::code4initVB();
+        sales::SetDocumentScreen(1, &screen_);
+        sales::quote_slots::OpenQuoteTables();
+    }
+    ~QuoteFolder() {
+        sales::SetDocumentScreen(1, nullptr);
+        core::CloseAllFiles();
+        table::code4initUndo(core::CodeBaseHandle);
+        std::filesystem::remove_all(folder_);
+    }
+
+  private:
+    std::filesystem::path folder_;
+    NoScreen screen_;
+};
+
+void BM_QuoteReSave(benchmark::State& state) {
+    static QuoteFolder folder;
+    sales::ProductLines.assign(sales::kProductLinePlaces, "");
+    sales::ServiceLines.assign(sales::kServiceLinePlaces, "");
+    for (size_t i = 0; i < kProductLines; ++i) {
+        const std::string code = "PRD-" + Digits(static_cast<long>(1 + i % kProducts), 3);
+        sales::ProductLines[i] = core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
+                                 "    10.00    10.00 W     5.00";
+    }
+    for (size_t i = 0; i < kServiceLines; ++i)
+        sales::ServiceLines[i] =
+            core::PadRight("Service " + std::to_string(i), 55) + "   1    10.00    10.00";
+    sales::QuoteEntry entry;
+    entry.number = "00000000";
+    entry.customerCode = "000001";
+    sales::QuoteSave first = sales::CheckQuoteSave(entry);
+    sales::StoreQuote(entry, first);
+    entry.number = first.number;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<std::string> stored = sales::StoredQuoteLines(entry.number);
+        entry.loadedHeader = stored[0];
+        entry.loadedLines.assign(stored.begin() + 1, stored.end());
+        sales::QuoteSave save = sales::CheckQuoteSave(entry);
+        state.ResumeTiming();
+        sales::StoreQuote(entry, save);
+    }
+    state.counters["lines"] = static_cast<double>(kProductLines + kServiceLines);
+}
+BENCHMARK(BM_QuoteReSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
