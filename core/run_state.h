@@ -120,7 +120,8 @@ inline std::string FormulaRecord;
 // Which document the shared document routines handle: 0 invoice, 1 quote, -1 an invoice printed
 // from the quote screen.
 inline int DocumentKind = 0;
-// Column of the customer code in the customer search's list.
+// Position in an invoice or quote record of the customer code its printed and previewed
+// document shows: 24 the account customer, 30 the branch.
 inline int CustomerCodeColumn = 0;
 // The comments editor's table: "DelivIns", "Comments" or "ServDes".
 inline std::string CommentsMode;
@@ -130,7 +131,8 @@ inline int SuppSrchCaller = 0;
 inline int ProdSrchCaller = 0;
 // Counts down the keys after Ctrl that pick an entry of a visible pick list.
 inline int HotKeyCountdown = 0;
-// Non-zero while the invoice editor shows the lines converted from a quote.
+// Non-zero: printed and previewed quotes show the lines converted into invoices (the quote
+// report's "Show Converted Products").
 inline int ShowConvertedLines = 0;
 // The key of the notes file in use; the customer search hands its pick back here.
 inline std::string NotesKey;
@@ -149,11 +151,17 @@ inline int RecordChanged = 0;
 // 0 while no long run is going on; 1 while a screen produces or prints; -1 asks it to stop.
 inline int Busy = 0;
 
-// The date range of the report being produced (yyyymmdd, 8 blanks for an open end).
+// The date range of the report being produced (yyyymmdd, 8 blanks for an open end). PeriodTo
+// also names the attachment of a business document e-mailed through the PDF device.
 inline std::string PeriodFrom;
 inline std::string PeriodTo;
 // 1 when a report screen sends its report to the printer rather than the viewer.
 inline int PrintRequested = 0;
+// Printed business documents: the copies the last print dialog asked for, the page total shown
+// in the page banner, and the recipient of a document e-mailed through the PDF device.
+inline int Copies = 1;
+inline int PageCount = 1;
+inline std::string EmailAddress;
 
 // The line-entry screens' line that the next entry replaces, -1 to add one; the comments
 // editor's record number of the entry chosen for change, 0 when none.

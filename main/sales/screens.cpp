@@ -7,6 +7,7 @@
 #include "QuoteF.h"
 #include "QuoteLst.h"
 #include "core/screen_registry.h"
+#include "main/sales/InvCanvas.h"
 
 namespace sales {
 
@@ -17,6 +18,7 @@ void RegisterScreens() {
     core::RegisterScreen<Comments>("Comments");
     core::RegisterScreen<FullDet>("FullDet");
     core::RegisterScreen<QuoteLst>("QuoteLst");
+    core::RegisterScreen<InvCanvas>("InvCanvas");
 }
 
 } // namespace sales

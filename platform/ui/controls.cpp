@@ -46,11 +46,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(QPen(color, width));
-        const QRect r = rect().adjusted(0, 0, -1, -1);
+        // The end points from the size: a QRect one pixel high has its bottom above its top.
+        const int right = QWidget::width() - 1, bottom = QWidget::height() - 1;
         if (falling)
-            p.drawLine(r.topLeft(), r.bottomRight());
+            p.drawLine(0, 0, right, bottom);
         else
-            p.drawLine(r.bottomLeft(), r.topRight());
+            p.drawLine(0, bottom, right, 0);
     }
 };
 
