@@ -159,9 +159,9 @@ TEST_F(Preview, ProductTaskAndServiceLinesShareOneRowCount) {
 }
 
 TEST_F(Preview, ConvertedQuoteLinesShowOnlyWhenAsked) {
+    UseQuote();
     productLines.push_back(ProductLine("OAK40", "   7", "   12.50", "X"));
     MakeTables();
-    core::DocumentKind = 1;
     for (int show : {0, 1}) {
         core::ShowConvertedLines = show;
         sales::InvCanvas f;

@@ -203,19 +203,13 @@ TEST_F(DocumentPrint, TheDispatchNoticeIsTheBodyLineByLine) {
 }
 
 TEST_F(DocumentPrint, AQuoteTakesTheQuoteWordsAndItsOwnEmailPlace) {
-    // A quote record keeps the invoice's positions up to 183; its e-mail address is at 185.
-    // Its address covers the invoice's consignment-note places, which a quote never prints.
-    std::string quote = documents[0];
-    records::Invoice.set(quote, "INVTYPE2", "2");
-    records::Invoice.set(quote, "EMAIL", "");
-    quote.replace(184, 44, PadRight("quotes@harbour.test", 44));
-    documents = {quote};
+    UseQuote();
+    records::Quote.set(documents[0], "INVTYPE2", "2");
     MakeTables();
-    core::DocumentKind = 1;
     sales::EmailMode = 1;
     sales::EmailCustomerRecord = customers[0];
     core::PeriodTo = "20240131";
-    ASSERT_TRUE(PrintStored(quote));
+    ASSERT_TRUE(PrintStored());
 
     const auto pages = PrintedPages();
     ASSERT_EQ(pages.size(), 2u);
@@ -227,9 +221,11 @@ TEST_F(DocumentPrint, AQuoteTakesTheQuoteWordsAndItsOwnEmailPlace) {
     EXPECT_TRUE(Find(page, "Quote No.: 00012345"));
     EXPECT_TRUE(Find(page, "Type: Awaiting Order Number"));
     EXPECT_TRUE(Find(page, "QUOTE TO"));
-    EXPECT_FALSE(Find(page, "Consignment No:")) << "a quote has no consignment line";
+    EXPECT_TRUE(Find(page, "Oak moulding 40mm")) << "the lines of Qprod";
+    // Positions 196-205 hold part of the address: a quote has no consignment line all the same.
+    EXPECT_FALSE(Find(page, "Consignment No:"));
     EXPECT_TRUE(Find(page, "Note:   Quote Total includes GST  of  $15.00"));
-    EXPECT_EQ(page.back().text, "Email: " + PadRight("quotes@harbour.test", 44));
+    EXPECT_EQ(page.back().text, "Email: " + PadRight("quotes.department@harbour-galleries.test", 44));
 }
 
 TEST_F(DocumentPrint, AnInvoiceFromTheQuoteScreenKeepsTheInvoiceWordsAndItsConsignmentLine) {
@@ -405,9 +401,9 @@ TEST_F(DocumentPrint, TheLogoOfTheDataFolderIsDrawnAboveTheHeading) {
 }
 
 TEST_F(DocumentPrint, ConvertedQuoteLinesPrintOnlyWhenAskedButAlwaysCount) {
+    UseQuote();
     productLines.push_back(ProductLine("OAK40", "   7", "   12.50", "X"));
     MakeTables();
-    core::DocumentKind = 1;
     for (int show : {0, 1}) {
         device->clear();
         core::ShowConvertedLines = show;

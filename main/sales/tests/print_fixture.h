@@ -28,6 +28,7 @@
 #include "records/invserv.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/quote.h"
 #include "records/task.h"
 #include "sales_fixture.h"
 #include "testing/fixture_tables.h"
@@ -195,6 +196,15 @@ class PrintTest : public SalesTest {
                                                   {"EMAIL", "accounts@harbour.test"}});
         return r;
     }
+    // The same document as a quote of kind 4, its e-mail address in the quote's place.
+    static std::string Quote() {
+        std::string r = records::Quote.blankRecord();
+        const std::string invoice = Invoice();
+        r.replace(0, 183, invoice.substr(0, 183));
+        records::Quote.set(r, "INVTYPE2", "4");
+        records::Quote.set(r, "EMAIL", "quotes.department@harbour-galleries.test");
+        return r;
+    }
     static std::string ProductLine(const std::string& code, const std::string& qty, const std::string& price,
                                    const std::string& flag = " ",
                                    const std::string& number = kInvoiceNumber) {
@@ -249,29 +259,35 @@ class PrintTest : public SalesTest {
                                              ServiceLine("Hand finished", "  0", "    0.00")};
     std::vector<std::string> deliveries = {Delivery("0", std::string(55, 'a') + std::string(55, 'b'))};
     std::vector<std::string> documents = {Invoice()};
+    bool quote = false;
 
-    // Builds the tables and opens the print set as the invoice report does.
+    // Builds the tables (the quote tables for a quote) and opens the print set as the invoice
+    // and quote reports do.
     void MakeTables() {
         const std::string f = folder.prefix();
         core_tests::MakeCatalogueTable(f, records::Customer, customers);
         core_tests::MakeCatalogueTable(f, records::Product, products);
         core_tests::MakeCatalogueTable(f, records::Prodmore, prodmores);
-        core_tests::MakeCatalogueTable(f, records::Invoice, documents);
-        core_tests::MakeCatalogueTable(f, records::Invprod, productLines);
-        core_tests::MakeCatalogueTable(f, records::Invserv, serviceLines);
-        core_tests::MakeCatalogueTable(f, records::Invdeliv, deliveries);
         core_tests::MakeCatalogueTable(f, records::Task, tasks);
-        OpenPrintSet();
-    }
-    void OpenPrintSet() {
+        const bool q = quote;
+        core_tests::MakeCatalogueTable(f, q ? records::Quote : records::Invoice, documents);
+        core_tests::MakeCatalogueTable(f, q ? records::Qprod : records::Invprod, productLines);
+        core_tests::MakeCatalogueTable(f, q ? records::Qserv : records::Invserv, serviceLines);
+        core_tests::MakeCatalogueTable(f, q ? records::Qdeliv : records::Invdeliv, deliveries);
         core::OpenTable("customer", 1, "CODE", 1);
         core::OpenTable("Product", 2, "CODE", 2);
-        core::OpenTable("Invdeliv", 3, "INVNUM", 3);
-        core::OpenTable("Invoice", 4, "INVNUM", 4);
-        core::OpenTable("Invprod", 5, "INVNUM", 5);
-        core::OpenTable("Invserv", 6, "INVNUM", 6);
+        core::OpenTable(q ? "Qdeliv" : "Invdeliv", 3, "INVNUM", 3);
+        core::OpenTable(q ? "Quote" : "Invoice", 4, "INVNUM", 4);
+        core::OpenTable(q ? "Qprod" : "Invprod", 5, "INVNUM", 5);
+        core::OpenTable(q ? "Qserv" : "Invserv", 6, "INVNUM", 6);
         core::OpenTable("Task", 7, "JOBNUM", 7);
         core::OpenTable("prodmore", 16, "CODE", 16);
+    }
+    // Makes the fixture a quote: its header and the quote tables; DocumentKind 1.
+    void UseQuote() {
+        quote = true;
+        documents = {Quote()};
+        core::DocumentKind = 1;
     }
     // What a caller does before printing or previewing `record`.
     void Prepare(const std::string& record) {
