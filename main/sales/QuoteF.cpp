@@ -442,6 +442,10 @@ ui::ListBox& QuoteF::QuoteTaskList() {
     return List1(2);
 }
 
+void QuoteF::SetFreightText(std::string_view text) {
+    Label1(35).SetCaption(text);
+}
+
 void QuoteF::SetBoxText(int index, std::string_view text) {
     const int state = std::exchange(core::PickListState, 3);
     Text1(index).SetText(text);

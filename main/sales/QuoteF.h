@@ -36,6 +36,7 @@ class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink
     std::string CustomerBoxText() const override;
     std::string QuoteNumberText() const override;
     ui::ListBox& QuoteTaskList() override;
+    void SetFreightText(std::string_view text) override;
 
     // 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
     // 6 discount, 7 e-mail.

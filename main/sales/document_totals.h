@@ -21,6 +21,10 @@ class DocumentScreen {
     virtual void ShowStockJob(const std::string& jobNumber) { (void)jobNumber; }
     // Shows the last unfinished invoice made from the quote.
     virtual void ShowLastConvertedInvoice(const std::string& invoiceNumber) { (void)invoiceNumber; }
+    // Shows the freight calculator's result in the freight label.
+    virtual void SetFreightText(std::string_view text) { (void)text; }
+    // How many lines the list of the attached job's tasks shows.
+    virtual int TaskListCount() const { return 0; }
 };
 
 // The screen DocumentTotals reads for DocumentKind 0 (invoice) or 1 (quote); nullptr when the

@@ -7,6 +7,9 @@
 #include "QuoteF.h"
 #include "QuoteLst.h"
 #include "core/screen_registry.h"
+#include "main/sales/CalculateFreight.h"
+#include "main/sales/ConsAction.h"
+#include "main/sales/Dispatch.h"
 #include "main/sales/InvCanvas.h"
 
 namespace sales {
@@ -19,6 +22,9 @@ void RegisterScreens() {
     core::RegisterScreen<FullDet>("FullDet");
     core::RegisterScreen<QuoteLst>("QuoteLst");
     core::RegisterScreen<InvCanvas>("InvCanvas");
+    core::RegisterScreen<CalculateFreight>("CalculateFreight");
+    core::RegisterScreen<Dispatch>("Dispatch");
+    core::RegisterScreen<ConsAction>("ConsAction");
 }
 
 } // namespace sales
