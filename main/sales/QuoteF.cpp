@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "InvProds.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
@@ -350,7 +351,9 @@ QuoteF::QuoteF() : ui::Form("QuoteF") {
 }
 
 QuoteF::~QuoteF() {
-    if (DocumentScreenOf(1) == this) SetDocumentScreen(1, nullptr);
+    if (DocumentScreenOf(1) != this) return;
+    SetDocumentScreen(1, nullptr);
+    InvProds::ConvertSelected = nullptr;
 }
 
 void QuoteF::Form_Resize() {
@@ -402,6 +405,7 @@ void QuoteF::Form_Load() {
     Command7.SetEnabled(false);
     Check1(5).SetValue(ui::vbChecked);
     SetDocumentScreen(1, this);
+    InvProds::ConvertSelected = [this](InvProds& editor) { ConvertChosenLines(editor); };
 }
 
 void QuoteF::Form_Unload(int& Cancel) {
@@ -410,6 +414,7 @@ void QuoteF::Form_Unload(int& Cancel) {
     List2.SetVisible(false);
     core::DocumentState = 0;
     SetDocumentScreen(1, nullptr);
+    InvProds::ConvertSelected = nullptr;
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
     core::CloseAllTables();
 }
@@ -738,6 +743,36 @@ void QuoteF::Command7_Click() {
     for (int i : {27, 28, 29})
         Label1(i).SetCaption("");
     Text1(0).SetFocus();
+}
+
+void QuoteF::ConvertChosenLines(InvProds& editor) {
+    const std::string question = ConversionCreditQuestion(false);
+    if (!question.empty() && ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
+    if (ui::MsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYesNo) !=
+        ui::vbYes)
+        return;
+    QuoteConversion conversion;
+    conversion.quoteNumber = Text1(0).Text();
+    conversion.whole = false;
+    conversion.addToStockJob = editor.Check1(0).Value() == ui::vbChecked;
+    ui::ListBox& list = editor.List1(0);
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.Selected(i)) conversion.chosenLines.push_back(list.List(i));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ConvertQuote(conversion);
+    QApplication::restoreOverrideCursor();
+    if (!conversion.message.empty()) ui::MsgBox(conversion.message);
+    if (!conversion.converted) return;
+    for (int i = list.ListCount() - 1; i >= 0; --i)
+        if (list.Selected(i)) list.RemoveItem(i);
+    // Only renumbers here: no line is in focus to be removed.
+    list.SetListIndex(-1);
+    editor.RemoveItemm();
+    ui::MsgBox("Selected products from Quote " + conversion.quoteNumber +
+               " converted to unfinished invoice " + conversion.invoiceNumber + ".");
+    if (ui::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) return;
+    PrintConvertedInvoice(conversion.header);
+    editor.Unload();
 }
 
 void QuoteF::ShowLastConvertedInvoice(const std::string& invoiceNumber) {

@@ -17,6 +17,8 @@
 
 namespace sales {
 
+class InvProds;
+
 class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink {
   public:
     QuoteF();
@@ -106,6 +108,8 @@ class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink
     void ClearDocument();
     // Prints the quote just saved and closes the editor.
     void PrintSavedQuote(const std::string& header);
+    // The product lines editor's "Convert Selected Products to Unfinished Inv".
+    void ConvertChosenLines(InvProds& editor);
     // Prints the invoice a conversion made.
     void PrintConvertedInvoice(const std::string& header);
     // The editor holds a new quote after a number that cannot be loaded.

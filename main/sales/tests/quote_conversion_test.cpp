@@ -1,6 +1,7 @@
 // Converting stored quotes into unfinished invoices: the whole quote through the quote editor,
 // chosen lines through the conversion itself.
 #include "core/update_lock.h"
+#include "main/sales/InvProds.h"
 #include "main/sales/QuoteF.h"
 #include "main/sales/quote_conversion.h"
 #include "platform/ui/vb.h"
@@ -170,6 +171,29 @@ TEST_F(QuoteConversionTest, ChosenLinesGoToTheirOwnInvoiceAndAreMarked) {
     EXPECT_EQ(records::Invoice.get(h2, "PRODTOTAL"), "    0.00");
     EXPECT_EQ(Live(records::Invserv).size(), 2u);
     EXPECT_EQ(Live(records::Invprod).size(), 2u);
+}
+
+TEST_F(QuoteConversionTest, ProductLinesEditorConvertsTheSelectedLines) {
+    MakeTables();
+    sales::QuoteF form;
+    Open(form);
+    EnterNumber(form, "12");
+    EnterDate(form, "01-12-2026");
+    sales::InvProds editor;
+    ui.Open(editor);
+    ASSERT_EQ(editor.List1(0).ListCount(), 2);
+    editor.List1(0).SetSelected(1, true);
+    ui.ExpectMsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYes);
+    ui.ExpectMsgBox("Selected products from Quote 00000012 converted to unfinished invoice 00000502.");
+    ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
+    ui.Click(editor.Command4);
+    EXPECT_EQ(Live(records::Invprod), std::vector<std::string>{" 00000502MATT        3#     5.00"});
+    ASSERT_EQ(editor.List1(0).ListCount(), 1);
+    EXPECT_EQ(sales::ProductLineCode(editor.List1(0).List(0)), "FRAME1   ");
+    EXPECT_TRUE(editor.IsLoaded());
+    EXPECT_EQ(form.Label1(32).Caption(), "Last Unfinished Inv # 00000502");
+    EXPECT_EQ(Live(records::Qprod).at(1).substr(23, 1), "X");
+    editor.Unload();
 }
 
 TEST_F(QuoteConversionTest, ShortReferenceTakesTheQuoteNumber) {
