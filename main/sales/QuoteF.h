@@ -107,7 +107,7 @@ class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink
     // Empties the document after a save or a delete.
     void ClearDocument();
     // Prints the quote just saved and closes the editor.
-    void PrintSavedQuote(const std::string& header);
+    void PrintSavedQuote(const QuoteSave& save);
     // The product lines editor's "Convert Selected Products to Unfinished Inv".
     void ConvertChosenLines(InvProds& editor);
     // Prints the invoice a conversion made.

@@ -3,9 +3,13 @@
 #include "core/update_lock.h"
 #include "main/sales/InvProds.h"
 #include "main/sales/QuoteF.h"
+#include "main/sales/document_print.h"
 #include "main/sales/quote_conversion.h"
+#include "platform/print/printer.h"
+#include "platform/print/recording.h"
 #include "platform/ui/vb.h"
 #include "quote_fixture.h"
+#include "records/config1.h"
 #include "records/invdeliv.h"
 #include "records/invprod.h"
 #include "records/invserv.h"
@@ -194,6 +198,74 @@ TEST_F(QuoteConversionTest, ProductLinesEditorConvertsTheSelectedLines) {
     EXPECT_EQ(form.Label1(32).Caption(), "Last Unfinished Inv # 00000502");
     EXPECT_EQ(Live(records::Qprod).at(1).substr(23, 1), "X");
     editor.Unload();
+}
+
+// The printed documents need a page layout: 12 product lines a page.
+class QuotePrintTest : public QuoteConversionTest {
+  protected:
+    void SetUp() override {
+        QuoteConversionTest::SetUp();
+        core::ConfigRecord2 = records::DocumentLayout.blankRecord();
+        records::DocumentLayout.set(core::ConfigRecord2, "ProductsPerPage", "12");
+        records::DocumentLayout.set(core::ConfigRecord2, "TwipsPerLine", "200");
+        print::ThePrinter().SetDevice(device);
+    }
+    void TearDown() override {
+        print::ThePrinter().SetDevice(std::make_shared<print::RecordingDevice>());
+        core::ConfigRecord2.clear();
+        core::PageCount = 1;
+        core::CustomerCodeColumn = 0;
+        core::PeriodTo.clear();
+        sales::EmailMode = 0;
+        sales::EmailCustomerRecord.clear();
+        core::EmailAddress.clear();
+        QuoteConversionTest::TearDown();
+    }
+    void ExpectPrinting(int documentKind) {
+        ui.ExpectPrintDialog([this, documentKind](const print::PrintChoice& offered) {
+            EXPECT_EQ(core::DocumentKind, documentKind);
+            print::PrintChoice choice = offered;
+            choice.device = device;
+            return std::optional(choice);
+        });
+    }
+    std::shared_ptr<print::RecordingDevice> device = std::make_shared<print::RecordingDevice>();
+};
+
+TEST_F(QuotePrintTest, ConvertedInvoiceIsPrintedAndTheEditorsTablesOpenAgain) {
+    MakeTables();
+    sales::QuoteF form;
+    Open(form);
+    EnterNumber(form, "12");
+    EnterDate(form, "01-12-2026");
+    ui.ExpectMsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYes);
+    ui.ExpectMsgBox("Quote 00000012 converted to unfinished invoice 00000502.");
+    ui.ExpectMsgBox("Print Invoice?", ui::vbYes);
+    ExpectPrinting(-1);
+    ui.Click(form.Command7);
+    EXPECT_GT(device->jobCount(), 0);
+    EXPECT_EQ(core::DocumentKind, 1);
+    EXPECT_EQ(sales::DialogOwnerIsEntryForm, 0);
+    ASSERT_NE(core::DataHandles[31], nullptr); // the editor's whole table set
+    EXPECT_EQ(core::FindRecord("00000012", 4), 0);
+    EXPECT_TRUE(form.IsLoaded());
+}
+
+TEST_F(QuotePrintTest, SavedQuoteIsPrintedAndTheEditorCloses) {
+    MakeTables();
+    sales::QuoteF form;
+    Open(form);
+    EnterCustomer(form, "SMITH");
+    EnterDate(form, "01-12-2026");
+    sales::ProductLines[0] = sales_tests::ProductLine("FRAME1", 2, 20);
+    ui.ExpectMsgBox("Quote  saved!");
+    ui.ExpectMsgBox("Print Quote?", ui::vbYes);
+    ExpectPrinting(1);
+    ui.Click(form.Command4);
+    EXPECT_GT(device->jobCount(), 0);
+    EXPECT_EQ(core::PeriodTo, "20261201");
+    EXPECT_EQ(core::CustomerCodeColumn, 30);
+    EXPECT_FALSE(form.IsLoaded());
 }
 
 TEST_F(QuoteConversionTest, ShortReferenceTakesTheQuoteNumber) {
