@@ -242,6 +242,21 @@ TEST_F(QuoteSaveTest, ChecksRefuseAndTheLastFailingOneIsShown) {
     EXPECT_EQ(Live(records::Quote), rows["Quote"]);
 }
 
+TEST_F(QuoteSaveTest, TotalsTheHeaderCannotHoldAreRefusedBeforeAnythingIsWritten) {
+    MakeTables();
+    sales::QuoteF form;
+    Open(form);
+    Header(form, "SMITH");
+    // Each line fits its own fields; together they pass 99999.99.
+    sales::ProductLines[0] = sales_tests::ProductLine("FRAME1", 1, 60000);
+    sales::ProductLines[1] = sales_tests::ProductLine("MATT", 1, 60000);
+    ui.ExpectMsgBox("Amount too large!");
+    ui.Click(form.Command4);
+    EXPECT_TRUE(Live(records::Quote).empty());
+    EXPECT_EQ(core::NextNumber(8, 0), "00000043");
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
 TEST_F(QuoteSaveTest, PdfWithoutAnAddressClearsTheTickAndStillSaves) {
     MakeTables();
     sales::QuoteF form;
