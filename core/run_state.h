@@ -93,17 +93,34 @@ inline std::array<double, 12> DocumentTotalArray{};
 // 2 GST, 3 cost, 4 total discount.
 inline std::array<double, 5> StoredTotals{};
 
+// The product and service lines of the document being edited, fixed-position texts from index 0
+// up to the first empty one (layouts in main/sales/document_lines.h): 501 and 101 places.
+inline constexpr size_t kProductLinePlaces = 501;
+inline constexpr size_t kServiceLinePlaces = 101;
+inline std::vector<std::string> ProductLines(kProductLinePlaces);
+inline std::vector<std::string> ServiceLines(kServiceLinePlaces);
 // The invoice editor's save working lines (0..250); emptied with the quote editor's lines.
 inline std::vector<std::string> LineScratchA;
+// The product and service lines of the stored invoice as it was loaded (0..500, 0..100), which
+// the invoice save gives back.
+inline std::vector<std::string> LineScratchB;
+inline std::vector<std::string> LineScratchC;
 // The document the invoice or quote editor holds: 0 a new one; the quote editor 1 for a stored
-// quote loaded.
+// quote loaded; the invoice editor after a load 1 finished standard, 2 unfinished of any kind,
+// 3 finished consignment, 4 finished proforma.
 inline int DocumentState = 0;
+// The loaded invoice's total with GST that the credit-limit check leaves out of the balance when
+// the invoice is saved again; 0 for a new, unfinished, consignment or proforma one.
+inline double InvoiceBalanceAdjust = 0.0;
 // 1 while the receipts screen takes a deposit for the invoice or quote editor.
 inline int DepositMode = 0;
 // The last unfinished invoice made from a quote, shown when the invoice editor opens.
 inline std::string LastConvertedInvoice;
 // The invoice editor's "Unfinished" tick as last taken, 0 or 1.
 inline int InvoiceCheckState = 0;
+// The number of the consignment invoice that keeps what remains of it while the invoice save
+// converts it under a new number.
+inline std::string RetainedConsignmentNumber;
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).

@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_state.h"
+
 namespace sales {
 
-inline constexpr size_t kProductLinePlaces = 501;
-inline constexpr size_t kServiceLinePlaces = 101;
-
-inline std::vector<std::string> ProductLines(kProductLinePlaces);
-inline std::vector<std::string> ServiceLines(kServiceLinePlaces);
+// The arrays are run state (core/run_state.h): the purchasing screens and sales reports share them.
+using core::kProductLinePlaces;
+using core::kServiceLinePlaces;
+using core::ProductLines;
+using core::ServiceLines;
 
 // The number of lines: the index of the first empty text.
 int LineCount(const std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 #include "FullDet.h"
 #include "InvProds.h"
 #include "InvServs.h"
+#include "Invoice.h"
 #include "QuoteF.h"
 #include "QuoteLst.h"
 #include "core/screen_registry.h"
@@ -25,6 +26,7 @@ void RegisterScreens() {
     core::RegisterScreen<CalculateFreight>("CalculateFreight");
     core::RegisterScreen<Dispatch>("Dispatch");
     core::RegisterScreen<ConsAction>("ConsAction");
+    core::RegisterScreen<Invoice>("Invoice");
 }
 
 } // namespace sales

@@ -637,6 +637,8 @@ void ComboBox::SetText(std::string_view text) {
             QSignalBlocker block(combo_);
             combo_->setCurrentIndex(combo_->findText(s, Qt::MatchExactly));
             combo_->setEditText(s);
+            // A long text shows from its start, not scrolled to its trailing blanks.
+            if (combo_->lineEdit()) combo_->lineEdit()->setCursorPosition(0);
         }
         Fire(&Events::Change);
     } else {

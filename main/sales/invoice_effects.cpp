@@ -1,0 +1,234 @@
+#include "invoice_effects.h"
+
+#include <string>
+#include <utility>
+
+#include "core/ageing.h"
+#include "core/formats.h"
+#include "core/ledger_posting.h"
+#include "core/run_state.h"
+#include "core/stored_invoice_totals.h"
+#include "commitments.h"
+#include "core/table_access.h"
+#include "document_lines.h"
+#include "invoice_slots.h"
+#include "main/jobs/task_costing.h"
+#include "main/jobs/task_record.h"
+#include "main/jobs/task_state.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/config1.h"
+#include "records/customer.h"
+#include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/product.h"
+#include "records/task.h"
+
+namespace sales {
+namespace {
+
+using namespace invoice_slots;
+
+constexpr int kConsignmentPosition = 485;
+constexpr int kCreditLimitPosition = 283;
+constexpr int kCreditLimitWidth = 5;
+constexpr double kLargeCreditLimit = 5000;
+// Amounts up to ten cents count as nothing in the credit-limit check.
+constexpr double kNegligible = 0.1;
+
+// The product codes of the components that take stock, by component number.
+constexpr std::pair<int, int> kStockComponents[] = {
+    {1, 86},   {2, 104},  {3, 134},  {4, 164},  {5, 194},  {6, 224},  {7, 241}, {8, 258},
+    {9, 275},  {10, 292}, {11, 301}, {12, 319}, {13, 337}, {14, 354}, {19, 415},
+};
+constexpr int kComponent19CountPosition = 424;
+
+std::string Mid(std::string_view text, int position, int length) {
+    const auto start = static_cast<size_t>(position - 1);
+    if (start >= text.size()) return {};
+    return std::string(text.substr(start, static_cast<size_t>(length)));
+}
+
+table::Data4* Slot(int slot) {
+    return core::DataHandles[static_cast<size_t>(slot)];
+}
+
+long CurrentRecordNo(int slot) {
+    return table::d4recNoLow(Slot(slot));
+}
+
+int StockPosition() {
+    return records::Product.field("CURSTOCK").position;
+}
+
+int UnitCostPosition() {
+    return records::Product.field("UNITCOST").position;
+}
+
+// Puts `amount` as FormatMoney(amount, width) at `position` of RecordBuffer and rewrites the
+// slot's current record with it.
+void RewriteAmount(int slot, int position, int width, double amount) {
+    core::RecordBuffer.replace(static_cast<size_t>(position - 1), static_cast<size_t>(width),
+                               core::FormatMoney(amount, width));
+    core::WriteRecord(slot, CurrentRecordNo(slot));
+}
+
+// Changes the stock of product `code` by `delta`; a product that is gone is passed over.
+void ChangeStock(std::string_view code, double delta) {
+    if (core::FindRecord(code, kProduct) != 0) return;
+    RewriteAmount(kProduct, StockPosition(), 8, core::FieldVal8(core::RecordBuffer, StockPosition()) + delta);
+}
+
+// Adds `delta` to the consignment amount of MasterRecord and rewrites the account customer.
+void ChangeConsignment(double delta) {
+    std::string& m = core::MasterRecord;
+    m.replace(kConsignmentPosition - 1, 10,
+              core::FormatMoney(core::FieldVal10(m, kConsignmentPosition) + delta, 10));
+    if (core::FindRecord(Mid(m, 2, 6), kCustomer) != 0) return;
+    core::RecordBuffer = m;
+    core::WriteRecord(kCustomer, CurrentRecordNo(kCustomer));
+}
+
+// Deletes every record of `number` on the slot, seeking again after each.
+void DeleteLines(const std::string& number, int slot) {
+    while (core::FindRecord(number, slot) == 0)
+        table::d4delete(Slot(slot));
+}
+
+} // namespace
+
+void CommitProductLine(std::string_view line, bool unfinished) {
+    AdjustCommitment(ProductLineCode(line), unfinished ? kOnUnfinishedPosition : kOnProformaPosition,
+                     ProductLineQuantity(line), false);
+}
+
+void ApplyFinishedInvoice(InvoiceKind kind) {
+    if (kind == InvoiceKind::Proforma) return;
+    const auto& t = core::DocumentTotalArray;
+    const double total = t[9] + t[10];
+    const double cost = -(t[3] + JobStockCost);
+    if (kind == InvoiceKind::Consignment) {
+        ChangeConsignment(total);
+        core::PostStandardPairs(0, 0, cost, core::DocumentDate, kGenled);
+    } else {
+        core::UpdateAgeing(total, core::DocumentDate);
+        core::PostStandardPairs(total, t[10], cost, core::DocumentDate, kGenled);
+    }
+    for (const std::string& line : core::ProductLines) {
+        if (line.empty()) break;
+        ChangeStock(ProductLineCode(line), -ProductLineQuantity(line));
+    }
+}
+
+void JobStockAdjust() {
+    JobStockCost = 0;
+    if (jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0) return;
+    const std::string number = core::PadRight(jobs::JobNumber, 8);
+    // The task being unpacked here is no task of a job screen.
+    const int taskNo = std::exchange(jobs::CurrentTaskNo, 0);
+    for (int rc = core::FindRecord(number, kTask); rc == table::r4success; rc = table::d4skip(Slot(kTask), 1)) {
+        const std::string task = core::GetRecord(kTask);
+        if (records::Task.get(task, "JOBNUM") != number) break;
+        jobs::LoadTaskComponents(task);
+        jobs::CostTask(0);
+        const double q = core::NumericValue(records::Task.get(task, "QTY"));
+        for (const auto& [component, position] : kStockComponents) {
+            const std::string code = Mid(task, position, 9);
+            if (core::Trim(code).empty() || core::FindRecord(code, kProduct) != 0) continue;
+            const double u = core::FieldVal8(core::RecordBuffer, UnitCostPosition());
+            double s = core::FieldVal8(core::RecordBuffer, StockPosition());
+            double cost = 0;
+            if (component == 1) {
+                cost = u * q;
+                s -= q;
+            } else if (component == 19) {
+                const int n = core::ParseInt(Mid(task, kComponent19CountPosition, 4));
+                cost = u * q * n;
+                s -= q * n;
+            } else {
+                cost = jobs::TaskElements[static_cast<size_t>(component)].CompMaterial * q;
+                // Materials are costed by the formulas: the stock taken is their cost in units.
+                if (u > 0.01) s -= cost / u;
+            }
+            RewriteAmount(kProduct, StockPosition(), 8, s);
+            JobStockCost += cost;
+        }
+    }
+    jobs::CurrentTaskNo = taskNo;
+}
+
+void TakeJobStock(std::string_view reversed) {
+    if (!reversed.empty() && !jobs::JobNumber.empty() && Mid(reversed, 13, 1) != "1" &&
+        core::ParseInt(Mid(reversed, 12, 1)) == 0 &&
+        core::TrimRight(records::Invoice.get(reversed, "JOBNUM")) == jobs::JobNumber) {
+        JobStockCost = core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
+        return;
+    }
+    JobStockAdjust();
+}
+
+void ReverseExistInv(std::string_view header) {
+    const std::string number = Mid(header, 2, 8);
+    const std::string unfinished = Mid(header, 13, 1);
+    const std::string kindFlag = Mid(header, 12, 1);
+    const int kind = core::ParseInt(unfinished) != 0 ? 3 : core::ParseInt(kindFlag);
+    const std::string date = Mid(header, 16, 8);
+    if (kind < 2) {
+        const core::StoredDocumentTotals stored = core::StoredInvoiceTotals(header);
+        const double total = stored.nett + stored.gst;
+        if (kind == 0) {
+            core::PostStandardPairs(-total, -stored.gst, stored.cost, date, kGenled);
+            core::UpdateAgeing(-total, date);
+        } else {
+            core::PostStandardPairs(0, 0, stored.cost, date, kGenled);
+            ChangeConsignment(-total);
+        }
+    }
+    const int counter = unfinished == "1" ? kOnUnfinishedPosition : kindFlag == "2" ? kOnProformaPosition : 0;
+    while (core::FindRecord(number, kInvprod) == 0) {
+        const std::string line = core::GetRecord(kInvprod);
+        table::d4delete(Slot(kInvprod));
+        const double q = StoredLineQuantity(line);
+        const std::string code = records::Invprod.get(line, "PRODCODE");
+        if (kind < 2) ChangeStock(code, q);
+        if (counter != 0) AdjustCommitment(code, counter, -q, false);
+    }
+    DeleteLines(number, kInvserv);
+    DeleteLines(number, kInvdeliv);
+}
+
+int CheckCreditLimit(const DocumentScreen& screen, bool unfinished) {
+    const std::string& m = core::MasterRecord;
+    const double limit = core::NumericValue(Mid(m, kCreditLimitPosition, kCreditLimitWidth));
+    if (limit <= kNegligible) return 0;
+    core::GstFree = screen.TaxCodeIndex();
+    DocumentTotals(screen);
+    const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
+    if (total <= kNegligible) return 0;
+    double balance = -core::InvoiceBalanceAdjust;
+    for (int position : records::kCustomerBucketPositions)
+        balance += core::FieldVal10(m, position);
+    // Cents, so that an excess of exactly the tolerance is within it.
+    const double excess = core::RoundCents(total + balance - limit);
+    if (excess <= kNegligible) return 0;
+
+    auto cancelled = [] {
+        ui::MsgBox("Credit Limit Exceded!! Invoice is cancelled!");
+        return 1;
+    };
+    auto ask = [&] {
+        core::LastResult =
+            static_cast<std::int16_t>(ui::MsgBox("The customer credit limit will be exceeded!  Proceed anyway!", ui::vbYesNo));
+        return core::LastResult == ui::vbYes ? 0 : cancelled();
+    };
+    if (unfinished) return ask();
+    const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";
+    const double allowed =
+        core::RoundCents(core::NumericValue(records::DocumentLayout.get(core::ConfigRecord2, tolerance)) * limit / 100);
+    if (core::UserLevel > 2 || (limit >= kLargeCreditLimit && core::UserLevel == 2) || excess > allowed)
+        return cancelled();
+    return ask();
+}
+
+} // namespace sales

@@ -1,0 +1,51 @@
+#pragma once
+// What a saved invoice does outside its own tables (commitment counters, stock, the customer's
+// balance or consignment amount, the ledger), the giving back of a stored invoice before it is
+// written again, and the credit-limit check. All of it works on the invoice editor's table slots
+// (invoice_slots.h) and runs inside the save's update lock; MasterRecord is the account customer
+// (the head office when the customer entered has one).
+#include <string_view>
+
+#include "document_totals.h"
+
+namespace sales {
+
+// The cost of the stock that the job stock adjustment of the save under way took; 0 when none ran.
+inline double JobStockCost = 0.0;
+
+// The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
+inline constexpr int kOnUnfinishedPosition = 59;
+inline constexpr int kOnProformaPosition = 67;
+
+// The counter of a product line just written: on unfinished invoices when `unfinished`, else on
+// proforma invoices; raised by the line's quantity.
+void CommitProductLine(std::string_view line, bool unfinished);
+
+enum class InvoiceKind { Standard, Consignment, Proforma };
+
+// The effects of an invoice saved as finished, in this order: the balance (aged total with GST,
+// or the consignment amount), the ledger pairs, the product stock. Reads DocumentTotalArray,
+// JobStockCost, ProductLines and DocumentDate. A proforma invoice changes none of them.
+void ApplyFinishedInvoice(InvoiceKind kind);
+
+// Takes the materials of the tasks of JobNumber from stock and sets JobStockCost to their cost.
+// A job that is not found takes nothing.
+void JobStockAdjust();
+
+// The job stock adjustment of a finished save that has just given back `reversed` (the stored
+// header; empty for a new invoice). A finished standard invoice saved again with the same job took
+// the job's materials at its first save and the reversal gives none back: its stored job cost
+// stands for them instead of taking them twice.
+void TakeJobStock(std::string_view reversed);
+
+// Gives back what the stored invoice `header` (its record text, as read under the lock) did, and
+// deletes its product, service and delivery lines; the header record stays. Works from the stored
+// header alone and leaves GstFree, GstRate and PriceLevel as they are.
+void ReverseExistInv(std::string_view header);
+
+// Compares what the account customer will owe, this invoice included, with its credit limit.
+// 0: go on with the save; 1: cancelled (the user was told). `unfinished` is the Unfinished tick.
+// Sets GstFree from the screen's tax code before totalling.
+int CheckCreditLimit(const DocumentScreen& screen, bool unfinished);
+
+} // namespace sales

@@ -1,0 +1,71 @@
+#pragma once
+// The invoice save: the checks of what the invoice editor shows, then, under the update lock, the
+// stored version given back or a new number drawn, the job linked, the header and lines written
+// and the effects applied; a consignment invoice converted under a new number is saved in two
+// passes, the second rewriting the consignment invoice with what remains on it. Works on the
+// invoice editor's table slots (invoice_slots.h).
+#include <string>
+#include <string_view>
+
+#include "document_totals.h"
+
+namespace sales {
+
+// What the invoice editor shows, as the save reads it.
+struct InvoiceEntry : DocumentScreen {
+    std::string number;       // blank or 0 for a new invoice
+    std::string customerCode; // the customer entered; "$$$$$$" the cash customer
+    std::string orderNumber;
+    std::string department;
+    std::string reference;
+    std::string discount;     // as typed: an amount, or a percentage with "%"
+    std::string commission;   // the rep commission percentage as typed
+    std::string email;
+    std::string deposit;      // the deposit label's caption
+    int taxIndex = 0;         // 0 taxable, any other GST-free
+    std::string comment;
+    std::string deliveryInstruction;
+    bool printAsPdf = false;
+    bool consignment = false;
+    bool proforma = false;
+    bool unfinished = false;
+    bool urgent = false;
+    bool idOrder = false;
+    // The job of the invoice as it was called up; empty for a new invoice.
+    std::string loadedJobNumber;
+
+    int TaxCodeIndex() const override { return taxIndex; }
+    std::string DepositText() const override { return deposit; }
+    std::string DiscountText() const override { return discount; }
+};
+
+struct InvoiceSaveResult {
+    enum Outcome {
+        Refused,   // `message` says why; nothing written
+        Cancelled, // by the credit-limit check, which has told the user; nothing written
+        Saved,
+        Deleted, // an emptied invoice: its header is gone
+    };
+    Outcome outcome = Refused;
+    std::string message; // the refusal, or "Invoice saved!" / "Invoice deleted!"
+    // The header written by the first pass: the invoice to print.
+    std::string header;
+    // "Print as PDF": the account customer and its address for the e-mailed copy.
+    std::string emailCustomerRecord;
+    std::string emailAddress;
+    // An unfinished invoice saved as finished on a later day: DocumentDate is now Today.
+    bool redated = false;
+};
+
+// A product line of a stored invoice as the editor shows it, from its Invprod record and its
+// product (`productFound` false: the product is gone, shown as such at no cost).
+std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound, std::string_view product);
+
+// Saves the invoice `entry` describes, with ProductLines, ServiceLines, LineScratchB, JobNumber,
+// JobCharges, JobTaskTotals, PriceLevel and DocumentDate. May show "No email Address!" (and then
+// untick entry.printAsPdf), the credit-limit questions and the consignment action dialog, all
+// before the update lock is taken. An unfinished invoice saved as finished on a later day takes
+// today's date (DocumentDate and entry's date both follow). Empties entry.loadedJobNumber.
+InvoiceSaveResult SaveInvoice(InvoiceEntry& entry);
+
+} // namespace sales

@@ -1,0 +1,393 @@
+// The invoice save end to end over the invoice editor's tables in a temporary data folder: the
+// checks, new and re-saved invoices, emptied ones, conversions of consignment invoices and the
+// jobs they link; and the save button on the real form.
+#include "main/sales/invoice_save.h"
+
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/tests/genled_fixture.h"
+#include "invoice_fixture.h"
+#include "main/jobs/task_state.h"
+#include "main/sales/ConsAction.h"
+#include "main/sales/Invoice.h"
+#include "main/sales/invoice_slots.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/vb.h"
+
+using sales::InvoiceSaveResult;
+using sales_tests::CustomerRecord;
+using sales_tests::ProductLine;
+using sales_tests::ProductRecord;
+using sales_tests::Row;
+using sales_tests::ServiceLine;
+using sales_tests::TaskRecord;
+using ui::testing::UiDriver;
+
+namespace {
+
+std::string Money8(double amount) {
+    return core::FormatMoney(amount, 8);
+}
+
+class InvoiceSave : public sales_tests::InvoiceFolderTest {
+  protected:
+    void SetUp() override {
+        InvoiceFolderTest::SetUp();
+        core::FinYearStart = "20230701";
+        core::PrevFinYearStart = "20220701";
+        std::string counters(80, '\0');
+        counters[0] = 20; // invoice numbers go on from 21
+        folder.writeFile("number.dat", counters);
+        tables["customer"] = {
+            CustomerRecord("000001", "SMITHART",
+                           {{"NAME", "Smith Art"}, {"REPCODE", " 12"}, {"EMAIL", "accounts@smithart.example"}}),
+            CustomerRecord("000002", "NOMAIL", {{"NAME", "No Mail Framing"}}),
+            CustomerRecord("000010", "HEADOFF", {{"NAME", "Head Office Pty"}, {"EMAIL", "ho@example.com"}}),
+            CustomerRecord("000011", "BRANCHN", {{"NAME", "Branch North"}, {"HEADOFFICE", "000010"}}),
+        };
+        tables["Product"] = {ProductRecord("P1", "Gold moulding", 20, 50), ProductRecord("P2", "Mat board", 4, 10)};
+        for (const char* code : kLedgerCodes)
+            tables["genled"].push_back(core_tests::Account(code));
+        tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}, {"WKSHTNUM", "00000009"}}),
+                         Row(records::Job, {{"JOBNUM", "00000502"}, {"CUSTCODE", "000001"}, {"WKSHTNUM", "        "}})};
+        // Tasks without consumables and fitting: nothing for the frame formulas to price.
+        tables["Task"] = {TaskRecord("00000501", "01", 1, "Framed print", 20, 50, 5, {{"C20FLAG", "-"}, {"C21FLAG", "-"}}),
+                          TaskRecord("00000502", "01", 1, "Stretched canvas", 10, 30, 3)};
+        core::DocumentDate = "20240614";
+    }
+    void TearDown() override {
+        core::FinYearStart.clear();
+        core::PrevFinYearStart.clear();
+        sales::ConsignmentChoice = 0;
+        core::RetainedConsignmentNumber.clear();
+        InvoiceFolderTest::TearDown();
+    }
+
+    void Open() {
+        MakeTables();
+        ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
+    }
+
+    // A new standard invoice for Smith Art of 3 of P1 at 30.00 and a service line.
+    static sales::InvoiceEntry NewInvoice() {
+        sales::InvoiceEntry e;
+        e.number = "00000000";
+        e.customerCode = "000001";
+        e.reference = "Exhibition";
+        e.orderNumber = "PO-1234567890XY";
+        e.commission = "12.5";
+        e.email = "accounts@smithart.example";
+        e.deposit = "0.00";
+        e.comment = "Thank you";
+        e.deliveryInstruction = "Rear door";
+        core::ProductLines[0] = ProductLine("P1", 3, 30, false, 20);
+        core::ServiceLines[0] = ServiceLine("Fitting", 1, 10);
+        return e;
+    }
+
+    InvoiceSaveResult Save(sales::InvoiceEntry& e) { return sales::SaveInvoice(e); }
+
+    double Balance(const std::string& code) {
+        const std::string c = Stored(records::Customer, 2, code);
+        double sum = 0;
+        for (int p : records::kCustomerBucketPositions)
+            sum += core::FieldVal10(c, p);
+        return sum;
+    }
+    std::string Header(const std::string& number) { return Stored(records::Invoice, 2, number); }
+    std::vector<std::string> Lines(const records::Layout& layout, const std::string& number) {
+        std::vector<std::string> rows;
+        for (const std::string& r : LiveRecords(layout))
+            if (r.substr(1, 8) == number) rows.push_back(r);
+        return rows;
+    }
+
+    UiDriver ui;
+    sales_tests::FakeScreens screens;
+};
+
+TEST_F(InvoiceSave, ANewInvoiceIsWrittenWithItsLinesAndEffects) {
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    const InvoiceSaveResult r = Save(e);
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    EXPECT_EQ(r.message, "Invoice saved!");
+    core::CloseAllTables();
+
+    const std::string h = Header("00000021");
+    ASSERT_FALSE(h.empty()) << "the next number of counter 1";
+    EXPECT_EQ(r.header, h);
+    auto f = [&h](const char* name) { return records::Invoice.get(h, name); };
+    EXPECT_EQ(h.substr(9, 6), "00000 ") << "converted, price level, kind, unfinished, tax code";
+    EXPECT_EQ(f("DATE"), "20240614");
+    EXPECT_EQ(f("CUSTCODE"), "000001");
+    EXPECT_EQ(f("BRANCHCODE"), "      ");
+    EXPECT_EQ(f("REPCODE"), " 12");
+    EXPECT_EQ(f("ORDERNUM"), "PO-1234567");
+    EXPECT_EQ(h.substr(180, 3), "890");
+    EXPECT_EQ(f("REPCOMM1") + f("REPCOMM2"), "12.5");
+    EXPECT_EQ(f("PRODTOTAL"), Money8(90));
+    EXPECT_EQ(f("SERVTOTAL"), Money8(10));
+    EXPECT_EQ(f("GST"), Money8(10));
+    EXPECT_EQ(f("COSTTOTAL"), Money8(60));
+    EXPECT_EQ(h.substr(168, 10), "ab20240615") << "who made it, and when";
+    EXPECT_EQ(core::Trim(f("EMAIL")), "accounts@smithart.example");
+    ASSERT_EQ(Lines(records::Invprod, "00000021").size(), 1u);
+    EXPECT_EQ(Lines(records::Invprod, "00000021")[0], " 00000021" + core::PadRight("P1", 9) + "   3  " + Money8(30));
+    ASSERT_EQ(Lines(records::Invserv, "00000021").size(), 1u);
+    const std::vector<std::string> texts = Lines(records::Invdeliv, "00000021");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].substr(9, 10), "0Rear door");
+    EXPECT_EQ(texts[1].substr(9, 10), "1Thank you");
+    EXPECT_DOUBLE_EQ(StockOf("P1"), 47);
+    EXPECT_DOUBLE_EQ(Balance("000001"), 110);
+    EXPECT_EQ(Ledger(), (std::vector<double>{110, 110, 10, 10, -60, -60}));
+}
+
+TEST_F(InvoiceSave, ASavedInvoiceSavedAgainUnchangedKeepsItsNumberMakerAndDispatch) {
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    ASSERT_EQ(Save(e).outcome, InvoiceSaveResult::Saved);
+    // Dispatched meanwhile, at another desk by another user.
+    ASSERT_EQ(core::FindRecord("00000021", sales::invoice_slots::kInvoice), 0);
+    core::RecordBuffer.replace(183, 9, "120240616");
+    core::WriteRecord(sales::invoice_slots::kInvoice, table::d4recNoLow(core::DataHandles[4]));
+    core::UserId = "cd";
+    core::Today = "20240620";
+
+    sales::InvoiceEntry again = NewInvoice();
+    again.number = "00000021";
+    const InvoiceSaveResult r = Save(again);
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    core::CloseAllTables();
+    EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
+    const std::string h = Header("00000021");
+    EXPECT_EQ(h.substr(168, 10), "ab20240615");
+    EXPECT_EQ(h.substr(183, 9), "120240616");
+    EXPECT_EQ(Lines(records::Invprod, "00000021").size(), 1u) << "written anew";
+    EXPECT_EQ(Lines(records::Invdeliv, "00000021").size(), 2u);
+    EXPECT_DOUBLE_EQ(StockOf("P1"), 47);
+    EXPECT_DOUBLE_EQ(Balance("000001"), 110);
+    EXPECT_EQ(Ledger(), (std::vector<double>{110, 110, 10, 10, -60, -60}));
+}
+
+TEST_F(InvoiceSave, ARefusalWritesNothing) {
+    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"}, {"CUSTCODE", "000001"}, {"DATE", "20230101"},
+                                                {"UNFINISHED", "1"}, {"INVTYPE2", "0"}})};
+    struct Case {
+        const char* what;
+        std::string date, number, customer;
+        int level;
+        const char* job;
+        bool unfinished, consignment;
+        const char* deposit;
+        const char* message;
+    } cases[] = {
+        {"no date, unknown customer", "", "00000000", "000099", 1, "", false, false, "0.00", "Customer Not Found!"},
+        {"no date", "", "00000000", "000001", 1, "", false, false, "0.00", "Closed Period!"},
+        {"a closed month", "20230601", "00000000", "000001", 1, "", false, false, "0.00", "Closed Period!"},
+        {"no rights", "20240614", "00000000", "000001", 4, "", false, false, "0.00",
+         "You have No Access to this function!"},
+        {"the customer box empty", "20240614", "00000000", "", 1, "", false, false, "0.00", "Customer Not Found!"},
+        {"a job off any worksheet", "20240614", "00000000", "000001", 1, "00000502", false, false, "0.00",
+         "Job must be on a Worksheet before saving as a finished invoice!"},
+        {"a consignment deposit", "20240614", "00000000", "000001", 1, "", false, true, "5.00",
+         "No Deposit for Consignment/Proforma Invoices!"},
+        {"a consignment job", "20240614", "00000000", "000001", 1, "00000501", false, true, "0.00",
+         "No Job for Consignment/Proforma Invoices!"},
+        {"an unknown number", "20240614", "00000033", "000001", 1, "", false, false, "0.00",
+         "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new Invoice."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        sales::InvoiceEntry e = NewInvoice();
+        core::DocumentDate = c.date;
+        e.number = c.number;
+        e.customerCode = c.customer;
+        e.unfinished = c.unfinished;
+        e.consignment = c.consignment;
+        e.deposit = c.deposit;
+        core::UserLevel = c.level;
+        jobs::JobNumber = c.job;
+        const InvoiceSaveResult r = Save(e);
+        EXPECT_EQ(r.outcome, InvoiceSaveResult::Refused);
+        EXPECT_EQ(r.message, c.message);
+        core::CloseAllTables();
+        EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
+        EXPECT_TRUE(LiveRecords(records::Invprod).empty());
+        EXPECT_DOUBLE_EQ(StockOf("P1"), 50);
+    }
+    // A closed month is no bar to a stored unfinished invoice; saved as finished it is dated today.
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    e.number = "00000007";
+    core::DocumentDate = "20230101";
+    jobs::JobNumber.clear();
+    const InvoiceSaveResult r = Save(e);
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    EXPECT_TRUE(r.redated);
+    EXPECT_EQ(core::DocumentDate, "20240615");
+    core::CloseAllTables();
+    EXPECT_EQ(records::Invoice.get(Header("00000007"), "DATE"), "20240615");
+}
+
+TEST_F(InvoiceSave, AnEmptyNewInvoiceIsWrittenAndAnEmptiedOneDeleted) {
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    core::ProductLines[0].clear();
+    core::ServiceLines[0].clear();
+    EXPECT_EQ(Save(e).outcome, InvoiceSaveResult::Saved);
+    e.number = "00000021";
+    const InvoiceSaveResult r = Save(e);
+    EXPECT_EQ(r.outcome, InvoiceSaveResult::Deleted);
+    EXPECT_EQ(r.message, "Invoice deleted!");
+    core::CloseAllTables();
+    EXPECT_TRUE(LiveRecords(records::Invoice).empty());
+    EXPECT_TRUE(LiveRecords(records::Invdeliv).empty());
+}
+
+TEST_F(InvoiceSave, AJobIsLinkedUnlinkedAndNeverTakenFromAnotherInvoice) {
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    jobs::JobNumber = "00000501";
+    ASSERT_EQ(Save(e).outcome, InvoiceSaveResult::Saved);
+    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), "00000021");
+
+    // Another new invoice may not take it.
+    sales::InvoiceEntry other = NewInvoice();
+    jobs::JobNumber = "00000501";
+    InvoiceSaveResult r = Save(other);
+    EXPECT_EQ(r.outcome, InvoiceSaveResult::Refused);
+    EXPECT_EQ(r.message, "Job 00000501 is already on invoice 00000021!");
+    EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
+
+    // Saved again as finished without it: the job goes free.
+    sales::InvoiceEntry again = NewInvoice();
+    again.number = "00000021";
+    again.loadedJobNumber = "00000501";
+    jobs::JobNumber.clear();
+    r = Save(again);
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    EXPECT_EQ(again.loadedJobNumber, "");
+    core::CloseAllTables();
+    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), "        ");
+}
+
+TEST_F(InvoiceSave, AConsignmentInvoiceConvertedUnderANewNumberKeepsWhatRemains) {
+    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"},
+                                                {"CUSTCODE", "000001"},
+                                                {"DATE", "20240601"},
+                                                {"UNFINISHED", "0"},
+                                                {"INVTYPE2", "1"},
+                                                {"TAXCODE", "0"},
+                                                {"PRODTOTAL", Money8(170)},
+                                                {"GST", Money8(17)},
+                                                {"COSTTOTAL", Money8(108)}})};
+    tables["Invprod"] = {
+        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
+        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
+    };
+    tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10)); // its consignment amount
+    screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    e.number = "00000007";
+    core::ProductLines[0] = ProductLine("P1", 2, 30, false, 20);
+    core::ProductLines[1] = ProductLine("P2", 2, 10, false, 4);
+    core::ServiceLines[0].clear();
+    e.comment.clear();
+    e.deliveryInstruction.clear();
+    InvoiceSaveResult r = Save(e);
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    EXPECT_EQ(screens.opened, std::vector<std::string>{"ConsAction"});
+    EXPECT_EQ(records::Invoice.get(r.header, "INVNUM"), "00000021") << "the new invoice is the one printed";
+    core::CloseAllTables();
+    // The new invoice: a standard one of what was taken.
+    EXPECT_EQ(records::Invoice.get(Header("00000021"), "INVTYPE2"), "0");
+    EXPECT_EQ(Lines(records::Invprod, "00000021").size(), 2u);
+    // The consignment invoice: P1 at 3 of 5, P2 taken in full and gone.
+    const std::vector<std::string> kept = Lines(records::Invprod, "00000007");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], " 00000007" + core::PadRight("P1", 9) + "   3  " + Money8(30));
+    const std::string h = Header("00000007");
+    EXPECT_EQ(records::Invoice.get(h, "INVTYPE2"), "1");
+    EXPECT_EQ(records::Invoice.get(h, "PRODTOTAL"), Money8(90));
+    EXPECT_EQ(records::Invoice.get(h, "COSTTOTAL"), Money8(60)) << "three fifths of the cost of 5";
+    // Stock: the consigned 5 + 2 came back, 2 + 2 were invoiced, 3 stay on consignment.
+    EXPECT_DOUBLE_EQ(StockOf("P1"), 50 + 5 - 2 - 3);
+    EXPECT_DOUBLE_EQ(StockOf("P2"), 10 + 2 - 2);
+    EXPECT_NEAR(core::NumericValue(records::Customer.get(Stored(records::Customer, 2, "000001"), "ONCONSIGN")), 99,
+                0.005);
+
+    // Everything taken: the consignment invoice ends empty and goes.
+    Open();
+    sales::InvoiceEntry all = NewInvoice();
+    all.number = "00000007";
+    core::ProductLines[0] = ProductLine("P1", 5, 30, false, 20);
+    core::ProductLines[1] = ProductLine("P2", 2, 10, false, 4);
+    core::ServiceLines[0].clear();
+    r = Save(all);
+    EXPECT_EQ(r.outcome, InvoiceSaveResult::Deleted);
+    core::CloseAllTables();
+    EXPECT_EQ(Header("00000007"), "");
+    EXPECT_EQ(Lines(records::Invprod, "00000022").size(), 2u);
+}
+
+TEST_F(InvoiceSave, PrintAsPdfWithoutAnAddressIsUntickedAndTheSaveGoesOn) {
+    Open();
+    sales::InvoiceEntry e = NewInvoice();
+    e.customerCode = "000002";
+    e.printAsPdf = true;
+    ui.ExpectMsgBox("No email Address!");
+    EXPECT_EQ(Save(e).outcome, InvoiceSaveResult::Saved);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(e.printAsPdf);
+
+    // A branch's invoice goes to its head office's address, and names the branch.
+    sales::InvoiceEntry branch = NewInvoice();
+    branch.customerCode = "000011";
+    branch.printAsPdf = true;
+    const InvoiceSaveResult r = Save(branch);
+    EXPECT_TRUE(branch.printAsPdf);
+    EXPECT_EQ(r.emailAddress, "ho@example.com");
+    EXPECT_EQ(records::Invoice.get(r.header, "CUSTCODE"), "000010");
+    EXPECT_EQ(records::Invoice.get(r.header, "BRANCHCODE"), "000011");
+}
+
+TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
+    MakeTables();
+    sales::Invoice f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "");
+    ui.Type(f.Text1(1), "SMITHART");
+    ui.Type(f.Text1(2), "14-06-2024");
+    screens.actions["InvProds"] = [] { core::ProductLines[0] = ProductLine("P1", 3, 30, false, 20); };
+    ui.Click(f.Command1);
+    ui.Click(f.Check1(0));
+    ui.ExpectMsgBox("Invoice saved!");
+    ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.List1(0).ListCount(), 0);
+    EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(f.Label1(3).Caption(), "00000022");
+    EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked) << "Print as PDF stays";
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    EXPECT_EQ(core::ProductLines[0], "");
+
+    // A refusal keeps the screen.
+    ui.Type(f.Text1(1), "SMITHART");
+    // No date: an empty date is also in no open month.
+    ui.ExpectMsgBox("Closed Period!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::Trim(f.Text1(1).Text()), "SMITHART");
+    ui.Click(f.Command5);
+}
+
+} // namespace
