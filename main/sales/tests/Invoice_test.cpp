@@ -1,7 +1,5 @@
 #include "main/sales/Invoice.h"
 
-#include "main/sales/Dispatch.h"
-
 #include <QApplication>
 
 #include "core/formats.h"
@@ -10,6 +8,7 @@
 #include "invoice_fixture.h"
 #include "main/customers/Customer.h"
 #include "main/jobs/task_state.h"
+#include "main/sales/Dispatch.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
