@@ -1,0 +1,181 @@
+// The re-save of a finished invoice of 500 product lines of 50 products through SaveInvoice: almost
+// all of it runs under the update lock (the stored version given back, lines deleted and written
+// again, stock, customer and ledger effects applied); the checks before it are a few lookups.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/maintenance/index_catalogue.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "main/sales/document_lines.h"
+#include "main/sales/invoice_save.h"
+#include "main/sales/invoice_slots.h"
+#include "platform/table/table.h"
+#include "records/catalogue.h"
+#include "records/customer.h"
+#include "records/genled.h"
+#include "records/invoice.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+
+namespace {
+
+constexpr int kProducts = 50;
+constexpr size_t kProductLines = 500;
+
+std::string Digits(long n, int width) {
+    std::string s = std::to_string(n);
+    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
+}
+
+void MakeTable(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows) {
+    table::CreateTable(prefix, layout.name(), layout.dbfFields());
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, prefix + layout.name());
+    for (const std::string& row : rows) {
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = row;
+        table::d4append(d);
+    }
+    // The catalogue and the layouts spell some table names in different cases.
+    auto same = [&](const std::string& name) {
+        return std::equal(name.begin(), name.end(), layout.name().begin(), layout.name().end(),
+                          [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                      std::tolower(static_cast<unsigned char>(y)); });
+    };
+    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
+        if (same(entry.tableName))
+            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
+    table::code4initUndo(cb);
+}
+
+// A data folder with every table, gst.dat at 10 %, the invoice counter, a customer, the products
+// with their prodmore records and the ledger accounts an invoice posts to; removed at the end.
+class InvoiceFolder {
+  public:
+    InvoiceFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        folder_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("invoice_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string prefix = folder_.string() + "/";
+        std::vector<std::string> products, prodmore, genled;
+        for (int i = 1; i <= kProducts; ++i) {
+            std::string p = records::Product.blankRecord();
+            records::Product.set(p, "CODE", "PRD-" + Digits(i, 3));
+            records::Product.set(p, "DESCRIPTIN", "Product " + std::to_string(i));
+            records::Product.set(p, "UNITCOST", core::FormatMoney(5, 8));
+            records::Product.set(p, "CURSTOCK", core::FormatMoney(100000, 8));
+            products.push_back(p);
+            std::string m = records::Prodmore.blankRecord();
+            records::Prodmore.set(m, "CODE", "PRD-" + Digits(i, 3));
+            prodmore.push_back(m);
+        }
+        for (const char* code : {"4010", "2140", "6510", "3120", "2160", "4910"}) {
+            std::string g = records::Genled.blankRecord();
+            records::Genled.set(g, "CODE", code);
+            genled.push_back(g);
+        }
+        std::string customer = records::Customer.blankRecord();
+        records::Customer.set(customer, "CODE", "000001");
+        records::Customer.set(customer, "SEARCHKEY", "BENCH");
+        records::Customer.set(customer, "LAYOUT", "*");
+        for (const records::Layout* layout : records::AllTables()) {
+            if (layout == &records::Product)
+                MakeTable(prefix, *layout, products);
+            else if (layout == &records::Prodmore)
+                MakeTable(prefix, *layout, prodmore);
+            else if (layout == &records::Customer)
+                MakeTable(prefix, *layout, {customer});
+            else if (layout == &records::Genled)
+                MakeTable(prefix, *layout, genled);
+            else
+                MakeTable(prefix, *layout, {});
+        }
+        WriteFile(prefix + "gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
+        std::string counters(80, '\0');
+        counters[0] = 20;
+        WriteFile(prefix + "number.dat", counters);
+        core::DataFolder = prefix;
+        core::UserId = "bn";
+        core::UserLevel = 1;
+        core::Today = "20261214";
+        core::DocumentDate = "20261201";
+        core::EarliestOpenDate = "20260701";
+        core::FinYearStart = "20260701";
+        core::PrevFinYearStart = "20250701";
+        core::TodayMonthIndex = 2026 * 12 + 12;
+        core::FirstOpenMonth = 2026 * 12 + 7;
+        core::ConfigRecord1 = std::string(256, ' ');
+        core::ConfigRecord2 = std::string(256, ' ');
+        core::DocumentKind = 0;
+        core::CodeBaseHandle = table::code4initVB();
+        core::OpenDataFile("gst", core::kGstRateFile, 20);
+        sales::invoice_slots::OpenInvoiceTables();
+    }
+    ~InvoiceFolder() {
+        core::CloseAllFiles();
+        table::code4initUndo(core::CodeBaseHandle);
+        std::filesystem::remove_all(folder_);
+    }
+
+  private:
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::path folder_;
+};
+
+void BM_InvoiceReSave(benchmark::State& state) {
+    static InvoiceFolder folder;
+    sales::ProductLines.assign(sales::kProductLinePlaces, "");
+    sales::ServiceLines.assign(sales::kServiceLinePlaces, "");
+    for (size_t i = 0; i < kProductLines; ++i) {
+        const std::string code = "PRD-" + Digits(static_cast<long>(1 + i % kProducts), 3);
+        sales::ProductLines[i] = core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
+                                 "    10.00    10.00 W     5.00";
+    }
+    sales::InvoiceEntry entry;
+    entry.number = "00000000";
+    entry.customerCode = "000001";
+    entry.deposit = "0.00";
+    sales::InvoiceSaveResult first = sales::SaveInvoice(entry);
+    if (first.outcome != sales::InvoiceSaveResult::Saved) {
+        state.SkipWithError(first.message.c_str());
+        return;
+    }
+    const std::string number = records::Invoice.get(first.header, "INVNUM");
+    for (auto _ : state) {
+        entry.number = number;
+        const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+        if (r.outcome != sales::InvoiceSaveResult::Saved) {
+            state.SkipWithError(r.message.c_str());
+            return;
+        }
+    }
+    state.counters["lines"] = static_cast<double>(kProductLines);
+}
+BENCHMARK(BM_InvoiceReSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
