@@ -21,6 +21,7 @@
 #include "core/table_access.h"
 #include "Dispatch.h"
 #include "document_lines.h"
+#include "document_print.h"
 #include "invoice_fields.h"
 #include "invoice_save.h"
 #include "invoice_slots.h"
@@ -682,7 +683,12 @@ void Invoice::Command4_Click() {
 }
 
 void Invoice::PrintSavedInvoice(const InvoiceSaveResult& saved) {
-    (void)saved;
+    core::CloseAllTables();
+    EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
+    EmailCustomerRecord = saved.emailCustomerRecord;
+    core::EmailAddress = saved.emailAddress;
+    OpenDocumentPrintSet(false);
+    PrintFromEntryScreen(saved.header, 2);
     Unload();
 }
 

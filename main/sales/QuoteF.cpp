@@ -93,23 +93,6 @@ std::string TotalCaption(double sum, std::string_view ending) {
     return "  Total $" + TrimLeft(core::FormatMoney(sum, 8)) + " " + std::string(ending);
 }
 
-// The document print set: customer 1, product 2, delivery texts 3, header 4, product lines 5,
-// service lines 6, tasks 7 and prodmore 16, of the quote or of the invoice tables.
-void OpenPrintSet(bool quote) {
-    core::OpenTable("customer", 1, "CODE", 1);
-    core::TakeTag(1, "SEARCHKEY", 21);
-    core::OpenTable(quote ? "Quote" : "Invoice", 4, "INVNUM", 4);
-    core::TakeTag(4, "DATE", 24);
-    core::TakeTag(4, "CODE", 25);
-    core::TakeTag(4, "REPCODE", 26);
-    core::OpenTable("Product", 2, "CODE", 2);
-    core::OpenTable(quote ? "Qdeliv" : "Invdeliv", 3, "INVNUM", 3);
-    core::OpenTable(quote ? "Qprod" : "Invprod", 5, "INVNUM", 5);
-    core::OpenTable(quote ? "Qserv" : "Invserv", 6, "INVNUM", 6);
-    core::OpenTable("prodmore", 16, "CODE", 16);
-    core::OpenTable("Task", 7, "JOBNUM", 7);
-}
-
 QImage StandardPicture(QStyle::StandardPixmap which) {
     return QApplication::style()->standardIcon(which).pixmap(20, 20).toImage();
 }
@@ -702,16 +685,10 @@ void QuoteF::PrintSavedQuote(const QuoteSave& save) {
     EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
     EmailCustomerRecord = save.customerRecord;
     core::EmailAddress = customers::CustomerEmail(save.customerRecord);
-    OpenPrintSet(true);
+    OpenDocumentPrintSet(true);
     core::PeriodTo = core::DocumentDate;
-    DialogOwnerIsEntryForm = 1;
     core::DocumentKind = 1;
-    StoredInvoiceTotals(save.header);
-    core::PageCount = InvoicePageCount(save.header);
-    // The branch column: a branch's quote is printed to the branch.
-    core::CustomerCodeColumn = 30;
-    PrintDocument(save.header, 1);
-    DialogOwnerIsEntryForm = 0;
+    PrintFromEntryScreen(save.header, 1);
     Unload();
 }
 
@@ -719,13 +696,8 @@ void QuoteF::PrintConvertedInvoice(const std::string& header) {
     core::CloseAllTables();
     // An invoice printed from the quote screen: invoice positions, this screen's printer dialog.
     core::DocumentKind = -1;
-    OpenPrintSet(false);
-    DialogOwnerIsEntryForm = 2;
-    StoredInvoiceTotals(header);
-    core::PageCount = InvoicePageCount(header);
-    core::CustomerCodeColumn = 30;
-    PrintDocument(header, 1);
-    DialogOwnerIsEntryForm = 0;
+    OpenDocumentPrintSet(false);
+    PrintFromEntryScreen(header, 2);
     core::DocumentKind = 1;
     core::CloseAllTables();
     OpenQuoteTables();

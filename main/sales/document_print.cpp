@@ -15,6 +15,7 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "document_drawing.h"
+#include "document_totals.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "platform/ui/app.h"
@@ -433,6 +434,32 @@ bool PrintDocument(std::string_view record, int ask) {
     core::Busy = 0;
     core::PrintCancelled = 0;
     if (!printed) ui::MsgBox("Printer Problem");
+    return printed;
+}
+
+void OpenDocumentPrintSet(bool quote) {
+    core::OpenTable("customer", kPrintCustomerSlot, "CODE", kPrintCustomerSlot);
+    core::TakeTag(kPrintCustomerSlot, "SEARCHKEY", 21);
+    core::OpenTable(quote ? "Quote" : "Invoice", 4, "INVNUM", 4);
+    core::TakeTag(4, "DATE", 24);
+    core::TakeTag(4, "CODE", 25);
+    core::TakeTag(4, "REPCODE", 26);
+    core::OpenTable("Product", kPrintProductSlot, "CODE", kPrintProductSlot);
+    core::OpenTable(quote ? "Qdeliv" : "Invdeliv", kPrintDeliverySlot, "INVNUM", kPrintDeliverySlot);
+    core::OpenTable(quote ? "Qprod" : "Invprod", kPrintProductLineSlot, "INVNUM", kPrintProductLineSlot);
+    core::OpenTable(quote ? "Qserv" : "Invserv", kPrintServiceLineSlot, "INVNUM", kPrintServiceLineSlot);
+    core::OpenTable("prodmore", kPrintProdmoreSlot, "CODE", kPrintProdmoreSlot);
+    core::OpenTable("Task", kPrintTaskSlot, "JOBNUM", kPrintTaskSlot);
+}
+
+bool PrintFromEntryScreen(std::string_view record, int dialogOwner) {
+    DialogOwnerIsEntryForm = dialogOwner;
+    StoredInvoiceTotals(record);
+    core::PageCount = InvoicePageCount(record);
+    // The branch column: a branch's document is printed to the branch.
+    core::CustomerCodeColumn = 30;
+    const bool printed = PrintDocument(record, 1);
+    DialogOwnerIsEntryForm = 0;
     return printed;
 }
 

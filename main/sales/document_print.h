@@ -27,6 +27,15 @@ inline int DispatchNotice = 0;
 // Problem" has been shown, and a run of documents stops there.
 bool PrintDocument(std::string_view record, int ask);
 
+// Opens the document print set of table slots (document_drawing.h) and the header's slot 4 with
+// its tags, over the quote or the invoice tables.
+void OpenDocumentPrintSet(bool quote);
+
+// An entry screen's print of the document it just stored, after the print dialog of `dialogOwner`
+// (see DialogOwnerIsEntryForm): its totals, page count and branch column set first. The caller
+// opens the print set and sets DocumentKind and the e-mail values.
+bool PrintFromEntryScreen(std::string_view record, int dialogOwner);
+
 // The page total of the document: its product lines (converted quote lines too), tasks and
 // service lines at ProductsPerPage lines a page.
 int InvoicePageCount(std::string_view record);

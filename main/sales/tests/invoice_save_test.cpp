@@ -3,6 +3,9 @@
 // jobs they link; and the save button on the real form.
 #include "main/sales/invoice_save.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,13 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/ConsAction.h"
 #include "main/sales/Invoice.h"
+#include "main/sales/document_print.h"
 #include "main/sales/invoice_slots.h"
+#include "platform/print/printer.h"
+#include "platform/print/recording.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
+#include "records/config1.h"
 
 using sales::InvoiceSaveResult;
 using sales_tests::CustomerRecord;
@@ -70,6 +77,17 @@ class InvoiceSave : public sales_tests::InvoiceFolderTest {
     void Open() {
         MakeTables();
         ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
+    }
+
+    // Opens the screen on a new invoice for Smith Art of 3 of P1 at 30.00, "Print as PDF" ticked.
+    void EnterPdfInvoice(sales::Invoice& f) {
+        ui.Open(f);
+        ui.Type(f.Text1(0), "");
+        ui.Type(f.Text1(1), "SMITHART");
+        ui.Type(f.Text1(2), "14-06-2024");
+        screens.actions["InvProds"] = [] { core::ProductLines[0] = ProductLine("P1", 3, 30, false, 20); };
+        ui.Click(f.Command1);
+        ui.Click(f.Check1(0));
     }
 
     // A new standard invoice for Smith Art of 3 of P1 at 30.00 and a service line.
@@ -362,13 +380,7 @@ TEST_F(InvoiceSave, PrintAsPdfWithoutAnAddressIsUntickedAndTheSaveGoesOn) {
 TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     MakeTables();
     sales::Invoice f;
-    ui.Open(f);
-    ui.Type(f.Text1(0), "");
-    ui.Type(f.Text1(1), "SMITHART");
-    ui.Type(f.Text1(2), "14-06-2024");
-    screens.actions["InvProds"] = [] { core::ProductLines[0] = ProductLine("P1", 3, 30, false, 20); };
-    ui.Click(f.Command1);
-    ui.Click(f.Check1(0));
+    EnterPdfInvoice(f);
     ui.ExpectMsgBox("Invoice saved!");
     ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
     ui.Click(f.Command4);
@@ -388,6 +400,62 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     ui.VerifyAllShown();
     EXPECT_EQ(core::Trim(f.Text1(1).Text()), "SMITHART");
     ui.Click(f.Command5);
+}
+
+// The printed invoice needs a page layout; the shared printer draws on a recording.
+class InvoicePrint : public InvoiceSave {
+  protected:
+    void SetUp() override {
+        InvoiceSave::SetUp();
+        records::DocumentLayout.set(core::ConfigRecord2, "ProductsPerPage", "12");
+        records::DocumentLayout.set(core::ConfigRecord2, "TwipsPerLine", "200");
+    }
+    void TearDown() override {
+        print::ThePrinter().SetDevice(std::make_shared<print::RecordingDevice>());
+        sales::EmailMode = 0;
+        sales::EmailCustomerRecord.clear();
+        core::EmailAddress.clear();
+        core::PeriodTo.clear();
+        core::PageCount = 1;
+        core::CustomerCodeColumn = 0;
+        InvoiceSave::TearDown();
+    }
+    std::shared_ptr<print::RecordingDevice> device = std::make_shared<print::RecordingDevice>();
+};
+
+// "Print Invoice?" Yes prints the invoice just saved on the printer the dialog chose, after the
+// e-mail block when "Print as PDF" is ticked, and closes the screen.
+TEST_F(InvoicePrint, YesPrintsTheSavedInvoiceAndClosesTheScreen) {
+    MakeTables();
+    sales::Invoice f;
+    EnterPdfInvoice(f);
+    ui.ExpectMsgBox("Invoice saved!");
+    ui.ExpectMsgBox("Print Invoice?", ui::vbYes);
+    ui.ExpectPrintDialog([this](const print::PrintChoice& offered) {
+        EXPECT_EQ(sales::DialogOwnerIsEntryForm, 2);
+        EXPECT_NE(core::DataHandles[4], nullptr) << "the invoice headers of the print set";
+        EXPECT_NE(core::DataHandles[16], nullptr) << "prodmore of the print set";
+        print::PrintChoice choice = offered;
+        choice.device = device;
+        return std::optional(choice);
+    });
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(sales::DialogOwnerIsEntryForm, 0);
+    EXPECT_EQ(core::CustomerCodeColumn, 30);
+    EXPECT_EQ(core::PeriodTo, "20240614");
+    ASSERT_EQ(device->jobCount(), 1);
+    const std::vector<std::string> texts = device->texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "#_ email accounts@smithart.example _#");
+    EXPECT_EQ(texts[2], "#_ emailAttachmentName I00000114-06-2024.pdf _#");
+    const auto printed = [&texts](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(printed("INVOICE TO"));
+    EXPECT_TRUE(printed("Gold moulding                   ")) << "the saved line";
+    EXPECT_TRUE(printed("99.00")) << "the stored total";
 }
 
 } // namespace
