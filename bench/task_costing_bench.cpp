@@ -17,7 +17,7 @@
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
-#include "records/specinst.h"
+#include "records/instruction_codes.h"
 
 namespace fs = std::filesystem;
 

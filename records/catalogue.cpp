@@ -7,7 +7,7 @@
 #include "freight.h"
 #include "genled.h"
 #include "job.h"
-#include "specinst.h"
+#include "instruction_codes.h"
 #include "task.h"
 #include "prodgrp.h"
 #include "prodmore.h"

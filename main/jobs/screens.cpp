@@ -6,7 +6,7 @@
 #include "main/jobs/ShowJobs.h"
 #include "main/jobs/TaskSrch.h"
 #include "main/jobs/oTaskSch.h"
-#include "main/jobs/SpecInst.h"
+#include "main/jobs/InstructionCodesForm.h"
 
 namespace jobs {
 

@@ -13,7 +13,7 @@
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
 #include "platform/ui/dialogs.h"
-#include "special_instructions.h"
+#include "instruction_codes.h"
 #include "task_configuration.h"
 #include "task_state.h"
 

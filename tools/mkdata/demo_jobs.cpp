@@ -6,7 +6,7 @@
 #include "records/job.h"
 #include "records/product.h"
 #include "records/quote.h"
-#include "records/specinst.h"
+#include "records/instruction_codes.h"
 #include "records/task.h"
 
 namespace tools {

@@ -15,7 +15,7 @@
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
-#include "records/specinst.h"
+#include "records/instruction_codes.h"
 #include "records/task.h"
 
 namespace jobs_tests {

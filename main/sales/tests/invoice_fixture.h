@@ -36,7 +36,7 @@
 #include "records/reps.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
-#include "records/specinst.h"
+#include "records/instruction_codes.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
 #include "sales_fixture.h"

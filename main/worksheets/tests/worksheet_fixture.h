@@ -23,7 +23,7 @@
 #include "records/job.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
-#include "records/specinst.h"
+#include "records/instruction_codes.h"
 #include "records/task.h"
 #include "testing/golden.h"
 

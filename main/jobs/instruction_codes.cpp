@@ -1,4 +1,4 @@
-#include "special_instructions.h"
+#include "instruction_codes.h"
 
 #include "core/formats.h"
 #include "core/numbered_files.h"

@@ -1,11 +1,11 @@
-#include "main/jobs/SpecInst.h"
+#include "main/jobs/InstructionCodesForm.h"
 
 #include "core/run_state.h"
 #include "core/update_lock.h"
 #include "jobs_fixture.h"
-#include "main/jobs/special_instructions.h"
+#include "main/jobs/instruction_codes.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "records/specinst.h"
+#include "records/instruction_codes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SpecInst.h"
+#include "InstructionCodesForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include "core/user_rights.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
-#include "special_instructions.h"
+#include "instruction_codes.h"
 
 namespace jobs {
 namespace {
