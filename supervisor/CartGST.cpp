@@ -88,9 +88,9 @@ CartGST::CartGST() : ui::Form("CartGST") {
     Command1.SetCaption("Sa&ve");
     Command3.SetCaption("E&xit");
 
-    Text2.On().GotFocus = [this](int) { SelectWholeText(Text2); };
+    Text2.On().GotFocus = [this](int) { Text2.SelectAll(); };
     Text2.On().KeyPress = [this](int, int& KeyAscii) { EnterMovesTo(KeyAscii, Text1(kRate)); };
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) {
         if (Index == kTo)
             EnterMovesTo(KeyAscii, Command1);

@@ -151,7 +151,7 @@ ConfigInv::ConfigInv() : ui::Form("ConfigInv") {
     Command2.SetCaption("E&xit");
     AddButtonRow(page, {&Command1, &Command2});
 
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Unload(); };
 }

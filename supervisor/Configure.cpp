@@ -230,7 +230,7 @@ Configure::Configure() : ui::Form("Configure") {
     Command2.SetCaption("E&xit");
     AddButtonRow(page, {&Command1, &Command2});
 
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().LostFocus = [this](int Index) {
         if (Index == kClosingDate) CompleteClosingDate();
     };

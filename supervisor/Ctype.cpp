@@ -57,7 +57,7 @@ Ctype::Ctype() : ui::Form("Ctype") {
     Command1.SetCaption("&Save Item");
     Command2.SetCaption("E&xit");
 
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) {
         constexpr int kEnter = 13;
         if (KeyAscii != kEnter) return;

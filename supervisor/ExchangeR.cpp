@@ -48,7 +48,7 @@ ExchangeR::ExchangeR() : ui::Form("ExchangeR") {
     Command1.SetCaption("Sa&ve");
     Command2.SetCaption("E&xit");
 
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) {
         if (Index == kRate)
             EnterMovesTo(KeyAscii, Command1);

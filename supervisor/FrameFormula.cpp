@@ -122,7 +122,7 @@ FrameFormula::FrameFormula() : ui::Form("FrameFormula") {
     AddButtonRow(page, {&Command1, &Command2});
 
     Text1(kSalvage).SetText("Y");
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };

@@ -62,7 +62,7 @@ Setup::Setup() : ui::Form("Setup") {
     Command2.SetCaption("E&xit");
     setMinimumWidth(280);
 
-    Text1.On().GotFocus = [this](int Index) { SelectWholeText(Text1(Index)); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) {
         if (Index == kStartingNumbers - 1)
             EnterMovesTo(KeyAscii, Command1);

@@ -18,12 +18,6 @@ inline bool EnterMovesTo(int& KeyAscii, ui::Control& next) {
     return true;
 }
 
-// Entering the box selects its whole text, so that typing replaces it.
-inline void SelectWholeText(ui::TextBox& box) {
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(box.Text().size()));
-}
-
 // The keys of the configuration editors, whichever control has the focus: F1 shows the customer
 // search (to look customers up only), F2 saves, Esc closes the form without saving.
 inline void ConfigurationEditorKey(ui::Form& form, int& KeyCode, const std::function<void()>& save) {

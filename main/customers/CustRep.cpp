@@ -288,8 +288,7 @@ void CustRep::Command3_Click() {
 }
 
 void CustRep::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void CustRep::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -133,8 +133,7 @@ void CustSrch::List2_Click() {
 }
 
 void CustSrch::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void CustSrch::Text1_KeyPress(int Index, int& KeyAscii) {

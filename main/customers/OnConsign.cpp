@@ -29,8 +29,7 @@ OnConsign::OnConsign() : ui::Form("OnConsign") {
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
     Text1.On().GotFocus = [this](int) {
-        Text1.SetSelStart(0);
-        Text1.SetSelLength(static_cast<int>(Text1.Text().size()));
+        Text1.SelectAll();
     };
 }
 

@@ -156,8 +156,7 @@ void RepDetails::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void RepDetails::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void RepDetails::Text1_KeyPress(int Index, int& KeyAscii) {

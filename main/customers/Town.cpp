@@ -120,8 +120,7 @@ void Town::Command1_Click(int Index) {
 
 void Town::Text1_GotFocus(int Index) {
     core::PickListState = Index;
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void Town::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -102,8 +102,7 @@ void SpecInst::FillList() {
 }
 
 void SpecInst::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void SpecInst::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -361,8 +361,7 @@ void Job::Text1_GotFocus(int Index) {
     core::PickListState = 3;
     box.SetText(core::TrimRight(box.Text()));
     core::PickListState = state;
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(box.Text().size()));
+    box.SelectAll();
     const bool header = Index <= 1;
     TaskEntryBlocked = header ? 1 : 0;
     TaskSearchAllowed = header ? 0 : 1;

@@ -563,8 +563,7 @@ void Task::Text2_GotFocus(int Index) {
         Text2(j).SetBackColor(kFocusColour);
         Text2(j).SetFocus();
     }
-    Text2(j).SetSelStart(0);
-    Text2(j).SetSelLength(static_cast<int>(Text2(j).Text().size()));
+    Text2(j).SelectAll();
 }
 
 void Task::Text2_KeyPress(int Index, int& KeyAscii) {
@@ -732,8 +731,7 @@ void Task::Text1_Change(int Index) {
 
 void Task::Text1_GotFocus(int Index) {
     HeaderHasFocus = 1;
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
     Text1(Index).SetBackColor(kFocusColour);
 }
 

@@ -192,8 +192,7 @@ void TaskSrch::Command3_Click() {
 }
 
 void TaskSrch::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void TaskSrch::Text1_KeyPress(int Index, int& KeyAscii) {

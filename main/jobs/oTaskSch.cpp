@@ -103,8 +103,7 @@ void oTaskSch::Command2_Click() {
 }
 
 void oTaskSch::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void oTaskSch::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -333,8 +333,7 @@ void BulkPic::Command3_Click() {
 }
 
 void BulkPic::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void BulkPic::Text1_KeyPress(int Index, int& KeyAscii) {

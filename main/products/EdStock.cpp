@@ -125,8 +125,7 @@ void EdStock::List1_Click() {
 }
 
 void EdStock::Text1_GotFocus() {
-    Text1.SetSelStart(0);
-    Text1.SetSelLength(static_cast<int>(Text1.Text().size()));
+    Text1.SelectAll();
 }
 
 void EdStock::Text1_KeyPress(int& KeyAscii) {

@@ -142,8 +142,7 @@ void ProdDim::Command1_Click() {
 }
 
 void ProdDim::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void ProdDim::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -322,8 +322,7 @@ void ProdList::Command4_Click() {
 }
 
 void ProdList::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void ProdList::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -222,8 +222,7 @@ void ProdSrch::List2_Click() {
 }
 
 void ProdSrch::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void ProdSrch::Text1_KeyPress(int Index, int& KeyAscii) {

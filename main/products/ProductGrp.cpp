@@ -293,8 +293,7 @@ void ProductGrp::Command7_Click() {
 }
 
 void ProductGrp::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void ProductGrp::Text1_KeyDown(int Index, int& KeyCode, int Shift) {

@@ -113,8 +113,7 @@ bool CalculateFreight::LoadRates(const std::string& postcode) {
 }
 
 void CalculateFreight::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void CalculateFreight::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -132,8 +132,7 @@ void Comments::FillList() {
 }
 
 void Comments::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void Comments::Text1_KeyDown(int Index, int& KeyCode, int) {

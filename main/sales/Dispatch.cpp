@@ -107,8 +107,7 @@ void Dispatch::Form_Load() {
 }
 
 void Dispatch::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void Dispatch::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -264,8 +264,7 @@ void InvProds::Text1_Change(int Index) {
 }
 
 void InvProds::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void InvProds::Text1_KeyPress(int Index, int& KeyAscii) {

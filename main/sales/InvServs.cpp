@@ -136,8 +136,7 @@ void InvServs::Form_Unload(int&) {
 }
 
 void InvServs::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void InvServs::Text1_KeyPress(int Index, int& KeyAscii) {

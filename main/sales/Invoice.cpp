@@ -801,8 +801,7 @@ void Invoice::Text1_GotFocus(int Index) {
         Text1(1).SetText(core::Trim(Text1(1).Text()));
         core::PickListState = 0;
     }
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void Invoice::Text1_LostFocus(int Index) {

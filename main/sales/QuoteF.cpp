@@ -864,8 +864,7 @@ void QuoteF::Command11_Click() {
 
 void QuoteF::Text1_GotFocus(int Index) {
     if (Index == 1) SetBoxText(1, core::TrimRight(Text1(1).Text()));
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void QuoteF::Text1_LostFocus(int Index) {

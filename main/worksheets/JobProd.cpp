@@ -188,8 +188,7 @@ void JobProd::Command2_Click() {
 }
 
 void JobProd::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void JobProd::Text1_KeyPress(int Index, int& KeyAscii) {

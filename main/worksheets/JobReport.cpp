@@ -276,8 +276,7 @@ void JobReport::Command2_Click() {
 }
 
 void JobReport::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void JobReport::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -427,8 +427,7 @@ void WorkSheet::Command5_Click() {
 }
 
 void WorkSheet::Text1_GotFocus(int Index) {
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(Text1(Index).Text().size()));
+    Text1(Index).SelectAll();
 }
 
 void WorkSheet::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -312,6 +312,11 @@ int TextBox::SelLength() const {
     return c.selectionEnd() - c.selectionStart();
 }
 
+void TextBox::SelectAll() {
+    SetSelStart(0);
+    SetSelLength(static_cast<int>(Text().size()));
+}
+
 void TextBox::SetSelLength(int length) {
     if (edit_) {
         edit_->setSelection(SelStart(), length);

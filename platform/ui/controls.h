@@ -119,6 +119,8 @@ public:
     void SetSelStart(int start);
     int SelLength() const;
     void SetSelLength(int length);
+    // Selects the whole text, so that typing replaces it (what entering most boxes does).
+    void SelectAll();
     std::string SelText() const;
     void SetAlignment(int alignment); // 0 left, 1 right, 2 centre
     bool MultiLine() const { return edit_ == nullptr; }
