@@ -14,6 +14,7 @@
 #include "records/config1.h"
 #include "records/task_elements.h"
 #include "records/town.h"
+#include "demo_invoices.h"
 #include "demo_rows.h"
 
 namespace tools {
@@ -166,6 +167,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         }
         result.created.push_back(f.name);
     }
+    if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
     result.ok = true;
     return result;
 }

@@ -1,7 +1,7 @@
 // Demo rows of the customer tables: towns, reps, six customers of every kind the screens treat
 // apart (a head office and its branch, trade and wholesale, an inactive one, the cash customer,
 // one whose e-mail address runs past 40 characters), their accounts records, a delivery
-// instruction and a note. Balances stay zero until invoices exist.
+// instruction and a note. Balances start at zero: the demo invoices' saves raise them.
 #include "demo_rows.h"
 #include "records/custadd.h"
 #include "records/customer.h"

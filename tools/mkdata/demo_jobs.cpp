@@ -108,12 +108,6 @@ std::string JobRecord(const char* number, const char* type, const char* customer
     return r;
 }
 
-// The job with the number of its invoice (the job reports' demo invoices).
-std::string Invoiced(std::string job, const char* invoice) {
-    records::Job.set(job, "INVOICENUM", invoice);
-    return job;
-}
-
 } // namespace
 
 DemoData JobsDemoData() {
@@ -132,14 +126,13 @@ DemoData JobsDemoData() {
                                Special("H04", "Single V groove in the top matt", "    0.00"),
                            }});
 
-    // Counter 2 of the demo number.dat has issued 5230 and counter 3 worksheet 1210.
+    // Counter 2 of the demo number.dat has issued 5230 and counter 3 worksheet 1210. The demo
+    // invoices of 5228 and 5229 put their numbers on them when they are saved.
     demo.tables.push_back(
         {&records::Job,
          {
-             Invoiced(JobRecord("00005228", "0", "000001", "1", "122.40", "306.00", "30.60", "00001210", "20261201"),
-                      "00010481"),
-             Invoiced(JobRecord("00005229", "0", "000003", "0", "68.00", "136.00", "13.60", "", "20261207"),
-                      "00010482"),
+             JobRecord("00005228", "0", "000001", "1", "122.40", "306.00", "30.60", "00001210", "20261201"),
+             JobRecord("00005229", "0", "000003", "0", "68.00", "136.00", "13.60", "", "20261207"),
              JobRecord("00005230", "1", "*STOCK", "0", "98.00", "196.00", "19.60", "", "20261208"),
          }});
     const DemoTask tasks[] = {

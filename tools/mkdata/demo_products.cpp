@@ -2,8 +2,6 @@
 #include <algorithm>
 
 #include "demo_rows.h"
-#include "records/invoice.h"
-#include "records/invprod.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
@@ -101,7 +99,7 @@ DemoData ProductDemoData() {
     data.tables.push_back(
         {&records::Prodmore,
          {
-             Make(records::Prodmore, {{"CODE", "MLD-OAK20"}, {"QBACKORD", Right("6.00")}, {"ONUNFIN", Right("12.00")},
+             Make(records::Prodmore, {{"CODE", "MLD-OAK20"}, {"QBACKORD", Right("6.00")},
                                       {"PENDING", Right("0.00")}, {"MOULDDEPTH", Right("18", 5)},
                                       {"RRP_FACTOR", "2.2"}, {"SUPPPROD", "OK20-NAT"}}),
              Make(records::Prodmore, {{"CODE", "MLD-BLK35"}, {"QAWAITORD", Right("4.50")},
@@ -156,50 +154,6 @@ DemoData ProductDemoData() {
              Make(records::SordProd, {{"ORDNUM", "00003305"}, {"PRODCODE", "MAT-BLK"}, {"QTY", Right("20.00")},
                                       {"PRICE", Right("8.10")}, {"GSTEACH", Right("0.8100")}}),
          }});
-
-    // Two invoices with product lines, for the bulk pick report to gather.
-    auto invoice = [](const char* number, const char* date, const char* customer, const char* products,
-                      const char* cost, const char* gst) {
-        // No discount: the whole product total is the discountable base.
-        return Make(records::Invoice, {{"INVNUM", number},
-                                       {"CONVERTED", "0"},
-                                       {"TRADE", "0"},
-                                       {"INVTYPE2", "0"},
-                                       {"UNFINISHED", "0"},
-                                       {"TAXCODE", "0"},
-                                       {"DATE", date},
-                                       {"CUSTCODE", customer},
-                                       {"REFERENCE", "Stock order"},
-                                       {"DEPOSIT", Right("0.00")},
-                                       {"DISCOUNT", Right("0.00")},
-                                       {"COSTTOTAL", Right(cost)},
-                                       {"PRODTOTAL", Right(products)},
-                                       {"SERVTOTAL", Right("0.00")},
-                                       {"GST", Right(gst)},
-                                       {"JOBDISC", Right("0.00")},
-                                       {"JOBCOST", Right("0.00")},
-                                       {"JOBTOTAL", Right("0.00")},
-                                       {"FILL2", std::string("AD") + date + "00"},
-                                       {"DISPATCHED", "0"},
-                                       {"DISCBASE", Right(products, 7)}});
-    };
-    auto line = [](const char* number, const char* code, const char* quantity, const char* price) {
-        return Make(
-            records::Invprod,
-            {{"INVNUM", number}, {"PRODCODE", code}, {"QTY", Right(quantity, 4)}, {"PRICE", Right(price)}});
-    };
-    data.tables.push_back({&records::Invoice,
-                           {invoice("00010479", "20261209", "000002", "183.40", "98.40", "18.34"),
-                            invoice("00010480", "20261211", "000005", "115.80", "67.50", "11.58")}});
-    data.tables.push_back({&records::Invprod,
-                           {
-                               line("00010479", "MLD-OAK20", "12", "7.50"),
-                               line("00010479", "MAT-WHT", "4", "14.00"),
-                               line("00010479", "GLS-2MM", "2", "18.70"),
-                               line("00010480", "MLD-OAK20", "6", "7.50"),
-                               line("00010480", "MAT-BLK", "3", "14.60"),
-                               line("00010480", "BCK-MDF3", "5", "5.40"),
-                           }});
     return data;
 }
 

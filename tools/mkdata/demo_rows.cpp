@@ -15,7 +15,6 @@ DemoData SupervisorDemoData();
 DemoData SupervisorSetupDemoData();
 DemoData JobsDemoData();
 DemoData WorksheetDemoData();
-DemoData JobReportDemoData();
 DemoData SalesDemoData();
 DemoData QuoteDemoData();
 
@@ -29,7 +28,6 @@ DemoData AllDemoData() {
     Add(all, JobsDemoData());
     Add(all, CustomerDemoData());
     Add(all, WorksheetDemoData());
-    Add(all, JobReportDemoData());
     Add(all, SalesDemoData());
     Add(all, QuoteDemoData());
     return all;

@@ -12,9 +12,10 @@
 namespace tools {
 namespace {
 
-// number.dat: twenty 4-byte counters, each the last number issued.
+// number.dat: twenty 4-byte counters, each the last number issued. The invoice counter stands
+// before the demo invoices, whose saves draw 10479 to 10482.
 std::string DocumentCounters() {
-    const std::int32_t lastIssued[20] = {10482, 5230, 1210, 3305, 880, 440, 6120, 2275, 0, 0, 118, 37};
+    const std::int32_t lastIssued[20] = {10478, 5230, 1210, 3305, 880, 440, 6120, 2275, 0, 0, 118, 37};
     std::string bytes(sizeof lastIssued, '\0');
     std::memcpy(bytes.data(), lastIssued, sizeof lastIssued);
     return bytes;

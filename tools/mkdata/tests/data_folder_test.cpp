@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/stored_invoice_totals.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
@@ -17,6 +18,9 @@
 #include "records/catalogue.h"
 #include "records/customer.h"
 #include "records/genled.h"
+#include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/job.h"
 #include "records/prodmore.h"
 #include "records/quote.h"
 #include "records/prodgrp.h"
@@ -161,7 +165,7 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
     EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 3);
-    EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 6);
+    EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 7);
     // Every account the standard postings and the year-end carries name is there.
     std::set<std::string> codes;
     table::Code4* cb = table::code4initVB();
@@ -280,6 +284,101 @@ TEST(DataFolderCreator, DemoQuoteIsCommittedAndNumberedBeforeTheCounter) {
     for (const std::string& service : services)
         EXPECT_EQ(records::Qserv.get(service, "LINEFLAG"), "0");
     EXPECT_EQ(records::Qdeliv.get(TableRecords(dir.prefix(), "Qdeliv").at(0), "FLAG"), "1");
+}
+
+} // namespace
+
+namespace {
+
+// The demo invoices were saved, not written by hand: what they owe, post and take shows in the
+// customers, the ledger, stock and the counters of unfinished invoices.
+TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false, true}).ok);
+    std::int32_t lastInvoice = 0;
+    std::memcpy(&lastInvoice, dir.readFile("number.dat").data(), 4);
+    EXPECT_EQ(lastInvoice, 10482);
+
+    // What each account owes and what the ledger got, from the stored finished invoices.
+    std::map<std::string, double> owed;
+    double totals = 0, gst = 0;
+    std::map<std::string, double> unfinishedQuantity;
+    std::set<std::string> unfinished;
+    const auto invoices = TableRecords(dir.prefix(), "Invoice");
+    ASSERT_EQ(invoices.size(), 4u);
+    for (const std::string& invoice : invoices) {
+        const std::string number = records::Invoice.get(invoice, "INVNUM");
+        if (records::Invoice.get(invoice, "UNFINISHED") == "1") {
+            unfinished.insert(number);
+            continue;
+        }
+        const core::StoredDocumentTotals t = core::StoredInvoiceTotals(invoice);
+        owed[records::Invoice.get(invoice, "CUSTCODE")] += t.nett + t.gst;
+        totals += t.nett + t.gst;
+        gst += t.gst;
+    }
+    EXPECT_EQ(unfinished.size(), 1u);
+    EXPECT_EQ(owed.size(), 2u) << "the branch's invoice is owed by its head office";
+    for (const std::string& customer : TableRecords(dir.prefix(), "customer")) {
+        const std::string code = records::Customer.get(customer, "CODE");
+        EXPECT_NEAR(core::FieldVal10(customer, records::kCustomerBucketPositions[0]), owed[code], 0.001) << code;
+    }
+
+    std::map<std::string, double> december;
+    for (const std::string& account : TableRecords(dir.prefix(), "genled"))
+        december[records::Genled.get(account, "CODE")] =
+            core::NumericValue(account.substr(records::GenledCellPosition(1, 12) - 1, records::kGenledCellWidth));
+    EXPECT_GT(totals, 0);
+    for (const char* code : {"4010", "2140"})
+        EXPECT_NEAR(december[code], totals, 0.001) << code;
+    for (const char* code : {"6510", "3120"})
+        EXPECT_NEAR(december[code], gst, 0.001) << code;
+
+    // The stock the invoices and the finished job took, at unit cost, is the cost posted.
+    std::map<std::string, double> stockBefore;
+    for (const auto& t : tools::ProductDemoData().tables)
+        if (t.layout == &records::Product)
+            for (const std::string& row : t.rows)
+                stockBefore[records::Product.get(row, "CODE")] = core::NumericValue(records::Product.get(row, "CURSTOCK"));
+    std::map<std::string, double> stock;
+    double takenAtCost = 0;
+    for (const std::string& product : TableRecords(dir.prefix(), "Product")) {
+        const std::string code = records::Product.get(product, "CODE");
+        stock[code] = core::NumericValue(records::Product.get(product, "CURSTOCK"));
+        if (stockBefore.count(code))
+            takenAtCost += (stockBefore[code] - stock[code]) * core::NumericValue(records::Product.get(product, "UNITCOST"));
+    }
+    EXPECT_LT(december["2160"], 0);
+    EXPECT_EQ(december["4910"], december["2160"]);
+    // Each stock figure is kept to the cent.
+    EXPECT_NEAR(-december["2160"], takenAtCost, 0.1);
+    EXPECT_DOUBLE_EQ(stock["MAT-BLK  "], stockBefore["MAT-BLK  "] - 3) << "one invoice line, on no job";
+    EXPECT_LT(stock["MLD-BLK35"], stockBefore["MLD-BLK35"]) << "on the finished job only";
+    EXPECT_EQ(stock["MLD-GLD45"], stockBefore["MLD-GLD45"]) << "on the unfinished job only";
+
+    // The unfinished invoice's lines are counted on unfinished invoices, and nothing else is.
+    for (const std::string& line : TableRecords(dir.prefix(), "Invprod"))
+        if (unfinished.count(records::Invprod.get(line, "INVNUM")))
+            unfinishedQuantity[records::Invprod.get(line, "PRODCODE")] +=
+                core::NumericValue(records::Invprod.get(line, "QTY"));
+    EXPECT_EQ(unfinishedQuantity.size(), 1u);
+    for (const std::string& more : TableRecords(dir.prefix(), "prodmore"))
+        EXPECT_DOUBLE_EQ(core::NumericValue(records::Prodmore.get(more, "ONUNFIN")),
+                         unfinishedQuantity[records::Prodmore.get(more, "CODE")])
+            << records::Prodmore.get(more, "CODE");
+
+    // Each demo job names the invoice it went on.
+    std::map<std::string, std::string> invoiceOfJob;
+    for (const std::string& invoice : invoices)
+        invoiceOfJob[records::Invoice.get(invoice, "JOBNUM")] = records::Invoice.get(invoice, "INVNUM");
+    int invoicedJobs = 0;
+    for (const std::string& job : TableRecords(dir.prefix(), "Job")) {
+        const auto on = invoiceOfJob.find(records::Job.get(job, "JOBNUM"));
+        if (on == invoiceOfJob.end()) continue;
+        EXPECT_EQ(records::Job.get(job, "INVOICENUM"), on->second);
+        ++invoicedJobs;
+    }
+    EXPECT_EQ(invoicedJobs, 2);
 }
 
 } // namespace

@@ -1,0 +1,193 @@
+// The demo invoices: saved by the invoice save itself once every other demo row and file is
+// written, so that their numbers, headers, lines, the jobs they name, the customers' balances, the
+// ledger, stock and the counters of unfinished invoices stand as such saves leave them.
+#include "demo_invoices.h"
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/formula_file.h"
+#include "core/gst_rates.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/jobs/task_state.h"
+#include "main/sales/invoice_save.h"
+#include "main/sales/invoice_slots.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+#include "records/customer.h"
+#include "records/invprod.h"
+#include "records/job.h"
+
+namespace tools {
+namespace {
+
+using namespace sales::invoice_slots;
+
+struct DemoLine {
+    const char* code;
+    const char* quantity;
+    const char* price;
+};
+
+struct DemoInvoice {
+    const char* date;
+    const char* customer;
+    const char* reference;
+    const char* job; // blank: none
+    bool unfinished;
+    std::vector<DemoLine> lines;
+};
+
+// In the order they were saved: the counter draws 00010479 to 00010482 for them.
+const std::vector<DemoInvoice>& Invoices() {
+    static const std::vector<DemoInvoice> invoices = {
+        // For the branch of the Harbourside group: the head office's account owes it.
+        {"20261209", "000002", "Stock order", "", false,
+         {{"MLD-OAK20", "12", "7.50"}, {"MAT-WHT", "4", "14.00"}, {"GLS-2MM", "2", "18.70"}}},
+        {"20261211", "000005", "Stock order", "", false,
+         {{"MLD-OAK20", "6", "7.50"}, {"MAT-BLK", "3", "14.60"}, {"BCK-MDF3", "5", "5.40"}}},
+        {"20261214", "000001", "Framing job 5228", "00005228", false, {}},
+        // Still open: its moulding is counted on unfinished invoices, its job takes no stock yet.
+        {"20261215", "000003", "Framing job 5229", "00005229", true, {{"MLD-OAK20", "12", "6.72"}}},
+    };
+    return invoices;
+}
+
+// The invoice editor's sales entry for one demo invoice, with its lines and job in the run state
+// as the editor holds them; empty message when it is ready to save.
+std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
+    core::ProductLines.assign(core::kProductLinePlaces, "");
+    core::ServiceLines.assign(core::kServiceLinePlaces, "");
+    jobs::ClearJobCharges();
+    core::DocumentDate = d.date;
+    core::Today = d.date;
+    if (core::FindRecord(d.customer, kCustomer) != 0) return std::string("no customer ") + d.customer;
+    core::PriceLevel = records::Customer.get(core::RecordBuffer, "TRADE") == "T" ? 1 : 0;
+
+    if (*d.job) {
+        if (core::FindRecord(d.job, kJob) != 0) return std::string("no job ") + d.job;
+        const std::string job = core::RecordBuffer;
+        jobs::JobNumber = d.job;
+        jobs::JobCharges = {jobs::JobNumber, records::Job.get(job, "DATE"), records::Job.get(job, "DUEDATE"),
+                            records::Job.get(job, "DISCOUNT")};
+        core::PriceLevel = core::ParseInt(records::Job.get(job, "TRADE"));
+        // The totals the job's own save kept of its tasks.
+        auto& t = jobs::JobTaskTotals;
+        t[1] = core::NumericValue(records::Job.get(job, "TOTCOST"));
+        t[2] = core::NumericValue(records::Job.get(job, "TOTEX"));
+        t[4] = core::NumericValue(records::Job.get(job, "TOTGST"));
+        t[3] = t[2] + t[4];
+    }
+
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        const DemoLine& l = d.lines[i];
+        std::string stored = records::Invprod.blankRecord();
+        records::Invprod.set(stored, "PRODCODE", l.code);
+        records::Invprod.set(stored, "QTY", core::RightAlignNum(l.quantity, 4));
+        records::Invprod.set(stored, "PRICE", core::FormatMoney(core::NumericValue(l.price), 8));
+        if (core::FindRecord(l.code, kProduct) != 0) return std::string("no product ") + l.code;
+        core::ProductLines[i] = sales::LoadedInvoiceProductLine(stored, true, core::RecordBuffer);
+    }
+
+    entry = {};
+    entry.number = "";
+    entry.customerCode = d.customer;
+    entry.reference = d.reference;
+    entry.deposit = core::FormatMoney(0, 8);
+    entry.unfinished = d.unfinished;
+    return {};
+}
+
+// Puts back the run state the saves use, so that the caller's process goes on as before.
+class RunStateKept {
+  public:
+    RunStateKept()
+        : texts_{core::DataFolder, core::Today,          core::UserId,           core::DocumentDate,
+                 core::FinYearStart, core::PrevFinYearStart, core::EarliestOpenDate, core::MasterRecord,
+                 core::ConfigRecord1, core::ConfigRecord2, core::FormulaRecord},
+          numbers_{core::UserLevel, core::PriceLevel, core::GstFree, core::DocumentKind, core::InvoiceCheckState},
+          months_{core::TodayMonthIndex, core::FirstOpenMonth}, codeBase_(core::CodeBaseHandle),
+          hooks_(ui::CurrentDialogHooks()) {}
+    ~RunStateKept() {
+        core::CloseAllTables();
+        core::CloseAllFiles();
+        if (core::CodeBaseHandle != codeBase_) table::code4initUndo(core::CodeBaseHandle);
+        core::CodeBaseHandle = codeBase_;
+        std::string* texts[] = {&core::DataFolder,       &core::Today,         &core::UserId,
+                                &core::DocumentDate,     &core::FinYearStart,  &core::PrevFinYearStart,
+                                &core::EarliestOpenDate, &core::MasterRecord,  &core::ConfigRecord1,
+                                &core::ConfigRecord2,    &core::FormulaRecord};
+        for (size_t i = 0; i < std::size(texts); ++i) *texts[i] = texts_[i];
+        int* numbers[] = {&core::UserLevel, &core::PriceLevel, &core::GstFree, &core::DocumentKind,
+                          &core::InvoiceCheckState};
+        for (size_t i = 0; i < std::size(numbers); ++i) *numbers[i] = numbers_[i];
+        core::TodayMonthIndex = months_[0];
+        core::FirstOpenMonth = months_[1];
+        core::ProductLines.assign(core::kProductLinePlaces, "");
+        core::ServiceLines.assign(core::kServiceLinePlaces, "");
+        jobs::ClearJobCharges();
+        ui::SetDialogHooks(hooks_);
+    }
+    RunStateKept(const RunStateKept&) = delete;
+    RunStateKept& operator=(const RunStateKept&) = delete;
+
+  private:
+    std::string texts_[11];
+    int numbers_[5];
+    std::int32_t months_[2];
+    table::Code4* codeBase_;
+    ui::DialogHooks hooks_;
+};
+
+} // namespace
+
+bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
+    RunStateKept kept;
+    // Nobody is there to answer: any message the saves show means the demo data is wrong.
+    std::string shown;
+    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
+                            if (shown.empty()) shown = call.prompt;
+                            return ui::vbNo;
+                        },
+                        {}, {}});
+    core::DataFolder = prefix;
+    core::CodeBaseHandle = table::code4initVB();
+    core::UserId = "AD";
+    core::UserLevel = 1;
+    // The demo's financial year: July 2026 to June 2027, the invoices in December.
+    core::FinYearStart = "20260701";
+    core::PrevFinYearStart = "20250701";
+    core::EarliestOpenDate = core::PrevFinYearStart;
+    core::TodayMonthIndex = 2026 * 12 + 12;
+    core::FirstOpenMonth = 2026 * 12 + 7;
+    core::ConfigRecord1 = std::string(256, ' ');
+    core::ConfigRecord2 = std::string(256, ' ');
+    core::DocumentKind = 0;
+    core::OpenDataFile("gst", core::kGstRateFile, 20);
+    core::LoadFormulaRecord();
+    if (!core::IsFileOpen(core::kGstRateFile) || !OpenInvoiceTables()) {
+        error = "cannot open the tables of the demo invoices";
+        return false;
+    }
+    for (const DemoInvoice& d : Invoices()) {
+        sales::InvoiceEntry entry;
+        error = Prepare(d, entry);
+        if (error.empty()) {
+            const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+            if (!shown.empty()) error = shown;
+            else if (r.outcome != sales::InvoiceSaveResult::Saved) error = r.message;
+        }
+        if (!error.empty()) {
+            error = "cannot save the demo invoice of " + std::string(d.date) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tools

@@ -1,0 +1,11 @@
+#pragma once
+// The demo invoices, saved into a demo data folder whose other rows and files are written.
+#include <string>
+
+namespace tools {
+
+// Saves the demo invoices into the data folder at `prefix` (ending in "/") as the invoice editor
+// saves them, their effects included. False, with `error` set, when one could not be saved.
+bool SaveDemoInvoices(const std::string& prefix, std::string& error);
+
+} // namespace tools
