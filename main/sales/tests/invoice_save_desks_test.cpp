@@ -1,16 +1,21 @@
 // Two desks saving invoices into one data folder at the same moment: a forked child saves while
-// the parent saves, and nothing either did is lost.
+// the parent saves, or while the parent's save waits on the credit question, and nothing either
+// did is lost or counted twice.
 #include <string>
 #include <vector>
 
 #include "core/formats.h"
+#include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
+#include "core/update_lock.h"
 #include "invoice_fixture.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
+#include "platform/ui/dialogs.h"
+#include "records/config1.h"
 #include "testing/child_process.h"
 
 using sales::InvoiceSaveResult;
@@ -45,19 +50,25 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         InvoiceFolderTest::TearDown();
     }
 
-    // Opens this desk's tables and saves a new invoice of 3 of P1 at 30.00 for Smith Art, with
-    // the job when `job` is not empty.
-    static InvoiceSaveResult SaveNew(const std::string& job) {
-        if (!sales::invoice_slots::OpenInvoiceTables()) return {};
+    // Saves invoice `number` ("00000000": a new one) of `quantity` of P1 at 30.00 for Smith Art,
+    // with the job when `job` is not empty, on this desk's open tables.
+    static InvoiceSaveResult Save(const std::string& number, int quantity, const std::string& job = "") {
         core::DocumentDate = "20240614";
         jobs::JobNumber = job;
         core::ProductLines.assign(core::kProductLinePlaces, "");
-        core::ProductLines[0] = ProductLine("P1", 3, 30, false, 20);
+        core::ProductLines[0] = ProductLine("P1", quantity, 30, false, 20);
         sales::InvoiceEntry e;
-        e.number = "00000000";
+        e.number = number;
         e.customerCode = "000001";
         e.deposit = "0.00";
-        InvoiceSaveResult r = sales::SaveInvoice(e);
+        return sales::SaveInvoice(e);
+    }
+
+    // Opens this desk's tables and saves a new invoice of 3 of P1, with the job when `job` is not
+    // empty.
+    static InvoiceSaveResult SaveNew(const std::string& job) {
+        if (!sales::invoice_slots::OpenInvoiceTables()) return {};
+        InvoiceSaveResult r = Save("00000000", 3, job);
         core::CloseAllTables();
         return r;
     }
@@ -100,6 +111,58 @@ TEST_F(InvoiceSaveDesks, OneJobGoesOnOneInvoiceOnly) {
     ASSERT_EQ(invoices.size(), 1u);
     EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), invoices[0].substr(1, 8));
     EXPECT_DOUBLE_EQ(StockOf("P1"), 47) << "the refused save wrote nothing";
+}
+
+TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCreditQuestionWasOpen) {
+    // A limit of 100 with 99 % over it allowed: the re-save of 4 (132.00) asks, 1 and 2 do not.
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Customer,
+                                   {CustomerRecord("000001", "SMITHART", {{"NAME", "Smith Art"}, {"CREDLIMIT", "100"}})});
+    records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctSmall", "99");
+    ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
+    const InvoiceSaveResult first = Save("00000000", 1);
+    ASSERT_EQ(first.outcome, InvoiceSaveResult::Saved) << first.message;
+    core::CloseAllTables();
+    const std::string number = records::Invoice.get(first.header, "INVNUM");
+
+    // The editor loaded the invoice at 33.00: its own amount is not counted against the limit.
+    core::InvoiceBalanceAdjust = 33;
+    std::vector<std::string> asked;
+    int theirs = -1;
+    const ui::DialogHooks before = ui::CurrentDialogHooks();
+    ui::SetDialogHooks({[&](const ui::MsgBoxCall& call) {
+                            asked.push_back(call.prompt);
+                            // With the lock held here the other desk could never save.
+                            EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "asked under the update lock";
+                            if (core::IsFileOpen(core::kUpdateLockFile)) return ui::vbNo;
+                            table_tests::Child other([&] {
+                                ui::SetDialogHooks({[](const ui::MsgBoxCall&) { return ui::vbNo; }, {}, {}});
+                                // The tables this desk had open belong to the other one.
+                                core::CloseAllTables();
+                                if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
+                                return static_cast<int>(Save(number, 2).outcome);
+                            });
+                            theirs = other.wait();
+                            return ui::vbYes;
+                        },
+                        {}, {}});
+    ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
+    const InvoiceSaveResult mine = Save(number, 4);
+    ui::SetDialogHooks(before);
+    core::CloseAllTables();
+
+    ASSERT_EQ(asked, std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"});
+    EXPECT_EQ(theirs, InvoiceSaveResult::Saved);
+    EXPECT_EQ(mine.outcome, InvoiceSaveResult::Saved) << mine.message;
+    // Only this desk's version counts: the other's 2 (66.00) was given back, the first 1 before it.
+    const std::string customer = Stored(records::Customer, 2, "000001");
+    EXPECT_DOUBLE_EQ(core::FieldVal10(customer, records::kCustomerBucketPositions[0]), 132);
+    EXPECT_DOUBLE_EQ(StockOf("P1"), 46);
+    EXPECT_EQ(Ledger(), (std::vector<double>{132, 132, 12, 12, -80, -80}));
+    const std::vector<std::string> lines = LiveRecords(records::Invprod);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(records::Invprod.get(lines[0], "QTY"), "   4");
+    EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
+    EXPECT_DOUBLE_EQ(core::NumericValue(records::Invoice.get(Stored(records::Invoice, 2, number), "PRODTOTAL")), 120);
 }
 
 } // namespace
