@@ -15,13 +15,13 @@ int SysLock(int fd, int cmd, struct flock* lock) {
     return ::fcntl(fd, cmd, lock);
 }
 
-constexpr FileOps kDefault = {SysOpen,     ::close,  ::pread, ::pwrite, SysLock,
-                              ::ftruncate, ::rename, ::fsync, ::fstat,  ::unlink};
+constexpr FileOps kDefault = {SysOpen, ::close,  ::pread, ::pwrite, SysLock, ::ftruncate,
+                              ::rename, ::fsync,  ::fstat, ::unlink, ::mmap,  ::munmap};
 FileOps installed = kDefault;
 
 struct Counters {
     std::atomic<uint64_t> open{0}, close{0}, pread{0}, pwrite{0}, lock{0}, ftruncate{0}, rename{0}, fsync{0},
-        fstat{0}, unlink{0};
+        fstat{0}, unlink{0}, mmap{0}, munmap{0};
 } counters;
 
 void Count(std::atomic<uint64_t>& c) {
@@ -42,6 +42,10 @@ constexpr FileOps kCounting = {
     [](int fd) { return Count(counters.fsync), installed.fsync(fd); },
     [](int fd, struct stat* st) { return Count(counters.fstat), installed.fstat(fd, st); },
     [](const char* p) { return Count(counters.unlink), installed.unlink(p); },
+    [](void* a, size_t n, int prot, int flags, int fd, off_t at) {
+        return Count(counters.mmap), installed.mmap(a, n, prot, flags, fd, at);
+    },
+    [](void* a, size_t n) { return Count(counters.munmap), installed.munmap(a, n); },
 };
 
 } // namespace
@@ -69,6 +73,8 @@ IoCallCounts IoCalls() {
     n.fsync = get(counters.fsync);
     n.fstat = get(counters.fstat);
     n.unlink = get(counters.unlink);
+    n.mmap = get(counters.mmap);
+    n.munmap = get(counters.munmap);
     return n;
 }
 
@@ -84,6 +90,8 @@ IoCallCounts IoCallCounts::operator-(const IoCallCounts& e) const {
     n.fsync = fsync - e.fsync;
     n.fstat = fstat - e.fstat;
     n.unlink = unlink - e.unlink;
+    n.mmap = mmap - e.mmap;
+    n.munmap = munmap - e.munmap;
     return n;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one seam through which the table layer touches files. A test swaps in its own functions to
-// make the Nth read, write, lock, truncate, rename or fsync fail. Every call through the seam is
+// make the Nth read, write, lock, truncate, rename, fsync or mapping fail. Every call through the seam is
 // counted, so that a change can be judged by the system calls an operation makes.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -22,6 +23,8 @@ struct FileOps {
     int (*fsync)(int fd);
     int (*fstat)(int fd, struct stat* st);
     int (*unlink)(const char* path);
+    void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+    int (*munmap)(void* addr, size_t length);
 };
 
 const FileOps& DefaultFileOps();
@@ -33,9 +36,9 @@ void SetFileOps(const FileOps& ops);
 // Calls made through Io() since the program started, by function.
 struct IoCallCounts {
     uint64_t open = 0, close = 0, pread = 0, pwrite = 0, lock = 0, ftruncate = 0, rename = 0, fsync = 0,
-             fstat = 0, unlink = 0;
+             fstat = 0, unlink = 0, mmap = 0, munmap = 0;
     uint64_t Total() const {
-        return open + close + pread + pwrite + lock + ftruncate + rename + fsync + fstat + unlink;
+        return open + close + pread + pwrite + lock + ftruncate + rename + fsync + fstat + unlink + mmap + munmap;
     }
     IoCallCounts operator-(const IoCallCounts& earlier) const;
 };

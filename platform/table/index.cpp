@@ -88,6 +88,11 @@ struct Node {
     }
 };
 
+// The bytes of a leaf page in use: its head and its entries.
+size_t LeafBytes(const Node& leaf) {
+    return 8 + static_cast<size_t>(leaf.count()) * static_cast<size_t>(leaf.e);
+}
+
 struct TagDefinition {
     TagInfo info;
     std::vector<KeyPiece> pieces;
@@ -141,8 +146,15 @@ struct Index4 final : RecordObserver {
     // in an update nothing more is written, so a read error cannot wipe a page.
     std::vector<unsigned char> unreadable;
     bool readFailed = false;
+    // The file mapped shared, from the first write on: a page the file already holds whole is
+    // written into the mapping, with no system call. Every process on the machine sees the same
+    // page of the file cache, and a killed process loses nothing, as with a write.
+    unsigned char* map = nullptr;
+    size_t mapBytes = 0;
+    bool mapRefused = false;
 
     ~Index4() override {
+        Unmap();
         if (fd >= 0) Io().close(fd);
     }
 
@@ -159,7 +171,12 @@ struct Index4 final : RecordObserver {
     void DropCache();
     void TrimCache();
     uint32_t NewPage(unsigned char type);
-    bool WritePage(uint32_t page);
+    // Whether the mapping reaches the first `pages` pages, mapping the file afresh when it does not.
+    bool Mapped(uint32_t pages);
+    void Unmap();
+    // Writes a cached page. Of one the file holds whole the first `used` bytes are enough, and
+    // beyond the 8 bytes of its head only those from `changedFrom` on changed.
+    bool WritePage(uint32_t page, size_t used = kPageSize, size_t changedFrom = 0);
     bool Insert(Tag4& tag, const std::string& entry);
     bool Remove(Tag4& tag, const std::string& entry);
 };
@@ -451,6 +468,8 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
 bool Index4::Reopen() {
     int newFd = Io().open(path.c_str(), O_RDWR, 0);
     if (newFd < 0) return false;
+    Unmap();
+    mapRefused = false;
     Io().close(fd);
     fd = newFd;
     header.clear();
@@ -517,9 +536,46 @@ uint32_t Index4::NewPage(unsigned char type) {
     return page;
 }
 
-bool Index4::WritePage(uint32_t page) {
+bool Index4::Mapped(uint32_t pages) {
+    const size_t need = size_t(pages) * kPageSize;
+    if (map && need <= mapBytes) return true;
+    if (mapRefused) return false;
+    Unmap();
+    // Room to grow, so that a growing file is seldom mapped again; only pages the file holds are
+    // ever touched.
+    const size_t want = std::max(2 * need, size_t(256) * kPageSize);
+    void* p = Io().mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) {
+        mapRefused = true;
+        return false;
+    }
+    map = static_cast<unsigned char*>(p);
+    mapBytes = want;
+    return true;
+}
+
+void Index4::Unmap() {
+    if (map) Io().munmap(map, mapBytes);
+    map = nullptr;
+    mapBytes = 0;
+}
+
+bool Index4::WritePage(uint32_t page, size_t used, size_t changedFrom) {
     if (readFailed) return false;
-    return WriteAt(fd, Page(page), kPageSize, off_t(page) * off_t(kPageSize));
+    const unsigned char* p = Page(page);
+    const off_t at = off_t(page) * off_t(kPageSize);
+    // A new page is written whole, by a call, so that the file holds every page its header counts.
+    if (page >= headerPageCount) return WriteAt(fd, p, kPageSize, at);
+    // One the file holds whole needs only its bytes in use (nothing past a leaf's count is read);
+    // in the mapping, only its head and what changed.
+    const size_t bytes = std::min(used, kPageSize);
+    if (Mapped(headerPageCount)) {
+        const size_t head = std::min<size_t>(8, bytes), start = std::clamp(changedFrom, head, bytes);
+        std::memcpy(map + at, p, head);
+        std::memcpy(map + at + start, p + start, bytes - start);
+        return true;
+    }
+    return WriteAt(fd, p, bytes, at);
 }
 
 bool Index4::Insert(Tag4& tag, const std::string& entry) {
@@ -542,7 +598,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
         std::memmove(leaf.entry(at + 1), leaf.entry(at), static_cast<size_t>(leaf.count() - at) * e);
         std::memcpy(leaf.entry(at), x, static_cast<size_t>(e));
         leaf.setCount(leaf.count() + 1);
-        return WritePage(page);
+        return WritePage(page, LeafBytes(leaf), static_cast<size_t>(leaf.entry(at) - leaf.p));
     }
     {
         std::string all(reinterpret_cast<char*>(leaf.entry(0)), static_cast<size_t>(leaf.count()) * e);
@@ -625,7 +681,7 @@ bool Index4::Remove(Tag4& tag, const std::string& entry) {
     if (at >= leaf.count() || std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) != 0) return true;
     std::memmove(leaf.entry(at), leaf.entry(at + 1), static_cast<size_t>(leaf.count() - at - 1) * e);
     leaf.setCount(leaf.count() - 1);
-    return WritePage(page);
+    return WritePage(page, LeafBytes(leaf), static_cast<size_t>(leaf.entry(at) - leaf.p));
 }
 
 // When the table changed since the header and cached pages were known good, reads the header

@@ -242,7 +242,22 @@ int SetError(Data4* d, int code) {
     return SetError(d ? d->code : nullptr, code);
 }
 
+void MapHead(Data4* d) {
+    void* p = Io().mmap(nullptr, kHeadMapBytes, PROT_READ | PROT_WRITE, MAP_SHARED, d->fd, 0);
+    d->head = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+}
+
+void UnmapHead(Data4* d) {
+    if (d->head) Io().munmap(d->head, kHeadMapBytes);
+    d->head = nullptr;
+}
+
 bool ReadHeadLocked(Data4* d) {
+    if (d->head) {
+        d->count = static_cast<long>(GetU32(d->head + 4));
+        d->changes = GetU64(d->head + kChangesOffset);
+        return true;
+    }
     unsigned char head[kChangesOffset + 8];
     if (!ReadAt(d->fd, head + 4, sizeof head - 4, 4)) return false;
     d->count = static_cast<long>(GetU32(head + 4));
@@ -251,6 +266,10 @@ bool ReadHeadLocked(Data4* d) {
 }
 
 bool CountChangeLocked(Data4* d) {
+    if (d->head) {
+        PutU64(d->head + kChangesOffset, ++d->changes);
+        return true;
+    }
     unsigned char bytes[8];
     PutU64(bytes, d->changes + 1);
     if (!WriteAt(d->fd, bytes, sizeof bytes, kChangesOffset)) return false;
@@ -468,6 +487,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     if (io.fstat(fd, &st) != 0) return fail(e4open);
     d->device = st.st_dev;
     d->inode = st.st_ino;
+    MapHead(d.get());
     if (cb->repairOnOpen) RepairTail(d.get(), st);
     cb->tables.push_back(d.get());
     OpenHandles().push_back(d.get());
@@ -482,6 +502,7 @@ int d4close(Data4* d) {
     if (!d) return e4parameter;
     d->selected = nullptr;
     d->observers.clear();
+    UnmapHead(d);
     Io().close(d->fd);
     auto& tables = d->code->tables;
     tables.erase(std::remove(tables.begin(), tables.end(), d), tables.end());
@@ -602,8 +623,12 @@ int d4append(Data4* d) {
     // nobody can write the new record before the indexes have it.
     DataLock lock(d, true);
     if (!lock) return SetError(d, e4lock);
-    unsigned char fixed[kHeaderFixed];
-    if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) return SetError(d, e4read);
+    unsigned char fixed[kHeadMapBytes];
+    if (d->head) {
+        std::memcpy(fixed, d->head, sizeof fixed);
+    } else if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) {
+        return SetError(d, e4read);
+    }
     d->count = static_cast<long>(GetU32(fixed + 4));
     d->changes = GetU64(fixed + kChangesOffset);
     if (int rc = RefreshObservers(d); rc != r4success) return SetError(d, rc);
@@ -612,12 +637,15 @@ int d4append(Data4* d) {
     bytes = d->record;
     bytes.push_back(kEndMark);
     bool ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
-    // The count goes last, with the change counter in the same write: a crash before it leaves the
-    // table as it was, but for bytes past the end mark that the next open or append clears.
+    // The count goes last, with the change counter: a crash before it leaves the table as it was,
+    // but for bytes past the end mark that the next open or append clears.
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         PutU64(fixed + kChangesOffset, d->changes + 1);
-        ok = WriteAt(d->fd, fixed + 1, kChangesOffset + 8 - 1, 1);
+        if (d->head)
+            std::memcpy(d->head + 1, fixed + 1, sizeof fixed - 1);
+        else
+            ok = WriteAt(d->fd, fixed + 1, sizeof fixed - 1, 1);
     }
     if (!ok) {
         TrimTail(d, recNo - 1);
@@ -737,10 +765,12 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
         io.unlink(temp.c_str());
         return rc;
     }
+    UnmapHead(d);
     io.close(d->fd);
     d->fd = fd;
     d->device = st.st_dev;
     d->inode = st.st_ino;
+    MapHead(d);
     return r4success;
 }
 

@@ -105,6 +105,11 @@ struct Data4 {
     int recordWidth = 0;
     long count = 0;       // as last read from the header
     uint64_t changes = 0; // the change counter, read with the count
+    // The file's first page mapped shared, or null: the count and change counter are read and
+    // written through it under the data lock without a system call. Every process on the machine
+    // maps the same page of the file cache, so it is as fresh as a read and, like a write, outlives
+    // a process killed at any moment.
+    unsigned char* head = nullptr;
     std::vector<FieldInfo> fields;
 
     std::string record;  // current record buffer
@@ -174,6 +179,12 @@ class DataLock {
 
 enum class Got { Record, None, Error };
 
+// Bytes of the header reached through Data4::head: the count and the change counter.
+inline constexpr size_t kHeadMapBytes = kChangesOffset + 8;
+// Maps the first page of the handle's file (Data4::head stays null when the system refuses) and
+// lets go of it.
+void MapHead(Data4* d);
+void UnmapHead(Data4* d);
 // Reads the header's record count and change counter; the caller holds the data lock. False on a
 // read error.
 bool ReadHeadLocked(Data4* d);

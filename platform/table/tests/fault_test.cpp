@@ -19,6 +19,18 @@ namespace {
 struct Fault {
     static inline long countdown = 0;
     static inline bool fired = false;
+    // Handles opened while this is set cannot map their files, so every write is a call.
+    static inline bool mappingRefused = false;
+
+    static FileOps Base() {
+        FileOps ops = DefaultFileOps();
+        if (mappingRefused)
+            ops.mmap = [](void*, size_t, int, int, int, off_t) -> void* {
+                errno = ENODEV;
+                return MAP_FAILED;
+            };
+        return ops;
+    }
 
     static bool Hit() {
         if (countdown <= 0 || --countdown > 0) return false;
@@ -29,7 +41,7 @@ struct Fault {
     static void Arm(long n) {
         countdown = n;
         fired = false;
-        FileOps ops = DefaultFileOps();
+        FileOps ops = Base();
         ops.open = [](const char* p, int f, mode_t m) { return Hit() ? -1 : DefaultFileOps().open(p, f, m); };
         ops.pread = [](int fd, void* b, size_t n, off_t at) -> ssize_t {
             return Hit() ? -1 : DefaultFileOps().pread(fd, b, n, at);
@@ -45,7 +57,7 @@ struct Fault {
         ops.fsync = [](int fd) { return Hit() ? -1 : DefaultFileOps().fsync(fd); };
         SetFileOps(ops);
     }
-    static void Disarm() { SetFileOps(DefaultFileOps()); }
+    static void Disarm() { SetFileOps(Base()); }
 };
 
 const std::vector<TagInfo> kTags = {{"CODE", "CODE", ".NOT.DELETED()"}, {"NAME", "NAME+CODE", ""}};
@@ -88,6 +100,7 @@ class FaultTest : public table_tests::TableTest {
             std::filesystem::remove(folder.path() / "small.tix");
             EXPECT_EQ(CreateTable(folder.prefix(), "small", table_tests::SmallFields()), 0);
             Expectation e = expect(Fill());
+            SetFileOps(Fault::Base());
             Data4* d = Open();
             if (!d) return -1;
             Fault::Arm(n);
@@ -96,6 +109,7 @@ class FaultTest : public table_tests::TableTest {
             Fault::Disarm();
             int kept = code4errorCode(cb, 0);
             code4close(cb);
+            SetFileOps(DefaultFileOps());
 
             std::vector<std::string> now = Records();
             TableCheck check = CheckTable(folder.prefix() + "small");
@@ -142,7 +156,26 @@ class FaultTest : public table_tests::TableTest {
 
 const std::string kNew = SmallRecord("NEW", "NEWNAME");
 
-TEST_F(FaultTest, Append) {
+// The writes of a table whose header and index pages are mapped are fewer calls than those of one
+// that could not map them; both are run.
+class WriteFaultTest : public FaultTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        FaultTest::SetUp();
+        Fault::mappingRefused = !GetParam();
+    }
+    void TearDown() override {
+        Fault::mappingRefused = false;
+        FaultTest::TearDown();
+    }
+    // Calls that can fail: lock, record (and, unmapped, count and leaves).
+    int MinFailures() const { return GetParam() ? 1 : 3; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Mapping, WriteFaultTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Mapped" : "Unmapped"; });
+
+TEST_P(WriteFaultTest, Append) {
     int failures = RunFailing(
         [](Data4* d) {
             d4appendStart(d, 0);
@@ -154,10 +187,10 @@ TEST_F(FaultTest, Append) {
             e.after.push_back(kNew);
             return e;
         });
-    EXPECT_GT(failures, 3);
+    EXPECT_GT(failures, MinFailures());
 }
 
-TEST_F(FaultTest, RewriteChangingKeys) {
+TEST_P(WriteFaultTest, RewriteChangingKeys) {
     int failures = RunFailing(
         [](Data4* d) {
             d4recordLow(d) = kNew;
@@ -168,7 +201,7 @@ TEST_F(FaultTest, RewriteChangingKeys) {
             e.after[6] = kNew;
             return e;
         });
-    EXPECT_GT(failures, 3);
+    EXPECT_GT(failures, MinFailures());
 }
 
 TEST_F(FaultTest, DeleteAndRecall) {

@@ -263,10 +263,9 @@ TEST_F(RecordTest, InstanceFlagsAndCloseAll) {
     EXPECT_NE(Open(), nullptr);
 }
 
-// A failing write leaves the table as it was and is reported, not taken for success.
+// A failing write leaves the table as it was and is reported, not taken for success: the record's
+// write and, on a handle that could not map the header, the count's.
 TEST_F(RecordTest, FailedWriteIsReported) {
-    Data4* d = Open();
-    Append(d, SmallRecord("A1"));
     static int writesLeft;
     FileOps failing = DefaultFileOps();
     failing.pwrite = [](int fd, const void* buf, size_t n, off_t at) -> ssize_t {
@@ -276,24 +275,41 @@ TEST_F(RecordTest, FailedWriteIsReported) {
         }
         return ::pwrite(fd, buf, n, at);
     };
-    for (int okWrites : {0, 1}) {
-        SCOPED_TRACE(okWrites);
-        writesLeft = okWrites;
+    FileOps unmappable = DefaultFileOps();
+    unmappable.mmap = [](void*, size_t, int, int, int, off_t) -> void* {
+        errno = ENODEV;
+        return MAP_FAILED;
+    };
+    for (bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "header mapped" : "header written");
+        std::filesystem::remove(folder.path() / "small.dbf");
+        ASSERT_EQ(CreateTable(folder.prefix(), "small", table_tests::SmallFields()), 0);
+        SetFileOps(mapped ? DefaultFileOps() : unmappable);
+        Data4* d = Open();
+        SetFileOps(DefaultFileOps());
+        ASSERT_NE(d, nullptr);
+        Append(d, SmallRecord("A1"));
+        for (int okWrites : {0, 1}) {
+            if (mapped && okWrites > 0) continue; // the count is not written by a call that can fail
+            SCOPED_TRACE(okWrites);
+            writesLeft = okWrites;
+            SetFileOps(failing);
+            d4recordLow(d) = SmallRecord("B2");
+            int rc = d4append(d);
+            SetFileOps(DefaultFileOps());
+            EXPECT_EQ(rc, e4write);
+            EXPECT_EQ(code4errorCode(cb, 0), e4write);
+            EXPECT_EQ(d4recCount(d), 1);
+        }
+        writesLeft = 0;
         SetFileOps(failing);
-        d4recordLow(d) = SmallRecord("B2");
-        int rc = d4append(d);
+        int rc = Write(d, 1, SmallRecord("X"));
         SetFileOps(DefaultFileOps());
         EXPECT_EQ(rc, e4write);
-        EXPECT_EQ(code4errorCode(cb, 0), e4write);
-        EXPECT_EQ(d4recCount(d), 1);
+        d4go(d, 1);
+        EXPECT_EQ(d4recordLow(d), SmallRecord("A1"));
+        d4close(d);
     }
-    writesLeft = 0;
-    SetFileOps(failing);
-    int rc = Write(d, 1, SmallRecord("X"));
-    SetFileOps(DefaultFileOps());
-    EXPECT_EQ(rc, e4write);
-    d4go(d, 1);
-    EXPECT_EQ(d4recordLow(d), SmallRecord("A1"));
 }
 
 } // namespace
