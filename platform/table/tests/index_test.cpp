@@ -5,6 +5,7 @@
 
 #include "testing/child_process.h"
 #include "platform/table/key_expression.h"
+#include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
 #include "table_fixture.h"
 
@@ -323,6 +324,31 @@ TEST_F(IndexTest, ScanGoesOnAfterTheCurrentRecordChanges) {
     d4tagSelect(d, d4tag(d, "CODE"));
     EXPECT_EQ(d4seek(d, "B"), 0);
     EXPECT_EQ(d4recNoLow(d), 2);
+}
+
+// Two handles appending in turn grow the index file far past what either mapped at first: each
+// follows the pages the other added, and every tag ends up holding every record.
+TEST_F(IndexTest, TwoHandlesGrowTheIndexPastTheirMappings) {
+    const std::vector<TagInfo> wide = {
+        {"CODE", "CODE", ""}, {"NAMECODE", "NAME+CODE+DATE", ""}, {"DATENAME", "DATE+NAME+CODE", ""}};
+    Data4* a = Open();
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(a, folder.prefix() + "small", wide), nullptr);
+    Data4* b = Open();
+    ASSERT_NE(b, nullptr);
+    std::mt19937 rng(99);
+    for (int i = 0; i < 24000; ++i) {
+        std::string code = std::to_string(100000 + rng() % 900000);
+        std::string name = "N" + std::to_string(rng() % 100000);
+        std::string date = std::to_string(2010 + rng() % 80) + "0101";
+        Append(i % 2 ? b : a, SmallRecord(code, name, date));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 2u << 20);
+    code4close(cb);
+    TableCheck check = CheckTable(folder.prefix() + "small");
+    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                            << table_tests::JoinLines(check.indexProblems);
 }
 
 TEST_F(IndexTest, PackRebuildsTheOpenIndex) {
