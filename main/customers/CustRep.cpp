@@ -8,9 +8,8 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/report/Printing.h"
-#include "core/report/RepShow2.h"
 #include "core/report/report_files.h"
+#include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/ui/app.h"
@@ -20,7 +19,6 @@
 namespace customers {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kProgressLabel = 20;
 constexpr int kTypeList = 2;
 constexpr int kRepList = 3;
@@ -177,23 +175,13 @@ CustRep::CustRep() : ui::Form("CustRep") {
 
     // The option groups, the progress label and the buttons.
     auto* bottom = new QHBoxLayout;
-    auto options = [&](ui::Frame& frame, const char* caption, ui::ControlArray<ui::OptionButton>& array,
-                       std::initializer_list<std::pair<int, const char*>> items) {
-        frame.SetCaption(caption);
-        auto* inFrame = new QVBoxLayout(frame.widget());
-        for (const auto& [index, text] : items) {
-            auto& option = array.Add(index, frame.widget());
-            option.SetCaption(text);
-            inFrame->addWidget(option.widget());
-        }
-        inFrame->addStretch(1);
-        bottom->addWidget(frame.widget());
-    };
-    options(Frame1, " Order ", Option3,
-            {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}, {3, "Rep Code"}, {4, "H/Office"}});
-    options(Frame2, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}});
+    bottom->addWidget(core::OptionFrame(
+        Frame1, " Order ", Option3,
+        {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}, {3, "Rep Code"}, {4, "H/Office"}}));
+    bottom->addWidget(
+        core::OptionFrame(Frame2, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}}));
     Option2(1).SetToolTipText("This format is for use by Word");
-    options(Frame3, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}});
+    bottom->addWidget(core::OptionFrame(Frame3, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
 
     auto* run = new QVBoxLayout;
     auto& progress = Label1.Add(kProgressLabel);
@@ -250,10 +238,7 @@ void CustRep::FillList(int index, const PickList& list) {
 
 void CustRep::Form_QueryUnload(int& Cancel, int UnloadMode) {
     (void)UnloadMode;
-    if (core::Busy != 0) {
-        core::Busy = -1;
-        Cancel = 1;
-    }
+    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void CustRep::Form_Unload(int& Cancel) {
@@ -274,13 +259,7 @@ void CustRep::Command1_Click() {
 }
 
 void CustRep::Command2_Click() {
-    if (core::Busy != 0) return;
-    if (Option1(0).Value()) {
-        core::RepShow2 viewer;
-        ui::ShowModal(viewer);
-    } else {
-        ui::ShowModal(core::PrintingForm());
-    }
+    core::DisplayReport(Option1(0).Value());
 }
 
 void CustRep::Command3_Click() {
@@ -292,14 +271,12 @@ void CustRep::Text1_GotFocus(int Index) {
 }
 
 void CustRep::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    if (Index >= 0 && Index <= 8) {
-        KeyAscii = 0;
-        Text1(Index + 1).SetFocus();
-    } else if (Index == 10) {
-        KeyAscii = 0;
-        Command1.SetFocus();
-    }
+    ui::Control* next = nullptr;
+    if (Index >= 0 && Index <= 8)
+        next = &Text1(Index + 1);
+    else if (Index == 10)
+        next = &Command1;
+    core::MoveOnEnter(KeyAscii, next);
 }
 
 void CustRep::Text1_LostFocus(int Index) {
@@ -385,12 +362,7 @@ void CustRep::StdReport() {
         return;
     }
     core::ReportWriter& out = core::ReportOutput();
-    if (tabFile) {
-        if (!core::CreateTabFile(out, name)) return;
-    } else if (core::OpenReportFile(core::ReportNumber) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
-        return;
-    }
+    if (!core::OpenReportOutput(out, tabFile, name)) return;
 
     core::Busy = 1;
     Label1(kProgressLabel).SetCaption("");
@@ -400,15 +372,8 @@ void CustRep::StdReport() {
         Label1(kProgressLabel).SetCaption(customerName);
         ui::DoEvents();
     });
-    const bool written = out.Close();
     ui::SetMousePointer(ui::vbDefault);
-    if (!tabFile) {
-        core::IndexReportFile();
-        Command2.SetFocus();
-    }
-    Label1(kProgressLabel).SetVisible(false);
-    core::Busy = 0;
-    core::WarnIfUnwritten(written);
+    core::EndReportRun(out, tabFile, Command2, &Label1(kProgressLabel));
 }
 
 } // namespace customers

@@ -7,9 +7,8 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "core/report/Printing.h"
-#include "core/report/RepShow2.h"
 #include "core/report/report_files.h"
+#include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"
@@ -29,7 +28,6 @@
 namespace products {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kCustomerSlot = 1;
 constexpr int kInvoiceSlot = 4;
 constexpr int kInvprodSlot = 5;
@@ -181,20 +179,14 @@ void BulkPic::Form_Load() {
     const records::Layout& s = records::BulkPickSettings;
     Text1(0).SetText(core::TrimRight(s.get(settings, "DateFrom")));
     Text1(1).SetText(core::TrimRight(s.get(settings, "DateTo")));
-    const std::string kinds = s.get(settings, "Kinds");
-    for (int i = 0; i < kKinds; ++i)
-        Check1(i).SetValue(core::ParseInt(kinds.substr(static_cast<size_t>(i), 1)) == 1 ? ui::vbChecked
-                                                                                        : ui::vbUnchecked);
+    core::SetChecksFromDigits(Check1, 0, s.get(settings, "Kinds"));
     Check1(kIncludeUnfinished).SetValue(ui::vbChecked);
     Option1(0).SetValue(true);
 }
 
 void BulkPic::Form_QueryUnload(int& Cancel, int UnloadMode) {
     (void)UnloadMode;
-    if (core::Busy != 0) {
-        core::Busy = -1;
-        Cancel = 1;
-    }
+    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void BulkPic::Form_Unload(int& Cancel) {
@@ -204,10 +196,7 @@ void BulkPic::Form_Unload(int& Cancel) {
     std::string settings = s.blankRecord();
     s.set(settings, "DateFrom", Text1(0).Text());
     s.set(settings, "DateTo", Text1(1).Text());
-    std::string kinds;
-    for (int i = 0; i < kKinds; ++i)
-        kinds += Ticked(Check1(i)) ? "1" : "0";
-    s.set(settings, "Kinds", kinds);
+    s.set(settings, "Kinds", core::CheckDigits(Check1, 0, kKinds - 1));
     core::WriteReportSettings(records::kBulkPickSettingsRecord, settings);
 }
 
@@ -260,10 +249,7 @@ void BulkPic::Command1_Click() {
         ui::MsgBox("You must specify a Valid Date!");
         return;
     }
-    if (core::OpenReportFile(72) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
-        return;
-    }
+    if (!core::BeginReportFile(72)) return;
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     core::ReportFontSize = 8;
@@ -309,23 +295,12 @@ void BulkPic::Command1_Click() {
     out.PrintLine("# 1" + std::string(135, '_'));
     out.PrintLine(std::string(5, ' ') + core::RightAlignNum(std::to_string(linesRead), 9) +
                   std::string(35, ' ') + core::FormatMoney(grandTotal, 8));
-    const bool written = out.Close();
     ui::SetMousePointer(ui::vbArrow);
-    core::IndexReportFile();
-    Command2.SetFocus();
-    core::Busy = 0;
-    // A report cut short by a full disk must not pass for a whole one.
-    if (!written) ui::MsgBox("Report Error!");
+    core::EndReportRun(out, false, Command2, nullptr);
 }
 
 void BulkPic::Command2_Click() {
-    if (core::Busy != 0) return;
-    if (Option1(0).Value()) {
-        core::RepShow2 viewer;
-        ui::ShowModal(viewer);
-    } else {
-        ui::ShowModal(core::PrintingForm());
-    }
+    core::DisplayReport(Option1(0).Value());
 }
 
 void BulkPic::Command3_Click() {
@@ -337,14 +312,12 @@ void BulkPic::Text1_GotFocus(int Index) {
 }
 
 void BulkPic::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    if (Index == 0) {
-        KeyAscii = 0;
-        Text1(1).SetFocus();
-    } else if (Index == 1) {
-        KeyAscii = 0;
-        Command4(0).SetFocus();
-    }
+    ui::Control* next = nullptr;
+    if (Index == 0)
+        next = &Text1(1);
+    else if (Index == 1)
+        next = &Command4(0);
+    core::MoveOnEnter(KeyAscii, next);
 }
 
 void BulkPic::Text1_LostFocus(int Index) {

@@ -6,10 +6,9 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/report/Printing.h"
-#include "core/report/RepShow2.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
+#include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -28,7 +27,6 @@
 namespace products {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kTab = 9;
 
 // The tables of this screen beyond the product screens' usual slots.
@@ -137,23 +135,13 @@ ProdList::ProdList() : ui::Form("ProdList") {
 
     // The option groups.
     auto* choices = new QHBoxLayout;
-    auto options = [&](ui::Frame& frame, const char* caption, ui::ControlArray<ui::OptionButton>& array,
-                       std::initializer_list<std::pair<int, const char*>> items) {
-        frame.SetCaption(caption);
-        auto* inFrame = new QVBoxLayout(frame.widget());
-        for (const auto& [index, text] : items) {
-            auto& option = array.Add(index, frame.widget());
-            option.SetCaption(text);
-            inFrame->addWidget(option.widget());
-        }
-        inFrame->addStretch(1);
-        choices->addWidget(frame.widget());
-    };
-    options(Frame1, "", Option3, {{0, "Inventory"}, {1, "Non Inventory"}, {2, "All"}});
-    options(Frame2, "", Option4, {{0, "Exclusive"}, {1, "General"}, {2, "All"}});
-    options(Frame3, "Order", Option1, {{0, "Code"}, {1, "Group"}, {2, "Description"}, {5, "PickFace Loc"}});
-    options(Frame4, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}});
-    options(Frame5, "Output", Option1, {{3, "&Screen"}, {4, "P&rinter"}});
+    choices->addWidget(core::OptionFrame(Frame1, "", Option3, {{0, "Inventory"}, {1, "Non Inventory"}, {2, "All"}}));
+    choices->addWidget(core::OptionFrame(Frame2, "", Option4, {{0, "Exclusive"}, {1, "General"}, {2, "All"}}));
+    choices->addWidget(core::OptionFrame(Frame3, "Order", Option1,
+                                         {{0, "Code"}, {1, "Group"}, {2, "Description"}, {5, "PickFace Loc"}}));
+    choices->addWidget(
+        core::OptionFrame(Frame4, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}}));
+    choices->addWidget(core::OptionFrame(Frame5, "Output", Option1, {{3, "&Screen"}, {4, "P&rinter"}}));
 
     auto* checks = new QVBoxLayout;
     Check1.Add(2).SetCaption("Only Products on Sale");
@@ -256,10 +244,7 @@ void ProdList::Form_Load() {
 
 void ProdList::Form_QueryUnload(int& Cancel, int UnloadMode) {
     (void)UnloadMode;
-    if (core::Busy != 0) {
-        core::Busy = -1;
-        Cancel = 1;
-    }
+    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void ProdList::Form_Unload(int& Cancel) {
@@ -303,13 +288,7 @@ void ProdList::Command1_Click() {
 }
 
 void ProdList::Command2_Click() {
-    if (core::Busy != 0) return;
-    if (Option1(3).Value()) {
-        core::RepShow2 viewer;
-        ui::ShowModal(viewer);
-    } else {
-        ui::ShowModal(core::PrintingForm());
-    }
+    core::DisplayReport(Option1(3).Value());
 }
 
 void ProdList::Command3_Click() {
@@ -326,17 +305,14 @@ void ProdList::Text1_GotFocus(int Index) {
 }
 
 void ProdList::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    if (Index >= 0 && Index <= 15) {
-        KeyAscii = 0;
-        Text1(Index + 1).SetFocus();
-    } else if (Index == 17) {
-        KeyAscii = 0;
-        Text1(19).SetFocus();
-    } else if (Index == 19) {
-        KeyAscii = 0;
-        Command1.SetFocus();
-    }
+    ui::Control* next = nullptr;
+    if (Index >= 0 && Index <= 15)
+        next = &Text1(Index + 1);
+    else if (Index == 17)
+        next = &Text1(19);
+    else if (Index == 19)
+        next = &Command1;
+    core::MoveOnEnter(KeyAscii, next);
 }
 
 void ProdList::Text1_LostFocus(int Index) {
@@ -478,21 +454,9 @@ void ProdList::ProduceList() {
     const std::string separator = tabFile ? std::string(1, static_cast<char>(kTab)) : " ";
     core::ReportNumber = 20;
     core::ReportWriter& out = core::ReportOutput();
-    if (tabFile) {
-        const std::string name = core::TrimRight(Text1(18).Text());
-        if (name.empty()) {
-            ui::MsgBox("No Filename specified!");
-            return;
-        }
-        // The product list names the whole path of the file it could not create.
-        auto failure = [](const std::string& fileName) {
-            return "Cannot create file " + core::DataFolder + fileName;
-        };
-        if (!core::CreateTabFile(out, name, failure)) return;
-    } else if (core::OpenReportFile(core::ReportNumber) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
-        return;
-    }
+    // The product list names the whole path of the file it could not create.
+    auto failure = [](const std::string& fileName) { return "Cannot create file " + core::DataFolder + fileName; };
+    if (!core::OpenReportOutput(out, tabFile, core::TrimRight(Text1(18).Text()), failure)) return;
 
     core::Busy = 1;
     const ProductSelection selection = Selection(true, true);
@@ -566,14 +530,7 @@ void ProdList::ProduceList() {
         out.PrintLine(stockValueColumn < 0 ? "" : "# 5Stock Value Total " + total + " ");
         out.PrintLine("# 5Number = " + std::to_string(listed));
     }
-    const bool written = out.Close();
-    if (!tabFile) {
-        core::IndexReportFile();
-        Command2.SetFocus();
-    }
-    Label1(kProgressLabel).SetVisible(false);
-    core::Busy = 0;
-    core::WarnIfUnwritten(written);
+    core::EndReportRun(out, tabFile, Command2, &Label1(kProgressLabel));
 }
 
 } // namespace products

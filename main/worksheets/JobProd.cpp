@@ -7,11 +7,11 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
+#include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/worksheets/report_screen.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -21,7 +21,6 @@
 namespace worksheets {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kChecks = 6;
 
 } // namespace
@@ -110,7 +109,7 @@ void JobProd::Form_Load() {
 }
 
 void JobProd::Form_QueryUnload(int& Cancel, int) {
-    RefuseCloseWhileBusy(Cancel);
+    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void JobProd::Form_Unload(int&) {
@@ -123,7 +122,7 @@ void JobProd::RestoreSettings() {
     const std::string settings = core::ReadReportSettings(records::kJobProdSettingsRecord);
     Text1(0).SetText(core::TrimRight(layout.get(settings, "DateFrom")));
     Text1(1).SetText(core::TrimRight(layout.get(settings, "DateTo")));
-    SetChecksFromDigits(Check1, 0, layout.get(settings, "Checks"));
+    core::SetChecksFromDigits(Check1, 0, layout.get(settings, "Checks"));
 }
 
 void JobProd::SaveSettings() {
@@ -131,7 +130,7 @@ void JobProd::SaveSettings() {
     std::string settings = layout.blankRecord();
     layout.set(settings, "DateFrom", core::PadRight(Text1(0).Text(), 10));
     layout.set(settings, "DateTo", core::PadRight(Text1(1).Text(), 10));
-    layout.set(settings, "Checks", CheckDigits(Check1, 0, kChecks - 1));
+    layout.set(settings, "Checks", core::CheckDigits(Check1, 0, kChecks - 1));
     core::WriteReportSettings(records::kJobProdSettingsRecord, settings);
 }
 
@@ -183,8 +182,7 @@ void JobProd::Command1_Click() {
 }
 
 void JobProd::Command2_Click() {
-    if (core::Busy != 0) return;
-    ShowReport(Option1(0).Value());
+    core::DisplayReport(Option1(0).Value());
 }
 
 void JobProd::Text1_GotFocus(int Index) {
@@ -192,12 +190,7 @@ void JobProd::Text1_GotFocus(int Index) {
 }
 
 void JobProd::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    if (Index == 0)
-        Text1(1).SetFocus();
-    else
-        Command1.SetFocus();
+    core::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command1);
 }
 
 void JobProd::Text1_LostFocus(int Index) {

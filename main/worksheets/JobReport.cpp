@@ -10,13 +10,13 @@
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
+#include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "main/worksheets/job_report.h"
-#include "main/worksheets/report_screen.h"
 #include "main/worksheets/report_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -27,7 +27,6 @@
 namespace worksheets {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kCustomerListCaller = 12;
 constexpr int kCaptionBase = 60;
 constexpr int kJobKinds = 5;
@@ -160,7 +159,7 @@ void JobReport::Form_Load() {
 }
 
 void JobReport::Form_QueryUnload(int& Cancel, int) {
-    RefuseCloseWhileBusy(Cancel);
+    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void JobReport::Form_Unload(int&) {
@@ -174,7 +173,7 @@ void JobReport::RestoreSettings() {
     const char* boxes[] = {"DateFrom", "DateTo", "JobFrom", "JobTo", "CustomerKey"};
     for (int i = 0; i <= 4; ++i)
         Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
-    SetChecksFromDigits(Check1, 2, layout.get(settings, "Checks"));
+    core::SetChecksFromDigits(Check1, 2, layout.get(settings, "Checks"));
     const size_t kind = layout.get(settings, "JobKinds").find('1');
     for (int i = 0; i < kJobKinds; ++i)
         Option2(i).SetValue(kind == static_cast<size_t>(i));
@@ -188,7 +187,7 @@ void JobReport::SaveSettings() {
     layout.set(settings, "JobFrom", core::ZeroPad(Text1(2).Text(), 8));
     layout.set(settings, "JobTo", core::ZeroPad(Text1(3).Text(), 8));
     layout.set(settings, "CustomerKey", core::PadRight(Text1(4).Text(), 10));
-    layout.set(settings, "Checks", CheckDigits(Check1, 2, 7));
+    layout.set(settings, "Checks", core::CheckDigits(Check1, 2, 7));
     std::string kinds;
     for (int i = 0; i < kJobKinds; ++i)
         kinds += Option2(i).Value() ? '1' : '0';
@@ -271,8 +270,7 @@ void JobReport::Command1_Click() {
 }
 
 void JobReport::Command2_Click() {
-    if (core::Busy != 0) return;
-    ShowReport(Option1(2).Value());
+    core::DisplayReport(Option1(2).Value());
 }
 
 void JobReport::Text1_GotFocus(int Index) {
@@ -280,12 +278,7 @@ void JobReport::Text1_GotFocus(int Index) {
 }
 
 void JobReport::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    if (Index <= 2)
-        Text1(Index + 1).SetFocus();
-    else
-        Command1.SetFocus();
+    core::MoveOnEnter(KeyAscii, Index <= 2 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
 }
 
 void JobReport::Text1_LostFocus(int Index) {

@@ -1,0 +1,90 @@
+#include "report_screen.h"
+
+#include <QVBoxLayout>
+
+#include "core/formats.h"
+#include "core/report/Printing.h"
+#include "core/report/RepShow2.h"
+#include "core/run_state.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+
+namespace core {
+
+QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui::OptionButton>& options,
+                     std::initializer_list<std::pair<int, const char*>> items) {
+    frame.SetCaption(caption);
+    auto* inFrame = new QVBoxLayout(frame.widget());
+    for (const auto& [index, text] : items) {
+        auto& option = options.Add(index, frame.widget());
+        option.SetCaption(text);
+        inFrame->addWidget(option.widget());
+    }
+    inFrame->addStretch(1);
+    return frame.widget();
+}
+
+void DisplayReport(bool onScreen) {
+    if (Busy != 0) return;
+    if (onScreen) {
+        RepShow2 viewer;
+        ui::ShowModal(viewer);
+    } else {
+        PrintRequested = 1;
+        ui::ShowModal(PrintingForm());
+    }
+}
+
+void MoveOnEnter(int& KeyAscii, ui::Control* next) {
+    if (KeyAscii != ui::vbKeyReturn || !next) return;
+    KeyAscii = 0;
+    next->SetFocus();
+}
+
+void RefuseCloseWhileBusy(int& Cancel) {
+    if (Busy != 0) {
+        Busy = -1;
+        Cancel = 1;
+    }
+}
+
+bool BeginReportFile(int n) {
+    if (OpenReportFile(n) == 0) return true;
+    ui::MsgBox("Report is being produced by another user!");
+    return false;
+}
+
+bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name, TabFailureText failure) {
+    if (!tabFile) return BeginReportFile(ReportNumber);
+    if (name.empty()) {
+        ui::MsgBox("No Filename specified!");
+        return false;
+    }
+    return CreateTabFile(out, name, failure);
+}
+
+void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Control* progress) {
+    const bool written = out.Close();
+    if (!tabFile) {
+        IndexReportFile();
+        display.SetFocus();
+    }
+    if (progress) progress->SetVisible(false);
+    Busy = 0;
+    WarnIfUnwritten(written);
+}
+
+std::string CheckDigits(const ui::ControlArray<ui::CheckBox>& boxes, int first, int last) {
+    std::string digits;
+    for (int i = first; i <= last; ++i)
+        digits += std::to_string(boxes(i).Value());
+    return digits;
+}
+
+void SetChecksFromDigits(ui::ControlArray<ui::CheckBox>& boxes, int first, std::string_view digits) {
+    for (std::size_t k = 0; k < digits.size(); ++k)
+        boxes(first + static_cast<int>(k))
+            .SetValue(ParseInt(digits.substr(k, 1)) == 1 ? ui::vbChecked : ui::vbUnchecked);
+}
+
+} // namespace core

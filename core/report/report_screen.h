@@ -1,0 +1,53 @@
+#pragma once
+// What the report screens share: "&Display Report" on the screen or the printer, the refusal to
+// close during a run, opening and ending a run's output, and check boxes kept as digits in
+// config2.dat; and Enter moving on from box to box.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "column_report.h"
+#include "platform/ui/controls.h"
+
+class QWidget;
+
+namespace core {
+
+// A group of option buttons under `caption`, one below the other, made in `frame` at the given
+// indices of `options`; the frame's widget, for the screen's layout.
+QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui::OptionButton>& options,
+                     std::initializer_list<std::pair<int, const char*>> items);
+
+// "&Display Report": nothing while a run is going on; otherwise the current user's report of
+// ReportNumber in the viewer or, with PrintRequested set, on the printer.
+void DisplayReport(bool onScreen);
+
+// Enter in a box: moves the focus to `next` and uses the key up. Another key, or no `next`,
+// leaves KeyAscii as it came.
+void MoveOnEnter(int& KeyAscii, ui::Control* next);
+
+// Form_QueryUnload: no closing while a run is going on (Busy becomes -1 to stop it).
+void RefuseCloseWhileBusy(int& Cancel);
+
+// Opens the report file of report n for a run; false, after "Report is being produced by another
+// user!", when it cannot be (another desk of the same user holds it).
+bool BeginReportFile(int n);
+
+// Opens a run's output: the TAB file `name` in the data folder, or the report file of
+// ReportNumber. False, after telling the user why, when there is no name or the file cannot be
+// opened.
+bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name,
+                      TabFailureText failure = TabFileNotCreated);
+
+// Ends a run: closes `out`, indexes a report file (not a TAB file) and puts the focus on
+// `display`, hides `progress` (when given), ends Busy and says "Report Error!" when a write
+// failed.
+void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Control* progress);
+
+// Check boxes first .. last as one digit each, the box's value; and back, a digit other than 1
+// clearing its box.
+std::string CheckDigits(const ui::ControlArray<ui::CheckBox>& boxes, int first, int last);
+void SetChecksFromDigits(ui::ControlArray<ui::CheckBox>& boxes, int first, std::string_view digits);
+
+} // namespace core
