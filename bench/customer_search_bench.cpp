@@ -3,12 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 
-#include "core/maintenance/index_catalogue.h"
+#include "bench/bench_folder.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/customers/CustSrch.h"
@@ -31,28 +29,15 @@ std::string Letters(std::mt19937_64& rng, int n) {
     return s;
 }
 
-std::string Money(double amount) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%10.2f", amount);
-    return text;
-}
-
 // A data folder holding `customer` of kCustomers records with its catalogue tags, removed at
 // the end of the run.
 class CustomerFolder {
   public:
-    CustomerFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder_ =
-            std::filesystem::path(tmp ? tmp : "/tmp") / ("custsearch_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string prefix = folder_.string() + "/";
-        table::CreateTable(prefix, "customer", records::Customer.dbfFields());
-        table::Code4* cb = table::code4initVB();
-        table::Data4* d = table::d4open(cb, prefix + "customer");
+    CustomerFolder() : folder_("custsearch_bench") {
+        const std::string prefix = folder_.prefix();
         std::mt19937_64 rng(7);
         const records::Layout& c = records::Customer;
-        for (long n = 1; n <= kCustomers; ++n) {
+        bench::MakeTable(prefix, c, kCustomers, [&](long n) {
             std::string record = c.blankRecord();
             const std::string name = Letters(rng, 6) + " " + kWords[rng() % 8];
             c.set(record, "CODE", std::to_string(1000000 + n).substr(1));
@@ -63,26 +48,18 @@ class CustomerFolder {
             c.set(record, "ADDR4", std::to_string(3000 + rng() % 900));
             c.set(record, "PHONE1", "03 9" + std::to_string(100000 + rng() % 900000));
             c.set(record, "LAYOUT", "*");
-            c.set(record, "CURRENT", Money(static_cast<double>(rng() % 500000) / 100));
-            table::d4appendStart(d, 0);
-            table::d4recordLow(d) = record;
-            table::d4append(d);
-        }
-        for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-            if (entry.tableName == "customer") table::i4create(d, prefix + "customer", core::TagInfos(entry));
-        table::code4initUndo(cb);
+            c.set(record, "CURRENT", bench::Money(static_cast<double>(rng() % 500000) / 100));
+            return record;
+        });
 
         core::DataFolder = prefix;
         core::CodeBaseHandle = table::code4initVB();
         core::OpenTable("customer", 1, "CODE", 1);
     }
-    ~CustomerFolder() {
-        table::code4initUndo(core::CodeBaseHandle);
-        std::filesystem::remove_all(folder_);
-    }
+    ~CustomerFolder() { table::code4initUndo(core::CodeBaseHandle); }
 
   private:
-    std::filesystem::path folder_;
+    bench::TempFolder folder_;
 };
 
 CustomerFolder& Folder() {

@@ -4,25 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/bench_folder.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "main/sales/document_lines.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
-#include "records/catalogue.h"
 #include "records/customer.h"
 #include "records/genled.h"
 #include "records/invoice.h"
@@ -31,44 +24,17 @@
 
 namespace {
 
+using bench::Digits;
+
 constexpr int kProducts = 50;
 constexpr size_t kProductLines = 500;
-
-std::string Digits(long n, int width) {
-    std::string s = std::to_string(n);
-    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
-}
-
-void MakeTable(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows) {
-    table::CreateTable(prefix, layout.name(), layout.dbfFields());
-    table::Code4* cb = table::code4initVB();
-    table::Data4* d = table::d4open(cb, prefix + layout.name());
-    for (const std::string& row : rows) {
-        table::d4appendStart(d, 0);
-        table::d4recordLow(d) = row;
-        table::d4append(d);
-    }
-    // The catalogue and the layouts spell some table names in different cases.
-    auto same = [&](const std::string& name) {
-        return std::equal(name.begin(), name.end(), layout.name().begin(), layout.name().end(),
-                          [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                      std::tolower(static_cast<unsigned char>(y)); });
-    };
-    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-        if (same(entry.tableName))
-            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
-    table::code4initUndo(cb);
-}
 
 // A data folder with every table, gst.dat at 10 %, the invoice counter, a customer, the products
 // with their prodmore records and the ledger accounts an invoice posts to; removed at the end.
 class InvoiceFolder {
   public:
-    InvoiceFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("invoice_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string prefix = folder_.string() + "/";
+    InvoiceFolder() : folder_("invoice_bench") {
+        const std::string prefix = folder_.prefix();
         std::vector<std::string> products, prodmore, genled;
         for (int i = 1; i <= kProducts; ++i) {
             std::string p = records::Product.blankRecord();
@@ -90,22 +56,14 @@ class InvoiceFolder {
         records::Customer.set(customer, "CODE", "000001");
         records::Customer.set(customer, "SEARCHKEY", "BENCH");
         records::Customer.set(customer, "LAYOUT", "*");
-        for (const records::Layout* layout : records::AllTables()) {
-            if (layout == &records::Product)
-                MakeTable(prefix, *layout, products);
-            else if (layout == &records::Prodmore)
-                MakeTable(prefix, *layout, prodmore);
-            else if (layout == &records::Customer)
-                MakeTable(prefix, *layout, {customer});
-            else if (layout == &records::Genled)
-                MakeTable(prefix, *layout, genled);
-            else
-                MakeTable(prefix, *layout, {});
-        }
-        WriteFile(prefix + "gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
+        bench::MakeAllTables(prefix, {{&records::Product, products},
+                                      {&records::Prodmore, prodmore},
+                                      {&records::Customer, {customer}},
+                                      {&records::Genled, genled}});
+        bench::WriteFile(prefix + "gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
         std::string counters(80, '\0');
         counters[0] = 20;
-        WriteFile(prefix + "number.dat", counters);
+        bench::WriteFile(prefix + "number.dat", counters);
         core::DataFolder = prefix;
         core::UserId = "bn";
         core::UserLevel = 1;
@@ -126,16 +84,10 @@ class InvoiceFolder {
     ~InvoiceFolder() {
         core::CloseAllFiles();
         table::code4initUndo(core::CodeBaseHandle);
-        std::filesystem::remove_all(folder_);
     }
 
   private:
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::filesystem::path folder_;
+    bench::TempFolder folder_;
 };
 
 void BM_InvoiceReSave(benchmark::State& state) {

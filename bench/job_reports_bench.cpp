@@ -3,16 +3,12 @@
 // tasks.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "core/gst_rates.h"
-#include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
@@ -26,56 +22,27 @@
 
 namespace {
 
+using bench::Digits;
+using bench::Money;
+
 constexpr long kJobs = 50000;
 constexpr long kCustomers = 500;
 constexpr int kTasksPerJob = 2;
 
-std::string Digits(long n, int width) {
-    std::string s = std::to_string(n);
-    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
-}
-
-std::string Money(double amount, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*.2f", width, amount);
-    return text;
-}
-
-// Creates the table with its catalogue tags from the records `make` gives for 1 .. count.
-template <class Make>
-void MakeTable(const std::string& prefix, const records::Layout& layout, long count, Make make) {
-    table::CreateTable(prefix, layout.name(), layout.dbfFields());
-    table::Code4* cb = table::code4initVB();
-    table::Data4* d = table::d4open(cb, prefix + layout.name());
-    for (long n = 1; n <= count; ++n) {
-        table::d4appendStart(d, 0);
-        table::d4recordLow(d) = make(n);
-        table::d4append(d);
-    }
-    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-        if (entry.tableName == layout.name())
-            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
-    table::code4initUndo(cb);
-}
-
 // A data folder of customers, jobs over four years and their tasks, removed at the end.
 class JobFolder {
   public:
-    JobFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder_ =
-            std::filesystem::path(tmp ? tmp : "/tmp") / ("jobreport_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string prefix = folder_.string() + "/";
+    JobFolder() : folder_("jobreport_bench") {
+        const std::string prefix = folder_.prefix();
         std::mt19937_64 rng(11);
-        MakeTable(prefix, records::Customer, kCustomers, [](long n) {
+        bench::MakeTable(prefix, records::Customer, kCustomers, [](long n) {
             std::string r = records::Customer.blankRecord();
             records::Customer.set(r, "CODE", Digits(n, 6));
             records::Customer.set(r, "SEARCHKEY", "KEY" + Digits(n, 6));
             records::Customer.set(r, "NAME", "Customer number " + std::to_string(n));
             return r;
         });
-        MakeTable(prefix, records::Job, kJobs, [&](long n) {
+        bench::MakeTable(prefix, records::Job, kJobs, [&](long n) {
             const records::Layout& j = records::Job;
             std::string r = j.blankRecord();
             j.set(r, "JOBNUM", Digits(n, 8));
@@ -94,7 +61,7 @@ class JobFolder {
             if (rng() % 2) j.set(r, "INVOICENUM", Digits(n, 8));
             return r;
         });
-        MakeTable(prefix, records::Task, kJobs * kTasksPerJob, [](long n) {
+        bench::MakeTable(prefix, records::Task, kJobs * kTasksPerJob, [](long n) {
             const records::Layout& t = records::Task;
             std::string r = t.blankRecord();
             t.set(r, "JOBNUM", Digits((n + 1) / kTasksPerJob, 8));
@@ -105,9 +72,7 @@ class JobFolder {
             t.set(r, "QTY", "   1");
             return r;
         });
-        std::FILE* gst = std::fopen((prefix + "gst.dat").c_str(), "wb");
-        std::fputs("10  20000701        ", gst);
-        std::fclose(gst);
+        bench::WriteFile(prefix + "gst.dat", "10  20000701        ");
 
         core::DataFolder = prefix;
         core::UserId = "BM";
@@ -119,11 +84,10 @@ class JobFolder {
     ~JobFolder() {
         core::CloseAllFiles();
         table::code4initUndo(core::CodeBaseHandle);
-        std::filesystem::remove_all(folder_);
     }
 
   private:
-    std::filesystem::path folder_;
+    bench::TempFolder folder_;
 };
 
 JobFolder& Folder() {

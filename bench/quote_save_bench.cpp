@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "core/formats.h"
-#include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "main/sales/document_lines.h"
@@ -17,37 +16,17 @@
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
 #include "platform/table/table.h"
-#include "records/catalogue.h"
 #include "records/customer.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 
 namespace {
 
+using bench::Digits;
+
 constexpr int kProducts = 50;
 constexpr size_t kProductLines = 500;
 constexpr size_t kServiceLines = 100;
-
-std::string Digits(long n, int width) {
-    std::string s = std::to_string(n);
-    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
-}
-
-void MakeTable(const std::string& prefix, const records::Layout& layout,
-               const std::vector<std::string>& rows) {
-    table::CreateTable(prefix, layout.name(), layout.dbfFields());
-    table::Code4* cb = table::code4initVB();
-    table::Data4* d = table::d4open(cb, prefix + layout.name());
-    for (const std::string& row : rows) {
-        table::d4appendStart(d, 0);
-        table::d4recordLow(d) = row;
-        table::d4append(d);
-    }
-    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-        if (entry.tableName == layout.name())
-            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
-    table::code4initUndo(cb);
-}
 
 class NoScreen : public sales::DocumentScreen {
   public:
@@ -60,11 +39,8 @@ class NoScreen : public sales::DocumentScreen {
 // prodmore records, removed at the end of the run.
 class QuoteFolder {
   public:
-    QuoteFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("quote_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string prefix = folder_.string() + "/";
+    QuoteFolder() : folder_("quote_bench") {
+        const std::string prefix = folder_.prefix();
         std::vector<std::string> products, prodmore;
         for (int i = 1; i <= kProducts; ++i) {
             std::string p = records::Product.blankRecord();
@@ -79,16 +55,9 @@ class QuoteFolder {
         std::string customer = records::Customer.blankRecord();
         records::Customer.set(customer, "CODE", "000001");
         records::Customer.set(customer, "SEARCHKEY", "BENCH");
-        for (const records::Layout* layout : records::AllTables()) {
-            if (layout == &records::Product)
-                MakeTable(prefix, *layout, products);
-            else if (layout == &records::Prodmore)
-                MakeTable(prefix, *layout, prodmore);
-            else if (layout == &records::Customer)
-                MakeTable(prefix, *layout, {customer});
-            else
-                MakeTable(prefix, *layout, {});
-        }
+        bench::MakeAllTables(prefix, {{&records::Product, products},
+                                      {&records::Prodmore, prodmore},
+                                      {&records::Customer, {customer}}});
         core::DataFolder = prefix;
         core::UserId = "bn";
         core::UserLevel = 1;
@@ -103,11 +72,10 @@ class QuoteFolder {
         sales::SetDocumentScreen(1, nullptr);
         core::CloseAllFiles();
         table::code4initUndo(core::CodeBaseHandle);
-        std::filesystem::remove_all(folder_);
     }
 
   private:
-    std::filesystem::path folder_;
+    bench::TempFolder folder_;
     NoScreen screen_;
 };
 

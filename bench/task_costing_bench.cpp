@@ -1,25 +1,21 @@
 // One costing pass of the task screen over a task whose 21 components all name a record: the
 // product, special-instruction, moulding-depth and group look-ups and the sell-price computation.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/maintenance/index_catalogue.h"
+#include "bench/bench_folder.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "records/formula.h"
+#include "records/instruction_codes.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
-#include "records/instruction_codes.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,23 +25,6 @@ std::string Record(const records::Layout& layout,
     for (const auto& [name, value] : fields)
         layout.set(r, name, value);
     return r;
-}
-
-// The table with the catalogue's tags, `rows` appended.
-void Make(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows) {
-    table::CreateTable(prefix, layout.name(), layout.dbfFields());
-    table::Code4* cb = table::code4initVB();
-    table::code4safety(cb, 0);
-    table::Data4* d = table::d4open(cb, prefix + layout.name());
-    for (const auto& row : rows) {
-        table::d4appendStart(d, 0);
-        table::d4recordLow(d) = row;
-        table::d4append(d);
-    }
-    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-        if (entry.tableName == layout.name())
-            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
-    table::code4initUndo(cb);
 }
 
 std::string Product(const std::string& code, const std::string& cost, const std::string& width = "") {
@@ -58,9 +37,8 @@ std::string Product(const std::string& code, const std::string& cost, const std:
 }
 
 void BM_FrameTotOf21Components(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("task_costing_bench." + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string prefix = folder.string() + "/";
+    const bench::TempFolder folder("task_costing_bench");
+    const std::string prefix = folder.prefix();
     std::vector<std::string> products;
     for (int i = 0; i < 2000; ++i)
         products.push_back(Product("P" + std::to_string(10000 + i), "    1.00"));
@@ -68,13 +46,14 @@ void BM_FrameTotOf21Components(benchmark::State& state) {
         products.push_back(Product(code, "   20.00"));
     for (const char* code : {"MLD20", "MLD30", "MLD40", "MLD50"})
         products.push_back(Product(code, "    5.00", "20"));
-    Make(prefix, records::Product, products);
-    Make(prefix, records::SpecInst,
-         {Record(records::SpecInst, {{"CODE", "H04"}, {"PRICE", "    0.00"}}),
-          Record(records::SpecInst, {{"CODE", "M01"}, {"PRICE", "   12.00"}})});
-    Make(prefix, records::Prodmore,
-         {Record(records::Prodmore, {{"CODE", "MLD20"}, {"MOULDDEPTH", "   30"}})});
-    Make(prefix, records::ProdGrp, {Record(records::ProdGrp, {{"GROUPNUM", "   1"}, {"WSMARKUP", "100"}})});
+    bench::MakeTable(prefix, records::Product, products);
+    bench::MakeTable(prefix, records::SpecInst,
+                     {Record(records::SpecInst, {{"CODE", "H04"}, {"PRICE", "    0.00"}}),
+                      Record(records::SpecInst, {{"CODE", "M01"}, {"PRICE", "   12.00"}})});
+    bench::MakeTable(prefix, records::Prodmore,
+                     {Record(records::Prodmore, {{"CODE", "MLD20"}, {"MOULDDEPTH", "   30"}})});
+    bench::MakeTable(prefix, records::ProdGrp,
+                     {Record(records::ProdGrp, {{"GROUPNUM", "   1"}, {"WSMARKUP", "100"}})});
 
     core::DataFolder = prefix;
     core::CodeBaseHandle = table::code4initVB();
@@ -121,7 +100,6 @@ void BM_FrameTotOf21Components(benchmark::State& state) {
     core::CloseAllTables();
     table::code4initUndo(core::CodeBaseHandle);
     core::CodeBaseHandle = nullptr;
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_FrameTotOf21Components)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/maintenance/index_catalogue.h"
+#include "bench/bench_folder.h"
 #include "core/run_state.h"
 #include "main/worksheets/WorkSheet.h"
 #include "platform/table/table.h"
@@ -23,44 +23,21 @@
 
 namespace {
 
+using bench::Digits;
+
 constexpr int kJobs = 200;
 constexpr int kTasksPerJob = 10;
 
-std::string Digits(long n, int width) {
-    std::string s = std::to_string(n);
-    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
-}
-
 std::string Right(const std::string& s, size_t width) {
     return std::string(width - s.size(), ' ') + s;
-}
-
-void MakeTable(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows,
-               const std::vector<table::TagInfo>& ownTags = {}) {
-    table::CreateTable(prefix, layout.name(), layout.dbfFields());
-    table::Code4* cb = table::code4initVB();
-    table::Data4* d = table::d4open(cb, prefix + layout.name());
-    for (const std::string& row : rows) {
-        table::d4appendStart(d, 0);
-        table::d4recordLow(d) = row;
-        table::d4append(d);
-    }
-    std::vector<table::TagInfo> tags = ownTags;
-    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
-        if (entry.tableName == layout.name()) tags = core::TagInfos(entry);
-    table::i4create(d, prefix + layout.name(), tags);
-    table::code4initUndo(cb);
 }
 
 // A data folder of kJobs customer jobs with their tasks and the products they use, removed at
 // the end of the run.
 class WorksheetFolder {
   public:
-    WorksheetFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("worksheet_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string prefix = folder_.string() + "/";
+    WorksheetFolder() : folder_("worksheet_bench") {
+        const std::string prefix = folder_.prefix();
         std::mt19937_64 rng(11);
 
         std::vector<std::string> products;
@@ -123,13 +100,13 @@ class WorksheetFolder {
                 tasks.push_back(task);
             }
         }
-        MakeTable(prefix, records::Customer, customers);
-        MakeTable(prefix, records::Product, products);
-        MakeTable(prefix, records::Genled, {}, {{"CODE", "CODE", ".NOT.DELETED()", 0, 0}});
-        MakeTable(prefix, records::Job, jobs);
-        MakeTable(prefix, records::Task, tasks);
-        MakeTable(prefix, records::SpecInst, specials);
-        MakeTable(prefix, records::ProdGrp, {});
+        bench::MakeTable(prefix, records::Customer, customers);
+        bench::MakeTable(prefix, records::Product, products);
+        bench::MakeTable(prefix, records::Genled, {});
+        bench::MakeTable(prefix, records::Job, jobs);
+        bench::MakeTable(prefix, records::Task, tasks);
+        bench::MakeTable(prefix, records::SpecInst, specials);
+        bench::MakeTable(prefix, records::ProdGrp, {});
 
         core::DataFolder = prefix;
         core::UserId = "bn";
@@ -140,12 +117,11 @@ class WorksheetFolder {
     }
     ~WorksheetFolder() {
         table::code4initUndo(core::CodeBaseHandle);
-        std::filesystem::remove_all(folder_);
     }
-    std::string Report() const { return folder_.string() + "/bnreport200.fil"; }
+    std::string Report() const { return folder_.prefix() + "bnreport200.fil"; }
 
   private:
-    std::filesystem::path folder_;
+    bench::TempFolder folder_;
 };
 
 WorksheetFolder& Folder() {

@@ -1,0 +1,85 @@
+#include "bench_folder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/maintenance/index_catalogue.h"
+#include "platform/table/table.h"
+#include "records/catalogue.h"
+
+namespace bench {
+
+TempFolder::TempFolder(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::filesystem::path(tmp ? tmp : "/tmp") / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+void MakeTable(const std::string& prefix, const records::Layout& layout, long count,
+               const std::function<std::string(long)>& make) {
+    table::CreateTable(prefix, layout.name(), layout.dbfFields());
+    table::Code4* cb = table::code4initVB();
+    table::code4safety(cb, 0);
+    table::Data4* d = table::d4open(cb, prefix + layout.name());
+    for (long n = 1; n <= count; ++n) {
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = make(n);
+        table::d4append(d);
+    }
+    for (const auto& entry : core::IndexCatalogue(core::CatalogueVariant::Main))
+        if (SameName(entry.tableName, layout.name()))
+            table::i4create(d, prefix + layout.name(), core::TagInfos(entry));
+    table::code4initUndo(cb);
+}
+
+void MakeTable(const std::string& prefix, const records::Layout& layout,
+               const std::vector<std::string>& rows) {
+    MakeTable(prefix, layout, static_cast<long>(rows.size()),
+              [&](long n) { return rows[static_cast<size_t>(n - 1)]; });
+}
+
+void MakeAllTables(const std::string& prefix,
+                   const std::vector<std::pair<const records::Layout*, std::vector<std::string>>>& rows) {
+    for (const records::Layout* layout : records::AllTables()) {
+        auto given = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == layout; });
+        MakeTable(prefix, *layout, given == rows.end() ? std::vector<std::string>{} : given->second);
+    }
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::string Digits(long n, int width) {
+    std::string s = std::to_string(n);
+    return std::string(static_cast<size_t>(width) - s.size(), '0') + s;
+}
+
+std::string Money(double amount, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%*.2f", width, amount);
+    return text;
+}
+
+} // namespace bench
