@@ -8,15 +8,17 @@
 #include <string>
 #include <string_view>
 
-#include "document_totals.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
+#include "document_editor.h"
 
 namespace sales {
 
 struct InvoiceSaveResult;
 
-class Invoice : public ui::Form, public DocumentScreen {
+// Text1: 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
+// 6 discount, 7 rep commission %, 8 e-mail. Check1: 0 "Print as PDF", 1 "Consignment",
+// 2 "Proforma", 3 "Unfinished", 4 "URGENT", 5 "ID Order". Command3 "&Job ", Command7
+// "Freight  Calc", Command9 "Dispatch Information".
+class Invoice : public DocumentEditor {
   public:
     Invoice();
     ~Invoice() override;
@@ -25,33 +27,6 @@ class Invoice : public ui::Form, public DocumentScreen {
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Resize() override;
 
-    // What the document totals read of this screen.
-    int TaxCodeIndex() const override;
-    std::string DepositText() const override;
-    std::string DiscountText() const override;
-
-    // 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
-    // 6 discount, 7 rep commission %, 8 e-mail.
-    ui::ControlArray<ui::TextBox> Text1{*this};
-    // 0 tax code, 1 comment, 2 delivery instruction.
-    ui::ControlArray<ui::ComboBox> Combo1{*this};
-    // 0 "Print as PDF", 1 "Consignment", 2 "Proforma", 3 "Unfinished", 4 "URGENT", 5 "ID Order".
-    ui::ControlArray<ui::CheckBox> Check1{*this};
-    // 0 product lines, 1 service lines, 2 the attached job's tasks.
-    ui::ControlArray<ui::ListBox> List1{*this};
-    // The customer type-ahead list under the customer box.
-    ui::ListBox List2{*this};
-    ui::ControlArray<ui::Label> Label1{*this};
-    ui::Label Label2{*this}; // the deposit
-    ui::CommandButton Command1{*this}; // "&Products"
-    ui::CommandButton Command2{*this}; // "&Services"
-    ui::CommandButton Command3{*this}; // "&Job "
-    ui::CommandButton Command4{*this}; // "Sa&ve"
-    ui::CommandButton Command5{*this}; // "E&xit"
-    ui::CommandButton Command6{*this}; // "Show Detail"
-    ui::CommandButton Command7{*this}; // "Freight  Calc"
-    ui::CommandButton Command8{*this}; // "&Deposit"
-    ui::CommandButton Command9{*this}; // "Dispatch Information"
     ui::ControlArray<ui::Image> Image1{*this};
 
     // The job number of the stored invoice as it was loaded; empty for a new invoice.
@@ -64,35 +39,30 @@ class Invoice : public ui::Form, public DocumentScreen {
     // Loads the stored invoice whose number the number box shows.
     void InvThere();
     // Finds the customer of the customer box and shows it.
-    void CustomerLookup();
-    // The freight calculator's result.
-    void SetFreightText(std::string_view text);
+    void CustomerLookup() override;
 
   private:
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void Command8_Click();
-    void Command9_Click();
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Command3_Click() override;
+    void Command4_Click() override;
+    void Command5_Click() override;
+    void Command6_Click() override;
+    void Command7_Click() override;
+    void Command8_Click() override;
+    void Command9_Click() override;
     void Check1_Click(int Index);
     void Combo1_KeyPress(int Index, int& KeyAscii);
     void Combo1_LostFocus(int Index);
-    void Text1_Change(int Index);
-    void Text1_GotFocus(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_LostFocus(int Index);
-    void List2_ItemCheck(int Item);
+    void Text1_Change(int Index) override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
+    void Text1_LostFocus(int Index) override;
+    void List2_ItemCheck(int Item) override;
 
-    void LeaveNumber();
-    void LeaveDate();
-    void LeaveOrderNumber();
-    // A customer is shown: the cash customer, or a code above 0.
-    bool CustomerShown() const;
+    void LeaveNumber() override;
+    void LeaveOrderNumber() override;
     // Empties the lines and their lists for another invoice.
     void ClearLines();
     // Fills List1(0) and List1(1) from the line arrays; `ending` is "Ex" or "ex".
@@ -103,10 +73,6 @@ class Invoice : public ui::Form, public DocumentScreen {
     void ClearForNextInvoice();
     // Prints the invoice just saved and closes the screen.
     void PrintSavedInvoice(const InvoiceSaveResult& saved);
-    // Sets a box's text while its change handler does nothing.
-    void SetBoxText(int index, std::string_view text);
-
-    bool unloading_ = false;
 };
 
 } // namespace sales

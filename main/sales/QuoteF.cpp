@@ -19,6 +19,7 @@
 #include "core/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
+#include "document_drawing.h"
 #include "document_lines.h"
 #include "document_print.h"
 #include "main/customers/customer_fields.h"
@@ -47,101 +48,41 @@ using namespace quote_slots;
 
 constexpr const char* kCaption =
     "Quote      F2=Q Notes   F3=Customer   F4=Product    F5=Add Cust   F6=Quote List  F9=C Notes";
-constexpr const char* kTaxCodes[] = {"1  Taxable Supply", "2  GST free Supply", "3  Export",
-                                     "4  Input Taxed Supply"};
-constexpr const char* kNeedCustomer = "Need customer/date first!";
 constexpr const char* kNewQuote = "00000000";
 constexpr int kQuoteCounter = 8;
 constexpr int kPickListCaller = 4;
-constexpr int kTypeFile = 1;
-constexpr int kTypeRecordLength = 20;
 constexpr size_t kScratchAPlaces = 201;
-constexpr int kFirstCaptionLabel = 100;
 constexpr int kMostProductLines = 500;
 constexpr int kMostServiceLines = 100;
 // The customer under which web quotes arrive.
 constexpr const char* kWebCustomer = "PENCUSINP ";
 
-// The text boxes: index, longest entry, caption.
-struct Box {
-    int index;
-    int length;
-    const char* caption;
-};
-constexpr Box kBoxes[] = {
+constexpr HeaderBox kBoxes[] = {
     {0, 8, "Quote No."}, {1, 10, "Customer"},   {2, 10, "Date"},    {3, 13, "Order #"},
     {4, 6, "Dept #"},    {5, 30, "Reference "}, {6, 8, "Discount"}, {7, 44, "Email"},
 };
-
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (start >= text.size()) return {};
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
-
-std::string TrimLeft(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
 
 table::Data4* Slot(int slot) {
     return core::DataHandles[static_cast<size_t>(slot)];
 }
 
-// "  Total $" and the amount as the totals labels show it.
-std::string TotalCaption(double sum, std::string_view ending) {
-    return "  Total $" + TrimLeft(core::FormatMoney(sum, 8)) + " " + std::string(ending);
-}
-
-QImage StandardPicture(QStyle::StandardPixmap which) {
-    return QApplication::style()->standardIcon(which).pixmap(20, 20).toImage();
-}
-
 } // namespace
 
-QuoteF::QuoteF() : ui::Form("QuoteF") {
+QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
     KeyPreview = true;
     SetCaption(kCaption);
 
-    for (const Box& b : kBoxes) {
-        ui::TextBox& box = Text1.Add(b.index);
-        box.SetMaxLength(b.length);
-        box.SetFontName("Courier New");
-        box.SetFontSize(9);
-    }
+    AddHeaderBoxes(kBoxes);
     Text1(6).SetToolTipText(
         "Applies to Products and Services  Note: If first or last character is  '%'  then "
         "percentage type discoun t  otherwise   enter discount amount");
-    for (int i = 0; i < 3; ++i)
-        Combo1.Add(i);
-    Combo1(0).SetStyle(ui::ComboBox::DropDownList);
-    for (int i = 1; i < 3; ++i) {
-        Combo1(i).SetFontName("Courier New");
-        Combo1(i).SetFontSize(9);
-    }
-    const char* ticks[] = {"Print as PDF",  "UnPaid Proforma", "Awairing Order N",
-                           "'True'  Quote", "URGENT",          "Add Manufactured Prods to Job",
-                           "ID Order"};
-    for (int i = 0; i < 7; ++i)
-        Check1.Add(i).SetCaption(ticks[i]);
-    for (int i = 0; i < 3; ++i) {
-        ui::ListBox& list = List1.Add(i);
-        list.SetFontName("Courier New");
-        list.SetFontSize(8.25);
-    }
-    List2.SetFontName("Courier New");
-    List2.SetFontSize(8.25);
-    List2.SetStyle(ui::ListBox::Checkbox);
-    List2.SetVisible(false);
-    // A pick is a click on the list: the customer box keeps the focus until the pick moves it.
-    List2.widget()->setFocusPolicy(Qt::NoFocus);
+    AddTextCombos();
+    AddTicks({"Print as PDF", "UnPaid Proforma", "Awairing Order N", "'True'  Quote", "URGENT",
+              "Add Manufactured Prods to Job", "ID Order"});
+    AddLineLists();
     for (int i : {3, 11, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35})
         Label1.Add(i);
-    for (int i = 0; i < 3; ++i)
-        Image1.Add(i);
-    Image1(0).SetPicture(StandardPicture(QStyle::SP_FileDialogDetailedView));
-    Image1(1).SetPicture(StandardPicture(QStyle::SP_FileDialogListView));
-    Image1(2).SetPicture(StandardPicture(QStyle::SP_DirIcon));
+    AddListPictures(Image1);
     Image2.SetPicture(StandardPicture(QStyle::SP_FileDialogInfoView));
 
     Label1(20).SetCaption(" -");
@@ -150,88 +91,34 @@ QuoteF::QuoteF() : ui::Form("QuoteF") {
     Label1(11).SetToolTipText("Midpoint of line .. Use hyphen if in  middle of word");
     Label1(25).SetCaption(" Quote");
     Label1(25).SetToolTipText("If none ticked then BACKORDER");
-    Label1(30).SetCaption("   30 Day       60 Day      90 Day");
     Label1(33).SetCaption("Current Stock Job");
-    for (int i : {30, 31}) {
-        Label1(i).SetFontName("Courier New");
-        Label1(i).SetFontSize(8.25);
-    }
 
-    int nextCaption = kFirstCaptionLabel;
-    auto caption = [&](const char* text) -> QWidget* {
-        ui::Label& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
-    auto boxCaption = [&](int box) { return caption(kBoxes[box].caption); };
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(10, 10, 10, 10);
-    page->setSpacing(8);
-
-    // The header boxes on the left, the customer found on the right.
-    auto* top = new QHBoxLayout;
-    top->setSpacing(20);
-    auto* header = new QGridLayout;
-    header->setHorizontalSpacing(8);
-    header->setVerticalSpacing(4);
-    int row = 0;
-    header->addWidget(boxCaption(0), row, 0);
-    header->addWidget(Text1(0).widget(), row, 1);
-    header->addWidget(caption("Leave blank for new Quote"), row++, 2, 1, 4);
-    header->addWidget(caption("Next Quote Number"), row, 0);
+    const auto [page, top, header] = NewPage("Leave blank for new Quote");
+    int row = 1;
+    header->addWidget(NewCaption("Next Quote Number"), row, 0);
     header->addWidget(Label1(3).widget(), row++, 1);
-    header->addWidget(boxCaption(1), row, 0);
-    header->addWidget(Text1(1).widget(), row++, 1);
-    header->addWidget(boxCaption(2), row, 0);
-    header->addWidget(Text1(2).widget(), row, 1);
-    header->addWidget(boxCaption(3), row, 2);
-    header->addWidget(Text1(3).widget(), row, 3);
-    header->addWidget(boxCaption(4), row, 4);
-    header->addWidget(Text1(4).widget(), row++, 5);
-    header->addWidget(boxCaption(5), row, 0);
-    header->addWidget(Text1(5).widget(), row++, 1, 1, 5);
-    header->addWidget(boxCaption(6), row, 0);
+    AddCustomerRows(header, row);
+    header->addWidget(BoxCaption(6), row, 0);
     header->addWidget(Text1(6).widget(), row, 1);
-    header->addWidget(caption("Tax Code"), row, 2);
+    header->addWidget(NewCaption("Tax Code"), row, 2);
     header->addWidget(Combo1(0).widget(), row++, 3, 1, 3);
-    header->addWidget(boxCaption(7), row, 0);
+    header->addWidget(BoxCaption(7), row, 0);
     header->addWidget(Text1(7).widget(), row++, 1, 1, 5);
     auto* comment = new QHBoxLayout;
     comment->addWidget(Combo1(1).widget(), 1);
     comment->addWidget(Label1(20).widget());
-    header->addWidget(caption("Comments"), row, 0);
+    header->addWidget(NewCaption("Comments"), row, 0);
     header->addLayout(comment, row++, 1, 1, 5);
     auto* delivery = new QHBoxLayout;
     delivery->addWidget(Combo1(2).widget(), 1);
     delivery->addWidget(Label1(11).widget());
-    header->addWidget(caption("Delivery Instructions"), row, 0);
+    header->addWidget(NewCaption("Delivery Instructions"), row, 0);
     header->addLayout(delivery, row++, 1, 1, 5);
     header->setColumnStretch(5, 1);
-    const int charWidth = QFontMetrics(Text1(0).widget()->font()).horizontalAdvance('0');
-    for (int i : {0, 2, 6})
-        Text1(i).widget()->setFixedWidth(charWidth * 11 + 12);
-    Text1(1).widget()->setFixedWidth(charWidth * 12 + 12);
-    Text1(3).widget()->setFixedWidth(charWidth * 14 + 12);
-    Text1(4).widget()->setFixedWidth(charWidth * 7 + 12);
-    Combo1(1).widget()->setMinimumWidth(charWidth * 56);
+    Combo1(1).widget()->setMinimumWidth(SizeHeaderBoxes() * 56);
     top->addLayout(header, 3);
 
-    auto* customer = new QGridLayout;
-    customer->setHorizontalSpacing(8);
-    customer->setVerticalSpacing(3);
-    row = 0;
-    Label1(19).SetFontBold(true);
-    Label1(16).SetFontBold(true);
-    customer->addWidget(Label1(19).widget(), row, 0);
-    customer->addWidget(Label1(16).widget(), row++, 1, 1, 2);
-    customer->addWidget(Label1(22).widget(), row++, 0, 1, 3);
-    customer->addWidget(Label1(21).widget(), row++, 0, 1, 3);
-    customer->addWidget(Label1(23).widget(), row++, 0, 1, 3);
-    customer->addWidget(Label1(24).widget(), row++, 0, 1, 3);
-    customer->addWidget(Label1(30).widget(), row++, 0, 1, 3);
-    customer->addWidget(Label1(31).widget(), row++, 0, 1, 3);
-    customer->addWidget(Label1(26).widget(), row++, 0, 1, 3);
+    QGridLayout* customer = NewCustomerPanel(30, 31, row);
     auto* kinds = new QGridLayout;
     kinds->setHorizontalSpacing(12);
     kinds->addWidget(Label1(25).widget(), 0, 0);
@@ -256,36 +143,10 @@ QuoteF::QuoteF() : ui::Form("QuoteF") {
     page->addLayout(top);
 
     // The three lists, each under its button and total.
-    auto listHead = [&](ui::CommandButton& button, ui::Image& image, ui::Label& total) {
-        auto* head = new QHBoxLayout;
-        head->setSpacing(8);
-        head->addWidget(image.widget());
-        head->addWidget(button.widget());
-        head->addStretch(1);
-        head->addWidget(total.widget());
-        return head;
-    };
     Command1.SetCaption("&Products");
     Command2.SetCaption("&Services");
     Command3.SetCaption("&Job");
-    page->addLayout(listHead(Command1, Image1(0), Label1(27)));
-    const int lineHeight = QFontMetrics(List1(0).widget()->font()).height();
-    List1(0).widget()->setMinimumSize(
-        QFontMetrics(List1(0).widget()->font()).horizontalAdvance(QString(80, '0')), lineHeight * 8 + 8);
-    page->addWidget(List1(0).widget(), 2);
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(12);
-    auto* services = new QVBoxLayout;
-    services->addLayout(listHead(Command2, Image1(1), Label1(28)));
-    services->addWidget(List1(1).widget());
-    lower->addLayout(services, 3);
-    auto* job = new QVBoxLayout;
-    job->addLayout(listHead(Command3, Image1(2), Label1(29)));
-    job->addWidget(List1(2).widget());
-    lower->addLayout(job, 2);
-    for (int i : {1, 2})
-        List1(i).widget()->setMinimumHeight(lineHeight * 4 + 8);
-    page->addLayout(lower, 1);
+    AddLineListsTo(page, Image1, {&Label1(27)});
 
     Command4.SetCaption("Sa&ve");
     Command5.SetCaption("E&xit");
@@ -294,23 +155,10 @@ QuoteF::QuoteF() : ui::Form("QuoteF") {
     Command7.SetToolTipText(
         "This will convert the Quote to an Unfinished Invoice and make the associated Job "
         "available for incorporation on a  Workshhet");
-    Command8.SetCaption("&Deposit");
     Command9.SetCaption("&Delete");
     Command10.SetCaption("NEW");
     Command10.SetToolTipText("Will start new StockJob");
-    Command11.SetCaption("Freight  Calc");
-    Label2.SetAlignment(1);
-    Label2.widget()->setMinimumWidth(70);
-    Label1(35).SetAlignment(1);
-    Label1(35).widget()->setMinimumWidth(70);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addWidget(Command8.widget());
-    buttons->addWidget(Label2.widget());
-    buttons->addSpacing(12);
-    buttons->addWidget(Command11.widget());
-    buttons->addWidget(Label1(35).widget());
-    buttons->addSpacing(12);
+    QHBoxLayout* buttons = NewButtonRow(Command11);
     buttons->addWidget(Image2.widget());
     buttons->addWidget(Command6.widget());
     buttons->addWidget(Command7.widget());
@@ -320,35 +168,10 @@ QuoteF::QuoteF() : ui::Form("QuoteF") {
     buttons->addWidget(Command5.widget());
     page->addLayout(buttons);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Command3_Click(); };
-    Command4.On().Click = [this](int) { Command4_Click(); };
-    Command5.On().Click = [this](int) { Command5_Click(); };
-    Command6.On().Click = [this](int) { Command6_Click(); };
-    Command7.On().Click = [this](int) { Command7_Click(); };
-    Command8.On().Click = [this](int) { Command8_Click(); };
-    Command9.On().Click = [this](int) { Command9_Click(); };
+    ConnectEditorEvents();
     Command10.On().Click = [this](int) { Command10_Click(); };
     Command11.On().Click = [this](int) { Command11_Click(); };
-    Image1.On().MouseDown = [this](int Index, int, int, int, int) {
-        if (Index == 0)
-            Command1_Click();
-        else if (Index == 1)
-            Command2_Click();
-        else
-            Command3_Click();
-    };
     Image2.On().MouseDown = [this](int, int, int, int, int) { Command6_Click(); };
-    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
-    List2.On().Click = [this](int) {
-        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
-    };
-    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
 }
 
 QuoteF::~QuoteF() {
@@ -358,12 +181,7 @@ QuoteF::~QuoteF() {
 }
 
 void QuoteF::Form_Resize() {
-    // The type-ahead list floats under the customer box.
-    QWidget* box = Text1(1).widget();
-    List2.widget()->move(box->mapTo(this, QPoint(0, box->height())));
-    List2.widget()->setFixedWidth(QFontMetrics(List2.widget()->font()).horizontalAdvance(QString(56, '0')) +
-                                  30);
-    List2.widget()->raise();
+    FloatTypeAheadList();
 }
 
 // --- opening and closing ---------------------------------------------------------------------
@@ -373,9 +191,7 @@ void QuoteF::Form_Load() {
     jobs::ClearJobCharges();
     core::MasterRecord.clear();
     jobs::TaskFileName.clear();
-    ProductLines.assign(kProductLinePlaces, "");
-    ServiceLines.assign(kServiceLinePlaces, "");
-    core::LineScratchA.assign(kScratchAPlaces, "");
+    ClearLineArrays();
     core::DocumentState = 0;
     core::HotKeyCountdown = 0;
     WebQuoteFlag = 0;
@@ -386,22 +202,8 @@ void QuoteF::Form_Load() {
     core::CustSrchCaller = 1;
     if (!OpenQuoteTables()) return;
 
-    // The standard comments, then the standard delivery instructions, in the order of the first
-    // 30 characters of their texts.
-    for (const auto& [flag, combo] :
-         {std::pair{records::kCommentFlag, 1}, std::pair{records::kDeliveryInstructionFlag, 2}}) {
-        table::Data4* texts = Slot(kDelivIns);
-        for (int rc = table::d4seek(texts, std::string(1, flag));
-             rc == table::r4success || rc == table::r4after; rc = table::d4skip(texts, 1)) {
-            const std::string record = core::GetRecord(kDelivIns);
-            if (records::DelivIns.get(record, "FLAG") != std::string(1, flag)) break;
-            Combo1(combo).AddItem(records::DelivIns.get(record, "DESCRIPTN"));
-        }
-    }
+    FillStandardTexts();
     ShowNextNumber();
-    for (const char* code : kTaxCodes)
-        Combo1(0).AddItem(code);
-    Combo1(0).SetListIndex(0);
     SetBoxText(0, kNewQuote);
     Command7.SetEnabled(false);
     Check1(5).SetValue(ui::vbChecked);
@@ -421,15 +223,7 @@ void QuoteF::Form_Unload(int& Cancel) {
 }
 
 int QuoteF::TaxCodeIndex() const {
-    return Combo1(0).ListIndex();
-}
-
-std::string QuoteF::DepositText() const {
-    return Label2.Caption();
-}
-
-std::string QuoteF::DiscountText() const {
-    return Text1(6).Text();
+    return DocumentEditor::TaxCodeIndex();
 }
 
 void QuoteF::ShowStockJob(const std::string& jobNumber) {
@@ -448,16 +242,6 @@ ui::ListBox& QuoteF::QuoteTaskList() {
     return List1(2);
 }
 
-void QuoteF::SetFreightText(std::string_view text) {
-    Label1(35).SetCaption(text);
-}
-
-void QuoteF::SetBoxText(int index, std::string_view text) {
-    const int state = std::exchange(core::PickListState, 3);
-    Text1(index).SetText(text);
-    core::PickListState = state;
-}
-
 void QuoteF::ShowNextNumber() {
     Label1(3).SetCaption(core::NextNumber(kQuoteCounter, 0));
 }
@@ -466,125 +250,26 @@ void QuoteF::ShowNextNumber() {
 
 void QuoteF::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    switch (KeyCode) {
-    case ui::vbKeyF2:
-        core::NotesKey = Text1(0).Text();
-        if (core::NumericValue(core::NotesKey) > 0) {
-            core::NotesKey = "Q" + Text1(0).Text();
-            core::OpenScreen("CustNotes");
-        }
-        break;
-    case ui::vbKeyF3:
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomer);
-            core::PickListState = 3;
-            Text1(1).SetText(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
-            CustomerLookup();
-            Text1(2).SetFocus();
-        }
-        break;
-    case ui::vbKeyF4:
-        core::OpenScreen("ProdSrch");
-        break;
-    case ui::vbKeyF5:
-        core::CustomerCaller = 1;
-        core::OpenScreen("Customer");
-        core::CustomerCaller = 0;
-        if (!core::NotesKey.empty()) {
-            core::PickListState = 3;
-            Text1(1).SetText(core::NotesKey);
-            CustomerLookup();
-            Text1(2).SetFocus();
-        }
-        break;
-    case ui::vbKeyF6:
-        core::PickedText = "Q";
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        core::OpenScreen("QuoteLst");
-        if (!core::PickedText.empty()) {
-            Text1(0).SetText(core::PickedText);
-            Text1(0).SetFocus();
-        }
-        QApplication::restoreOverrideCursor();
-        break;
-    case ui::vbKeyF9:
-        core::NotesKey = Label1(19).Caption();
-        if (core::NumericValue(core::NotesKey) > 0) core::OpenScreen("CustNotes");
-        break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Command5_Click();
-        break;
-    default:
-        break;
-    }
-    const int picked = core::PickListHotKey(KeyCode, List2);
-    if (picked >= 0 && List2.Visible()) List2_ItemCheck(picked);
+    DocumentKeyDown(KeyCode, "Q", "Q", false);
 }
 
 void QuoteF::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) return;
-    if (Index <= 5) {
-        KeyAscii = 0;
-        Text1(Index + 1).SetFocus();
-    } else if (Index == 6) {
-        KeyAscii = 0;
-        Combo1(0).SetFocus();
-    }
+    NextBoxOnEnter(Index, KeyAscii);
 }
 
 void QuoteF::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
     (void)Shift;
-    if (KeyCode == ui::vbKeyDown) {
-        if (Index == 0 || Index == 1 || Index == 5)
-            Text1(Index + 1).SetFocus();
-        else if (Index >= 2 && Index <= 4)
-            Text1(5).SetFocus();
-        else if (Index == 6)
-            Combo1(1).SetFocus();
-    } else if (KeyCode == ui::vbKeyUp) {
-        if (Index >= 1 && Index <= 5) Text1(Index - 1).SetFocus();
-    }
+    MoveBetweenBoxes(Index, KeyCode, 5);
 }
 
 // --- lines -----------------------------------------------------------------------------------
 
-bool QuoteF::CustomerAndDateGiven() const {
-    const std::string code = Label1(19).Caption();
-    return !core::DocumentDate.empty() &&
-           (code == records::kCashCustomerCode || static_cast<long>(core::NumericValue(code)) > 0);
-}
-
 void QuoteF::ShowProductLines(std::string_view ending) {
-    List1(0).Clear();
-    double sum = 0;
-    for (const std::string& line : ProductLines) {
-        if (line.empty()) break;
-        List1(0).AddItem(line);
-        sum += ProductLineTotal(line);
-    }
-    Label1(27).SetCaption(TotalCaption(sum, ending));
+    ShowLines(0, ProductLines, ProductLineTotal, 27, ending);
 }
 
 void QuoteF::ShowServiceLines(std::string_view ending) {
-    List1(1).Clear();
-    double sum = 0;
-    for (const std::string& line : ServiceLines) {
-        if (line.empty()) break;
-        List1(1).AddItem(line);
-        sum += ServiceLineTotal(line);
-    }
-    Label1(28).SetCaption(TotalCaption(sum, ending));
-}
-
-bool QuoteF::LinesMayOpen() {
-    if (CustomerAndDateGiven()) return true;
-    ui::MsgBox(kNeedCustomer);
-    Text1(1).SetFocus();
-    return false;
+    ShowLines(1, ServiceLines, ServiceLineTotal, 28, ending);
 }
 
 void QuoteF::Command1_Click() {
@@ -601,8 +286,7 @@ void QuoteF::Command2_Click() {
 
 void QuoteF::Command3_Click() {
     if (core::DocumentDate.empty() || static_cast<long>(core::NumericValue(Label1(19).Caption())) <= 0) {
-        ui::MsgBox(kNeedCustomer);
-        Text1(1).SetFocus();
+        RefuseWithoutCustomer();
         return;
     }
     jobs::QuoteForJob = this;
@@ -705,9 +389,7 @@ void QuoteF::PrintConvertedInvoice(const std::string& header) {
 
 void QuoteF::ClearDocument() {
     Label2.SetCaption("");
-    ProductLines.assign(kProductLinePlaces, "");
-    ServiceLines.assign(kServiceLinePlaces, "");
-    core::LineScratchA.assign(kScratchAPlaces, "");
+    ClearLineArrays();
     jobs::EmptyTaskFile();
     jobs::ClearJobCharges();
     LoadedQuote.clear();
@@ -727,15 +409,11 @@ void QuoteF::ClearDocument() {
 }
 
 void QuoteF::Command5_Click() {
-    if ((List1(0).ListCount() > 0 || List1(1).ListCount() > 0 || List1(2).ListCount() > 0) &&
-        ui::MsgBox("Exit Quote screen?  Are you sure?", ui::vbYesNo) != ui::vbYes)
-        return;
-    Unload();
+    ExitAfterAsking("Exit Quote screen?  Are you sure?");
 }
 
 void QuoteF::Command6_Click() {
-    core::GstFree = Combo1(0).ListIndex();
-    core::OpenScreen("FullDet");
+    ShowTotalsDetail();
 }
 
 void QuoteF::Command7_Click() {
@@ -795,28 +473,20 @@ void QuoteF::ShowLastConvertedInvoice(const std::string& invoiceNumber) {
 }
 
 void QuoteF::Command8_Click() {
-    SetBoxText(1, core::UpperCase(core::PadRight(Text1(1).Text(), 10)));
-    SelectTag(kCustomer, kCustomerSearchKeyTag);
-    if (core::FindRecord(Text1(1).Text(), kCustomer) != 0) {
+    if (!FindBoxCustomer()) {
         SelectTag(kCustomer, kCustomer);
         ui::MsgBox("Customer has not been entered!");
         return;
     }
-    core::DepositMode = 1;
-    core::PickedText.clear();
-    core::NotesKey = Text1(1).Text();
+    StartDeposit();
     {
-        // The receipts screen opens its receipt table in slot 3 and posts through slot 15, which
-        // must hold the ledger meanwhile; the old tasks go back into slot 15 afterwards.
-        table::d4close(Slot(kProdGrp));
-        core::DataHandles[kProdGrp] = nullptr;
-        core::IndexHandles[kProdGrp] = nullptr;
+        // The receipts screen posts through slot 15, which must hold the ledger meanwhile; the
+        // old tasks go back into slot 15 afterwards.
         core::SlotGuard ledger({kOldTask}, {kOldTask});
         core::OpenTable("genled", kOldTask, "CODE", kOldTask);
         core::OpenScreen("Receipts");
     }
-    core::DepositMode = 0;
-    Label2.SetCaption(core::FormatMoney(core::NumericValue(core::PickedText), 8));
+    EndDeposit();
     // What the receipts screen displaced: its receipt-number tag in tag slot 23 and slot 3.
     if (!core::TakeTag(kCustomer, "REPCODE", kCustomerRepTag)) return;
     SelectTag(kCustomer, kCustomer);
@@ -850,14 +520,8 @@ void QuoteF::Command10_Click() {
 }
 
 void QuoteF::Command11_Click() {
-    if (ProductLines[0].empty() && List1(2).ListCount() == 0) {
-        ui::MsgBox("Need customer and Product(s) first!");
-        Text1(1).SetFocus();
-        return;
-    }
-    // Tells the freight calculator that the quote editor called it.
-    core::LastResult = 100;
-    core::OpenScreen("CalculateFreight");
+    // 100 tells the freight calculator that the quote editor called it.
+    OpenFreightCalculator(100, false);
 }
 
 // --- the header boxes ------------------------------------------------------------------------
@@ -868,39 +532,17 @@ void QuoteF::Text1_GotFocus(int Index) {
 }
 
 void QuoteF::Text1_LostFocus(int Index) {
-    if (unloading_) return;
-    switch (Index) {
-    case 0:
-        LeaveNumber();
-        break;
-    case 1:
-        CustomerLookup();
-        break;
-    case 2:
-        LeaveDate();
-        break;
-    case 3:
-        LeaveOrderNumber();
-        break;
-    default:
-        break;
-    }
+    LeaveBox(Index);
 }
 
 void QuoteF::Text1_Change(int Index) {
     if (Index != 1 || core::PickListState == 3) return;
-    core::CustomerPickList(Text1(1).Text(), List2, kPickListCaller, &Text1(1));
-    Form_Resize();
+    CustomerTypeAhead(kPickListCaller);
     if (core::PickListState == 2) Text1(2).SetFocus();
 }
 
 void QuoteF::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(1).SetText(List2.List(Item).substr(0, 10));
-    CustomerLookup();
-    Text1(2).SetFocus();
-    List2.SetVisible(false);
+    PickTypeAhead(Item);
 }
 
 void QuoteF::LeaveNumber() {
@@ -916,9 +558,7 @@ void QuoteF::LeaveNumber() {
     SetBoxText(7, "");
     core::DocumentDate.clear();
     core::MasterRecord.clear();
-    ProductLines.assign(kProductLinePlaces, "");
-    ServiceLines.assign(kServiceLinePlaces, "");
-    core::LineScratchA.assign(kScratchAPlaces, "");
+    ClearLineArrays();
     for (int i = 0; i < 3; ++i)
         List1(i).Clear();
     for (int i = 1; i <= 3; ++i)
@@ -948,10 +588,7 @@ void QuoteF::CustomerLookup() {
     }
     core::MasterRecord.clear();
     if (!found) {
-        Label1(19).SetCaption("");
-        Label1(16).SetCaption("Not selected");
-        Label1(23).SetCaption("");
-        Label1(24).SetCaption("");
+        ShowNoCustomer();
     } else {
         const std::string c = core::RecordBuffer;
         core::MasterRecord = c;
@@ -959,39 +596,14 @@ void QuoteF::CustomerLookup() {
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
         const bool takesCustomerDefaults = core::DocumentState == 0 || WebQuoteFlag == 1;
         if (takesCustomerDefaults) SetBoxText(7, customers::CustomerEmail(c));
-        Label1(19).SetCaption(field("CODE"));
-        // Only a real account can have a job; the cash customer cannot.
-        Command3.SetEnabled(field("CODE") != records::kCashCustomerCode);
-        Label1(16).SetCaption(field("NAME"));
-        std::string type(kTypeRecordLength, ' ');
-        core::OpenDataFile("ctype", kTypeFile, kTypeRecordLength);
-        const int n = core::ParseInt(field("CUSTTYPE"));
-        if (n != 0) type = core::ReadTextRecord(kTypeFile, n);
-        core::CloseFile(kTypeFile);
-        Label1(22).SetCaption(type);
-        Label1(21).SetCaption(core::Trim(field("ADDR1")) + " " + core::Trim(field("ADDR2")) + " " +
-                              core::Trim(field("ADDR3")));
+        ShowCustomerDetails(c, 31);
         Label1(23).SetCaption("Ph: " + field("PHONE1") + " " + field("PHONE2") + " Fax " + field("FAX"));
-        Label1(24).SetCaption("Balance $" + TrimLeft(core::FormatMoney(customers::CustomerBalance(c), 10)) +
-                              "   Credit Limit $" + field("CREDLIMIT"));
-        Label1(31).SetCaption(
-            core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[1]), 12) +
-            core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[2]), 12) +
-            core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[3]), 12));
-        Label1(26).SetCaption(field("TERMS"));
         if (takesCustomerDefaults && core::FindRecord(field("CODE"), kCdeliv) == 0)
             Combo1(2).SetText(records::Cdeliv.get(core::RecordBuffer, "DESCRIPTN"));
     }
     List2.SetVisible(false);
     SelectTag(kCustomer, kCustomer);
     core::PickListState = 0;
-}
-
-void QuoteF::LeaveDate() {
-    core::DocumentDate.clear();
-    const std::string date = core::ValidateDate(Text1(2).Text());
-    SetBoxText(2, date);
-    if (!core::Trim(date).empty()) core::DocumentDate = core::DateToKey(date);
 }
 
 void QuoteF::LeaveOrderNumber() {
@@ -1068,14 +680,8 @@ void QuoteF::InvThere() {
     jobs::JobNumber = field("JOBNUM");
     GetTaskList();
 
-    SetBoxText(2, core::DateToDisplay(field("DATE")));
-    SetBoxText(3, core::Trim(field("ORDERNUM")) + core::Trim(Mid(quote, records::kInvoiceOrderTailPosition,
-                                                                 records::kInvoiceOrderTailWidth)));
-    SetBoxText(4, core::Trim(field("DEPT")));
-    SetBoxText(5, core::Trim(field("REFERENCE")));
-    SetBoxText(6, core::Trim(field("DISCOUNT")));
+    ShowStoredHeader(records::Quote, quote);
     SetBoxText(7, core::Trim(field("EMAIL")));
-    Label2.SetCaption(core::Trim(field("DEPOSIT")));
     core::GstRate = 0;
     if (core::GstFree == 0) core::GetGstRate(field("DATE"));
     core::PriceLevel = core::ParseInt(field("TRADE"));
@@ -1083,9 +689,9 @@ void QuoteF::InvThere() {
     Check1(1).SetValue(kind.unpaidProforma ? ui::vbChecked : ui::vbUnchecked);
     Check1(2).SetValue(kind.awaitingOrder ? ui::vbChecked : ui::vbUnchecked);
     Check1(3).SetValue(kind.trueQuote ? ui::vbChecked : ui::vbUnchecked);
-    Check1(4).SetValue(Mid(quote, records::kInvoiceUrgentPosition, 1) == "1" ? ui::vbChecked
+    Check1(4).SetValue(RecordPart(quote, records::kInvoiceUrgentPosition, 1) == "1" ? ui::vbChecked
                                                                              : ui::vbUnchecked);
-    Check1(6).SetValue(Mid(quote, records::kInvoiceIdOrderPosition, 1) == "1" ? ui::vbChecked
+    Check1(6).SetValue(RecordPart(quote, records::kInvoiceIdOrderPosition, 1) == "1" ? ui::vbChecked
                                                                               : ui::vbUnchecked);
 
     for (const auto& [flag, combo] :
@@ -1143,12 +749,8 @@ bool QuoteF::LinesFit(const std::string& number) {
 
 void QuoteF::GetTaskList() {
     List1(2).Clear();
-    core::FindRecord(jobs::JobNumber, kJob);
-    const std::string job = core::RecordBuffer;
-    jobs::JobCharges = {jobs::JobNumber, records::Job.get(job, "DATE"), records::Job.get(job, "DUEDATE"),
-                        records::Job.get(job, "DISCOUNT")};
-    auto& totals = jobs::JobTaskTotals;
-    totals = {};
+    LoadJobCharges();
+    jobs::JobTaskTotals = {};
     if (core::Trim(jobs::JobNumber).empty())
         jobs::EmptyTaskFile();
     else
@@ -1156,20 +758,9 @@ void QuoteF::GetTaskList() {
     const long count = jobs::TaskCount();
     for (long k = 1; k <= count; ++k) {
         jobs::ReadTask(k);
-        const std::string& task = jobs::TaskBuffer;
-        const int quantity = core::ParseInt(records::Task.get(task, "QTY"));
-        totals[1] += quantity * core::FieldVal8(task, records::Task.field("COSTEACH").position);
-        totals[2] += quantity * core::FieldVal8(task, records::Task.field("PRICEEX").position);
-        totals[4] += quantity * core::FieldVal8(task, records::Task.field("GSTEACH").position);
-        totals[3] = totals[2] + totals[4];
-        List1(2).AddItem(core::FormatIntBlank(static_cast<int>(k), 2) + " " + records::Task.get(task, "QTY") +
-                         " " + records::Task.get(task, "DESCRIPTN"));
+        ListTask(jobs::TaskBuffer, static_cast<int>(k));
     }
-    core::GstRate = 0;
-    if (Combo1(0).ListIndex() == 0) core::GetGstRate(jobs::JobCharges[1]);
-    totals[5] = core::AmountOrPercent(jobs::JobCharges[3], totals[2]);
-    totals[6] = totals[5] * core::GstRate;
-    Label1(29).SetCaption(TotalCaption(totals[2] - totals[5], "Ex"));
+    ShowJobTotals();
 }
 
 } // namespace sales

@@ -9,17 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include "document_totals.h"
+#include "document_editor.h"
 #include "main/jobs/quote_job_link.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
 #include "quote_save.h"
 
 namespace sales {
 
 class InvProds;
 
-class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink {
+// Text1: 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
+// 6 discount, 7 e-mail. Check1: 0 "Print as PDF", 1-3 the quote kind, 4 "URGENT", 5 "Add
+// Manufactured Prods to Job", 6 "ID Order". Command3 "&Job", Command7 "&Convert to Unfinished
+// Invoice", Command9 "&Delete".
+class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
   public:
     QuoteF();
     ~QuoteF() override;
@@ -28,41 +30,14 @@ class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Resize() override;
 
-    // What the document totals, the stock job and the conversions reach of this screen.
+    // What the stock job, the conversions and the job screen in quote mode reach of this screen.
     int TaxCodeIndex() const override;
-    std::string DepositText() const override;
-    std::string DiscountText() const override;
     void ShowStockJob(const std::string& jobNumber) override;
     void ShowLastConvertedInvoice(const std::string& invoiceNumber) override;
-    // What the job screen reads of this screen in quote mode.
     std::string CustomerBoxText() const override;
     std::string QuoteNumberText() const override;
     ui::ListBox& QuoteTaskList() override;
-    void SetFreightText(std::string_view text) override;
 
-    // 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
-    // 6 discount, 7 e-mail.
-    ui::ControlArray<ui::TextBox> Text1{*this};
-    // 0 tax code, 1 comment, 2 delivery instruction.
-    ui::ControlArray<ui::ComboBox> Combo1{*this};
-    // 0 "Print as PDF", 1-3 the quote kind, 4 "URGENT", 5 "Add Manufactured Prods to Job",
-    // 6 "ID Order".
-    ui::ControlArray<ui::CheckBox> Check1{*this};
-    // 0 product lines, 1 service lines, 2 the job's tasks.
-    ui::ControlArray<ui::ListBox> List1{*this};
-    // The customer type-ahead list under the customer box.
-    ui::ListBox List2{*this};
-    ui::ControlArray<ui::Label> Label1{*this};
-    ui::Label Label2{*this};            // the deposit
-    ui::CommandButton Command1{*this};  // "&Products"
-    ui::CommandButton Command2{*this};  // "&Services"
-    ui::CommandButton Command3{*this};  // "&Job"
-    ui::CommandButton Command4{*this};  // "Sa&ve"
-    ui::CommandButton Command5{*this};  // "E&xit"
-    ui::CommandButton Command6{*this};  // "Show Detail"
-    ui::CommandButton Command7{*this};  // "&Convert to Unfinished Invoice"
-    ui::CommandButton Command8{*this};  // "&Deposit"
-    ui::CommandButton Command9{*this};  // "&Delete"
     ui::CommandButton Command10{*this}; // "NEW"
     ui::CommandButton Command11{*this}; // "Freight  Calc"
     ui::ControlArray<ui::Image> Image1{*this};
@@ -77,33 +52,32 @@ class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink
     QuoteEntry Entry() const;
 
     // Finds the customer of the customer box and shows it.
-    void CustomerLookup();
+    void CustomerLookup() override;
     // Loads the stored quote whose number the number box shows, with its job.
     void InvThere();
     void GetTaskList();
 
   private:
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void Command8_Click();
-    void Command9_Click();
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Command3_Click() override;
+    void Command4_Click() override;
+    void Command5_Click() override;
+    void Command6_Click() override;
+    void Command7_Click() override;
+    void Command8_Click() override;
+    void Command9_Click() override;
     void Command10_Click();
     void Command11_Click();
-    void Text1_Change(int Index);
-    void Text1_GotFocus(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_LostFocus(int Index);
-    void List2_ItemCheck(int Item);
+    void Text1_Change(int Index) override;
+    void Text1_GotFocus(int Index) override;
+    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
+    void Text1_KeyPress(int Index, int& KeyAscii) override;
+    void Text1_LostFocus(int Index) override;
+    void List2_ItemCheck(int Item) override;
 
-    void LeaveNumber();
-    void LeaveDate();
-    void LeaveOrderNumber();
+    void LeaveNumber() override;
+    void LeaveOrderNumber() override;
     // Empties the document after a save or a delete.
     void ClearDocument();
     // Prints the quote just saved and closes the editor.
@@ -118,16 +92,8 @@ class QuoteF : public ui::Form, public DocumentScreen, public jobs::QuoteJobLink
     bool LinesFit(const std::string& number);
     // Shows the next quote number, looked at without taking it.
     void ShowNextNumber();
-    // Products and services need a date and the cash customer or a customer code above 0.
-    bool CustomerAndDateGiven() const;
-    // The same, with the refusal shown.
-    bool LinesMayOpen();
     void ShowProductLines(std::string_view ending);
     void ShowServiceLines(std::string_view ending);
-    // Sets a box's text while its change handler does nothing.
-    void SetBoxText(int index, std::string_view text);
-
-    bool unloading_ = false;
 };
 
 } // namespace sales
