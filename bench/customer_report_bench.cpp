@@ -3,7 +3,6 @@
 // tables (about one customer in three has a transaction after the date).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <random>
 #include <string>
 
@@ -118,12 +117,3 @@ BENCHMARK_CAPTURE(BM_CustomerReport, Everyone, "")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_CustomerReport, ActiveFromJuly2024, "01-07-2024")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // match of every whole record, alone and with the found lines going into the screen's list.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <random>
 #include <string>
 
@@ -110,12 +109,3 @@ BENCHMARK_CAPTURE(BM_SearchScreen, Gallery, "gallery")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_SearchScreen, Everyone, "")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // again, stock, customer and ledger effects applied); the checks before it are a few lookups.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <string>
 #include <vector>
 
@@ -122,12 +121,3 @@ void BM_InvoiceReSave(benchmark::State& state) {
 BENCHMARK(BM_InvoiceReSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // commitments and the header are written again.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <string>
 #include <vector>
 
@@ -111,12 +110,3 @@ void BM_QuoteReSave(benchmark::State& state) {
 BENCHMARK(BM_QuoteReSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

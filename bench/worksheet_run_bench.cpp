@@ -2,7 +2,6 @@
 // master sheet written into report 200, the printer closed unprinted and the marking declined.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -146,12 +145,3 @@ void BM_WorksheetRun(benchmark::State& state) {
 BENCHMARK(BM_WorksheetRun)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
