@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/formats.h"
 #include "core/maintenance/index_catalogue.h"
+#include "core/run_state.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
 
@@ -69,6 +71,16 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+void FillProductLines(size_t lines, int products) {
+    core::ProductLines.assign(core::kProductLinePlaces, "");
+    core::ServiceLines.assign(core::kServiceLinePlaces, "");
+    for (size_t i = 0; i < lines; ++i) {
+        const std::string code = "PRD-" + Digits(static_cast<long>(1 + i % static_cast<size_t>(products)), 3);
+        core::ProductLines[i] = core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
+                                "    10.00    10.00 W     5.00";
+    }
 }
 
 std::string Digits(long n, int width) {

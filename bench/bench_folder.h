@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks that run on a data folder share: a temporary folder, tables made with the
-// index tags the programs give them, and the small formatting of generated rows.
+// index tags the programs give them, the small formatting of generated rows and a document's lines.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ void MakeAllTables(const std::string& prefix,
 
 // Writes `bytes` as the whole file at `path` (gst.dat, number.dat ...).
 void WriteFile(const std::string& path, const std::string& bytes);
+
+// Clears the document lines on screen and fills the first `lines` product lines, one each at 10.00,
+// cycling over the products "PRD-001" .. `products`.
+void FillProductLines(size_t lines, int products);
 
 // `n` with leading zeros to `width` digits.
 std::string Digits(long n, int width);

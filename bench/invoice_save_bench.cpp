@@ -11,7 +11,6 @@
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "main/sales/document_lines.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
@@ -91,13 +90,7 @@ class InvoiceFolder {
 
 void BM_InvoiceReSave(benchmark::State& state) {
     static InvoiceFolder folder;
-    sales::ProductLines.assign(sales::kProductLinePlaces, "");
-    sales::ServiceLines.assign(sales::kServiceLinePlaces, "");
-    for (size_t i = 0; i < kProductLines; ++i) {
-        const std::string code = "PRD-" + Digits(static_cast<long>(1 + i % kProducts), 3);
-        sales::ProductLines[i] = core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
-                                 "    10.00    10.00 W     5.00";
-    }
+    bench::FillProductLines(kProductLines, kProducts);
     sales::InvoiceEntry entry;
     entry.number = "00000000";
     entry.customerCode = "000001";

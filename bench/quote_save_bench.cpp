@@ -80,13 +80,7 @@ class QuoteFolder {
 
 void BM_QuoteReSave(benchmark::State& state) {
     static QuoteFolder folder;
-    sales::ProductLines.assign(sales::kProductLinePlaces, "");
-    sales::ServiceLines.assign(sales::kServiceLinePlaces, "");
-    for (size_t i = 0; i < kProductLines; ++i) {
-        const std::string code = "PRD-" + Digits(static_cast<long>(1 + i % kProducts), 3);
-        sales::ProductLines[i] = core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
-                                 "    10.00    10.00 W     5.00";
-    }
+    bench::FillProductLines(kProductLines, kProducts);
     for (size_t i = 0; i < kServiceLines; ++i)
         sales::ServiceLines[i] =
             core::PadRight("Service " + std::to_string(i), 55) + "   1    10.00    10.00";
