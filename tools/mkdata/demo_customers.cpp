@@ -12,15 +12,6 @@
 namespace tools {
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string Row(const records::Layout& layout, const Fields& fields) {
-    std::string record = layout.blankRecord();
-    for (const auto& [name, value] : fields)
-        layout.set(record, name, value);
-    return record;
-}
-
 struct DemoCustomer {
     const char* code;
     const char* searchKey;
@@ -53,46 +44,46 @@ constexpr DemoCustomer kCustomers[] = {
 };
 
 std::string CustomerRecord(const DemoCustomer& c) {
-    std::string record = Row(records::Customer, {
-                                                    {"CODE", c.code},
-                                                    {"SEARCHKEY", c.searchKey},
-                                                    {"NAME", c.name},
-                                                    {"ADDR1", c.street},
-                                                    {"ADDR3", c.suburb},
-                                                    {"ADDR4", c.postcode},
-                                                    {"PHONE1", c.phone},
-                                                    {"CONTACT", c.contact},
-                                                    {"TERMS", "30 days"},
-                                                    {"REPCODE", c.repCode},
-                                                    {"CUSTTYPE", "00"},
-                                                    {"CREDLIMIT", c.creditLimit},
-                                                    {"HEADOFFICE", c.headOffice},
-                                                    {"LAYOUT", "*"},
-                                                    {"ADDRTYPE", "@"},
-                                                    {"TRADE", c.trade},
-                                                    {"CURRENT", "      0.00"},
-                                                    {"DAYS30", "      0.00"},
-                                                    {"DAYS60", "      0.00"},
-                                                    {"DAYS90", "      0.00"},
-                                                    {"ONCONSIGN", "      0.00"},
-                                                    {"REPCOMM", "5"},
-                                                    {"INACTIVE", c.inactive},
-                                                });
+    std::string record = DemoRecord(records::Customer, {
+                                                           {"CODE", c.code},
+                                                           {"SEARCHKEY", c.searchKey},
+                                                           {"NAME", c.name},
+                                                           {"ADDR1", c.street},
+                                                           {"ADDR3", c.suburb},
+                                                           {"ADDR4", c.postcode},
+                                                           {"PHONE1", c.phone},
+                                                           {"CONTACT", c.contact},
+                                                           {"TERMS", "30 days"},
+                                                           {"REPCODE", c.repCode},
+                                                           {"CUSTTYPE", "00"},
+                                                           {"CREDLIMIT", c.creditLimit},
+                                                           {"HEADOFFICE", c.headOffice},
+                                                           {"LAYOUT", "*"},
+                                                           {"ADDRTYPE", "@"},
+                                                           {"TRADE", c.trade},
+                                                           {"CURRENT", "      0.00"},
+                                                           {"DAYS30", "      0.00"},
+                                                           {"DAYS60", "      0.00"},
+                                                           {"DAYS90", "      0.00"},
+                                                           {"ONCONSIGN", "      0.00"},
+                                                           {"REPCOMM", "5"},
+                                                           {"INACTIVE", c.inactive},
+                                                       });
     records::SetCustomerEmail(record, c.email);
     return record;
 }
 
 std::string CustAddRecord(const DemoCustomer& c) {
-    return Row(records::CustAdd, {
-                                     {"CODE", c.code},
-                                     {"SEARCHKEY", c.searchKey},
-                                     {"ACCCONTACT", c.contact},
-                                     {"ACCPHONE", c.phone},
-                                     {"ACCEMAIL", c.email},
-                                     {"CHECKNOTES", c.code == std::string("000001") ? "1" : "0"},
-                                     {"EMAILSTMT", *c.email ? "1" : "0"},
-                                     {"TRADE", c.trade == std::string("T") ? "1" : "0"},
-                                 });
+    return DemoRecord(records::CustAdd, {
+                                            {"CODE", c.code},
+                                            {"SEARCHKEY", c.searchKey},
+                                            {"ACCCONTACT", c.contact},
+                                            {"ACCPHONE", c.phone},
+                                            {"ACCEMAIL", c.email},
+                                            {"CHECKNOTES", c.code == std::string("000001") ? "1" : "0"},
+                                            {"EMAILSTMT", *c.email ? "1" : "0"},
+                                            {"TRADE", c.trade == std::string("T") ? "1" : "0"},
+                                        });
 }
 
 } // namespace
@@ -106,24 +97,24 @@ DemoData CustomerDemoData() {
         {"MALVERN", "3144"},   {"ST KILDA", "3182"},  {"GEELONG", "3220"},   {"BALLARAT", "3350"},
     };
     for (const auto& [town, postcode] : kTowns)
-        towns.rows.push_back(Row(records::Town, {{"TOWN", town}, {"PCODE", postcode}}));
+        towns.rows.push_back(DemoRecord(records::Town, {{"TOWN", town}, {"PCODE", postcode}}));
     demo.tables.push_back(std::move(towns));
 
     demo.tables.push_back({&records::Reps,
-                           {Row(records::Reps, {{"CODE", "  1"},
-                                                {"NAME", "Jo Citizen"},
-                                                {"ADDR1", "5 Albert Road"},
-                                                {"ADDR3", "SOUTH MELBOURNE"},
-                                                {"POSTCODE", "3205"},
-                                                {"PHONE1", "0400 555 101"},
-                                                {"EMAIL", "jo.citizen@example.com.au"}}),
-                            Row(records::Reps, {{"CODE", "  2"},
-                                                {"NAME", "Alan Brown"},
-                                                {"ADDR1", "17 Pitt Street"},
-                                                {"ADDR3", "GEELONG"},
-                                                {"POSTCODE", "3220"},
-                                                {"PHONE1", "0400 555 202"},
-                                                {"EMAIL", "alan.brown@example.com.au"}})}});
+                           {DemoRecord(records::Reps, {{"CODE", "  1"},
+                                                       {"NAME", "Jo Citizen"},
+                                                       {"ADDR1", "5 Albert Road"},
+                                                       {"ADDR3", "SOUTH MELBOURNE"},
+                                                       {"POSTCODE", "3205"},
+                                                       {"PHONE1", "0400 555 101"},
+                                                       {"EMAIL", "jo.citizen@example.com.au"}}),
+                            DemoRecord(records::Reps, {{"CODE", "  2"},
+                                                       {"NAME", "Alan Brown"},
+                                                       {"ADDR1", "17 Pitt Street"},
+                                                       {"ADDR3", "GEELONG"},
+                                                       {"POSTCODE", "3220"},
+                                                       {"PHONE1", "0400 555 202"},
+                                                       {"EMAIL", "alan.brown@example.com.au"}})}});
 
     DemoTable customers{&records::Customer, {}};
     DemoTable additions{&records::CustAdd, {}};
@@ -136,9 +127,9 @@ DemoData CustomerDemoData() {
 
     demo.tables.push_back(
         {&records::Cdeliv,
-         {Row(records::Cdeliv, {{"CUSTCODE", "000001"},
-                                {"DESCRIPTN", "Deliver to the rear loading dock in Wharf Lane.\r\n"
-                                              "Ring 03 9555 0100 on arrival."}})}});
+         {DemoRecord(records::Cdeliv, {{"CUSTCODE", "000001"},
+                                       {"DESCRIPTN", "Deliver to the rear loading dock in Wharf Lane.\r\n"
+                                                     "Ring 03 9555 0100 on arrival."}})}});
 
     demo.files.push_back({"000001.txt", "Head office of the Harbourside group: branch invoices go here.\r\n"
                                         "Statements by e-mail to Megan Walsh.\r\n"});

@@ -13,15 +13,6 @@
 namespace tools {
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string Make(const records::Layout& layout, const Fields& fields) {
-    std::string record = layout.blankRecord();
-    for (const auto& [name, value] : fields)
-        layout.set(record, name, value);
-    return record;
-}
-
 // A number text right-aligned in `width`, as the money and quantity fields hold it.
 std::string Right(const std::string& text, int width = 8) {
     return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ') + text;
@@ -59,38 +50,50 @@ DemoData ProductDemoData() {
     DemoData data;
     data.tables.push_back({&records::ProdGrp,
                            {
-                               Make(records::ProdGrp, {{"GROUPNUM", "   1"}, {"DESCRIPTN", "Mouldings"},
-                                                       {"TRMARKUP", "25"}, {"WSMARKUP", "60"},
-                                                       {"TRCOMM", "5"}, {"WSCOMM", "3"}}),
-                               Make(records::ProdGrp, {{"GROUPNUM", "   2"}, {"DESCRIPTN", "Mat Boards"},
-                                                       {"TRMARKUP", "30"}, {"WSMARKUP", "80"},
-                                                       {"TRCOMM", "5"}, {"WSCOMM", "3"}}),
-                               Make(records::ProdGrp, {{"GROUPNUM", "   3"}, {"DESCRIPTN", "Glass"},
-                                                       {"TRMARKUP", "25"}, {"WSMARKUP", "70"},
-                                                       {"TRCOMM", "4"}, {"WSCOMM", "2"}}),
-                               Make(records::ProdGrp, {{"GROUPNUM", "   4"}, {"DESCRIPTN", "Backing Boards"},
-                                                       {"TRMARKUP", "20"}, {"WSMARKUP", "50"},
-                                                       {"TRCOMM", "4"}, {"WSCOMM", "2"}}),
+                               DemoRecord(records::ProdGrp, {{"GROUPNUM", "   1"},
+                                                             {"DESCRIPTN", "Mouldings"},
+                                                             {"TRMARKUP", "25"},
+                                                             {"WSMARKUP", "60"},
+                                                             {"TRCOMM", "5"},
+                                                             {"WSCOMM", "3"}}),
+                               DemoRecord(records::ProdGrp, {{"GROUPNUM", "   2"},
+                                                             {"DESCRIPTN", "Mat Boards"},
+                                                             {"TRMARKUP", "30"},
+                                                             {"WSMARKUP", "80"},
+                                                             {"TRCOMM", "5"},
+                                                             {"WSCOMM", "3"}}),
+                               DemoRecord(records::ProdGrp, {{"GROUPNUM", "   3"},
+                                                             {"DESCRIPTN", "Glass"},
+                                                             {"TRMARKUP", "25"},
+                                                             {"WSMARKUP", "70"},
+                                                             {"TRCOMM", "4"},
+                                                             {"WSCOMM", "2"}}),
+                               DemoRecord(records::ProdGrp, {{"GROUPNUM", "   4"},
+                                                             {"DESCRIPTN", "Backing Boards"},
+                                                             {"TRMARKUP", "20"},
+                                                             {"WSMARKUP", "50"},
+                                                             {"TRCOMM", "4"},
+                                                             {"WSCOMM", "2"}}),
                            }});
 
     DemoTable products{&records::Product, {}};
     for (const auto& p : kProducts) {
-        std::string rec = Make(records::Product, {{"GROUP", Right(p.group, 4)},
-                                                  {"CODE", p.code},
-                                                  {"DESCRIPTIN", p.description},
-                                                  {"PRODTYPE", "0"},
-                                                  {"STOCKUNIT", p.unit},
-                                                  {"CURSTOCK", Right(p.stock)},
-                                                  {"ONORDER", Right(p.onOrder)},
-                                                  {"UNITCOST", Right(p.cost)},
-                                                  {"WSPRICE", Right(p.wholesale)},
-                                                  {"TRPRICE", Right(p.trade)},
-                                                  {"WASTEPCT", p.waste},
-                                                  {"WIDTHMM", p.width},
-                                                  {"INVENTORY", "Y"},
-                                                  {"PRICELIST", "Y"},
-                                                  {"U_NEXTYEAR", std::string("00") + p.pickFace},
-                                                  {"COSTTYPE", "0"}});
+        std::string rec = DemoRecord(records::Product, {{"GROUP", Right(p.group, 4)},
+                                                        {"CODE", p.code},
+                                                        {"DESCRIPTIN", p.description},
+                                                        {"PRODTYPE", "0"},
+                                                        {"STOCKUNIT", p.unit},
+                                                        {"CURSTOCK", Right(p.stock)},
+                                                        {"ONORDER", Right(p.onOrder)},
+                                                        {"UNITCOST", Right(p.cost)},
+                                                        {"WSPRICE", Right(p.wholesale)},
+                                                        {"TRPRICE", Right(p.trade)},
+                                                        {"WASTEPCT", p.waste},
+                                                        {"WIDTHMM", p.width},
+                                                        {"INVENTORY", "Y"},
+                                                        {"PRICELIST", "Y"},
+                                                        {"U_NEXTYEAR", std::string("00") + p.pickFace},
+                                                        {"COSTTYPE", "0"}});
         products.rows.push_back(rec);
     }
     data.tables.push_back(std::move(products));
@@ -99,61 +102,88 @@ DemoData ProductDemoData() {
     data.tables.push_back(
         {&records::Prodmore,
          {
-             Make(records::Prodmore, {{"CODE", "MLD-OAK20"}, {"QBACKORD", Right("6.00")},
-                                      {"PENDING", Right("0.00")}, {"MOULDDEPTH", Right("18", 5)},
-                                      {"RRP_FACTOR", "2.2"}, {"SUPPPROD", "OK20-NAT"}}),
-             Make(records::Prodmore, {{"CODE", "MLD-BLK35"}, {"QAWAITORD", Right("4.50")},
-                                      {"SALEWS", Right("10.95")}, {"SALETR", Right("13.50")},
-                                      {"PENDING", Right("30.00")}, {"MOULDDEPTH", Right("25", 5)},
-                                      {"RRP_FACTOR", "2.0"}}),
-             Make(records::Prodmore, {{"CODE", "MAT-WHT"}, {"BARCODE", "9312345000017"},
-                                      {"ONPROFORMA", Right("2.00")}, {"RRP_FACTOR", "1.8"}}),
-             Make(records::Prodmore, {{"CODE", "MAT-BLK"}, {"BARCODE", "9312345000024"}}),
-             Make(records::Prodmore, {{"CODE", "GLS-2MM"}, {"CARTONLEN", "125"}, {"CARTONWID", "95"},
-                                      {"CARTONDEP", "20"}, {"CARTONVOL", Right("0.2375")}, {"CARTONWT", "38"},
-                                      {"GLASSDIM", "1200x900"}}),
-             Make(records::Prodmore, {{"CODE", "GLS-UV"}, {"QUNPAIDPRO", Right("1.00")}, {"RRP_FACTOR", "1.6"}}),
-             Make(records::Prodmore, {{"CODE", "BCK-MDF3"}, {"ITEMWEIGHT", "2.1"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "MLD-OAK20"},
+                                            {"QBACKORD", Right("6.00")},
+                                            {"PENDING", Right("0.00")},
+                                            {"MOULDDEPTH", Right("18", 5)},
+                                            {"RRP_FACTOR", "2.2"},
+                                            {"SUPPPROD", "OK20-NAT"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "MLD-BLK35"},
+                                            {"QAWAITORD", Right("4.50")},
+                                            {"SALEWS", Right("10.95")},
+                                            {"SALETR", Right("13.50")},
+                                            {"PENDING", Right("30.00")},
+                                            {"MOULDDEPTH", Right("25", 5)},
+                                            {"RRP_FACTOR", "2.0"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "MAT-WHT"},
+                                            {"BARCODE", "9312345000017"},
+                                            {"ONPROFORMA", Right("2.00")},
+                                            {"RRP_FACTOR", "1.8"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "MAT-BLK"}, {"BARCODE", "9312345000024"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "GLS-2MM"},
+                                            {"CARTONLEN", "125"},
+                                            {"CARTONWID", "95"},
+                                            {"CARTONDEP", "20"},
+                                            {"CARTONVOL", Right("0.2375")},
+                                            {"CARTONWT", "38"},
+                                            {"GLASSDIM", "1200x900"}}),
+             DemoRecord(records::Prodmore,
+                        {{"CODE", "GLS-UV"}, {"QUNPAIDPRO", Right("1.00")}, {"RRP_FACTOR", "1.6"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "BCK-MDF3"}, {"ITEMWEIGHT", "2.1"}}),
          }});
 
     // Studio and customer descriptions of a few products, for the product list's columns.
     data.tables.push_back(
         {&records::Product3,
          {
-             Make(records::Product3, {{"CODE", "MLD-OAK20"},
-                                      {"STUDIODESC", "Oak 20mm natural, flat profile, takes stain"},
-                                      {"CUSTDESC", "Natural oak frame, 20mm flat"}}),
-             Make(records::Product3, {{"CODE", "MLD-GLD45"},
-                                      {"STUDIODESC", "Antique gold 45mm, swept edge, handle with gloves"},
-                                      {"CUSTDESC", "Antique gold frame, 45mm"}}),
-             Make(records::Product3, {{"CODE", "GLS-UV"},
-                                      {"STUDIODESC", "UV glass 2mm, coated side towards the art"},
-                                      {"CUSTDESC", "Conservation glass with UV protection"}}),
+             DemoRecord(records::Product3, {{"CODE", "MLD-OAK20"},
+                                            {"STUDIODESC", "Oak 20mm natural, flat profile, takes stain"},
+                                            {"CUSTDESC", "Natural oak frame, 20mm flat"}}),
+             DemoRecord(records::Product3,
+                        {{"CODE", "MLD-GLD45"},
+                         {"STUDIODESC", "Antique gold 45mm, swept edge, handle with gloves"},
+                         {"CUSTDESC", "Antique gold frame, 45mm"}}),
+             DemoRecord(records::Product3, {{"CODE", "GLS-UV"},
+                                            {"STUDIODESC", "UV glass 2mm, coated side towards the art"},
+                                            {"CUSTDESC", "Conservation glass with UV protection"}}),
          }});
-    data.tables.push_back(
-        {&records::StockChg,
-         {
-             Make(records::StockChg, {{"CODE", "MLD-OAK20"}, {"DATE", "20250303"}, {"OLDSTOCK", Right("112.00")},
-                                      {"NEWSTOCK", Right("118.00")}, {"USERID", "AD"}, {"SEQ", " 1"}}),
-             Make(records::StockChg, {{"CODE", "MLD-OAK20"}, {"DATE", "20250303"}, {"OLDSTOCK", Right("118.00")},
-                                      {"NEWSTOCK", Right("120.00")}, {"USERID", "AD"}, {"SEQ", " 2"}}),
-         }});
+    data.tables.push_back({&records::StockChg,
+                           {
+                               DemoRecord(records::StockChg, {{"CODE", "MLD-OAK20"},
+                                                              {"DATE", "20250303"},
+                                                              {"OLDSTOCK", Right("112.00")},
+                                                              {"NEWSTOCK", Right("118.00")},
+                                                              {"USERID", "AD"},
+                                                              {"SEQ", " 1"}}),
+                               DemoRecord(records::StockChg, {{"CODE", "MLD-OAK20"},
+                                                              {"DATE", "20250303"},
+                                                              {"OLDSTOCK", Right("118.00")},
+                                                              {"NEWSTOCK", Right("120.00")},
+                                                              {"USERID", "AD"},
+                                                              {"SEQ", " 2"}}),
+                           }});
     // One open order from supplier 000001 (the last order number the demo counters issued): the
     // stock on order of MLD-BLK35 and MAT-BLK.
-    data.tables.push_back({&records::Sorder,
-                           {Make(records::Sorder, {{"ORDERNUM", "00003305"},
-                                                   {"SUPPCODE", "000001"},
-                                                   {"DATE", "20250301"},
-                                                   {"DUEDATE", "20250321"},
-                                                   {"DELIVINFO", "Deliver to the rear loading dock before 10 am"}})}});
     data.tables.push_back(
-        {&records::SordProd,
-         {
-             Make(records::SordProd, {{"ORDNUM", "00003305"}, {"PRODCODE", "MLD-BLK35"}, {"QTY", Right("60.00")},
-                                      {"PRICE", Right("5.80")}, {"GSTEACH", Right("0.5800")}}),
-             Make(records::SordProd, {{"ORDNUM", "00003305"}, {"PRODCODE", "MAT-BLK"}, {"QTY", Right("20.00")},
-                                      {"PRICE", Right("8.10")}, {"GSTEACH", Right("0.8100")}}),
-         }});
+        {&records::Sorder,
+         {DemoRecord(records::Sorder, {{"ORDERNUM", "00003305"},
+                                       {"SUPPCODE", "000001"},
+                                       {"DATE", "20250301"},
+                                       {"DUEDATE", "20250321"},
+                                       {"DELIVINFO", "Deliver to the rear loading dock before 10 am"}})}});
+    data.tables.push_back({&records::SordProd,
+                           {
+                               DemoRecord(records::SordProd, {{"ORDNUM", "00003305"},
+                                                              {"PRODCODE", "MLD-BLK35"},
+                                                              {"QTY", Right("60.00")},
+                                                              {"PRICE", Right("5.80")},
+                                                              {"GSTEACH", Right("0.5800")}}),
+                               DemoRecord(records::SordProd, {{"ORDNUM", "00003305"},
+                                                              {"PRODCODE", "MAT-BLK"},
+                                                              {"QTY", Right("20.00")},
+                                                              {"PRICE", Right("8.10")},
+                                                              {"GSTEACH", Right("0.8100")}}),
+                           }});
     return data;
 }
 
