@@ -195,19 +195,7 @@ void Comments::Command3_Click() {
 
 void Comments::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (LookUpKey(KeyCode)) return;
-    switch (KeyCode) {
-    case ui::vbKeyF2:
-        KeyCode = 0;
-        Command1_Click();
-        break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
-    default:
-        break;
-    }
+    LineEntryKeyDown(KeyCode, *this, [this] { Command1_Click(); });
 }
 
 } // namespace sales

@@ -135,16 +135,7 @@ void FullDet::Form_Load() {
 
 void FullDet::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (LookUpKey(KeyCode)) return;
-    switch (KeyCode) {
-    case ui::vbKeyF2:
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
-    default:
-        break;
-    }
+    LineEntryKeyDown(KeyCode, *this, [this] { Unload(); });
 }
 
 } // namespace sales

@@ -4,6 +4,7 @@
 #include "core/screen_registry.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
+#include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 
 namespace sales {
@@ -34,6 +35,22 @@ bool LookUpKey(int& KeyCode) {
     else
         LookUpProduct();
     return true;
+}
+
+void LineEntryKeyDown(int& KeyCode, ui::Form& screen, const std::function<void()>& f2) {
+    if (LookUpKey(KeyCode)) return;
+    switch (KeyCode) {
+    case ui::vbKeyF2:
+        KeyCode = 0;
+        f2();
+        break;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        screen.Unload();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace sales

@@ -1,6 +1,11 @@
 #pragma once
 // The look-ups the line-entry screens offer on F3 and F4. Nothing is taken from either; the
 // product search leaves a pick in PickedText.
+#include <functional>
+
+namespace ui {
+class Form;
+}
 
 namespace sales {
 
@@ -15,5 +20,9 @@ void LookUpProduct();
 // F3 and F4 for a screen's Form_KeyDown: runs the look-up, swallows the key and returns true;
 // false for any other key.
 bool LookUpKey(int& KeyCode);
+
+// A line-entry screen's Form_KeyDown: the look-ups, F2 runs `f2` and Esc closes `screen`. Each
+// of these keys is swallowed.
+void LineEntryKeyDown(int& KeyCode, ui::Form& screen, const std::function<void()>& f2);
 
 } // namespace sales
