@@ -1,8 +1,6 @@
 #include "AvailJob.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/quote.h"
+#include "job_list_page.h"
 #include "task_state.h"
 
 namespace jobs {
@@ -72,24 +71,10 @@ AvailJob::AvailJob() : ui::Form("AvailJob") {
     Label1.SetCaption("Job Num   Date       Due Date");
     Command2.SetCaption("Unselect Job");
     Command1.SetCaption("E&xit");
-    for (ui::Control* fixed : std::initializer_list<ui::Control*>{&Label1, &List1}) {
-        fixed->SetFontName("Courier New");
-        fixed->SetFontSize(8.25);
-    }
-    if (auto* frame = qobject_cast<QFrame*>(Label1.widget())) frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    List1.widget()->setMinimumSize(300, 260);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(4);
-    page->addWidget(Label1.widget());
-    page->addWidget(List1.widget(), 1);
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = JobListPage(*this, Label1, List1, 300, 260);
     buttons->addWidget(Command2.widget());
     buttons->addStretch(1);
     buttons->addWidget(Command1.widget());
-    page->addSpacing(6);
-    page->addLayout(buttons);
 
     List1.On().Click = [this](int) {
         if (List1.ListIndex() >= 0) core::WorkRecord = List1.List(List1.ListIndex()).substr(0, 8);

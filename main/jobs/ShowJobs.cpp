@@ -1,8 +1,6 @@
 #include "ShowJobs.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/task.h"
+#include "job_list_page.h"
 
 namespace jobs {
 namespace {
@@ -30,23 +29,9 @@ ShowJobs::ShowJobs() : ui::Form("ShowJobs") {
     KeyPreview = true;
     Label1.SetCaption("Job Num   Date      Due Date    WkSheet#  ");
     Command1.SetCaption("E&xit");
-    for (ui::Control* fixed : std::initializer_list<ui::Control*>{&Label1, &List1}) {
-        fixed->SetFontName("Courier New");
-        fixed->SetFontSize(8.25);
-    }
-    if (auto* frame = qobject_cast<QFrame*>(Label1.widget())) frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    List1.widget()->setMinimumSize(440, 320);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(4);
-    page->addWidget(Label1.widget());
-    page->addWidget(List1.widget(), 1);
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = JobListPage(*this, Label1, List1, 440, 320);
     buttons->addStretch(1);
     buttons->addWidget(Command1.widget());
-    page->addSpacing(6);
-    page->addLayout(buttons);
 
     Command1.On().Click = [this](int) { Unload(); };
 }
