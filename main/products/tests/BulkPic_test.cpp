@@ -100,13 +100,7 @@ class BulkPicTest : public ProductsTest {
         return numbers;
     }
 
-    std::vector<std::string> ReportLines() const {
-        std::vector<std::string> lines;
-        const std::string text = folder.readFile("ADreport72.fil");
-        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-            lines.push_back(text.substr(at, end - at));
-        return lines;
-    }
+    std::vector<std::string> ReportLines() const { return folder.readLines("ADreport72.fil"); }
 
     ui::testing::UiDriver ui;
 };
