@@ -4,16 +4,22 @@
 #include "core/run_state.h"
 #include "platform/ui/dialogs.h"
 #include "report_files.h"
+#include "report_screen.h"
 #include "report_state.h"
 
 namespace core {
 
+std::vector<std::string> ListLines(const ui::ListBox& list) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(list.ListCount()));
+    for (int i = 0; i < list.ListCount(); ++i)
+        lines.push_back(list.List(i));
+    return lines;
+}
+
 bool PrintFoundList(std::string_view criteria, const std::vector<std::string>& lines) {
     ReportNumber = 87;
-    if (OpenReportFile(ReportNumber) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
-        return false;
-    }
+    if (!BeginReportFile(ReportNumber)) return false;
     ReportFontSize = 8;
     ReportWriter& out = ReportOutput();
     out.PrintLine(" 8123  269");

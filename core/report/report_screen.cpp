@@ -35,12 +35,6 @@ void DisplayReport(bool onScreen) {
     }
 }
 
-void MoveOnEnter(int& KeyAscii, ui::Control* next) {
-    if (KeyAscii != ui::vbKeyReturn || !next) return;
-    KeyAscii = 0;
-    next->SetFocus();
-}
-
 void RefuseCloseWhileBusy(int& Cancel) {
     if (Busy != 0) {
         Busy = -1;

@@ -1,7 +1,7 @@
 #pragma once
 // What the report screens share: "&Display Report" on the screen or the printer, the refusal to
 // close during a run, opening and ending a run's output, and check boxes kept as digits in
-// config2.dat; and Enter moving on from box to box.
+// config2.dat.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,10 +22,6 @@ QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui:
 // "&Display Report": nothing while a run is going on; otherwise the current user's report of
 // ReportNumber in the viewer or, with PrintRequested set, on the printer.
 void DisplayReport(bool onScreen);
-
-// Enter in a box: moves the focus to `next` and uses the key up. Another key, or no `next`,
-// leaves KeyAscii as it came.
-void MoveOnEnter(int& KeyAscii, ui::Control* next);
 
 // Form_QueryUnload: no closing while a run is going on (Busy becomes -1 to stop it).
 void RefuseCloseWhileBusy(int& Cancel);

@@ -276,7 +276,7 @@ void CustRep::Text1_KeyPress(int Index, int& KeyAscii) {
         next = &Text1(Index + 1);
     else if (Index == 10)
         next = &Command1;
-    core::MoveOnEnter(KeyAscii, next);
+    ui::MoveOnEnter(KeyAscii, next);
 }
 
 void CustRep::Text1_LostFocus(int Index) {

@@ -119,11 +119,7 @@ void CustSrch::Command2_Click() {
 }
 
 void CustSrch::Command3_Click() {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(List2.ListCount()));
-    for (int i = 0; i < List2.ListCount(); ++i)
-        lines.push_back(List2.List(i));
-    core::PrintFoundList(Text1(0).Text() + " / " + Text1(1).Text(), lines);
+    core::PrintFoundList(Text1(0).Text() + " / " + Text1(1).Text(), core::ListLines(List2));
 }
 
 void CustSrch::List2_Click() {
@@ -137,12 +133,7 @@ void CustSrch::Text1_GotFocus(int Index) {
 }
 
 void CustSrch::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) return;
-    KeyAscii = 0;
-    if (Index == 0)
-        Text1(1).SetFocus();
-    else
-        Command2.SetFocus();
+    ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command2);
 }
 
 } // namespace customers

@@ -8,11 +8,11 @@
 #include "core/report/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "main/products/group_search.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
-#include "records/prodgrp.h"
 #include "records/task.h"
 #include "task_search.h"
 #include "task_state.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr int kCustomerSlot = 1;
 constexpr int kCustomerCodeTag = 1;
 constexpr int kSearchKeyTag = 21;
-constexpr int kGroupSlot = 3;
 constexpr int kCustomerCaller = 11;
 
 void SelectTag(int slot, int tagSlot) {
@@ -32,26 +31,6 @@ void SelectTag(int slot, int tagSlot) {
 }
 
 } // namespace
-
-void FillGroupList(ui::ComboBox& groups, int selected) {
-    groups.Clear();
-    groups.AddItem("All Groups");
-    if (table::Data4* table = core::DataHandles[kGroupSlot]) {
-        for (int rc = table::d4top(table); rc == table::r4success; rc = table::d4skip(table, 1)) {
-            const std::string group = core::GetRecord(kGroupSlot);
-            groups.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " + records::ProdGrp.get(group, "DESCRIPTN"));
-        }
-    }
-    groups.SetListIndex(selected >= 0 && selected < groups.ListCount() ? selected : 0);
-}
-
-std::vector<std::string> ListLines(const ui::ListBox& list) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(list.ListCount()));
-    for (int i = 0; i < list.ListCount(); ++i)
-        lines.push_back(list.List(i));
-    return lines;
-}
 
 void TakePickedLines(const ui::ListBox& list, const std::vector<std::pair<int, int>>& parts) {
     PickedTaskCount = 0;
@@ -74,19 +53,13 @@ TaskSrch::TaskSrch() : ui::Form("TaskSrch") {
         Label1.Add(i).SetCaption(captions[i]);
     for (int i = 0; i <= 3; ++i)
         Text1.Add(i);
-    Text1(0).widget()->setFixedWidth(160);
-    Text1(1).widget()->setFixedWidth(160);
     Text1(2).SetMaxLength(10);
     Text1(2).widget()->setFixedWidth(110);
     Text1(3).SetMaxLength(8);
     Text1(3).widget()->setFixedWidth(90);
     Check1.Add(0).SetCaption("Not on Worksheet");
     Check1.Add(1).SetCaption("Not Invoiced");
-    Combo1.SetStyle(ui::ComboBox::DropDownList);
     Combo1.widget()->setMinimumWidth(260);
-    Command2.SetCaption("&Search");
-    Command3.SetCaption("&Print Found List");
-    Command1.SetCaption("Bac&k");
     for (ui::Control* fixed : std::initializer_list<ui::Control*>{&Label1(6), &List2, &List1}) {
         fixed->SetFontName("Courier New");
         fixed->SetFontSize(8.25);
@@ -104,16 +77,7 @@ TaskSrch::TaskSrch() : ui::Form("TaskSrch") {
     auto* page = new QGridLayout(this);
     page->setContentsMargins(12, 12, 12, 12);
     page->setVerticalSpacing(8);
-    auto* texts = new QHBoxLayout;
-    texts->addWidget(Label1(0).widget());
-    texts->addWidget(Text1(0).widget());
-    texts->addSpacing(8);
-    texts->addWidget(Label1(1).widget());
-    texts->addWidget(Text1(1).widget());
-    texts->addSpacing(16);
-    texts->addWidget(Label1(2).widget());
-    texts->addWidget(Combo1.widget(), 1);
-    page->addLayout(texts, 0, 0);
+    page->addLayout(products::GroupSearchRow(Label1, Text1, Combo1), 0, 0);
     auto* filters = new QHBoxLayout;
     filters->addWidget(Label1(3).widget());
     filters->addWidget(Text1(2).widget());
@@ -126,10 +90,7 @@ TaskSrch::TaskSrch() : ui::Form("TaskSrch") {
     options->addWidget(Check1(0).widget());
     options->addSpacing(16);
     options->addWidget(Check1(1).widget());
-    options->addStretch(1);
-    options->addWidget(Command2.widget());
-    options->addWidget(Command3.widget());
-    options->addWidget(Command1.widget());
+    products::AddSearchButtons(options, Command2, Command3, Command1);
     page->addLayout(options, 2, 0);
     page->addWidget(Label1(6).widget(), 3, 0);
     page->addWidget(List2.widget(), 4, 0);
@@ -155,7 +116,7 @@ void TaskSrch::Form_Resize() {
 }
 
 void TaskSrch::Form_Load() {
-    FillGroupList(Combo1, core::SearchGroupIndex);
+    products::FillGroupList(Combo1, core::SearchGroupIndex);
     core::NotesKey.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/report/found_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -40,12 +41,9 @@ class TaskSrch : public ui::Form {
     void LeaveCustomer();
 };
 
-// Shared by the two task searches: the group list ("All Groups", then every group of slot 3 in
-// group-number order) with entry `selected` chosen; the found list's lines; and PickedTasks from
-// the picked lines, top to bottom, each the characters `position`..+`length` of its line (at
-// most 250).
-void FillGroupList(ui::ComboBox& groups, int selected);
-std::vector<std::string> ListLines(const ui::ListBox& list);
+// Shared by the two task searches: the found list's lines; and PickedTasks from the picked lines,
+// top to bottom, each the characters `position`..+`length` of its line (at most 250).
+using core::ListLines;
 void TakePickedLines(const ui::ListBox& list, const std::vector<std::pair<int, int>>& parts);
 
 } // namespace jobs

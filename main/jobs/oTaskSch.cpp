@@ -6,6 +6,7 @@
 #include "TaskSrch.h"
 #include "core/formats.h"
 #include "core/report/found_list.h"
+#include "main/products/group_search.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "task_search.h"
@@ -21,15 +22,9 @@ oTaskSch::oTaskSch() : ui::Form("oTaskSch") {
         Label1.Add(i).SetCaption(captions[i]);
     for (int i = 0; i <= 2; ++i)
         Text1.Add(i);
-    Text1(0).widget()->setFixedWidth(160);
-    Text1(1).widget()->setFixedWidth(160);
     Text1(2).SetMaxLength(6);
     Text1(2).widget()->setFixedWidth(80);
-    Combo1.SetStyle(ui::ComboBox::DropDownList);
     Combo1.widget()->setMinimumWidth(260);
-    Command2.SetCaption("&Search");
-    Command3.SetCaption("&Print Found List");
-    Command1.SetCaption("Bac&k");
     for (ui::Control* fixed : std::initializer_list<ui::Control*>{&Label1(4), &List2}) {
         fixed->SetFontName("Courier New");
         fixed->SetFontSize(8.25);
@@ -42,23 +37,11 @@ oTaskSch::oTaskSch() : ui::Form("oTaskSch") {
     auto* page = new QGridLayout(this);
     page->setContentsMargins(12, 12, 12, 12);
     page->setVerticalSpacing(8);
-    auto* texts = new QHBoxLayout;
-    texts->addWidget(Label1(0).widget());
-    texts->addWidget(Text1(0).widget());
-    texts->addSpacing(8);
-    texts->addWidget(Label1(1).widget());
-    texts->addWidget(Text1(1).widget());
-    texts->addSpacing(16);
-    texts->addWidget(Label1(2).widget());
-    texts->addWidget(Combo1.widget(), 1);
-    page->addLayout(texts, 0, 0);
+    page->addLayout(products::GroupSearchRow(Label1, Text1, Combo1), 0, 0);
     auto* options = new QHBoxLayout;
     options->addWidget(Label1(3).widget());
     options->addWidget(Text1(2).widget());
-    options->addStretch(1);
-    options->addWidget(Command2.widget());
-    options->addWidget(Command3.widget());
-    options->addWidget(Command1.widget());
+    products::AddSearchButtons(options, Command2, Command3, Command1);
     page->addLayout(options, 1, 0);
     page->addWidget(Label1(4).widget(), 2, 0);
     page->addWidget(List2.widget(), 3, 0);
@@ -77,7 +60,7 @@ oTaskSch::oTaskSch() : ui::Form("oTaskSch") {
 }
 
 void oTaskSch::Form_Load() {
-    FillGroupList(Combo1, 0);
+    products::FillGroupList(Combo1, 0);
 }
 
 void oTaskSch::Form_Unload(int& Cancel) {
@@ -107,12 +90,7 @@ void oTaskSch::Text1_GotFocus(int Index) {
 }
 
 void oTaskSch::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) return;
-    KeyAscii = 0;
-    if (Index == 0)
-        Text1(1).SetFocus();
-    else
-        Command2.SetFocus();
+    ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command2);
 }
 
 } // namespace jobs

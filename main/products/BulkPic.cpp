@@ -317,7 +317,7 @@ void BulkPic::Text1_KeyPress(int Index, int& KeyAscii) {
         next = &Text1(1);
     else if (Index == 1)
         next = &Command4(0);
-    core::MoveOnEnter(KeyAscii, next);
+    ui::MoveOnEnter(KeyAscii, next);
 }
 
 void BulkPic::Text1_LostFocus(int Index) {

@@ -14,6 +14,7 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "main/products/product_fields.h"
+#include "main/products/product_groups.h"
 #include "main/products/product_selection.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
-#include "records/prodgrp.h"
 #include "records/product.h"
 
 namespace products {
@@ -232,13 +232,8 @@ void ProdList::Form_Load() {
         List1(0).AddItem(descriptor);
     List1(1).Clear();
     List1(1).AddItem("Any Group");
-    if (table::Data4* groups = DataHandles[kProdGrpSlot]) {
-        for (int rc = table::d4top(groups); rc == table::r4success; rc = table::d4skip(groups, 1)) {
-            const std::string group = core::GetRecord(kProdGrpSlot);
-            List1(1).AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " +
-                             records::ProdGrp.get(group, "DESCRIPTN"));
-        }
-    }
+    for (const std::string& line : GroupLines())
+        List1(1).AddItem(line);
     List1(1).SetSelected(0, true);
 }
 
@@ -312,7 +307,7 @@ void ProdList::Text1_KeyPress(int Index, int& KeyAscii) {
         next = &Text1(19);
     else if (Index == 19)
         next = &Command1;
-    core::MoveOnEnter(KeyAscii, next);
+    ui::MoveOnEnter(KeyAscii, next);
 }
 
 void ProdList::Text1_LostFocus(int Index) {

@@ -8,20 +8,18 @@
 #include "core/report/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "main/products/group_search.h"
 #include "main/products/product_slots.h"
 #include "main/products/stock_figures.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
-#include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 
 namespace products {
 namespace {
-
-constexpr int kEnter = 13;
 
 constexpr const char* kToolTip = "Will search only for  Prod Codes  matching  first text box";
 
@@ -39,26 +37,19 @@ std::string Mid(const std::string& record, int position, int length) {
 ProdSrch::ProdSrch() : ui::Form("ProdSrch") {
     SetCaption("Product  List  Search Screen");
 
-    auto& contains = Label1.Add(0);
-    contains.SetCaption("Contains");
-    auto& andLabel = Label1.Add(1);
-    andLabel.SetCaption("and");
-    auto& groupLabel = Label1.Add(2);
-    groupLabel.SetCaption("Group");
+    Label1.Add(0).SetCaption("Contains");
+    Label1.Add(1).SetCaption("and");
+    Label1.Add(2).SetCaption("Group");
     auto& headings = Label1.Add(3);
     headings.SetCaption("Grp  Code        Description                       WSPr Pt  Tr Pr Pt  Nett Stk  Pending ");
     auto& status = Label1.Add(4);
     for (int i = 0; i <= 1; ++i) {
-        Text1.Add(i).widget()->setFixedWidth(160);
+        Text1.Add(i);
         Check1.Add(i).SetToolTipText(kToolTip);
     }
     Check1(0).SetCaption("Search Product Code Only");
     Check1(1).SetCaption("Exclude discontinued products");
-    Combo1.SetStyle(ui::ComboBox::DropDownList);
     Combo1.widget()->setMinimumWidth(300);
-    Command2.SetCaption("&Search");
-    Command3.SetCaption("&Print Found List");
-    Command1.SetCaption("Bac&k");
     Command1.SetCancel(true);
     for (ui::Control* fixed : {static_cast<ui::Control*>(&headings), static_cast<ui::Control*>(&List2)}) {
         fixed->SetFontName("Courier New");
@@ -73,24 +64,12 @@ ProdSrch::ProdSrch() : ui::Form("ProdSrch") {
     top->setContentsMargins(12, 12, 12, 12);
     top->setHorizontalSpacing(8);
     top->setVerticalSpacing(8);
-    auto* texts = new QHBoxLayout;
-    texts->addWidget(contains.widget());
-    texts->addWidget(Text1(0).widget());
-    texts->addSpacing(8);
-    texts->addWidget(andLabel.widget());
-    texts->addWidget(Text1(1).widget());
-    texts->addSpacing(16);
-    texts->addWidget(groupLabel.widget());
-    texts->addWidget(Combo1.widget(), 1);
-    top->addLayout(texts, 0, 0);
+    top->addLayout(GroupSearchRow(Label1, Text1, Combo1), 0, 0);
     auto* options = new QHBoxLayout;
     options->addWidget(Check1(0).widget());
     options->addSpacing(16);
     options->addWidget(Check1(1).widget());
-    options->addStretch(1);
-    options->addWidget(Command2.widget());
-    options->addWidget(Command3.widget());
-    options->addWidget(Command1.widget());
+    AddSearchButtons(options, Command2, Command3, Command1);
     top->addLayout(options, 1, 0);
     top->addWidget(headings.widget(), 2, 0);
     top->addWidget(List2.widget(), 3, 0);
@@ -123,17 +102,7 @@ void ProdSrch::Form_Load() {
     codeTag_ = core::TagHandles[kCodeTagSlot];
     groupTag_ = core::TagHandles[kGroupTagSlot];
 
-    Combo1.Clear();
-    Combo1.AddItem("All Groups");
-    if (table::Data4* groups = core::DataHandles[kProdGrpSlot]) {
-        for (int rc = table::d4top(groups); rc == table::r4success; rc = table::d4skip(groups, 1)) {
-            const std::string group = core::GetRecord(kProdGrpSlot);
-            Combo1.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " + records::ProdGrp.get(group, "DESCRIPTN"));
-        }
-    }
-    Combo1.SetListIndex(core::SearchGroupIndex >= 0 && core::SearchGroupIndex < Combo1.ListCount()
-                            ? core::SearchGroupIndex
-                            : 0);
+    FillGroupList(Combo1, core::SearchGroupIndex);
 }
 
 void ProdSrch::Form_Unload(int& Cancel) {
@@ -208,10 +177,7 @@ void ProdSrch::AddEntry(const std::string& product) {
 }
 
 void ProdSrch::Command3_Click() {
-    std::vector<std::string> lines;
-    for (int i = 0; i < List2.ListCount(); ++i)
-        lines.push_back(List2.List(i));
-    if (core::PrintFoundList(Text1(0).Text() + "/" + Text1(1).Text(), lines)) Unload();
+    if (core::PrintFoundList(Text1(0).Text() + "/" + Text1(1).Text(), core::ListLines(List2))) Unload();
 }
 
 void ProdSrch::List2_Click() {
@@ -226,13 +192,7 @@ void ProdSrch::Text1_GotFocus(int Index) {
 }
 
 void ProdSrch::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    if (Index == 0) {
-        Text1(1).SetFocus();
-    } else {
-        Command2.SetFocus();
-    }
+    ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command2);
 }
 
 } // namespace products

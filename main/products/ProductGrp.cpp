@@ -171,11 +171,8 @@ void ProductGrp::FillGroupList() {
     fillingList_ = true;
     Combo1.Clear();
     Combo1.AddItem("New Group");
-    table::Data4* groups = core::DataHandles[kProdGrpSlot];
-    for (int rc = table::d4top(groups); rc == table::r4success; rc = table::d4skip(groups, 1)) {
-        const std::string group = core::GetRecord(kProdGrpSlot);
-        Combo1.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " + records::ProdGrp.get(group, "DESCRIPTN"));
-    }
+    for (const std::string& line : GroupLines())
+        Combo1.AddItem(line);
     Combo1.SetListIndex(0);
     fillingList_ = false;
 }

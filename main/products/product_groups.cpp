@@ -36,6 +36,16 @@ void ReleaseUpdates() {
 
 } // namespace
 
+std::vector<std::string> GroupLines() {
+    std::vector<std::string> lines;
+    table::Data4* groups = core::DataHandles[kProdGrpSlot];
+    for (int rc = table::d4top(groups); rc == table::r4success; rc = table::d4skip(groups, 1)) {
+        const std::string group = core::GetRecord(kProdGrpSlot);
+        lines.push_back(records::ProdGrp.get(group, "GROUPNUM") + " " + records::ProdGrp.get(group, "DESCRIPTN"));
+    }
+    return lines;
+}
+
 std::string GroupSaveFault(std::string_view number, std::string_view description) {
     std::string message;
     if (core::UserLevel > 2) message = kNoAccess;

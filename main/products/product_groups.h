@@ -6,8 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace products {
+
+// "GROUPNUM DESCRIPTN" of every group of slot 3, in the order of its selected tag: the lines of
+// the group lists.
+std::vector<std::string> GroupLines();
 
 // The message of the last failing check of a save, or "" when the group may be saved.
 std::string GroupSaveFault(std::string_view number, std::string_view description);

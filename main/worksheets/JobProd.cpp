@@ -190,7 +190,7 @@ void JobProd::Text1_GotFocus(int Index) {
 }
 
 void JobProd::Text1_KeyPress(int Index, int& KeyAscii) {
-    core::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command1);
+    ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command1);
 }
 
 void JobProd::Text1_LostFocus(int Index) {

@@ -278,7 +278,7 @@ void JobReport::Text1_GotFocus(int Index) {
 }
 
 void JobReport::Text1_KeyPress(int Index, int& KeyAscii) {
-    core::MoveOnEnter(KeyAscii, Index <= 2 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
+    ui::MoveOnEnter(KeyAscii, Index <= 2 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
 }
 
 void JobReport::Text1_LostFocus(int Index) {

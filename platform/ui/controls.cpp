@@ -184,6 +184,12 @@ void Control::SetToolTipText(std::string_view text) { widget_->setToolTip(FromAn
 bool Control::TabStop() const { return widget_->focusPolicy() == Qt::StrongFocus; }
 void Control::SetTabStop(bool tabStop) { widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 
+void MoveOnEnter(int& KeyAscii, Control* next) {
+    if (KeyAscii != vbKeyReturn || !next) return;
+    KeyAscii = 0;
+    next->SetFocus();
+}
+
 void Control::Move(int left, int top, int width, int height) {
     QRect r = widget_->geometry();
     r.moveTo(ToPixels(left), ToPixels(top));

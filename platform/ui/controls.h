@@ -102,6 +102,10 @@ private:
     std::shared_ptr<Events> events_;
 };
 
+// Enter in a box: moves the focus to `next` and uses the key up. Another key, or no `next`,
+// leaves KeyAscii as it came.
+void MoveOnEnter(int& KeyAscii, Control* next);
+
 class TextBox : public Control {
 public:
     // `multiLine` boxes hold several lines (a CR LF pair in Text is a line break).
