@@ -188,12 +188,7 @@ TEST_F(Preview, AServiceLineTakesTradeRoundedGstOnTradeDocuments) {
 
 TEST_F(Preview, TheTypeItemOfQuotesAndInvoices) {
     MakeTables();
-    struct Case {
-        int documentKind;
-        const char* trade;
-        const char* kind;
-        const char* expected;
-    } cases[] = {
+    const TypeItemCase cases[] = {
         {1, "1", "0", "Type: Back Order"},
         {1, "0", "3", "Type: Back Order"},
         {1, "0", " ", "Type: Back Order"},
@@ -203,12 +198,9 @@ TEST_F(Preview, TheTypeItemOfQuotesAndInvoices) {
         {0, "1", "2", "Type: Trade Proforma"},
         {0, "0", "1", "Type: W'sale Consignment"},
     };
-    for (const Case& c : cases) {
+    for (const TypeItemCase& c : cases) {
         SCOPED_TRACE(c.expected);
-        core::DocumentKind = c.documentKind;
-        std::string record = documents[0];
-        records::Invoice.set(record, "TRADE", c.trade);
-        records::Invoice.set(record, "INVTYPE2", c.kind);
+        std::string record = TypeItemDocument(c);
         records::Invoice.set(record, "CONNOTE", "CN445");
         sales::InvCanvas f;
         Open(f, record);

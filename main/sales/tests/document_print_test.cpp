@@ -267,12 +267,7 @@ TEST_F(DocumentPrint, HeadingItemsFollowTheLayoutSettings) {
 }
 
 TEST_F(DocumentPrint, TheTypeItemNamesPriceLevelAndKind) {
-    struct Case {
-        int documentKind;
-        const char* trade;
-        const char* kind;
-        const char* expected;
-    } cases[] = {
+    const TypeItemCase cases[] = {
         {0, "1", "0", "Type: Trade "},
         {0, "0", "1", "Type: W'sale Consignment"},
         {0, "1", "2", "Type: Trade  Proforma"},
@@ -285,14 +280,10 @@ TEST_F(DocumentPrint, TheTypeItemNamesPriceLevelAndKind) {
         {1, "0", "4", "Type: Quote"},
     };
     MakeTables();
-    for (const Case& c : cases) {
+    for (const TypeItemCase& c : cases) {
         SCOPED_TRACE(c.expected);
         device->clear();
-        std::string record = documents[0];
-        records::Invoice.set(record, "TRADE", c.trade);
-        records::Invoice.set(record, "INVTYPE2", c.kind);
-        core::DocumentKind = c.documentKind;
-        ASSERT_TRUE(PrintStored(record));
+        ASSERT_TRUE(PrintStored(TypeItemDocument(c)));
         EXPECT_TRUE(Find(PrintedPages()[0], c.expected)) << c.expected;
     }
 }

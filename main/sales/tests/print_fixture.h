@@ -289,6 +289,21 @@ class PrintTest : public SalesTest {
         documents = {Quote()};
         core::DocumentKind = 1;
     }
+    // A case of the "Type: " item: the document kind, TRADE and INVTYPE2, and the item shown.
+    struct TypeItemCase {
+        int documentKind;
+        const char* trade;
+        const char* kind;
+        const char* expected;
+    };
+    // The stored document with the case's TRADE and INVTYPE2; DocumentKind becomes the case's.
+    std::string TypeItemDocument(const TypeItemCase& c) const {
+        core::DocumentKind = c.documentKind;
+        std::string record = documents[0];
+        records::Invoice.set(record, "TRADE", c.trade);
+        records::Invoice.set(record, "INVTYPE2", c.kind);
+        return record;
+    }
     // What a caller does before printing or previewing `record`.
     void Prepare(const std::string& record) {
         sales::StoredInvoiceTotals(record);
