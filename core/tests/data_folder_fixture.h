@@ -13,6 +13,17 @@
 
 namespace core_tests {
 
+// User "ab" signed in at level 1 on 14-12-2026, the clock held there, with the months from January
+// 2026 to December 2026 open.
+inline void SignInOnTestDay() {
+    core::UserId = "ab";
+    core::UserLevel = 1;
+    core::Today = "20261214";
+    core::SetClockForTesting("20261214");
+    core::TodayMonthIndex = 2026 * 12 + 12;
+    core::FirstOpenMonth = 2026 * 12 + 1;
+}
+
 class DataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {

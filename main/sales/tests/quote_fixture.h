@@ -95,12 +95,7 @@ class QuoteTest : public sales_tests::SalesTest {
   protected:
     void SetUp() override {
         SalesTest::SetUp();
-        core::UserId = "ab";
-        core::UserLevel = 1;
-        core::Today = "20261214";
-        core::SetClockForTesting("20261214");
-        core::TodayMonthIndex = 2026 * 12 + 12;
-        core::FirstOpenMonth = 2026 * 12 + 1;
+        core_tests::SignInOnTestDay();
         core::DocumentKind = 1;
         core::OpenDataFile("number.dat", 3, 4);
         core::WriteFileLong(3, 8, 42);

@@ -147,12 +147,7 @@ class WorksheetTest : public core_tests::DataFolderTest {
   protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        core::UserId = "ab";
-        core::UserLevel = 1;
-        core::Today = "20261214";
-        core::SetClockForTesting("20261214");
-        core::TodayMonthIndex = 2026 * 12 + 12;
-        core::FirstOpenMonth = 2026 * 12 + 1;
+        core_tests::SignInOnTestDay();
         core::ReportNumber = 0;
         core::Busy = 0;
         WriteCounter(3, 1210);
