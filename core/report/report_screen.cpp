@@ -1,5 +1,6 @@
 #include "report_screen.h"
 
+#include <QBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/formats.h"
@@ -22,6 +23,15 @@ QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui:
     }
     inFrame->addStretch(1);
     return frame.widget();
+}
+
+void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandButton& display,
+                      ui::CommandButton& exit, Qt::Alignment alignment) {
+    produce.SetCaption("&Produce Report");
+    display.SetCaption("&Display Report");
+    exit.SetCaption("E&xit");
+    for (ui::CommandButton* button : {&produce, &display, &exit})
+        box->addWidget(button->widget(), 0, alignment);
 }
 
 void DisplayReport(bool onScreen) {

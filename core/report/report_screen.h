@@ -1,15 +1,18 @@
 #pragma once
-// What the report screens share: "&Display Report" on the screen or the printer, the refusal to
-// close during a run, opening and ending a run's output, and check boxes kept as digits in
-// config2.dat.
+// What the report screens share: their buttons and option groups, "&Display Report" on the
+// screen or the printer, the refusal to close during a run, opening and ending a run's output,
+// and check boxes kept as digits in config2.dat.
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include <QtCore/qnamespace.h>
+
 #include "column_report.h"
 #include "platform/ui/controls.h"
 
+class QBoxLayout;
 class QWidget;
 
 namespace core {
@@ -18,6 +21,10 @@ namespace core {
 // indices of `options`; the frame's widget, for the screen's layout.
 QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui::OptionButton>& options,
                      std::initializer_list<std::pair<int, const char*>> items);
+
+// "&Produce Report", "&Display Report" and "E&xit", added to `box` in that order.
+void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandButton& display,
+                      ui::CommandButton& exit, Qt::Alignment alignment = {});
 
 // "&Display Report": nothing while a run is going on; otherwise the current user's report of
 // ReportNumber in the viewer or, with PrintRequested set, on the printer.

@@ -191,11 +191,7 @@ CustRep::CustRep() : ui::Form("CustRep") {
     run->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    Command1.SetCaption("&Produce Report");
-    Command2.SetCaption("&Display Report");
-    Command3.SetCaption("E&xit");
-    for (auto* b : {&Command1, &Command2, &Command3})
-        buttons->addWidget(b->widget());
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
     run->addLayout(buttons);
     bottom->addLayout(run, 1);
     top->addLayout(bottom, 2, 0, 1, 3);

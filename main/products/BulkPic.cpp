@@ -128,11 +128,7 @@ BulkPic::BulkPic() : ui::Form("BulkPic") {
     output->addWidget(Option1(1).widget());
     foot->addWidget(Frame1.widget());
     foot->addStretch(1);
-    Command1.SetCaption("&Produce Report");
-    Command2.SetCaption("&Display Report");
-    Command3.SetCaption("E&xit");
-    for (auto* b : {&Command1, &Command2, &Command3})
-        foot->addWidget(b->widget(), 0, Qt::AlignBottom);
+    core::AddReportButtons(foot, Command1, Command2, Command3, Qt::AlignBottom);
     top->addLayout(foot, 1, 0, 1, 2);
 
     auto* working = new QHBoxLayout;

@@ -178,11 +178,7 @@ ProdList::ProdList() : ui::Form("ProdList") {
     progress.SetVisible(false);
     buttons->addWidget(progress.widget(), 1);
     buttons->addStretch(1);
-    Command1.SetCaption("&Produce Report");
-    Command2.SetCaption("&Display Report");
-    Command3.SetCaption("E&xit");
-    for (auto* b : {&Command1, &Command2, &Command3})
-        buttons->addWidget(b->widget());
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
     top->addLayout(buttons, 2, 0, 1, 3);
     top->setRowStretch(0, 1);
 

@@ -84,12 +84,7 @@ JobProd::JobProd() : ui::Form("JobProd") {
     bottom->addWidget(Frame1.widget());
     bottom->addStretch(1);
     auto* buttons = new QVBoxLayout;
-    Command1.SetCaption("&Produce Report");
-    Command2.SetCaption("&Display Report");
-    Command3.SetCaption("E&xit");
-    buttons->addWidget(Command1.widget());
-    buttons->addWidget(Command2.widget());
-    buttons->addWidget(Command3.widget());
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
     bottom->addLayout(buttons);
 
     Command1.On().Click = [this](int) { Command1_Click(); };

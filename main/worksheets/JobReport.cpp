@@ -126,12 +126,7 @@ JobReport::JobReport() : ui::Form("JobReport") {
     bottom->addWidget(Frame1.widget());
     bottom->addStretch(1);
     auto* buttons = new QVBoxLayout;
-    Command1.SetCaption("&Produce Report");
-    Command2.SetCaption("&Display Report");
-    Command3.SetCaption("E&xit");
-    buttons->addWidget(Command1.widget());
-    buttons->addWidget(Command2.widget());
-    buttons->addWidget(Command3.widget());
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
     bottom->addLayout(buttons);
 
     // The pick list floats over the form under the customer box.
