@@ -107,7 +107,9 @@ Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces) {
         Label1.Add(i);
     AddListPictures(Image1);
 
-    const auto [page, top, header] = NewPage("Leave blank for new Invoice");
+    const EditorPage editorPage = NewPage("Leave blank for new Invoice");
+    QVBoxLayout* page = editorPage.page;
+    QGridLayout* header = editorPage.header;
     int row = 1;
     header->addWidget(NewCaption("Next Invoice Number"), row, 0);
     header->addWidget(Label1(3).widget(), row, 1);
@@ -130,7 +132,6 @@ Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces) {
     const int charWidth = SizeHeaderBoxes();
     Text1(7).widget()->setFixedWidth(charWidth * 5 + 12);
     Combo1(1).widget()->setMinimumWidth(charWidth * 60);
-    top->addLayout(header, 3);
 
     QGridLayout* customer = NewCustomerPanel(33, 32, row);
     auto* tickRow = new QGridLayout;
@@ -142,19 +143,13 @@ Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces) {
     Label1(18).widget()->setMinimumWidth(130);
     customer->addWidget(Label1(18).widget(), row, 0);
     customer->addWidget(Label1(34).widget(), row++, 1, 1, 2);
-    customer->setRowStretch(row, 1);
-    customer->setColumnStretch(2, 1);
-    top->addLayout(customer, 2);
-    page->addLayout(top);
+    EndTopRow(editorPage, customer, row);
 
-    Command1.SetCaption("&Products");
-    Command2.SetCaption("&Services");
-    Command3.SetCaption("&Job ");
     Label1(27).SetToolTipText("Before Discount");
     Label1(28).SetToolTipText("Before Discount");
     Label1(29).SetToolTipText("After  Job  Discount");
     // The three lists, each under its button and totals.
-    AddLineListsTo(page, Image1, {&Label1(11), &Label1(27)});
+    AddLineListsTo(page, Image1, "&Job ", {&Label1(11), &Label1(27)});
 
     QHBoxLayout* buttons = NewButtonRow(Command7);
     Command6.SetCaption("Show Detail");
@@ -494,12 +489,7 @@ void Invoice::LeaveNumber() {
 }
 
 void Invoice::CustomerLookup() {
-    std::string text = Text1(1).Text();
-    if (text.substr(0, 5) != "*CASH") {
-        text = core::UpperCase(core::PadRight(text, 10));
-        SetBoxText(1, text);
-    }
-    SelectTag(kCustomer, kCustomerSearchKeyTag);
+    const std::string text = CustomerBoxKey();
     const bool found = core::FindRecord(text, kCustomer) == 0;
     core::MasterRecord = core::RecordBuffer;
     if (!found) {
@@ -514,25 +504,18 @@ void Invoice::CustomerLookup() {
         Label1(23).SetCaption("PostC " + core::Trim(field("ADDR4")) + " Ph: " + field("PHONE1") + " Fax " +
                               field("FAX"));
         if (core::DocumentState == 0) {
-            if (core::FindRecord(field("CODE"), kCdeliv) == 0)
-                Combo1(2).SetText(records::Cdeliv.get(core::RecordBuffer, "DESCRIPTN"));
+            TakeCustomerDelivery(field("CODE"));
             SetBoxText(7, core::Trim(field("REPCOMM")));
         }
     }
-    List2.SetVisible(false);
-    SelectTag(kCustomer, kCustomer);
-    core::PickListState = 0;
+    EndCustomerLookup();
     Command6.SetEnabled(true);
 }
 
 void Invoice::LeaveOrderNumber() {
     const std::string order = core::Trim(Text1(3).Text());
     if (Text1(0).Text() != "00000000" || order.empty()) return;
-    const std::string& c = core::MasterRecord;
-    std::string account = RecordPart(c, 2, 6);
-    const std::string headOffice = records::Customer.get(c, "HEADOFFICE");
-    if (core::NumericValue(headOffice) > 0) account = headOffice;
-    const std::string key = account + core::PadRight(TrimLeft(Text1(3).Text()), 13);
+    const std::string key = OrderKey();
     const std::string closing =
         " for this customer already exists with this Order Number!! Order Number will be cleared. ";
     SelectTag(kInvoice, kInvoiceOrderTag);
@@ -646,12 +629,7 @@ void Invoice::InvThere() {
     Check1(5).SetValue(ui::vbUnchecked);
     if (RecordPart(inv, records::kInvoiceIdOrderPosition, 1) == "1") Check1(5).SetValue(ui::vbChecked);
 
-    for (const auto& [flag, combo] : {std::pair{"0", 2}, std::pair{"1", 1}}) {
-        if (core::FindRecord(number + flag, kInvdeliv) == 0)
-            Combo1(combo).SetText(records::Invdeliv.get(core::RecordBuffer, "DESCRIPTN"));
-        else
-            Combo1(combo).SetText("");
-    }
+    ShowStoredTexts(records::Invdeliv, number);
 
     table::Data4* products = Slot(kInvprod);
     size_t i = 0;

@@ -93,7 +93,9 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
     Label1(25).SetToolTipText("If none ticked then BACKORDER");
     Label1(33).SetCaption("Current Stock Job");
 
-    const auto [page, top, header] = NewPage("Leave blank for new Quote");
+    const EditorPage editorPage = NewPage("Leave blank for new Quote");
+    QVBoxLayout* page = editorPage.page;
+    QGridLayout* header = editorPage.header;
     int row = 1;
     header->addWidget(NewCaption("Next Quote Number"), row, 0);
     header->addWidget(Label1(3).widget(), row++, 1);
@@ -116,7 +118,6 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
     header->addLayout(delivery, row++, 1, 1, 5);
     header->setColumnStretch(5, 1);
     Combo1(1).widget()->setMinimumWidth(SizeHeaderBoxes() * 56);
-    top->addLayout(header, 3);
 
     QGridLayout* customer = NewCustomerPanel(30, 31, row);
     auto* kinds = new QGridLayout;
@@ -137,16 +138,10 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
     stock->addStretch(1);
     customer->addLayout(stock, row++, 0, 1, 3);
     customer->addWidget(Label1(32).widget(), row++, 0, 1, 3);
-    customer->setRowStretch(row, 1);
-    customer->setColumnStretch(2, 1);
-    top->addLayout(customer, 2);
-    page->addLayout(top);
+    EndTopRow(editorPage, customer, row);
 
     // The three lists, each under its button and total.
-    Command1.SetCaption("&Products");
-    Command2.SetCaption("&Services");
-    Command3.SetCaption("&Job");
-    AddLineListsTo(page, Image1, {&Label1(27)});
+    AddLineListsTo(page, Image1, "&Job", {&Label1(27)});
 
     Command4.SetCaption("Sa&ve");
     Command5.SetCaption("E&xit");
@@ -570,13 +565,7 @@ void QuoteF::LeaveNumber() {
 }
 
 void QuoteF::CustomerLookup() {
-    core::PickListState = 3;
-    std::string text = Text1(1).Text();
-    if (text.substr(0, 5) != "*CASH") {
-        text = core::UpperCase(core::PadRight(text, 10));
-        Text1(1).SetText(text);
-    }
-    SelectTag(kCustomer, kCustomerSearchKeyTag);
+    const std::string text = CustomerBoxKey();
     core::PickListState = 0;
     bool found = core::FindRecord(text, kCustomer) == 0;
     if (found && records::Customer.get(core::RecordBuffer, "INACTIVE") == "X") {
@@ -598,21 +587,14 @@ void QuoteF::CustomerLookup() {
         if (takesCustomerDefaults) SetBoxText(7, customers::CustomerEmail(c));
         ShowCustomerDetails(c, 31);
         Label1(23).SetCaption("Ph: " + field("PHONE1") + " " + field("PHONE2") + " Fax " + field("FAX"));
-        if (takesCustomerDefaults && core::FindRecord(field("CODE"), kCdeliv) == 0)
-            Combo1(2).SetText(records::Cdeliv.get(core::RecordBuffer, "DESCRIPTN"));
+        if (takesCustomerDefaults) TakeCustomerDelivery(field("CODE"));
     }
-    List2.SetVisible(false);
-    SelectTag(kCustomer, kCustomer);
-    core::PickListState = 0;
+    EndCustomerLookup();
 }
 
 void QuoteF::LeaveOrderNumber() {
     if (Text1(0).Text() != kNewQuote || core::Trim(Text1(3).Text()).empty()) return;
-    const std::string& c = core::MasterRecord;
-    std::string account = records::Customer.get(c, "CODE");
-    const std::string headOffice = records::Customer.get(c, "HEADOFFICE");
-    if (core::NumericValue(headOffice) > 0) account = headOffice;
-    const std::string key = account + core::PadRight(TrimLeft(Text1(3).Text()), 13);
+    const std::string key = OrderKey();
     std::string question;
     SelectTag(kQuote, kQuoteOrderTag);
     if (core::FindRecord(key, kQuote) == 0) {
@@ -694,11 +676,7 @@ void QuoteF::InvThere() {
     Check1(6).SetValue(RecordPart(quote, records::kInvoiceIdOrderPosition, 1) == "1" ? ui::vbChecked
                                                                               : ui::vbUnchecked);
 
-    for (const auto& [flag, combo] :
-         {std::pair{records::kDeliveryInstructionFlag, 2}, std::pair{records::kCommentFlag, 1}}) {
-        const bool found = core::FindRecord(number + flag, kQdeliv) == 0;
-        Combo1(combo).SetText(found ? records::Qdeliv.get(core::RecordBuffer, "DESCRIPTN") : "");
-    }
+    ShowStoredTexts(records::Qdeliv, number);
 
     size_t n = 0;
     table::Data4* lines = Slot(kQprod);

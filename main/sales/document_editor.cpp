@@ -26,6 +26,7 @@
 #include "platform/ui/vb.h"
 #include "quote_slots.h"
 #include "records/customer.h"
+#include "records/delivery_instructions.h"
 #include "records/invoice.h"
 #include "records/job.h"
 #include "records/layout.h"
@@ -41,10 +42,13 @@ constexpr int kCustomerSearchKeyTag = invoice_slots::kCustomerSearchKeyTag;
 constexpr int kProdGrp = invoice_slots::kProdGrp;
 constexpr int kDelivIns = invoice_slots::kDelivIns;
 constexpr int kJob = invoice_slots::kJob;
+constexpr int kCdeliv = invoice_slots::kCdeliv;
+constexpr int kDocumentTexts = invoice_slots::kInvdeliv;
 static_assert(kCustomer == quote_slots::kCustomer &&
               kCustomerSearchKeyTag == quote_slots::kCustomerSearchKeyTag &&
               kProdGrp == quote_slots::kProdGrp && kDelivIns == quote_slots::kDelivIns &&
-              kJob == quote_slots::kJob);
+              kJob == quote_slots::kJob && kCdeliv == quote_slots::kCdeliv &&
+              kDocumentTexts == quote_slots::kQdeliv);
 
 constexpr const char* kTaxCodes[] = {"1  Taxable Supply", "2  GST free Supply", "3  Export",
                                      "4  Input Taxed Supply"};
@@ -216,8 +220,19 @@ QGridLayout* DocumentEditor::NewCustomerPanel(int bucketHeading, int bucketAmoun
     return customer;
 }
 
+void DocumentEditor::EndTopRow(const EditorPage& page, QGridLayout* customer, int row) {
+    customer->setRowStretch(row, 1);
+    customer->setColumnStretch(2, 1);
+    page.top->addLayout(page.header, 3);
+    page.top->addLayout(customer, 2);
+    page.page->addLayout(page.top);
+}
+
 void DocumentEditor::AddLineListsTo(QVBoxLayout* page, ui::ControlArray<ui::Image>& pictures,
-                                    std::initializer_list<ui::Label*> productTotals) {
+                                    const char* jobCaption, std::initializer_list<ui::Label*> productTotals) {
+    Command1.SetCaption("&Products");
+    Command2.SetCaption("&Services");
+    Command3.SetCaption(jobCaption);
     auto listHead = [](ui::CommandButton& button, ui::Image& image,
                        std::initializer_list<ui::Label*> labels) {
         auto* head = new QHBoxLayout;
@@ -485,6 +500,35 @@ void DocumentEditor::ShowCustomerDetails(const std::string& c, int bucketAmounts
     Label1(26).SetCaption(field("TERMS"));
 }
 
+std::string DocumentEditor::CustomerBoxKey() {
+    std::string text = Text1(1).Text();
+    if (text.substr(0, 5) != "*CASH") {
+        text = core::UpperCase(core::PadRight(text, 10));
+        SetBoxText(1, text);
+    }
+    SelectTag(kCustomer, kCustomerSearchKeyTag);
+    return text;
+}
+
+void DocumentEditor::TakeCustomerDelivery(const std::string& customerCode) {
+    if (core::FindRecord(customerCode, kCdeliv) == 0)
+        Combo1(2).SetText(records::Cdeliv.get(core::RecordBuffer, "DESCRIPTN"));
+}
+
+void DocumentEditor::EndCustomerLookup() {
+    List2.SetVisible(false);
+    SelectTag(kCustomer, kCustomer);
+    core::PickListState = 0;
+}
+
+std::string DocumentEditor::OrderKey() const {
+    const std::string& c = core::MasterRecord;
+    std::string account = records::Customer.get(c, "CODE");
+    const std::string headOffice = records::Customer.get(c, "HEADOFFICE");
+    if (core::NumericValue(headOffice) > 0) account = headOffice;
+    return account + core::PadRight(TrimLeft(Text1(3).Text()), 13);
+}
+
 // --- lines -----------------------------------------------------------------------------------
 
 bool DocumentEditor::CustomerShown() const {
@@ -580,6 +624,14 @@ void DocumentEditor::ShowStoredHeader(const records::Layout& layout, const std::
     SetBoxText(5, core::Trim(field("REFERENCE")));
     SetBoxText(6, core::Trim(field("DISCOUNT")));
     Label2.SetCaption(core::Trim(field("DEPOSIT")));
+}
+
+void DocumentEditor::ShowStoredTexts(const records::Layout& texts, const std::string& number) {
+    for (const auto& [flag, combo] :
+         {std::pair{records::kDeliveryInstructionFlag, 2}, std::pair{records::kCommentFlag, 1}}) {
+        const bool found = core::FindRecord(number + flag, kDocumentTexts) == 0;
+        Combo1(combo).SetText(found ? texts.get(core::RecordBuffer, "DESCRIPTN") : "");
+    }
 }
 
 bool DocumentEditor::FindBoxCustomer() {

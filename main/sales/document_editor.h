@@ -120,8 +120,11 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     // The customer found: code and name, type, address, Label1(23), Label1(24), the ageing
     // heading and amounts (their label indices), terms. `row` is the next free row.
     QGridLayout* NewCustomerPanel(int bucketHeading, int bucketAmounts, int& row);
-    // The three lists, each under its picture, button and totals.
-    void AddLineListsTo(QVBoxLayout* page, ui::ControlArray<ui::Image>& pictures,
+    // Puts the header and the customer panel (`row` its first free row) side by side in the top
+    // row, and the top row on the page.
+    void EndTopRow(const EditorPage& page, QGridLayout* customer, int row);
+    // The three lists, each under its picture, button and totals; `jobCaption` is Command3's.
+    void AddLineListsTo(QVBoxLayout* page, ui::ControlArray<ui::Image>& pictures, const char* jobCaption,
                         std::initializer_list<ui::Label*> productTotals);
     // The deposit button and label, then the freight button and label.
     QHBoxLayout* NewButtonRow(ui::CommandButton& freight);
@@ -157,6 +160,16 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void PickTypeAhead(int Item);
     void ShowNoCustomer();
     void ShowCustomerDetails(const std::string& customer, int bucketAmounts);
+    // The customer box's key as the look-up seeks it (upper case and padded unless a cash sale),
+    // put back into the box, with the customer's search-key tag selected.
+    std::string CustomerBoxKey();
+    // The customer's own delivery instruction, if it has one.
+    void TakeCustomerDelivery(const std::string& customerCode);
+    // The end of a look-up: the type-ahead list hidden, the customer's own tag selected again.
+    void EndCustomerLookup();
+    // The key the order-number check seeks: the account (the head office's, if any) of the
+    // customer shown and the order number box.
+    std::string OrderKey() const;
 
     // A customer is shown: the cash customer, or a code above 0.
     bool CustomerShown() const;
@@ -182,6 +195,8 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
 
     // The stored document's date, order number, department, reference, discount and deposit.
     void ShowStoredHeader(const records::Layout& layout, const std::string& record);
+    // Its delivery instruction and comment from its texts table (`texts`).
+    void ShowStoredTexts(const records::Layout& texts, const std::string& number);
     // The deposit: the customer of the box, looked up by search key with that tag left selected.
     bool FindBoxCustomer();
     // Readies the receipts screen for a deposit: slot 3 is its own meanwhile.
