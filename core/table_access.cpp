@@ -77,6 +77,11 @@ bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
     return false;
 }
 
+void SelectTag(int slot, int tagSlot) {
+    LastResult = static_cast<std::int16_t>(
+        table::d4tagSelect(DataHandles[static_cast<size_t>(slot)], TagHandles[static_cast<size_t>(tagSlot)]));
+}
+
 void CloseAllTables() {
     SetLastResult(table::code4close(CodeBaseHandle));
     ++closedCount;

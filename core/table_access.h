@@ -18,6 +18,9 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
 // after a missing tag was reported as OpenTable reports it (the program has then ended).
 bool TakeTag(int slot, std::string_view tagName, int tagSlot);
 
+// Selects the tag of tag slot `tagSlot` for the table in `slot`; LastResult is the outcome.
+void SelectTag(int slot, int tagSlot);
+
 // Closes every open table (what a screen does when it unloads) and forgets the slots' handles, so
 // that none of them is used after its table was closed.
 void CloseAllTables();

@@ -40,6 +40,11 @@ bool Layout::hasField(std::string_view name) const {
     return std::any_of(fields_.begin(), fields_.end(), [&](const Field& f) { return SameName(f.name, name); });
 }
 
+std::string Mid(std::string_view record, int position, int length) {
+    const auto start = std::min(static_cast<size_t>(position - 1), record.size());
+    return std::string(record.substr(start, static_cast<size_t>(length)));
+}
+
 std::string Layout::get(std::string_view record, std::string_view name) const {
     const Field& f = field(name);
     size_t start = static_cast<size_t>(f.position - 1);

@@ -60,4 +60,7 @@ private:
     int width_;
 };
 
+// Characters `length` from the 1-based `position` of a record (fewer at its end).
+std::string Mid(std::string_view record, int position, int length);
+
 } // namespace records

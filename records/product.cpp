@@ -13,8 +13,7 @@ char FlagOrYes(std::string_view product, std::string_view field) {
 } // namespace
 
 std::string Mid(std::string_view record, Span span) {
-    const auto start = std::min(static_cast<size_t>(span.position - 1), record.size());
-    return std::string(record.substr(start, static_cast<size_t>(span.length)));
+    return Mid(record, span.position, span.length);
 }
 
 void SetMid(std::string& record, Span span, std::string_view value) {

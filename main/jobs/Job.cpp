@@ -26,6 +26,7 @@
 #include "quote_job_link.h"
 #include "records/customer.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/quote.h"
 #include "task_search.h"
 #include "task_state.h"
@@ -55,15 +56,8 @@ constexpr const char* kNoJob = "00000000";
 const char* const kTaxCodes[] = {"1  Taxable Supply", "2  GST free Supply", "3  Export",
                                  "4  Input Taxed Supply"};
 
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), text.size());
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
-
-void SelectTag(int slot, int tagSlot) {
-    core::LastResult = static_cast<std::int16_t>(
-        table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)], core::TagHandles[static_cast<size_t>(tagSlot)]));
-}
+using core::SelectTag;
+using records::Mid;
 
 bool OldTasksPresent() {
     std::error_code error;

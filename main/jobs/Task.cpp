@@ -22,6 +22,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "records/layout.h"
 #include "task_configuration.h"
 #include "task_costing.h"
 #include "task_record.h"
@@ -58,10 +59,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string Mid(std::string_view record, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), record.size());
-    return std::string(record.substr(start, static_cast<size_t>(length)));
-}
+using records::Mid;
 
 void RestoreColour(ui::Control& c) {
     c.widget()->setPalette(QApplication::palette(c.widget()));

@@ -9,7 +9,6 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/products/group_search.h"
-#include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
@@ -25,10 +24,7 @@ constexpr int kCustomerCodeTag = 1;
 constexpr int kSearchKeyTag = 21;
 constexpr int kCustomerCaller = 11;
 
-void SelectTag(int slot, int tagSlot) {
-    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
-                                                                    core::TagHandles[static_cast<size_t>(tagSlot)]));
-}
+using core::SelectTag;
 
 } // namespace
 

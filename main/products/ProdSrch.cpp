@@ -27,10 +27,7 @@ bool Positioned(int result) {
     return result == table::r4success || result == table::r4after;
 }
 
-// Characters `length` from the 1-based `position` of a record (fewer at its end).
-std::string Mid(const std::string& record, int position, int length) {
-    return records::Mid(record, {position, length});
-}
+using records::Mid;
 
 } // namespace
 
