@@ -1,7 +1,6 @@
 #include "CalculateFreight.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -22,11 +21,11 @@
 #include "records/freight.h"
 #include "records/prodmore.h"
 #include "records/task.h"
+#include "small_dialogs.h"
 
 namespace sales {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kQuoteEditor = 100;
 constexpr std::uint32_t kResultColor = 0x0000C000; // green
 const int kFirstMoulding = records::TaskMouldingPosition(1);
@@ -44,12 +43,9 @@ CalculateFreight::CalculateFreight() : ui::Form("CalculateFreight") {
     SetCaption("Calcularte Freight");
     setFont(QFont("Arial", 9));
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setSpacing(12);
-    auto* boxes = new QGridLayout;
-    boxes->setHorizontalSpacing(12);
-    boxes->setVerticalSpacing(8);
+    const DialogFrame frame = NewDialogFrame(this);
+    QVBoxLayout* page = frame.page;
+    QGridLayout* boxes = frame.grid;
     struct Box {
         const char* caption;
         const char* text;
@@ -80,13 +76,9 @@ CalculateFreight::CalculateFreight() : ui::Form("CalculateFreight") {
     result.widget()->setMinimumHeight(36);
     page->addWidget(result.widget());
 
-    auto* buttons = new QHBoxLayout;
     Command1.SetCaption("Calculate ");
     Command2.SetCaption("Exit");
-    buttons->addWidget(Command1.widget());
-    buttons->addStretch(1);
-    buttons->addWidget(Command2.widget());
-    page->addLayout(buttons);
+    AddDialogButtons(frame, Command1, Command2);
 
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
@@ -117,12 +109,7 @@ void CalculateFreight::Text1_GotFocus(int Index) {
 }
 
 void CalculateFreight::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    if (Index < 4)
-        Text1(Index + 1).SetFocus();
-    else
-        Command1.SetFocus();
+    EnterMovesOn(Text1, Index, 4, Command1, KeyAscii);
 }
 
 void CalculateFreight::Text1_LostFocus(int Index) {

@@ -1,7 +1,6 @@
 #include "Dispatch.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/dates.h"
@@ -16,13 +15,9 @@
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/invoice.h"
+#include "small_dialogs.h"
 
 namespace sales {
-namespace {
-
-constexpr int kEnter = 13;
-
-} // namespace
 
 bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const DispatchDetails& details) {
     core::LockUpdates();
@@ -51,12 +46,8 @@ bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const 
 Dispatch::Dispatch() : ui::Form("Dispatch") {
     SetCaption("Dispatch Information");
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setSpacing(12);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
+    const DialogFrame frame = NewDialogFrame(this);
+    QGridLayout* grid = frame.grid;
     for (int i = 0; i <= 5; ++i)
         Label1.Add(i);
     Label1(2).SetCaption("Invoice Number");
@@ -79,15 +70,11 @@ Dispatch::Dispatch() : ui::Form("Dispatch") {
     grid->addWidget(Label1(1).widget(), 4, 0);
     grid->addWidget(Text1(1).widget(), 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    page->addLayout(grid);
+    frame.page->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
     Command1.SetCaption("Sa&ve Exit");
     Command2.SetCaption("E&xit");
-    buttons->addWidget(Command1.widget());
-    buttons->addStretch(1);
-    buttons->addWidget(Command2.widget());
-    page->addLayout(buttons);
+    AddDialogButtons(frame, Command1, Command2);
 
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
@@ -111,12 +98,7 @@ void Dispatch::Text1_GotFocus(int Index) {
 }
 
 void Dispatch::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    if (Index == 0)
-        Text1(1).SetFocus();
-    else
-        Command1.SetFocus();
+    EnterMovesOn(Text1, Index, 1, Command1, KeyAscii);
 }
 
 void Dispatch::Text1_LostFocus(int Index) {
