@@ -109,7 +109,7 @@ void CalculateFreight::Text1_GotFocus(int Index) {
 }
 
 void CalculateFreight::Text1_KeyPress(int Index, int& KeyAscii) {
-    EnterMovesOn(Text1, Index, 4, Command1, KeyAscii);
+    ui::MoveOnEnter(KeyAscii, Index < 4 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
 }
 
 void CalculateFreight::Text1_LostFocus(int Index) {

@@ -98,7 +98,7 @@ void Dispatch::Text1_GotFocus(int Index) {
 }
 
 void Dispatch::Text1_KeyPress(int Index, int& KeyAscii) {
-    EnterMovesOn(Text1, Index, 1, Command1, KeyAscii);
+    ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(1)) : &Command1);
 }
 
 void Dispatch::Text1_LostFocus(int Index) {

@@ -400,14 +400,12 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
 }
 
 void DocumentEditor::NextBoxOnEnter(int Index, int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) return;
-    if (Index <= 5) {
-        KeyAscii = 0;
-        Text1(Index + 1).SetFocus();
-    } else if (Index == 6) {
-        KeyAscii = 0;
-        Combo1(0).SetFocus();
-    }
+    ui::Control* next = nullptr;
+    if (Index <= 5)
+        next = &Text1(Index + 1);
+    else if (Index == 6)
+        next = &Combo1(0);
+    ui::MoveOnEnter(KeyAscii, next);
 }
 
 void DocumentEditor::MoveBetweenBoxes(int Index, int KeyCode, int lastUp) {

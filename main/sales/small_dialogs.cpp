@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "platform/ui/vb.h"
-
 namespace sales {
 
 DialogFrame NewDialogFrame(QWidget* dialog) {
@@ -24,16 +22,6 @@ void AddDialogButtons(const DialogFrame& frame, ui::CommandButton& action, ui::C
     buttons->addStretch(1);
     buttons->addWidget(exit.widget());
     frame.page->addLayout(buttons);
-}
-
-void EnterMovesOn(ui::ControlArray<ui::TextBox>& boxes, int Index, int lastBox, ui::CommandButton& action,
-                  int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) return;
-    KeyAscii = 0;
-    if (Index < lastBox)
-        boxes(Index + 1).SetFocus();
-    else
-        action.SetFocus();
 }
 
 } // namespace sales
