@@ -39,9 +39,7 @@ constexpr RangeRow kRangeRows[] = {
 // Order option -> tag slot of the customer table.
 constexpr int kOrderTagSlots[] = {1, 21, 22, 23, 24};
 
-bool Ticked(const ui::CheckBox& box) {
-    return box.Value() == ui::vbChecked;
-}
+using ui::Ticked;
 
 void Bordered(ui::Label& label) {
     if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameShape(QFrame::Box);

@@ -38,9 +38,7 @@ constexpr int kUnfinishedOnly = 5;
 // "Standard", "Consignment" and "Proforma" are Check1(0) .. Check1(2), for the kinds "0" .. "2".
 constexpr int kKinds = 3;
 
-bool Ticked(const ui::CheckBox& box) {
-    return box.Value() == ui::vbChecked;
-}
+using ui::Ticked;
 
 bool Positioned(int rc) {
     return rc == table::r4success || rc == table::r4after;

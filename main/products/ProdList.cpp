@@ -66,9 +66,7 @@ std::string Underscores() {
     return std::string(180, '_');
 }
 
-bool Ticked(const ui::CheckBox& box) {
-    return box.Value() == ui::vbChecked;
-}
+using ui::Ticked;
 
 } // namespace
 

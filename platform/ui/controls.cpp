@@ -422,6 +422,10 @@ int CheckBox::Value() const {
     }
 }
 
+bool Ticked(const CheckBox& box) {
+    return box.Value() == vbChecked;
+}
+
 void CheckBox::SetValue(int value) {
     if (value == vbGrayed) box_->setTristate(true);
     box_->setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);

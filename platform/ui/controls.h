@@ -187,6 +187,9 @@ private:
     QCheckBox* box_;
 };
 
+// The box is ticked (a greyed box is not).
+bool Ticked(const CheckBox& box);
+
 class OptionButton : public Control {
 public:
     // Option buttons with the same parent widget form one group.
