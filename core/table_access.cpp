@@ -77,6 +77,10 @@ bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
     return false;
 }
 
+bool Positioned(int result) {
+    return result == table::r4success || result == table::r4after;
+}
+
 void SelectTag(int slot, int tagSlot) {
     LastResult = static_cast<std::int16_t>(
         table::d4tagSelect(DataHandles[static_cast<size_t>(slot)], TagHandles[static_cast<size_t>(tagSlot)]));

@@ -18,6 +18,9 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
 // after a missing tag was reported as OpenTable reports it (the program has then ended).
 bool TakeTag(int slot, std::string_view tagName, int tagSlot);
 
+// A seek or skip left the table on a record: the one sought, or the first after the key.
+bool Positioned(int result);
+
 // Selects the tag of tag slot `tagSlot` for the table in `slot`; LastResult is the outcome.
 void SelectTag(int slot, int tagSlot);
 

@@ -21,9 +21,7 @@ constexpr int kJobSlot = 12;
 constexpr int kJobNumberTag = 12;
 constexpr int kJobCustomerTag = 25;
 
-bool Positioned(int result) {
-    return result == table::r4success || result == table::r4after;
-}
+using core::Positioned;
 
 // An open quote of the customer names the job: the quote will bill it.
 bool NamedByOpenQuote(const std::string& customerCode, const std::string& jobNumber) {

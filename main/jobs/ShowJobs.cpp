@@ -18,9 +18,7 @@ namespace {
 constexpr int kJobSlot = 12;
 constexpr int kTaskSlot = 13;
 
-bool Positioned(int result) {
-    return result == table::r4success || result == table::r4after;
-}
+using core::Positioned;
 
 } // namespace
 

@@ -38,11 +38,8 @@ constexpr int kUnfinishedOnly = 5;
 // "Standard", "Consignment" and "Proforma" are Check1(0) .. Check1(2), for the kinds "0" .. "2".
 constexpr int kKinds = 3;
 
+using core::Positioned;
 using ui::Ticked;
-
-bool Positioned(int rc) {
-    return rc == table::r4success || rc == table::r4after;
-}
 
 } // namespace
 

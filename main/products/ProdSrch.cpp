@@ -23,10 +23,7 @@ namespace {
 
 constexpr const char* kToolTip = "Will search only for  Prod Codes  matching  first text box";
 
-bool Positioned(int result) {
-    return result == table::r4success || result == table::r4after;
-}
-
+using core::Positioned;
 using records::Mid;
 
 } // namespace
