@@ -164,7 +164,7 @@ void JobProd::Command1_Click() {
     WriteJobProdReport(choice, tally_, tabFile ? &tab : nullptr);
     for (std::size_t place = 0; place < tally_.size(); ++place)
         List1.AddItem(tally_[place].text, static_cast<int>(place));
-    core::ReportOutput().Close();
+    const bool written = core::ReportOutput().Close();
     if (tabFile) {
         // A file cut short (a full disk) must not be announced as made.
         ui::MsgBox(tab.Close() ? "JobProd.tab file has been created in your data directory!"
@@ -174,6 +174,7 @@ void JobProd::Command1_Click() {
     core::IndexReportFile();
     Command2.SetFocus();
     core::Busy = 0;
+    core::WarnIfUnwritten(written);
 }
 
 void JobProd::Command2_Click() {

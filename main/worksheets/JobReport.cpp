@@ -257,11 +257,12 @@ void JobReport::Command1_Click() {
         Label1(20).SetCaption(jobNumber);
         ui::DoEvents();
     });
-    core::ReportOutput().Close();
+    const bool written = core::ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
     core::IndexReportFile();
     Command2.SetFocus();
     core::Busy = 0;
+    core::WarnIfUnwritten(written);
 }
 
 void JobReport::Command2_Click() {

@@ -146,6 +146,20 @@ TEST_F(JobProdTest, ReportAndTabFileOfEveryBox) {
     EXPECT_TRUE(f.Command2.HasFocus());
 }
 
+// A report file cut short is told as a report error, not passed for a whole report.
+TEST_F(JobProdTest, AReportFileCutShortIsAReportError) {
+    JobProd f;
+    ui.Open(f);
+    Choose(f, "01-03-2025", "31-03-2025", {1, 1, 1, 1, 1, 0}); // no TAB file
+    {
+        FileSizeLimit full(150);
+        ui.ExpectMsgBox("Report Error!");
+        ui.Click(f.Command1);
+    }
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::Busy, 0);
+}
+
 TEST_F(JobProdTest, InvoiceKindsAndCodeFilters) {
     JobProd f;
     ui.Open(f);

@@ -172,6 +172,21 @@ TEST_F(JobReportTest, JobLinesAmountsTasksAndTotals) {
               "      0A               Desc Mat only                                Grp    8 Qty    1");
 }
 
+// A report file cut short is told as a report error, not passed for a whole report.
+TEST_F(JobReportTest, AReportFileCutShortIsAReportError) {
+    MakeJuly({Task("00000101", "01", "OAK-20", "Oak frame 20mm", "   7", "   2")});
+    JobReport f;
+    Open(f);
+    {
+        FileSizeLimit full(150);
+        ui.ExpectMsgBox("Report Error!");
+        ui.Click(f.Command1);
+    }
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::Busy, 0);
+    EXPECT_TRUE(f.Command2.HasFocus());
+}
+
 TEST_F(JobReportTest, KindAndExcludeFilters) {
     MakeJuly();
     JobReport f;

@@ -2,6 +2,9 @@
 // A data folder for the job report screens: tables made from their records/ layouts with the
 // catalogue's tags, gst.dat at 10 percent open as at start-up, user AD, and the run state the
 // screens share put back after each test.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,6 +79,27 @@ class ReportScreenTest : public core_tests::DataFolderTest {
         return lines;
     }
     static std::vector<std::string> Report(int n) { return LinesOf(core::ReportFileName(n)); }
+
+    // While it lives, no file of this process grows past `bytes`: a write beyond fails, as on a
+    // full disk.
+    class FileSizeLimit {
+      public:
+        explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+            ::getrlimit(RLIMIT_FSIZE, &old_);
+            const rlimit small{bytes, old_.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~FileSizeLimit() {
+            ::setrlimit(RLIMIT_FSIZE, &old_);
+            std::signal(SIGXFSZ, handler_);
+        }
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+      private:
+        rlimit old_{};
+        void (*handler_)(int);
+    };
 };
 
 } // namespace worksheets_tests
