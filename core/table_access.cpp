@@ -77,6 +77,10 @@ bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
     return false;
 }
 
+table::Data4* Slot(int slot) {
+    return DataHandles[static_cast<size_t>(slot)];
+}
+
 bool Positioned(int result) {
     return result == table::r4success || result == table::r4after;
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace table {
+struct Data4;
+}
+
 namespace core {
 
 // Opens DataFolder + `name` into table slot `slot` with its index, finds tag `tagName` into tag
@@ -17,6 +21,9 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
 // Finds another tag of the table in `slot` into tag slot `tagSlot`, without selecting it. False
 // after a missing tag was reported as OpenTable reports it (the program has then ended).
 bool TakeTag(int slot, std::string_view tagName, int tagSlot);
+
+// The table open in `slot`, null when none.
+table::Data4* Slot(int slot);
 
 // A seek or skip left the table on a record: the one sought, or the first after the key.
 bool Positioned(int result);

@@ -45,6 +45,12 @@ std::string Mid(std::string_view record, int position, int length) {
     return std::string(record.substr(start, static_cast<size_t>(length)));
 }
 
+void Put(std::string& record, int position, std::string_view value) {
+    const auto start = static_cast<size_t>(position - 1);
+    if (record.size() < start + value.size()) record.resize(start + value.size(), ' ');
+    record.replace(start, value.size(), value);
+}
+
 std::string Layout::get(std::string_view record, std::string_view name) const {
     const Field& f = field(name);
     size_t start = static_cast<size_t>(f.position - 1);

@@ -62,5 +62,7 @@ private:
 
 // Characters `length` from the 1-based `position` of a record (fewer at its end).
 std::string Mid(std::string_view record, int position, int length);
+// Writes `value` over the record from the 1-based `position`, widening it with blanks when short.
+void Put(std::string& record, int position, std::string_view value);
 
 } // namespace records

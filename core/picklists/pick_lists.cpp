@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
+#include "records/layout.h"
 
 namespace core {
 namespace {
@@ -28,11 +29,7 @@ constexpr int kOneEntryTwips = 445;
 
 constexpr int kShownAsListCaller = 20;
 
-// Characters `length` from the 1-based `position` of a record (fewer at its end).
-std::string Mid(std::string_view record, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), record.size());
-    return std::string(record.substr(start, static_cast<size_t>(length)));
-}
+using records::Mid;
 
 // The typed text without blanks at both ends, in upper case.
 std::string SearchText(std::string_view typed) {

@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/table_access.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
@@ -15,9 +16,7 @@ namespace {
 constexpr double kHighestCustomerCode = 999999;
 constexpr int kHighestRepCode = 999;
 
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
+using core::Slot;
 
 // The code field of the slot's current record.
 std::string CurrentCode(table::Data4* d, const records::Layout& layout) {

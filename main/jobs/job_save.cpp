@@ -13,6 +13,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "records/task.h"
@@ -33,10 +34,7 @@ constexpr int kTaskJobTag = 13;
 constexpr int kProdmoreSlot = 16;
 constexpr int kInvoiceSlot = 24;
 
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), text.size());
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
+using records::Mid;
 
 bool Blank(std::string text) {
     std::replace(text.begin(), text.end(), '\0', ' ');

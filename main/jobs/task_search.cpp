@@ -9,6 +9,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/prodgrp.h"
 #include "records/task.h"
 #include "task_state.h"
@@ -24,10 +25,7 @@ constexpr int kTaskJobTag = 13;
 constexpr int kTaskGroupTag = 37;
 constexpr int kOldTaskSlot = 15;
 
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), text.size());
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
+using records::Mid;
 
 bool Positioned(int result) {
     return result == table::r4success || result == table::r4after;

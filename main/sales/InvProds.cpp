@@ -19,6 +19,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "product_stock.h"
+#include "records/layout.h"
 #include "records/product.h"
 
 namespace sales {
@@ -43,10 +44,7 @@ std::string ItemNumber(int number) {
     return core::RightAlignNum(std::to_string(number), 2);
 }
 
-std::string Mid(const std::string& text, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), text.size());
-    return text.substr(start, static_cast<size_t>(length));
-}
+using records::Mid;
 
 void Bordered(ui::Label& label) {
     auto* frame = qobject_cast<QFrame*>(label.widget());

@@ -14,6 +14,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
+#include "records/layout.h"
 #include "records/standard_texts.h"
 
 namespace sales {
@@ -27,10 +28,7 @@ constexpr int kDescriptions = 0;
 constexpr int kLines = 1;
 constexpr int kMostLines = static_cast<int>(kServiceLinePlaces) - 1;
 
-std::string Mid(const std::string& text, int position, int length) {
-    const auto start = std::min(static_cast<size_t>(position - 1), text.size());
-    return text.substr(start, static_cast<size_t>(length));
-}
+using records::Mid;
 
 } // namespace
 

@@ -61,9 +61,7 @@ constexpr HeaderBox kBoxes[] = {
     {8, 44, "Email"},
 };
 
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
+using core::Slot;
 
 void SelectTag(int slot, int tagSlot) {
     table::d4tagSelect(Slot(slot), core::TagHandles[static_cast<size_t>(tagSlot)]);

@@ -62,9 +62,7 @@ constexpr HeaderBox kBoxes[] = {
     {4, 6, "Dept #"},    {5, 30, "Reference "}, {6, 8, "Discount"}, {7, 44, "Email"},
 };
 
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
+using core::Slot;
 
 } // namespace
 

@@ -56,9 +56,7 @@ constexpr const char* kNeedCustomer = "Need customer/date first!";
 constexpr int kTypeFile = 1;
 constexpr int kTypeRecordLength = 20;
 
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
+using core::Slot;
 
 void SelectTag(int slot, int tagSlot) {
     table::d4tagSelect(Slot(slot), core::TagHandles[static_cast<size_t>(tagSlot)]);

@@ -3,17 +3,13 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "main/products/sell_prices.h"
+#include "records/layout.h"
 #include "records/product.h"
 
 namespace sales {
 namespace {
 
-// Characters `length` from the 1-based `position` (fewer at the end of the text).
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (start >= text.size()) return {};
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
+using records::Mid;
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
+#include "records/layout.h"
 #include "records/product.h"
 #include "records/task.h"
 
@@ -44,15 +45,8 @@ constexpr std::pair<int, int> kStockComponents[] = {
 };
 constexpr int kComponent19CountPosition = 424;
 
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (start >= text.size()) return {};
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
-
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
+using records::Mid;
+using core::Slot;
 
 long CurrentRecordNo(int slot) {
     return table::d4recNoLow(Slot(slot));

@@ -25,6 +25,7 @@
 #include "records/invoice.h"
 #include "records/invprod.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/product.h"
 
 namespace sales {
@@ -40,19 +41,9 @@ constexpr int kEmailWidth = 40;
 constexpr int kRepCodePosition = 277;
 constexpr int kHeadOfficePosition = 293;
 
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (start >= text.size()) return {};
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
-
-void Put(std::string& record, int position, std::string_view text) {
-    record.replace(static_cast<size_t>(position - 1), text.size(), text);
-}
-
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
+using records::Mid;
+using records::Put;
+using core::Slot;
 
 void SelectTag(int slot, int tagSlot) {
     table::d4tagSelect(Slot(slot), core::TagHandles[static_cast<size_t>(tagSlot)]);

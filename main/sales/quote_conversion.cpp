@@ -18,6 +18,7 @@
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/prodmore.h"
 #include "records/quote.h"
 #include "stock_job.h"
@@ -32,21 +33,9 @@ constexpr int kInvoiceLineOffset = 20;
 constexpr int kUnfinishedCommitment = 59; // prodmore.ONUNFIN
 constexpr int kShortReference = 21;
 
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
-
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (start >= text.size()) return {};
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
-
-void Put(std::string& record, int position, std::string_view value) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (record.size() < start + value.size()) record.resize(start + value.size(), ' ');
-    record.replace(start, value.size(), value);
-}
+using core::Slot;
+using records::Mid;
+using records::Put;
 
 // The quantity leaves the quote kind's counter (no floor) and joins the unfinished invoices'.
 void MoveCommitment(const std::string& code, int kind, double fromQuote, double toInvoice) {

@@ -20,6 +20,7 @@
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/quote.h"
 #include "records/task.h"
 
@@ -37,21 +38,9 @@ constexpr const char* kChanged =
     "This quote was changed at another desk since it was loaded!  Nothing was saved."
     "  Load the quote again and make your changes.";
 
-table::Data4* Slot(int slot) {
-    return core::DataHandles[static_cast<size_t>(slot)];
-}
-
-std::string Mid(std::string_view text, int position, int length) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (start >= text.size()) return {};
-    return std::string(text.substr(start, static_cast<size_t>(length)));
-}
-
-void Put(std::string& record, int position, std::string_view value) {
-    const auto start = static_cast<size_t>(position - 1);
-    if (record.size() < start + value.size()) record.resize(start + value.size(), ' ');
-    record.replace(start, value.size(), value);
-}
+using core::Slot;
+using records::Mid;
+using records::Put;
 
 bool IsNewQuote(const QuoteEntry& entry) {
     return core::NumericValue(entry.number) == 0;

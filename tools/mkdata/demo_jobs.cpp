@@ -4,6 +4,7 @@
 
 #include "demo_rows.h"
 #include "records/job.h"
+#include "records/layout.h"
 #include "records/product.h"
 #include "records/quote.h"
 #include "records/instruction_codes.h"
@@ -30,9 +31,7 @@ std::string Left(const std::string& text, size_t width) {
     return out;
 }
 
-void Put(std::string& record, int position, const std::string& text) {
-    record.replace(static_cast<size_t>(position - 1), text.size(), text);
-}
+using records::Put;
 
 struct DemoTask {
     const char* job;
