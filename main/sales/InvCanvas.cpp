@@ -214,12 +214,7 @@ void InvCanvas::PrintInvTop(std::string_view record) {
         pen_.Print(core::DocumentKind == 0 ? "INVOICE TO" : "QUOTE TO");
         pen_.FontUnderline = false;
     }
-    const int column = core::CustomerCodeColumn == 0 ? 24 : core::CustomerCodeColumn;
-    const std::string code =
-        IsBlank(RecordPart(record, 30, 6)) ? RecordPart(record, 24, 6) : RecordPart(record, column, 6);
-    core::FindRecord(code, kPrintCustomerSlot);
-    core::MasterRecord = core::RecordBuffer;
-    const std::string& customer = core::MasterRecord;
+    const std::string& customer = FindAddressedCustomer(record);
     if (AtPage(60, y0 + tpl)) pen_.Print(records::Customer.get(customer, "NAME"));
     const char* lines[] = {"ADDR1", "ADDR2", "ADDR3"};
     bool postcodeDrawn = false;

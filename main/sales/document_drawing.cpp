@@ -106,6 +106,15 @@ std::string BusinessField(std::string_view field) {
     return records::BusinessDetails.get(core::ConfigRecord1, field);
 }
 
+const std::string& FindAddressedCustomer(std::string_view record) {
+    const int column = core::CustomerCodeColumn == 0 ? 24 : core::CustomerCodeColumn;
+    const std::string code =
+        IsBlank(RecordPart(record, 30, 6)) ? RecordPart(record, 24, 6) : RecordPart(record, column, 6);
+    core::FindRecord(code, kPrintCustomerSlot);
+    core::MasterRecord = core::RecordBuffer;
+    return core::MasterRecord;
+}
+
 char DocumentLayoutSettings::Show(int k) const {
     return k >= 1 && static_cast<size_t>(k) <= headingShow.size() ? headingShow[static_cast<size_t>(k - 1)]
                                                                   : ' ';

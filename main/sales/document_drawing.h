@@ -24,6 +24,9 @@ bool IsBlank(std::string_view text);
 std::string TrimLeft(std::string_view text);
 // A field of the business details (ConfigRecord1).
 std::string BusinessField(std::string_view field);
+// The customer a stored document is addressed to: the code at CustomerCodeColumn (24 when 0), or
+// at 24 when position 30 is blank, found in kPrintCustomerSlot; MasterRecord holds it afterwards.
+const std::string& FindAddressedCustomer(std::string_view record);
 
 // ConfigRecord2's document layout, numbers read as the document printers read them.
 struct DocumentLayoutSettings {

@@ -136,12 +136,7 @@ void PrintAddress(print::Printer& printer, std::string_view record, const Docume
     printer.Print(core::DocumentKind < 1 ? "INVOICE TO" : "QUOTE TO");
     printer.FontUnderline = false;
 
-    const int column = core::CustomerCodeColumn == 0 ? 24 : core::CustomerCodeColumn;
-    const std::string code =
-        IsBlank(RecordPart(record, 30, 6)) ? RecordPart(record, 24, 6) : RecordPart(record, column, 6);
-    core::FindRecord(code, kPrintCustomerSlot);
-    core::MasterRecord = core::RecordBuffer;
-    const std::string& customer = core::MasterRecord;
+    const std::string& customer = FindAddressedCustomer(record);
 
     At(printer, 1860, d + tpl);
     printer.Print(records::Customer.get(customer, "NAME"));
