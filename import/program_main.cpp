@@ -1,13 +1,15 @@
-// Start-up of Ostrimel: for now a window that names the program.
+// Ostrimel: the import program.
 #include <QApplication>
-#include <QLabel>
+
+#include "import/program_start.h"
+#include "platform/ui/dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("Ostrimel"));
-    window.setWindowTitle(QStringLiteral("Ostrimel"));
-    window.setMinimumSize(400, 200);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    return app.exec();
+    // The program ends when its import screen closes.
+    app.setQuitOnLastWindowClosed(false);
+    ui::SetProgramTitle("Ostrimel");
+    data_import::RegisterScreens();
+    data_import::Main();
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "fixture_tables.h"
+#include "stored_records.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,20 @@ void MakeTable(const std::string& folderPrefix, const records::Layout& layout, c
         EXPECT_EQ(table::d4append(d), 0) << layout.name();
     }
     table::code4initUndo(cb);
+}
+
+std::vector<std::string> StoredRecords(const std::string& folderPrefix, const std::string& tableName) {
+    std::vector<std::string> rows;
+    table::Code4* cb = table::code4initVB();
+    table::code4autoOpen(cb, 0);
+    if (table::Data4* d = table::d4open(cb, folderPrefix + tableName)) {
+        for (long r = 1; r <= table::d4recCount(d); ++r)
+            rows.push_back(table::d4go(d, r) == 0 ? table::d4recordLow(d) : "(unreadable)");
+    } else {
+        ADD_FAILURE() << "cannot open " << tableName;
+    }
+    table::code4initUndo(cb);
+    return rows;
 }
 
 std::string Record(const records::Layout& layout, const std::vector<std::pair<std::string, std::string>>& fields) {

@@ -8,6 +8,7 @@
 #include "platform/table/table.h"
 #include "records/layout.h"
 #include "testing/fixture_tables.h"
+#include "testing/stored_records.h"
 
 namespace supervisor_tests {
 
@@ -40,17 +41,7 @@ class SupervisorTest : public core_tests::DataFolderTest {
 
     // Every stored record of the table in record order, deleted ones included.
     std::vector<std::string> StoredRecords(const std::string& tableName) const {
-        std::vector<std::string> rows;
-        table::Code4* cb = table::code4initVB();
-        table::code4autoOpen(cb, 0);
-        if (table::Data4* d = table::d4open(cb, folder.prefix() + tableName)) {
-            for (long r = 1; r <= table::d4recCount(d); ++r)
-                rows.push_back(table::d4go(d, r) == 0 ? table::d4recordLow(d) : "(unreadable)");
-        } else {
-            ADD_FAILURE() << "cannot open " << tableName;
-        }
-        table::code4initUndo(cb);
-        return rows;
+        return testing_support::StoredRecords(folder.prefix(), tableName);
     }
 };
 

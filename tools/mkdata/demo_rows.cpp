@@ -30,6 +30,7 @@ DemoData AllDemoData() {
     Add(all, WorksheetDemoData());
     Add(all, SalesDemoData());
     Add(all, QuoteDemoData());
+    Add(all, ImportDemoData());
     return all;
 }
 

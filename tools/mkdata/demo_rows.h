@@ -41,5 +41,6 @@ DemoData AllDemoData();
 DemoData ProductDemoData();
 DemoData LedgerDemoData();
 DemoData CustomerDemoData();
+DemoData ImportDemoData();
 
 } // namespace tools

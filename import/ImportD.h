@@ -1,0 +1,41 @@
+#pragma once
+// The start-up screen of the import program: one of 43 import options run over its fixed-name
+// file, and the way to the web-quote import.
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace data_import {
+
+class ImportD : public ui::Form {
+  public:
+    ImportD();
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+    ui::ControlArray<ui::TextBox> Text1{*this};
+    ui::Frame Frame1{*this};
+    ui::ControlArray<ui::OptionButton> Option1{*this};
+    ui::ControlArray<ui::CheckBox> Check1{*this};
+    ui::ControlArray<ui::Label> Label1{*this};
+    ui::Label Label2{*this}; // title
+    ui::Label Label3{*this}; // version
+    ui::Label Label4{*this}; // instruction
+    ui::Label Label5{*this}; // progress
+    ui::Label Label6{*this}; // note on saving the file
+    ui::Label Label7{*this}; // note on the modes
+    ui::Label Label8{*this}; // "Filenames"
+    ui::ControlArray<ui::Label> Label9{*this}; // the file names, one per option
+    ui::CommandButton Command1{*this};
+    ui::CommandButton Command2{*this};
+    ui::CommandButton Command3{*this};
+
+  private:
+    void Option1_Click(int Index);
+    void Command1_Click();
+    void Command3_Click();
+    // The import folder the path starts from.
+    static std::string StartFolder();
+};
+
+} // namespace data_import

@@ -1,0 +1,352 @@
+#include "import_options.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "import/import_values.h"
+#include "main/customers/notes_files.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+
+namespace data_import {
+namespace {
+
+using F = ValueForm;
+
+constexpr int kProductCodeWidth = 9;
+constexpr int kSearchKeyWidth = 10;
+constexpr int kInvoiceDigits = 8;
+constexpr int kPostcodeDigits = 4;
+constexpr int kProductExtensionStart = 256;
+// Positions of the records the field map reads.
+constexpr int kCustomerCodeAndKey = 2; // code 6 and search key 10
+constexpr int kCustomerCodeWidth = 6;
+constexpr int kWholesalePrice = 145;
+constexpr int kRrpPosition = 216;
+constexpr double kRrpLimit = 100000;
+
+const std::array<ImportOption, kOptionCount>& Options() {
+    static const std::array<ImportOption, kOptionCount> options = [] {
+        constexpr std::string_view product = "product", prodmore = "prodmore", customer = "customer";
+        auto productField = [&](int n, std::string_view caption, std::string_view file, int position, int width,
+                                ValueForm form) {
+            return ImportOption{n, caption, file, product, "CODE", {}, {}, KeyKind::Product, true, Target::Main,
+                                {{position, width, form}}};
+        };
+        auto prodmoreField = [&](int n, std::string_view caption, std::string_view file,
+                                 std::vector<FieldWrite> writes) {
+            return ImportOption{n,      caption,          file,      product,   "CODE", prodmore, "CODE",
+                                KeyKind::Product, true, Target::ProductExtension, std::move(writes)};
+        };
+        auto customerField = [&](int n, std::string_view caption, std::string_view file, std::vector<FieldWrite> writes) {
+            return ImportOption{n, caption, file, customer, "SEARCHKEY", {}, {}, KeyKind::SearchKey, true,
+                                Target::Main, std::move(writes)};
+        };
+        auto custAddField = [&](int n, std::string_view caption, std::string_view file, FieldWrite write) {
+            return ImportOption{n,     caption,         file,        customer, "SEARCHKEY", "custadd", "SEARCHKEY",
+                                KeyKind::SearchKeyCapitals, false, Target::CustAdd, {write}};
+        };
+        std::array<ImportOption, kOptionCount> o{
+            prodmoreField(1, "1.   US Dollar Price", "USDOLLAR.TXT", {{11, 8, F::Money}}),
+            productField(2, "2.   Unit Cost", "UNITCOST.TXT", 137, 8, F::Money),
+            productField(3, "3.   Current Stock", "CURSTOCK.TXT", 116, 8, F::Money),
+            productField(4, "4.   Wholesale  Price Point", "WHOLESAL.TXT", 145, 8, F::Money),
+            customerField(5, "5.  Rep Code && Commission", "REPCODEC.TXT",
+                          {{277, 3, F::RepCode}, {495, 4, F::PlainDecimalRight}}),
+            productField(6, "6.  PickFace Location", "PICKFLOC.TXT", 182, 3, F::Text),
+            ImportOption{7, "7. Purchase Order Products", "PURCHORD.TXT", {}, {}, {}, {}, KeyKind::OrderLine},
+            prodmoreField(8, "8. Supplier ProductCode", "SUPPCODE.TXT", {{107, 14, F::Text}}),
+            prodmoreField(9, "9. Item Weight", "ITEMWHGT.TXT", {{121, 10, F::Text}}),
+            prodmoreField(10, "10. Glass Dimensions", "GLASSDIM.TXT", {{131, 10, F::Text}}),
+            prodmoreField(11, "11. Finished Weight", "FINWEGHT.TXT", {{141, 10, F::Text}}),
+            prodmoreField(12, "12. Product Dimensions Metric", "PRODDIMM.TXT", {{151, 16, F::Text}}),
+            prodmoreField(13, "13. Product Dim  Manufactured", "PRODMANU.TXT", {{167, 16, F::Text}}),
+            productField(14, "14. Product Group", "PRDGROUP.TXT", 2, 4, F::Group),
+            prodmoreField(15, "15. Product  Len, Width Depth", "PRODLWDM.TXT",
+                          {{75, 6, F::Text}, {81, 6, F::Text}, {87, 6, F::Text}}),
+            customerField(16, "16. Customer Zone", "CUSTZONE.TXT", {{500, 1, F::FirstCharacter}}),
+            custAddField(17, "17. Accounts Contact", "ACCTCONT.TXT", {18, 32, F::TrimmedText}),
+            custAddField(18, "18. Accounts Phone", "ACCPHONE.TXT", {50, 14, F::TrimmedText}),
+            custAddField(19, "19. Accounts Email", "ACCEMAIL.TXT", {64, 50, F::TrimmedText}),
+            productField(20, "20. Product Description", "PRODDESC.TXT", 15, 32, F::Text),
+            prodmoreField(21, "21. Carton Volume m3", "CARTONVO.TXT", {{93, 8, F::PlainDecimal}}),
+            ImportOption{22, "22. Delivery Instructions", "DELIVINS.TXT", customer, "SEARCHKEY", "Cdeliv", "CODE",
+                         KeyKind::SearchKeyCapitals, false, Target::Cdeliv, {{8, 110, F::TrimmedText}}},
+            ImportOption{23, "23. Customer Notes", "CUSNOTES.TXT", customer, "SEARCHKEY", {}, {},
+                         KeyKind::SearchKeyCapitals, false, Target::NotesFile, {{1, 0, F::TrimmedText}}},
+            customerField(24, "24. Customer Active", "CUACTIVE.TXT", {{499, 1, F::InactiveFlag}}),
+            custAddField(25, "25. Must Check Notes", "MUSTCHKN.TXT", {114, 1, F::YesFlag}),
+            custAddField(26, "26. Email Statement", "EMAILSTA.TXT", {115, 1, F::YesFlag}),
+            prodmoreField(27, "27. Product Barcode", "PBARCODE.TXT", {{19, 16, F::Text}}),
+            customerField(28, "28. Customer Type", "CUSTTYPE.TXT", {{281, 2, F::CustomerType}}),
+            custAddField(29, "29. Interior Decorator", "INTDECOR.TXT", {116, 1, F::YesFlag}),
+            prodmoreField(30, "30. ProductCarton Weight", "CARTONWT.TXT", {{101, 6, F::Text}}),
+            customerField(31, "31. Credit Limit", "CREDITLI.TXT", {{283, 5, F::PlainDecimal}}),
+            customerField(32, "32  Customer Address", "CADDRESS.TXT",
+                          {{50, 25, F::Text}, {75, 25, F::Text}, {100, 25, F::Text}, {125, 10, F::Text}}),
+            productField(33, "33  Product Info", "PRODINFO.TXT", 58, 55, F::Text),
+            ImportOption{34, "34  Invoices set as 'Dispatched'", "DISPATCH.TXT", "invoice", "INVNUM", {}, {},
+                         KeyKind::Invoice, true, Target::Main, {{184, 9, F::Dispatched}},
+                         "List of Invoices to set the 'Dispatched' flag"},
+            ImportOption{35, "35 Customers set as TRADE", "TRADECHK.TXT", customer, "SEARCHKEY", {}, {},
+                         KeyKind::TradeSearchKey, true, Target::Main, {{404, 1, F::TradeFlag}}},
+            prodmoreField(36, "36 Sale Price (W)", "SALEPRIC.TXT", {{196, 8, F::Money}}),
+            productField(37, "37. Trade  Price Point", "TRADEPPT.TXT", 153, 8, F::Money),
+            prodmoreField(38, "38. Trade Sale Price", "TRADESAL.TXT", {{204, 8, F::Money}}),
+            ImportOption{39, "39.  Studio + Cust Desc", "STUDCUST.TXT", "Product", "CODE", "Product3", "CODE",
+                         KeyKind::Product, true, Target::ProductExtension, {{11, 60, F::Text}, {71, 60, F::Text}},
+                         "Studio and Customer Product Description"},
+            ImportOption{40, "40.  Freight Table", "FREIGHTU.TXT", "Freight", "POSTCODE", {}, {}, KeyKind::Postcode,
+                         false, Target::Main, {{6, 8, F::Money}, {14, 8, F::FourDecimals}, {22, 4, F::Markup}}},
+            prodmoreField(41, "41. RRP factor", "RRPFACTR.TXT", {{212, 4, F::PlainDecimalRight}}),
+            productField(42, "42.  BRAND", "BRANDFLD.TXT", 124, 5, F::Text),
+            prodmoreField(43, "43. Classification", "CLASSIFI.TXT", {{224, 8, F::Text}}),
+        };
+        o[2].handler = ApplyFieldMap;
+        return o;
+    }();
+    return options;
+}
+
+// Every TAB left in a text value becomes a blank: a TAB inside a field would break every TAB export.
+std::string WithoutTabs(std::string text) {
+    for (char& c : text)
+        if (c == '\t') c = ' ';
+    return text;
+}
+
+// The field text of one value: nothing when the value is refused; `leave` set when the field
+// stays as it is.
+std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value, bool& leave) {
+    leave = false;
+    const std::string trimmed = core::Trim(value);
+    switch (w.form) {
+    case F::Money: {
+        const auto number = ReadPlainNumber(value);
+        if (!number || !MoneyFits(*number, w.width)) return std::nullopt;
+        return FormatMoneyFit(*number, w.width);
+    }
+    case F::Text:
+        return WithoutTabs(TrimPadRight(value, w.width));
+    case F::TrimmedText:
+        return WithoutTabs(w.width > 0 ? core::PadRight(trimmed, w.width) : trimmed);
+    case F::Group:
+    case F::RepCode: {
+        const auto number = ReadWholeNumber(value, w.width);
+        if (!number) return std::nullopt;
+        return RightAligned(std::to_string(*number), w.width);
+    }
+    case F::CustomerType: {
+        const auto number = ReadWholeNumber(value, w.width);
+        if (!number) return std::nullopt;
+        return core::ZeroPad(std::to_string(*number), w.width);
+    }
+    case F::PlainDecimal:
+    case F::PlainDecimalRight: {
+        const auto number = ReadPlainNumber(value);
+        if (!number || !PlainDecimalFits(*number, w.width)) return std::nullopt;
+        const std::string text = PlainDecimalText(*number);
+        return w.form == F::PlainDecimal ? core::PadRight(text, w.width) : RightAligned(text, w.width);
+    }
+    case F::FirstCharacter:
+        if (trimmed.empty()) {
+            leave = true;
+            return std::string();
+        }
+        return WithoutTabs(trimmed.substr(0, 1));
+    case F::InactiveFlag:
+        return std::string(trimmed.empty() ? "X" : " ");
+    case F::YesFlag:
+        return std::string(trimmed == "Yes" ? "1" : " ");
+    case F::FourDecimals: {
+        const auto number = ReadPlainNumber(value);
+        if (!number || !FourDecimalsFit(*number, w.width)) return std::nullopt;
+        return core::Format4Dec(*number, w.width);
+    }
+    case F::Markup: {
+        std::string markup(value);
+        if (const size_t percent = markup.find('%'); percent != std::string::npos) markup[percent] = ' ';
+        markup = core::Trim(markup);
+        if (static_cast<int>(markup.size()) > w.width || !ReadPlainNumber(markup)) return std::nullopt;
+        return RightAligned(markup, w.width);
+    }
+    case F::Dispatched:
+        return "1" + core::Today;
+    case F::TradeFlag:
+        return std::string("T");
+    }
+    return std::nullopt;
+}
+
+// The key of the line from the text before its first TAB (or the line, where the option allows
+// it); nothing when the key is refused. `blank` is set for an empty product code.
+std::optional<std::string> BuildKey(KeyKind kind, std::string_view keyText, bool& blank) {
+    blank = false;
+    switch (kind) {
+    case KeyKind::Product: {
+        const std::string code = core::TrimRight(keyText.substr(std::min(keyText.find_first_not_of(' '), keyText.size())));
+        blank = code.empty();
+        if (static_cast<int>(code.size()) > kProductCodeWidth) return std::nullopt;
+        return core::PadRight(code, kProductCodeWidth);
+    }
+    case KeyKind::SearchKey:
+    case KeyKind::SearchKeyCapitals: {
+        const std::string key = core::TrimRight(keyText);
+        blank = key.empty();
+        if (static_cast<int>(key.size()) > kSearchKeyWidth) return std::nullopt;
+        return core::PadRight(kind == KeyKind::SearchKey ? key : core::UpperCase(key), kSearchKeyWidth);
+    }
+    case KeyKind::TradeSearchKey: {
+        const std::string key = core::Trim(keyText);
+        if (static_cast<int>(key.size()) > kSearchKeyWidth) return std::nullopt;
+        return core::PadRight(core::UpperCase(key), kSearchKeyWidth);
+    }
+    case KeyKind::Invoice:
+    case KeyKind::Postcode: {
+        const int digits = kind == KeyKind::Invoice ? kInvoiceDigits : kPostcodeDigits;
+        const auto number = ReadWholeNumber(keyText, digits);
+        if (!number) return std::nullopt;
+        return core::ZeroPad(std::to_string(*number), digits);
+    }
+    case KeyKind::OrderLine:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Splits the values after the first TAB: each ends at the next TAB, the last at the end of the
+// line (option 40's markup at a further TAB). False when a TAB the values need is missing.
+bool SplitValues(const ImportOption& option, std::string_view rest, std::vector<std::string_view>& values) {
+    const size_t count = option.writes.size();
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const size_t tab = rest.find('\t');
+        if (tab == std::string_view::npos) return false;
+        values.push_back(rest.substr(0, tab));
+        rest.remove_prefix(tab + 1);
+    }
+    if (option.number == 40) rest = rest.substr(0, rest.find('\t'));
+    values.push_back(rest);
+    return true;
+}
+
+long RecordNumber(int slot) {
+    return table::d4recNoLow(core::Slot(slot));
+}
+
+} // namespace
+
+LineLock::~LineLock() {
+    Release();
+}
+
+bool LineLock::Take() {
+    if (held_) return true;
+    core::LockUpdates();
+    held_ = core::IsFileOpen(core::kUpdateLockFile);
+    return held_;
+}
+
+void LineLock::Release() {
+    if (held_) core::CloseFile(core::kUpdateLockFile);
+    held_ = false;
+}
+
+const ImportOption& Option(int number) {
+    if (number < 1 || number > kOptionCount) throw std::out_of_range("import option " + std::to_string(number));
+    return Options()[static_cast<size_t>(number - 1)];
+}
+
+LineFate ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode, LineLock& lock) {
+    const bool keyMayBeLine = option.key == KeyKind::Invoice || option.key == KeyKind::TradeSearchKey;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos && !keyMayBeLine) return LineFate::NotFound;
+    const std::string_view keyText = std::string_view(line).substr(0, tab);
+    const std::string_view rest = tab == std::string::npos ? std::string_view{} : std::string_view(line).substr(tab + 1);
+
+    bool blank = false;
+    const auto key = BuildKey(option.key, keyText, blank);
+    if (blank && (option.key == KeyKind::Product || option.number == 5)) return LineFate::PassedOver;
+    if (!key) return LineFate::NotFound;
+
+    // Every value is checked before anything is looked up or written.
+    std::vector<std::string_view> values;
+    if (!SplitValues(option, rest, values)) return LineFate::NotFound;
+    std::vector<std::optional<std::string>> texts; // nothing: the field stays as it is
+    for (size_t i = 0; i < option.writes.size(); ++i) {
+        bool leave = false;
+        auto text = FieldText(option.writes[i], values[i], leave);
+        if (!text) return LineFate::NotFound;
+        texts.push_back(leave ? std::nullopt : std::move(text));
+    }
+
+    if (!lock.Take()) return LineFate::Stopped;
+    if (core::FindRecord(*key, kMainSlot) != 0)
+        return option.notFoundToFile ? LineFate::NotFound : LineFate::PassedOver;
+    const std::string found = core::RecordBuffer;
+    const long foundAt = RecordNumber(kMainSlot);
+
+    std::string record;
+    long recordNo = 0;
+    int slot = kExtensionSlot;
+    switch (option.target) {
+    case Target::Main:
+        record = found;
+        recordNo = foundAt;
+        slot = kMainSlot;
+        break;
+    case Target::ProductExtension:
+        if (core::FindRecord(*key, kExtensionSlot) == 0) {
+            record = core::RecordBuffer;
+            recordNo = RecordNumber(kExtensionSlot);
+        } else {
+            record = std::string(kProductExtensionStart, ' ');
+            records::Put(record, 2, *key);
+        }
+        break;
+    case Target::CustAdd:
+        if (core::FindRecord(*key, kExtensionSlot) == 0) {
+            record = core::RecordBuffer;
+            recordNo = RecordNumber(kExtensionSlot);
+        } else {
+            record = core::RecordBuffer; // blanks of the table's width
+            records::Put(record, kCustomerCodeAndKey,
+                         records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth + kSearchKeyWidth));
+        }
+        break;
+    case Target::Cdeliv: {
+        const std::string code = records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth);
+        if (core::FindRecord(code, kExtensionSlot) == 0) {
+            record = core::RecordBuffer;
+            recordNo = RecordNumber(kExtensionSlot);
+        } else {
+            record = core::RecordBuffer;
+            records::Put(record, 2, code);
+        }
+        break;
+    }
+    case Target::NotesFile: {
+        const std::string code = records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth);
+        return customers::WriteNotesFile(code, *texts[0] + "\r\n") ? LineFate::Applied : LineFate::NotFound;
+    }
+    }
+
+    for (size_t i = 0; i < option.writes.size(); ++i)
+        if (texts[i]) records::Put(record, option.writes[i].position, *texts[i]);
+    if (option.number == 41) {
+        const double rrp = core::NumericValue(records::Mid(found, kWholesalePrice, 8)) *
+                           core::NumericValue(*texts[0]);
+        if (!(std::abs(core::RoundCents(rrp)) < kRrpLimit)) return LineFate::NotFound;
+        records::Put(record, kRrpPosition, FormatMoneyFit(rrp, 8).substr(0, 6) + "00");
+    }
+    core::RecordBuffer = record;
+    core::WriteRecord(slot, recordNo);
+    return LineFate::Applied;
+}
+
+} // namespace data_import

@@ -1,0 +1,30 @@
+#pragma once
+// The import run: the checks before it, then the option's tables, NotFound.txt and the import file
+// read line by line, each line applied by the option's rules.
+#include <functional>
+#include <string>
+
+#include "import/import_options.h"
+
+namespace data_import {
+
+// The message that stops a run before it starts, or "" when it may start: the last 12 characters
+// of the trimmed path in capitals must be the option's file name; option 7 takes at most one mode;
+// the file must exist (found whatever the case of its name, `found` set to it).
+std::string CheckImport(int option, const std::string& pathText, int modesTicked, std::string& found);
+
+struct RunOutcome {
+    enum Kind {
+        Complete,
+        NotFoundUnwritable, // NotFound.txt could not be created: no line was read
+        Stopped,            // a read or write failed (or the program is ending) after `lines` lines
+    } kind = Complete;
+    long lines = 0; // lines of the file read, the heading included
+};
+
+// Runs option `option` over the file at `path` (already checked). `showLine` is told each line
+// before it is handled (the progress label) and may let the screen repaint.
+RunOutcome RunImport(int option, const std::string& path, OrderMode mode,
+                     const std::function<void(const std::string&)>& showLine = {});
+
+} // namespace data_import

@@ -1,0 +1,104 @@
+#include "import_values.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/formats.h"
+
+namespace data_import {
+namespace {
+
+bool ReadsBackAs(const std::string& written, double value, double step) {
+    return std::fabs(core::NumericValue(written) - value) < step / 2;
+}
+
+std::string_view WithoutBlanksAround(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::string TrimPadRight(std::string_view text, int width) {
+    const size_t first = text.find_first_not_of(' ');
+    return core::PadRight(first == std::string_view::npos ? std::string_view{} : text.substr(first), width);
+}
+
+std::string RightAligned(std::string_view text, int width) {
+    if (width <= 0) return {};
+    const auto w = static_cast<size_t>(width);
+    if (text.size() >= w) return std::string(text.substr(text.size() - w));
+    return std::string(w - text.size(), ' ') + std::string(text);
+}
+
+std::string FormatMoneyFit(double amount, int width) {
+    double cents = core::RoundCents(amount);
+    if (cents == 0) cents = 0; // no "-0"
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.2f", cents);
+    std::string text = buffer;
+    // Plain decimal text first: no trailing zeros, no point for a whole number.
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    const size_t point = text.find('.');
+    if (point == std::string::npos) {
+        const int room = width - static_cast<int>(text.size());
+        if (room > 0) text += std::string(".00").substr(0, static_cast<size_t>(std::min(room, 3)));
+    } else if (text.size() - point == 2) {
+        text += '0';
+    }
+    return RightAligned(text, width);
+}
+
+std::string PlainDecimalText(double value) {
+    return core::GeneralNumber(value);
+}
+
+std::optional<double> ReadPlainNumber(std::string_view text) {
+    text = WithoutBlanksAround(text);
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.' && ++points == 1)
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    return core::NumericValue(text);
+}
+
+std::optional<long> ReadWholeNumber(std::string_view text, int maxDigits) {
+    text = WithoutBlanksAround(text);
+    if (text.empty() || static_cast<int>(text.size()) > maxDigits) return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool MoneyFits(double amount, int width) {
+    return std::isfinite(amount) && ReadsBackAs(FormatMoneyFit(amount, width), core::RoundCents(amount), 0.01);
+}
+
+bool FourDecimalsFit(double amount, int width) {
+    if (!std::isfinite(amount)) return false;
+    const double rounded = std::round(amount * 10000) / 10000;
+    return ReadsBackAs(core::Format4Dec(amount, width), rounded, 0.0001);
+}
+
+bool PlainDecimalFits(double value, int width) {
+    if (!std::isfinite(value)) return false;
+    const std::string text = PlainDecimalText(value);
+    return static_cast<int>(text.size()) <= width && text.find('e') == std::string::npos &&
+           ReadsBackAs(text, value, 1e-9);
+}
+
+} // namespace data_import

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/screen_registry.h"
+#include "import/ImportD.h"
+#include "import/tests/import_fixture.h"
+#include "platform/ui/app.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+
+namespace {
+
+using data_import::ImportD;
+using ui::testing::UiDriver;
+
+class ImportDTest : public import_tests::ImportTest {
+  protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        ui::SetProgramFolderForTesting(folder.prefix());
+    }
+    void TearDown() override {
+        ui::SetProgramFolderForTesting("");
+        ImportTest::TearDown();
+    }
+};
+
+TEST_F(ImportDTest, AnOptionFillsThePathAndDoItRunsItOverTheFile) {
+    Make(records::Product, {testing_support::Record(records::Product, {{"CODE", "ABC123"}})});
+    Make(records::Prodmore);
+    UiDriver ui;
+    ImportD f;
+    ui.Open(f);
+    EXPECT_EQ(f.Text1(0).Text(), folder.prefix() + "data/");
+    EXPECT_TRUE(f.Option1(0).Value());
+    EXPECT_TRUE(ui::Ticked(f.Check1(0)));
+    EXPECT_EQ(f.Option1(4).Caption(), "5.  Rep Code && Commission");
+    EXPECT_EQ(f.Label9(42).Caption(), "43. Classifi.txt");
+    EXPECT_EQ(f.Label9(0).Caption(), "1. usdollar.txt");
+
+    // Option 1 is chosen, but the path still names no file of it.
+    ui.ExpectMsgBox("The file name entered for import does not match the name required! ");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+
+    ui.Click(f.Option1(2));
+    EXPECT_EQ(f.Text1(0).Text(), folder.prefix() + "data/CURSTOCK.TXT");
+    ui.ExpectMsgBox("Cannot find the input file specified!!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+
+    folder.writeFile("curstock.txt", "Code\tStock\r\nABC123\t12\r\n");
+    ui.Type(f.Text1(0), folder.prefix() + "curstock.txt");
+    ui.ExpectMsgBox("Operation Complete!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label5.Caption(), "ABC123\t12");
+    EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "   12.00");
+    EXPECT_EQ(core::Busy, 0);
+
+    // The web import is opened by name.
+    std::string opened;
+    auto previous = core::SetScreenOpener([&](std::string_view name) { opened = name; });
+    ui.Click(f.Command3);
+    core::SetScreenOpener(previous);
+    EXPECT_EQ(opened, "ImportWeb");
+}
+
+TEST_F(ImportDTest, WhileARunIsGoingOnNothingStartsAndTheScreenDoesNotClose) {
+    UiDriver ui;
+    ImportD f;
+    ui.Open(f);
+    core::Busy = 1;
+    ui.Click(f.Command1); // no message: nothing was checked
+    std::string opened;
+    auto previous = core::SetScreenOpener([&](std::string_view name) { opened = name; });
+    ui.Click(f.Command3);
+    core::SetScreenOpener(previous);
+    EXPECT_EQ(opened, "");
+    EXPECT_FALSE(f.Unload());
+    core::Busy = 0;
+    EXPECT_TRUE(f.Unload());
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "import/import_file.h"
+#include "import/import_run.h"
+#include "import/tests/import_fixture.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "testing/child_process.h"
+
+namespace {
+
+using data_import::CheckImport;
+using data_import::RunOutcome;
+using testing_support::Record;
+
+class ImportRunTest : public import_tests::ImportTest {
+  protected:
+    static std::string Product(const std::string& code, const std::string& stock) {
+        return Record(records::Product, {{"CODE", code}, {"DESCRIPTIN", "Product " + code}, {"CURSTOCK", stock}});
+    }
+    void MakeProducts() {
+        Make(records::Product, {Product("ABC123", "    5.00"), Product("XY9", "    1.00"), Product("B", "    2.00")});
+        Make(records::Prodmore);
+    }
+};
+
+TEST_F(ImportRunTest, TheNameModesAndFileAreCheckedBeforeAnythingIsOpened) {
+    folder.writeFile("NotFound.txt", "earlier run\r\n");
+    std::filesystem::create_directories(folder.path() / "in");
+    folder.writeFile("in/curstock.txt", "Code\tStock\r\n");
+    folder.writeFile("in/PURCHORD.TXT", "Order\tCode\tQty\r\n");
+    const std::string in = folder.prefix() + "in/";
+    const std::string wrongName = "The file name entered for import does not match the name required! ";
+    struct Case {
+        int option;
+        std::string path;
+        int modes;
+        std::string message;
+    } cases[] = {
+        {3, in + "curstock.txt", 1, ""},
+        {3, "  " + in + "CurStock.TXT  ", 0, ""}, // found whatever the case of its name
+        {3, in + "curstock.txt.bak", 1, wrongName},
+        {3, "curstock.tx", 1, wrongName},
+        {3, folder.prefix(), 1, wrongName},
+        {1, in + "curstock.txt", 1, wrongName},
+        {3, folder.prefix() + "gone/CURSTOCK.TXT", 1, "Cannot find the input file specified!!"},
+        {3, folder.prefix() + "in/CURSTOCK.TXT/", 1, wrongName},
+        {7, in + "purchord.txt", 2, "Incompatible options specified!!"},
+        {7, in + "purchord.txt", 3, "Incompatible options specified!!"},
+        {7, in + "purchord.txt", 0, ""},
+        {7, in + "purchord.txt", 1, ""},
+    };
+    for (const auto& c : cases) {
+        std::string found;
+        EXPECT_EQ(CheckImport(c.option, c.path, c.modes, found), c.message) << c.path;
+        if (c.message.empty()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+        }
+    }
+    EXPECT_EQ(NotFoundText(), "earlier run\r\n");
+    EXPECT_EQ(core::Slot(data_import::kMainSlot), nullptr);
+}
+
+TEST_F(ImportRunTest, CurrentStockIsSetByCodeAndUnknownCodesGoToNotFoundByteForByte) {
+    const std::vector<std::string> lineEnds = {"\r\n", "\n", "\r"};
+    for (const std::string& end : lineEnds) {
+        for (bool finalEnd : {true, false}) {
+            SCOPED_TRACE("line end " + std::to_string(end.size()) + (finalEnd ? " with final end" : " without"));
+            MakeProducts();
+            folder.writeFile("NotFound.txt", "old contents\r\n");
+            const std::string lines[] = {
+                "Code\tStock",          // heading
+                "ABC123\t12",           // found
+                "abc123\t7",            // the stored code is in capitals
+                "   XY9  \t 3.456 ",    // leading blanks of the code dropped
+                "",                     // blank lines are passed over
+                "   ",                  //
+                "\t99",                 // blank code: passed over
+                "NOSUCH\t1\xE9",        // a bad number: refused whatever the code
+                "B\t-2",                //
+                "TOOLONGCODE\t1",       // longer than a product code: never cut to another product
+                "B no tab",             // no TAB
+            };
+            std::string file;
+            for (size_t i = 0; i < std::size(lines); ++i)
+                file += lines[i] + ((i + 1 < std::size(lines) || finalEnd) ? end : "");
+            const RunOutcome outcome = Run(3, file);
+            EXPECT_EQ(outcome.kind, RunOutcome::Complete);
+            EXPECT_EQ(outcome.lines, 11);
+            const auto stored = Stored("Product");
+            EXPECT_EQ(records::Product.get(stored[0], "CURSTOCK"), "   12.00");
+            EXPECT_EQ(records::Product.get(stored[1], "CURSTOCK"), "    3.46");
+            EXPECT_EQ(records::Product.get(stored[2], "CURSTOCK"), "   -2.00");
+            EXPECT_EQ(stored[0], Product("ABC123", "   12.00"));
+            EXPECT_EQ(NotFoundText(), "abc123\t7\r\nNOSUCH\t1\xE9\r\nTOOLONGCODE\t1\r\nB no tab\r\n");
+            EXPECT_TRUE(Stored("prodmore").empty());
+            EXPECT_EQ(core::Slot(data_import::kMainSlot), nullptr); // tables closed
+        }
+    }
+}
+
+TEST_F(ImportRunTest, AHeadingOnlyFileChangesNothingAndEmptiesNotFound) {
+    MakeProducts();
+    const auto before = Stored("Product");
+    folder.writeFile("notfound.TXT", "from an earlier run\r\n");
+    // A byte-order mark is dropped; a heading-only file reads one line.
+    const RunOutcome outcome = Run(3, "\xEF\xBB\xBF" "Code\tStock\r\n");
+    EXPECT_EQ(outcome.kind, RunOutcome::Complete);
+    EXPECT_EQ(outcome.lines, 1);
+    EXPECT_EQ(Stored("Product"), before);
+    EXPECT_EQ(folder.readFile("notfound.TXT"), "");
+}
+
+TEST_F(ImportRunTest, AUtf16FileIsRefusedLineByLine) {
+    MakeProducts();
+    const auto before = Stored("Product");
+    const std::string utf16Line("A\0B\0C\0\t\0" "1\0", 10);
+    Run(3, "heading\n" + utf16Line + "\n");
+    EXPECT_EQ(Stored("Product"), before);
+    EXPECT_EQ(NotFoundText(), utf16Line + "\r\n");
+}
+
+TEST_F(ImportRunTest, NotFoundThatCannotBeCreatedStopsTheRunBeforeAnyLine) {
+    MakeProducts();
+    const auto before = Stored("Product");
+    std::filesystem::create_directory(folder.path() / "NotFound.txt");
+    EXPECT_EQ(Run(3, "Code\tStock\r\nABC123\t12\r\n").kind, RunOutcome::NotFoundUnwritable);
+    EXPECT_EQ(Stored("Product"), before);
+    EXPECT_EQ(core::Slot(data_import::kMainSlot), nullptr);
+}
+
+TEST_F(ImportRunTest, TheRunWaitsForAnotherDesksUpdateLockAndReleasesItsOwn) {
+    MakeProducts();
+    table_tests::Signal locked, release;
+    table_tests::Child desk([&] {
+        core::LockUpdates();
+        locked.raise();
+        release.waitFor();
+        core::CloseFile(core::kUpdateLockFile);
+        return 0;
+    });
+    locked.waitFor();
+    // The other desk lets go a moment after the run has started waiting.
+    table_tests::Child releaser([&] {
+        usleep(700 * 1000);
+        release.raise();
+        return 0;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(3, "Code\tStock\r\nABC123\t12\r\nB\t4\r\n").kind, RunOutcome::Complete);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    EXPECT_EQ(desk.wait(), 0);
+    EXPECT_EQ(releaser.wait(), 0);
+    EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "   12.00");
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+
+}
+
+} // namespace

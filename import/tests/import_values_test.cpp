@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "import/import_values.h"
+
+namespace {
+
+using namespace data_import;
+
+TEST(ImportValues, FormatMoneyFitRightAlignsAndFillsTowardsTwoDecimalsAsRoomAllows) {
+    struct Case {
+        double amount;
+        int width;
+        const char* text;
+    } cases[] = {
+        {12, 8, "   12.00"},      {12.5, 8, "   12.50"},      {-3.456, 8, "   -3.46"}, {123456, 8, "123456.0"},
+        {1234567, 8, "1234567."}, {12345678, 8, "12345678"},  {0.005, 8, "    0.01"}, {-0.004, 8, "    0.00"},
+        {7, 4, "7.00"},           {70, 4, "70.0"},            {123456.78, 8, "23456.78"}, {-12.3, 7, " -12.30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMoneyFit(c.amount, c.width), c.text) << c.amount << " in " << c.width;
+}
+
+TEST(ImportValues, TrimPadRightDropsLeadingBlanksThenPadsOrCuts) {
+    EXPECT_EQ(TrimPadRight("  A1 ", 4), "A1  ");
+    EXPECT_EQ(TrimPadRight("ABCDEF", 4), "ABCD");
+    EXPECT_EQ(TrimPadRight("   ", 2), "  ");
+    EXPECT_EQ(RightAligned("12.5", 3), "2.5");
+    EXPECT_EQ(RightAligned("7", 3), "  7");
+}
+
+TEST(ImportValues, OnlyPlainNumbersAreRead) {
+    struct Case {
+        const char* text;
+        bool read;
+        double value;
+    } cases[] = {
+        {"12", true, 12},   {" -3.5 ", true, -3.5}, {"+4", true, 4},   {".5", true, 0.5},   {"7.", true, 7},
+        {"1,234.50", false}, {"$12", false},         {"N/A", false},    {"", false},         {"  ", false},
+        {"1.2.3", false},    {"-", false},           {"1 2", false},    {"12\t", false},     {"1e3", false},
+    };
+    for (const auto& c : cases) {
+        const auto value = ReadPlainNumber(c.text);
+        EXPECT_EQ(value.has_value(), c.read) << '"' << c.text << '"';
+        if (value && c.read) {
+            EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(ReadWholeNumber(" 999 ", 3), 999);
+    EXPECT_FALSE(ReadWholeNumber("1000", 3));
+    EXPECT_FALSE(ReadWholeNumber("-1", 3));
+    EXPECT_FALSE(ReadWholeNumber("2.0", 4));
+}
+
+TEST(ImportValues, ANumberFitsOnlyWhenItsWrittenTextReadsBackAsIt) {
+    EXPECT_TRUE(MoneyFits(123456, 8));
+    EXPECT_TRUE(MoneyFits(12345678, 8));
+    EXPECT_TRUE(MoneyFits(-9999.99, 8));
+    EXPECT_FALSE(MoneyFits(123456.78, 8));
+    EXPECT_FALSE(MoneyFits(123456789, 8));
+    EXPECT_FALSE(MoneyFits(70.5, 4));
+    EXPECT_TRUE(FourDecimalsFit(0.35, 8));
+    EXPECT_TRUE(FourDecimalsFit(1234.5, 8)); // "1234.500"
+    EXPECT_FALSE(FourDecimalsFit(1234.5678, 8));
+    EXPECT_FALSE(FourDecimalsFit(123456789, 8));
+    EXPECT_TRUE(PlainDecimalFits(12.5, 4));
+    EXPECT_FALSE(PlainDecimalFits(12.55, 4));
+    EXPECT_FALSE(PlainDecimalFits(100000, 5));
+    EXPECT_EQ(PlainDecimalText(12.50), "12.5");
+    EXPECT_EQ(PlainDecimalText(5), "5");
+}
+
+} // namespace
