@@ -108,7 +108,8 @@ const std::array<ImportOption, kOptionCount>& Options() {
             productField(42, "42.  BRAND", "BRANDFLD.TXT", 124, 5, F::Text),
             prodmoreField(43, "43. Classification", "CLASSIFI.TXT", {{224, 8, F::Text}}),
         };
-        o[2].handler = ApplyFieldMap;
+        for (ImportOption& option : o)
+            if (option.key != KeyKind::OrderLine) option.handler = ApplyFieldMap;
         return o;
     }();
     return options;

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "import/tests/import_fixture.h"
+#include "records/custadd.h"
+#include "records/customer.h"
+#include "records/delivery_instructions.h"
+#include "records/freight.h"
+#include "records/invoice.h"
+#include "records/layout.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/product3.h"
+
+namespace {
+
+using core::PadRight;
+using data_import::RunOutcome;
+using testing_support::Record;
+
+const char* const kTables[] = {"Product", "prodmore", "customer", "CustAdd", "Cdeliv", "Invoice", "Freight", "Product3"};
+
+class FieldMapsTest : public import_tests::ImportTest {
+  protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        Make(records::Product,
+             {Record(records::Product, {{"CODE", "ABC123"}, {"DESCRIPTIN", "Oak frame"}, {"WSPRICE", "   10.00"}}),
+              Record(records::Product, {{"CODE", "P2"}, {"WSPRICE", "    9.99"}}),
+              Record(records::Product, {{"CODE", "BIG"}, {"WSPRICE", "60000.00"}})});
+        Make(records::Prodmore, {Record(records::Prodmore, {{"CODE", "ABC123"}, {"BARCODE", "OLD"}})});
+        Make(records::Customer, {Record(records::Customer, {{"CODE", "000001"}, {"SEARCHKEY", "SMITH"}}),
+                                 Record(records::Customer, {{"CODE", "000002"}, {"SEARCHKEY", "SMITHERS"}}),
+                                 Record(records::Customer, {{"CODE", "000003"}, {"SEARCHKEY", "ABC123456"}})});
+        Make(records::CustAdd,
+             {Record(records::CustAdd, {{"CODE", "000002"}, {"SEARCHKEY", "SMITHERS"}, {"ACCCONTACT", "Old"}})});
+        Make(records::Cdeliv, {Record(records::Cdeliv, {{"CUSTCODE", "000000"}, {"DESCRIPTN", "free"}})});
+        Make(records::Invoice, {Record(records::Invoice, {{"INVNUM", "00001234"}, {"DISPATCHED", "0"}})});
+        Make(records::Freight, {Record(records::Freight, {{"POSTCODE", "0200"}, {"BASIC", "    5.00"}})});
+        Make(records::Product3);
+        folder.writeFile("000001.txt", "old line 1\r\nold line 2\r\n");
+    }
+
+    // Runs one line of the option (after a heading where the option's file has one).
+    void RunLine(int option, const std::string& line) {
+        const std::string heading = data_import::Option(option).HasHeading() ? "Key\tValue\r\n" : "";
+        EXPECT_EQ(Run(option, heading + line + "\r\n").kind, RunOutcome::Complete) << line;
+    }
+
+    std::map<std::string, std::vector<std::string>> Snapshot() const {
+        std::map<std::string, std::vector<std::string>> all;
+        for (const char* name : kTables)
+            all[name] = Stored(name);
+        all["notes"] = {folder.readFile("000001.txt")};
+        return all;
+    }
+};
+
+TEST_F(FieldMapsTest, EachOptionWritesItsFieldsInTheirForms) {
+    struct Case {
+        int option;
+        std::string line;
+        const char* table;
+        size_t record;
+        int position;
+        std::string bytes;
+    } cases[] = {
+        {1, "ABC123\t12.5", "prodmore", 0, 11, "   12.50"},
+        {2, "ABC123\t3.2", "Product", 0, 137, "    3.20"},
+        {3, "ABC123\t12", "Product", 0, 116, "   12.00"},
+        {4, "ABC123\t10", "Product", 0, 145, "   10.00"},
+        {5, "SMITH\t7\t12.5", "customer", 0, 277, "  7"},
+        {5, "SMITH\t7\t12.5", "customer", 0, 495, "12.5"},
+        {5, "SMITH\t7\t5", "customer", 0, 495, "   5"},
+        {6, "ABC123\tA12", "Product", 0, 182, "A12"},
+        {8, "ABC123\tSUP\t1", "prodmore", 0, 107, "SUP 1         "},
+        {9, "ABC123\t  2.5kg", "prodmore", 0, 121, "2.5kg     "},
+        {10, "ABC123\t600x400", "prodmore", 0, 131, "600x400   "},
+        {11, "ABC123\t3.1kg", "prodmore", 0, 141, "3.1kg     "},
+        {12, "ABC123\t20x30x2cm", "prodmore", 0, 151, "20x30x2cm       "},
+        {13, "ABC123\t8x12x1in", "prodmore", 0, 167, "8x12x1in        "},
+        {14, "ABC123\t12", "Product", 0, 2, "  12"},
+        {15, "ABC123\t10\t20\t30", "prodmore", 0, 75, "10    20    30    "},
+        {16, "SMITH\tNorth", "customer", 0, 500, "N"},
+        {16, "SMITH\t  ", "customer", 0, 500, "N"},
+        {17, "smith\tJane Doe", "CustAdd", 1, 2, "000001SMITH     " + PadRight("Jane Doe", 32)},
+        {18, "smith\t 02 9999 0000 ", "CustAdd", 1, 50, "02 9999 0000  "},
+        {19, "smith\taccounts@smith.example", "CustAdd", 1, 64, PadRight("accounts@smith.example", 50)},
+        {20, "ABC123\tOak frame 20mm", "Product", 0, 15, PadRight("Oak frame 20mm", 32)},
+        {21, "ABC123\t0.1250", "prodmore", 0, 93, "0.125   "},
+        {22, "smith\t  Leave at back door ", "Cdeliv", 1, 2, "000001" + PadRight("Leave at back door", 110)},
+        {24, "SMITH\t", "customer", 0, 499, "X"},
+        {24, "SMITH\tyes", "customer", 0, 499, " "},
+        {25, "smith\tYes", "CustAdd", 1, 114, "1"},
+        {25, "smith\tyes", "CustAdd", 1, 114, " "},
+        {26, "smith\tYes", "CustAdd", 1, 115, "1"},
+        {27, "ABC123\t9312345000017", "prodmore", 0, 19, "9312345000017   "},
+        {28, "SMITH\t3", "customer", 0, 281, "03"},
+        {29, "smith\tYes", "CustAdd", 1, 116, "1"},
+        {30, "ABC123\t4.5", "prodmore", 0, 101, "4.5   "},
+        {31, "SMITH\t5000", "customer", 0, 283, "5000 "},
+        {32, "SMITH\t1 Main St\tLevel 2\tSydney\t2000", "customer", 0, 50,
+         PadRight("1 Main St", 25) + PadRight("Level 2", 25) + PadRight("Sydney", 25) + PadRight("2000", 10)},
+        {33, "ABC123\tHand finished", "Product", 0, 58, PadRight("Hand finished", 55)},
+        {34, "1234", "Invoice", 0, 184, "120261214"},
+        {35, "smith", "customer", 0, 404, "T"},
+        {36, "ABC123\t8", "prodmore", 0, 196, "    8.00"},
+        {37, "ABC123\t11", "Product", 0, 153, "   11.00"},
+        {38, "ABC123\t9", "prodmore", 0, 204, "    9.00"},
+        {39, "ABC123\tStudio desc\tCust\tdesc", "Product3", 0, 2,
+         "ABC123   " + PadRight("Studio desc", 60) + PadRight("Cust desc", 60)},
+        {40, "200\t12.5\t0.35\t10%", "Freight", 0, 6, "   12.50  0.3500  10"},
+        {41, "ABC123\t2", "prodmore", 0, 212, "   2   20.00"},
+        {41, "P2\t1.75", "prodmore", 1, 2, PadRight("P2", 9)},
+        {41, "P2\t1.75", "prodmore", 1, 212, "1.75   17.00"},
+        {42, "ABC123\tAcme", "Product", 0, 124, "Acme "},
+        {43, "ABC123\tCLS1", "prodmore", 0, 224, "CLS1    "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("option " + std::to_string(c.option) + ": " + c.line);
+        RunLine(c.option, c.line);
+        EXPECT_EQ(NotFoundText(), "");
+        const auto stored = Stored(c.table);
+        ASSERT_GT(stored.size(), c.record);
+        EXPECT_EQ(records::Mid(stored[c.record], c.position, static_cast<int>(c.bytes.size())), c.bytes);
+    }
+    // What the options did not write stays as it was.
+    const auto prodmore = Stored("prodmore");
+    EXPECT_EQ(records::Prodmore.get(prodmore[0], "BARCODE"), PadRight("9312345000017", 16));
+    EXPECT_EQ(prodmore[1].size(), static_cast<size_t>(records::Prodmore.recordWidth()));
+    EXPECT_EQ(records::Mid(prodmore[1], 11, 201), std::string(201, ' ')); // a new record is blanks
+    EXPECT_EQ(records::Product.get(Stored("Product")[0], "CODE"), PadRight("ABC123", 9));
+    EXPECT_EQ(Stored("CustAdd")[0],
+              Record(records::CustAdd, {{"CODE", "000002"}, {"SEARCHKEY", "SMITHERS"}, {"ACCCONTACT", "Old"}}));
+    EXPECT_EQ(Stored("Cdeliv")[0], Record(records::Cdeliv, {{"CUSTCODE", "000000"}, {"DESCRIPTN", "free"}}));
+    EXPECT_EQ(Stored("CustAdd").size(), 2u);
+    EXPECT_EQ(Stored("customer")[1], Record(records::Customer, {{"CODE", "000002"}, {"SEARCHKEY", "SMITHERS"}}));
+}
+
+TEST_F(FieldMapsTest, NotesAreReplacedByTheOneLineAndDispatchTakesTheLatestRunsDate) {
+    RunLine(23, "smith\t  Call before delivery  ");
+    EXPECT_EQ(folder.readFile("000001.txt"), "Call before delivery\r\n");
+
+    RunLine(34, "1234\textra");
+    core::Today = "20261215";
+    RunLine(34, "00001234");
+    EXPECT_EQ(records::Mid(Stored("Invoice")[0], 184, 9), "120261215");
+    EXPECT_EQ(NotFoundText(), "");
+}
+
+TEST_F(FieldMapsTest, KeysNotFoundArePassedOverOrReportedAsTheOptionSays) {
+    const auto before = Snapshot();
+    RunLine(17, "NOBODY\tJane");     // passed over
+    RunLine(40, "300\t1\t2\t3");     // an unknown postcode: passed over, none added
+    RunLine(5, "\t7\t5");            // a blank key: passed over
+    EXPECT_EQ(NotFoundText(), "");
+    RunLine(16, "NOBODY\tNorth");
+    EXPECT_EQ(NotFoundText(), "NOBODY\tNorth\r\n");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FieldMapsTest, RefusedLinesGoToNotFoundUnchangedAndNothingIsWritten) {
+    const auto before = Snapshot();
+    struct Case {
+        int option;
+        std::string line;
+    } cases[] = {
+        {3, "ABC1234567\t5"},          // longer than a product code
+        {3, "ABC123\t1,234.50"},       {3, "ABC123\t$12"},          {3, "ABC123\tN/A"},
+        {3, "ABC123\t"},               {3, "ABC123\t123456.78"},    {3, "ABC123 12"},
+        {36, "ABC123\t12345678.9"},    {21, "ABC123\t123456789"},
+        {5, "ABC1234567\t7\t5"},       // not the customer ABC123456
+        {5, "SMITHER\t7\t5"},          // not SMITHERS
+        {5, "SMITH\t7\t12.55"},        {5, "SMITH\t1000\t5"},       {5, "SMITH\t7.5\t5"},
+        {5, "SMITH\t7"},               {5, "SMITH\tseven\t5"},
+        {14, "ABC123\t12345"},         {14, "ABC123\t1.5"},         {15, "ABC123\t1\t2"},
+        {17, "SMITHSMITHSMITH\tJane"}, {28, "SMITH\t100"},          {28, "SMITH\t-3"},
+        {31, "SMITH\t100000"},         {35, "SMITHSMITHSMITH"},
+        {34, "12345678901"},           {34, "12A"},                 {34, ""},
+        {40, "ABCD\t1\t2\t3"},         {40, "200\t1\t2"},           {40, "200\t1\t2\t10000%"},
+        {40, "200\t1\t1234.5678\t5"},  {40, "200\t1\t0.5\tten"},
+        {41, "ABC123\t12345"},         {41, "BIG\t2"},              // an RRP of 120000
+        {39, "ABC123\tonly one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("option " + std::to_string(c.option) + ": " + c.line);
+        RunLine(c.option, c.line);
+        EXPECT_EQ(NotFoundText(), c.line + "\r\n");
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+} // namespace
