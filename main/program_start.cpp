@@ -16,6 +16,7 @@
 #include "main/jobs/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
+#include "main/purchasing/screens.h"
 #include "main/sales/screens.h"
 #include "main/worksheets/screens.h"
 #include "platform/print/email_device.h"
@@ -98,6 +99,7 @@ void Main() {
     customers::RegisterScreens();
     worksheets::RegisterScreens();
     sales::RegisterScreens();
+    purchasing::RegisterScreens();
     RunMenus();
 }
 

@@ -26,6 +26,7 @@
 #include "town.h"
 #include "quote.h"
 #include "standard_texts.h"
+#include "supplier.h"
 
 namespace records {
 
@@ -48,6 +49,7 @@ const std::vector<const Layout*>& AllTables() {
         &Customer,
         &CustAdd,
         &Cdeliv,
+        &Supplier,
         &Sdeliv,
         &Reps,
         &Town,

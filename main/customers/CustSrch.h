@@ -5,38 +5,16 @@
 // of slot 1 aside for its run; otherwise it works on the caller's table in slot 1 and leaves its
 // code tag selected.
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/slot_guard.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
+#include "core/report/found_list_search.h"
 
 namespace customers {
 
-class CustSrch : public ui::Form {
+class CustSrch : public core::FoundListSearch {
   public:
     CustSrch();
-    void Form_Load() override;
-    void Form_Unload(int& Cancel) override;
-
-    ui::ControlArray<ui::Label> Label1{*this};
-    ui::ControlArray<ui::TextBox> Text1{*this};
-    ui::CommandButton Command2{*this}; // "&Search"
-    ui::CommandButton Command3{*this}; // "&Print Found List"
-    ui::CommandButton Command1{*this}; // "Bac&k"
-    ui::ListBox List2{*this};
-
-  private:
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void List2_Click();
-    void Text1_GotFocus(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-
-    std::optional<core::SlotGuard> ownTable_;
 };
 
 // The found line of a customer record; its first 6 characters are the code.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/browse.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
@@ -128,8 +128,6 @@ Customer::Customer() : ui::Form("Customer") {
         Label1.Add(i);
     for (int i = 0; i < 3; ++i)
         Combo1.Add(i).SetStyle(ui::ComboBox::DropDownList);
-    for (int i = 0; i < 4; ++i)
-        Command5.Add(i);
     int nextCaption = kCaptionBase;
     auto caption = [&](const char* text) -> QWidget* {
         auto& label = Label1.Add(nextCaption++);
@@ -214,36 +212,15 @@ Customer::Customer() : ui::Form("Customer") {
     balances->addWidget(Label1(38).widget(), 1, 6);
     page->addLayout(balances);
 
-    auto* browse = new QHBoxLayout;
-    const char* browseCaptions[] = {"&Next", "&Prev", "&First", "&Last"};
-    for (int i = 0; i < 4; ++i) {
-        Command5(i).SetCaption(browseCaptions[i]);
-        browse->addWidget(Command5(i).widget());
-    }
-    Command6.SetCaption("              &Find");
-    browse->addWidget(Command6.widget());
-    browse->addStretch(1);
+    QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
     Command7.SetCaption("Show &Jobs/Tasks");
     Command8.SetCaption("&Accounts  Info");
     browse->addWidget(Command7.widget());
     browse->addWidget(Command8.widget());
-    page->addLayout(browse);
 
-    auto* buttons = new QHBoxLayout;
-    Command1.SetCaption("Sa&ve");
-    Command2.SetCaption("&Delete");
-    Command3.SetCaption("&New");
-    Command4.SetCaption("E&xit");
-    Command4.SetCancel(true);
-    buttons->addStretch(1);
-    for (ui::CommandButton* b : {&Command1, &Command2, &Command3, &Command4})
-        buttons->addWidget(b->widget());
-    page->addLayout(buttons);
-
+    core::AddEditorButtons(page, Command1, Command2, Command3, Command4);
     // The type-ahead list floats over the boxes under the search key.
-    List1.SetFontName("Courier New");
-    List1.SetFontSize(8.25);
-    List1.SetVisible(false);
+    core::PrepareTypeAheadList(List1);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
@@ -464,11 +441,7 @@ void Customer::Command2_Click() {
 }
 
 void Customer::Command5_Click(int Index) {
-    using enum core::BrowseStep;
-    constexpr core::BrowseStep kButtons[] = {Next, Previous, First, Last};
-    // An empty table leaves the screen as it is.
-    if (core::BrowseTable(Customers(), kButtons[std::clamp(Index, 0, 3)]) != table::r4success) return;
-    DisplayCust();
+    if (core::BrowseButton(Customers(), Index)) DisplayCust();
 }
 
 void Customer::Command6_Click() {
@@ -598,11 +571,7 @@ void Customer::Text1_Change(int Index) {
         core::RecordChanged = 1;
         return;
     }
-    // Under the search-key box, wherever the layout has put it.
-    QWidget* box = Text1(0).widget();
-    const QPoint below = box->mapTo(this, QPoint(0, box->height()));
-    List1.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 9000, List1.Height());
-    List1.widget()->raise();
+    core::PlaceTypeAheadList(List1, Text1(0), *this);
     core::CustomerPickList(Text1(0).Text(), List1, kPickListCaller, &Text1(0));
 }
 

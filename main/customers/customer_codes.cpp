@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/formats.h"
+#include "core/record_codes.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "customer_slots.h"
@@ -13,7 +14,6 @@
 namespace customers {
 namespace {
 
-constexpr double kHighestCustomerCode = 999999;
 constexpr int kHighestRepCode = 999;
 
 using core::Slot;
@@ -32,30 +32,10 @@ long FreeRecordNumber(int slot, std::string_view freeCode) {
 }
 
 NewCustomerCode NextCustomerCode() {
-    table::Data4* d = Slot(kCustomerSlot);
-    table::d4tagSelect(d, core::TagHandles[kCodeTagSlot]);
     NewCustomerCode result;
+    table::d4tagSelect(Slot(kCustomerSlot), core::TagHandles[kCodeTagSlot]);
     result.freeRecordNo = FreeRecordNumber(kCustomerSlot, records::kFreeCustomerCode);
-
-    core::LastResult = static_cast<std::int16_t>(table::d4bottom(d));
-    const double last =
-        core::LastResult == table::r4success ? core::NumericValue(CurrentCode(d, records::Customer)) : 0;
-    if (last + 1 <= kHighestCustomerCode) {
-        result.code = core::ZeroPad(std::to_string(static_cast<long>(last) + 1), 6);
-        return result;
-    }
-    // Every code up to the highest is spoken for at the end: take the first gap in code order.
-    long candidate = 1;
-    std::string wanted = core::ZeroPad("1", 6);
-    for (int rc = table::d4seek(d, wanted); rc == table::r4success || rc == table::r4after;
-         rc = table::d4skip(d, 1)) {
-        const std::string code = CurrentCode(d, records::Customer);
-        if (code < wanted) continue;
-        if (code > wanted) break;
-        if (++candidate > kHighestCustomerCode) return result;
-        wanted = core::ZeroPad(std::to_string(candidate), 6);
-    }
-    result.code = wanted;
+    result.code = core::NextRecordCode(kCustomerSlot, kCodeTagSlot, records::Customer);
     return result;
 }
 

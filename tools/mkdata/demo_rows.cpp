@@ -17,6 +17,7 @@ DemoData JobsDemoData();
 DemoData WorksheetDemoData();
 DemoData SalesDemoData();
 DemoData QuoteDemoData();
+DemoData PurchasingDemoData();
 
 DemoData AllDemoData() {
     DemoData all;
@@ -31,6 +32,7 @@ DemoData AllDemoData() {
     Add(all, SalesDemoData());
     Add(all, QuoteDemoData());
     Add(all, ImportDemoData());
+    Add(all, PurchasingDemoData());
     return all;
 }
 

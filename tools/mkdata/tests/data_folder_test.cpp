@@ -25,6 +25,8 @@
 #include "records/quote.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
+#include "records/sordprod.h"
+#include "records/supplier.h"
 #include "records/town.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
@@ -379,6 +381,24 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         ++invoicedJobs;
     }
     EXPECT_EQ(invoicedJobs, 2);
+}
+
+TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrderOnOrder) {
+    testing_support::TempDataFolder dir;
+    tools::DataFolderOptions options{dir.path().string(), false, true};
+    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    const auto suppliers = TableRecords(dir.prefix(), "Supplier");
+    ASSERT_EQ(suppliers.size(), 4u);
+    EXPECT_EQ(suppliers[0].size(), 328u);
+    EXPECT_EQ(records::Supplier.get(suppliers[3], "INACTIVE"), "X");
+    // 000001's value on order is the open order's lines with GST.
+    double total = 0;
+    for (const std::string& line : TableRecords(dir.prefix(), "SordProd"))
+        total += core::NumericValue(records::SordProd.get(line, "QTY")) *
+                 core::NumericValue(records::SordProd.get(line, "PRICE")) * 1.1;
+    EXPECT_EQ(records::Supplier.get(suppliers[0], "ONORDER"), core::FormatMoney(total, 10));
+    EXPECT_EQ(TableRecords(dir.prefix(), "Sdeliv").size(), 1u);
+    EXPECT_FALSE(dir.readFile("000001S.txt").empty());
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "editor_rows.h"
+
+#include <QBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+#include "browse.h"
+#include "platform/table/table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/vb.h"
+
+namespace core {
+
+QHBoxLayout* AddBrowseRow(QBoxLayout* page, ui::ControlArray<ui::CommandButton>& browse, ui::CommandButton& find) {
+    auto* row = new QHBoxLayout;
+    const char* captions[] = {"&Next", "&Prev", "&First", "&Last"};
+    for (int i = 0; i < 4; ++i) {
+        ui::CommandButton& button = browse.Add(i);
+        button.SetCaption(captions[i]);
+        row->addWidget(button.widget());
+    }
+    find.SetCaption("              &Find");
+    row->addWidget(find.widget());
+    row->addStretch(1);
+    page->addLayout(row);
+    return row;
+}
+
+void AddEditorButtons(QBoxLayout* page, ui::CommandButton& save, ui::CommandButton& remove, ui::CommandButton& add,
+                      ui::CommandButton& exit) {
+    auto* row = new QHBoxLayout;
+    save.SetCaption("Sa&ve");
+    remove.SetCaption("&Delete");
+    add.SetCaption("&New");
+    exit.SetCaption("E&xit");
+    exit.SetCancel(true);
+    row->addStretch(1);
+    for (ui::CommandButton* b : {&save, &remove, &add, &exit})
+        row->addWidget(b->widget());
+    page->addLayout(row);
+}
+
+bool BrowseButton(table::Data4* data, int index) {
+    using enum BrowseStep;
+    constexpr BrowseStep kButtons[] = {Next, Previous, First, Last};
+    return BrowseTable(data, kButtons[std::clamp(index, 0, 3)]) == table::r4success;
+}
+
+void PrepareTypeAheadList(ui::ListBox& list) {
+    list.SetFontName("Courier New");
+    list.SetFontSize(8.25);
+    list.SetVisible(false);
+}
+
+void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form) {
+    QWidget* w = box.widget();
+    const QPoint below = w->mapTo(&form, QPoint(0, w->height()));
+    list.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 9000, list.Height());
+    list.widget()->raise();
+}
+
+} // namespace core

@@ -1,0 +1,38 @@
+#pragma once
+// The button rows of the master-record editors (customers, suppliers): the browse row and the
+// save row, and the search-key type-ahead list that floats under its box.
+class QBoxLayout;
+class QHBoxLayout;
+
+namespace ui {
+class CommandButton;
+class Form;
+class ListBox;
+class TextBox;
+template <class T> class ControlArray;
+} // namespace ui
+
+namespace table {
+struct Data4;
+}
+
+namespace core {
+
+// "&Next", "&Prev", "&First", "&Last" (browse(0..3)) and "              &Find" in a row added to
+// `page`; the row is returned for the screen's own buttons after a stretch.
+QHBoxLayout* AddBrowseRow(QBoxLayout* page, ui::ControlArray<ui::CommandButton>& browse, ui::CommandButton& find);
+
+// "Sa&ve", "&Delete", "&New" and "E&xit" (Esc) at the right of a row added to `page`.
+void AddEditorButtons(QBoxLayout* page, ui::CommandButton& save, ui::CommandButton& remove, ui::CommandButton& add,
+                      ui::CommandButton& exit);
+
+// Moves the table as browse button `index` does (0 next, 1 previous, 2 first, 3 last); true when a
+// record is current, so the screen shows it (an empty table leaves the screen as it is).
+bool BrowseButton(table::Data4* data, int index);
+
+// The type-ahead list of a search-key box: its font, hidden until the box's text fills it.
+void PrepareTypeAheadList(ui::ListBox& list);
+// Puts the list over the form right under the box, before a pick list fills it.
+void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form);
+
+} // namespace core

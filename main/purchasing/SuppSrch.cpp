@@ -1,0 +1,21 @@
+#include "SuppSrch.h"
+
+#include "core/run_state.h"
+#include "purchasing_slots.h"
+#include "records/supplier.h"
+
+namespace purchasing {
+
+void SearchSuppliers(std::string_view first, std::string_view second,
+                     const std::function<void(const std::string& line)>& found) {
+    core::SearchRecordTexts(
+        kSupplierSlot, "000001", first, second,
+        [](std::string_view record) { return core::FoundListLine(records::Supplier, record, "POSTCODE"); },
+        found);
+}
+
+SuppSrch::SuppSrch()
+    : core::FoundListSearch("SuppSrch", "Supplier  List  Search Screen",
+                            {"supplier", &core::SuppSrchCaller, SearchSuppliers}) {}
+
+} // namespace purchasing

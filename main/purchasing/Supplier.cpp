@@ -1,0 +1,366 @@
+#include "Supplier.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "core/editor_rows.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "purchasing_slots.h"
+#include "records/supplier.h"
+
+namespace purchasing {
+namespace {
+
+constexpr int kPickListCaller = 20;
+constexpr int kCaptionBase = 100;
+constexpr int kOnOrderBox = 13;
+constexpr int kBalanceLabel = 17;
+constexpr int kFirstBucketLabel = 34;
+constexpr int kFindTagLabel = 39;
+constexpr const char* kNewKey = "**New**";
+
+struct Box {
+    int index;
+    int length;
+    const char* caption;
+    const char* field;
+};
+constexpr Box kBoxes[] = {
+    {0, 10, "Searchkey *", "SEARCHKEY"}, {1, 30, "Name ", "NAME"},        {2, 25, "Address 1", "ADDR1"},
+    {3, 25, "Address 2", "ADDR2"},       {4, 25, "Address 3", "ADDR3"},   {5, 10, "Post Code *", "POSTCODE"},
+    {6, 14, "Telephone", "PHONE1"},      {7, 14, "Mobile", "PHONE2"},     {8, 14, "Fax", "FAX"},
+    {9, 40, "Email", "EMAIL"},           {10, 14, "ABN", "ABN"},          {11, 16, "Pay Terms", "TERMS"},
+    {12, 30, "Contact", "CONTACT"},      {13, 10, "On Order", "ONORDER"},
+};
+
+constexpr const char* kBucketCaptions[] = {"Current", "30 Days", "60 Days", "90 Days"};
+
+const char* FindTagText(int tagSlot) {
+    switch (tagSlot) {
+    case kSearchKeyTagSlot:
+        return " Tag : Searchkey";
+    case kPostcodeTagSlot:
+        return " Tag : PostCode";
+    default:
+        return " Tag : Code";
+    }
+}
+
+table::Data4* Suppliers() {
+    return core::Slot(kSupplierSlot);
+}
+
+} // namespace
+
+Supplier::Supplier() : ui::Form("Supplier") {
+    KeyPreview = true;
+    SetCaption("Supplier Details   F1=Help   F3=Supplier  F5=Notes   F9=Town");
+
+    for (const Box& b : kBoxes)
+        Text1.Add(b.index).SetMaxLength(b.length);
+    for (int i : {0, kBalanceLabel, kFindTagLabel})
+        Label1.Add(i);
+    for (int k = 0; k < 4; ++k)
+        Label1.Add(kFirstBucketLabel + k).SetAlignment(1);
+    Label1(kBalanceLabel).SetAlignment(1);
+    int nextCaption = kCaptionBase;
+    auto caption = [&](const char* text) -> QWidget* {
+        auto& label = Label1.Add(nextCaption++);
+        label.SetCaption(text);
+        return label.widget();
+    };
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    page->addLayout(columns);
+
+    auto* left = new QGridLayout;
+    left->setHorizontalSpacing(8);
+    left->setVerticalSpacing(5);
+    int row = 0;
+    left->addWidget(caption(" Code *"), row, 0);
+    Label1(0).widget()->setMinimumWidth(90);
+    left->addWidget(Label1(0).widget(), row++, 1);
+    for (int box = 0; box <= 12; ++box) {
+        left->addWidget(caption(kBoxes[box].caption), row, 0);
+        left->addWidget(Text1(box).widget(), row++, 1);
+    }
+    left->setRowStretch(row, 1);
+    left->setColumnMinimumWidth(1, 300);
+    columns->addLayout(left, 3);
+
+    auto* right = new QGridLayout;
+    right->setHorizontalSpacing(8);
+    right->setVerticalSpacing(5);
+    row = 0;
+    for (int k = 0; k < 4; ++k) {
+        right->addWidget(caption(kBucketCaptions[k]), row, 0);
+        Label1(kFirstBucketLabel + k).widget()->setMinimumWidth(100);
+        right->addWidget(Label1(kFirstBucketLabel + k).widget(), row++, 1);
+    }
+    right->addWidget(caption("Balance"), row, 0);
+    right->addWidget(Label1(kBalanceLabel).widget(), row++, 1);
+    right->addWidget(caption(kBoxes[kOnOrderBox].caption), row, 0);
+    Text1(kOnOrderBox).SetAlignment(1);
+    Text1(kOnOrderBox).widget()->setFixedWidth(100);
+    right->addWidget(Text1(kOnOrderBox).widget(), row++, 1);
+    Check1.SetCaption("Inactive");
+    right->addWidget(Check1.widget(), row++, 0, 1, 2);
+    right->setRowStretch(row, 1);
+    columns->addLayout(right, 2);
+
+    QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
+    Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));
+    browse->addWidget(Label1(kFindTagLabel).widget());
+    core::AddEditorButtons(page, Command1, Command2, Command3, Command4);
+
+    // The type-ahead list floats over the boxes under the search key.
+    core::PrepareTypeAheadList(List2);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command3.On().Click = [this](int) {
+        DisplaySupp(true);
+        Text1(0).SetFocus();
+    };
+    Command4.On().Click = [this](int) { Unload(); };
+    Command5.On().Click = [this](int Index) { Command5_Click(Index); };
+    Command6.On().Click = [this](int) { Command6_Click(); };
+    List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
+    Label1.On().MouseDown = [this](int Index, int, int, int, int) {
+        if (Index == 0) SupplierFindTag = kCodeTagSlot;
+    };
+    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+}
+
+void Supplier::Form_Load() {
+    core::SupplierNotes = 1;
+    core::RecordChanged = 0;
+    core::PickListState = 0;
+    Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));
+    SupplierFindTag = kCodeTagSlot;
+    core::SuppSrchCaller = 1;
+    core::OpenTable("Supplier", kSupplierSlot, "Code", kCodeTagSlot);
+    if (!Suppliers()) return;
+    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSearchKeyTagSlot) ||
+        !core::TakeTag(kSupplierSlot, "POSTCODE", kPostcodeTagSlot))
+        return;
+    core::OpenTable("Sdeliv", kSupplierDeliverySlot, "CODE", kSupplierDeliverySlot);
+    if (!core::Slot(kSupplierDeliverySlot)) return;
+    table::d4top(Suppliers());
+    DisplaySupp(true);
+}
+
+void Supplier::DisplaySupp(bool blank) {
+    if (core::RecordChanged != 0 && ui::MsgBox("Discard Changes?", ui::vbYesNo) != ui::vbYes) return;
+    core::PickListState = 3;
+    const std::string record = blank ? records::Supplier.blankRecord() : core::GetRecord(kSupplierSlot);
+    const records::Layout& s = records::Supplier;
+
+    Label1(0).SetCaption(s.get(record, "CODE"));
+    for (int box = 0; box < kOnOrderBox; ++box)
+        Text1(box).SetText(core::Trim(s.get(record, kBoxes[box].field)));
+    double balance = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int position = records::kSupplierBucketPositions[k];
+        Label1(kFirstBucketLabel + k).SetCaption(records::Mid(record, position, 10));
+        balance += core::FieldVal10(record, position);
+    }
+    Label1(kBalanceLabel).SetCaption(core::FormatMoney(balance, 12));
+    Check1.SetValue(s.get(record, "INACTIVE") == "X" ? ui::vbChecked : ui::vbUnchecked);
+    Text1(kOnOrderBox).SetText(s.get(record, "ONORDER"));
+    KeepShown();
+
+    core::RecordChanged = 0;
+    core::PickListState = 0;
+}
+
+void Supplier::KeepShown() {
+    shownCode_ = CodeShown();
+    for (int box = 0; box < kSupplierBoxes; ++box)
+        shownText_[static_cast<size_t>(box)] = Text1(box).Text();
+    shownInactive_ = Check1.Value() == ui::vbChecked;
+}
+
+void Supplier::SelectFindTag() {
+    core::SelectTag(kSupplierSlot, SupplierFindTag);
+}
+
+std::string Supplier::CodeShown() const {
+    return Label1(0).Caption();
+}
+
+SupplierEntry Supplier::Entry() const {
+    SupplierEntry entry;
+    for (int box = 0; box < kSupplierBoxes; ++box)
+        entry.text[static_cast<size_t>(box)] = Text1(box).Text();
+    entry.inactive = Check1.Value() == ui::vbChecked;
+    entry.shownCode = shownCode_;
+    entry.shownText = shownText_;
+    entry.shownInactive = shownInactive_;
+    entry.findTagSlot = SupplierFindTag;
+    return entry;
+}
+
+void Supplier::Command1_Click() {
+    const SupplierSaveResult result = SaveSupplier(Entry());
+    if (result.saved) {
+        Label1(0).SetCaption(result.code);
+        KeepShown();
+        Text1(0).SetFocus();
+        core::RecordChanged = 0;
+    }
+    if (!result.message.empty()) ui::MsgBox(result.message);
+}
+
+void Supplier::Command5_Click(int Index) {
+    if (core::BrowseButton(Suppliers(), Index)) DisplaySupp();
+}
+
+void Supplier::Command6_Click() {
+    SelectFindTag();
+    std::string key;
+    switch (SupplierFindTag) {
+    case kSearchKeyTagSlot:
+        key = core::Trim(Text1(0).Text());
+        break;
+    case kPostcodeTagSlot:
+        key = core::Trim(Text1(5).Text());
+        break;
+    default:
+        key = CodeShown();
+        break;
+    }
+    Label1(kFindTagLabel).SetCaption(FindTagText(SupplierFindTag));
+    if (key.empty()) return;
+    if (core::Positioned(table::d4seek(Suppliers(), key))) DisplaySupp();
+}
+
+void Supplier::Form_KeyDown(int& KeyCode, int Shift) {
+    (void)Shift;
+    const std::string code = CodeShown();
+    switch (KeyCode) {
+    case ui::vbKeyF2:
+        DisplaySupp(true);
+        Text1(0).SetFocus();
+        return;
+    case ui::vbKeyF3:
+        core::NotesKey.clear();
+        core::OpenScreen("SuppSrch");
+        if (!core::NotesKey.empty() && core::FindRecord(core::NotesKey, kSupplierSlot) == 0) DisplaySupp();
+        SelectFindTag();
+        return;
+    case ui::vbKeyF5:
+        if (core::NumericValue(code) > 0) {
+            core::NotesKey = code;
+            core::OpenScreen("CustNotes");
+        }
+        return;
+    case ui::vbKeyF6:
+        if (core::NumericValue(code) != 0) {
+            core::DeliveryOwnerCode = code;
+            core::OpenScreen("DelivInstruct");
+            core::DeliveryOwnerCode = code;
+        }
+        return;
+    case ui::vbKeyF9:
+        core::OpenScreen("Town");
+        return;
+    default:
+        break;
+    }
+    const int place = core::PickListHotKey(KeyCode, List2);
+    if (place >= 0) TakePick(place);
+}
+
+void Supplier::Form_Unload(int& Cancel) {
+    if (core::RecordChanged != 0 &&
+        ui::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes) {
+        Cancel = 1;
+        return;
+    }
+    core::RecordChanged = 0;
+    core::SupplierNotes = 0;
+    List2.SetVisible(false);
+    core::CloseAllTables();
+    core::DeliveryOwnerCode = CodeShown();
+}
+
+void Supplier::Text1_Change(int Index) {
+    if (core::PickListState == 3) return;
+    if (Index != 0) {
+        core::RecordChanged = 1;
+        return;
+    }
+    core::PlaceTypeAheadList(List2, Text1(0), *this);
+    core::SupplierPickList(Text1(0).Text(), List2, kPickListCaller, &Text1(0));
+}
+
+void Supplier::Text1_GotFocus(int Index) {
+    Text1(Index).SelectAll();
+    switch (Index) {
+    case 0:
+        SupplierFindTag = kSearchKeyTagSlot;
+        break;
+    case 5:
+        SupplierFindTag = kPostcodeTagSlot;
+        break;
+    default:
+        SupplierFindTag = kCodeTagSlot;
+        break;
+    }
+}
+
+void Supplier::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (Index <= 11) ui::MoveOnEnter(KeyAscii, &Text1(Index + 1));
+    else if (Index == 12) ui::MoveOnEnter(KeyAscii, &Command1);
+}
+
+void Supplier::Text1_LostFocus(int Index) {
+    // A click on the type-ahead list takes the entry itself.
+    if (Index == 0 && !List2.HasFocus()) SearchKeyLookup();
+}
+
+void Supplier::SearchKeyLookup() {
+    core::PickListState = 3;
+    const std::string text = core::UpperCase(Text1(0).Text());
+    if (text != Text1(0).Text()) Text1(0).SetText(text);
+    if (!text.empty()) {
+        core::SelectTag(kSupplierSlot, kSearchKeyTagSlot);
+        const bool found = core::FindRecord(text, kSupplierSlot) == 0;
+        core::SelectTag(kSupplierSlot, kCodeTagSlot);
+        if (found) {
+            DisplaySupp();
+        } else {
+            Label1(0).SetCaption(kNewKey);
+        }
+    }
+    core::PickListState = 0;
+    List2.SetVisible(false);
+}
+
+void Supplier::TakePick(int place) {
+    if (place < 0 || place >= List2.ListCount()) return;
+    core::PickListState = 3;
+    Text1(0).SetText(List2.List(place).substr(0, 10));
+    // Leaving the search-key box runs the look-up; from the list it runs here.
+    if (!Text1(0).HasFocus()) SearchKeyLookup();
+    Text1(1).SetFocus();
+    List2.SetVisible(false);
+}
+
+} // namespace purchasing

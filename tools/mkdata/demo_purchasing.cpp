@@ -1,0 +1,74 @@
+// Demo rows of the purchasing tables: four suppliers (mouldings, glass, freight and an inactive
+// one), a standing delivery instruction and a supplier note. Supplier 000001 has the demo order
+// 00003305 outstanding: 561.00 on order, that order's total with GST.
+#include "demo_rows.h"
+#include "records/delivery_instructions.h"
+#include "records/supplier.h"
+
+namespace tools {
+namespace {
+
+struct DemoSupplier {
+    const char* code;
+    const char* searchKey;
+    const char* name;
+    const char* street;
+    const char* suburb;
+    const char* postcode;
+    const char* phone;
+    const char* email;
+    const char* abn;
+    const char* terms;
+    const char* contact;
+    const char* onOrder;
+    const char* inactive;
+};
+
+constexpr DemoSupplier kSuppliers[] = {
+    {"000001", "ALPINEMOUL", "Alpine Mouldings Pty Ltd", "40 Factory Road", "FOOTSCRAY", "3011", "03 9555 0400",
+     "orders@alpinemouldings.com.au", "51 824 753 556", "30 days EOM", "Greg Marsh", "    561.00", ""},
+    {"000002", "CLEARVIEW", "Clearview Glass & Mirror", "7 Kiln Street", "ALTONA", "3018", "03 9555 0720",
+     "sales@clearviewglass.com.au", "33 102 417 038", "14 days", "Sandra Lee", "      0.00", ""},
+    {"000003", "SWIFTFRT", "Swift Freight Lines", "2 Depot Drive", "MELBOURNE", "3000", "1300 555 118",
+     "bookings@swiftfreight.com.au", "86 604 118 220", "7 days", "Dispatch desk", "      0.00", ""},
+    {"000004", "HERITAGE", "Heritage Frames Supply", "88 Old Mill Road", "BALLARAT", "3350", "03 5333 0188", "",
+     "", "Cash", "Bill Harris", "      0.00", "X"},
+};
+
+} // namespace
+
+DemoData PurchasingDemoData() {
+    DemoData demo;
+    DemoTable suppliers{&records::Supplier, {}};
+    for (const DemoSupplier& s : kSuppliers)
+        suppliers.rows.push_back(DemoRecord(records::Supplier, {
+                                                                   {"CODE", s.code},
+                                                                   {"SEARCHKEY", s.searchKey},
+                                                                   {"NAME", s.name},
+                                                                   {"ADDR1", s.street},
+                                                                   {"ADDR3", s.suburb},
+                                                                   {"POSTCODE", s.postcode},
+                                                                   {"PHONE1", s.phone},
+                                                                   {"EMAIL", s.email},
+                                                                   {"ABN", s.abn},
+                                                                   {"TERMS", s.terms},
+                                                                   {"CONTACT", s.contact},
+                                                                   {"CURRENT", "      0.00"},
+                                                                   {"DAYS30", "      0.00"},
+                                                                   {"DAYS60", "      0.00"},
+                                                                   {"DAYS90", "      0.00"},
+                                                                   {"ONORDER", s.onOrder},
+                                                                   {"INACTIVE", s.inactive},
+                                                               }));
+    demo.tables.push_back(std::move(suppliers));
+    demo.tables.push_back(
+        {&records::Sdeliv,
+         {DemoRecord(records::Sdeliv,
+                     {{"SUPPCODE", "000001"},
+                      {"DESCRIPTN", "Deliver to the rear loading dock, Mon-Fri 7 am to 3 pm. Call ahead for pallets."}})}});
+    demo.files.push_back({"000001S.txt", "Minimum order 300.00 ex GST; freight free above 1000.00.\r\n"
+                                         "Ask Greg about the new walnut range."});
+    return demo;
+}
+
+} // namespace tools
