@@ -3,13 +3,17 @@
 #include "core/data_folder.h"
 #include "core/gst_rates.h"
 #include "core/run_state.h"
+#include "core/screen_registry.h"
 #include "import/ImportD.h"
+#include "import/ImportWeb.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 
 namespace data_import {
 
-void RegisterScreens() {}
+void RegisterScreens() {
+    core::RegisterScreen<ImportWeb>("ImportWeb");
+}
 
 void Main() {
     core::RunningProgram = core::ProgramKind::Import;

@@ -1,6 +1,6 @@
-// Demo rows of the customer tables: towns, reps, six customers of every kind the screens treat
+// Demo rows of the customer tables: towns, reps, seven customers of every kind the screens treat
 // apart (a head office and its branch, trade and wholesale, an inactive one, the cash customer,
-// one whose e-mail address runs past 40 characters), their accounts records, a delivery
+// one whose e-mail address runs past 40 characters, the web shop), their accounts records, a delivery
 // instruction and a note. Balances start at zero: the demo invoices' saves raise them.
 #include "demo_rows.h"
 #include "records/custadd.h"
@@ -41,6 +41,8 @@ constexpr DemoCustomer kCustomers[] = {
      "Ray Hollis", "  2", "000000", "T", "", "X"},
     {"000005", "FITZROYART", "Fitzroy Art Studio", "95 Gertrude Street", "FITZROY", "3065", "0412 555 019",
      "accounts.payable@fitzroy-artstudio-frame.com", "Lena Fischer", "  2", "000000", "T", "1500", ""},
+    // The web shop's orders come in as quotes of this customer.
+    {"000006", "PENCUSINP1", "Web Shop Orders", "", "", "", "", "", "", "  0", "000000", "N", "", ""},
 };
 
 std::string CustomerRecord(const DemoCustomer& c) {

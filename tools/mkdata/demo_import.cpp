@@ -11,6 +11,9 @@ DemoData ImportDemoData() {
                                           "MAT-WHT\t58\r\n"
                                           "GLS-2MM\t27\r\n"
                                           "MLD-WAL30\t40\r\n"});
+    // Two orders exported by the web shop, for "Import Web Quotes".
+    data.files.push_back({"WEBORDERS.CSV", "10421,20261210,WEB-10421,Jane Citizen,WEBSITE,MAT-WHT,2,14.00,GLS-UV,1,58.00\r\n"
+                                           "10422,20261211,WEB-10422,Sam Lee,WEBSITE,MLD-BLK35,6,15.00\r\n"});
     return data;
 }
 

@@ -106,7 +106,7 @@ TEST(DataFolderCreator, TownTableComesWithItsIndexAndTheDemoHasCustomers) {
 
     table::Data4* customers = table::d4open(cb, dir.prefix() + "customer");
     ASSERT_NE(customers, nullptr);
-    EXPECT_EQ(table::d4recCount(customers), 6);
+    EXPECT_EQ(table::d4recCount(customers), 7);
     EXPECT_EQ(table::d4recordLow(customers).size(), 500u);
     table::code4initUndo(cb);
     EXPECT_EQ(dir.readFile("000001.txt").substr(0, 13), "Head office o");

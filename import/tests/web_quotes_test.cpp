@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/document_counters.h"
+#include "core/numbered_files.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "import/ImportWeb.h"
+#include "import/tests/import_fixture.h"
+#include "import/web_quotes.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "records/customer.h"
+#include "records/layout.h"
+#include "records/product.h"
+#include "records/quote.h"
+#include "testing/child_process.h"
+
+namespace {
+
+using data_import::ImportWebQuotes;
+using data_import::WebImportOutcome;
+using records::Mid;
+using testing_support::Record;
+
+class WebQuotesTest : public import_tests::ImportTest {
+  protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        Make(records::Customer, {Record(records::Customer, {{"CODE", "000004"}, {"SEARCHKEY", "PENCIL"}}),
+                                 Record(records::Customer, {{"CODE", "000009"}, {"SEARCHKEY", "PENCUSINP1"}})});
+        Make(records::Product, {Product("P1", "5.00", "12.00", "10.00"), Product("P2", "2.00", "4.00", "3.00"),
+                                Product("P3", "6.00", "10.00", "8.50")});
+        Make(records::Quote);
+        Make(records::Qprod);
+        folder.writeFile("gst.dat", std::string("10  20000101        "));
+        SetQuoteCounter(500);
+    }
+    void TearDown() override {
+        core::CloseAllTables();
+        ImportTest::TearDown();
+    }
+
+    static std::string Product(const std::string& code, const std::string& cost, const std::string& wholesale,
+                               const std::string& trade) {
+        auto money = [](const std::string& s) { return std::string(8 - s.size(), ' ') + s; };
+        return Record(records::Product,
+                      {{"CODE", code}, {"UNITCOST", money(cost)}, {"WSPRICE", money(wholesale)}, {"TRPRICE", money(trade)}});
+    }
+    void SetQuoteCounter(std::int32_t value) {
+        std::string bytes(80, '\0');
+        std::memcpy(&bytes[28], &value, 4);
+        folder.writeFile("number.dat", bytes);
+    }
+    WebImportOutcome Import(const std::string& bytes, const std::string& name = "orders.csv") {
+        const std::string path = folder.writeFile(name, bytes);
+        EXPECT_TRUE(data_import::OpenWebQuoteTables());
+        const WebImportOutcome outcome = ImportWebQuotes(path);
+        core::CloseAllTables();
+        return outcome;
+    }
+};
+
+TEST_F(WebQuotesTest, AnOrderLineBecomesAQuoteOfTheWebCustomerWithItsProductLines) {
+    const auto outcome = Import("1,20261201,ORD1,WEBSITE,P1,2,10.50,P2,1,4\n");
+    EXPECT_EQ(outcome.kind, WebImportOutcome::Done);
+    EXPECT_EQ(outcome.quotesAdded, 1);
+    const auto quotes = Stored("Quote");
+    ASSERT_EQ(quotes.size(), 1u);
+    std::string expected(240, ' ');
+    records::Put(expected, 2, "0000050100400");
+    records::Put(expected, 11, "1"); // 10.50 is nearer P1's trade price 10.00 than its wholesale 12.00
+    records::Put(expected, 16, "20261201");
+    records::Put(expected, 24, "000009");
+    records::Put(expected, 39, "WEBSITE");
+    records::Put(expected, 71, "ORD1");
+    records::Put(expected, 103, "   12.00");
+    records::Put(expected, 111, "   25.00");
+    records::Put(expected, 127, "    2.50");
+    records::Put(expected, 229, "  25.00");
+    EXPECT_EQ(quotes[0], expected);
+    EXPECT_EQ(Stored("Qprod"), (std::vector<std::string>{" 00000501P1          2     10.50",
+                                                         " 00000501P2          1      4.00"}));
+    EXPECT_EQ(NotFoundText(), "");
+}
+
+TEST_F(WebQuotesTest, LongOrderNumbersTradeChoiceAndQuoteNumbers) {
+    // An existing quote already has the counter's next number: it is passed over.
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Quote,
+                                   {Record(records::Quote, {{"INVNUM", "00000501"}})});
+    const std::string file = "1,20261201,ABCDEFGHIJKLM,x,WEBSITE,P3,1,9.00\r\n"    // trade
+                             "2,20261202,O2,WEBSITE,NOSUCH,1,1.00\r\n"              // nothing found
+                             "3,20261203,O3,WEBSITE,NOSUCH,1,10,P3,1,9.25,P3,1,9\r\n" // equal: wholesale
+                             "4,20261204,O4,WEBSITE,P3,2,9.25,\r\n";                // trailing comma
+    const auto outcome = Import(file);
+    EXPECT_EQ(outcome.quotesAdded, 3);
+    const auto quotes = Stored("Quote");
+    ASSERT_EQ(quotes.size(), 4u);
+    EXPECT_EQ(Mid(quotes[1], 2, 8), "00000502");
+    EXPECT_EQ(Mid(quotes[1], 71, 10), "ABCDEFGHIJ");
+    EXPECT_EQ(Mid(quotes[1], 181, 3), "KLM");
+    EXPECT_EQ(Mid(quotes[1], 11, 1), "1");
+    // The number drawn for the line without products serves the next one.
+    EXPECT_EQ(Mid(quotes[2], 2, 8), "00000503");
+    EXPECT_EQ(Mid(quotes[2], 11, 1), "0");
+    EXPECT_EQ(Mid(quotes[2], 111, 8), "   18.25");
+    EXPECT_EQ(Mid(quotes[2], 181, 3), "   ");
+    EXPECT_EQ(Mid(quotes[3], 2, 8), "00000504");
+    EXPECT_EQ(Mid(quotes[3], 111, 8), "   18.50");
+    EXPECT_EQ(Stored("Qprod").size(), 4u);
+    EXPECT_EQ(core::NextNumber(8, 0), "00000505");
+}
+
+TEST_F(WebQuotesTest, EveryLineEndReadsTheSameQuotes) {
+    const std::string lines[] = {"1,20261201,A1,WEBSITE,P1,1,12", "2,20261202,A2,WEBSITE,P2,3,4.5"};
+    std::vector<std::string> first;
+    for (const char* end : {"\n", "\r\n", "\r", ""}) {
+        Make(records::Quote);
+        Make(records::Qprod);
+        SetQuoteCounter(500);
+        const std::string file = lines[0] + (*end ? end : "\n") + lines[1] + end;
+        EXPECT_EQ(Import(file).quotesAdded, 2);
+        auto stored = Stored("Quote");
+        const auto qprod = Stored("Qprod");
+        stored.insert(stored.end(), qprod.begin(), qprod.end());
+        if (first.empty()) first = stored;
+        EXPECT_EQ(stored, first) << "line end of " << std::string(end).size();
+    }
+    EXPECT_EQ(first.size(), 4u);
+}
+
+TEST_F(WebQuotesTest, RefusedLinesGoToNotFoundAndWriteNothing) {
+    const std::string refused[] = {
+        "1,20261201,O1,P1,1,10",                  // no WEBSITE field
+        "1,20261301,O1,WEBSITE,P1,1,10",          // no 13th month
+        "1,2026121,O1,WEBSITE,P1,1,10",           // seven digits
+        "1,20261201,O1,WEBSITE,P1,1",             // a triple without its price
+        "1,20261201,O1,WEBSITE,P1234567890,1,10", // a code over 9 characters
+        "1,20261201,O1,WEBSITE,P1,2.0,10",        // not a whole quantity
+        "1,20261201,O1,WEBSITE,P1,-2,10",         //
+        "1,20261201,O1,WEBSITE,P1,12345,10",      // five digits
+        "1,20261201,O1,WEBSITE,P1,1,$10",         // no plain price
+        "1,20261201,O1,WEBSITE,P1,1,123456.78",   // a price beyond money 8
+        "1,20261201,O1,WEBSITE,P1,9999,9999",     // a total beyond money 8
+    };
+    std::string file, expected;
+    for (const auto& line : refused) {
+        file += line + "\r\n";
+        expected += line + "\r\n";
+    }
+    const auto outcome = Import(file);
+    EXPECT_EQ(outcome.kind, WebImportOutcome::Done);
+    EXPECT_EQ(outcome.quotesAdded, 0);
+    EXPECT_EQ(NotFoundText(), expected);
+    EXPECT_TRUE(Stored("Quote").empty());
+    EXPECT_TRUE(Stored("Qprod").empty());
+    EXPECT_EQ(core::NextNumber(8, 0), "00000501");
+}
+
+TEST_F(WebQuotesTest, WithoutAWebCustomerOrAFileNothingIsWritten) {
+    Make(records::Customer, {Record(records::Customer, {{"CODE", "000004"}, {"SEARCHKEY", "PENCIL"}})});
+    folder.writeFile("NotFound.txt", "kept\r\n");
+    EXPECT_EQ(Import("1,20261201,O1,WEBSITE,P1,1,10\n").kind, WebImportOutcome::NoWebCustomer);
+    EXPECT_TRUE(Stored("Quote").empty());
+    EXPECT_EQ(NotFoundText(), "kept\r\n");
+    EXPECT_TRUE(data_import::OpenWebQuoteTables());
+    EXPECT_EQ(ImportWebQuotes("  ").kind, WebImportOutcome::NoFile);
+    EXPECT_EQ(ImportWebQuotes(folder.prefix()).kind, WebImportOutcome::NoFile);
+}
+
+TEST_F(WebQuotesTest, AnotherDeskDrawingQuoteNumbersMeanwhileGetsOtherNumbers) {
+    constexpr int kDraws = 15;
+    int numbers[2];
+    ASSERT_EQ(::pipe(numbers), 0);
+    table_tests::Signal ready;
+    table_tests::Child desk([&] {
+        ready.raise();
+        for (int i = 0; i < kDraws; ++i) {
+            core::LockUpdates();
+            const std::string n = core::NextNumber(8, 1);
+            core::CloseFile(core::kUpdateLockFile);
+            if (::write(numbers[1], n.data(), 8) != 8) return 1;
+        }
+        return 0;
+    });
+    ready.waitFor();
+    std::string file;
+    for (int i = 0; i < kDraws; ++i)
+        file += "1,20261201,O" + std::to_string(i) + ",WEBSITE,P1,1,10\n";
+    EXPECT_EQ(Import(file).quotesAdded, kDraws);
+    EXPECT_EQ(desk.wait(), 0);
+    std::set<std::string> drawn;
+    for (int i = 0; i < kDraws; ++i) {
+        char n[8];
+        ASSERT_EQ(::read(numbers[0], n, 8), 8);
+        drawn.insert(std::string(n, 8));
+    }
+    for (const auto& quote : Stored("Quote"))
+        drawn.insert(Mid(quote, 2, 8));
+    EXPECT_EQ(drawn.size(), 2u * kDraws);
+    EXPECT_EQ(core::NextNumber(8, 0), "00000531");
+    ::close(numbers[0]);
+    ::close(numbers[1]);
+}
+
+TEST_F(WebQuotesTest, TheScreenListsCsvFilesAndImportsTheOneClicked) {
+    std::filesystem::create_directories(folder.path() / "shop");
+    folder.writeFile("shop/A.CSV", "1,20261201,ORD1,WEBSITE,P1,2,10.50\n");
+    folder.writeFile("shop/notes.txt", "not an order file");
+    ui::testing::UiDriver ui;
+    data_import::ImportWeb f;
+    ui.Open(f);
+    EXPECT_EQ(f.Label1(0).Caption(), "");
+    f.Dir1.SetPath(folder.prefix() + "shop");
+    ASSERT_EQ(f.File1.ListCount(), 1);
+    EXPECT_EQ(f.File1.List(0), "A.CSV");
+    f.File1.SetListIndex(0);
+    EXPECT_EQ(f.Label1(0).Caption(), folder.prefix() + "shop/A.CSV");
+    ui.ExpectMsgBox("File Imported! 1 Quotes added!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.List1.ListCount(), 1);
+    EXPECT_EQ(f.List1.List(0), "P1          2     10.50");
+    EXPECT_EQ(Stored("Quote").size(), 1u);
+}
+
+TEST_F(WebQuotesTest, DoItWithoutAFileSaysSo) {
+    ui::testing::UiDriver ui;
+    data_import::ImportWeb f;
+    ui.Open(f);
+    ui.ExpectMsgBox("No file selected!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(f.isVisible());
+    f.Unload();
+}
+
+} // namespace
