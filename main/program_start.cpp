@@ -14,6 +14,7 @@
 #include "main/OpenScr.h"
 #include "main/customers/screens.h"
 #include "main/jobs/screens.h"
+#include "main/ledger/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
 #include "main/purchasing/screens.h"
@@ -100,6 +101,7 @@ void Main() {
     worksheets::RegisterScreens();
     sales::RegisterScreens();
     purchasing::RegisterScreens();
+    ledger::RegisterScreens();
     RunMenus();
 }
 

@@ -4,11 +4,13 @@
 #include "custadd.h"
 #include "customer.h"
 #include "delivery_instructions.h"
+#include "expense.h"
 #include "freight.h"
 #include "genled.h"
 #include "job.h"
 #include "instruction_codes.h"
 #include "task.h"
+#include "posting.h"
 #include "prodgrp.h"
 #include "prodmore.h"
 #include "product.h"
@@ -33,6 +35,8 @@ namespace records {
 const std::vector<const Layout*>& AllTables() {
     static const std::vector<const Layout*> tables = {
         &Genled,
+        &Posting,
+        &Expense,
         &Job,
         &Task,
         &ProdGrp,

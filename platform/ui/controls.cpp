@@ -391,6 +391,8 @@ void Label::SetCaption(std::string_view caption) {
     QString s = FromAnsi(caption);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar('\r'), QChar('\n'));
+    // A label shows "&&" as one ampersand, as the forms were written for.
+    s.replace(QStringLiteral("&&"), QStringLiteral("&"));
     label_->setText(s);
 }
 

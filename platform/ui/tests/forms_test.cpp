@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -185,6 +186,9 @@ TEST(Forms, MaxLengthAndLabelLineBreaks) {
     ui.Type(f.Text1(1), "1234567890");
     EXPECT_EQ(f.Text1(1).Text(), "123456");
     EXPECT_EQ(f.Label1(0).Caption(), "Quantity\r(whole number)");
+    f.Label1(1).SetCaption("Profit && Loss");
+    EXPECT_EQ(f.Label1(1).Caption(), "Profit && Loss");
+    EXPECT_EQ(qobject_cast<QLabel*>(f.Label1(1).widget())->text(), QString("Profit & Loss"));
 }
 
 TEST(Forms, PositionsSetInTwipsReadBackExactly) {
