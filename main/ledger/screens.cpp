@@ -1,12 +1,14 @@
 #include "screens.h"
 
 #include "Genled.h"
+#include "Posting.h"
 #include "core/screen_registry.h"
 
 namespace ledger {
 
 void RegisterScreens() {
     core::RegisterScreen<Genled>("Genled");
+    core::RegisterScreen<Posting>("Posting");
 }
 
 } // namespace ledger

@@ -187,7 +187,8 @@ bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
             return false;
         }
     }
-    return true;
+    core::CloseAllTables();
+    return SaveDemoPostings(error);
 }
 
 } // namespace tools

@@ -8,4 +8,8 @@ namespace tools {
 // saves them, their effects included. False, with `error` set, when one could not be saved.
 bool SaveDemoInvoices(const std::string& prefix, std::string& error);
 
+// Saves the demo manual postings as the posting screen saves them, with the run state the invoice
+// saves set up. False, with `error` set, when one could not be saved.
+bool SaveDemoPostings(std::string& error);
+
 } // namespace tools

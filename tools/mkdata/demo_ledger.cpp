@@ -1,7 +1,11 @@
 // The demo chart of ledger accounts: section headings on the codes ending "00", every account the
 // standard postings, the year-end carries and the chart's protections name, and a few expense
 // accounts.
+#include "core/table_access.h"
+#include "demo_invoices.h"
 #include "demo_rows.h"
+#include "main/ledger/ledger_accounts.h"
+#include "main/ledger/manual_postings.h"
 #include "records/genled.h"
 
 namespace tools {
@@ -55,6 +59,33 @@ DemoData LedgerDemoData() {
     DemoData data;
     data.tables.push_back(std::move(genled));
     return data;
+}
+
+bool SaveDemoPostings(std::string& error) {
+    struct DemoPosting {
+        const char* date;
+        const char* flag;
+        const char* code1;
+        const char* code2;
+        const char* amount;
+        const char* details;
+    };
+    static const DemoPosting kPostings[] = {
+        {"10-12-2026", "T", "6120", "2110", "12.50", "Monthly account fee"},
+        {"12-12-2026", "F", "2110", "1040", "500.00", "Owner's drawing"},
+    };
+    core::OpenTable("genled", ledger::kGenledSlot, "CODE", ledger::kGenledCodeTagSlot);
+    core::OpenTable("posting", ledger::kPostingSlot, "CODE1", ledger::kCode1TagSlot);
+    core::TakeTag(ledger::kPostingSlot, "CODE2", ledger::kCode2TagSlot);
+    for (const DemoPosting& p : kPostings) {
+        const std::string message = ledger::SaveManualPosting(p.date, p.flag, p.code1, p.code2, p.amount, p.details);
+        if (message != "Information Saved!") {
+            error = "cannot save the demo posting of " + std::string(p.date) + ": " + message;
+            return false;
+        }
+    }
+    core::CloseAllTables();
+    return true;
 }
 
 } // namespace tools

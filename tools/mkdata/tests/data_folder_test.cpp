@@ -335,6 +335,10 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         EXPECT_NEAR(december[code], totals, 0.001) << code;
     for (const char* code : {"6510", "3120"})
         EXPECT_NEAR(december[code], gst, 0.001) << code;
+    // The demo manual postings stand in the posting table and in both accounts' cells.
+    EXPECT_EQ(TableRecords(dir.prefix(), "posting").size(), 2u);
+    EXPECT_NEAR(december["6120"], 12.50, 0.001);
+    EXPECT_NEAR(december["1040"], -500.00, 0.001);
 
     // The stock the invoices and the finished job took, at unit cost, is the cost posted.
     std::map<std::string, double> stockBefore;
