@@ -2,6 +2,7 @@
 
 #include "Genled.h"
 #include "Posting.h"
+#include "ProfitL.h"
 #include "core/screen_registry.h"
 
 namespace ledger {
@@ -9,6 +10,7 @@ namespace ledger {
 void RegisterScreens() {
     core::RegisterScreen<Genled>("Genled");
     core::RegisterScreen<Posting>("Posting");
+    core::RegisterScreen<ProfitL>("ProfitL");
 }
 
 } // namespace ledger
