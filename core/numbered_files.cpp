@@ -82,7 +82,7 @@ bool OpenRandomFile(int number, const std::string& path, int recordLength) {
     return true;
 }
 
-ExclusiveOpen OpenExclusiveFile(int number, const std::string& path) {
+ExclusiveOpen OpenExclusiveFile(int number, const std::string& path, int recordLength) {
     RequireClosed(number);
     const table::FileOps& io = table::Io();
     int fd = io.open(path.c_str(), kOpenFlags, 0666);
@@ -104,7 +104,7 @@ ExclusiveOpen OpenExclusiveFile(int number, const std::string& path) {
         io.close(fd);
         return ExclusiveOpen::Failed;
     }
-    Register(number, fd, 1, path);
+    Register(number, fd, recordLength, path);
     return ExclusiveOpen::Held;
 }
 

@@ -22,8 +22,8 @@ bool OpenRandomFile(int number, const std::string& path, int recordLength);
 enum class ExclusiveOpen { Held, HeldElsewhere, Failed };
 // Opens `path` for output as file `number`, created or emptied, with no sharing: an exclusive
 // lock on the open file that the OS drops when the file is closed or the process dies. The file
-// stays closed unless the result is Held.
-ExclusiveOpen OpenExclusiveFile(int number, const std::string& path);
+// stays closed unless the result is Held. Its records are `recordLength` bytes.
+ExclusiveOpen OpenExclusiveFile(int number, const std::string& path, int recordLength = 1);
 
 bool IsFileOpen(int number);
 

@@ -20,7 +20,9 @@
 #include "invoice.h"
 #include "invprod.h"
 #include "invserv.h"
+#include "sinvoice.h"
 #include "sinvprod.h"
+#include "sinvserv.h"
 #include "sorder.h"
 #include "sordprod.h"
 #include "receipt.h"
@@ -45,7 +47,9 @@ const std::vector<const Layout*>& AllTables() {
         &StockChg,
         &Product3,
         &Invprod,
+        &Sinvoice,
         &SinvProd,
+        &SinvServ,
         &Sorder,
         &SordProd,
         &SpecInst,

@@ -26,6 +26,22 @@ inline const Layout JobReportSettings("config2",
                                       },
                                       false);
 
+// Record 13: the postings and expenses report.
+inline constexpr long kPostRepSettingsRecord = 13;
+inline const Layout PostRepSettings("config2",
+                                    {
+                                        {"DateFrom", 'C', 10},
+                                        {"DateTo", 'C', 10},
+                                        {"Unused1", 'C', 29},
+                                        // "Expense Ledgers Only", "Collate Ledgers for Period".
+                                        {"Checks", 'C', 2},
+                                        {"Unused2", 'C', 8},
+                                        // "Expenses", "Postings".
+                                        {"Kinds", 'C', 2},
+                                        {"Unused3", 'C', 67},
+                                    },
+                                    false);
+
 // Record 16: the bulk pick location report.
 inline constexpr long kBulkPickSettingsRecord = 16;
 inline const Layout BulkPickSettings("config2",

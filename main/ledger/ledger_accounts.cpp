@@ -58,8 +58,8 @@ bool AccountInUse(const std::string& code) {
 
 } // namespace
 
-void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add) {
-    table::Data4* d = core::Slot(kGenledSlot);
+void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot) {
+    table::Data4* d = core::Slot(slot);
     if (!d) return;
     core::LastResult = static_cast<std::int16_t>(table::d4top(d));
     while (core::LastResult != table::r4eof) {

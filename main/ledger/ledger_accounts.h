@@ -10,8 +10,9 @@ namespace ledger {
 inline constexpr int kGenledSlot = 7;
 inline constexpr int kGenledCodeTagSlot = 7;
 
-// Every account of genled (slot 7, CODE order) as code, blank and name: the ledger lists' entries.
-void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add);
+// Every account of genled (slot 7, or the slot given, CODE order) as code, blank and name: the
+// ledger lists' entries.
+void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot = kGenledSlot);
 
 // The customer search as the ledger screens' look-up key opens it: its pick is not used, and it
 // opens and closes a customer table of its own.

@@ -2,6 +2,7 @@
 
 #include "Genled.h"
 #include "Posting.h"
+#include "PostRep.h"
 #include "ProfitL.h"
 #include "core/screen_registry.h"
 
@@ -11,6 +12,7 @@ void RegisterScreens() {
     core::RegisterScreen<Genled>("Genled");
     core::RegisterScreen<Posting>("Posting");
     core::RegisterScreen<ProfitL>("ProfitL");
+    core::RegisterScreen<PostRep>("PostRep");
 }
 
 } // namespace ledger

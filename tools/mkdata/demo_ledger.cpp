@@ -6,7 +6,10 @@
 #include "demo_rows.h"
 #include "main/ledger/ledger_accounts.h"
 #include "main/ledger/manual_postings.h"
+#include "records/expense.h"
 #include "records/genled.h"
+#include "records/sinvoice.h"
+#include "records/sinvserv.h"
 
 namespace tools {
 
@@ -58,6 +61,47 @@ DemoData LedgerDemoData() {
         genled.rows.push_back(DemoRecord(records::Genled, {{"CODE", code}, {"NAME", name}}));
     DemoData data;
     data.tables.push_back(std::move(genled));
+
+    // What the expenses report lists in December: two direct expenses and a supplier invoice
+    // whose two service lines go to two expense ledgers.
+    const records::Layout& e = records::Expense;
+    data.tables.push_back({&e,
+                           {DemoRecord(e, {{"SUPPCODE", "000003"},
+                                           {"INVNUM", "SF20871"},
+                                           {"DATE", "20261208"},
+                                           {"GLCODE", "6160"},
+                                           {"TOTAL", "     82.50"},
+                                           {"GST", "      7.50"},
+                                           {"DETAILS", "Courier run to Geelong"}}),
+                            DemoRecord(e, {{"SUPPCODE", "000004"},
+                                           {"INVNUM", "HF1193"},
+                                           {"DATE", "20261211"},
+                                           {"GLCODE", "6150"},
+                                           {"TOTAL", "     44.00"},
+                                           {"GST", "      4.00"},
+                                           {"DETAILS", "Packing tape and labels"}})}});
+    data.tables.push_back({&records::Sinvoice,
+                           {DemoRecord(records::Sinvoice, {{"SUPPCODE", "000003"},
+                                                           {"INVNUM", "SF20902"},
+                                                           {"DATE", "20261213"},
+                                                           {"TOTALEX", "   85.00"},
+                                                           {"GST", "    8.50"},
+                                                           {"UNFINISHED", "0"},
+                                                           {"DETAIL", "Freight and handling"}})}});
+    const records::Layout& s = records::SinvServ;
+    data.tables.push_back({&s,
+                           {DemoRecord(s, {{"INVNUM", "SF20902"},
+                                           {"GLCODE", "6160"},
+                                           {"DESCRIPTN", "Freight Melbourne to workshop"},
+                                           {"QTY", "   1"},
+                                           {"PRICE", "   60.00"},
+                                           {"GSTEACH", "  6.0000"}}),
+                            DemoRecord(s, {{"INVNUM", "SF20902"},
+                                           {"GLCODE", "6150"},
+                                           {"DESCRIPTN", "Handling and packing"},
+                                           {"QTY", "   2"},
+                                           {"PRICE", "   12.50"},
+                                           {"GSTEACH", "  1.2500"}})}});
     return data;
 }
 
