@@ -186,8 +186,11 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
             listed.push_back(item.code + RightAligned(std::to_string(item.quantity), 4) + "  " +
                              FormatMoneyFit(item.price, 8));
         }
-        if (showLines) showLines(listed);
-        if (listed.empty()) continue;
+        if (listed.empty()) {
+            lock.Release();
+            if (showLines) showLines(listed);
+            continue;
+        }
         if (!MoneyFits(cost, 8) || !MoneyFits(products, 8) || !MoneyFits(gst, 8) || !MoneyFits(products, 7)) {
             lock.Release();
             if (!notFound.Add(line)) outcome.kind = WebImportOutcome::Stopped;
@@ -222,6 +225,9 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
             core::WriteRecord(kWebQuoteLineSlot, 0);
         }
         ++outcome.quotesAdded;
+        // The screen may repaint only once the lock is let go.
+        lock.Release();
+        if (showLines) showLines(listed);
     }
     file.Close();
     if (!notFound.Close() && outcome.kind == WebImportOutcome::Done) outcome.kind = WebImportOutcome::Stopped;
