@@ -10,6 +10,7 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "import/import_values.h"
+#include "import/order_import.h"
 #include "main/customers/notes_files.h"
 #include "platform/table/table.h"
 #include "records/layout.h"
@@ -109,7 +110,7 @@ const std::array<ImportOption, kOptionCount>& Options() {
             prodmoreField(43, "43. Classification", "CLASSIFI.TXT", {{224, 8, F::Text}}),
         };
         for (ImportOption& option : o)
-            if (option.key != KeyKind::OrderLine) option.handler = ApplyFieldMap;
+            option.handler = option.key == KeyKind::OrderLine ? ImportOrderLine : ApplyFieldMap;
         return o;
     }();
     return options;

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/table_access.h"
 #include "import/import_file.h"
+#include "import/order_import.h"
 
 namespace data_import {
 namespace {
@@ -15,6 +16,7 @@ bool IsBlank(const std::string& line) {
 
 // The option's tables in their slots; false when the program is ending instead.
 bool OpenOptionTables(const ImportOption& option) {
+    if (option.key == KeyKind::OrderLine) return OpenOrderTables();
     core::OpenTable(option.mainTable, kMainSlot, option.mainTag, kMainSlot);
     if (!core::Slot(kMainSlot)) return false;
     if (option.extensionTable.empty()) return true;

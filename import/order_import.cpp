@@ -1,0 +1,141 @@
+#include "order_import.h"
+
+#include <optional>
+#include <string_view>
+
+#include "core/formats.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "import/import_values.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+
+namespace data_import {
+namespace {
+
+constexpr int kOrderDigits = 8;
+constexpr int kCodeWidth = 9;
+constexpr int kLineWidth = 60;
+// Record positions.
+constexpr int kOrderSupplier = 10;  // Sorder.SUPPCODE (6)
+constexpr int kOrderFinished = 32;  // Sorder.FINDATE (8)
+constexpr int kLineOrder = 2;       // SordProd.ORDNUM (8), PRODCODE (9), QTY, PRICE, GSTEACH (8 each)
+constexpr int kLineCode = 10;
+constexpr int kLineQuantity = 19;
+constexpr int kLineDelivered = 43;  // SordProd.DELIVDATE (8)
+constexpr int kSupplierOnOrder = 315; // Supplier.ONORDER (10)
+constexpr int kProductOnOrder = 129;  // Product.ONORDER (8)
+constexpr int kProductCost = 137;     // Product.UNITCOST (8)
+
+long RecordNumber(int slot) {
+    return table::d4recNoLow(core::Slot(slot));
+}
+
+struct OpenLine {
+    long recordNo = 0; // 0: none taken
+    std::string record;
+    double oldQuantity = 0;
+};
+
+// The order's first open line of the product (blank delivery date), read along ORDNUM+DELIVDATE
+// while the lines are the order's.
+std::optional<OpenLine> FindOpenLine(const std::string& order, const std::string& code) {
+    table::Data4* lines = core::Slot(kOrderLineSlot);
+    for (int rc = table::d4seek(lines, order); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
+        const std::string line = core::GetRecord(kOrderLineSlot);
+        if (records::Mid(line, kLineOrder, kOrderDigits) != order) break;
+        if (records::Mid(line, kLineCode, kCodeWidth) == code &&
+            core::Trim(records::Mid(line, kLineDelivered, 8)).empty())
+            return OpenLine{RecordNumber(kOrderLineSlot), line, core::NumericValue(records::Mid(line, kLineQuantity, 8))};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool OpenOrderTables() {
+    const std::pair<const char*, const char*> tables[] = {
+        {"supplier", "CODE"}, {"sorder", "ORDERNUM"}, {"sordprod", "ORDNUM"}, {"product", "CODE"}};
+    for (int slot = kOrderSupplierSlot; slot <= kOrderProductSlot; ++slot) {
+        const auto& [name, tag] = tables[slot - 1];
+        core::OpenTable(name, slot, tag, slot);
+        if (!core::Slot(slot)) return false;
+    }
+    return true;
+}
+
+LineFate ImportOrderLine(const ImportOption&, const std::string& line, OrderMode mode, LineLock& lock) {
+    if (line.find_first_not_of(' ') == std::string::npos) return LineFate::PassedOver;
+    const size_t first = line.find('\t');
+    const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos) return LineFate::NotFound;
+
+    const auto orderValue = ReadWholeNumber(std::string_view(line).substr(0, first), kOrderDigits);
+    const std::string codeText = core::Trim(std::string_view(line).substr(first + 1, second - first - 1));
+    if (codeText.empty()) return LineFate::PassedOver;
+    const auto quantity = ReadPlainNumber(std::string_view(line).substr(second + 1));
+    if (!orderValue || static_cast<int>(codeText.size()) > kCodeWidth || !quantity || !MoneyFits(*quantity, 8))
+        return LineFate::NotFound;
+    const std::string order = core::ZeroPad(std::to_string(*orderValue), kOrderDigits);
+    const std::string code = core::PadRight(codeText, kCodeWidth);
+
+    // Everything that decides the writes is read afresh under the lock, and checked before the first.
+    if (!lock.Take()) return LineFate::Stopped;
+    if (core::FindRecord(code, kOrderProductSlot) != 0) return LineFate::NotFound;
+    std::string product = core::RecordBuffer;
+    const long productAt = RecordNumber(kOrderProductSlot);
+    if (core::FindRecord(order, kOrderSlot) != 0) return LineFate::NotFound;
+    std::string orderRecord = core::RecordBuffer;
+    const long orderAt = RecordNumber(kOrderSlot);
+
+    const double unitCost = core::NumericValue(records::Mid(product, kProductCost, 8));
+    const double gstEach = core::GstRate * unitCost;
+    double lineValue = (unitCost + gstEach) * *quantity;
+    double quantityToWrite = *quantity;
+    double onOrderChange = *quantity;
+    OpenLine taken;
+    if (mode != OrderMode::New) {
+        if (auto open = FindOpenLine(order, code)) {
+            taken = *open;
+            if (mode == OrderMode::Replace) {
+                lineValue -= (unitCost + gstEach) * taken.oldQuantity;
+                onOrderChange -= taken.oldQuantity;
+            } else {
+                quantityToWrite = taken.oldQuantity + *quantity;
+            }
+        }
+    }
+
+    const std::string supplierCode = records::Mid(orderRecord, kOrderSupplier, 6);
+    const bool supplierFound = core::FindRecord(supplierCode, kOrderSupplierSlot) == 0;
+    std::string supplier = core::RecordBuffer;
+    const long supplierAt = supplierFound ? RecordNumber(kOrderSupplierSlot) : 0;
+    const double supplierOnOrder = core::NumericValue(records::Mid(supplier, kSupplierOnOrder, 10)) + lineValue;
+    const double productOnOrder = core::NumericValue(records::Mid(product, kProductOnOrder, 8)) + onOrderChange;
+    if (!MoneyFits(quantityToWrite, 8) || !MoneyFits(unitCost, 8) || !MoneyFits(gstEach, 8) ||
+        (supplierFound && !MoneyFits(supplierOnOrder, 10)) || !MoneyFits(productOnOrder, 8))
+        return LineFate::NotFound;
+
+    records::Put(orderRecord, kOrderFinished, std::string(8, ' '));
+    core::RecordBuffer = orderRecord;
+    core::WriteRecord(kOrderSlot, orderAt);
+
+    std::string orderLine = taken.recordNo != 0 ? taken.record : std::string(kLineWidth, ' ');
+    records::Put(orderLine, kLineOrder,
+                 order + code + FormatMoneyFit(quantityToWrite, 8) + FormatMoneyFit(unitCost, 8) +
+                     FormatMoneyFit(gstEach, 8));
+    core::RecordBuffer = orderLine;
+    core::WriteRecord(kOrderLineSlot, taken.recordNo);
+
+    if (supplierFound) {
+        records::Put(supplier, kSupplierOnOrder, FormatMoneyFit(supplierOnOrder, 10));
+        core::RecordBuffer = supplier;
+        core::WriteRecord(kOrderSupplierSlot, supplierAt);
+    }
+    records::Put(product, kProductOnOrder, FormatMoneyFit(productOnOrder, 8));
+    core::RecordBuffer = product;
+    core::WriteRecord(kOrderProductSlot, productAt);
+    return LineFate::Applied;
+}
+
+} // namespace data_import

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
+#include "import/tests/import_fixture.h"
+#include "records/layout.h"
+#include "records/product.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/supplier.h"
+#include "testing/child_process.h"
+
+namespace {
+
+using data_import::OrderMode;
+using data_import::RunOutcome;
+using records::Mid;
+using testing_support::Record;
+
+const char* const kTables[] = {"Supplier", "Sorder", "SordProd", "Product"};
+
+enum class LineState { Open, Received, None };
+
+class OrderImportTest : public import_tests::ImportTest {
+  protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        core::GstRate = 0.1;
+    }
+
+    void MakeOrder(LineState state, const std::string& supplierOnOrder = "    100.00") {
+        Make(records::Product, {Record(records::Product, {{"CODE", "P"}, {"UNITCOST", "   10.00"}, {"ONORDER", "    5.00"}}),
+                                Record(records::Product, {{"CODE", "Q"}, {"UNITCOST", "    2.00"}})});
+        Make(records::Supplier, {Record(records::Supplier, {{"CODE", "000001"}, {"ONORDER", supplierOnOrder}})});
+        Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000042"}, {"SUPPCODE", "000001"},
+                                                        {"DATE", "20261101"}, {"FINDATE", "20261120"}}),
+                               Record(records::Sorder, {{"ORDERNUM", "00000043"}, {"SUPPCODE", "000009"}})});
+        std::vector<std::string> lines = {Line("Q", "    3.00", "")};
+        if (state != LineState::None) lines.push_back(Line("P", "    5.00", state == LineState::Open ? "" : "20261120"));
+        Make(records::SordProd, lines);
+    }
+    static std::string Line(const std::string& code, const std::string& quantity, const std::string& delivered) {
+        return Record(records::SordProd, {{"ORDNUM", "00000042"}, {"PRODCODE", code}, {"QTY", quantity},
+                                          {"PRICE", "    9.00"}, {"GSTEACH", "    0.90"}, {"DELIVDATE", delivered},
+                                          {"INVNUM", delivered.empty() ? "" : "INV77"}});
+    }
+    RunOutcome Import(const std::string& lines, OrderMode mode) {
+        return Run(7, "Order\tProduct\tQty\r\n" + lines, mode);
+    }
+    std::map<std::string, std::vector<std::string>> Snapshot() const {
+        std::map<std::string, std::vector<std::string>> all;
+        for (const char* name : kTables)
+            all[name] = Stored(name);
+        return all;
+    }
+    std::string ProductOnOrder() const { return records::Product.get(Stored("Product")[0], "ONORDER"); }
+    std::string SupplierOnOrder() const { return records::Supplier.get(Stored("Supplier")[0], "ONORDER"); }
+};
+
+TEST_F(OrderImportTest, TheModeDecidesWhatBecomesOfAnOpenLineOfTheProduct) {
+    struct Case {
+        OrderMode mode;
+        LineState state;
+        size_t lineOfP;        // record of P's line after the run
+        std::string quantity;  // written there
+        std::string productOnOrder, supplierOnOrder;
+    } cases[] = {
+        {OrderMode::Replace, LineState::Open, 1, "    8.00", "    8.00", "    133.00"},
+        {OrderMode::Add, LineState::Open, 1, "   13.00", "   13.00", "    188.00"},
+        {OrderMode::New, LineState::Open, 2, "    8.00", "   13.00", "    188.00"},
+        {OrderMode::Replace, LineState::Received, 2, "    8.00", "   13.00", "    188.00"},
+        {OrderMode::Add, LineState::Received, 2, "    8.00", "   13.00", "    188.00"},
+        {OrderMode::New, LineState::Received, 2, "    8.00", "   13.00", "    188.00"},
+        {OrderMode::Replace, LineState::None, 1, "    8.00", "   13.00", "    188.00"},
+        {OrderMode::Add, LineState::None, 1, "    8.00", "   13.00", "    188.00"},
+        {OrderMode::New, LineState::None, 1, "    8.00", "   13.00", "    188.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)) + " state " +
+                     std::to_string(static_cast<int>(c.state)));
+        MakeOrder(c.state);
+        const auto before = Stored("SordProd");
+        EXPECT_EQ(Import("42\tP\t8\r\n", c.mode).kind, RunOutcome::Complete);
+        EXPECT_EQ(NotFoundText(), "");
+        const auto lines = Stored("SordProd");
+        ASSERT_GT(lines.size(), c.lineOfP);
+        const std::string& line = lines[c.lineOfP];
+        EXPECT_EQ(Mid(line, 2, 41), "00000042P        " + c.quantity + "   10.00    1.00");
+        // A taken line keeps its other fields; a new one is blank beyond them.
+        EXPECT_EQ(Mid(line, 43, 18), c.lineOfP < before.size() ? Mid(before[c.lineOfP], 43, 18) : std::string(18, ' '));
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (i != c.lineOfP) {
+                EXPECT_EQ(lines[i], before[i]) << i;
+            }
+        }
+        EXPECT_EQ(ProductOnOrder(), c.productOnOrder);
+        EXPECT_EQ(SupplierOnOrder(), c.supplierOnOrder);
+        // The order is outstanding again; nothing else of it changes.
+        const auto orders = Stored("Sorder");
+        EXPECT_EQ(records::Sorder.get(orders[0], "FINDATE"), "        ");
+        EXPECT_EQ(records::Sorder.get(orders[0], "DATE"), "20261101");
+    }
+}
+
+TEST_F(OrderImportTest, TheSameProductTwiceInAddModeAddsToWhatTheFirstLineWrote) {
+    MakeOrder(LineState::Open);
+    EXPECT_EQ(Import("42\tP\t8\r\n  \r\n42\t  P  \t2.5\r\n", OrderMode::Add).kind, RunOutcome::Complete);
+    EXPECT_EQ(NotFoundText(), "");
+    EXPECT_EQ(Stored("SordProd").size(), 2u);
+    EXPECT_EQ(Mid(Stored("SordProd")[1], 19, 8), "   15.50");
+    EXPECT_EQ(ProductOnOrder(), "   15.50");
+    EXPECT_EQ(SupplierOnOrder(), "    215.50");
+}
+
+TEST_F(OrderImportTest, RefusedAndUnknownLinesGoToNotFoundWithNothingWritten) {
+    MakeOrder(LineState::Open, "9999999999");
+    const auto before = Snapshot();
+    const std::string lines[] = {
+        "42\tP\t1,5",        "ABC1\tP\t1",  "123456789\tP\t1", "42\tP123456789\t1", "42\tP\t123456.78",
+        "42\tP",             "42 P 1",      "42\tP\t8",        // the supplier's value would pass 10 places
+        "42\tNOSUCH\t1",     "99\tP\t1",    "\tP\t1",
+    };
+    std::string file, expected;
+    for (const auto& line : lines) {
+        file += line + "\r\n";
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(Import(file, OrderMode::Replace).kind, RunOutcome::Complete);
+    EXPECT_EQ(NotFoundText(), expected);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(OrderImportTest, AnOrderWhoseSupplierIsMissingStillGetsItsLineAndTheProductItsQuantity) {
+    MakeOrder(LineState::None);
+    const auto suppliers = Stored("Supplier");
+    EXPECT_EQ(Import("43\tP\t2\r\n\t\t\r\n", OrderMode::New).kind, RunOutcome::Complete);
+    EXPECT_EQ(NotFoundText(), "");
+    EXPECT_EQ(Mid(Stored("SordProd").back(), 2, 25), "00000043P            2.00");
+    EXPECT_EQ(ProductOnOrder(), "    7.00");
+    EXPECT_EQ(Stored("Supplier"), suppliers);
+}
+
+TEST_F(OrderImportTest, ARunWaitsWhileAnotherDeskHoldsTheUpdateLock) {
+    MakeOrder(LineState::Open);
+    table_tests::Signal locked;
+    table_tests::Child desk([&] {
+        core::LockUpdates();
+        locked.raise();
+        usleep(700 * 1000);
+        core::CloseFile(core::kUpdateLockFile);
+        return 0;
+    });
+    locked.waitFor();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Import("42\tP\t8\r\n", OrderMode::Replace).kind, RunOutcome::Complete);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(desk.wait(), 0);
+    EXPECT_EQ(ProductOnOrder(), "    8.00");
+}
+
+} // namespace
