@@ -25,6 +25,7 @@
 #include "sinvserv.h"
 #include "sorder.h"
 #include "sordprod.h"
+#include "sordserv.h"
 #include "receipt.h"
 #include "reps.h"
 #include "town.h"
@@ -52,6 +53,7 @@ const std::vector<const Layout*>& AllTables() {
         &SinvServ,
         &Sorder,
         &SordProd,
+        &SordServ,
         &SpecInst,
         &Freight,
         &Customer,

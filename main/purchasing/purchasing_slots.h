@@ -1,6 +1,7 @@
 #pragma once
 // The table slots and tag slots of the purchasing screens: the supplier table where every caller
-// of the supplier search holds it, and the supplier screen's delivery instructions.
+// of the supplier search holds it, the supplier screen's delivery instructions, and the tables the
+// purchase order screen holds for its line editors.
 namespace purchasing {
 
 inline constexpr int kSupplierSlot = 1;
@@ -10,5 +11,15 @@ inline constexpr int kSupplierDeliverySlot = 11;
 inline constexpr int kCodeTagSlot = 1;
 inline constexpr int kSearchKeyTagSlot = 21;
 inline constexpr int kPostcodeTagSlot = 22;
+
+// Product (CODE tag in tag slot 2, GROUP in 32), ProdGrp, ServDes (DESC), genled (CODE) and
+// prodmore (CODE), each other tag in the tag slot of its table's number.
+inline constexpr int kProductSlot = 2;
+inline constexpr int kProductCodeTagSlot = 2;
+inline constexpr int kProductGroupTagSlot = 32;
+inline constexpr int kProdGrpSlot = 3;
+inline constexpr int kServDesSlot = 5;
+inline constexpr int kGenledSlot = 15;
+inline constexpr int kProdmoreSlot = 16;
 
 } // namespace purchasing

@@ -1,5 +1,7 @@
 #include "screens.h"
 
+#include "OrdProds.h"
+#include "OrdServs.h"
 #include "SuppSrch.h"
 #include "Supplier.h"
 #include "core/screen_registry.h"
@@ -9,6 +11,8 @@ namespace purchasing {
 void RegisterScreens() {
     core::RegisterScreen<SuppSrch>("SuppSrch");
     core::RegisterScreen<Supplier>("Supplier");
+    core::RegisterScreen<OrdProds>("OrdProds");
+    core::RegisterScreen<OrdServs>("OrdServs");
 }
 
 } // namespace purchasing

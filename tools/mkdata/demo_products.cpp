@@ -8,6 +8,7 @@
 #include "records/product3.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
+#include "records/sordserv.h"
 #include "records/stockchg.h"
 
 namespace tools {
@@ -163,7 +164,7 @@ DemoData ProductDemoData() {
                                                               {"SEQ", " 2"}}),
                            }});
     // One open order from supplier 000001 (the last order number the demo counters issued): the
-    // stock on order of MLD-BLK35 and MAT-BLK.
+    // stock on order of MLD-BLK35 and MAT-BLK, and its freight.
     data.tables.push_back(
         {&records::Sorder,
          {DemoRecord(records::Sorder, {{"ORDERNUM", "00003305"},
@@ -184,6 +185,14 @@ DemoData ProductDemoData() {
                                                               {"PRICE", Right("8.10")},
                                                               {"GSTEACH", Right("0.8100")}}),
                            }});
+    data.tables.push_back({&records::SordServ,
+                           {DemoRecord(records::SordServ, {{"ORDNUM", "00003305"},
+                                                           {"DESCRIPTN", "Freight to the workshop"},
+                                                           {"QTY", "   1"},
+                                                           {"GLCODE", "6160"},
+                                                           {"PRICE", Right("50.00")},
+                                                           {"GSTEACH", Right("5.0000")},
+                                                           {"ITEM", "0000"}})}});
     return data;
 }
 

@@ -1,6 +1,6 @@
 // Demo rows of the purchasing tables: four suppliers (mouldings, glass, freight and an inactive
 // one), a standing delivery instruction and a supplier note. Supplier 000001 has the demo order
-// 00003305 outstanding: 561.00 on order, that order's total with GST.
+// 00003305 outstanding: 616.00 on order, that order's total with GST.
 #include "demo_rows.h"
 #include "records/delivery_instructions.h"
 #include "records/supplier.h"
@@ -26,7 +26,7 @@ struct DemoSupplier {
 
 constexpr DemoSupplier kSuppliers[] = {
     {"000001", "ALPINEMOUL", "Alpine Mouldings Pty Ltd", "40 Factory Road", "FOOTSCRAY", "3011", "03 9555 0400",
-     "orders@alpinemouldings.com.au", "51 824 753 556", "30 days EOM", "Greg Marsh", "    561.00", ""},
+     "orders@alpinemouldings.com.au", "51 824 753 556", "30 days EOM", "Greg Marsh", "    616.00", ""},
     {"000002", "CLEARVIEW", "Clearview Glass & Mirror", "7 Kiln Street", "ALTONA", "3018", "03 9555 0720",
      "sales@clearviewglass.com.au", "33 102 417 038", "14 days", "Sandra Lee", "      0.00", ""},
     {"000003", "SWIFTFRT", "Swift Freight Lines", "2 Depot Drive", "MELBOURNE", "3000", "1300 555 118",

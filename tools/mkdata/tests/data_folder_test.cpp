@@ -26,6 +26,7 @@
 #include "records/prodgrp.h"
 #include "records/product.h"
 #include "records/sordprod.h"
+#include "records/sordserv.h"
 #include "records/supplier.h"
 #include "records/town.h"
 #include "testing/temp_data_folder.h"
@@ -150,7 +151,7 @@ TEST(DataFolderCreator, ProductTablesHaveTheirRecordWidths) {
     testing_support::TempDataFolder dir;
     ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
     for (auto [name, width] : {std::pair{"Product", 196}, {"prodmore", 256}, {"StockChg", 64}, {"ProdGrp", 64},
-                               {"Invprod", 32}, {"SinvProd", 42}, {"Sorder", 150}, {"SordProd", 60},
+                               {"Invprod", 32}, {"SinvProd", 42}, {"Sorder", 150}, {"SordProd", 60}, {"SordServ", 108},
                                {"Product3", 130}})
         EXPECT_EQ(TableShape(dir.prefix(), name), std::make_pair(width, 0L)) << name;
 }
@@ -400,6 +401,10 @@ TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrderOnOrder) {
     for (const std::string& line : TableRecords(dir.prefix(), "SordProd"))
         total += core::NumericValue(records::SordProd.get(line, "QTY")) *
                  core::NumericValue(records::SordProd.get(line, "PRICE")) * 1.1;
+    for (const std::string& line : TableRecords(dir.prefix(), "SordServ"))
+        total += core::NumericValue(records::SordServ.get(line, "QTY")) *
+                 (core::NumericValue(records::SordServ.get(line, "PRICE")) +
+                  core::NumericValue(records::SordServ.get(line, "GSTEACH")));
     EXPECT_EQ(records::Supplier.get(suppliers[0], "ONORDER"), core::FormatMoney(total, 10));
     EXPECT_EQ(TableRecords(dir.prefix(), "Sdeliv").size(), 1u);
     EXPECT_FALSE(dir.readFile("000001S.txt").empty());

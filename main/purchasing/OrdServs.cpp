@@ -1,0 +1,260 @@
+#include "OrdServs.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "order_lines.h"
+#include "order_lookups.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "purchasing_slots.h"
+#include "records/genled.h"
+#include "records/standard_texts.h"
+
+namespace purchasing {
+namespace {
+
+constexpr int kServiceBox = 0;
+constexpr int kQuantityBox = 1;
+constexpr int kPriceBox = 2;
+constexpr int kGstBox = 3;
+constexpr int kSaved = 0;
+constexpr int kLines = 1;
+constexpr int kMostLines = static_cast<int>(core::kServiceLinePlaces) - 1;
+constexpr const char* kPreferredAccount = "6160";
+
+using records::Mid;
+
+// The accounts a service line may be booked to: 2001 to 2999 and above 5000, as text.
+bool OfferedAccount(const std::string& code) {
+    return (code >= "2001" && code <= "2999") || code > "5000";
+}
+
+} // namespace
+
+OrdServs::OrdServs() : ui::Form("OrdServs") {
+    SetCaption("Order Services");
+    KeyPreview = true;
+    Text1.Add(kServiceBox).SetMaxLength(55);
+    Text1.Add(kQuantityBox).SetMaxLength(4);
+    Text1.Add(kPriceBox).SetMaxLength(8);
+    Text1.Add(kGstBox).SetMaxLength(8);
+    const char* captions[] = {"Service", "Quantity", "Unit Price", "GST ea", "ex GST", "Assign to  General Ledger ",
+                              "Service for this Order", "Saved Service ",
+                              "Service                                                 Qty  GL    Price  Total Ex Total Inc"};
+    for (int i = 0; i < 9; ++i)
+        Label1.Add(i).SetCaption(captions[i]);
+    List1.Add(kSaved);
+    List1.Add(kLines);
+    Command3.Add(0).SetCaption("&Add");
+    Command3.Add(1).SetCaption("&Delete");
+    Command1.SetCaption("Sa&ve Service ");
+    Command2.SetCaption("&Back");
+    Combo1.SetStyle(ui::ComboBox::DropDownList);
+
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Text1(kServiceBox), &List1(kSaved), &List1(kLines),
+                                                              &Label1(8)})
+        c->SetFontName("Courier New");
+    const QFontMetrics fixed(List1(kLines).widget()->font());
+    const int charWidth = fixed.horizontalAdvance('0');
+    Text1(kServiceBox).widget()->setFixedWidth(charWidth * 56 + 10);
+    List1(kLines).widget()->setMinimumWidth(charWidth * 102 + 24);
+    List1(kLines).widget()->setMinimumHeight(200);
+    List1(kSaved).widget()->setMinimumHeight(140);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    auto* entry = new QGridLayout;
+    entry->setHorizontalSpacing(8);
+    entry->addWidget(Label1(0).widget(), 0, 0);
+    entry->addWidget(Text1(kServiceBox).widget(), 0, 1, 1, 4);
+    entry->addWidget(Command1.widget(), 0, 5);
+    entry->addWidget(Label1(1).widget(), 1, 0);
+    entry->addWidget(Text1(kQuantityBox).widget(), 1, 1);
+    entry->addWidget(Label1(2).widget(), 1, 2);
+    entry->addWidget(Text1(kPriceBox).widget(), 1, 3);
+    entry->addWidget(Label1(4).widget(), 1, 4);
+    entry->addWidget(Label1(3).widget(), 2, 2);
+    entry->addWidget(Text1(kGstBox).widget(), 2, 3);
+    entry->addWidget(Command3(0).widget(), 2, 4);
+    entry->addWidget(Command3(1).widget(), 2, 5);
+    entry->addWidget(Label1(5).widget(), 3, 0, 1, 2);
+    entry->addWidget(Combo1.widget(), 3, 2, 1, 4);
+    entry->setColumnStretch(6, 1);
+    page->addLayout(entry);
+    page->addWidget(Label1(6).widget());
+    page->addWidget(Label1(8).widget());
+    page->addWidget(List1(kLines).widget(), 2);
+    page->addWidget(Label1(7).widget());
+    page->addWidget(List1(kSaved).widget(), 1);
+    page->addWidget(Command2.widget(), 0, Qt::AlignRight);
+
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) {
+        if (KeyAscii != ui::vbKeyReturn) return;
+        KeyAscii = 0;
+        if (Index == kGstBox)
+            AddServ();
+        else
+            Text1(Index + 1).SetFocus();
+    };
+    Text1.On().LostFocus = [this](int Index) {
+        if (Index == kPriceBox)
+            Text1(kGstBox).SetText(core::GeneralNumber(core::NumericValue(Text1(kPriceBox).Text()) * core::GstRate));
+    };
+    List1.On().Click = [this](int Index) { List1_Click(Index); };
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Unload(); };
+    Command3.On().Click = [this](int Index) {
+        if (Index == 0) {
+            AddServ();
+            return;
+        }
+        const int selected = List1(kLines).ListIndex();
+        if (selected < 0) return;
+        List1(kLines).RemoveItem(selected);
+        // A pending edit ends, so the next add appends rather than replacing whatever moved up.
+        core::EditLineIndex = -1;
+    };
+}
+
+void OrdServs::Form_Load() {
+    core::GetGstRate(core::DocumentDate);
+    core::EditLineIndex = -1;
+    FillSavedServices();
+    for (const std::string& line : core::ServiceLines) {
+        if (line.empty()) break;
+        List1(kLines).AddItem(line);
+    }
+    FillAccounts();
+}
+
+void OrdServs::FillSavedServices() {
+    List1(kSaved).Clear();
+    table::Data4* services = core::Slot(kServDesSlot);
+    if (!services) return;
+    for (int rc = table::d4top(services); rc == table::r4success; rc = table::d4skip(services, 1))
+        List1(kSaved).AddItem(records::ServDes.get(core::GetRecord(kServDesSlot), "DESCRIPTN"));
+}
+
+void OrdServs::FillAccounts() {
+    Combo1.Clear();
+    table::Data4* ledger = core::Slot(kGenledSlot);
+    int preferred = -1;
+    for (int rc = ledger ? table::d4top(ledger) : table::r4eof; rc == table::r4success;
+         rc = table::d4skip(ledger, 1)) {
+        const std::string account = core::GetRecord(kGenledSlot);
+        const std::string code = Mid(account, 2, 4);
+        if (!OfferedAccount(code)) continue;
+        if (code == kPreferredAccount) preferred = Combo1.ListCount();
+        Combo1.AddItem(code + " " + Mid(account, 6, 32));
+    }
+    if (Combo1.ListCount() > 0) Combo1.SetListIndex(std::max(preferred, 0));
+}
+
+void OrdServs::Form_Unload(int&) {
+    core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
+    const int count = std::min(List1(kLines).ListCount(), kMostLines);
+    for (int i = 0; i < count; ++i)
+        core::ServiceLines[static_cast<size_t>(i)] = List1(kLines).List(i);
+}
+
+void OrdServs::Form_KeyDown(int& KeyCode, int Shift) {
+    (void)Shift;
+    switch (KeyCode) {
+    case ui::vbKeyF2:
+        KeyCode = 0;
+        Command1_Click();
+        break;
+    case ui::vbKeyF3:
+        KeyCode = 0;
+        LookUpSupplier();
+        break;
+    case ui::vbKeyF4:
+        KeyCode = 0;
+        LookUpProduct();
+        break;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        Unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void OrdServs::List1_Click(int Index) {
+    const int index = List1(Index).ListIndex();
+    if (index < 0) return;
+    const std::string item = List1(Index).List(index);
+    if (Index == kSaved) {
+        Text1(kServiceBox).SetText(item);
+        Text1(kQuantityBox).SetFocus();
+        return;
+    }
+    core::EditLineIndex = index;
+    Text1(kServiceBox).SetText(core::Trim(Mid(item, 1, 55)));
+    Text1(kQuantityBox).SetText(core::Trim(Mid(item, 57, 4)));
+    Text1(kPriceBox).SetText(core::Trim(Mid(item, 67, 8)));
+    Text1(kGstBox).SetText(core::Trim(Mid(item, 94, 8)));
+    const std::string account = Mid(item, 62, 4);
+    for (int i = 0; i < Combo1.ListCount(); ++i) {
+        if (Combo1.List(i).substr(0, 4) == account) {
+            Combo1.SetListIndex(i);
+            break;
+        }
+    }
+}
+
+void OrdServs::AddServ() {
+    if (core::Trim(Text1(kServiceBox).Text()).empty()) return;
+    if (Combo1.ListIndex() < 0) {
+        ui::MsgBox("No GL account selected!");
+        return;
+    }
+    const int q = core::ParseInt(Text1(kQuantityBox).Text());
+    const double p = core::NumericValue(Text1(kPriceBox).Text());
+    const double g = core::NumericValue(Text1(kGstBox).Text());
+    const int count = List1(kLines).ListCount();
+    const bool replaces = core::EditLineIndex >= 0 && core::EditLineIndex < count;
+    if (!OrderLineFits(q, p, g)) {
+        ui::MsgBox("Amount too large!");
+        return;
+    }
+    if (!replaces && count >= kMostLines) {
+        ui::MsgBox("Too many lines!");
+        return;
+    }
+    const std::string line = BuildOrderServiceLine(Text1(kServiceBox).Text(), Text1(kQuantityBox).Text(),
+                                                   Combo1.List(Combo1.ListIndex()).substr(0, 4), p, g);
+    if (replaces)
+        List1(kLines).SetList(core::EditLineIndex, line);
+    else
+        List1(kLines).AddItem(line);
+    core::EditLineIndex = -1;
+    for (int box : {kServiceBox, kQuantityBox, kPriceBox, kGstBox})
+        Text1(box).SetText("");
+    Text1(kQuantityBox).SetText("1");
+    Text1(kServiceBox).SetFocus();
+}
+
+void OrdServs::Command1_Click() {
+    const std::string description = core::Trim(Text1(kServiceBox).Text());
+    if (description.empty()) {
+        ui::MsgBox("Nothing to Save!");
+        return;
+    }
+    core::RecordBuffer = " " + core::PadRight(description, 55);
+    core::WriteRecord(kServDesSlot, 0);
+    FillSavedServices();
+}
+
+} // namespace purchasing

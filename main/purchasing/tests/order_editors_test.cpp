@@ -1,0 +1,222 @@
+#include <string_view>
+
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/table_access.h"
+#include "main/purchasing/OrdProds.h"
+#include "main/purchasing/OrdServs.h"
+#include "main/purchasing/order_lines.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/vb.h"
+#include "purchasing_fixture.h"
+#include "records/genled.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/standard_texts.h"
+
+using testing_support::Record;
+using ui::testing::UiDriver;
+
+namespace {
+
+// The order screen's tables as the line editors find them, gst.dat at 10 % open for the run and
+// an order dated in December 2026.
+class OrderEditors : public purchasing_tests::PurchasingTest {
+  protected:
+    void SetUp() override {
+        PurchasingTest::SetUp();
+        folder.writeFile("gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
+        core::OpenDataFile("gst", core::kGstRateFile, 20);
+        Make(records::Product, {Product("MLD-BLK35", "Black 35mm moulding", "2.50"),
+                                Product("GLS-UV", "UV glass 2mm", "40.00")});
+        Make(records::Prodmore,
+             {Record(records::Prodmore, {{"CODE", "MLD-BLK35"},
+                                         {"CARTONLEN", "   300"},
+                                         {"CARTONWID", "    20"},
+                                         {"CARTONDEP", "    10"},
+                                         {"CARTONVOL", "  0.0600"},
+                                         {"CARTONWT", "   4.5"}})});
+        Make(records::ProdGrp);
+        Make(records::ServDes, {Record(records::ServDes, {{"DESCRIPTN", "Freight"}}),
+                                Record(records::ServDes, {{"DESCRIPTN", "Courier"}})});
+        Make(records::Genled, {Account("1010", "Opening balances"), Account("2000", "Assets"),
+                               Account("2001", "Cash at bank"), Account("3110", "GST collected"),
+                               Account("5000", "Cost of sales"), Account("5010", "Purchases"),
+                               Account("6160", "Freight inwards"), Account("9999", "Sundries")});
+        core::OpenTable("Product", 2, "CODE", 2);
+        ASSERT_TRUE(core::TakeTag(2, "GROUP", 32));
+        core::OpenTable("ProdGrp", 3, "GROUPNUM", 3);
+        core::OpenTable("ServDes", 5, "DESC", 5);
+        core::OpenTable("genled", 15, "CODE", 15);
+        core::OpenTable("prodmore", 16, "CODE", 16);
+        core::DocumentDate = "20261214";
+        core::ProductLines.assign(core::kProductLinePlaces, std::string());
+        core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
+    }
+    void TearDown() override {
+        core::DocumentDate.clear();
+        core::ProductLines.assign(core::kProductLinePlaces, std::string());
+        core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
+        core::EditLineIndex = 0;
+        PurchasingTest::TearDown();
+    }
+
+    static std::string Product(const char* code, const char* description, const char* cost) {
+        return Record(records::Product, {{"CODE", code},
+                                         {"DESCRIPTIN", description},
+                                         {"STOCKUNIT", "m"},
+                                         {"UNITCOST", core::FormatMoney(core::NumericValue(cost), 8)}});
+    }
+    static std::string Account(const char* code, const char* name) {
+        return Record(records::Genled, {{"CODE", code}, {"NAME", name}});
+    }
+
+    // Types a code, leaves the box and adds the line with the given quantity.
+    void AddProduct(purchasing::OrdProds& f, const std::string& code, const std::string& quantity) {
+        ui.Type(f.Text1(0), code);
+        ui.Type(f.Text1(1), quantity);
+        ui.Focus(f.Text1(3));
+        ui.PressKey(ui::vbKeyReturn);
+    }
+
+    UiDriver ui;
+};
+
+TEST_F(OrderEditors, ProductLinesAreAddedReplacedByCodeAndHandedBack) {
+    core::ProductLines[0] = purchasing::BuildOrderProductLine("GLS-UV", "UV glass 2mm", 3, 40, 4);
+    purchasing::OrdProds f;
+    ui.Open(f);
+    EXPECT_EQ(f.Label1(4).Caption(), "ex GST");
+    ASSERT_EQ(f.List1.ListCount(), 1);
+
+    ui.Type(f.Text1(0), "mld-blk35");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Text1(0).Text(), "MLD-BLK35");
+    EXPECT_EQ(f.Label1(3).Caption(), core::PadRight("Black 35mm moulding", 32));
+    EXPECT_EQ(f.Label1(5).Caption(), "m  ");
+    EXPECT_EQ(f.Text1(2).Text(), "    2.50");
+    EXPECT_EQ(f.Text1(3).Text(), "0.25");
+    EXPECT_EQ(f.Label1(27).Caption(), "300");
+    EXPECT_EQ(f.Label1(30).Caption(), "0.0600");
+    ui.Type(f.Text1(1), "0");
+    ui.Focus(f.Text1(3));
+    ui.PressKey(ui::vbKeyReturn);
+    ASSERT_EQ(f.List1.ListCount(), 2);
+    EXPECT_EQ(f.List1.List(1).substr(43), "    1.00     2.50     2.50     2.75   0.2500");
+    EXPECT_EQ(f.Text1(1).Text(), "1");
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    EXPECT_EQ(f.Label1(3).Caption(), "");
+
+    // The same code again replaces its line; quantities are not summed.
+    AddProduct(f, "MLD-BLK35", "2.5");
+    ASSERT_EQ(f.List1.ListCount(), 2);
+    EXPECT_EQ(f.List1.List(1).substr(43, 8), "    2.50");
+    // An unknown code twice: one line with a blank code and description.
+    ui.ExpectMsgBox("Amount too large!");
+    AddProduct(f, "NOSUCH", "100000");
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label1(3).Caption(), "Product Not Found/Selected");
+    AddProduct(f, "NOSUCH", "3");
+    AddProduct(f, "NOSUCH2", "4");
+    ASSERT_EQ(f.List1.ListCount(), 3);
+    EXPECT_EQ(f.List1.List(2).substr(0, 51), std::string(43, ' ') + "    4.00");
+
+    // A click puts a line back into the boxes; "&Delete" removes the selected line.
+    ui.Pick(f.List1, 1);
+    EXPECT_EQ(f.Text1(0).Text(), "MLD-BLK35");
+    EXPECT_EQ(f.Text1(1).Text(), "2.50");
+    EXPECT_EQ(f.Text1(3).Text(), "0.2500");
+    ui.Pick(f.List1, 2);
+    ui.Click(f.Command2(1));
+    ASSERT_EQ(f.List1.ListCount(), 2);
+
+    // 2.50 counts 2 whole cartons; the glass has none.
+    ui.ExpectMsgBox("Total Volume =   0.1200m3\rTotal Weight =9kg");
+    ui.Click(f.Command3);
+    ui.VerifyAllShown();
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(f.IsLoaded());
+    ASSERT_EQ(core::ProductLines.size(), 7u);
+    EXPECT_EQ(core::ProductLines[0].substr(0, 9), "GLS-UV   ");
+    EXPECT_EQ(core::ProductLines[1].substr(0, 9), "MLD-BLK35");
+    EXPECT_EQ(core::ProductLines[2], "");
+}
+
+TEST_F(OrderEditors, ClosingWithNoLinesLeavesFiveEmptyPlaces) {
+    purchasing::OrdProds f;
+    ui.Open(f);
+    ui.PressKey(ui::vbKeyF2);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(core::ProductLines, std::vector<std::string>(5));
+}
+
+TEST_F(OrderEditors, ServiceLinesAreBookedToOfferedAccountsAndReplacedInPlace) {
+    core::ServiceLines[0] = purchasing::BuildOrderServiceLine("Pallet hire", "1", "2001", 15, 1.5) + "0000";
+    core::ServiceLines[1] = purchasing::BuildOrderServiceLine("Insurance", "1", "9999", 8, 0.8) + "0001";
+    purchasing::OrdServs f;
+    ui.Open(f);
+    std::vector<std::string> accounts;
+    for (int i = 0; i < f.Combo1.ListCount(); ++i)
+        accounts.push_back(f.Combo1.List(i).substr(0, 4));
+    EXPECT_EQ(accounts, (std::vector<std::string>{"2001", "5010", "6160", "9999"}));
+    EXPECT_EQ(f.Combo1.Text().substr(0, 4), "6160");
+    ASSERT_EQ(f.List1(0).ListCount(), 2);
+    EXPECT_EQ(f.List1(0).List(0), core::PadRight("Courier", 55)) << "in description order";
+
+    // A saved service, 2 x 10 with GST from the price.
+    ui.Pick(f.List1(0), 1);
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+    ui.TypeKeys("2");
+    ui.PressKey(ui::vbKeyReturn);
+    ui.TypeKeys("10");
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_EQ(f.Text1(3).Text(), "1");
+    ui.PressKey(ui::vbKeyReturn);
+    ASSERT_EQ(f.List1(1).ListCount(), 3);
+    EXPECT_EQ(f.List1(1).List(2), core::PadRight("Freight", 55) + "    2 6160    10.00    20.00    22.00   1.0000");
+    EXPECT_EQ(f.Text1(1).Text(), "1");
+
+    // The first stored line picked, its price changed: replaced in place, booked to its own account.
+    ui.Pick(f.List1(1), 0);
+    EXPECT_EQ(f.Text1(2).Text(), "15.00");
+    EXPECT_EQ(f.Combo1.Text().substr(0, 4), "2001");
+    ui.Type(f.Text1(2), "16");
+    ui.Click(f.Command3(0));
+    ASSERT_EQ(f.List1(1).ListCount(), 3);
+    EXPECT_EQ(f.List1(1).List(0), core::PadRight("Pallet hire", 55) + "    1 2001    16.00    16.00    17.60   1.6000");
+    EXPECT_EQ(f.List1(1).List(1).substr(0, 9), "Insurance");
+
+    // Picked, then deleted: the next add appends.
+    ui.Pick(f.List1(1), 1);
+    ui.Click(f.Command3(1));
+    ui.Type(f.Text1(0), "Crate");
+    ui.Click(f.Command3(0));
+    ASSERT_EQ(f.List1(1).ListCount(), 3);
+    EXPECT_EQ(f.List1(1).List(2).substr(0, 5), "Crate");
+    ui.Click(f.Command2);
+    EXPECT_EQ(core::ServiceLines.size(), core::kServiceLinePlaces);
+    EXPECT_EQ(core::ServiceLines[0].substr(0, 11), "Pallet hire");
+    EXPECT_EQ(core::ServiceLines[2].substr(0, 5), "Crate");
+    EXPECT_EQ(core::ServiceLines[3], "");
+}
+
+TEST_F(OrderEditors, SaveServiceAppendsTheDescriptionToTheSavedServices) {
+    purchasing::OrdServs f;
+    ui.Open(f);
+    ui.ExpectMsgBox("Nothing to Save!");
+    ui.PressKey(ui::vbKeyF2);
+    ui.VerifyAllShown();
+    ui.Type(f.Text1(0), "  Afterhours delivery");
+    ui.Click(f.Command1);
+    ui.Click(f.Command1);
+    ASSERT_EQ(f.List1(0).ListCount(), 4);
+    EXPECT_EQ(f.List1(0).List(0), core::PadRight("Afterhours delivery", 55));
+    const auto stored = Stored(records::ServDes);
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[2], " " + core::PadRight("Afterhours delivery", 55));
+    EXPECT_EQ(stored[3], stored[2]) << "a description saved twice is kept twice";
+    ui.Click(f.Command2);
+}
+
+} // namespace
