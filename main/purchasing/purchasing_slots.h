@@ -19,6 +19,14 @@ inline constexpr int kProductCodeTagSlot = 2;
 inline constexpr int kProductGroupTagSlot = 32;
 inline constexpr int kProdGrpSlot = 3;
 inline constexpr int kServDesSlot = 5;
+
+// The purchase order screen's order tables: Sorder (ORDERNUM, FINDATE in tag slot 14), SordProd
+// and SordServ (ORDNUM), DelivIns (DESC).
+inline constexpr int kSorderSlot = 4;
+inline constexpr int kSorderFinDateTagSlot = 14;
+inline constexpr int kSordProdSlot = 6;
+inline constexpr int kSordServSlot = 7;
+inline constexpr int kDelivInsSlot = 9;
 inline constexpr int kGenledSlot = 15;
 inline constexpr int kProdmoreSlot = 16;
 

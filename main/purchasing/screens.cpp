@@ -2,6 +2,7 @@
 
 #include "OrdProds.h"
 #include "OrdServs.h"
+#include "PurchaseOrd.h"
 #include "SuppSrch.h"
 #include "Supplier.h"
 #include "core/screen_registry.h"
@@ -13,6 +14,7 @@ void RegisterScreens() {
     core::RegisterScreen<Supplier>("Supplier");
     core::RegisterScreen<OrdProds>("OrdProds");
     core::RegisterScreen<OrdServs>("OrdServs");
+    core::RegisterScreen<PurchaseOrd>("PurchaseOrd");
 }
 
 } // namespace purchasing

@@ -1,0 +1,582 @@
+#include "PurchaseOrd.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "core/dates.h"
+#include "core/document_counters.h"
+#include "core/editor_rows.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "order_lines.h"
+#include "order_save.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "purchasing_slots.h"
+#include "records/delivery_instructions.h"
+#include "records/product.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/sordserv.h"
+#include "records/supplier.h"
+
+namespace purchasing {
+namespace {
+
+constexpr int kOrderBox = 0;
+constexpr int kSupplierBox = 1;
+constexpr int kDateBox = 2;
+constexpr int kDueBox = 3;
+constexpr int kDeliveryCombo = 2;
+constexpr int kProductList = 0;
+constexpr int kServiceList = 1;
+constexpr int kOutstandingList = 2;
+constexpr int kPickListCaller = 2;
+constexpr int kCaptionBase = 100;
+// Labels: next number, supplier name, code, address, phones, balance, value on order, the two
+// line totals and the totals block.
+constexpr int kNextNumber = 3;
+constexpr int kName = 16;
+constexpr int kCode = 19;
+constexpr int kAddress = 21;
+constexpr int kPhones = 23;
+constexpr int kBalance = 24;
+constexpr int kOnOrder = 26;
+constexpr int kProductsTotal = 27;
+constexpr int kServicesTotal = 28;
+constexpr int kProductsEx = 13;
+constexpr int kProductsInc = 15;
+constexpr int kServicesEx = 22;
+constexpr int kServicesInc = 25;
+constexpr int kOrderEx = 29;
+constexpr int kOrderInc = 30;
+constexpr int kSupplierLabels[] = {kCode, kName, kAddress, kPhones, kBalance, kOnOrder};
+constexpr int kTotalLabels[] = {kProductsTotal, kServicesTotal, kProductsEx, kProductsInc,
+                                kServicesEx,    kServicesInc,   kOrderEx,    kOrderInc};
+
+using records::Mid;
+
+struct Opened {
+    const char* name;
+    int slot;
+    const char* tag;
+};
+constexpr Opened kTables[] = {
+    {"Supplier", kSupplierSlot, "Code"}, {"Product", kProductSlot, "CODE"}, {"Prodgrp", kProdGrpSlot, "GroupNum"},
+    {"Sorder", kSorderSlot, "ORDERNUM"}, {"servdes", kServDesSlot, "DESC"}, {"Sordprod", kSordProdSlot, "ORDNUM"},
+    {"Sordserv", kSordServSlot, "ORDNUM"}, {"DelivIns", kDelivInsSlot, "DESC"},
+    {"SDeliv", kSupplierDeliverySlot, "CODE"}, {"genled", kGenledSlot, "CODE"}, {"prodmore", kProdmoreSlot, "CODE"},
+};
+
+} // namespace
+
+PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
+    SetCaption("Purchase Orders    <F3> Supplier     <F4> Product");
+    KeyPreview = true;
+    Text1.Add(kOrderBox).SetMaxLength(8);
+    Text1.Add(kSupplierBox).SetMaxLength(10);
+    Text1.Add(kDateBox).SetMaxLength(10);
+    Text1.Add(kDueBox).SetMaxLength(10);
+    Combo1.Add(kDeliveryCombo);
+    for (int i : {kProductList, kServiceList, kOutstandingList})
+        List1.Add(i);
+    for (int i : {1, kNextNumber, kName, kCode, kAddress, kPhones, kBalance, kOnOrder, kProductsTotal, kServicesTotal,
+                  kProductsEx, kProductsInc, kServicesEx, kServicesInc, kOrderEx, kOrderInc})
+        Label1.Add(i);
+    Label1(1).SetCaption("Leave blank for new Order");
+    int nextCaption = kCaptionBase;
+    auto caption = [&](const char* text) -> QWidget* {
+        auto& label = Label1.Add(nextCaption++);
+        label.SetCaption(text);
+        return label.widget();
+    };
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&List1(kProductList), &List1(kServiceList),
+                                                              &List1(kOutstandingList)})
+        c->SetFontName("Courier New");
+    const QFontMetrics fixed(List1(kProductList).widget()->font());
+    const int charWidth = fixed.horizontalAdvance('0');
+    List1(kProductList).widget()->setMinimumWidth(charWidth * 80);
+    List1(kOutstandingList).widget()->setMinimumWidth(charWidth * 56);
+    Combo1(kDeliveryCombo).widget()->setMinimumWidth(charWidth * 56);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    auto* top = new QHBoxLayout;
+    auto* entry = new QGridLayout;
+    entry->setHorizontalSpacing(8);
+    entry->addWidget(caption("Order No."), 0, 0);
+    entry->addWidget(Text1(kOrderBox).widget(), 0, 1);
+    entry->addWidget(Label1(1).widget(), 0, 2);
+    entry->addWidget(caption("Next Order Number"), 1, 0);
+    entry->addWidget(Label1(kNextNumber).widget(), 1, 1);
+    entry->addWidget(caption("Supplier"), 2, 0);
+    entry->addWidget(Text1(kSupplierBox).widget(), 2, 1);
+    entry->addWidget(Label1(kName).widget(), 2, 2);
+    entry->addWidget(caption("Date"), 3, 0);
+    entry->addWidget(Text1(kDateBox).widget(), 3, 1);
+    entry->addWidget(caption("Due Date"), 4, 0);
+    entry->addWidget(Text1(kDueBox).widget(), 4, 1);
+    entry->addWidget(caption("Delivery Instructions"), 5, 0);
+    entry->addWidget(Combo1(kDeliveryCombo).widget(), 5, 1, 1, 2);
+    top->addLayout(entry, 3);
+    auto* details = new QGridLayout;
+    details->addWidget(caption("Supplier  Details"), 0, 0, 1, 2);
+    details->addWidget(caption("Code:"), 1, 0);
+    details->addWidget(Label1(kCode).widget(), 1, 1);
+    for (int i = 0; i < 4; ++i)
+        details->addWidget(Label1(kSupplierLabels[i + 2]).widget(), 2 + i, 0, 1, 2);
+    details->setRowStretch(6, 1);
+    top->addLayout(details, 2);
+    page->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    auto* outstanding = new QVBoxLayout;
+    outstanding->addWidget(caption("Outstanding  Orders "));
+    outstanding->addWidget(List1(kOutstandingList).widget(), 1);
+    middle->addLayout(outstanding, 2);
+    auto* totals = new QGridLayout;
+    totals->addWidget(caption("Total  Ex"), 0, 1);
+    totals->addWidget(caption("Total  Inc"), 0, 2);
+    const std::pair<const char*, std::pair<int, int>> rows[] = {
+        {"Products", {kProductsEx, kProductsInc}},
+        {"Services", {kServicesEx, kServicesInc}},
+        {"Order Total", {kOrderEx, kOrderInc}}};
+    int row = 1;
+    for (const auto& [name, labels] : rows) {
+        totals->addWidget(caption(name), row, 0);
+        Label1(labels.first).SetAlignment(1);
+        Label1(labels.second).SetAlignment(1);
+        totals->addWidget(Label1(labels.first).widget(), row, 1);
+        totals->addWidget(Label1(labels.second).widget(), row++, 2);
+    }
+    totals->setRowStretch(row, 1);
+    middle->addLayout(totals, 1);
+    page->addLayout(middle, 1);
+
+    Command1.SetCaption("&Products");
+    Command2.SetCaption("&Services");
+    for (auto [button, total, list] : {std::tuple{&Command1, kProductsTotal, kProductList},
+                                       std::tuple{&Command2, kServicesTotal, kServiceList}}) {
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(button->widget());
+        heading->addWidget(Label1(total).widget());
+        heading->addStretch(1);
+        page->addLayout(heading);
+        page->addWidget(List1(list).widget(), 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    Command4.SetCaption("Sa&ve");
+    Command3.SetCaption("&Delete");
+    Command5.SetCaption("E&xit");
+    Command5.SetCancel(true);
+    buttons->addStretch(1);
+    for (ui::CommandButton* b : {&Command4, &Command3, &Command5})
+        buttons->addWidget(b->widget());
+    page->addLayout(buttons);
+    core::PrepareTypeAheadList(List2);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Command4.On().Click = [this](int) { Command4_Click(); };
+    Command5.On().Click = [this](int) { Unload(); };
+    List1.On().Click = [this](int Index) {
+        if (Index != kOutstandingList || List1(Index).ListIndex() < 0) return;
+        Text1(kOrderBox).SetText(List1(Index).List(List1(Index).ListIndex()).substr(0, 8));
+        OrderNumberLeft();
+        Text1(kSupplierBox).SetFocus();
+    };
+    List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
+    Combo1.On().KeyPress = [this](int, int& KeyAscii) { ui::MoveOnEnter(KeyAscii, &Command1); };
+    Text1.On().Change = [this](int Index) {
+        if (Index != kSupplierBox || core::PickListState == 3) return;
+        core::PlaceTypeAheadList(List2, Text1(kSupplierBox), *this);
+        core::SupplierPickList(Text1(kSupplierBox).Text(), List2, kPickListCaller, &Text1(kSupplierBox));
+        if (core::PickListState == 2) Text1(kDateBox).SetFocus();
+    };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+}
+
+void PurchaseOrd::EmptyLineArrays() {
+    core::ProductLines.assign(core::kProductLinePlaces, std::string());
+    core::LineScratchB.assign(core::kProductLinePlaces, std::string());
+    core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
+    core::LineScratchC.assign(core::kServiceLinePlaces, std::string());
+}
+
+void PurchaseOrd::Form_Load() {
+    EmptyLineArrays();
+    core::HotKeyCountdown = 0;
+    core::SupplierNotes = 1;
+    core::SuppSrchCaller = 1;
+    core::ProdSrchCaller = 1;
+    core::PickListState = 3;
+    for (const Opened& t : kTables) {
+        core::OpenTable(t.name, t.slot, t.tag, t.slot);
+        if (!core::Slot(t.slot)) return;
+        if (t.slot == kSupplierSlot && !core::TakeTag(kSupplierSlot, "SEARCHKEY", kSearchKeyTagSlot)) return;
+        if (t.slot == kProductSlot && !core::TakeTag(kProductSlot, "GROUP", kProductGroupTagSlot)) return;
+        if (t.slot == kSorderSlot && !core::TakeTag(kSorderSlot, "FINDATE", kSorderFinDateTagSlot)) return;
+    }
+    core::DocumentDate.clear();
+    IncompleteOrd("");
+    core::PickListState = 0;
+}
+
+void PurchaseOrd::Form_QueryUnload(int& Cancel, int) {
+    if (core::NumericValue(Label1(kOrderInc).Caption()) == 0) return;
+    if (ui::MsgBox("Order total $" + Label1(kOrderInc).Caption() + ".  Are you sure you wish to Exit?",
+                   ui::vbYesNo) != ui::vbYes)
+        Cancel = 1;
+}
+
+void PurchaseOrd::Form_Unload(int&) {
+    core::SupplierNotes = 0;
+    core::SuppSrchCaller = 0;
+    List2.SetVisible(false);
+    core::CloseAllTables();
+}
+
+void PurchaseOrd::IncompleteOrd(const std::string& code) {
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    core::SelectTag(kSorderSlot, kSorderFinDateTagSlot);
+    ui::ListBox& list = List1(kOutstandingList);
+    list.Clear();
+    table::Data4* orders = core::Slot(kSorderSlot);
+    const records::Layout& o = records::Sorder;
+    for (int rc = table::d4seek(orders, std::string(8, ' ') + code); core::Positioned(rc);
+         rc = table::d4skip(orders, 1)) {
+        const std::string header = core::GetRecord(kSorderSlot);
+        if (!core::Trim(o.get(header, "FINDATE")).empty()) break;
+        if (!code.empty() && o.get(header, "SUPPCODE") != code) break;
+        core::FindRecord(o.get(header, "SUPPCODE"), kSupplierSlot);
+        const std::string& supplier = core::RecordBuffer;
+        list.AddItem(o.get(header, "ORDERNUM") + " " + records::Supplier.get(supplier, "SEARCHKEY") + " " +
+                     records::Supplier.get(supplier, "NAME").substr(0, 25) + " " + o.get(header, "DUEDATE"));
+    }
+    core::SelectTag(kSorderSlot, kSorderSlot);
+}
+
+void PurchaseOrd::ClearInfo(int keep) {
+    for (int label : kSupplierLabels)
+        Label1(label).SetCaption("");
+    for (int label : kTotalLabels)
+        Label1(label).SetCaption("");
+    List1(kProductList).Clear();
+    List1(kServiceList).Clear();
+    Combo1(kDeliveryCombo).SetText("");
+    core::PickListState = 3;
+    for (int box = keep == 1 ? kSupplierBox : kOrderBox; box <= kDueBox; ++box)
+        Text1(box).SetText("");
+    core::PickListState = 0;
+}
+
+void PurchaseOrd::OrderNumberLeft() {
+    core::PickListState = 3;
+    Text1(kOrderBox).SetText(core::ZeroPad(Text1(kOrderBox).Text(), 8));
+    core::PickListState = 0;
+    ClearInfo(1);
+    core::DocumentDate.clear();
+    EmptyLineArrays();
+    if (core::NumericValue(Text1(kOrderBox).Text()) != 0) {
+        if (!OrderThere()) Text1(kOrderBox).SetFocus();
+        return;
+    }
+    IncompleteOrd("");
+    Label1(kNextNumber).SetCaption(core::NextNumber(4, 0));
+}
+
+bool PurchaseOrd::OrderThere() {
+    core::MasterRecord.clear();
+    Label1(kCode).SetCaption("");
+    const std::string number = Text1(kOrderBox).Text();
+    core::SelectTag(kSorderSlot, kSorderSlot);
+    std::string message;
+    std::string header;
+    if (core::FindRecord(number, kSorderSlot) != 0)
+        message = "Order Not found!";
+    else if (!core::Trim(records::Sorder.get(core::RecordBuffer, "FINDATE")).empty())
+        message = "This order is completed!";
+    if (!message.empty()) {
+        ui::MsgBox(message);
+        core::MasterRecord = "x";
+        return false;
+    }
+    header = core::RecordBuffer;
+    const records::Layout& o = records::Sorder;
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    core::FindRecord(o.get(header, "SUPPCODE"), kSupplierSlot);
+    core::MasterRecord = core::RecordBuffer;
+    ShwCustPO();
+    core::PickListState = 3;
+    Text1(kSupplierBox).SetText(core::Trim(records::Supplier.get(core::MasterRecord, "SEARCHKEY")));
+    Text1(kDateBox).SetText(core::DateToDisplay(o.get(header, "DATE")));
+    Text1(kDueBox).SetText(core::DateToDisplay(o.get(header, "DUEDATE")));
+    Combo1(kDeliveryCombo).SetText(o.get(header, "DELIVINFO"));
+    core::PickListState = 0;
+    EmptyLineArrays();
+
+    size_t next = 0;
+    table::Data4* lines = core::Slot(kSordProdSlot);
+    for (int rc = table::d4seek(lines, number); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
+        const std::string record = core::GetRecord(kSordProdSlot);
+        if (records::SordProd.get(record, "ORDNUM") != number) break;
+        if (!core::Trim(records::SordProd.get(record, "DELIVDATE")).empty() || next + 1 >= core::kProductLinePlaces)
+            continue;
+        const std::string code = records::SordProd.get(record, "PRODCODE");
+        std::string description;
+        if (!core::Trim(code).empty() && core::FindRecord(code, kProductSlot) == 0)
+            description = records::Product.get(core::RecordBuffer, "DESCRIPTIN");
+        core::ProductLines[next] = core::LineScratchB[next] = OrderProductLine(record, description);
+        ++next;
+    }
+    ShwProdsPO();
+    next = 0;
+    lines = core::Slot(kSordServSlot);
+    for (int rc = table::d4seek(lines, number); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
+        const std::string record = core::GetRecord(kSordServSlot);
+        if (records::SordServ.get(record, "ORDNUM") != number) break;
+        if (!core::Trim(records::SordServ.get(record, "DELIVDATE")).empty() || next + 1 >= core::kServiceLinePlaces)
+            continue;
+        core::ServiceLines[next] = core::LineScratchC[next] = OrderServiceLine(record);
+        ++next;
+    }
+    ShwServsPO();
+    return true;
+}
+
+void PurchaseOrd::ShwCustPO() {
+    const std::string& s = core::RecordBuffer;
+    const records::Layout& l = records::Supplier;
+    Label1(kCode).SetCaption(l.get(s, "CODE"));
+    Label1(kName).SetCaption(l.get(s, "NAME"));
+    std::string address;
+    for (const char* field : {"ADDR1", "ADDR2", "ADDR3"}) {
+        const std::string part = core::Trim(l.get(s, field));
+        if (part.empty()) continue;
+        address += (address.empty() ? "" : " ") + part;
+    }
+    Label1(kAddress).SetCaption(address);
+    Label1(kPhones).SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
+    double balance = 0;
+    for (int position : records::kSupplierBucketPositions)
+        balance += core::FieldVal10(s, position);
+    Label1(kBalance).SetCaption("Balance $" + core::FormatMoney(balance, 10));
+    const std::string onOrder = l.get(s, "ONORDER");
+    Label1(kOnOrder).SetCaption("On Order " + onOrder.substr(std::min(onOrder.find_first_not_of(' '), onOrder.size())));
+}
+
+void PurchaseOrd::ShwProdsPO() {
+    List1(kProductList).Clear();
+    double total = 0;
+    for (const std::string& line : LinesOf(core::ProductLines)) {
+        List1(kProductList).AddItem(line);
+        total += ProductLineTotalEx(line);
+    }
+    Label1(kProductsTotal).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " Ex");
+    GetOtotals();
+}
+
+void PurchaseOrd::ShwServsPO() {
+    List1(kServiceList).Clear();
+    double total = 0;
+    for (const std::string& line : LinesOf(core::ServiceLines)) {
+        List1(kServiceList).AddItem(line);
+        total += ServiceLineTotalEx(line);
+    }
+    Label1(kServicesTotal).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " ex");
+    GetOtotals();
+}
+
+void PurchaseOrd::GetOtotals() {
+    double productsEx = 0, productsInc = 0, servicesEx = 0, servicesInc = 0;
+    for (const std::string& line : LinesOf(core::ProductLines)) {
+        productsEx += ProductLineTotalEx(line);
+        productsInc += ProductLineTotalInc(line);
+    }
+    for (const std::string& line : LinesOf(core::ServiceLines)) {
+        servicesEx += ServiceLineTotalEx(line);
+        servicesInc += ServiceLineTotalInc(line);
+    }
+    Label1(kProductsEx).SetCaption(core::FormatMoney(productsEx, 8));
+    Label1(kProductsInc).SetCaption(core::FormatMoney(productsInc, 8));
+    Label1(kServicesEx).SetCaption(core::FormatMoney(servicesEx, 8));
+    Label1(kServicesInc).SetCaption(core::FormatMoney(servicesInc, 8));
+    Label1(kOrderEx).SetCaption(core::FormatMoney(productsEx + servicesEx, 8));
+    Label1(kOrderInc).SetCaption(core::FormatMoney(productsInc + servicesInc, 8));
+}
+
+void PurchaseOrd::SupplierLeft() {
+    core::PickListState = 3;
+    const std::string key = core::UpperCase(core::PadRight(Text1(kSupplierBox).Text(), 10));
+    Text1(kSupplierBox).SetText(key);
+    core::SelectTag(kSupplierSlot, kSearchKeyTagSlot);
+    const bool found = core::FindRecord(key, kSupplierSlot) == 0;
+    core::MasterRecord = core::RecordBuffer;
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    if (!found) {
+        for (int label : {kCode, kPhones, kBalance})
+            Label1(label).SetCaption("");
+        Label1(kName).SetCaption("Not selected");
+    } else {
+        ShwCustPO();
+        const std::string code = records::Supplier.get(core::MasterRecord, "CODE");
+        IncompleteOrd(code);
+        if (core::FindRecord(code, kSupplierDeliverySlot) == 0 &&
+            records::Sdeliv.get(core::RecordBuffer, "SUPPCODE") == code)
+            Combo1(kDeliveryCombo).SetText(records::Sdeliv.get(core::RecordBuffer, "DESCRIPTN"));
+        core::RecordBuffer = core::MasterRecord;
+    }
+    List2.SetVisible(false);
+    core::PickListState = 0;
+}
+
+void PurchaseOrd::TakePick(int place) {
+    if (place < 0 || place >= List2.ListCount()) return;
+    core::PickListState = 3;
+    Text1(kSupplierBox).SetText(List2.List(place).substr(0, 10));
+    if (!Text1(kSupplierBox).HasFocus()) SupplierLeft();
+    Text1(kDateBox).SetFocus();
+    List2.SetVisible(false);
+}
+
+void PurchaseOrd::Text1_GotFocus(int Index) {
+    if (Index == kSupplierBox) {
+        core::PickListState = 3;
+        Text1(Index).SetText(core::Trim(Text1(Index).Text()));
+        core::PickListState = 0;
+    }
+    if (Index == kDueBox) core::ReportNumber = 1;
+    Text1(Index).SelectAll();
+}
+
+void PurchaseOrd::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (Index < kDueBox)
+        ui::MoveOnEnter(KeyAscii, &Text1(Index + 1));
+    else
+        ui::MoveOnEnter(KeyAscii, &Command1);
+}
+
+void PurchaseOrd::Text1_LostFocus(int Index) {
+    switch (Index) {
+    case kOrderBox:
+        OrderNumberLeft();
+        break;
+    case kSupplierBox:
+        // A click on the type-ahead list takes the entry itself.
+        if (!List2.HasFocus()) SupplierLeft();
+        break;
+    case kDateBox: {
+        core::DocumentDate.clear();
+        const std::string date = core::ValidateDate(Text1(kDateBox).Text());
+        Text1(kDateBox).SetText(date);
+        if (!core::Trim(date).empty()) core::DocumentDate = core::DateToKey(date);
+        break;
+    }
+    case kDueBox:
+        Text1(kDueBox).SetText(core::ValidateDate(Text1(kDueBox).Text()));
+        core::ReportNumber = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+bool PurchaseOrd::LinesAllowed() {
+    if (!core::DocumentDate.empty() && core::NumericValue(Label1(kCode).Caption()) > 0) return true;
+    ui::MsgBox("Need Supplier/date first!");
+    Text1(kSupplierBox).SetFocus();
+    return false;
+}
+
+void PurchaseOrd::Command1_Click() {
+    if (!LinesAllowed()) return;
+    core::OpenScreen("OrdProds");
+    ShwProdsPO();
+}
+
+void PurchaseOrd::Command2_Click() {
+    if (!LinesAllowed()) return;
+    core::OpenScreen("OrdServs");
+    ShwServsPO();
+}
+
+void PurchaseOrd::AfterWrite() {
+    EmptyLineArrays();
+    ClearInfo(0);
+    Text1(kOrderBox).SetFocus();
+    IncompleteOrd("");
+}
+
+void PurchaseOrd::Command4_Click() {
+    OrderEntry entry;
+    entry.orderBox = Text1(kOrderBox).Text();
+    entry.supplierCode = Label1(kCode).Caption();
+    entry.documentDate = core::DocumentDate;
+    entry.dueBox = Text1(kDueBox).Text();
+    entry.delivery = Combo1(kDeliveryCombo).Text();
+    entry.productLines = LinesOf(core::ProductLines);
+    entry.serviceLines = LinesOf(core::ServiceLines);
+    entry.loadedProductLines = LinesOf(core::LineScratchB);
+    entry.loadedServiceLines = LinesOf(core::LineScratchC);
+    const OrderResult result = SavePurchaseOrder(entry);
+    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (result.done) AfterWrite();
+}
+
+void PurchaseOrd::Command3_Click() {
+    const OrderResult result = DeletePurchaseOrder(Text1(kOrderBox).Text(), [](const std::string& question) {
+        return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes;
+    });
+    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (result.done) AfterWrite();
+}
+
+void PurchaseOrd::Form_KeyDown(int& KeyCode, int Shift) {
+    (void)Shift;
+    switch (KeyCode) {
+    case ui::vbKeyF1:
+        KeyCode = 0;
+        ui::ShowHelp("Porder.hlp");
+        return;
+    case ui::vbKeyF2:
+        KeyCode = 0;
+        Command1_Click();
+        return;
+    case ui::vbKeyF3:
+        KeyCode = 0;
+        core::NotesKey.clear();
+        core::OpenScreen("SuppSrch");
+        if (!core::NotesKey.empty()) {
+            List2.SetVisible(false);
+            if (core::FindRecord(core::NotesKey, kSupplierSlot) == 0) {
+                core::PickListState = 3;
+                Text1(kSupplierBox).SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
+                SupplierLeft();
+                Text1(kDateBox).SetFocus();
+            }
+        }
+        return;
+    case ui::vbKeyF4:
+        KeyCode = 0;
+        core::OpenScreen("ProdSrch");
+        core::SelectTag(kProductSlot, kProductCodeTagSlot);
+        return;
+    default:
+        break;
+    }
+    const int place = core::PickListHotKey(KeyCode, List2);
+    if (place >= 0) TakePick(place);
+}
+
+} // namespace purchasing
