@@ -38,8 +38,7 @@ class PurchaseOrders : public purchasing_tests::PurchasingTest {
   protected:
     void SetUp() override {
         PurchasingTest::SetUp();
-        folder.writeFile("gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
-        core::OpenDataFile("gst", core::kGstRateFile, 20);
+        OpenGstRates();
         core::OpenDataFile("number.dat", 3, 4);
         core::WriteFileLong(3, 4, 104);
         core::CloseFile(3);

@@ -26,8 +26,7 @@ class OrderEditors : public purchasing_tests::PurchasingTest {
   protected:
     void SetUp() override {
         PurchasingTest::SetUp();
-        folder.writeFile("gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
-        core::OpenDataFile("gst", core::kGstRateFile, 20);
+        OpenGstRates();
         Make(records::Product, {Product("MLD-BLK35", "Black 35mm moulding", "2.50"),
                                 Product("GLS-UV", "UV glass 2mm", "40.00")});
         Make(records::Prodmore,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbered_files.h"
+#include "core/gst_rates.h"
 #include "core/run_state.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
@@ -45,6 +46,12 @@ class PurchasingTest : public core_tests::DataFolderTest {
         core::DeliveryOwnerCode.clear();
         core::PickListState = 0;
         core::MasterRecord.clear();
+    }
+
+    // gst.dat at 10 % from 1 July 2000, open for the run as the main program keeps it.
+    void OpenGstRates() {
+        folder.writeFile("gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
+        core::OpenDataFile("gst", core::kGstRateFile, 20);
     }
 
     void Make(const records::Layout& layout, const std::vector<std::string>& rows = {}) {
