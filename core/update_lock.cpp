@@ -18,7 +18,16 @@ ExclusiveOpen OpenLockFile() {
     return OpenExclusiveFile(kUpdateLockFile, table::ResolveDataFile(DataFolder, kLockFileName));
 }
 
+std::function<void()>& LockWaitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
 } // namespace
+
+void SetLockWaitObserver(std::function<void()> observer) {
+    LockWaitObserver() = std::move(observer);
+}
 
 void LockUpdates() {
     for (;;) {
@@ -30,6 +39,7 @@ void LockUpdates() {
             EndAfterFailure(std::string("Could Not Open ") + kLockFileName);
             return;
         case ExclusiveOpen::HeldElsewhere:
+            if (LockWaitObserver()) LockWaitObserver()();
             std::this_thread::sleep_for(kRetryPause);
             break;
         }

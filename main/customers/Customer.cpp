@@ -366,15 +366,18 @@ void Customer::DisplayCust() {
     Check3.SetValue(ui::vbUnchecked);
 
     const std::string code = records::Customer.get(record, "CODE");
+    std::string add;
     if (!blank && !core::Trim(code).empty() && core::FindRecord(code, kCustAddSlot) == 0 &&
         records::CustAdd.get(core::RecordBuffer, "CODE") == code) {
-        const std::string& add = core::RecordBuffer;
+        add = core::RecordBuffer;
         core::CustAddFields = {core::TrimRight(records::CustAdd.get(add, "ACCCONTACT")),
                                core::TrimRight(records::CustAdd.get(add, "ACCPHONE")),
                                core::TrimRight(records::CustAdd.get(add, "ACCEMAIL")),
                                records::CustAdd.get(add, "EMAILSTMT")};
         if (core::ParseInt(records::CustAdd.get(add, "CHECKNOTES")) == 1) Check3.SetValue(ui::vbChecked);
     }
+    loaded_ = blank ? std::string() : CustomerRecordOf(record, Entry());
+    loadedAdd_ = add.empty() ? std::string() : CustAddRecordOf(add, record, Entry(), core::CustAddFields);
     core::MasterRecord.clear();
     core::RecordChanged = 0;
     core::PickListState = 0;
@@ -407,6 +410,8 @@ CustomerEntry Customer::Entry() const {
     entry.shownTotal = ShownTotal;
     entry.shownBuckets = shownBuckets_;
     entry.findTagSlot = CustomerFindTag;
+    entry.loadedRecord = loaded_;
+    entry.loadedAdd = loadedAdd_;
     return entry;
 }
 
@@ -426,6 +431,8 @@ void Customer::Command1_Click() {
     core::PickListState = 0;
     if (result.saved) {
         Label1(0).SetCaption(result.code);
+        loaded_ = CustomerRecordOf(result.record, Entry());
+        loadedAdd_ = result.addRecord;
         core::RecordChanged = 0;
     }
     if (!result.message.empty()) ui::MsgBox(result.message);

@@ -82,6 +82,10 @@ class Customer : public ui::Form {
     // The tables this screen opened itself while a caller's stay in their slots.
     std::optional<core::SlotGuard> ownTables_;
     std::array<double, 4> shownBuckets_{};
+    // The customer and its CustAdd record as a save would have written them when shown: a save
+    // writes only what changed since (empty for a new customer, or no CustAdd record).
+    std::string loaded_;
+    std::string loadedAdd_;
 };
 
 } // namespace customers

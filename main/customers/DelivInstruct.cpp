@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/user_rights.h"
 #include "customer_slots.h"
 #include "platform/ui/vb.h"
 #include "records/delivery_instructions.h"
@@ -43,6 +44,7 @@ void DelivInstruct::Form_Load() {
 void DelivInstruct::Form_Unload(int&) {
     const std::string text = Text1.Text();
     if (text == shown_) return;
+    if (!core::UserMay(core::UserAction::Save)) return;
     WriteDeliveryInstruction(core::DeliveryOwnerCode, text);
     // An emptied instruction's record is free now; the opener sets its own code again.
     if (core::TrimRight(text).empty()) core::DeliveryOwnerCode = "000000";

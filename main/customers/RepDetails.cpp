@@ -97,12 +97,19 @@ void RepDetails::Form_Unload(int&) {
 
 void RepDetails::DisplayRep() {
     std::string record;
-    if (core::MasterRecord != kNew && core::LastResult != table::r4eof)
+    const bool stored = core::MasterRecord != kNew && core::LastResult != table::r4eof;
+    if (stored)
         record = core::GetRecord(kRepSlot);
     else
         record = " " + core::RightAlignNum(Text1(0).Text(), 3) + std::string(200, ' ');
     for (int i = 0; i < kBoxes; ++i)
         Text1(i).SetText(core::Trim(records::Reps.get(record, kRepBoxes[i].field)));
+    shown_.reset();
+    if (stored && core::ParseInt(Text1(0).Text()) != 0) {
+        shown_.emplace();
+        for (int i = 0; i < kBoxes; ++i)
+            (*shown_)[static_cast<size_t>(i)] = Text1(i).Text();
+    }
     core::MasterRecord.clear();
 }
 
@@ -110,8 +117,12 @@ void RepDetails::Command1_Click() {
     std::array<std::string, kBoxes> text;
     for (int i = 0; i < kBoxes; ++i)
         text[static_cast<size_t>(i)] = Text1(i).Text();
-    const RepSaveResult result = SaveRep(text);
-    if (result.saved) Text1(0).SetText(core::Trim(result.code));
+    const RepSaveResult result = SaveRep(text, shown_ ? &*shown_ : nullptr);
+    if (result.saved) {
+        Text1(0).SetText(core::Trim(result.code));
+        shown_ = text;
+        (*shown_)[0] = Text1(0).Text();
+    }
     if (!result.message.empty()) ui::MsgBox(result.message);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The sales reps: one rep at a time in code order, found by code, saved under the update lock.
 // Reps are never deleted. Opened from the main menu; closing closes every table.
+#include <array>
+#include <optional>
+#include <string>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -25,6 +29,8 @@ class RepDetails : public ui::Form {
     void DisplayRep();
 
   private:
+    // The boxes as shown for a stored rep: a save writes only what changed since.
+    std::optional<std::array<std::string, 11>> shown_;
     void Command1_Click();
     void Command4_Click(int Index);
     void Text1_GotFocus(int Index);

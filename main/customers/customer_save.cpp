@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
@@ -70,26 +71,60 @@ std::string SaveFault(const CustomerEntry& entry) {
     return fault;
 }
 
-void WriteCustAdd(const std::string& customer, const CustomerEntry& entry) {
+// True when the entry's bucket boxes no longer hold the figures shown.
+bool SplitChanged(const CustomerEntry& entry) {
+    for (int k = 0; k < 4; ++k)
+        if (!SameCents(BoxValue(entry, kFirstBucketBox + k), entry.shownBuckets[static_cast<size_t>(k)]))
+            return true;
+    return false;
+}
+
+std::string PutEntry(std::string record, const CustomerEntry& entry, bool withBuckets) {
+    Customer.set(record, "SEARCHKEY", core::PadRight(core::UpperCase(core::Trim(entry.text[0])), 10));
+    for (const BoxField& b : kPlainBoxes)
+        Customer.set(record, b.field, entry.text[static_cast<size_t>(b.box)]);
+    records::SetCustomerEmail(record, core::TrimRight(entry.text[9]));
+    if (core::UserLevel == 1) Customer.set(record, "CREDLIMIT", entry.text[13]);
+    Customer.set(record, "REPCODE", entry.repIndex < 1 ? std::string("  0") : entry.repEntry.substr(0, 3));
+    Customer.set(record, "CUSTTYPE", core::ZeroPad(std::to_string(entry.typeIndex), 2));
+    Customer.set(record, "LAYOUT", "*");
+    Customer.set(record, "ADDRTYPE", std::string(1, static_cast<char>(64 + entry.addressTypeIndex)));
+    const std::string commission = core::Trim(entry.text[21]);
+    Customer.set(record, "REPCOMM",
+                 std::string(commission.size() < 4 ? 4 - commission.size() : 0, ' ') + commission);
+    Customer.set(record, "TRADE", entry.trade ? "T" : "N");
+    Customer.set(record, "INACTIVE", entry.inactive ? "X" : " ");
+    if (withBuckets) {
+        for (int k = 0; k < 4; ++k)
+            record.replace(static_cast<size_t>(records::kCustomerBucketPositions[k] - 1), 10,
+                           core::FormatMoney(BoxValue(entry, kFirstBucketBox + k), 10));
+    }
+    return record;
+}
+
+// Writes the customer's CustAdd record: only what the screen changed since it was loaded when it
+// holds an image of the stored one.
+std::string WriteCustAdd(const std::string& customer, const CustomerEntry& entry) {
     const records::Layout& a = records::CustAdd;
     const std::string code = Customer.get(customer, "CODE");
     SelectTag(kCustAddSlot, kCustAddSlot);
     long recordNo = 0;
     std::string record;
     if (core::FindRecord(code, kCustAddSlot) == 0 && a.get(core::RecordBuffer, "CODE") == code) {
-        record = core::RecordBuffer;
+        const std::string stored = core::RecordBuffer;
         recordNo = table::d4recNoLow(Table(kCustAddSlot));
+        if (!entry.loadedAdd.empty() && a.get(entry.loadedAdd, "CODE") == code) {
+            record = core::MergeEdits(a, entry.loadedAdd,
+                                      CustAddRecordOf(entry.loadedAdd, customer, entry, core::CustAddFields), stored);
+        } else {
+            record = CustAddRecordOf(stored, customer, entry, core::CustAddFields);
+        }
     } else {
-        record = customer.substr(0, kCustAddHead) + std::string(a.recordWidth() - kCustAddHead, ' ');
+        record = CustAddRecordOf("", customer, entry, core::CustAddFields);
     }
-    a.set(record, "ACCCONTACT", core::CustAddFields[0]);
-    a.set(record, "ACCPHONE", core::CustAddFields[1]);
-    a.set(record, "ACCEMAIL", core::CustAddFields[2]);
-    a.set(record, "CHECKNOTES", entry.mustCheckNotes ? "1" : "0");
-    if (!core::CustAddFields[3].empty()) a.set(record, "EMAILSTMT", core::CustAddFields[3].substr(0, 1));
-    a.set(record, "TRADE", entry.trade ? "1" : "0");
     core::RecordBuffer = record;
     core::WriteRecord(kCustAddSlot, recordNo);
+    return record;
 }
 
 // Ends the save: the lock released, the pointer back, the find order selected again.
@@ -111,37 +146,50 @@ CustomerSaveResult SaveCustomer(const CustomerEntry& entry) {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
 
-    // The customer is the one of the whole search key, read afresh under the lock.
+    // The customer is the one of the whole search key, read afresh under the lock; the customer
+    // shown, found by its code, while its search key is kept.
     const std::string key = core::PadRight(core::UpperCase(core::Trim(entry.text[0])), 10);
+    const bool merging = !entry.loadedRecord.empty() && Customer.get(entry.loadedRecord, "SEARCHKEY") == key;
     table::Data4* customers = Table(kCustomerSlot);
-    SelectTag(kCustomerSlot, kSearchKeyTagSlot);
     std::string record;
     long recordNo = 0;
     bool stored = false;
-    if (core::FindRecord(key, kCustomerSlot) == 0 && Customer.get(core::RecordBuffer, "SEARCHKEY") == key) {
+    if (merging) {
+        const std::string code = Customer.get(entry.loadedRecord, "CODE");
+        SelectTag(kCustomerSlot, kCodeTagSlot);
+        if (core::FindRecord(code, kCustomerSlot) != 0 || Customer.get(core::RecordBuffer, "CODE") != code) {
+            FinishSave(entry);
+            result.message = core::kRecordGoneMessage;
+            return result;
+        }
         record = core::RecordBuffer;
         recordNo = table::d4recNoLow(customers);
         stored = true;
     } else {
-        const NewCustomerCode next = NextCustomerCode();
-        if (next.code.empty()) {
-            FinishSave(entry);
-            result.message = "Every customer code is in use!";
-            return result;
+        SelectTag(kCustomerSlot, kSearchKeyTagSlot);
+        if (core::FindRecord(key, kCustomerSlot) == 0 && Customer.get(core::RecordBuffer, "SEARCHKEY") == key) {
+            record = core::RecordBuffer;
+            recordNo = table::d4recNoLow(customers);
+            stored = true;
+        } else {
+            const NewCustomerCode next = NextCustomerCode();
+            if (next.code.empty()) {
+                FinishSave(entry);
+                result.message = "Every customer code is in use!";
+                return result;
+            }
+            record = Customer.blankRecord();
+            Customer.set(record, "CODE", next.code);
+            recordNo = next.freeRecordNo;
         }
-        record = Customer.blankRecord();
-        Customer.set(record, "CODE", next.code);
-        recordNo = next.freeRecordNo;
     }
 
     // A bucket left as shown keeps its stored value; a changed split is written only over the
     // figures that were shown, never over a move made meanwhile at another desk.
-    bool splitChanged = !stored;
+    const bool splitChanged = !stored || SplitChanged(entry);
     bool storedMoved = false;
     for (int k = 0; k < 4; ++k) {
         const double storedValue = core::FieldVal10(record, records::kCustomerBucketPositions[k]);
-        if (!SameCents(BoxValue(entry, kFirstBucketBox + k), entry.shownBuckets[static_cast<size_t>(k)]))
-            splitChanged = true;
         if (!SameCents(storedValue, entry.shownBuckets[static_cast<size_t>(k)])) storedMoved = true;
     }
     if (stored && splitChanged && storedMoved) {
@@ -155,44 +203,42 @@ CustomerSaveResult SaveCustomer(const CustomerEntry& entry) {
         return result;
     }
 
-    Customer.set(record, "SEARCHKEY", key);
-    for (const BoxField& b : kPlainBoxes)
-        Customer.set(record, b.field, entry.text[static_cast<size_t>(b.box)]);
-    records::SetCustomerEmail(record, core::TrimRight(entry.text[9]));
-    bool noPower = false;
-    if (core::UserLevel == 1) {
-        Customer.set(record, "CREDLIMIT", entry.text[13]);
-    } else {
-        const std::string limit = Customer.get(record, "CREDLIMIT");
-        if (core::ParseInt(limit) != core::ParseInt(entry.text[13])) {
-            noPower = true;
-            result.creditLimitBox = core::Trim(limit);
-        }
-    }
-    Customer.set(record, "REPCODE", entry.repIndex < 1 ? std::string("  0") : entry.repEntry.substr(0, 3));
-    Customer.set(record, "CUSTTYPE", core::ZeroPad(std::to_string(entry.typeIndex), 2));
-    Customer.set(record, "LAYOUT", "*");
-    Customer.set(record, "ADDRTYPE", std::string(1, static_cast<char>(64 + entry.addressTypeIndex)));
-    const std::string commission = core::Trim(entry.text[21]);
-    Customer.set(record, "REPCOMM",
-                 std::string(commission.size() < 4 ? 4 - commission.size() : 0, ' ') + commission);
-    Customer.set(record, "TRADE", entry.trade ? "T" : "N");
-    Customer.set(record, "INACTIVE", entry.inactive ? "X" : " ");
-    if (splitChanged) {
-        for (int k = 0; k < 4; ++k)
-            record.replace(static_cast<size_t>(records::kCustomerBucketPositions[k] - 1), 10,
-                           core::FormatMoney(BoxValue(entry, kFirstBucketBox + k), 10));
-    }
+    // Below level 1 the credit limit stays as stored; a box changed from what it showed says so.
+    const std::string shownLimit = merging ? Customer.get(entry.loadedRecord, "CREDLIMIT") : Customer.get(record, "CREDLIMIT");
+    const bool noPower = core::UserLevel != 1 && core::ParseInt(shownLimit) != core::ParseInt(entry.text[13]);
+    if (noPower) result.creditLimitBox = core::Trim(Customer.get(record, "CREDLIMIT"));
+    if (merging)
+        record = core::MergeEdits(Customer, entry.loadedRecord, CustomerRecordOf(entry.loadedRecord, entry), record);
+    else
+        record = PutEntry(record, entry, splitChanged);
 
     core::RecordBuffer = record;
     core::WriteRecord(kCustomerSlot, recordNo);
-    WriteCustAdd(record, entry);
+    result.addRecord = WriteCustAdd(record, entry);
     FinishSave(entry);
 
     result.saved = true;
     result.code = Customer.get(record, "CODE");
+    result.record = record;
     result.message = noPower ? "No POWER to change Credit Limit!" : "Information Saved!";
     return result;
+}
+
+std::string CustomerRecordOf(std::string record, const CustomerEntry& entry) {
+    return PutEntry(std::move(record), entry, SplitChanged(entry));
+}
+
+std::string CustAddRecordOf(std::string record, const std::string& customer, const CustomerEntry& entry,
+                            const std::array<std::string, 4>& addFields) {
+    const records::Layout& a = records::CustAdd;
+    if (record.empty()) record = customer.substr(0, kCustAddHead) + std::string(a.recordWidth() - kCustAddHead, ' ');
+    a.set(record, "ACCCONTACT", addFields[0]);
+    a.set(record, "ACCPHONE", addFields[1]);
+    a.set(record, "ACCEMAIL", addFields[2]);
+    a.set(record, "CHECKNOTES", entry.mustCheckNotes ? "1" : "0");
+    if (!addFields[3].empty()) a.set(record, "EMAILSTMT", addFields[3].substr(0, 1));
+    a.set(record, "TRADE", entry.trade ? "1" : "0");
+    return record;
 }
 
 bool CustomerHasTransactions(std::string_view code) {

@@ -24,6 +24,12 @@ struct CustomerEntry {
     // save comes, so a balance moved at another desk meanwhile stays.
     std::array<double, 4> shownBuckets{};
     int findTagSlot = 1; // CustomerFindTag, selected again afterwards
+    // The customer and CustAdd records as this screen would have written them when the customer was
+    // shown (CustomerRecordOf, CustAddRecordOf): the save then writes only what was changed since,
+    // over the records as stored now. Empty: no image (a new customer, no CustAdd record), the
+    // entry is written whole.
+    std::string loadedRecord;
+    std::string loadedAdd;
 };
 
 struct CustomerSaveResult {
@@ -32,14 +38,27 @@ struct CustomerSaveResult {
     // "Information Saved!". Empty after a refusal that has already been shown.
     std::string message;
     std::string code;                                        // the customer's code after a save
+    std::string record;                                      // the customer record as now stored
+    std::string addRecord;                                   // its CustAdd record as now stored
     std::optional<std::string> creditLimitBox;               // what the credit-limit box shows again
     std::optional<std::array<std::string, 4>> storedBuckets; // the stored buckets, to show again
 };
 
 // Checks, then under the update lock writes the customer of the search key (a new one with the
 // next code when the key is not stored) and its CustAdd record. Nothing is written when a check
-// fails or the user's level may not save.
+// fails or the user's level may not save. With a loaded image and the search key as loaded, the
+// customer is the loaded one, found by its code: when another desk deleted it meanwhile nothing is
+// written (core::kRecordGoneMessage).
 CustomerSaveResult SaveCustomer(const CustomerEntry& entry);
+
+// `record` with the entry's boxes put in, as a save writes them (the buckets only when the entry
+// changed them from those shown, the credit limit only at level 1).
+std::string CustomerRecordOf(std::string record, const CustomerEntry& entry);
+
+// The CustAdd record `record` (the customer's head when empty) with the entry's check boxes and the
+// account fields `addFields` (core::CustAddFields) put in.
+std::string CustAddRecordOf(std::string record, const std::string& customer, const CustomerEntry& entry,
+                            const std::array<std::string, 4>& addFields);
 
 // Deletes the customer of `code` (marks its record deleted) when it has no balance above 0.01 and
 // no adjustment, invoice (as customer or as branch) or receipt; `confirm` is asked with the stored

@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
@@ -44,6 +45,9 @@ std::string SaveConsignment(std::string_view searchKey, double amount) {
 }
 
 void WriteDeliveryInstruction(std::string_view ownerCode, std::string_view text) {
+    // Under the lock: two desks must not take the same free record.
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     table::Data4* instructions = core::DataHandles[kDeliverySlot];
     long recordNo = 0;
     if (core::FindRecord(ownerCode, kDeliverySlot) == 0 &&
@@ -56,9 +60,21 @@ void WriteDeliveryInstruction(std::string_view ownerCode, std::string_view text)
     core::RecordBuffer =
         " " + core::PadRight(code, 6) + core::PadRight(text, records::kDeliveryTextWidth) + " ";
     core::WriteRecord(kDeliverySlot, recordNo);
+    core::CloseFile(core::kUpdateLockFile);
 }
 
-RepSaveResult SaveRep(const std::array<std::string, 11>& text) {
+namespace {
+
+std::string RepRecord(const std::string& code, const std::array<std::string, 11>& text) {
+    std::string record = " " + code;
+    for (size_t i = 1; i < text.size(); ++i)
+        record += core::PadRight(text[i], kRepWidths[i]);
+    return record;
+}
+
+} // namespace
+
+RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<std::string, 11>* shown) {
     RepSaveResult result;
     result.code = text[0];
     if (!core::UserMay(core::UserAction::Save)) return result;
@@ -71,19 +87,28 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text) {
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
 
     std::string code = core::RightAlignNum(text[0], 3);
+    const bool wasShown = shown && core::ParseInt(code) != 0 && core::RightAlignNum((*shown)[0], 3) == code;
     long recordNo = 0;
+    std::string stored;
     if (core::ParseInt(code) != 0) {
-        if (core::FindRecord(code, kRepSlot) == 0) recordNo = table::d4recNoLow(core::DataHandles[kRepSlot]);
+        if (core::FindRecord(code, kRepSlot) == 0 && records::Reps.get(core::RecordBuffer, "CODE") == code) {
+            recordNo = table::d4recNoLow(core::DataHandles[kRepSlot]);
+            stored = core::RecordBuffer;
+        }
     } else {
         const std::string free = NextRepCode(kRepSlot);
         if (!free.empty()) code = free;
     }
+    if (wasShown && stored.empty()) {
+        ui::SetMousePointer(ui::vbDefault);
+        core::CloseFile(core::kUpdateLockFile);
+        result.message = core::kRecordGoneMessage;
+        return result;
+    }
     if (recordNo == 0) recordNo = FreeRecordNumber(kRepSlot, records::kFreeRepCode);
 
-    std::string record = " " + code;
-    for (size_t i = 1; i < text.size(); ++i)
-        record += core::PadRight(text[i], kRepWidths[i]);
-    core::RecordBuffer = record;
+    core::RecordBuffer = wasShown ? core::MergeEdits(records::Reps, RepRecord(code, *shown), RepRecord(code, text), stored)
+                                  : RepRecord(code, text);
     core::WriteRecord(kRepSlot, recordNo);
     ui::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);

@@ -13,19 +13,22 @@ namespace customers {
 // Returns the record written, or "" when no stored customer has the key.
 std::string SaveConsignment(std::string_view searchKey, double amount);
 
-// Writes the delivery instruction of `ownerCode`: over its own record, else over a free
-// ("000000") record, else appended. An empty text (trailing blanks aside) frees the record.
+// Writes the delivery instruction of `ownerCode` under the update lock: over its own record, else
+// over a free ("000000") record, else appended. An empty text (trailing blanks aside) frees the
+// record.
 void WriteDeliveryInstruction(std::string_view ownerCode, std::string_view text);
 
 struct RepSaveResult {
     bool saved = false;
-    std::string message; // "No Name!" or "Information Saved!"; empty when the level refused
+    std::string message; // "No Name!", "Information Saved!" or the gone message; empty when the level refused
     std::string code;    // the code the code box shows afterwards
 };
 
 // Saves the rep of Text1(0) .. Text1(10) under the update lock: a code other than 0 is that rep
 // (rewritten, or new), 0 or empty takes the first free code 1..999. A new rep overwrites a "000"
-// record before anything is appended.
-RepSaveResult SaveRep(const std::array<std::string, 11>& text);
+// record before anything is appended. With `shown` (the boxes as the screen showed a stored rep)
+// only the boxes changed since are written over the rep as stored now; a rep of that code freed
+// meanwhile is not written again (core::kRecordGoneMessage).
+RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<std::string, 11>* shown = nullptr);
 
 } // namespace customers

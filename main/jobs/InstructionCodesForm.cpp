@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
@@ -123,6 +124,11 @@ void SpecInst::Text1_LostFocus(int Index) {
     if (code.empty() || core::FindRecord(code, kSpecInstSlot) != 0) return;
     Text1(1).SetText(core::Trim(core::RecordBuffer.substr(4, 54)));
     Text1(2).SetText(core::Trim(core::RecordBuffer.substr(58, 8)));
+    KeepShown();
+}
+
+void SpecInst::KeepShown() {
+    shown_ = ShownSpecInst{core::Trim(Text1(0).Text()), Text1(1).Text(), Text1(2).Text()};
 }
 
 void SpecInst::List1_Click() {
@@ -131,6 +137,7 @@ void SpecInst::List1_Click() {
     Text1(0).SetText(line.substr(0, 3));
     Text1(1).SetText(core::Trim(line.substr(4, 54)));
     Text1(2).SetText(core::Trim(line.substr(59, 8)));
+    KeepShown();
 }
 
 void SpecInst::Command1_Click() {
@@ -141,8 +148,14 @@ void SpecInst::Command1_Click() {
         ui::MsgBox(fault);
         return;
     }
-    SaveSpecInst(code, Text1(1).Text(), Text1(2).Text());
+    const bool saved = SaveSpecInst(code, Text1(1).Text(), Text1(2).Text(), shown_ ? &*shown_ : nullptr);
     FillList();
+    if (!saved) {
+        shown_.reset();
+        ui::MsgBox(core::kRecordGoneMessage);
+        return;
+    }
+    KeepShown();
     ui::MsgBox("Saved Ok!");
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // The special instructions screen: codes with their texts and prices, kept in the SpecInst table.
+#include <optional>
+
+#include "main/jobs/instruction_codes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -19,6 +22,9 @@ class SpecInst : public ui::Form {
     ui::CommandButton Command2{*this};
 
   private:
+    // The instruction as shown from the table: a save writes only what changed since.
+    std::optional<ShownSpecInst> shown_;
+    void KeepShown();
     void FillList();
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);

@@ -2,12 +2,14 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
+#include "records/instruction_codes.h"
 
 namespace jobs {
 namespace {
@@ -35,25 +37,48 @@ std::string SpecInstCodeFault(std::string_view code) {
     return message;
 }
 
-void SaveSpecInst(std::string_view code, std::string_view text, std::string_view priceText) {
+namespace {
+
+std::string SpecInstRecord(std::string_view code, std::string_view text, std::string_view priceText) {
+    return " " + core::PadRight(code, 3) + core::PadRight(text, 54) + core::FormatMoney(core::NumericValue(priceText), 8);
+}
+
+} // namespace
+
+bool SaveSpecInst(std::string_view code, std::string_view text, std::string_view priceText,
+                  const ShownSpecInst* shown) {
     core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return false;
     ui::SetMousePointer(ui::vbHourglass);
-    const double price = core::NumericValue(priceText);
+    const bool wasShown = shown && shown->code == code;
     long recordNo = 0;
-    if (core::FindRecord(code, kSpecInstSlot) == 0)
+    bool written = true;
+    if (core::FindRecord(code, kSpecInstSlot) == 0) {
         recordNo = table::d4recNoLow(core::DataHandles[kSpecInstSlot]);
-    core::RecordBuffer =
-        " " + core::PadRight(code, 3) + core::PadRight(text, 54) + core::FormatMoney(price, 8);
-    core::WriteRecord(kSpecInstSlot, recordNo);
+        const std::string stored = core::RecordBuffer;
+        core::RecordBuffer = wasShown ? core::MergeEdits(records::SpecInst,
+                                                         SpecInstRecord(code, shown->text, shown->priceText),
+                                                         SpecInstRecord(code, text, priceText), stored)
+                                      : SpecInstRecord(code, text, priceText);
+        core::WriteRecord(kSpecInstSlot, recordNo);
+    } else if (wasShown) {
+        written = false;
+    } else {
+        core::RecordBuffer = SpecInstRecord(code, text, priceText);
+        core::WriteRecord(kSpecInstSlot, 0);
+    }
     ui::SetMousePointer(ui::vbArrow);
     core::CloseFile(core::kUpdateLockFile);
+    return written;
 }
 
 bool DeleteSpecInst(std::string_view code) {
-    if (core::FindRecord(code, kSpecInstSlot) != 0) return false;
-    core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kSpecInstSlot]));
-    return true;
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return false;
+    const bool found = core::FindRecord(code, kSpecInstSlot) == 0;
+    if (found) core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kSpecInstSlot]));
+    core::CloseFile(core::kUpdateLockFile);
+    return found;
 }
 
 } // namespace jobs

@@ -14,10 +14,20 @@ bool IsLabourCode(std::string_view code);
 // The message of the last failing check of a code (trimmed), or "" when it may be saved.
 std::string SpecInstCodeFault(std::string_view code);
 
-// Rewrites the instruction of `code` or appends it, under the update lock.
-void SaveSpecInst(std::string_view code, std::string_view text, std::string_view priceText);
+// An instruction as the screen showed it from the table.
+struct ShownSpecInst {
+    std::string code;
+    std::string text;
+    std::string priceText;
+};
 
-// Marks the instruction of `code` deleted; false when there is none.
+// Rewrites the instruction of `code` or appends it, under the update lock. With `shown` of the same
+// code only what was changed since is written over the instruction as stored now; false, and
+// nothing written, when that instruction was deleted meanwhile.
+bool SaveSpecInst(std::string_view code, std::string_view text, std::string_view priceText,
+                  const ShownSpecInst* shown = nullptr);
+
+// Marks the instruction of `code` deleted, under the update lock; false when there is none.
 bool DeleteSpecInst(std::string_view code);
 
 } // namespace jobs

@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 
 #include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -109,6 +112,16 @@ void ProdDim::Form_Load() {
         const std::string value = found ? records::Prodmore.get(record, kBoxes[static_cast<size_t>(i)].field) : "";
         Text1(i).SetText(i == kVolumeBox ? core::Trim(value) : core::TrimRight(value));
     }
+    loaded_ = found ? WithBoxes(record) : std::string();
+}
+
+std::string ProdDim::WithBoxes(std::string record) const {
+    for (int i = 0; i < 12; ++i) {
+        const std::string typed = Text1(i).Text();
+        records::Prodmore.set(record, kBoxes[static_cast<size_t>(i)].field,
+                              i == kVolumeBox ? core::Format4Dec(core::NumericValue(typed), 8) : typed);
+    }
+    return record;
 }
 
 void ProdDim::Command2_Click() {
@@ -122,21 +135,31 @@ void ProdDim::Command1_Click() {
         ui::MsgBox("You have No Access to this function!");
         return;
     }
+    // Under the update lock, over the record as stored now: quote and invoice saves at other desks
+    // move the commitment counters of this record meanwhile.
     const std::string code = records::Product.get(core::WorkRecord, "CODE");
-    long recordNo = 0;
-    std::string record = records::Prodmore.blankRecord();
-    records::Prodmore.set(record, "CODE", code);
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
+    bool gone = false;
     if (core::FindRecord(code, kProdmoreSlot) == 0) {
-        record = core::RecordBuffer;
-        recordNo = table::d4recNoLow(core::DataHandles[kProdmoreSlot]);
+        const std::string stored = core::RecordBuffer;
+        const long recordNo = table::d4recNoLow(core::DataHandles[kProdmoreSlot]);
+        core::RecordBuffer =
+            loaded_.empty() ? WithBoxes(stored) : core::MergeEdits(records::Prodmore, loaded_, WithBoxes(loaded_), stored);
+        core::WriteRecord(kProdmoreSlot, recordNo);
+    } else if (!loaded_.empty()) {
+        gone = true;
+    } else {
+        std::string record = records::Prodmore.blankRecord();
+        records::Prodmore.set(record, "CODE", code);
+        core::RecordBuffer = WithBoxes(record);
+        core::WriteRecord(kProdmoreSlot, 0);
     }
-    for (int i = 0; i < 12; ++i) {
-        const std::string typed = Text1(i).Text();
-        records::Prodmore.set(record, kBoxes[static_cast<size_t>(i)].field,
-                              i == kVolumeBox ? core::Format4Dec(core::NumericValue(typed), 8) : typed);
+    core::CloseFile(core::kUpdateLockFile);
+    if (gone) {
+        ui::MsgBox(core::kRecordGoneMessage);
+        return;
     }
-    core::RecordBuffer = record;
-    core::WriteRecord(kProdmoreSlot, recordNo);
     ui::MsgBox("Saved ok!");
     Unload();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Carton dimensions, weights, the supplier's code and the classification of the product in
 // WorkRecord, kept in its prodmore record.
+#include <string>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -22,6 +24,10 @@ class ProdDim : public ui::Form {
     void Command2_Click();
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
+    // `record` with the boxes put in as the save writes them.
+    std::string WithBoxes(std::string record) const;
+    // The prodmore record as a save would have written it when shown; empty when none was stored.
+    std::string loaded_;
 };
 
 } // namespace products

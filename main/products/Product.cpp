@@ -9,6 +9,7 @@
 
 #include "core/browse.h"
 #include "core/formats.h"
+#include "core/record_merge.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -387,6 +388,7 @@ void Product::DisplayProd() {
 
     const std::string code = records::Product.get(record, "CODE");
     bool haveExtension = false;
+    std::string extension;
     if (!blank) {
         rememberedValue_ = core::NumericValue(Text1(14).Text()) * core::NumericValue(Text1(7).Text());
         CalcSellPrices(code, core::Today);
@@ -403,7 +405,7 @@ void Product::DisplayProd() {
         table::Data4* more = core::DataHandles[kProdmoreSlot];
         if (table::d4seek(more, code) == table::r4success) {
             haveExtension = true;
-            const std::string extension = core::GetRecord(kProdmoreSlot);
+            extension = core::GetRecord(kProdmoreSlot);
             for (int i = 0; i < 7; ++i)
                 Text1(15 + i).SetText(core::Trim(records::Prodmore.get(extension, kExtensionFields[static_cast<size_t>(i)])));
             ShowRrp(core::NumericValue(records::Prodmore.get(extension, "RRP_FACTOR")));
@@ -420,7 +422,19 @@ void Product::DisplayProd() {
         core::MasterRecord.clear();
         rememberedValue_ = 0.0;
     }
+    if (blank) {
+        loadedProduct_.clear();
+        loadedMore_.clear();
+    } else {
+        KeepLoadedImages(record, extension);
+    }
     core::PickListState = 0;
+}
+
+void Product::KeepLoadedImages(const std::string& product, const std::string& more) {
+    const ProductEntry shown = Entry();
+    loadedProduct_ = product.empty() ? std::string() : ProductRecordOf(product, shown);
+    loadedMore_ = more.empty() ? std::string() : ProdmoreRecordOf(more, shown);
 }
 
 void Product::ShowRrp(double factor) {
@@ -441,6 +455,8 @@ ProductEntry Product::Entry() const {
     e.excludeCommission = Check1(5).Value() == ui::vbChecked;
     e.shownStock = shownStock_;
     e.shownCost = shownCost_;
+    e.loadedProduct = loadedProduct_;
+    e.loadedMore = loadedMore_;
     return e;
 }
 
@@ -452,13 +468,20 @@ void Product::Command1_Click() {
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
-    rememberedValue_ = SaveProduct(entry, rememberedValue_, Check1(3).Value() == ui::vbChecked);
+    const std::optional<double> saved = SaveProduct(entry, rememberedValue_, Check1(3).Value() == ui::vbChecked);
+    if (!saved) {
+        ui::SetMousePointer(ui::vbArrow);
+        ui::MsgBox(core::kRecordGoneMessage);
+        return;
+    }
+    rememberedValue_ = *saved;
     // The stock as stored now: a box left as shown kept what another desk may have moved.
     core::PickListState = 3;
     Text1(14).SetText(core::Trim(records::Product.get(core::GetRecord(kProductSlot), "CURSTOCK")));
     core::PickListState = 0;
     shownStock_ = Text1(14).Text();
     shownCost_ = entry.text[7];
+    KeepLoadedImages(core::GetRecord(kProductSlot), core::GetRecord(kProdmoreSlot));
     ui::SetMousePointer(ui::vbArrow);
     ui::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
 }

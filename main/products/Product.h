@@ -66,6 +66,11 @@ class Product : public ui::Form {
     double rememberedValue_ = 0.0;
     std::string shownStock_;
     std::string shownCost_;
+    // The product and prodmore records as a save would have written them when shown: a save writes
+    // only what changed since (empty for a new product, or no prodmore record).
+    std::string loadedProduct_;
+    std::string loadedMore_;
+    void KeepLoadedImages(const std::string& product, const std::string& more);
 };
 
 } // namespace products

@@ -198,6 +198,10 @@ void ProductGrp::DisplayGrp() {
             if (Combo1.List(i).substr(0, 4) == number) entry = i;
     }
     Combo1.SetListIndex(entry);
+    shown_.reset();
+    if (!marked)
+        shown_ = ShownGroup{Text1(0).Text(), {Text1(1).Text(), Text1(2).Text(), Text1(3).Text(), Text1(4).Text(),
+                                              Text1(5).Text()}};
     core::MasterRecord.clear();
 }
 
@@ -219,15 +223,16 @@ void ProductGrp::Command1_Click() {
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
-    const auto saved = SaveProductGroup(Text1(0).Text(), {Text1(1).Text(), Text1(2).Text(), Text1(3).Text(),
-                                                          Text1(4).Text(), Text1(5).Text()});
-    if (saved) {
+    const GroupSaveResult saved = SaveProductGroup(
+        Text1(0).Text(), {Text1(1).Text(), Text1(2).Text(), Text1(3).Text(), Text1(4).Text(), Text1(5).Text()},
+        shown_ ? &*shown_ : nullptr);
+    if (!saved.number.empty()) {
         FillGroupList();
-        core::FindRecord(*saved, kProdGrpSlot);
+        core::FindRecord(saved.number, kProdGrpSlot);
         DisplayGrp();
     }
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox(saved ? "Group " + *saved + " Saved!" : "No numbers available!");
+    ui::MsgBox(saved.message);
 }
 
 void ProductGrp::Command2_Click() {

@@ -1,6 +1,9 @@
 #pragma once
 // The product group screen: keeps the groups with their markups and commissions, lists a group's
 // products and runs the batch operations on them.
+#include <optional>
+
+#include "main/products/product_groups.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -46,6 +49,8 @@ class ProductGrp : public ui::Form {
     void NextBox(int Index);
 
     bool fillingList_ = false;
+    // The group as shown, when it is a stored one: a save writes only what changed since.
+    std::optional<ShownGroup> shown_;
 };
 
 } // namespace products

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/ledger_posting.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
@@ -60,17 +61,7 @@ std::string ProductSaveFault(const ProductEntry& entry) {
     return message;
 }
 
-double SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger) {
-    const std::string code = core::PadRight(entry.text[0], records::kProductCodeLength);
-    core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return remembered;
-
-    long recordNo = 0;
-    std::string record = records::Product.blankRecord();
-    if (core::FindRecord(code, kProductSlot) == 0) {
-        record = core::RecordBuffer;
-        recordNo = table::d4recNoLow(core::DataHandles[kProductSlot]);
-    }
+std::string ProductRecordOf(std::string record, const ProductEntry& entry) {
     records::Product.set(record, "GROUP", entry.group);
     int position = 6;
     for (int i = 0; i < 12; ++i) {
@@ -97,10 +88,46 @@ double SaveProduct(const ProductEntry& entry, double remembered, bool updateLedg
     records::SetMid(record, records::kProductPickLocation, core::UpperCase(entry.text[13]));
     records::Product.set(record, "COSTTYPE", Digit(entry.costType));
     records::Product.set(record, "REALCOST", entry.text[12]);
-    // A stock box left as it was shown keeps what is stored now: an invoice or a receipt at
-    // another desk may have moved it since.
+    if (entry.text[14] != entry.shownStock) records::Product.set(record, "CURSTOCK", Money(entry.text[14]));
+    return record;
+}
+
+std::string ProdmoreRecordOf(std::string more, const ProductEntry& entry) {
+    records::Prodmore.set(more, "CODE", core::PadRight(entry.text[0], records::kProductCodeLength));
+    records::Prodmore.set(more, "USPRICE", Money(entry.text[15]));
+    records::Prodmore.set(more, "BARCODE", entry.text[16]);
+    records::Prodmore.set(more, "PENDING", Money(entry.text[17]));
+    records::Prodmore.set(more, "MOULDDEPTH", core::RightAlignNum(entry.text[18], 5));
+    records::Prodmore.set(more, "SALEWS", Money(entry.text[19]));
+    records::Prodmore.set(more, "SALETR", Money(entry.text[20]));
+    records::Prodmore.set(more, "RRP_FACTOR", entry.text[21]);
+    return more;
+}
+
+std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger) {
+    const std::string code = core::PadRight(entry.text[0], records::kProductCodeLength);
+    const bool merging = !entry.loadedProduct.empty() && records::Product.get(entry.loadedProduct, "CODE") == code;
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return remembered;
+
+    long recordNo = 0;
+    std::string record = records::Product.blankRecord();
+    if (core::FindRecord(code, kProductSlot) == 0) {
+        record = core::RecordBuffer;
+        recordNo = table::d4recNoLow(core::DataHandles[kProductSlot]);
+    } else if (merging) {
+        core::CloseFile(core::kUpdateLockFile);
+        return std::nullopt;
+    }
+    // A box left as it was shown keeps what is stored now: an invoice, a receipt or a supplier
+    // invoice at another desk may have moved the stock, the pending stock or the costs since.
     const bool keepStoredStock = recordNo != 0 && entry.text[14] == entry.shownStock;
-    if (!keepStoredStock) records::Product.set(record, "CURSTOCK", Money(entry.text[14]));
+    if (merging)
+        record = core::MergeEdits(records::Product, entry.loadedProduct, ProductRecordOf(entry.loadedProduct, entry),
+                                  record);
+    else
+        record = ProductRecordOf(record, entry);
+    if (recordNo == 0) records::Product.set(record, "CURSTOCK", Money(entry.text[14]));
     core::RecordBuffer = record;
     core::WriteRecord(kProductSlot, recordNo);
 
@@ -119,14 +146,10 @@ double SaveProduct(const ProductEntry& entry, double remembered, bool updateLedg
         more = core::RecordBuffer;
         moreNo = table::d4recNoLow(core::DataHandles[kProdmoreSlot]);
     }
-    records::Prodmore.set(more, "CODE", code);
-    records::Prodmore.set(more, "USPRICE", Money(entry.text[15]));
-    records::Prodmore.set(more, "BARCODE", entry.text[16]);
-    records::Prodmore.set(more, "PENDING", Money(entry.text[17]));
-    records::Prodmore.set(more, "MOULDDEPTH", core::RightAlignNum(entry.text[18], 5));
-    records::Prodmore.set(more, "SALEWS", Money(entry.text[19]));
-    records::Prodmore.set(more, "SALETR", Money(entry.text[20]));
-    records::Prodmore.set(more, "RRP_FACTOR", entry.text[21]);
+    if (moreNo != 0 && !entry.loadedMore.empty() && records::Prodmore.get(entry.loadedMore, "CODE") == code)
+        more = core::MergeEdits(records::Prodmore, entry.loadedMore, ProdmoreRecordOf(entry.loadedMore, entry), more);
+    else
+        more = ProdmoreRecordOf(more, entry);
     core::RecordBuffer = more;
     core::WriteRecord(kProdmoreSlot, moreNo);
 

@@ -2,6 +2,7 @@
 // The product editor's business operations: the checks of a save, the save of the product and its
 // extension record with the ledger posting of a change in stock value, and the delete.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ struct ProductEntry {
     // stored meanwhile, and the ledger then counts only the change made here.
     std::string shownStock;
     std::string shownCost;
+    // The product and prodmore records as this screen would have written them when the product was
+    // shown (ProductRecordOf, ProdmoreRecordOf): a save writes only what was changed since, over the
+    // records as stored now. Empty: no image (a new product, no prodmore record), written whole.
+    std::string loadedProduct;
+    std::string loadedMore;
 };
 
 // The message of the last failing check of a save, or "" when it may be saved.
@@ -32,8 +38,15 @@ std::string ProductSaveFault(const ProductEntry& entry);
 // value that differs from `remembered` (0 for an appended product) posts the difference to 2160
 // and 4910; when the stock box was left as shown, the stock another desk moved meanwhile is
 // valued at the cost shown, as that desk posted it. Returns the stock value, the editor's new
-// remembered value.
-double SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger);
+// remembered value. Nothing, and nothing written, when the product shown was deleted at another desk
+// meanwhile (core::kRecordGoneMessage).
+std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger);
+
+// `record` (a product record) with the entry's boxes put in as a save writes them: the stock only
+// when its box no longer shows what it showed.
+std::string ProductRecordOf(std::string record, const ProductEntry& entry);
+// `more` (a prodmore record) with the entry's extension boxes put in.
+std::string ProdmoreRecordOf(std::string more, const ProductEntry& entry);
 
 // True when an invoice or supplier invoice product line names the code (9 characters). Opens
 // Invprod into slot 6 and SinvProd into slot 9 for the look-up and closes them again.

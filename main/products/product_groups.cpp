@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
@@ -54,9 +55,15 @@ std::string GroupSaveFault(std::string_view number, std::string_view description
     return message;
 }
 
-std::optional<std::string> SaveProductGroup(std::string_view number, const std::array<std::string, 5>& fields) {
+GroupSaveResult SaveProductGroup(std::string_view number, const std::array<std::string, 5>& fields,
+                                 const ShownGroup* shown) {
+    auto withFields = [](std::string record, const std::array<std::string, 5>& values) {
+        for (size_t i = 0; i < values.size(); ++i)
+            records::ProdGrp.set(record, kGroupFields[i], values[i]);
+        return record;
+    };
     core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return std::nullopt;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     std::string key = core::RightAlignNum(number, 4);
     if (core::ParseInt(number) == 0) {
         key.clear();
@@ -66,19 +73,27 @@ std::optional<std::string> SaveProductGroup(std::string_view number, const std::
         }
         if (key.empty()) {
             ReleaseUpdates();
-            return std::nullopt;
+            return {"", "No numbers available!"};
         }
     }
-    long recordNo = 0;
-    if (core::FindRecord(key, kProdGrpSlot) == 0) recordNo = table::d4recNoLow(core::DataHandles[kProdGrpSlot]);
+    const bool wasShown = shown && core::RightAlignNum(shown->number, 4) == key;
     std::string record = records::ProdGrp.blankRecord();
+    long recordNo = 0;
+    if (core::FindRecord(key, kProdGrpSlot) == 0) {
+        recordNo = table::d4recNoLow(core::DataHandles[kProdGrpSlot]);
+        record = core::RecordBuffer;
+    } else if (wasShown) {
+        ReleaseUpdates();
+        return {"", core::kRecordGoneMessage};
+    }
     records::ProdGrp.set(record, "GROUPNUM", key);
-    for (size_t i = 0; i < fields.size(); ++i)
-        records::ProdGrp.set(record, kGroupFields[i], fields[i]);
+    record = wasShown ? core::MergeEdits(records::ProdGrp, withFields(record, shown->fields), withFields(record, fields),
+                                         record)
+                      : withFields(record, fields);
     core::RecordBuffer = record;
     core::WriteRecord(kProdGrpSlot, recordNo);
     ReleaseUpdates();
-    return key;
+    return {key, "Group " + key + " Saved!"};
 }
 
 std::string GroupDeleteFault(std::string_view number) {

@@ -19,9 +19,19 @@ std::string GroupSaveFault(std::string_view number, std::string_view description
 
 // Rewrites the group of that number or appends it, under the update lock; a number whose value
 // is 0 (blank, empty or zero) takes the first free one of 1..9999. `fields`: the description, the
-// two markups and the two commissions as typed. Returns the saved number right-aligned in 4, or
-// nothing (and writes nothing) when no number is free.
-std::optional<std::string> SaveProductGroup(std::string_view number, const std::array<std::string, 5>& fields);
+// two markups and the two commissions as typed. With `shown` (the number and fields as the screen
+// showed a stored group) only the fields changed since are written over the group as stored now,
+// and a group of that number deleted meanwhile is not written again.
+struct ShownGroup {
+    std::string number;
+    std::array<std::string, 5> fields;
+};
+struct GroupSaveResult {
+    std::string number; // the saved number right-aligned in 4; empty when nothing was written
+    std::string message; // "Group n Saved!", "No numbers available!" or core::kRecordGoneMessage
+};
+GroupSaveResult SaveProductGroup(std::string_view number, const std::array<std::string, 5>& fields,
+                                 const ShownGroup* shown = nullptr);
 
 // The message of the last failing check of a delete, or "" when the group may be deleted; on ""
 // slot 3 stands on the group.

@@ -6,8 +6,12 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
+#include "core/user_rights.h"
 #include "line_editor_keys.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -162,8 +166,15 @@ void Comments::List1_Click() {
     Text1(0).SetText(core::TrimRight(item.substr(0, kLineLength)));
     if (!services_) Text1(1).SetText(core::TrimRight(item.substr(kLineLength, kLineLength)));
     core::EditLineIndex = 0;
-    if (ui::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes)
+    if (ui::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes) {
         core::EditLineIndex = static_cast<int>(core::NumericValue(item.substr(kNumberColumn - 1)));
+        loaded_ = EntryRecord();
+    }
+}
+
+std::string Comments::EntryRecord() const {
+    if (services_) return " " + core::PadRight(Text1(0).Text(), kLineLength);
+    return " " + flag_ + core::PadRight(Text1(0).Text(), kLineLength) + core::PadRight(Text1(1).Text(), kLineLength);
 }
 
 void Comments::Command1_Click() {
@@ -171,14 +182,22 @@ void Comments::Command1_Click() {
         ui::MsgBox("Nothing entered!");
         return;
     }
-    if (services_)
-        core::RecordBuffer = " " + core::PadRight(Text1(0).Text(), kLineLength);
-    else
-        core::RecordBuffer =
-            " " + flag_ + core::PadRight(Text1(0).Text(), kLineLength) + core::PadRight(Text1(1).Text(), kLineLength);
-    core::WriteRecord(kSlot, core::EditLineIndex);
+    if (!core::UserMay(core::UserAction::Save)) return;
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
+    bool gone = false;
+    if (core::EditLineIndex != 0) {
+        // An entry changed in place keeps what another desk changed in it meanwhile, unless
+        // changed here too.
+        gone = core::WriteMerged(kSlot, core::EditLineIndex, services_ ? records::ServDes : records::DelivIns,
+                                 services_ ? "" : "FLAG", loaded_, EntryRecord()) == core::MergeOutcome::Gone;
+    } else {
+        core::RecordBuffer = EntryRecord();
+        core::WriteRecord(kSlot, 0);
+    }
+    core::CloseFile(core::kUpdateLockFile);
     FillList();
-    ui::MsgBox("Information Saved!");
+    ui::MsgBox(gone ? core::kRecordGoneMessage : "Information Saved!");
     core::EditLineIndex = 0;
 }
 
@@ -187,9 +206,13 @@ void Comments::Command3_Click() {
         ui::MsgBox("No item has been selected to delete!");
         return;
     }
+    if (!core::UserMay(core::UserAction::Delete)) return;
     if (ui::MsgBox("Are you sure you wish to delete this item?", ui::vbYesNo) != ui::vbYes) return;
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     table::Data4* entries = core::DataHandles[kSlot];
     if (table::d4go(entries, core::EditLineIndex) == table::r4success) table::d4delete(entries);
+    core::CloseFile(core::kUpdateLockFile);
     FillList();
 }
 

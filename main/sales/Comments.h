@@ -2,6 +2,8 @@
 // The standard texts the document editors offer: delivery instructions and comments (DelivIns,
 // told apart by FLAG "0" and "1") and service descriptions (ServDes), by CommentsMode. Entries
 // are added, changed in place by record number, and deleted.
+#include <string>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -22,6 +24,9 @@ class Comments : public ui::Form {
     ui::CommandButton Command2{*this}; // "E&xit"
 
   private:
+    // The entry as shown when picked for changing: a save writes only what changed since.
+    std::string loaded_;
+    std::string EntryRecord() const;
     void Text1_GotFocus(int Index);
     void Text1_KeyDown(int Index, int& KeyCode, int Shift);
     void Text1_KeyPress(int Index, int& KeyAscii);

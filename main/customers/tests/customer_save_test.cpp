@@ -3,6 +3,10 @@
 #include <functional>
 
 #include "core/formats.h"
+#include "core/tests/other_desk.h"
+#include "core/numbered_files.h"
+#include "core/record_merge.h"
+#include "core/update_lock.h"
 #include "core/table_access.h"
 #include "customer_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -35,6 +39,9 @@ class CustomerSave : public customer_tests::CustomerTest {
         Make(records::Invoice, invoices);
         Make(records::Adjust, adjustments);
         Make(records::Receipt, receipts);
+        OpenTables();
+    }
+    static void OpenTables() {
         core::OpenTable("customer", 1, "CODE", 1);
         for (auto [name, slot] :
              {std::pair{"SEARCHKEY", 21}, {"HEADOFFICE", 22}, {"REPCODE", 23}, {"POSTCODE", 24}})
@@ -491,6 +498,62 @@ TEST_F(CustomerSave, ASaveKeepsTheBucketsAnotherDeskMovedMeanwhile) {
     ASSERT_TRUE(refused.storedBuckets.has_value());
     EXPECT_EQ((*refused.storedBuckets)[0], "140.00");
     EXPECT_EQ(Stored(Customer, 1), saved);
+}
+
+// The entry of a customer as the editor shows it, with the image it keeps for the save.
+CustomerEntry Loaded(const std::string& record, CustomerEntry shown) {
+    shown.loadedRecord = customers::CustomerRecordOf(record, shown);
+    return shown;
+}
+
+TEST_F(CustomerSave, TwoDesksEditingOneCustomerKeepEachOthersChanges) {
+    const std::string smith =
+        CustomerRow("000001", "SMITH", {{"PHONE1", "5550001"}, {"ADDR1", "1 Old Road"}, {"CURRENT", "    100.00"}});
+    Setup({smith});
+    CustomerEntry shown = Shown(smith);
+    shown.text[6] = "5550001";
+    shown = Loaded(smith, shown);
+
+    // This desk holds the update lock until the other desk's save waits on it.
+    table_tests::Signal waiting;
+    core::LockUpdates();
+    table_tests::Child other([&] {
+        core_tests::BecomeAnotherDesk();
+        OpenTables();
+        core_tests::RaiseWhenWaiting tell(waiting);
+        CustomerEntry phone = shown;
+        phone.text[6] = "5550002";
+        return customers::SaveCustomer(phone).saved ? 0 : 1;
+    });
+    waiting.waitFor();
+    core::CloseFile(core::kUpdateLockFile);
+    CustomerEntry address = shown;
+    address.text[2] = "2 New Road";
+    const customers::CustomerSaveResult mine = customers::SaveCustomer(address);
+    ASSERT_TRUE(mine.saved) << mine.message;
+    ASSERT_EQ(other.wait(), 0);
+
+    const std::string saved = Stored(Customer, 1);
+    EXPECT_EQ(core::TrimRight(Customer.get(saved, "PHONE1")), "5550002");
+    EXPECT_EQ(core::TrimRight(Customer.get(saved, "ADDR1")), "2 New Road");
+    EXPECT_EQ(Customer.get(saved, "CURRENT"), "    100.00");
+    EXPECT_EQ(StoredCount(Customer), 1);
+}
+
+TEST_F(CustomerSave, ACustomerDeletedAtAnotherDeskIsNotWrittenBack) {
+    const std::string smith = CustomerRow("000001", "SMITH", {{"ADDR1", "1 Old Road"}});
+    Setup({smith});
+    CustomerEntry edited = Loaded(smith, Shown(smith));
+    edited.text[2] = "2 New Road";
+    ASSERT_EQ(customers::DeleteCustomer("000001", [](const std::string&) { return true; }), "Customer deleted!");
+    const std::string deleted = Stored(Customer, 1);
+
+    const customers::CustomerSaveResult result = customers::SaveCustomer(edited);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.message, core::kRecordGoneMessage);
+    EXPECT_EQ(Stored(Customer, 1), deleted);
+    EXPECT_EQ(StoredCount(Customer), 1);
+    EXPECT_EQ(StoredCount(records::CustAdd), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "main/products/ProdSrch.h"
 
 #include "core/formats.h"
+#include "core/record_merge.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -67,8 +68,7 @@ TEST_F(ProductGroupsTest, ABlankNumberTakesTheFirstFreeOne) {
         MakeTables({Group(1, "One"), Group(2, "Two"), Group(4, "Four")});
         OpenTables();
         const auto saved = products::SaveProductGroup(blank, {"Three", "10", "20", "1", "2"});
-        ASSERT_TRUE(saved.has_value());
-        EXPECT_EQ(*saved, "   3");
+        EXPECT_EQ(saved.number, "   3");
         const auto rows = Stored(records::ProdGrp);
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[3], Row(records::ProdGrp, {{"GROUPNUM", "   3"},
@@ -77,7 +77,7 @@ TEST_F(ProductGroupsTest, ABlankNumberTakesTheFirstFreeOne) {
                                                   {"WSMARKUP", "20"},
                                                   {"TRCOMM", "1"},
                                                   {"WSCOMM", "2"}}));
-        EXPECT_EQ(products::SaveProductGroup(blank, {"Five", "", "", "", ""}).value_or(""), "   5");
+        EXPECT_EQ(products::SaveProductGroup(blank, {"Five", "", "", "", ""}).number, "   5");
     }
 }
 
@@ -205,9 +205,37 @@ TEST_F(ProductGroupsTest, SavingAnExistingGroupRewritesItInPlace) {
     EXPECT_EQ(rows[1], Row(records::ProdGrp, {{"GROUPNUM", "  12"},
                                               {"DESCRIPTN", "Glass and acrylic"},
                                               {"TRMARKUP", "35"},
-                                              {"WSMARKUP", "50"}}));
+                                              {"WSMARKUP", "50"},
+                                              {"RESERVED", "leftover text"}}));
     EXPECT_EQ(f.Combo1.List(2), "  12 Glass and acrylic             ");
     EXPECT_EQ(f.Combo1.ListIndex(), 2);
+}
+
+TEST_F(ProductGroupsTest, ASaveKeepsAnotherDesksChangeAndDoesNotBringBackADeletedGroup) {
+    MakeTables({Group(5, "Five"), Group(12, "Glass")});
+    ProductGrp f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "12");
+    ui.Focus(f.Text1(1));
+    // Another desk raises the wholesale markup meanwhile.
+    ASSERT_EQ(SetElsewhere(records::ProdGrp, 2, "WSMARKUP", "70"), 0);
+    ui.Type(f.Text1(1), "Glass and acrylic");
+    ui.ExpectMsgBox("Group   12 Saved!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Stored(records::ProdGrp)[1], Row(records::ProdGrp, {{"GROUPNUM", "  12"},
+                                                                  {"DESCRIPTN", "Glass and acrylic"},
+                                                                  {"TRMARKUP", "20"},
+                                                                  {"WSMARKUP", "70"}}));
+
+    // Deleted at another desk while shown here: not written again.
+    ASSERT_EQ(DeleteElsewhere(records::ProdGrp, 2), 0);
+    ui.Type(f.Text1(2), "40");
+    ui.ExpectMsgBox(core::kRecordGoneMessage);
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Stored(records::ProdGrp).size(), 2u);
+    EXPECT_EQ(Stored(records::ProdGrp)[1][0], '*');
 }
 
 TEST_F(ProductGroupsTest, ANewGroupThenTheSearchAndTheGroupsProducts) {

@@ -2,10 +2,12 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "main/products/ProdSrch.h"
 #include "main/products/product_editor.h"
@@ -23,6 +25,7 @@
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/stockchg.h"
+#include "testing/child_process.h"
 
 namespace products_tests {
 namespace {
@@ -78,7 +81,7 @@ TEST_F(ProductEditorTest, ANewProductIsWrittenByteForByte) {
     core::OpenTable("Product", products::kProductSlot, "CODE", products::kCodeTagSlot);
     core::OpenTable("Prodmore", products::kProdmoreSlot, "CODE", products::kProdmoreTagSlot);
     core::OpenTable("Genled", products::kGenledSlot, "CODE", products::kGenledSlot);
-    EXPECT_DOUBLE_EQ(products::SaveProduct(NewEntry(), 0.0, false), 10.0);
+    EXPECT_DOUBLE_EQ(products::SaveProduct(NewEntry(), 0.0, false).value_or(-1), 10.0);
     const auto rows = Stored(records::Product);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], Row(records::Product, {{"GROUP", "   1"},
@@ -223,6 +226,65 @@ TEST_F(ProductEditorTest, StockMovedElsewhereSinceItWasShownStays) {
     ui.VerifyAllShown();
     EXPECT_EQ(records::Product.get(StoredProduct("FRAME-10"), "CURSTOCK"), "   12.00");
     EXPECT_DOUBLE_EQ(StockCell("2160"), 3.50 + 15.00);
+}
+
+TEST_F(ProductEditorTest, WhatAnotherDeskMovedWhileThisSaveWaitedSurvivesUntouchedBoxes) {
+    MakeTables({Item("FRAME-10", "   1", "    2.50", "   10.00", {{"REALCOST", "3.10"}})},
+               {Row(records::Prodmore, {{"CODE", "FRAME-10"}, {"PENDING", "    5.00"}, {"BARCODE", "111"}})});
+    products::Product f;
+    ui.Open(f);
+    ShowCode(f, "FRAME-10");
+    ASSERT_EQ(f.Text1(17).Text(), "5.00");
+
+    // A supplier invoice at another desk, under the update lock this save then waits on: stock,
+    // pending stock and both costs move.
+    table_tests::Signal locked, waiting;
+    table_tests::Child other([&] {
+        core_tests::BecomeAnotherDesk();
+        core::LockUpdates();
+        int rc = SetElsewhere(records::Product, 1, "CURSTOCK", "   16.00") +
+                 SetElsewhere(records::Product, 1, "UNITCOST", "    2.75") +
+                 SetElsewhere(records::Product, 1, "REALCOST", "3.40") +
+                 SetElsewhere(records::Prodmore, 1, "PENDING", "    0.00");
+        locked.raise();
+        waiting.waitFor();
+        return rc;
+    });
+    locked.waitFor();
+    ui.Type(f.Text1(1), "Oak frame 10");
+    ui.Type(f.Text1(16), "222");
+    ui.ExpectMsgBox("Product FRAME-10  Saved!");
+    {
+        core_tests::RaiseWhenWaiting tell(waiting);
+        ui.Click(f.Command1);
+    }
+    ui.VerifyAllShown();
+    ASSERT_EQ(other.wait(), 0);
+
+    const std::string product = StoredProduct("FRAME-10");
+    EXPECT_EQ(core::TrimRight(records::Product.get(product, "DESCRIPTIN")), "Oak frame 10");
+    EXPECT_EQ(records::Product.get(product, "CURSTOCK"), "   16.00");
+    EXPECT_EQ(records::Product.get(product, "UNITCOST"), "    2.75");
+    EXPECT_EQ(core::TrimRight(records::Product.get(product, "REALCOST")), "3.40");
+    const std::string more = Stored(records::Prodmore)[0];
+    EXPECT_EQ(records::Prodmore.get(more, "PENDING"), "    0.00");
+    EXPECT_EQ(core::TrimRight(records::Prodmore.get(more, "BARCODE")), "222");
+}
+
+TEST_F(ProductEditorTest, AProductDeletedAtAnotherDeskIsNotWrittenBack) {
+    MakeTables({Item("FRAME-10", "   1", "    2.50", "   10.00")}, {Row(records::Prodmore, {{"CODE", "FRAME-10"}})});
+    products::Product f;
+    ui.Open(f);
+    ShowCode(f, "FRAME-10");
+    std::string deleted = Stored(records::Product)[0];
+    deleted[0] = '*';
+    ASSERT_EQ(DeleteElsewhere(records::Product, 1), 0);
+    ui.Type(f.Text1(1), "Oak frame 10");
+    ui.ExpectMsgBox(core::kRecordGoneMessage);
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Stored(records::Product).size(), 1u);
+    EXPECT_EQ(Stored(records::Product)[0], deleted);
 }
 
 TEST_F(ProductEditorTest, DeleteIsRefusedWhileInvoicesNameTheProduct) {

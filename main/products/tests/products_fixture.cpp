@@ -86,4 +86,33 @@ std::vector<std::string> ProductsTest::Stored(const records::Layout& layout) con
     return rows;
 }
 
+namespace {
+
+// Runs `change` on record `recordNo` of the table through a handle of its own; 0 when done.
+template <class Change>
+int ChangeElsewhere(const std::string& path, long recordNo, Change change) {
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, path);
+    const int rc = d && table::d4go(d, recordNo) == 0 ? change(d) : 1;
+    table::code4initUndo(cb);
+    return rc;
+}
+
+} // namespace
+
+int ProductsTest::SetElsewhere(const records::Layout& layout, long recordNo, const char* field,
+                               const std::string& value) const {
+    return ChangeElsewhere(folder.prefix() + layout.name(), recordNo, [&](table::Data4* d) {
+        std::string rec = table::d4recordLow(d);
+        layout.set(rec, field, value);
+        table::d4recordLow(d) = rec;
+        return table::d4writeVB(d, recordNo) == 0 ? 0 : 2;
+    });
+}
+
+int ProductsTest::DeleteElsewhere(const records::Layout& layout, long recordNo) const {
+    return ChangeElsewhere(folder.prefix() + layout.name(), recordNo,
+                           [](table::Data4* d) { return table::d4delete(d) == 0 ? 0 : 2; });
+}
+
 } // namespace products_tests

@@ -29,6 +29,10 @@ class ProductsTest : public core_tests::DataFolderTest {
     void SetRounding(char wholesale, char retail);
     // Every record of the table in record order, deletion flag first, read without an index.
     std::vector<std::string> Stored(const records::Layout& layout) const;
+    // Another workstation's change meanwhile, through a table handle of its own: one field of
+    // record `recordNo` set, or the record deleted. 0 when done.
+    int SetElsewhere(const records::Layout& layout, long recordNo, const char* field, const std::string& value) const;
+    int DeleteElsewhere(const records::Layout& layout, long recordNo) const;
 };
 
 } // namespace products_tests
