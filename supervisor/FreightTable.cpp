@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/formats.h"
+#include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "records/freight.h"
@@ -98,17 +100,19 @@ void FreightTable::Command1_Click() {
         }
     }
     const std::string key = core::ZeroPad(Text1(0).Text(), 4);
-    long recordNo = 0;
-    if (core::FindRecord(key, kFreightSlot) == 0) {
-        recordNo = table::d4recNoLow(core::DataHandles[kFreightSlot]);
-    } else if (ui::MsgBox("This is a new Post Code!  Are you sure you wish to continue?", ui::vbYesNo) !=
-               ui::vbYes) {
+    if (core::FindRecord(key, kFreightSlot) != 0 &&
+        ui::MsgBox("This is a new Post Code!  Are you sure you wish to continue?", ui::vbYesNo) != ui::vbYes)
         return;
-    }
+    // Found again under the lock: a postcode another desk added meanwhile is replaced, not added twice.
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
+    const long recordNo =
+        core::FindRecord(key, kFreightSlot) == 0 ? table::d4recNoLow(core::DataHandles[kFreightSlot]) : 0;
     core::RecordBuffer = " " + key + core::FormatMoney(core::NumericValue(Text1(1).Text()), 8) +
                          core::Format4Dec(std::string_view(Text1(2).Text()), 8) +
                          core::PadRight(Text1(3).Text(), 4);
     core::WriteRecord(kFreightSlot, recordNo);
+    core::CloseFile(core::kUpdateLockFile);
     if (!core::DataHandles[kFreightSlot]) return;
     ListFreight();
     for (int i = 0; i < kBoxes; ++i)

@@ -85,10 +85,13 @@ void Setup::Form_Load() {
 void Setup::Command1_Click() {
     std::array<std::int32_t, kStartingNumbers> counters{};
     for (int i = 0; i < kStartingNumbers; ++i) {
-        const double next = core::NumericValue(Text1(i).Text());
-        // A next number below 1 would be stored as a negative counter, and the documents of that
-        // kind would be numbered 00000000 and then again with numbers already issued.
-        if (next < 1 || next > kHighestNumber) {
+        const std::string& typed = Text1(i).Text();
+        const double next = core::NumericValue(typed);
+        // Digits only: "52x31" would otherwise be stored as 52, a sign or an exponent taken as a
+        // number. A next number below 1 would be stored as a negative counter, and the documents
+        // of that kind would be numbered 00000000 and then again with numbers already issued.
+        const bool digits = !typed.empty() && typed.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || next < 1 || next > kHighestNumber) {
             ui::MsgBox("Must enter a valid " + core::Trim(kLabels[i]) + " number!");
             Text1(i).SetFocus();
             return;

@@ -5,6 +5,7 @@
 #include "Customer.h"
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/user_rights.h"
 #include "side_saves.h"
 
 namespace customers {
@@ -39,6 +40,7 @@ void OnConsign::Form_Load() {
 }
 
 void OnConsign::Command1_Click() {
+    if (!core::UserMay(core::UserAction::Save)) return;
     const Customer* editor = Customer::Loaded();
     const std::string written =
         editor ? SaveConsignment(editor->Text1(0).Text(), core::NumericValue(Text1.Text())) : std::string();

@@ -17,6 +17,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/user_rights.h"
 #include "job_records.h"
 #include "job_save.h"
 #include "orientations.h"
@@ -599,6 +600,7 @@ void Job::Command1_Click() {
 }
 
 void Job::Command2_Click(int Index) {
+    if (!core::UserMay(core::UserAction::Delete)) return;
     if (Index == 0) {
         if (List1.ListIndex() < 0) {
             ui::MsgBox("No task has been selected!");

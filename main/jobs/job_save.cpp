@@ -6,8 +6,9 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "core/update_lock.h"
 #include "core/numbered_files.h"
+#include "core/update_lock.h"
+#include "core/user_rights.h"
 #include "job_records.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
@@ -116,6 +117,7 @@ std::string StockCustomer() {
 } // namespace
 
 JobSaveResult SaveJob(const JobEntries& entries) {
+    if (!core::UserMay(core::UserAction::Save)) return JobSaveResult::NotSaved;
     // A. Checks: the last failing one is shown.
     std::string message;
     const long n = TaskCount();

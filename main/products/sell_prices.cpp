@@ -1,6 +1,7 @@
 #include "sell_prices.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/formats.h"
@@ -36,16 +37,27 @@ std::string LookUp(std::string_view key, int slot) {
 } // namespace
 
 double RoundSellPrice(int code, double price) {
+    // In whole billionths, the decimal amount the binary one stands for (0.29 x 1.5 is 0.435, not
+    // 0.43499999...), so that an exact half rounds up as FormatMoney shows it; then the half unit
+    // added and the rest cut off toward zero, as integers.
+    constexpr std::int64_t kScale = 1'000'000'000;
+    std::int64_t unit = 0;
     switch (code) {
     case 0:
-        return std::trunc((price + 0.005) * 100) / 100;
+        unit = kScale / 100;
+        break;
     case 1:
-        return std::trunc((price + 0.05) * 10) / 10;
+        unit = kScale / 10;
+        break;
     case 2:
-        return std::trunc(price + 0.5);
+        unit = kScale;
+        break;
     default:
         return price;
     }
+    const std::int64_t amount = std::llround(price * static_cast<double>(kScale));
+    const std::int64_t units = (amount + unit / 2) / unit;
+    return static_cast<double>(units) / static_cast<double>(kScale / unit);
 }
 
 void CalcSellPrices(std::string_view product, std::string_view date) {

@@ -9,6 +9,9 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
+#include "core/user_rights.h"
 #include "document_lines.h"
 #include "line_editor_keys.h"
 #include "platform/table/table.h"
@@ -204,8 +207,12 @@ void InvServs::Command1_Click() {
         ui::MsgBox("Nothing to Save!");
         return;
     }
+    if (!core::UserMay(core::UserAction::Save)) return;
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     core::RecordBuffer = " " + core::PadRight(text, 55);
     core::WriteRecord(kServDesSlot, 0);
+    core::CloseFile(core::kUpdateLockFile);
     FillDescriptions();
 }
 

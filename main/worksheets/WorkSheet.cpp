@@ -22,6 +22,7 @@
 #include "records/job.h"
 #include "records/product.h"
 #include "stock_finishing.h"
+#include "worksheet_numbers.h"
 
 namespace worksheets {
 namespace {
@@ -373,17 +374,11 @@ void WorkSheet::Command3_Click() {
 }
 
 void WorkSheet::Command4_Click() {
+    std::vector<std::string> selected;
+    for (int i = 0; i < List3(0).ListCount(); ++i)
+        if (List3(0).Selected(i)) selected.push_back(List3(0).List(i).substr(9, 8));
     ui::SetMousePointer(ui::vbHourglass);
-    SelectJobTag(kJobNumberTagSlot);
-    int released = 0;
-    for (int i = 0; i < List3(0).ListCount(); ++i) {
-        if (!List3(0).Selected(i)) continue;
-        if (core::FindRecord(List3(0).List(i).substr(9, 8), kJobSlot) != 0) continue;
-        records::Job.set(core::RecordBuffer, "WKSHTNUM", kNoWorksheet);
-        core::WriteRecord(kJobSlot, table::d4recNoLow(Jobs()));
-        ++released;
-    }
-    SelectJobTag(kJobSlot);
+    const int released = ReleaseWorksheetJobs(selected);
     if (released > 0) {
         List3(0).Clear();
         GetJobs();
@@ -395,7 +390,7 @@ void WorkSheet::Command6_Click() {
     std::vector<std::string> selected;
     for (int i = 0; i < List3(0).ListCount(); ++i)
         if (List3(0).Selected(i)) selected.push_back(List3(0).List(i).substr(9, 8));
-    FinishStockJobs(selected);
+    if (FinishStockJobs(selected).refused) return;
     // The finished jobs have left the query; the user queries again to see what is still open.
     List3(0).Clear();
     ui::MsgBox("Operation Complete!");

@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "core/user_rights.h"
 #include "job_tasks.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -95,6 +96,10 @@ double FinishTask(const std::string& task, double& finished) {
 
 StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     StockFinishing run;
+    if (!core::UserMay(core::UserAction::Save)) {
+        run.refused = true;
+        return run;
+    }
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return run; // the program has ended
     ui::SetMousePointer(ui::vbHourglass);

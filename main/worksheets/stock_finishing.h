@@ -10,6 +10,7 @@ struct StockFinishing {
     double finishedValue = 0.0;  // items made at their product's unit cost
     double componentValue = 0.0; // components used at their material cost
     int jobsFinished = 0;
+    bool refused = false; // the user's level may not save: nothing done
 };
 
 // Finishes the stock jobs among `jobNumbers` (in that order) on the worksheet screen's open

@@ -57,13 +57,13 @@ TEST_F(SetupTest, ShowsTheNextNumbersAndStoresTheTypedOnesLessOne) {
     EXPECT_EQ(Numbers(), kTwenty);
 
     ui.Type(f.Text1(0), "5000");
-    ui.Type(f.Text1(6), "2.5"); // a half goes to the even neighbour: 1.5 is stored as 2
+    ui.Type(f.Text1(1), "52");
     ui.ExpectMsgBox("Saved Ok!");
     ui.Click(f.Command1);
     EXPECT_TRUE(f.IsLoaded());
     std::string want = kTwenty;
     want.replace(0, 4, Counters({4999}));
-    want.replace(24, 4, Counters({2}));
+    want.replace(4, 4, Counters({51}));
     EXPECT_EQ(Numbers(), want);
     EXPECT_EQ(core::NextNumber(1, 1), "00005000");
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
@@ -92,7 +92,9 @@ TEST_F(SetupTest, ABoxWithoutANumberFromOneRefusesTheWholeSave) {
     } cases[] = {
         {0, "", "Must enter a valid Invoice number!"},    {1, "abc", "Must enter a valid Job number!"},
         {2, "0", "Must enter a valid WorkSheet number!"}, {4, "-5", "Must enter a valid Cheque (1) number!"},
-        {6, "0.4", "Must enter a valid Receipt number!"},
+        {6, "0.4", "Must enter a valid Receipt number!"},  {1, "52x31", "Must enter a valid Job number!"},
+        {1, "12 ", "Must enter a valid Job number!"},      {1, "-3", "Must enter a valid Job number!"},
+        {1, "1e3", "Must enter a valid Job number!"},      {5, "+7", "Must enter a valid Cheque (2) number!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -24,8 +24,10 @@ TEST(RoundSellPrice, EachCodeOnAHalfCentAmount) {
         double rounded;
     } cases[] = {
         {0, 15.375, 15.38}, {1, 15.375, 15.40}, {2, 15.375, 15.00}, {7, 15.375, 15.375},
-        // 0.29 x 1.5 is just below 0.435 in binary: to the cent it stays 0.43.
-        {0, 0.29 * 1.5, 0.43}, {2, 14.5, 15.0}, {-1, 2.345, 2.345},
+        // 0.29 x 1.5 and 0.75 x 1.5 are just below 0.435 and 1.125 in binary: rounded as the exact
+        // halves they stand for, as FormatMoney shows them.
+        {0, 0.29 * 1.5, 0.44}, {0, 0.75 * 1.5, 1.13}, {1, 0.35, 0.4}, {0, -0.29 * 1.5, -0.43},
+        {2, 14.5, 15.0}, {2, 2.4999999, 2.0}, {-1, 2.345, 2.345},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(RoundSellPrice(c.code, c.price), c.rounded) << c.code << " " << c.price;
@@ -79,8 +81,8 @@ TEST_F(SellPricesTest, PricesOfRecordTexts) {
          1.50, 15.00, 18.00, 19.80, 1.80},
         {"rounding code 7 leaves it", ProductText("PLAIN", "  10", "   10.25", "", ""), '7', '7', false, 15.375,
          16.9125, 1.5375, 15.375, 18.45, 20.295, 1.845},
-        {"half cent", ProductText("PLAIN", "  10", "    0.29", "", ""), '0', '0', false, 0.43, 0.473, 0.043, 0.43,
-         0.52, 0.572, 0.052},
+        {"half cent", ProductText("PLAIN", "  10", "    0.29", "", ""), '0', '0', false, 0.44, 0.484, 0.044, 0.44,
+         0.53, 0.583, 0.053},
         {"wholesale SALE price", ProductText("SALE", "  10", "   10.00", "   12.00", "    0.00"), '0', '0', false,
          9.95, 10.945, 0.995, 12.00, 11.94, 13.134, 1.194, 1, 0},
         {"SALE 0.20 ignored", ProductText("SALE020", "  10", "   10.00", "", ""), '0', '0', false, 15.00, 16.50,
@@ -130,9 +132,11 @@ TEST_F(SellPricesTest, PricesOfRecordTexts) {
 }
 
 TEST_F(SellPricesTest, TheDerivedHalfCentIsPinnedExactly) {
-    // Exact comparisons: a computation in another order would give 0.44.
+    // Exact comparisons: the half cent of 0.435 rounds up, as the amount is shown.
     CalcSellPrices(ProductText("PLAIN", "  10", "    0.29", "", ""), kToday);
-    EXPECT_EQ(core::WholesalePrices[1], 0.43);
+    EXPECT_EQ(core::WholesalePrices[1], 0.44);
+    CalcSellPrices(ProductText("PLAIN", "  10", "    0.75", "", ""), kToday);
+    EXPECT_EQ(core::WholesalePrices[1], 1.13);
     SetRounding('1', '0');
     CalcSellPrices(ProductText("PLAIN", "  10", "   10.25", "", ""), kToday);
     EXPECT_EQ(core::WholesalePrices[1], 15.4);
