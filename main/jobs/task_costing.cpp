@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -19,6 +20,9 @@
 
 namespace jobs {
 namespace {
+
+bool quietFaults = false;
+std::string lastFault;
 
 using core::NumericValue;
 using products::kProdmoreSlot;
@@ -94,8 +98,13 @@ class Pass {
                 if (Component(k)) return true;
             }
         } catch (const FormulaFault&) {
-            ui::MsgBox("Values MUST be entered for all items in Frame Formulas (c=" + std::to_string(k) +
-                       ")");
+            const std::string message =
+                "Values MUST be entered for all items in Frame Formulas (c=" + std::to_string(k) + ")";
+            if (quietFaults) {
+                if (lastFault.empty()) lastFault = message;
+            } else {
+                ui::MsgBox(message);
+            }
             return false;
         }
         return true;
@@ -455,6 +464,18 @@ FrameTotResult FrameTot(const FrameTotInput& input, int show) {
             set(core::TradePrices);
     }
     return result;
+}
+
+QuietFormulaFaults::QuietFormulaFaults() : wasQuiet_(std::exchange(quietFaults, true)) {
+    if (!wasQuiet_) lastFault.clear();
+}
+
+QuietFormulaFaults::~QuietFormulaFaults() {
+    quietFaults = wasQuiet_;
+}
+
+const std::string& LastFormulaFault() {
+    return lastFault;
 }
 
 void CostTask(int unused) {

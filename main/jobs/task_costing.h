@@ -47,7 +47,23 @@ FrameTotResult FrameTot(const FrameTotInput& input, int show);
 // Costs all 21 components of a task just unpacked by LoadTaskComponents: component 5 as a
 // fourth matt board after three. With RecordBuffer "freightcalc" on entry it costs no moulding
 // and leaves the overall width and height (mm, 4 characters each) in RecordBuffer instead.
-// A formula fault is shown and the costs so far are kept.
+// A formula fault is shown (kept only, under QuietFormulaFaults) and the costs so far are kept.
 void CostTask(int unused);
+
+// While one lives, a formula fault of a costing pass is not shown but kept for LastFormulaFault:
+// a save costs under its update lock, where no message box may wait on the user.
+class QuietFormulaFaults {
+  public:
+    QuietFormulaFaults();
+    ~QuietFormulaFaults();
+    QuietFormulaFaults(const QuietFormulaFaults&) = delete;
+    QuietFormulaFaults& operator=(const QuietFormulaFaults&) = delete;
+
+  private:
+    bool wasQuiet_;
+};
+
+// The formula message of the last fault kept since the outermost QuietFormulaFaults began; "" none.
+const std::string& LastFormulaFault();
 
 } // namespace jobs

@@ -152,14 +152,39 @@ void JobStockAdjust() {
     jobs::CurrentTaskNo = taskNo;
 }
 
+namespace {
+
+bool KeepsStoredJobCost(std::string_view reversed) {
+    return !reversed.empty() && !jobs::JobNumber.empty() && Mid(reversed, 13, 1) != "1" &&
+           core::ParseInt(Mid(reversed, 12, 1)) == 0 &&
+           core::TrimRight(records::Invoice.get(reversed, "JOBNUM")) == jobs::JobNumber;
+}
+
+} // namespace
+
 void TakeJobStock(std::string_view reversed) {
-    if (!reversed.empty() && !jobs::JobNumber.empty() && Mid(reversed, 13, 1) != "1" &&
-        core::ParseInt(Mid(reversed, 12, 1)) == 0 &&
-        core::TrimRight(records::Invoice.get(reversed, "JOBNUM")) == jobs::JobNumber) {
+    if (KeepsStoredJobCost(reversed)) {
         JobStockCost = core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
         return;
     }
     JobStockAdjust();
+}
+
+std::string JobCostingFault(std::string_view stored) {
+    if (KeepsStoredJobCost(stored) || jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0)
+        return {};
+    jobs::QuietFormulaFaults quiet;
+    const std::string number = core::PadRight(jobs::JobNumber, 8);
+    const int taskNo = std::exchange(jobs::CurrentTaskNo, 0);
+    for (int rc = core::FindRecord(number, kTask); rc == table::r4success && jobs::LastFormulaFault().empty();
+         rc = table::d4skip(Slot(kTask), 1)) {
+        const std::string task = core::GetRecord(kTask);
+        if (records::Task.get(task, "JOBNUM") != number) break;
+        jobs::LoadTaskComponents(task);
+        jobs::CostTask(0);
+    }
+    jobs::CurrentTaskNo = taskNo;
+    return jobs::LastFormulaFault();
 }
 
 void ReverseExistInv(std::string_view header) {

@@ -38,6 +38,11 @@ void JobStockAdjust();
 // stands for them instead of taking them twice.
 void TakeJobStock(std::string_view reversed);
 
+// The frame formula message that TakeJobStock(stored) would give costing the job's tasks, found
+// without showing it and without writing anything; "" when there is none or no costing is due.
+// A save asks it before its update lock and again under it.
+std::string JobCostingFault(std::string_view stored);
+
 // Gives back what the stored invoice `header` (its record text, as read under the lock) did, and
 // deletes its product, service and delivery lines; the header record stays. Works from the stored
 // header alone and leaves GstFree, GstRate and PriceLevel as they are.

@@ -18,6 +18,7 @@
 #include "invoice_fields.h"
 #include "invoice_slots.h"
 #include "main/customers/customer_fields.h"
+#include "main/jobs/task_costing.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -256,7 +257,25 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     }
     if (!message.empty()) return result;
 
+    // The costing of the job's tasks may find a frame formula incomplete: said now, before the
+    // lock, and checked again under it.
+    auto storedHeader = [&] {
+        return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
+                                                                                       : std::string();
+    };
+    std::string formulaFault;
+    if (!entry.unfinished) {
+        formulaFault = JobCostingFault(storedHeader());
+        if (!formulaFault.empty()) ui::MsgBox(formulaFault);
+    }
+
     UpdateLockHold lock;
+    if (!entry.unfinished && JobCostingFault(storedHeader()) != formulaFault) {
+        message = "Frame Formulas have been changed!  Invoice not saved.";
+        return result;
+    }
+    // No message box while the lock is held: the costing below keeps its fault to itself.
+    jobs::QuietFormulaFaults quietCosting;
     // What other desks saved meanwhile: the balance and consignment amount the effects rewrite.
     if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) == 0) core::MasterRecord = core::RecordBuffer;
     // A job another desk put on another invoice meanwhile is not taken from it.

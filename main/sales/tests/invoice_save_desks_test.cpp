@@ -1,6 +1,7 @@
 // Two desks saving invoices into one data folder at the same moment: a forked child saves while
 // the parent saves, or while the parent's save waits on the credit question, and nothing either
 // did is lost or counted twice.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "main/sales/invoice_slots.h"
 #include "platform/ui/dialogs.h"
 #include "records/config1.h"
+#include "records/job.h"
+#include "records/task.h"
 #include "testing/child_process.h"
 
 using sales::InvoiceSaveResult;
@@ -163,6 +166,56 @@ TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCredit
     EXPECT_EQ(records::Invprod.get(lines[0], "QTY"), "   4");
     EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
     EXPECT_DOUBLE_EQ(core::NumericValue(records::Invoice.get(Stored(records::Invoice, 2, number), "PRODTOTAL")), 120);
+}
+
+TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingChangedMeanwhileSavesNothing) {
+    // A special instruction no formula prices: the job's costing stops at component 15.
+    const size_t special = static_cast<size_t>(records::TaskSpecialPosition(1) - 1);
+    tables["Task"][0].replace(special, 3, "H20");
+    MakeTables();
+    const std::string fault = "Values MUST be entered for all items in Frame Formulas (c=15)";
+    // Saves a new invoice with the job; `meanwhile` runs while the message is open.
+    auto saveTelling = [&](const std::function<void()>& meanwhile) {
+        std::vector<std::string> shown;
+        const ui::DialogHooks before = ui::CurrentDialogHooks();
+        ui::SetDialogHooks({[&](const ui::MsgBoxCall& call) {
+                                shown.push_back(call.prompt);
+                                EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "shown under the update lock";
+                                meanwhile();
+                                return ui::vbOK;
+                            },
+                            {}, {}});
+        EXPECT_TRUE(sales::invoice_slots::OpenInvoiceTables());
+        const InvoiceSaveResult result = Save("00000000", 1, "00000501");
+        ui::SetDialogHooks(before);
+        core::CloseAllTables();
+        EXPECT_EQ(shown, std::vector<std::string>{fault});
+        return result;
+    };
+
+    const InvoiceSaveResult told = saveTelling([] {});
+    EXPECT_EQ(told.outcome, InvoiceSaveResult::Saved) << told.message;
+    EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
+
+    // Another desk mends the task while the message is open: what was told no longer holds.
+    tables["Invoice"].clear();
+    MakeTables();
+    const InvoiceSaveResult changed = saveTelling([&] {
+        table_tests::Child other([&] {
+            core::CloseAllTables();
+            if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
+            if (core::FindRecord("00000501", sales::invoice_slots::kTask) != 0) return 97;
+            core::RecordBuffer.replace(special, 3, "   ");
+            core::WriteRecord(sales::invoice_slots::kTask, table::d4recNoLow(core::Slot(sales::invoice_slots::kTask)));
+            return 0;
+        });
+        EXPECT_EQ(other.wait(), 0);
+    });
+    EXPECT_EQ(changed.outcome, InvoiceSaveResult::Refused);
+    EXPECT_EQ(changed.message, "Frame Formulas have been changed!  Invoice not saved.");
+    EXPECT_TRUE(LiveRecords(records::Invoice).empty());
+    EXPECT_DOUBLE_EQ(StockOf("P1"), 50) << "as the tables were made again";
+    EXPECT_EQ(core::Trim(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM")), "");
 }
 
 } // namespace
