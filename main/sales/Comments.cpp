@@ -169,6 +169,7 @@ void Comments::List1_Click() {
     if (ui::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes) {
         core::EditLineIndex = static_cast<int>(core::NumericValue(item.substr(kNumberColumn - 1)));
         loaded_ = EntryRecord();
+        deletedHere_ = false;
     }
 }
 
@@ -186,15 +187,17 @@ void Comments::Command1_Click() {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     bool gone = false;
-    if (core::EditLineIndex != 0) {
+    if (core::EditLineIndex != 0 && !deletedHere_) {
         // An entry changed in place keeps what another desk changed in it meanwhile, unless
-        // changed here too.
+        // changed here too; one deleted at another desk is not brought back.
         gone = core::WriteMerged(kSlot, core::EditLineIndex, services_ ? records::ServDes : records::DelivIns,
                                  services_ ? "" : "FLAG", loaded_, EntryRecord()) == core::MergeOutcome::Gone;
     } else {
+        // New, or deleted on this screen: Save writes the shown entry (back) whole.
         core::RecordBuffer = EntryRecord();
-        core::WriteRecord(kSlot, 0);
+        core::WriteRecord(kSlot, core::EditLineIndex);
     }
+    deletedHere_ = false;
     core::CloseFile(core::kUpdateLockFile);
     FillList();
     ui::MsgBox(gone ? core::kRecordGoneMessage : "Information Saved!");
@@ -213,6 +216,7 @@ void Comments::Command3_Click() {
     table::Data4* entries = core::DataHandles[kSlot];
     if (table::d4go(entries, core::EditLineIndex) == table::r4success) table::d4delete(entries);
     core::CloseFile(core::kUpdateLockFile);
+    deletedHere_ = true;
     FillList();
 }
 

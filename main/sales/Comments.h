@@ -26,6 +26,7 @@ class Comments : public ui::Form {
   private:
     // The entry as shown when picked for changing: a save writes only what changed since.
     std::string loaded_;
+    bool deletedHere_ = false; // the entry picked was deleted on this screen
     std::string EntryRecord() const;
     void Text1_GotFocus(int Index);
     void Text1_KeyDown(int Index, int& KeyCode, int Shift);

@@ -1,8 +1,12 @@
+#include <array>
 #include <filesystem>
+#include <set>
 
 #include "core/formats.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/tests/other_desk.h"
+#include "main/customers/side_saves.h"
 #include "customer_fixture.h"
 #include "main/customers/AccInfo.h"
 #include "main/customers/Customer.h"
@@ -128,6 +132,54 @@ TEST_F(DeliveryInstructions, ASuppliersInstructionGoesIntoSdeliv) {
     EXPECT_EQ(StoredCount(records::Sdeliv), 1);
     EXPECT_EQ(records::Sdeliv.get(Stored(records::Sdeliv, 1), "SUPPCODE"), "000123");
     EXPECT_EQ(Text(records::Sdeliv, 1), "Deliver to the warehouse");
+}
+
+TEST_F(DeliveryInstructions, TwoDesksTakingAFreeRecordAtOnceTakeDifferentOnes) {
+    Make(records::Cdeliv, {Record(records::Cdeliv, {{"CUSTCODE", "000000"}})});
+    core::OpenTable("Cdeliv", 11, "CODE", 11);
+    // This desk holds the update lock until the other desk's write waits on it.
+    table_tests::Signal waiting;
+    core::LockUpdates();
+    table_tests::Child other([&] {
+        core_tests::BecomeAnotherDesk();
+        core::OpenTable("Cdeliv", 11, "CODE", 11);
+        core_tests::RaiseWhenWaiting tell(waiting);
+        customers::WriteDeliveryInstruction("000006", "Their gate");
+        return 0;
+    });
+    waiting.waitFor();
+    core::CloseFile(core::kUpdateLockFile);
+    customers::WriteDeliveryInstruction("000005", "Our door");
+    ASSERT_EQ(other.wait(), 0);
+
+    ASSERT_EQ(StoredCount(records::Cdeliv), 2);
+    std::set<std::string> owners;
+    for (long n = 1; n <= 2; ++n)
+        owners.insert(records::Cdeliv.get(Stored(records::Cdeliv, n), "CUSTCODE") + " " + Text(records::Cdeliv, n));
+    EXPECT_EQ(owners, (std::set<std::string>{"000005 Our door", "000006 Their gate"}));
+}
+
+TEST_F(DeliveryInstructions, OnlyALevelThatMaySaveWritesAnInstructionOrARep) {
+    Make(records::Cdeliv);
+    Make(records::Reps);
+    core::OpenTable("Cdeliv", 11, "CODE", 11);
+    core::OpenTable("reps", 2, "CODE", 2);
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        core::UserLevel = level;
+        const std::string before = FileBytes("Cdeliv.dbf") + FileBytes("reps.dbf");
+        if (level == 5) {
+            ui.ExpectMsgBox("You have No Access to this function!");
+            ui.ExpectMsgBox("You have No Access to this function!");
+        }
+        Edit("00000" + std::to_string(level), {"Gate " + std::to_string(level)});
+        std::array<std::string, 11> rep{};
+        rep[1] = "Rep " + std::to_string(level);
+        EXPECT_EQ(customers::SaveRep(rep).saved, level <= 4);
+        ui.VerifyAllShown();
+        EXPECT_EQ(FileBytes("Cdeliv.dbf") + FileBytes("reps.dbf") != before, level <= 4);
+    }
+    core::UserLevel = 1;
 }
 
 // --- consignment and accounts information, through the customer editor -------------------------

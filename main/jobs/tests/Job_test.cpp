@@ -285,6 +285,35 @@ TEST_F(JobTest, DeletingTasksAsksAndRefills) {
     EXPECT_FALSE(f.IsLoaded());
 }
 
+TEST_F(JobTest, OnlyALevelThatMayDeleteDeletesTasks) {
+    MakeJobs({}, {});
+    UiDriver ui;
+    Job f;
+    ui.Open(f);
+    PutTasks({TaskRow("", "01", "First", 1, 1, 10, 1), TaskRow("", "02", "Second", 1, 1, 20, 2)});
+    f.FillTaskList(0);
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        core::UserLevel = level;
+        ui.Pick(f.List1, 1);
+        for (int button : {0, 1}) {
+            if (level <= 3)
+                ui.ExpectMsgBox(button == 0 ? "About to delete Task 2!  Proceed?" : "Delete ALL tasks!  Proceed?",
+                                ui::vbNo);
+            else
+                ui.ExpectMsgBox("You have No Access to this function!");
+            ui.Click(f.Command2(button));
+            ui.VerifyAllShown();
+        }
+        EXPECT_EQ(RecordCount(), 2);
+    }
+    core::UserLevel = 1;
+    ui.ExpectMsgBox("About to delete Task 2!  Proceed?", ui::vbYes);
+    ui.Pick(f.List1, 1);
+    ui.Click(f.Command2(0));
+    EXPECT_EQ(RecordCount(), 1);
+}
+
 TEST_F(JobTest, SaveAsksForAStockJobAndEmptiesTheScreenAfterwards) {
     MakeJobs({{"00000123", "000001", "", "00000077"}}, {TaskRow("00000123", "01", "Sunset print", 2, 30, 50, 5)});
     UiDriver ui;

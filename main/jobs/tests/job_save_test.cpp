@@ -2,6 +2,7 @@
 
 #include "core/document_counters.h"
 #include "core/numbered_files.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "job_screen_fixture.h"
 #include "main/jobs/job_records.h"
@@ -168,6 +169,25 @@ TEST_F(JobSaveTest, StockJobsAreMarkedAndFinishedOnesCannotBeLoadedAgain) {
         core::WriteFileLong(3, 2, 140);
         core::CloseFile(3);
     }
+}
+
+TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        core::CloseAllTables();
+        Open({}, {}, {TaskRow("", "", "Sunset print", 1, 1, 1, 0)});
+        core::UserLevel = level;
+        UiDriver ui;
+        ui.ExpectMsgBox(level <= 4 ? "Job 00000141 Saved!" : "You have No Access to this function!");
+        EXPECT_EQ(jobs::SaveJob(Entries()), level <= 4 ? JobSaveResult::Saved : JobSaveResult::NotSaved);
+        ui.VerifyAllShown();
+        EXPECT_EQ(Live("Job").size(), level <= 4 ? 1u : 0u);
+        jobs::RemoveTaskFile();
+        core::OpenDataFile("number.dat", 3, 4);
+        core::WriteFileLong(3, 2, 140);
+        core::CloseFile(3);
+    }
+    core::UserLevel = 1;
 }
 
 TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
@@ -373,17 +393,13 @@ TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
 // In a child process: the job tables opened afresh on a table library of its own, a temp task
 // file of its own, every question answered Yes.
 void OpenAsAnotherDesk() {
-    core::CloseAllFiles();
-    core::CodeBaseHandle = table::code4initVB();
-    table::code4autoOpen(core::CodeBaseHandle, 0);
-    core::DataHandles.fill(nullptr);
-    core::TagHandles.fill(nullptr);
+    core_tests::BecomeAnotherDesk();
     ui::SetDialogHooks({[](const ui::MsgBoxCall&) { return ui::vbYes; }, {}, {}});
 }
 
 TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
     Open({}, {}, {TaskRow("", "", "Here 1", 1, 1, 1, 0), TaskRow("", "", "Here 2", 1, 1, 1, 0)});
-    table_tests::Signal go;
+    table_tests::Signal go, waiting;
     table_tests::Child other([&] {
         OpenAsAnotherDesk();
         OpenSlots();
@@ -394,11 +410,16 @@ TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
             jobs::AppendTask();
         }
         go.waitFor();
+        core_tests::RaiseWhenWaiting tell(waiting);
         return jobs::SaveJob(Entries("KEWART")) == JobSaveResult::Saved ? 0 : 1;
     });
     UiDriver ui;
     ui.ExpectMsgBoxContaining(" Saved!");
+    // This desk holds the update lock until the other desk's save waits on it, then saves too.
+    core::LockUpdates();
     go.raise();
+    waiting.waitFor();
+    core::CloseFile(core::kUpdateLockFile);
     EXPECT_EQ(jobs::SaveJob(Entries()), JobSaveResult::Saved);
     ASSERT_EQ(other.wait(), 0);
     const auto jobList = Live("Job");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/record_merge.h"
+#include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "main/sales/screens.h"
@@ -165,6 +167,61 @@ TEST_F(CommentsTest, ServicesStoreOneLineAndEnterMovesToSave) {
     const auto stored = Stored(records::ServDes);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[2], " " + core::PadRight("Fitting of customer's own frame", 55));
+}
+
+TEST_F(CommentsTest, SavingNeedsLevelFourAndDeletingLevelThree) {
+    const char* const noAccess = "You have No Access to this function!";
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        core::UserLevel = level;
+        core::CommentsMode = "DelivIns";
+        Comments f;
+        ui.Open(f);
+        std::string before = folder.readFile("DelivIns.dbf");
+        ui.Type(f.Text1(0), "Leave with the neighbour");
+        ui.ExpectMsgBox(level <= 4 ? "Information Saved!" : noAccess);
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+        EXPECT_EQ(folder.readFile("DelivIns.dbf") != before, level <= 4);
+
+        before = folder.readFile("DelivIns.dbf");
+        ui.ExpectMsgBox("Modify this entry?", ui::vbYes);
+        ui.Pick(f.List1, 0);
+        if (level <= 3)
+            ui.ExpectMsgBox("Are you sure you wish to delete this item?", ui::vbYes);
+        else
+            ui.ExpectMsgBox(noAccess);
+        ui.Click(f.Command3);
+        ui.VerifyAllShown();
+        EXPECT_EQ(folder.readFile("DelivIns.dbf") != before, level <= 3);
+        ui.Click(f.Command2);
+    }
+    core::UserLevel = 1;
+}
+
+TEST_F(CommentsTest, AChangeInPlaceKeepsTheEntryAsAnotherDeskLeftIt) {
+    core::CommentsMode = "ServDes";
+    Comments f;
+    ui.Open(f);
+    ui.ExpectMsgBox("Modify this entry?", ui::vbYes);
+    ui.Pick(f.List1, 0); // "Delivery within metro area", record 2
+    ui.VerifyAllShown();
+    // Another desk deletes it meanwhile: it is not written back.
+    {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "ServDes");
+        ASSERT_EQ(table::d4go(d, 2), 0);
+        ASSERT_EQ(table::d4delete(d), 0);
+        table::code4initUndo(cb);
+    }
+    ui.Type(f.Text1(0), "Delivery within the metro area");
+    ui.ExpectMsgBox(core::kRecordGoneMessage);
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    const auto stored = Stored(records::ServDes);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1], "*" + core::PadRight("Delivery within metro area", 55));
+    ui.Click(f.Command2);
 }
 
 TEST_F(CommentsTest, TheArrowsAndEnterMoveBetweenTheLines) {

@@ -1,6 +1,8 @@
 #include "main/worksheets/WorkSheet.h"
 
 #include "core/screen_registry.h"
+#include "core/tests/other_desk.h"
+#include "main/worksheets/worksheet_numbers.h"
 #include "main/worksheets/screens.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -180,6 +182,36 @@ TEST_F(WorkSheetScreenTest, ReleasedJobGoesBackToTheWaitingList) {
     records::Job.set(released, "WKSHTNUM", "");
     EXPECT_EQ(StoredJob("00000020"), released) << "only the worksheet number changes";
     EXPECT_EQ(StoredJob("00000021"), before[6]);
+}
+
+TEST_F(WorkSheetScreenTest, AReleaseKeepsWhatAJobSaveAtAnotherDeskWroteWhileItWaited) {
+    UiDriver ui;
+    WorkSheet f;
+    ui.Open(f);
+    // Another desk's job save holds the update lock and rewrites job 20's due date and customer.
+    table_tests::Signal saved, waiting;
+    table_tests::Child other([&] {
+        core_tests::BecomeAnotherDesk();
+        core::LockUpdates();
+        core::OpenTable("job", 12, "JOBNUM", 12);
+        if (core::FindRecord("00000020", 12) != 0) return 1;
+        records::Job.set(core::RecordBuffer, "DUEDATE", "20261231");
+        records::Job.set(core::RecordBuffer, "CUSTCODE", "000009");
+        core::WriteRecord(12, table::d4recNoLow(core::DataHandles[12]));
+        saved.raise();
+        waiting.waitFor();
+        return 0;
+    });
+    saved.waitFor();
+    {
+        core_tests::RaiseWhenWaiting tell(waiting);
+        EXPECT_EQ(worksheets::ReleaseWorksheetJobs({"00000020"}), 1);
+    }
+    ASSERT_EQ(other.wait(), 0);
+    const std::string job = StoredJob("00000020");
+    EXPECT_EQ(core::Trim(records::Job.get(job, "WKSHTNUM")), "");
+    EXPECT_EQ(records::Job.get(job, "DUEDATE"), "20261231");
+    EXPECT_EQ(records::Job.get(job, "CUSTCODE"), "000009");
 }
 
 TEST_F(WorkSheetScreenTest, GetJobsRecallsEveryJobOfOneWorksheetSelected) {

@@ -5,6 +5,7 @@
 
 #include "core/update_lock.h"
 #include "main/worksheets/WorkSheet.h"
+#include "main/worksheets/stock_finishing.h"
 #include "main/worksheets/worksheet_numbers.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "worksheet_fixture.h"
@@ -187,6 +188,30 @@ TEST_F(WorksheetRunFixture, MarkingPassesOverAJobThatHasGoneAndRenumbersAnOldOne
     records::Job.set(before[1], "WKSHTNUM", "00001212");
     EXPECT_EQ(after, before);
     EXPECT_EQ(Counter(3), 1212);
+}
+
+TEST_F(WorksheetRunFixture, NumberingReleaseAndFinishingNeedALevelThatMaySave) {
+    UiDriver ui;
+    WorkSheet f;
+    ui.Open(f);
+    for (int level = 5; level >= 1; --level) {
+        SCOPED_TRACE(level);
+        core::UserLevel = level;
+        const std::vector<std::string> before = Stored("Job");
+        const std::int32_t counter = Counter(3);
+        const bool refused = level == 5;
+        if (refused) {
+            for (int i = 0; i < 3; ++i)
+                ui.ExpectMsgBox("You have No Access to this function!");
+        }
+        EXPECT_EQ(worksheets::MarkWorksheetJobs({"00000009"}).empty(), refused);
+        EXPECT_EQ(worksheets::ReleaseWorksheetJobs({"00000009"}), refused ? 0 : 1);
+        EXPECT_EQ(worksheets::FinishStockJobs({"00000009"}).refused, refused);
+        ui.VerifyAllShown();
+        EXPECT_EQ(Counter(3) == counter, refused);
+        if (refused) EXPECT_EQ(Stored("Job"), before);
+    }
+    core::UserLevel = 1;
 }
 
 TEST_F(WorksheetRunFixture, BusyOrAReportThatCannotBeOpenedProducesNothing) {
