@@ -161,5 +161,22 @@ TEST_F(InvServsTest, SaveServiceAddsTheTypedDescriptionEveryTime) {
     EXPECT_EQ(stored[3], " " + core::PadRight("Assembly of " + std::string(60, 'z'), 55));
 }
 
+TEST_F(InvServsTest, SaveServiceNeedsALevelThatMaySave) {
+    InvServs f;
+    ui.Open(f);
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        core::UserLevel = level;
+        const size_t before = Stored(records::ServDes).size();
+        ui.Type(f.Text1(0), "Hanging");
+        if (level == 5) ui.ExpectMsgBox("You have No Access to this function!");
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+        EXPECT_EQ(Stored(records::ServDes).size(), level <= 4 ? before + 1 : before);
+    }
+    core::UserLevel = 1;
+    ui.Click(f.Command2);
+}
+
 } // namespace
 } // namespace sales_tests
