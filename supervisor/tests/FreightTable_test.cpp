@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/table/index.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/freight.h"
 #include "supervisor/FreightTable.h"
@@ -71,6 +74,32 @@ TEST_F(FreightTableTest, ANewPostcodeIsAppendedAfterTheQuestionAndAnOldOneReplac
 
     ui.Pick(f.List1, 1);
     EXPECT_EQ(Boxes(f), (std::vector<std::string>{"2000", "9.50", "0.3500", "12"}));
+}
+
+TEST_F(FreightTableTest, APostcodeAddedAtAnotherDeskWhileTheQuestionWasOpenIsReplacedNotAddedTwice) {
+    MakeFreight({" 6000   25.00  0.800015  "});
+    UiDriver ui;
+    FreightTable f;
+    ui.Open(f);
+    Fill(ui, f, {"800", "12", "1.5", "10"});
+    const ui::DialogHooks before = ui::CurrentDialogHooks();
+    ui::SetDialogHooks({[&](const ui::MsgBoxCall& call) {
+                            if (call.prompt.rfind("This is a new Post Code!", 0) != 0) return ui::vbOK;
+                            // Another desk adds 0800 meanwhile.
+                            table::Code4* cb = table::code4initVB();
+                            table::Data4* d = table::d4open(cb, folder.prefix() + "Freight");
+                            table::i4open(d, folder.prefix() + "Freight");
+                            table::d4appendStart(d, 0);
+                            table::d4recordLow(d) = " 0800    9.00  1.000010  ";
+                            EXPECT_EQ(table::d4append(d), 0);
+                            table::code4initUndo(cb);
+                            return ui::vbYes;
+                        },
+                        {}, {}});
+    ui.Click(f.Command1);
+    ui::SetDialogHooks(before);
+    EXPECT_EQ(StoredRecords("Freight"),
+              (std::vector<std::string>{" 6000   25.00  0.800015  ", " 0800   12.00  1.500010  "}));
 }
 
 TEST_F(FreightTableTest, TheFirstBoxWithoutAValueIsNamedAndNothingIsWritten) {
