@@ -15,6 +15,7 @@
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/product.h"
@@ -103,31 +104,39 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return run; // the program has ended
     ui::SetMousePointer(ui::vbHourglass);
-    table::d4tagSelect(Jobs(), core::TagHandles[kJobNumberTagSlot]);
-    for (const std::string& number : jobNumbers) {
-        if (core::FindRecord(number, kJobSlot) != 0) continue;
-        const std::string& job = core::RecordBuffer;
-        if (records::Job.get(job, "JOBTYPE")[0] != records::kStockJob) continue;
-        // Finished at another desk since the list was made: its stock is booked already.
-        if (!IsBlank(records::Job.get(job, "INVOICENUM"))) continue;
+    // A frame formula fault of the costing is told once the lock is released.
+    std::string formulaFault;
+    {
+        jobs::QuietFormulaFaults quietCosting;
+        table::d4tagSelect(Jobs(), core::TagHandles[kJobNumberTagSlot]);
+        for (const std::string& number : jobNumbers) {
+            if (core::FindRecord(number, kJobSlot) != 0) continue;
+            const std::string& job = core::RecordBuffer;
+            if (records::Job.get(job, "JOBTYPE")[0] != records::kStockJob) continue;
+            // Finished at another desk since the list was made: its stock is booked already.
+            if (!IsBlank(records::Job.get(job, "INVOICENUM"))) continue;
 
-        double used = 0.0;
-        ForEachTask(number, kTaskSlot, [&](const std::string& task) { used += FinishTask(task, run.finishedValue); });
-        run.componentValue += used;
+            double used = 0.0;
+            ForEachTask(number, kTaskSlot,
+                        [&](const std::string& task) { used += FinishTask(task, run.finishedValue); });
+            run.componentValue += used;
 
-        if (core::FindRecord(number, kJobSlot) != 0) continue;
-        // The cost of the stock this job used.
-        records::Job.set(core::RecordBuffer, "INVOICENUM", core::FormatMoney(used, 8));
-        core::WriteRecord(kJobSlot, table::d4recNoLow(Jobs()));
-        ++run.jobsFinished;
+            if (core::FindRecord(number, kJobSlot) != 0) continue;
+            // The cost of the stock this job used.
+            records::Job.set(core::RecordBuffer, "INVOICENUM", core::FormatMoney(used, 8));
+            core::WriteRecord(kJobSlot, table::d4recNoLow(Jobs()));
+            ++run.jobsFinished;
+        }
+        table::d4tagSelect(Jobs(), core::TagHandles[kJobSlot]);
+
+        const double change = run.finishedValue - run.componentValue;
+        core::PostToLedger("2160", core::Today, kGenledSlot, change);
+        core::PostToLedger("4910", core::Today, kGenledSlot, change);
+        formulaFault = jobs::LastFormulaFault();
     }
-    table::d4tagSelect(Jobs(), core::TagHandles[kJobSlot]);
-
-    const double change = run.finishedValue - run.componentValue;
-    core::PostToLedger("2160", core::Today, kGenledSlot, change);
-    core::PostToLedger("4910", core::Today, kGenledSlot, change);
     core::CloseFile(core::kUpdateLockFile);
     ui::SetMousePointer(ui::vbDefault);
+    if (!formulaFault.empty()) ui::MsgBox(formulaFault);
     return run;
 }
 

@@ -17,6 +17,7 @@
 #include "main/sales/invoice_slots.h"
 #include "platform/ui/dialogs.h"
 #include "records/config1.h"
+#include "records/instruction_codes.h"
 #include "records/job.h"
 #include "records/task.h"
 #include "testing/child_process.h"
@@ -172,6 +173,7 @@ TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingC
     // A special instruction no formula prices: the job's costing stops at component 15.
     const size_t special = static_cast<size_t>(records::TaskSpecialPosition(1) - 1);
     tables["Task"][0].replace(special, 3, "H20");
+    tables["SpecInst"] = {Row(records::SpecInst, {{"CODE", "H20"}, {"DESCRIPTN", "Gilding"}, {"PRICE", "    5.00"}})};
     MakeTables();
     const std::string fault = "Values MUST be entered for all items in Frame Formulas (c=15)";
     // Saves a new invoice with the job; `meanwhile` runs while the message is open.

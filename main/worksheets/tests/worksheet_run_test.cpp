@@ -206,10 +206,12 @@ TEST_F(WorksheetRunFixture, NumberingReleaseAndFinishingNeedALevelThatMaySave) {
         }
         EXPECT_EQ(worksheets::MarkWorksheetJobs({"00000009"}).empty(), refused);
         EXPECT_EQ(worksheets::ReleaseWorksheetJobs({"00000009"}), refused ? 0 : 1);
-        EXPECT_EQ(worksheets::FinishStockJobs({"00000009"}).refused, refused);
+        EXPECT_EQ(worksheets::FinishStockJobs({"00000099"}).refused, refused);
         ui.VerifyAllShown();
         EXPECT_EQ(Counter(3) == counter, refused);
-        if (refused) EXPECT_EQ(Stored("Job"), before);
+        if (refused) {
+            EXPECT_EQ(Stored("Job"), before);
+        }
     }
     core::UserLevel = 1;
 }
