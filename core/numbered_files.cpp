@@ -8,6 +8,7 @@
 
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
+#include "platform/table/table.h"
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"
@@ -104,6 +105,8 @@ ExclusiveOpen OpenExclusiveFile(int number, const std::string& path, int recordL
         io.close(fd);
         return ExclusiveOpen::Failed;
     }
+    // Nothing read before the lock is served while it is held.
+    table::DropReadAhead();
     Register(number, fd, recordLength, path);
     return ExclusiveOpen::Held;
 }

@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/gst_rates.h"
 #include "core/maintenance/PackIndex.h"
+#include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/update_lock.h"
@@ -68,6 +69,7 @@ void Main() {
     // Index files are not opened with their tables, and a new index replaces an old file.
     core::LastResult = static_cast<std::int16_t>(table::code4autoOpen(core::CodeBaseHandle, 0));
     core::LastResult = static_cast<std::int16_t>(table::code4safety(core::CodeBaseHandle, 0));
+    core::RepairIndexesFrom(core::CatalogueVariant::Main);
 
     if (!core::FixDataFolder()) return;
     print::SetEmailSettings(print::LoadEmailSettings(core::DataFolder));

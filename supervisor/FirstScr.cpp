@@ -5,6 +5,7 @@
 
 #include "core/configuration.h"
 #include "core/formats.h"
+#include "core/maintenance/index_catalogue.h"
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "core/users/code_file.h"
@@ -25,6 +26,7 @@ void OpenMenu() {
     // Index files are not opened with their tables, and a new index replaces an old file.
     core::LastResult = static_cast<std::int16_t>(table::code4autoOpen(core::CodeBaseHandle, 0));
     core::LastResult = static_cast<std::int16_t>(table::code4safety(core::CodeBaseHandle, 0));
+    core::RepairIndexesFrom(core::CatalogueVariant::Supervisor);
     auto record1 = core::ReadConfigRecord(1);
     if (!record1) return;
     core::ConfigRecord1 = std::move(*record1);

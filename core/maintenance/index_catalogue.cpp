@@ -194,4 +194,30 @@ std::vector<table::TagInfo> TagInfos(const CatalogueEntry& entry) {
     return infos;
 }
 
+namespace {
+
+CatalogueVariant repairVariant = CatalogueVariant::Main;
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool CatalogueTags(std::string_view tableName, std::vector<table::TagInfo>& tags) {
+    for (const CatalogueEntry& entry : IndexCatalogue(repairVariant))
+        if (SameName(entry.tableName, tableName)) {
+            tags = TagInfos(entry);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+void RepairIndexesFrom(CatalogueVariant variant) {
+    repairVariant = variant;
+    table::SetTagCatalogue(CatalogueTags);
+}
+
 } // namespace core

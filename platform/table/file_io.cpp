@@ -15,13 +15,13 @@ int SysLock(int fd, int cmd, struct flock* lock) {
     return ::fcntl(fd, cmd, lock);
 }
 
-constexpr FileOps kDefault = {SysOpen, ::close,  ::pread, ::pwrite, SysLock, ::ftruncate,
-                              ::rename, ::fsync,  ::fstat, ::unlink, ::mmap,  ::munmap};
+constexpr FileOps kDefault = {SysOpen, ::close, ::pread, ::pwrite, SysLock, ::ftruncate, ::rename,
+                              ::fsync,  ::fstat, ::unlink, ::mmap,  ::munmap, ::fstatfs};
 FileOps installed = kDefault;
 
 struct Counters {
     std::atomic<uint64_t> open{0}, close{0}, pread{0}, pwrite{0}, lock{0}, ftruncate{0}, rename{0}, fsync{0},
-        fstat{0}, unlink{0}, mmap{0}, munmap{0};
+        fstat{0}, unlink{0}, mmap{0}, munmap{0}, fstatfs{0};
 } counters;
 
 void Count(std::atomic<uint64_t>& c) {
@@ -46,6 +46,7 @@ constexpr FileOps kCounting = {
         return Count(counters.mmap), installed.mmap(a, n, prot, flags, fd, at);
     },
     [](void* a, size_t n) { return Count(counters.munmap), installed.munmap(a, n); },
+    [](int fd, struct statfs* st) { return Count(counters.fstatfs), installed.fstatfs(fd, st); },
 };
 
 } // namespace
@@ -75,6 +76,7 @@ IoCallCounts IoCalls() {
     n.unlink = get(counters.unlink);
     n.mmap = get(counters.mmap);
     n.munmap = get(counters.munmap);
+    n.fstatfs = get(counters.fstatfs);
     return n;
 }
 
@@ -92,6 +94,7 @@ IoCallCounts IoCallCounts::operator-(const IoCallCounts& e) const {
     n.unlink = unlink - e.unlink;
     n.mmap = mmap - e.mmap;
     n.munmap = munmap - e.munmap;
+    n.fstatfs = fstatfs - e.fstatfs;
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct FileOps {
     int (*unlink)(const char* path);
     void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
     int (*munmap)(void* addr, size_t length);
+    int (*fstatfs)(int fd, struct statfs* st);
 };
 
 const FileOps& DefaultFileOps();
@@ -36,9 +38,10 @@ void SetFileOps(const FileOps& ops);
 // Calls made through Io() since the program started, by function.
 struct IoCallCounts {
     uint64_t open = 0, close = 0, pread = 0, pwrite = 0, lock = 0, ftruncate = 0, rename = 0, fsync = 0,
-             fstat = 0, unlink = 0, mmap = 0, munmap = 0;
+             fstat = 0, unlink = 0, mmap = 0, munmap = 0, fstatfs = 0;
     uint64_t Total() const {
-        return open + close + pread + pwrite + lock + ftruncate + rename + fsync + fstat + unlink + mmap + munmap;
+        return open + close + pread + pwrite + lock + ftruncate + rename + fsync + fstat + unlink + mmap + munmap +
+               fstatfs;
     }
     IoCallCounts operator-(const IoCallCounts& earlier) const;
 };

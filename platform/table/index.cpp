@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <unordered_set>
 
 #include "file_io.h"
@@ -14,7 +15,8 @@ namespace table {
 namespace {
 
 // File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
-// counts the changes), page count, tag count, flags, then one record per tag. Every other page is a B+tree
+// counts the changes), page count, tag count, flags, what of the table the index covers (record
+// count, the table's fingerprint, its change counter), then one record per tag. Every other page is a B+tree
 // node: leaves hold entries (key bytes, then the record number big-endian, so entries compare with memcmp);
 // internal nodes hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
 constexpr size_t kPageSize = 4096;
@@ -22,6 +24,7 @@ constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kReplaced = 1; // header flag: a newer file has taken this one's name
 constexpr size_t kFixedHeader = 64;
+constexpr size_t kCoveredCountAt = 40, kMadeForAt = 44, kCoveredChangesAt = 48;
 constexpr size_t kTagRecord = 256;
 constexpr size_t kMaxTags = (kPageSize - kFixedHeader) / kTagRecord;
 constexpr size_t kNameField = 12, kExpressionField = 160, kFilterField = 60;
@@ -142,6 +145,15 @@ struct Index4 final : RecordObserver {
     size_t cachedPages = 0;
     std::vector<unsigned char> header;
     bool rootsChanged = false; // the tag records of the header page must be written too
+    // What of the table the file covers: its records 1..coveredCount as they stood when the
+    // table's change counter was coveredChanges, for the table of fingerprint madeFor. Written
+    // after every change of the pages, so that a writer that died in between leaves it behind.
+    uint32_t coveredCount = 0;
+    uint64_t coveredChanges = 0;
+    uint32_t madeFor = 0;
+    // The header reads but the pages cannot be trusted (the file is shorter than its header says,
+    // a root lies outside it): only a rebuild from the header's definitions helps.
+    bool damaged = false;
     // A page that could not be read stands in as an empty leaf, never cached; once that happened
     // in an update nothing more is written, so a read error cannot wipe a page.
     std::vector<unsigned char> unreadable;
@@ -162,7 +174,14 @@ struct Index4 final : RecordObserver {
     bool Affected(const std::string& before, const std::string& after) const override;
     int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
     int Rebuild() override;
+    bool Current() const override;
+    int CatchUp() override;
 
+    // Adds the records beyond coveredCount to every tag; under the exclusive data lock.
+    int AddAppended();
+    // After the pages of a change were written (`pagesWritten`, else a failure): the header says
+    // the file covers the table as its header now stands. 0 or the write error.
+    int Covered(bool pagesWritten);
     bool LoadHeader(const unsigned char* fixed, size_t have);
     bool Reopen();
     bool WriteHeader();
@@ -369,6 +388,9 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     PutU64(h.data() + 16, 1);
     PutU32(h.data() + 24, out.Next());
     PutU32(h.data() + 28, static_cast<uint32_t>(defs.size()));
+    PutU32(h.data() + kCoveredCountAt, static_cast<uint32_t>(d->count));
+    PutU32(h.data() + kMadeForAt, d->fingerprint);
+    PutU64(h.data() + kCoveredChangesAt, d->changes);
     ok = ok && out.Flush() && WriteAt(fd, h.data(), h.size(), 0) && io.fsync(fd) == 0;
     io.close(fd);
     if (!ok || io.rename(temp.c_str(), path.c_str()) != 0) {
@@ -380,18 +402,76 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
 
 // Opens an existing index file of ours for the table and reads its tags; nullptr when it is
 // missing, foreign, of another version or damaged. The caller holds the table's data lock.
-std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path) {
+// `unreadable` tells a file that opened but is not an index of ours from one that did not open.
+std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path, bool* unreadable = nullptr) {
     auto ix = std::make_unique<Index4>();
     ix->data = d;
     ix->path = path;
+    ix->mapRefused = !d->mapped;
     ix->fd = Io().open(path.c_str(), O_RDWR, 0);
-    if (ix->fd < 0 || !ReadHeadLocked(d) || ix->Refresh() != r4success) return nullptr;
+    if (ix->fd < 0 || !ReadHeadLocked(d)) return nullptr;
+    if (int rc = ix->Refresh(); rc != r4success) {
+        if (unreadable) *unreadable = rc == e4data;
+        return nullptr;
+    }
     return ix;
 }
 
+TagCatalogue catalogue = nullptr;
+
+// Writes the index file anew from the tag definitions the catalogue gives for the table, when the
+// file under that name cannot be read as an index. The caller holds the exclusive data lock and
+// has read the header.
+std::unique_ptr<Index4> RebuildFromCatalogue(Data4* d, const std::string& path) {
+    std::vector<TagInfo> infos;
+    if (!catalogue || !catalogue(d->alias, infos) || infos.empty()) return nullptr;
+    std::vector<TagDefinition> defs;
+    for (const TagInfo& info : infos) {
+        TagDefinition def;
+        if (!Define(info, d, def)) return nullptr;
+        defs.push_back(def);
+    }
+    // The counter moves first, so that every handle drops what it held of the old file.
+    if (!CountChangeLocked(d) || !WriteIndexFile(d, path, defs)) return nullptr;
+    TableWritten(d);
+    ForgetAsRead(d);
+    ReportRepair(d, "index rebuilt: the index file was not readable");
+    return OpenIndexFileLocked(d, path);
+}
+
+// Opens the index file on the table, bringing it up to date first when it has fallen behind the
+// table or cannot be trusted. A clean open costs the header reads only; a repair takes the
+// exclusive lock, and an index that cannot be repaired is not opened.
 std::unique_ptr<Index4> OpenIndexFile(Data4* d, const std::string& path) {
-    DataLock lock(d, false);
-    return lock ? OpenIndexFileLocked(d, path) : nullptr;
+    std::unique_ptr<Index4> ix;
+    bool unreadable = false;
+    {
+        DataLock lock(d, false);
+        if (!lock) {
+            SetError(d, e4lock);
+            return nullptr;
+        }
+        ix = OpenIndexFileLocked(d, path, &unreadable);
+        if (ix && ix->Current()) return ix;
+        if (!ix && !unreadable) return nullptr;
+    }
+    DataLock lock(d, true);
+    if (!lock) {
+        SetError(d, e4lock);
+        return nullptr;
+    }
+    if (!ReadHeadLocked(d)) return nullptr;
+    if (!ix || ix->Refresh() != r4success) {
+        ix = RebuildFromCatalogue(d, path);
+        if (!ix) SetError(d, e4data);
+        return ix;
+    }
+    if (!ix->Current())
+        if (int rc = ix->CatchUp(); rc != r4success) {
+            SetError(d, rc);
+            return nullptr;
+        }
+    return ix;
 }
 
 } // namespace
@@ -418,9 +498,8 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
         return false;
     }
     struct stat st;
-    if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0 ||
-        static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize)
-        return false;
+    if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0) return false;
+    bool broken = pages == 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize;
     std::vector<std::unique_ptr<Tag4>> fresh;
     for (size_t i = 0; i < tagCount; ++i) {
         const unsigned char* r = h.data() + kFixedHeader + i * kTagRecord;
@@ -431,9 +510,8 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
         auto tag = std::make_unique<Tag4>();
         tag->index = this;
         tag->root = GetU32(n + 4);
-        if (!Define(info, data, tag->def) || tag->def.keyWidth != static_cast<int>(GetU32(n)) ||
-            tag->root == 0 || tag->root >= pages)
-            return false;
+        if (!Define(info, data, tag->def) || tag->def.keyWidth != static_cast<int>(GetU32(n))) return false;
+        if (tag->root == 0 || tag->root >= pages) broken = true;
         fresh.push_back(std::move(tag));
     }
     // Tag handles given out stay valid: a tag keeps its object, matched by name. The tags take the
@@ -458,6 +536,10 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
         }
     tags = std::move(ordered);
     rootsChanged = false;
+    coveredCount = GetU32(h.data() + kCoveredCountAt);
+    madeFor = GetU32(h.data() + kMadeForAt);
+    coveredChanges = GetU64(h.data() + kCoveredChangesAt);
+    damaged = broken;
     header = std::move(h);
     pageCount = headerPageCount = pages;
     DropCache();
@@ -469,16 +551,20 @@ bool Index4::Reopen() {
     int newFd = Io().open(path.c_str(), O_RDWR, 0);
     if (newFd < 0) return false;
     Unmap();
-    mapRefused = false;
+    mapRefused = !data->mapped;
     Io().close(fd);
     fd = newFd;
     header.clear();
     return true;
 }
 
-// Writes the header: the fixed part, and the tag records when a root moved.
+// Writes the header: the fixed part with what the file covers, and the tag records when a root
+// moved.
 bool Index4::WriteHeader() {
     PutU32(header.data() + 24, pageCount);
+    PutU32(header.data() + kCoveredCountAt, coveredCount);
+    PutU32(header.data() + kMadeForAt, madeFor);
+    PutU64(header.data() + kCoveredChangesAt, coveredChanges);
     size_t live = 0;
     for (size_t i = 0; i < tags.size(); ++i)
         if (!tags[i]->gone) {
@@ -490,6 +576,10 @@ bool Index4::WriteHeader() {
     size_t bytes = rootsChanged ? HeaderBytes(live) : kFixedHeader;
     rootsChanged = false;
     headerPageCount = pageCount;
+    if (Mapped(headerPageCount)) {
+        std::memcpy(map, header.data(), bytes);
+        return true;
+    }
     return WriteAt(fd, header.data(), bytes, 0);
 }
 
@@ -736,14 +826,23 @@ int Index4::RecordChanged(const std::string* before, const std::string& after, l
         if (wasIn) ok = Remove(*tag, oldEntry) && ok;
         if (isIn) ok = Insert(*tag, newEntry) && ok;
     }
-    if (ok && (rootsChanged || pageCount != headerPageCount)) ok = WriteHeader();
+    return Covered(ok);
+}
+
+// The index covers the table as it now stands: said last, after the pages, so that a writer killed
+// before this leaves the counter ahead of the index and the next open rebuilds it.
+int Index4::Covered(bool pagesWritten) {
+    coveredCount = static_cast<uint32_t>(data->count);
+    coveredChanges = data->changes;
+    bool ok = pagesWritten && WriteHeader();
     seen = data->changes;
     if (!ok) {
         // What is cached may now differ from the file: read it all again next time.
         DropCache();
         header.clear();
+        return SetError(data, e4write);
     }
-    return ok ? r4success : SetError(data, e4write);
+    return r4success;
 }
 
 namespace {
@@ -769,6 +868,62 @@ bool FollowToNewFile(Index4& ix) {
 }
 
 } // namespace
+
+bool Index4::Current() const {
+    return !damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
+           coveredCount == static_cast<uint32_t>(data->count);
+}
+
+int Index4::CatchUp() {
+    if (!damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
+        coveredCount < static_cast<uint32_t>(data->count))
+        return AddAppended();
+    std::string why = damaged                      ? "the index file is damaged"
+                      : madeFor != data->fingerprint ? "the index file was not made for this table"
+                      : coveredCount > static_cast<uint32_t>(data->count)
+                          ? "the table holds fewer records than the index covers"
+                          : "the table was changed without its index";
+    // The counter moves first, so that every handle drops what it held of the old file.
+    if (!CountChangeLocked(data)) return SetError(data, e4write);
+    TableWritten(data);
+    ForgetAsRead(data);
+    int rc = Rebuild();
+    if (rc == r4success) ReportRepair(data, "index rebuilt: " + why);
+    return rc;
+}
+
+int Index4::AddAppended() {
+    const long from = static_cast<long>(coveredCount) + 1, to = data->count;
+    // The counter moves before any page does: a writer killed halfway leaves the index to be
+    // rebuilt, never half added and taken as whole.
+    if (!CountChangeLocked(data)) return SetError(data, e4write);
+    TableWritten(data);
+    ForgetAsRead(data);
+    readFailed = false;
+    const size_t w = static_cast<size_t>(data->recordWidth);
+    const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
+    std::string chunk;
+    bool ok = true;
+    long added = 0;
+    for (long first = from; ok && first <= to; first += per) {
+        long got = ReadRunLocked(data, first, std::min(per, to - first + 1), chunk);
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        for (long i = 0; ok && i < got; ++i, ++added) {
+            std::string_view rec(chunk.data() + static_cast<size_t>(i) * w, w);
+            for (auto& tag : tags)
+                if (!tag->gone && InTag(tag->def, rec))
+                    ok = Insert(*tag, Entry(BuildKey(tag->def.pieces, rec), first + i)) && ok;
+        }
+        if (got < std::min(per, to - first + 1)) break;
+    }
+    if (int rc = Covered(ok); rc != r4success) return rc;
+    ReportRepair(data, std::to_string(added) + (added == 1 ? " record" : " records") +
+                           " appended without the index added to it");
+    return r4success;
+}
 
 int Index4::Rebuild() {
     std::vector<TagDefinition> defs;
@@ -848,7 +1003,8 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
             return nullptr;
         }
         std::unique_ptr<Index4> other = !open && exists ? OpenIndexFileLocked(d, path) : nullptr;
-        if (!ReplaceIndexFile(d, open ? open : other.get(), path, defs) || !CountChangeLocked(d)) {
+        // The change is counted before the file is written, which says it covers the counter.
+        if (!CountChangeLocked(d) || !ReplaceIndexFile(d, open ? open : other.get(), path, defs)) {
             SetError(d, e4write);
             return nullptr;
         }
@@ -862,14 +1018,23 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
     return open ? open : i4open(d, folderAndName);
 }
 
-void AutoOpenIndex(Data4* d) {
+bool AutoOpenIndex(Data4* d) {
     std::string folder, name;
     SplitPath(d->path, folder, name);
     name = d->alias + kExtension;
     std::string path = ResolveDataFile(folder, name);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return;
-    if (auto ix = OpenIndexFile(d, path)) d->observers.push_back(std::move(ix));
+    if (::stat(path.c_str(), &st) != 0) return true;
+    if (auto ix = OpenIndexFile(d, path)) {
+        d->observers.push_back(std::move(ix));
+        return true;
+    }
+    // An index that could not be locked to be brought up to date is never used stale.
+    return d->code->errorCode != e4lock;
+}
+
+void SetTagCatalogue(TagCatalogue given) {
+    catalogue = given;
 }
 
 Tag4* d4tag(Data4* d, std::string_view name) {
@@ -903,6 +1068,22 @@ void NoteRecordPosition(Data4* d) {
 namespace {
 
 enum class Find { AtLeast, After, Before, Last };
+
+// Takes the shared data lock into `lock` with the header read and `ix` in step with its file and
+// covering the table: an index that has fallen behind is brought up to date first, under the
+// exclusive lock, so that no reader ever sees it stale.
+int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
+    for (int round = 0; round < 3; ++round) {
+        lock.emplace(d, false);
+        if (!*lock) return e4lock;
+        if (!ReadHeadLocked(d)) return e4read;
+        if (int rc = ix.Refresh(); rc != r4success) return rc;
+        if (ix.Current()) return r4success;
+        lock.reset();
+        if (int rc = CatchUpObservers(d); rc != r4success) return rc;
+    }
+    return e4data;
+}
 
 // Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
 // (Before) or of all (Last). Leaves emptied by deletions are passed over.
@@ -989,10 +1170,8 @@ int MoveTo(Data4* d, std::string x, Find how) {
     Index4& ix = *tag->index;
     ReadAhead& a = d->ahead;
     a.Drop();
-    DataLock lock(d, false);
-    if (!lock) return SetError(d, e4lock);
-    if (!ReadHeadLocked(d)) return SetError(d, e4read);
-    if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
+    std::optional<DataLock> lock;
+    if (int rc = LockForReading(d, ix, lock); rc != r4success) return SetError(d, rc);
     for (;;) {
         std::string entry;
         if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
@@ -1062,10 +1241,8 @@ int TagStepForward(Data4* d) {
     const size_t w = static_cast<size_t>(d->recordWidth);
     std::string x = Entry(d->tagKey, d->recNo);
     a.Drop();
-    DataLock lock(d, false);
-    if (!lock) return SetError(d, e4lock);
-    if (!ReadHeadLocked(d)) return SetError(d, e4read);
-    if (int rc = ix.Refresh(); rc != r4success) return SetError(d, rc);
+    std::optional<DataLock> lock;
+    if (int rc = LockForReading(d, ix, lock); rc != r4success) return SetError(d, rc);
     std::vector<std::string> entries, records;
     for (;;) {
         entries.clear();
@@ -1273,7 +1450,8 @@ void CheckEntries(const TagDefinition& def, std::vector<std::string> found, cons
 
 } // namespace
 
-void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<std::string>& problems) {
+void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t changes,
+                    std::vector<std::string>& problems, std::string& repair) {
     std::string folder, name;
     SplitPath(d->path, folder, name);
     std::string path = ResolveDataFile(folder, d->alias + kExtension);
@@ -1288,12 +1466,30 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<s
     if (!ReadAt(fd, h.data(), kPageSize, 0) || std::memcmp(h.data(), kMagic, sizeof kMagic) != 0 ||
         GetU32(h.data() + 8) != kVersion || GetU32(h.data() + 12) != kPageSize) {
         problems.push_back("index: the header is not that of an index file of this version");
+        repair = "the next open rebuilds the index from the catalogue (the file is not an index)";
     } else {
         uint32_t pages = GetU32(h.data() + 24);
         size_t tagCount = GetU32(h.data() + 28);
-        if (Io().fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize)
+        const uint32_t covered = GetU32(h.data() + kCoveredCountAt);
+        const uint64_t coveredChanges = GetU64(h.data() + kCoveredChangesAt);
+        const bool shortFile =
+            Io().fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize;
+        if (shortFile)
             problems.push_back("index: the header counts " + std::to_string(pages) +
                                " pages, the file is shorter");
+        // What the next open does, as it decides it: from the two headers alone.
+        const std::string rebuild = "the next open rebuilds the index (";
+        if (shortFile)
+            repair = rebuild + "the index file is damaged)";
+        else if (GetU32(h.data() + kMadeForAt) != d->fingerprint)
+            repair = rebuild + "the index file was not made for this table)";
+        else if (covered > static_cast<uint32_t>(count))
+            repair = rebuild + "the table holds fewer records than the index covers)";
+        else if (coveredChanges != changes)
+            repair = rebuild + "the table was changed without its index)";
+        else if (covered < static_cast<uint32_t>(count))
+            repair = "the next open adds records " + std::to_string(covered + 1) + " to " + std::to_string(count) +
+                     " to the index (appended without it)";
         if (tagCount == 0 || tagCount > kMaxTags)
             problems.push_back("index: the header counts " + std::to_string(tagCount) + " tags");
         for (size_t i = 0; i < tagCount && i < kMaxTags; ++i) {
@@ -1309,6 +1505,8 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<s
                                    "\" does not fit the table");
                 continue;
             }
+            if (repair.empty() && (GetU32(n + 4) == 0 || GetU32(n + 4) >= pages))
+                repair = rebuild + "the index file is damaged)";
             TreeWalk walk(fd, pages, def.keyWidth + 4, def.info.name, problems);
             walk.Walk(GetU32(n + 4), nullptr, nullptr, 0);
             CheckEntries(def, std::move(walk.entries), data, count, d->recordWidth, problems);

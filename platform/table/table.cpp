@@ -1,10 +1,15 @@
+#include <linux/magic.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "file_io.h"
 #include "table_internal.h"
@@ -81,25 +86,85 @@ void RepairTail(Data4* d, const struct stat& opened) {
     }
 }
 
-// Brings every observer in step with its file before a write; the caller holds the exclusive lock.
+// Brings every observer in step with its file before a write, and up to date with the table when
+// it has fallen behind; the caller holds the exclusive lock and has read the header.
 int RefreshObservers(Data4* d) {
-    for (auto& o : d->observers)
+    for (auto& o : d->observers) {
         if (int rc = o->Refresh(); rc != r4success) return rc;
+        if (!o->Current())
+            if (int rc = o->CatchUp(); rc != r4success) return rc;
+    }
     return r4success;
 }
 
-// Tells the observers of a record written, counting the change first when it affects any of them
-// (always for an append); the caller holds the exclusive lock. The record is then known as read.
-int TellObservers(Data4* d, const std::string* before, const std::string& after, long recNo) {
-    bool affected = before == nullptr;
-    for (auto& o : d->observers)
-        affected = affected || o->Affected(*before, after);
-    // The counter moves before the indexes change, so that even a failed index update makes other
-    // handles drop what they cached.
-    if (affected && before && !CountChangeLocked(d)) {
-        ForgetAsRead(d);
-        return e4write;
+// The table's name (in capitals) and field descriptors, hashed (FNV-1a); never 0.
+uint32_t Fingerprint(const Data4* d) {
+    uint32_t h = 2166136261u;
+    auto add = [&](unsigned char c) { h = (h ^ c) * 16777619u; };
+    for (char c : d->alias)
+        add(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))));
+    for (const FieldInfo& f : d->fields) {
+        add(0);
+        for (char c : f.name)
+            add(static_cast<unsigned char>(c));
+        add(static_cast<unsigned char>(f.type));
+        add(static_cast<unsigned char>(f.length));
+        add(static_cast<unsigned char>(f.decimals));
     }
+    return h == 0 ? 1 : h;
+}
+
+std::atomic<int> forcedCalls{-1}; // -1: not yet read from the environment
+
+bool CallWritesForced() {
+    int forced = forcedCalls.load();
+    if (forced < 0) {
+        const char* env = std::getenv("CORVA_TABLE_CALLS");
+        forced = env && *env && std::strcmp(env, "0") != 0 ? 1 : 0;
+        forcedCalls.store(forced);
+    }
+    return forced == 1;
+}
+
+// File systems whose shared mappings every process sees at once, as they share one page cache.
+bool LocalFileSystem(long type) {
+    switch (static_cast<unsigned long>(type)) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case 0x2fc12fc1: // zfs
+    case 0xca451a4e: // bcachefs
+        return true;
+    default:
+        return false; // NFS, SMB/CIFS, FUSE and whatever else cannot be vouched for
+    }
+}
+
+// Whether writing `after` over `before` changes what any observer holds; the change is then
+// counted. The caller holds the exclusive lock and calls this before it writes the record: a
+// writer killed anywhere after it leaves the counter ahead of the indexes, which the next open
+// sees, and even a failed index update makes other handles drop what they cached. False in
+// `ok` when the counter could not be written.
+bool CountIfAffected(Data4* d, const std::string& before, const std::string& after, bool& ok) {
+    ok = true;
+    bool affected = false;
+    for (auto& o : d->observers)
+        affected = affected || o->Affected(before, after);
+    if (affected && !CountChangeLocked(d)) {
+        ForgetAsRead(d);
+        ok = false;
+    }
+    return affected;
+}
+
+// Tells the observers of a record written when it affects them (always for an append, `before`
+// null), the change counted already; the caller holds the exclusive lock. The record is then
+// known as read.
+int TellObservers(Data4* d, const std::string* before, const std::string& after, long recNo, bool affected) {
     int rc = r4success;
     for (auto& o : d->observers)
         if (affected)
@@ -141,10 +206,13 @@ int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
             before = OldImage(d, recNo, buffer);
             if (!before) rc = e4read;
         }
+        bool counted = true;
+        bool affected = before && CountIfAffected(d, *before, rec, counted);
+        if (!counted) rc = e4write;
         if (rc == r4success && !WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo))) rc = e4write;
         if (rc == r4success) {
             TableWritten(d);
-            rc = TellObservers(d, before, rec, recNo);
+            rc = TellObservers(d, before, rec, recNo, affected);
         }
     }
     // The record lock is released at once with the data lock: a handle of the same table in this
@@ -243,6 +311,7 @@ int SetError(Data4* d, int code) {
 }
 
 void MapHead(Data4* d) {
+    if (!d->mapped) return;
     void* p = Io().mmap(nullptr, kHeadMapBytes, PROT_READ | PROT_WRITE, MAP_SHARED, d->fd, 0);
     d->head = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
 }
@@ -330,6 +399,65 @@ void MakeCurrent(Data4* d, long recNo, const char* bytes, uint64_t changes) {
 void TableWritten(Data4* d) {
     for (Data4* h : OpenHandles())
         if (h->device == d->device && h->inode == d->inode) h->ahead.Drop();
+}
+
+// One look per file system: the answer does not change while it is mounted.
+static std::mutex fileSystemsLock;
+static std::vector<std::pair<dev_t, bool>> fileSystems; // device, local
+
+bool MappingsAllowed(int fd, dev_t device) {
+    if (CallWritesForced()) return false;
+    std::lock_guard<std::mutex> hold(fileSystemsLock);
+    auto& known = fileSystems;
+    for (const auto& [dev, local] : known)
+        if (dev == device) return local;
+    struct statfs st;
+    bool local = Io().fstatfs(fd, &st) == 0 && LocalFileSystem(static_cast<long>(st.f_type));
+    known.emplace_back(device, local);
+    return local;
+}
+
+void ReportRepair(const Data4* d, const std::string& what) {
+    std::string folder, name;
+    SplitPath(d->path, folder, name);
+    name = d->alias;
+    char stamp[32] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::string line = std::string(stamp) + " " + name + ": " + what + "\r\n";
+    const FileOps& io = Io();
+    int fd = io.open(ResolveDataFile(folder, kRepairLogName).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd < 0) return;
+    // With O_APPEND the line goes to the end whatever the offset, in one write.
+    WriteAt(fd, line.data(), line.size(), 0);
+    io.close(fd);
+}
+
+int CatchUpObservers(Data4* d) {
+    DataLock lock(d, true);
+    if (!lock) return e4lock;
+    if (!ReadHeadLocked(d)) return e4read;
+    return RefreshObservers(d);
+}
+
+void ForgetFileSystems() {
+    std::lock_guard<std::mutex> hold(fileSystemsLock);
+    fileSystems.clear();
+}
+
+void ForceCallWrites(bool on) {
+    forcedCalls.store(on ? 1 : 0);
+}
+
+bool WritesThroughMappings(const Data4* d) {
+    return d && d->mapped;
+}
+
+void DropReadAhead() {
+    for (Data4* h : OpenHandles())
+        h->ahead.Drop();
 }
 
 // ---- instance
@@ -487,6 +615,8 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     if (io.fstat(fd, &st) != 0) return fail(e4open);
     d->device = st.st_dev;
     d->inode = st.st_ino;
+    d->fingerprint = Fingerprint(d.get());
+    d->mapped = MappingsAllowed(fd, st.st_dev);
     MapHead(d.get());
     if (cb->repairOnOpen) RepairTail(d.get(), st);
     cb->tables.push_back(d.get());
@@ -494,8 +624,13 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     SetEndOfFile(d.get());
     d->recNo = 0;
     d->eof = false;
-    if (cb->autoOpen) AutoOpenIndex(d.get());
-    return d.release();
+    Data4* opened = d.release();
+    if (cb->autoOpen && !AutoOpenIndex(opened)) {
+        d4close(opened);
+        SetError(cb, e4lock);
+        return nullptr;
+    }
+    return opened;
 }
 
 int d4close(Data4* d) {
@@ -638,10 +773,12 @@ int d4append(Data4* d) {
     bytes.push_back(kEndMark);
     bool ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
     // The count goes last, with the change counter: a crash before it leaves the table as it was,
-    // but for bytes past the end mark that the next open or append clears.
+    // but for bytes past the end mark that the next open or append clears. With no index open the
+    // counter stays: an index opened later takes the record as appended by another program.
+    const uint64_t moved = d->observers.empty() ? 0 : 1;
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
-        PutU64(fixed + kChangesOffset, d->changes + 1);
+        PutU64(fixed + kChangesOffset, d->changes + moved);
         if (d->head)
             std::memcpy(d->head + 1, fixed + 1, sizeof fixed - 1);
         else
@@ -652,12 +789,12 @@ int d4append(Data4* d) {
         return SetError(d, e4write);
     }
     TableWritten(d);
-    ++d->changes;
+    d->changes += moved;
     d->count = recNo;
     d->recNo = recNo;
     d->eof = false;
     NoteRecordPosition(d);
-    int rc = TellObservers(d, nullptr, d->record, recNo);
+    int rc = TellObservers(d, nullptr, d->record, recNo, true);
     return rc == r4success ? rc : SetError(d, rc);
 }
 
@@ -681,12 +818,15 @@ int d4delete(Data4* d) {
         } else {
             rec = *before;
             rec[0] = '*';
-            if (!WriteAt(d->fd, rec.data(), 1, RecordOffset(d, recNo))) rc = e4write;
         }
+        bool counted = true;
+        bool affected = rc == r4success && CountIfAffected(d, *before, rec, counted);
+        if (!counted) rc = e4write;
+        if (rc == r4success && !WriteAt(d->fd, rec.data(), 1, RecordOffset(d, recNo))) rc = e4write;
         if (rc == r4success) {
             TableWritten(d);
             std::string old = *before;
-            rc = TellObservers(d, &old, rec, recNo);
+            rc = TellObservers(d, &old, rec, recNo, affected);
         }
     }
     UnlockRange(d->fd, kDataLock, RecordLock(recNo));

@@ -22,15 +22,17 @@ TableCheck CheckTable(std::string_view folderAndName) {
     auto& problems = out.dataProblems;
     std::string data;
     long count = 0;
+    uint64_t changes = 0;
     struct stat st;
     // The index is read under the same lock as the records, so that no write comes between them.
     if (!LockByte(d->fd, kDataLock, false, true))
         problems.push_back("the table cannot be locked for reading");
-    unsigned char fixed[8];
+    unsigned char fixed[kChangesOffset + 8];
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0) || Io().fstat(d->fd, &st) != 0) {
         problems.push_back("the header cannot be read");
     } else {
         count = static_cast<long>(GetU32(fixed + 4));
+        changes = GetU64(fixed + kChangesOffset);
         const off_t end = d->headerLength + static_cast<off_t>(count) * d->recordWidth;
         const long held = static_cast<long>((st.st_size - d->headerLength) / d->recordWidth);
         if (st.st_size < end) {
@@ -59,7 +61,7 @@ TableCheck CheckTable(std::string_view folderAndName) {
             problems.push_back("record " + std::to_string(r + 1) + " has the deletion flag " + hex);
         }
     }
-    CheckIndexFile(d, data, count, out.indexProblems);
+    CheckIndexFile(d, data, count, changes, out.indexProblems, out.repairOnOpen);
     UnlockByte(d->fd, kDataLock);
     code4initUndo(cb);
     return out;

@@ -9,6 +9,8 @@ namespace table {
 struct TableCheck {
     std::vector<std::string> dataProblems;  // the .dbf file: header, size, end mark, flags
     std::vector<std::string> indexProblems; // the index file: header, tree order, entries
+    // What the next open of the table repairs in its index, or empty (the headers agree).
+    std::string repairOnOpen;
     bool ok() const { return dataProblems.empty() && indexProblems.empty(); }
 };
 

@@ -43,6 +43,13 @@ class RecordObserver {
     virtual int RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
     // The records were renumbered (pack): build everything anew, under the exclusive data lock.
     virtual int Rebuild() = 0;
+    // Whether the observer, refreshed under this hold of the lock, covers the table as its header
+    // now stands (record count, change counter, the table it was made for).
+    virtual bool Current() const = 0;
+    // Brings an observer that is not current up to date, under the exclusive data lock after
+    // Refresh: records appended beyond what it covers are added, anything else rebuilds it. The
+    // repair is logged in the data folder. 0 or an error.
+    virtual int CatchUp() = 0;
 };
 
 using AheadClock = std::chrono::steady_clock;
@@ -110,6 +117,11 @@ struct Data4 {
     // maps the same page of the file cache, so it is as fresh as a read and, like a write, outlives
     // a process killed at any moment.
     unsigned char* head = nullptr;
+    // Whether the file system lets this handle write through mappings: false on a network file
+    // system (or when forced), where every write is a system call under the locks.
+    bool mapped = true;
+    // The table's name and layout in 32 bits: an index made for another table does not match.
+    uint32_t fingerprint = 0;
     std::vector<FieldInfo> fields;
 
     std::string record;  // current record buffer
@@ -209,17 +221,30 @@ void MakeCurrent(Data4* d, long recNo, const char* bytes, uint64_t changes);
 void ForgetAsRead(Data4* d);
 // Every read-ahead of this table's handles in this process is dropped.
 void TableWritten(Data4* d);
+// Whether files of the file system holding `fd` (device `device`) may be written through shared
+// mappings: only on a local file system the layer knows, and not when call writes are forced.
+bool MappingsAllowed(int fd, dev_t device);
+// Forgets what was found out about file systems (tests that fake one).
+void ForgetFileSystems();
+// Appends a line saying what was repaired on the table to the log of its data folder.
+void ReportRepair(const Data4* d, const std::string& what);
+// Takes the exclusive data lock and brings every observer of the table up to date.
+int CatchUpObservers(Data4* d);
 
 // Navigation along the selected tag, and index opening with the table.
 int TagTop(Data4* d);
 int TagBottom(Data4* d);
 int TagSkip(Data4* d, long n);
 void NoteRecordPosition(Data4* d);
-void AutoOpenIndex(Data4* d);
+// Opens the table's own index file when there is one; false when it exists but could not be
+// locked to be brought up to date.
+bool AutoOpenIndex(Data4* d);
 
 // Checks the table's index file (alias + index extension beside the table), if it has one, against
-// the records `data` (count * width bytes), adding a line per problem. The caller holds the data
-// lock.
-void CheckIndexFile(Data4* d, const std::string& data, long count, std::vector<std::string>& problems);
+// the records `data` (count * width bytes), adding a line per problem, and says in `repair` what
+// the next open would repair, from the headers (`changes`: the table's change counter). The
+// caller holds the data lock.
+void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t changes,
+                    std::vector<std::string>& problems, std::string& repair);
 
 } // namespace table

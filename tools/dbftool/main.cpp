@@ -1,9 +1,12 @@
 // dbftool: makes and shows .dbf tables of a data folder.
 //   dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...
 //   dbftool dump TABLE           (also dump FOLDER NAME; the records' texts printed as UTF-8)
-//   dbftool check TABLE          (exit 1 on any problem)
-// TABLE is the table's path, ".dbf" optional.
+//   dbftool check TABLE|FOLDER   (exit 1 on any problem; a folder: each of its tables)
+// TABLE is the table's path, ".dbf" optional. The check also says what the next open of a table
+// would repair in its index.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,7 +22,7 @@ int Usage() {
     std::fprintf(stderr, "usage: dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...\n"
                          "       dbftool dump TABLE\n"
                          "       dbftool dump FOLDER NAME\n"
-                         "       dbftool check TABLE\n");
+                         "       dbftool check TABLE|FOLDER\n");
     return 2;
 }
 
@@ -93,15 +96,30 @@ int Dump(const std::string& table) {
     return rc < 0 ? 1 : 0;
 }
 
-int Check(const std::string& path) {
-    std::string table = TablePath(path);
+bool CheckOne(const std::string& table) {
     table::TableCheck check = table::CheckTable(table);
     for (const std::string& p : check.dataProblems)
         std::printf("%s: %s\n", table.c_str(), p.c_str());
     for (const std::string& p : check.indexProblems)
         std::printf("%s: %s\n", table.c_str(), p.c_str());
+    if (!check.repairOnOpen.empty()) std::printf("%s: %s\n", table.c_str(), check.repairOnOpen.c_str());
     if (check.ok()) std::printf("%s: no problems\n", table.c_str());
-    return check.ok() ? 0 : 1;
+    return check.ok();
+}
+
+int Check(const std::string& path) {
+    if (!std::filesystem::is_directory(path)) return CheckOne(TablePath(path)) ? 0 : 1;
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 4 && (name.ends_with(".dbf") || name.ends_with(".DBF")))
+            tables.push_back(TablePath(entry.path().string()));
+    }
+    std::sort(tables.begin(), tables.end());
+    bool ok = true;
+    for (const std::string& table : tables)
+        ok = CheckOne(table) && ok;
+    return ok ? 0 : 1;
 }
 
 } // namespace

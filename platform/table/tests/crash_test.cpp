@@ -1,7 +1,7 @@
 // A worker doing random appends, rewrites, deletes and revives on a table with 3 tags is killed
-// at random moments; after each kill every operation it reported done must be in the table, the
-// table must pass the integrity check (its index at most after a rebuild), and a rebuild must give
-// the tags as they were.
+// at random moments; after each kill every operation it reported done must be in the table, and
+// once the table is opened again (which repairs an index the kill left behind) it must pass the
+// integrity check, and a rebuild must give the tags as they were.
 #include <chrono>
 #include <random>
 
@@ -40,7 +40,7 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
     }
     std::vector<std::string> model; // record number - 1 -> the record as last reported done
     std::mt19937 rng(7);
-    int rebuilds = 0, rounds = 0;
+    int rounds = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (; rounds < 120 && std::chrono::steady_clock::now() < deadline; ++rounds) {
         SCOPED_TRACE("round " + std::to_string(rounds));
@@ -91,15 +91,14 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
         }
         ASSERT_EQ(now, model) << "every reported operation, nothing else";
 
+        // The open brought the index up to date: it is sound, and what a rebuild makes.
         TableCheck check = CheckTable(folder.prefix() + "small");
-        ASSERT_TRUE(check.dataProblems.empty()) << table_tests::JoinLines(check.dataProblems);
+        ASSERT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                                << table_tests::JoinLines(check.indexProblems);
         std::vector<std::vector<long>> before = TagContents(d);
         code4safety(cb, 0);
         ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
-        if (check.indexProblems.empty())
-            EXPECT_EQ(TagContents(d), before) << "a sound index is what a rebuild makes";
-        else
-            ++rebuilds;
+        EXPECT_EQ(TagContents(d), before) << "a sound index is what a rebuild makes";
         code4close(cb);
         check = CheckTable(folder.prefix() + "small");
         ASSERT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
@@ -107,7 +106,11 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
     }
     EXPECT_GE(rounds, 5);
     RecordProperty("rounds", rounds);
-    RecordProperty("rebuilds", rebuilds);
+    std::error_code ec;
+    if (std::filesystem::exists(folder.path() / kRepairLogName, ec)) {
+        std::string log = folder.readFile(kRepairLogName);
+        RecordProperty("repairs", static_cast<int>(std::count(log.begin(), log.end(), '\n')));
+    }
 }
 
 } // namespace

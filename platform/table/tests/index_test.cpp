@@ -189,7 +189,6 @@ TEST_F(IndexTest, OpenRefusesMissingForeignAndDamagedFiles) {
     const std::pair<const char*, std::string> cases[] = {
         {"foreign", "this is some other program's index file"},
         {"version", otherVersion},
-        {"truncated", good.substr(0, good.size() - 100)},
         {"damaged", damaged}};
     code4autoOpen(cb, 0);
     for (const auto& [what, bytes] : cases) {

@@ -1,0 +1,299 @@
+// An index that has fallen behind its table (records appended by another program, a writer killed
+// between its record and its index, a file that is not this table's index) is brought up to date
+// when the table is opened, and the repair is logged in the data folder.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/table/file_io.h"
+#include "platform/table/table_check.h"
+#include "platform/table/table_internal.h"
+#include "table_fixture.h"
+
+using namespace table;
+using table_tests::SmallRecord;
+
+namespace {
+
+const std::vector<TagInfo>& kTags = table_tests::ThreeTags();
+
+class IndexRepairTest : public table_tests::TableTest {
+  protected:
+    void TearDown() override {
+        SetFileOps(DefaultFileOps());
+        SetTagCatalogue(nullptr);
+        TableTest::TearDown();
+    }
+
+    // The small table with its three tags over records of the given codes, closed.
+    void MakeIndexed(const std::vector<std::string>& codes) {
+        code4close(cb);
+        ASSERT_EQ(CreateTable(folder.prefix(), "small", table_tests::SmallFields()), 0);
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
+        for (const std::string& code : codes)
+            Append(d, SmallRecord(code, "n" + code, "20240301"));
+        d4close(d);
+    }
+
+    // The record number a seek of `key` on `tag` stands on, or 0 when the key is not found.
+    static long Seek(Data4* d, const char* tag, const std::string& key) {
+        d4tagSelect(d, d4tag(d, tag));
+        long found = d4seek(d, key) == 0 ? d4recNoLow(d) : 0;
+        d4tagSelect(d, nullptr);
+        return found;
+    }
+
+    std::string Log() {
+        std::error_code ec;
+        return std::filesystem::exists(folder.path() / kRepairLogName, ec) ? folder.readFile(kRepairLogName)
+                                                                           : std::string();
+    }
+
+    void ExpectSound() {
+        TableCheck check = CheckTable(folder.prefix() + "small");
+        EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                                << table_tests::JoinLines(check.indexProblems);
+        EXPECT_EQ(check.repairOnOpen, "");
+    }
+};
+
+bool HasPythonDbf() {
+    return std::system("/usr/bin/python3 -c 'import dbf' >/dev/null 2>&1") == 0;
+}
+
+TEST_F(IndexRepairTest, RecordsAppendedByPythonDbfAreFoundOnEveryTagAfterTheNextOpen) {
+    if (!HasPythonDbf()) GTEST_SKIP() << "python3-dbf is not installed";
+    MakeIndexed({"A1", "B2"});
+    std::string script = "import dbf, datetime\n"
+                         "t = dbf.Table(\"" +
+                         (folder.path() / "small.dbf").string() +
+                         "\")\n"
+                         "t.open(dbf.READ_WRITE)\n"
+                         "t.append((\"C3\", \"gamma\", 1.5, datetime.date(2024, 5, 6)))\n"
+                         "t.append((\"D4\", \"delta\", 2, datetime.date(2023, 1, 2)))\n"
+                         "t.close()\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 -W ignore -c '" + script + "'").c_str()), 0);
+
+    TableCheck before = CheckTable(folder.prefix() + "small");
+    EXPECT_FALSE(before.indexProblems.empty());
+    EXPECT_NE(before.repairOnOpen, "") << "the check says the next open repairs the index";
+
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    for (const auto& [tag, key, recNo] : std::vector<std::tuple<const char*, std::string, long>>{
+             {"CODE", "C3", 3}, {"CODE", "D4", 4}, {"NAME", "gamma", 3}, {"NAME", "delta", 4},
+             {"DATE", "20240506", 3}, {"DATE", "20230102", 4}, {"CODE", "A1", 1}}) {
+        SCOPED_TRACE(std::string(tag) + " " + key);
+        EXPECT_EQ(Seek(d, tag, key), recNo);
+    }
+    d4close(d);
+    ExpectSound();
+    EXPECT_NE(Log().find(" small: "), std::string::npos) << Log();
+}
+
+// A second process writes through the small table's index and is killed at its first write to
+// the index file, through the file seam; its writes are calls, so none bypasses the seam.
+void KilledAtIndexWrite(const std::string& prefix, const std::function<void(Data4*)>& write) {
+    pid_t pid = ::fork();
+    if (pid != 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        return;
+    }
+    static int indexFd = -1;
+    ForceCallWrites(true);
+    FileOps ops = DefaultFileOps();
+    ops.open = [](const char* path, int flags, mode_t mode) {
+        int fd = DefaultFileOps().open(path, flags, mode);
+        if (std::string_view(path).ends_with(".tix")) indexFd = fd;
+        return fd;
+    };
+    ops.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+        if (fd == indexFd) ::raise(SIGKILL);
+        return DefaultFileOps().pwrite(fd, b, n, at);
+    };
+    SetFileOps(ops);
+    Code4* cb = code4initVB();
+    Data4* d = d4open(cb, prefix + "small");
+    if (d) write(d);
+    ::_exit(3); // not killed: the test fails on the status
+}
+
+TEST_F(IndexRepairTest, AWriterKilledBetweenItsRecordAndItsIndexLeavesNothingStale) {
+    struct Case {
+        const char* what;
+        std::function<void(Data4*)> write;
+        std::vector<std::pair<std::string, long>> found; // code -> record number, 0 not found
+    };
+    const Case cases[] = {
+        {"append",
+         [](Data4* d) {
+             d4appendStart(d, 0);
+             d4recordLow(d) = SmallRecord("K9", "kilo");
+             d4append(d);
+         },
+         {{"K9", 4}, {"A1", 1}, {"C3", 3}}},
+        {"key rewrite",
+         [](Data4* d) {
+             d4recordLow(d) = SmallRecord("Z9", "zulu");
+             d4writeVB(d, 2);
+         },
+         {{"Z9", 2}, {"B2", 0}, {"A1", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeIndexed({"A1", "B2", "C3"});
+        KilledAtIndexWrite(folder.prefix(), c.write);
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        for (const auto& [code, recNo] : c.found)
+            EXPECT_EQ(Seek(d, "CODE", code), recNo) << code;
+        d4close(d);
+        ExpectSound();
+        EXPECT_NE(Log().find("small: index rebuilt: the table was changed without its index"), std::string::npos)
+            << Log();
+        std::filesystem::remove(folder.path() / kRepairLogName);
+    }
+}
+
+TEST_F(IndexRepairTest, WhatTheHeadersShowDecidesBetweenAddingAndRebuilding) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* logged;
+    };
+    std::string twoRecords;
+    const Case cases[] = {
+        {"appended with no index open",
+         [&] {
+             code4autoOpen(cb, 0);
+             Data4* d = Open();
+             Append(d, SmallRecord("E5", "echo"));
+             d4close(d);
+             code4autoOpen(cb, 1);
+         },
+         "small: 1 record appended without the index added to it"},
+        {"fewer records than the index covers",
+         [&] {
+             Data4* d = Open();
+             Append(d, SmallRecord("E5", "echo"));
+             d4close(d);
+             folder.writeFile("small.dbf", twoRecords);
+         },
+         "small: index rebuilt: the table holds fewer records than the index covers"},
+        {"another table's index",
+         [&] {
+             ASSERT_EQ(CreateTable(folder.prefix(), "other", table_tests::SmallFields()), 0);
+             Data4* o = Open("other");
+             ASSERT_NE(i4create(o, folder.prefix() + "other", kTags), nullptr);
+             Append(o, SmallRecord("A1", "other"));
+             d4close(o);
+             folder.writeFile("small.tix", folder.readFile("other.tix"));
+         },
+         "small: index rebuilt: the index file was not made for this table"},
+        {"truncated index",
+         [&] {
+             std::string bytes = folder.readFile("small.tix");
+             folder.writeFile("small.tix", bytes.substr(0, bytes.size() - 100));
+         },
+         "small: index rebuilt: the index file is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeIndexed({"A1", "B2"});
+        twoRecords = folder.readFile("small.dbf");
+        c.spoil();
+        EXPECT_NE(CheckTable(folder.prefix() + "small").repairOnOpen, "");
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Seek(d, "CODE", "A1"), 1);
+        EXPECT_EQ(Seek(d, "NAME", "nB2"), 2);
+        long count = d4recCount(d);
+        EXPECT_EQ(Seek(d, "CODE", "E5"), count == 3 ? 3 : 0);
+        d4close(d);
+        ExpectSound();
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        std::filesystem::remove(folder.path() / kRepairLogName);
+    }
+}
+
+TEST_F(IndexRepairTest, AnOpenReaderFindsWhatAnotherProgramAppendedSince) {
+    MakeIndexed({"A1", "B2"});
+    Data4* reader = Open();
+    ASSERT_EQ(Seek(reader, "CODE", "B2"), 2);
+    Code4* other = code4initVB();
+    code4autoOpen(other, 0);
+    Data4* writer = d4open(other, folder.prefix() + "small");
+    d4appendStart(writer, 0);
+    d4recordLow(writer) = SmallRecord("C3", "charlie");
+    ASSERT_EQ(d4append(writer), 0);
+    code4initUndo(other);
+    EXPECT_EQ(Seek(reader, "CODE", "C3"), 3);
+    EXPECT_EQ(Seek(reader, "NAME", "charlie"), 3);
+}
+
+TEST_F(IndexRepairTest, AnUnreadableIndexIsRebuiltFromTheCatalogue) {
+    MakeIndexed({"A1", "B2"});
+    folder.writeFile("small.tix", std::string(9000, 'x'));
+    code4autoOpen(cb, 0);
+    Data4* d = Open();
+    EXPECT_EQ(i4open(d, folder.prefix() + "small"), nullptr) << "no definitions to rebuild it from";
+    SetTagCatalogue([](std::string_view name, std::vector<TagInfo>& tags) {
+        if (name != "SMALL" && name != "small") return false;
+        tags = table_tests::ThreeTags();
+        return true;
+    });
+    ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
+    EXPECT_EQ(Seek(d, "DATE", "20240301"), 1);
+    EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+    d4close(d);
+    ExpectSound();
+    EXPECT_NE(Log().find("small: index rebuilt: the index file was not readable"), std::string::npos) << Log();
+}
+
+TEST_F(IndexRepairTest, AnIndexThatCannotBeLockedForItsRepairIsNotUsed) {
+    MakeIndexed({"A1"});
+    code4autoOpen(cb, 0);
+    Data4* d = Open();
+    Append(d, SmallRecord("B2", "bravo"));
+    d4close(d);
+    code4autoOpen(cb, 1);
+    FileOps ops = DefaultFileOps();
+    ops.lock = [](int fd, int cmd, struct flock* l) {
+        if (l->l_type == F_WRLCK && l->l_start == kDataLock) {
+            errno = ENOLCK;
+            return -1;
+        }
+        return DefaultFileOps().lock(fd, cmd, l);
+    };
+    SetFileOps(ops);
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(code4errorCode(cb, 0), e4lock);
+    SetFileOps(DefaultFileOps());
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+}
+
+TEST_F(IndexRepairTest, ACleanOpenWritesNothing) {
+    MakeIndexed({"A1", "B2"});
+    IoCallCounts before = IoCalls();
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    IoCallCounts made = IoCalls() - before;
+    EXPECT_EQ(made.pwrite, 0u);
+    EXPECT_EQ(made.rename, 0u);
+    EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+    EXPECT_EQ(Log(), "");
+}
+
+} // namespace
