@@ -1488,7 +1488,10 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
         else if (coveredChanges != changes)
             repair = rebuild + "the table was changed without its index)";
         else if (covered < static_cast<uint32_t>(count))
-            repair = "the next open adds records " + std::to_string(covered + 1) + " to " + std::to_string(count) +
+            repair = "the next open adds " +
+                     (covered + 1 == static_cast<uint32_t>(count)
+                          ? "record " + std::to_string(count)
+                          : "records " + std::to_string(covered + 1) + " to " + std::to_string(count)) +
                      " to the index (appended without it)";
         if (tagCount == 0 || tagCount > kMaxTags)
             problems.push_back("index: the header counts " + std::to_string(tagCount) + " tags");

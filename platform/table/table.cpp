@@ -447,8 +447,10 @@ void ForgetFileSystems() {
     fileSystems.clear();
 }
 
-void ForceCallWrites(bool on) {
+bool ForceCallWrites(bool on) {
+    bool was = CallWritesForced();
     forcedCalls.store(on ? 1 : 0);
+    return was;
 }
 
 bool WritesThroughMappings(const Data4* d) {

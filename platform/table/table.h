@@ -81,8 +81,8 @@ int d4unlock(Data4* d);
 // On a local disk the table header and the index pages are written through shared mappings; on a
 // network file system every write is a system call under the locks and nothing is mapped. This
 // forces the second way for tables opened from now on whatever the file system (so does the
-// environment variable CORVA_TABLE_CALLS=1 when the program starts).
-void ForceCallWrites(bool on);
+// environment variable CORVA_TABLE_CALLS=1 when the program starts). Returns whether it was forced.
+bool ForceCallWrites(bool on);
 // Whether the table writes through mappings.
 bool WritesThroughMappings(const Data4* d);
 // Forgets every record read ahead by this process: called when a lock outside the table layer

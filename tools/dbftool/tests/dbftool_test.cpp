@@ -37,6 +37,36 @@ TEST(Dbftool, CheckReportsProblemsAndExitsNonZero) {
     EXPECT_NE(out.find("cannot be opened"), std::string::npos) << out;
 }
 
+// Given the data folder, the check goes through its tables and says which index the next open
+// of its table repairs.
+TEST(Dbftool, CheckOfAFolderSaysWhichTablesTheNextOpenRepairs) {
+    testing_support::TempDataFolder folder;
+    std::string out;
+    for (const char* name : {"cust", "reps"})
+        ASSERT_EQ(RunTool("create " + folder.path().string() + " " + name + " CODE:C:6", out), 0) << out;
+    table::Code4* cb = table::code4initVB();
+    table::code4safety(cb, 0);
+    for (const char* name : {"cust", "reps"}) {
+        table::Data4* d = table::d4open(cb, folder.prefix() + name);
+        ASSERT_NE(table::i4create(d, folder.prefix() + name, {{"CODE", "CODE", ".NOT.DELETED()"}}), nullptr);
+        table::d4recordLow(d) = " 000001";
+        ASSERT_EQ(table::d4append(d), 0);
+        table::d4close(d);
+    }
+    // Another program appends to reps without its index.
+    table::code4autoOpen(cb, 0);
+    table::Data4* d = table::d4open(cb, folder.prefix() + "reps");
+    table::d4recordLow(d) = " 000002";
+    ASSERT_EQ(table::d4append(d), 0);
+    table::code4initUndo(cb);
+
+    EXPECT_EQ(RunTool("check " + folder.path().string(), out), 1) << out;
+    EXPECT_NE(out.find("cust: no problems"), std::string::npos) << out;
+    EXPECT_NE(out.find("reps: the next open adds record 2 to the index (appended without it)"),
+              std::string::npos)
+        << out;
+}
+
 TEST(Dbftool, DumpTakesAPathOrFolderAndNameAndPrintsUtf8) {
     testing_support::TempDataFolder folder;
     std::string out;
