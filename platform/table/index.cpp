@@ -785,7 +785,11 @@ int Index4::Refresh() {
         unsigned char fixed[kPageSize];
         size_t want = HeaderBytes(header.empty() ? kMaxTags : tags.size());
         ssize_t got = ReadUpTo(fd, fixed, want, 0);
-        if (got < static_cast<ssize_t>(kFixedHeader)) return e4read;
+        if (got < 0) return e4read;
+        if (got < static_cast<ssize_t>(kFixedHeader) || std::memcmp(fixed, kMagic, sizeof kMagic) != 0) {
+            header.clear();
+            return e4data; // not an index file of ours, whatever its flags seem to say
+        }
         if ((GetU32(fixed + 32) & kReplaced) == 0) {
             if (!LoadHeader(fixed, static_cast<size_t>(got))) {
                 header.clear();

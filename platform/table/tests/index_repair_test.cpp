@@ -242,22 +242,31 @@ TEST_F(IndexRepairTest, AnOpenReaderFindsWhatAnotherProgramAppendedSince) {
 }
 
 TEST_F(IndexRepairTest, AnUnreadableIndexIsRebuiltFromTheCatalogue) {
-    MakeIndexed({"A1", "B2"});
-    folder.writeFile("small.tix", std::string(9000, 'x'));
-    code4autoOpen(cb, 0);
-    Data4* d = Open();
-    EXPECT_EQ(i4open(d, folder.prefix() + "small"), nullptr) << "no definitions to rebuild it from";
-    SetTagCatalogue([](std::string_view name, std::vector<TagInfo>& tags) {
-        if (name != "SMALL" && name != "small") return false;
-        tags = table_tests::ThreeTags();
-        return true;
-    });
-    ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
-    EXPECT_EQ(Seek(d, "DATE", "20240301"), 1);
-    EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
-    d4close(d);
-    ExpectSound();
-    EXPECT_NE(Log().find("small: index rebuilt: the index file was not readable"), std::string::npos) << Log();
+    const std::pair<const char*, std::string> garbage[] = {
+        {"garbage", std::string(9000, 'x')}, {"empty", ""}, {"short", "CVTIX"}, {"flags set", std::string(64, '\xff')}};
+    for (const auto& [what, bytes] : garbage) {
+        SCOPED_TRACE(what);
+        MakeIndexed({"A1", "B2"});
+        folder.writeFile("small.tix", bytes);
+        code4autoOpen(cb, 0);
+        Data4* d = Open();
+        SetTagCatalogue(nullptr);
+        EXPECT_EQ(i4open(d, folder.prefix() + "small"), nullptr) << "no definitions to rebuild it from";
+        SetTagCatalogue([](std::string_view name, std::vector<TagInfo>& tags) {
+            if (name != "SMALL" && name != "small") return false;
+            tags = table_tests::ThreeTags();
+            return true;
+        });
+        ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
+        EXPECT_EQ(Seek(d, "DATE", "20240301"), 1);
+        EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+        d4close(d);
+        code4autoOpen(cb, 1);
+        ExpectSound();
+        EXPECT_NE(Log().find("small: index rebuilt: the index file was not readable"), std::string::npos)
+            << Log();
+        std::filesystem::remove(folder.path() / kRepairLogName);
+    }
 }
 
 TEST_F(IndexRepairTest, AnIndexThatCannotBeLockedForItsRepairIsNotUsed) {
