@@ -2,6 +2,7 @@
 
 #include "core/data_folder.h"
 #include "core/gst_rates.h"
+#include "core/maintenance/index_catalogue.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "import/ImportD.h"
@@ -25,6 +26,8 @@ void Main() {
     // Index files are not opened with their tables, and a new index replaces an old file.
     core::LastResult = static_cast<std::int16_t>(table::code4autoOpen(core::CodeBaseHandle, 0));
     core::LastResult = static_cast<std::int16_t>(table::code4safety(core::CodeBaseHandle, 0));
+    // The tables it writes are the main program's, indexed as its catalogue says.
+    core::RepairIndexesFrom(core::CatalogueVariant::Main);
     ImportD screen;
     ui::ShowModal(screen);
 }
