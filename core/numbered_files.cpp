@@ -8,7 +8,7 @@
 
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
-#include "platform/table/table.h"
+#include "platform/table/sharing.h"
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"

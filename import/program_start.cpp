@@ -2,7 +2,7 @@
 
 #include "core/data_folder.h"
 #include "core/gst_rates.h"
-#include "core/maintenance/index_catalogue.h"
+#include "core/maintenance/catalogue_repair.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "import/ImportD.h"

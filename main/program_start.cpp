@@ -8,7 +8,7 @@
 #include "core/dates.h"
 #include "core/gst_rates.h"
 #include "core/maintenance/PackIndex.h"
-#include "core/maintenance/index_catalogue.h"
+#include "core/maintenance/catalogue_repair.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/update_lock.h"

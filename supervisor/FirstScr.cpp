@@ -5,7 +5,7 @@
 
 #include "core/configuration.h"
 #include "core/formats.h"
-#include "core/maintenance/index_catalogue.h"
+#include "core/maintenance/catalogue_repair.h"
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "core/users/code_file.h"

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "catalogue_repair.h"
+#include "platform/table/sharing.h"
+
 namespace core {
 
 namespace {

@@ -41,8 +41,4 @@ const std::vector<PackStep>& PackOrder(CatalogueVariant variant);
 // The tag definitions as the table library's index creation takes them.
 std::vector<table::TagInfo> TagInfos(const CatalogueEntry& entry);
 
-// Lets the table layer rebuild an index file that cannot be read as one, when the table is opened,
-// from the tags of the variant's catalogue.
-void RepairIndexesFrom(CatalogueVariant variant);
-
 } // namespace core

@@ -35,10 +35,4 @@ Tag4* d4tagSelected(Data4* d);
 // to the key width): 0 when that key begins with `key`, 2 when it is greater, 3 when there is none.
 int d4seek(Data4* d, std::string_view key);
 
-// Gives the tag definitions of a table's index by the table's name (as opened, without folder and
-// extension; any letter case); false when the table is not known.
-using TagCatalogue = bool (*)(std::string_view tableName, std::vector<TagInfo>& tags);
-// The definitions an index file that cannot be read as one is rebuilt from when it is opened.
-void SetTagCatalogue(TagCatalogue catalogue);
-
 } // namespace table

@@ -78,19 +78,6 @@ int d4delete(Data4* d);
 int d4pack(Data4* d);
 int d4unlock(Data4* d);
 
-// On a local disk the table header and the index pages are written through shared mappings; on a
-// network file system every write is a system call under the locks and nothing is mapped. This
-// forces the second way for tables opened from now on whatever the file system (so does the
-// environment variable CORVA_TABLE_CALLS=1 when the program starts). Returns whether it was forced.
-bool ForceCallWrites(bool on);
-// Whether the table writes through mappings.
-bool WritesThroughMappings(const Data4* d);
-// Forgets every record read ahead by this process: called when a lock outside the table layer
-// (the update lock) has been taken, so that nothing read before it is served under it.
-void DropReadAhead();
-// The name of the log in a data folder of what the table layer repaired on opening a table.
-inline constexpr const char* kRepairLogName = "TableRepair.log";
-
 } // namespace table
 
 #include "index.h"

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sharing.h"
 #include "table.h"
 
 namespace table {

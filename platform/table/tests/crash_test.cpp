@@ -5,6 +5,7 @@
 #include <chrono>
 #include <random>
 
+#include "platform/table/sharing.h"
 #include "platform/table/table_check.h"
 #include "table_fixture.h"
 #include "worker_process.h"
