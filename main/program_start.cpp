@@ -19,6 +19,7 @@
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
 #include "main/purchasing/screens.h"
+#include "main/receivables/screens.h"
 #include "main/sales/screens.h"
 #include "main/worksheets/screens.h"
 #include "platform/print/email_device.h"
@@ -104,6 +105,7 @@ void Main() {
     sales::RegisterScreens();
     purchasing::RegisterScreens();
     ledger::RegisterScreens();
+    receivables::RegisterScreens();
     RunMenus();
 }
 

@@ -2,6 +2,9 @@
 // receipt: customer receipts, one record each, appended by a save and marked deleted by a
 // delete. The total is the four paid amounts added. Positions 85-152 (PAYMENT) are laid out by
 // the payment type: a cheque's block and a credit card's block below; blank for the others.
+#include <string>
+#include <string_view>
+
 #include "layout.h"
 
 namespace records {
@@ -36,5 +39,14 @@ inline constexpr ReceiptBlockField kReceiptCardType{85, 2};
 inline constexpr ReceiptBlockField kReceiptCardName{87, 24};
 inline constexpr ReceiptBlockField kReceiptCardNumber{111, 19};
 inline constexpr ReceiptBlockField kReceiptCardExpiry{130, 4};
+
+// ccard.dat: the names of the card types, record n (1-20) the name of type n, blank-padded; the
+// list ends at the first blank record. Made by hand; no program writes it.
+inline const Layout CardType("ccard", {{"NAME", 'C', 20}}, false);
+inline constexpr int kLastCardType = 20;
+
+// Card numbers are kept and shown only masked: every digit but the last four becomes `mask`;
+// blanks and other characters keep their places.
+std::string MaskCardNumber(std::string_view number, char mask = 'X');
 
 } // namespace records

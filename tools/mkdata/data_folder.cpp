@@ -15,6 +15,7 @@
 #include "records/task_elements.h"
 #include "records/town.h"
 #include "demo_invoices.h"
+#include "demo_receivables.h"
 #include "demo_rows.h"
 
 namespace tools {
@@ -153,6 +154,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
             if (same != files.end()) same->bytes = d.bytes;
             else files.push_back({d.name, d.bytes});
         }
+        files.push_back({"ccard.dat", DemoCardTypes()});
     }
     for (const auto* layout : records::AllTables()) {
         if (!BuildIndex(prefix, *layout, result.created)) {
@@ -168,6 +170,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         result.created.push_back(f.name);
     }
     if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
+    if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
     result.ok = true;
     return result;
 }

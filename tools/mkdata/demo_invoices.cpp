@@ -3,6 +3,8 @@
 // ledger, stock and the counters of unfinished invoices stand as such saves leave them.
 #include "demo_invoices.h"
 
+#include "demo_run_state.h"
+
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -103,70 +105,12 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     return {};
 }
 
-// Puts back the run state the saves use, so that the caller's process goes on as before.
-class RunStateKept {
-  public:
-    RunStateKept()
-        : texts_{core::DataFolder, core::Today,          core::UserId,           core::DocumentDate,
-                 core::FinYearStart, core::PrevFinYearStart, core::EarliestOpenDate, core::MasterRecord,
-                 core::ConfigRecord1, core::ConfigRecord2, core::FormulaRecord},
-          numbers_{core::UserLevel, core::PriceLevel, core::GstFree, core::DocumentKind, core::InvoiceCheckState},
-          months_{core::TodayMonthIndex, core::FirstOpenMonth}, codeBase_(core::CodeBaseHandle),
-          hooks_(ui::CurrentDialogHooks()) {}
-    ~RunStateKept() {
-        core::CloseAllTables();
-        core::CloseAllFiles();
-        if (core::CodeBaseHandle != codeBase_) table::code4initUndo(core::CodeBaseHandle);
-        core::CodeBaseHandle = codeBase_;
-        std::string* texts[] = {&core::DataFolder,       &core::Today,         &core::UserId,
-                                &core::DocumentDate,     &core::FinYearStart,  &core::PrevFinYearStart,
-                                &core::EarliestOpenDate, &core::MasterRecord,  &core::ConfigRecord1,
-                                &core::ConfigRecord2,    &core::FormulaRecord};
-        for (size_t i = 0; i < std::size(texts); ++i) *texts[i] = texts_[i];
-        int* numbers[] = {&core::UserLevel, &core::PriceLevel, &core::GstFree, &core::DocumentKind,
-                          &core::InvoiceCheckState};
-        for (size_t i = 0; i < std::size(numbers); ++i) *numbers[i] = numbers_[i];
-        core::TodayMonthIndex = months_[0];
-        core::FirstOpenMonth = months_[1];
-        core::ProductLines.assign(core::kProductLinePlaces, "");
-        core::ServiceLines.assign(core::kServiceLinePlaces, "");
-        jobs::ClearJobCharges();
-        ui::SetDialogHooks(hooks_);
-    }
-    RunStateKept(const RunStateKept&) = delete;
-    RunStateKept& operator=(const RunStateKept&) = delete;
-
-  private:
-    std::string texts_[11];
-    int numbers_[5];
-    std::int32_t months_[2];
-    table::Code4* codeBase_;
-    ui::DialogHooks hooks_;
-};
-
 } // namespace
 
 bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
     RunStateKept kept;
-    // Nobody is there to answer: any message the saves show means the demo data is wrong.
     std::string shown;
-    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
-                            if (shown.empty()) shown = call.prompt;
-                            return ui::vbNo;
-                        },
-                        {}, {}});
-    core::DataFolder = prefix;
-    core::CodeBaseHandle = table::code4initVB();
-    core::UserId = "AD";
-    core::UserLevel = 1;
-    // The demo's financial year: July 2026 to June 2027, the invoices in December.
-    core::FinYearStart = "20260701";
-    core::PrevFinYearStart = "20250701";
-    core::EarliestOpenDate = core::PrevFinYearStart;
-    core::TodayMonthIndex = 2026 * 12 + 12;
-    core::FirstOpenMonth = 2026 * 12 + 7;
-    core::ConfigRecord1 = std::string(256, ' ');
-    core::ConfigRecord2 = std::string(256, ' ');
+    StartDemoSaves(prefix, shown);
     core::DocumentKind = 0;
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     core::LoadFormulaRecord();

@@ -19,6 +19,7 @@
 #include "records/customer.h"
 #include "records/genled.h"
 #include "records/invoice.h"
+#include "records/receipt.h"
 #include "records/invprod.h"
 #include "records/job.h"
 #include "records/prodmore.h"
@@ -322,6 +323,18 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     }
     EXPECT_EQ(unfinished.size(), 1u);
     EXPECT_EQ(owed.size(), 2u) << "the branch's invoice is owed by its head office";
+    // The demo receipts come off what their customer owes, out of 2140 into 2110.
+    double received = 0;
+    const auto receipts = TableRecords(dir.prefix(), "receipt");
+    EXPECT_EQ(receipts.size(), 3u);
+    for (const std::string& receipt : receipts) {
+        double paid = 0;
+        for (int position : {24, 32, 40, 48})
+            paid += core::FieldVal8(receipt, position);
+        owed[records::Receipt.get(receipt, "CUSTCODE")] -= paid;
+        received += paid;
+    }
+    EXPECT_NEAR(received, 105, 0.001);
     for (const std::string& customer : TableRecords(dir.prefix(), "customer")) {
         const std::string code = records::Customer.get(customer, "CODE");
         EXPECT_NEAR(core::FieldVal10(customer, records::kCustomerBucketPositions[0]), owed[code], 0.001) << code;
@@ -332,8 +345,8 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         december[records::Genled.get(account, "CODE")] =
             core::NumericValue(account.substr(records::GenledCellPosition(1, 12) - 1, records::kGenledCellWidth));
     EXPECT_GT(totals, 0);
-    for (const char* code : {"4010", "2140"})
-        EXPECT_NEAR(december[code], totals, 0.001) << code;
+    EXPECT_NEAR(december["4010"], totals, 0.001);
+    EXPECT_NEAR(december["2140"], totals - received, 0.001);
     for (const char* code : {"6510", "3120"})
         EXPECT_NEAR(december[code], gst, 0.001) << code;
     // The demo manual postings stand in the posting table and in both accounts' cells.

@@ -1,0 +1,55 @@
+#include "demo_receivables.h"
+
+#include <vector>
+
+#include "core/formats.h"
+#include "demo_run_state.h"
+#include "main/receivables/receipt_save.h"
+
+namespace tools {
+
+std::string DemoCardTypes() {
+    return core::PadRight("Visa", 20) + core::PadRight("MasterCard", 20) + core::PadRight("Amex", 20);
+}
+
+bool SaveDemoReceivables(const std::string& prefix, std::string& error) {
+    RunStateKept kept;
+    std::string shown;
+    StartDemoSaves(prefix, shown);
+    core::OpenTable("customer", 1, "CODE", 1);
+    core::OpenTable("receipt", 3, "CODE", 3);
+    core::OpenTable("genled", 15, "CODE", 15);
+    if (!core::TakeTag(1, "SEARCHKEY", 21) || !core::TakeTag(3, "RECEIPTNUM", 23)) {
+        error = "cannot open the tables of the demo receipts";
+        return false;
+    }
+    // Fitzroy Art Studio pays its December stock order in three parts.
+    std::vector<receivables::ReceiptEntry> receipts(3);
+    receipts[0].date = "12-12-2026";
+    receipts[0].amounts = {"", "", "", "20.00"};
+    receipts[0].details = "Counter payment";
+    receipts[1].date = "13-12-2026";
+    receipts[1].amounts = {"", "", "", "50.00"};
+    receipts[1].details = "Part payment inv 10480";
+    receipts[1].type = 1;
+    receipts[1].cheque = {"004417", "Westpac", "Fitzroy", "Fitzroy Art Studio"};
+    receipts[2].date = "14-12-2026";
+    receipts[2].amounts = {"", "", "", "35.00"};
+    receipts[2].details = "Phone payment";
+    receipts[2].type = 2;
+    receipts[2].cardType = 1;
+    receipts[2].cardName = "M TRAN";
+    receipts[2].cardNumber = "4556 7375 8689 9855";
+    receipts[2].cardExpiry = "0828";
+    for (receivables::ReceiptEntry& r : receipts) {
+        r.searchKey = "FITZROYART";
+        const receivables::ReceiptSaveResult saved = receivables::SaveReceipt(r);
+        if (!saved.saved) {
+            error = "cannot save the demo receipt of " + r.date + ": " + saved.message;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tools

@@ -1,0 +1,84 @@
+#pragma once
+// The run state the demo saves set up for themselves, put back when they are done.
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/jobs/task_state.h"
+#include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
+
+namespace tools {
+
+// Puts back the run state the saves use, so that the caller's process goes on as before.
+class RunStateKept {
+  public:
+    RunStateKept()
+        : texts_{core::DataFolder,       core::Today,        core::UserId,
+                 core::DocumentDate,     core::FinYearStart, core::PrevFinYearStart,
+                 core::EarliestOpenDate, core::MasterRecord, core::ConfigRecord1,
+                 core::ConfigRecord2,    core::FormulaRecord},
+          numbers_{core::UserLevel, core::PriceLevel, core::GstFree, core::DocumentKind,
+                   core::InvoiceCheckState},
+          months_{core::TodayMonthIndex, core::FirstOpenMonth}, codeBase_(core::CodeBaseHandle),
+          hooks_(ui::CurrentDialogHooks()) {}
+    ~RunStateKept() {
+        core::CloseAllTables();
+        core::CloseAllFiles();
+        if (core::CodeBaseHandle != codeBase_) table::code4initUndo(core::CodeBaseHandle);
+        core::CodeBaseHandle = codeBase_;
+        std::string* texts[] = {&core::DataFolder,       &core::Today,        &core::UserId,
+                                &core::DocumentDate,     &core::FinYearStart, &core::PrevFinYearStart,
+                                &core::EarliestOpenDate, &core::MasterRecord, &core::ConfigRecord1,
+                                &core::ConfigRecord2,    &core::FormulaRecord};
+        for (size_t i = 0; i < std::size(texts); ++i)
+            *texts[i] = texts_[i];
+        int* numbers[] = {&core::UserLevel, &core::PriceLevel, &core::GstFree, &core::DocumentKind,
+                          &core::InvoiceCheckState};
+        for (size_t i = 0; i < std::size(numbers); ++i)
+            *numbers[i] = numbers_[i];
+        core::TodayMonthIndex = months_[0];
+        core::FirstOpenMonth = months_[1];
+        core::ProductLines.assign(core::kProductLinePlaces, "");
+        core::ServiceLines.assign(core::kServiceLinePlaces, "");
+        jobs::ClearJobCharges();
+        ui::SetDialogHooks(hooks_);
+    }
+    RunStateKept(const RunStateKept&) = delete;
+    RunStateKept& operator=(const RunStateKept&) = delete;
+
+  private:
+    std::string texts_[11];
+    int numbers_[5];
+    std::int32_t months_[2];
+    table::Code4* codeBase_;
+    ui::DialogHooks hooks_;
+};
+
+// Signs the demo's manager in on the data folder at `prefix` in December 2026 (financial year from
+// July 2026) with blank configuration records. Nobody is there to answer: the first message a save
+// shows lands in `shown`, which means the demo data is wrong.
+inline void StartDemoSaves(const std::string& prefix, std::string& shown) {
+    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
+                            if (shown.empty()) shown = call.prompt;
+                            return ui::vbNo;
+                        },
+                        {},
+                        {}});
+    core::DataFolder = prefix;
+    core::CodeBaseHandle = table::code4initVB();
+    core::UserId = "AD";
+    core::UserLevel = 1;
+    core::FinYearStart = "20260701";
+    core::PrevFinYearStart = "20250701";
+    core::EarliestOpenDate = core::PrevFinYearStart;
+    core::TodayMonthIndex = 2026 * 12 + 12;
+    core::FirstOpenMonth = 2026 * 12 + 7;
+    core::ConfigRecord1 = std::string(256, ' ');
+    core::ConfigRecord2 = std::string(256, ' ');
+}
+
+} // namespace tools
