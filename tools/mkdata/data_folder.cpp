@@ -155,6 +155,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
             else files.push_back({d.name, d.bytes});
         }
         files.push_back({"ccard.dat", DemoCardTypes()});
+        files.push_back({"Email Message.txt", DemoStatementMessage()});
     }
     for (const auto* layout : records::AllTables()) {
         if (!BuildIndex(prefix, *layout, result.created)) {

@@ -12,6 +12,12 @@ std::string DemoCardTypes() {
     return core::PadRight("Visa", 20) + core::PadRight("MasterCard", 20) + core::PadRight("Amex", 20);
 }
 
+std::string DemoStatementMessage() {
+    return "Dear customer,\r\n"
+           "Please find attached your statement for the month. Payment is due within 30 days.\r\n"
+           "If you have any questions about your account, please call us.";
+}
+
 bool SaveDemoReceivables(const std::string& prefix, std::string& error) {
     RunStateKept kept;
     std::string shown;

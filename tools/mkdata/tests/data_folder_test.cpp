@@ -424,3 +424,22 @@ TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrderOnOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The statement e-mail's body and the card types come with the demo only: a real folder's are the
+// user's own.
+TEST(DataFolderCreator, DemoFolderHoldsTheStatementMessageAndCardTypes) {
+    testing_support::TempDataFolder plain, demo;
+    ASSERT_TRUE(tools::CreateDataFolder({plain.path().string(), false, false}).ok);
+    ASSERT_TRUE(tools::CreateDataFolder({demo.path().string(), false, true}).ok);
+    for (const char* name : {"Email Message.txt", "ccard.dat"}) {
+        EXPECT_FALSE(std::filesystem::exists(plain.path() / name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(demo.path() / name)) << name;
+    }
+    EXPECT_EQ(demo.readFile("ccard.dat").substr(20, 20), "MasterCard          ");
+    const std::string message = demo.readFile("Email Message.txt");
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2) << "three lines";
+}
+
+} // namespace
