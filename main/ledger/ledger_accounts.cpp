@@ -6,6 +6,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/slot_guard.h"
@@ -93,12 +94,20 @@ std::string SaveLedgerAccount(std::string_view typedCode, std::string_view descr
     ui::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
-    long recordNo = 0;
-    if (core::FindRecord(code, kGenledSlot) == 0) recordNo = table::d4recNoLow(core::Slot(kGenledSlot));
-    // Only the code and the name are this screen's: the month cells stay as stored now.
-    records::Put(core::RecordBuffer, 2, code);
-    records::Put(core::RecordBuffer, 6, name);
-    core::WriteRecord(kGenledSlot, recordNo);
+    if (core::FindRecord(code, kGenledSlot) == 0) {
+        // Only the code and the name are this screen's: the month cells stay as stored now.
+        const std::string stored = core::RecordBuffer;
+        std::string edited = stored;
+        records::Genled.set(edited, "CODE", code);
+        records::Genled.set(edited, "NAME", name);
+        core::WriteMerged(kGenledSlot, table::d4recNoLow(core::Slot(kGenledSlot)), records::Genled, "CODE", stored,
+                          edited);
+    } else {
+        core::RecordBuffer = records::Genled.blankRecord();
+        records::Genled.set(core::RecordBuffer, "CODE", code);
+        records::Genled.set(core::RecordBuffer, "NAME", name);
+        core::WriteRecord(kGenledSlot, 0);
+    }
     core::CloseFile(core::kUpdateLockFile);
     ui::SetMousePointer(ui::vbDefault);
     return "Information Saved";
