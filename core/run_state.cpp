@@ -40,6 +40,23 @@ std::string SystemDate() {
     return buf;
 }
 
+void ResetDocumentState() {
+    GstFree = 0;
+    GstRate = 0.0;
+    PriceLevel = 0;
+    DocumentDate.clear();
+    DocumentTotalArray = {};
+    StoredTotals = {};
+    DocumentState = 0;
+    InvoiceBalanceAdjust = 0.0;
+    InvoiceCheckState = 0;
+    RetainedConsignmentNumber.clear();
+    EmailMode = 0;
+    EmailCustomerRecord.clear();
+    EmailAddress.clear();
+    JobStockCost = 0.0;
+}
+
 int LastTableSlot() {
     return SlotBoundsOf(RunningProgram).lastTable;
 }

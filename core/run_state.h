@@ -112,6 +112,13 @@ inline int DocumentState = 0;
 // The loaded invoice's total with GST that the credit-limit check leaves out of the balance when
 // the invoice is saved again; 0 for a new, unfinished, consignment or proforma one.
 inline double InvoiceBalanceAdjust = 0.0;
+// Non-zero while a business document printed now starts each copy with the e-mail instruction
+// block, and the customer record (its code in characters 2-7) that block addresses.
+inline int EmailMode = 0;
+inline std::string EmailCustomerRecord;
+// The cost of the stock that the job stock adjustment of the invoice save under way took; 0 when
+// none ran.
+inline double JobStockCost = 0.0;
 // 1 while the receipts screen takes a deposit for the invoice or quote editor.
 inline int DepositMode = 0;
 // The last unfinished invoice made from a quote, shown when the invoice editor opens.
@@ -121,6 +128,13 @@ inline int InvoiceCheckState = 0;
 // The number of the consignment invoice that keeps what remains of it while the invoice save
 // converts it under a new number.
 inline std::string RetainedConsignmentNumber;
+
+// Sets the values that belong to one document (GstFree, GstRate, PriceLevel, DocumentDate, the
+// totals, DocumentState, InvoiceBalanceAdjust, InvoiceCheckState, RetainedConsignmentNumber,
+// EmailMode with its customer and EmailAddress, JobStockCost) back to what they are before any
+// document was handled. A document editor calls it when it opens and when it loads a stored
+// document, so that nothing an earlier screen left behind reaches the document it holds.
+void ResetDocumentState();
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
 // 1 (System Manager) .. 5 (Reports Only).

@@ -37,6 +37,12 @@ std::vector<std::string> StoredRecords(const std::string& folderPrefix, const st
     return rows;
 }
 
+std::vector<std::string> LiveRecords(const std::string& folderPrefix, const records::Layout& layout) {
+    std::vector<std::string> rows = StoredRecords(folderPrefix, layout.name());
+    std::erase_if(rows, [](const std::string& r) { return !r.empty() && r[0] == '*'; });
+    return rows;
+}
+
 std::string Record(const records::Layout& layout, const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string rec = layout.blankRecord();
     for (const auto& [name, value] : fields) layout.set(rec, name, value);

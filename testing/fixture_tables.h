@@ -13,6 +13,10 @@ namespace testing_support {
 void MakeTable(const std::string& folderPrefix, const records::Layout& layout,
                const std::vector<std::string>& rows = {});
 
+// The records of the table of `layout` in `folderPrefix` that are not deleted, in record order,
+// read through a handle of their own.
+std::vector<std::string> LiveRecords(const std::string& folderPrefix, const records::Layout& layout);
+
 // A record of `layout` with the given fields filled (others blank).
 std::string Record(const records::Layout& layout,
                    const std::vector<std::pair<std::string, std::string>>& fields);

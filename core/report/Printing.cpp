@@ -1,5 +1,6 @@
 #include "Printing.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QImage>
 #include <algorithm>
@@ -304,6 +305,13 @@ Printing& PrintingForm() {
     // Lives to the end of the program, as the screens' default instances do.
     static Printing* form = new Printing;
     return *form;
+}
+
+void ShowPrinting() {
+    Printing form;
+    // A window of its own could open behind the screen that asked for it.
+    if (QWidget* caller = QApplication::activeWindow()) form.setParent(caller, form.windowFlags());
+    ui::ShowModal(form);
 }
 
 const QImage& PrintingLogo() {

@@ -61,6 +61,11 @@ class Printing : public ui::Form {
 // business-document printers take the logo from its Picture1.
 Printing& PrintingForm();
 
+// Shows the report printer for the report file of ReportNumber, modal: a screen of its own for
+// each run, so that it starts with "Start" and its first caption whatever an earlier run left,
+// kept above the window that opened it.
+void ShowPrinting();
+
 // The logo of the business documents: Printing.Picture1, loading the screen (not showing it)
 // when it is not loaded.
 const QImage& PrintingLogo();

@@ -33,7 +33,7 @@ bool PrintFoundList(std::string_view criteria, const std::vector<std::string>& l
         ui::MsgBox("Report Error!");
         return false;
     }
-    ui::ShowModal(PrintingForm());
+    ShowPrinting();
     return true;
 }
 

@@ -41,7 +41,7 @@ void DisplayReport(bool onScreen) {
         ui::ShowModal(viewer);
     } else {
         PrintRequested = 1;
-        ui::ShowModal(PrintingForm());
+        ShowPrinting();
     }
 }
 

@@ -59,6 +59,12 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// A code box left empty stays empty rather than full of padding, which would leave no room to
+// type into it.
+std::string ShownCode(const std::string& padded) {
+    return core::Trim(padded).empty() ? std::string() : padded;
+}
+
 using records::Mid;
 
 void RestoreColour(ui::Control& c) {
@@ -619,7 +625,7 @@ void Task::LeaveCodeColumn() {
     core::PickListState = 3;
     if (CurrentElement == 15 || CurrentElement == 16) {
         const std::string code = Upper(core::PadRight(Text2(1).Text(), 3));
-        Text2(1).SetText(code);
+        Text2(1).SetText(ShownCode(code));
         if (code == "Z  ") {
             // A free text typed into the first instruction is filed under the second.
             CurrentElement = 16;
@@ -630,7 +636,7 @@ void Task::LeaveCodeColumn() {
         }
     } else if (CurrentElement != 20 && CurrentElement != 21) {
         const std::string code = Upper(core::PadRight(Text2(1).Text(), 9));
-        Text2(1).SetText(code);
+        Text2(1).SetText(ShownCode(code));
         if (core::FindRecord(code, kProductSlot) == 0) {
             const std::string description = Mid(core::RecordBuffer, 15, 32);
             Label1(10).SetCaption(description);
@@ -752,7 +758,7 @@ void Task::Text1_LostFocus(int Index) {
 void Task::LeaveProductCode() {
     core::PickListState = 3;
     const std::string code = Upper(core::PadRight(Text1(0).Text(), 9));
-    Text1(0).SetText(code);
+    Text1(0).SetText(ShownCode(code));
     if (core::FindRecord(code, kProductSlot) == 0) {
         const std::string product = core::RecordBuffer;
         Text1(1).SetText(core::TrimRight(Mid(product, 15, 32)));

@@ -46,7 +46,7 @@ void AdjustStock::Form_Load() {
 void AdjustStock::Command1_Click() {
     const double newStock = core::NumericValue(Text1.Text());
     AdjustProductStock(records::Product.get(core::WorkRecord, "CODE"), newStock);
-    editor_.Text1(14).SetText(core::Trim(Text1.Text()));
+    editor_.ShowStock(core::Trim(Text1.Text()));
     ui::MsgBox("Stock Updated!");
     Unload();
 }

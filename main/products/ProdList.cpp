@@ -478,6 +478,8 @@ void ProdList::ProduceList() {
     const bool onSaleOnly = Ticked(Check1(2));
     long listed = 0;
     double stockValueTotal = 0;
+    // Prices with GST, whatever document an earlier screen handled.
+    core::GstFree = 0;
     ReadProducts(selection, false, out, [&](const std::string& product) {
         ListedProduct p;
         p.product = product;

@@ -82,6 +82,10 @@ void ProdSrch::Form_Load() {
     Check1(0).SetValue(ui::vbChecked);
     Check1(1).SetValue(ui::vbChecked);
     if (core::ProdSrchCaller != 0) {
+        // The caller's product table, on whatever tag it has selected now: that selection comes
+        // back when the search closes, so that the caller's seeks by code still find.
+        ownTables_.emplace(std::initializer_list<int>{kProductSlot}, std::initializer_list<int>{});
+        ownTables_->Lend(kProductSlot);
         table::d4tagSelect(core::DataHandles[kProductSlot], core::TagHandles[kGroupTagSlot]);
     } else {
         // The opener's tables in these slots stay open; they come back when the search closes.

@@ -2,7 +2,8 @@
 // The product search: finds products by code prefix, or by one or two texts anywhere in the
 // record within one group or all, and hands the code of a clicked product back in PickedText.
 // With ProdSrchCaller 0 it opens Product, ProdGrp and prodmore into slots 2, 3 and 16 itself,
-// keeping whatever the opener holds there aside until it closes.
+// keeping whatever the opener holds there aside until it closes; otherwise it searches the
+// caller's tables and gives the caller's product table back on the tag it had selected.
 #include <optional>
 
 #include "core/slot_guard.h"
@@ -43,7 +44,8 @@ class ProdSrch : public ui::Form {
     // Adds the entry of the current product of slot 2, looking up its prodmore record.
     void AddEntry(const std::string& product);
 
-    // The opener's tables of the slots this screen opens its own into, while it is open.
+    // The opener's tables of the slots this screen opens its own into, while it is open; with a
+    // caller's tables, the caller's product table lent with its tag selection.
     std::optional<core::SlotGuard> ownTables_;
     table::Tag4* codeTag_ = nullptr;
     table::Tag4* groupTag_ = nullptr;

@@ -318,8 +318,11 @@ void Product::Form_KeyDown(int& KeyCode, int Shift) {
         SearchProducts();
         return;
     case ui::vbKeyF5: {
-        EdStock stock;
-        ui::ShowModal(stock);
+        {
+            EdStock stock;
+            ui::ShowModal(stock);
+        }
+        ShowStoredStock();
         return;
     }
     case ui::vbKeyEscape:
@@ -391,11 +394,7 @@ void Product::DisplayProd() {
     std::string extension;
     if (!blank) {
         rememberedValue_ = core::NumericValue(Text1(14).Text()) * core::NumericValue(Text1(7).Text());
-        CalcSellPrices(code, core::Today);
-        const double shown[] = {core::WholesalePrices[1], core::WholesalePrices[3], core::WholesalePrices[2],
-                                core::TradePrices[1],     core::TradePrices[3],     core::TradePrices[2]};
-        for (int i = 0; i < 6; ++i)
-            Label1(28 + i).SetCaption(core::FormatMoney(shown[i], 8));
+        ShowSellPrices(code);
         int entry = 0;
         const std::string group = records::Product.get(record, "GROUP");
         for (int i = 1; i < Combo1.ListCount() && entry == 0; ++i)
@@ -437,6 +436,29 @@ void Product::KeepLoadedImages(const std::string& product, const std::string& mo
     loadedMore_ = more.empty() ? std::string() : ProdmoreRecordOf(more, shown);
 }
 
+void Product::ShowSellPrices(const std::string& code) {
+    // A product's prices carry GST, whatever document an earlier screen handled.
+    core::GstFree = 0;
+    CalcSellPrices(code, core::Today);
+    const double shown[] = {core::WholesalePrices[1], core::WholesalePrices[3], core::WholesalePrices[2],
+                            core::TradePrices[1],     core::TradePrices[3],     core::TradePrices[2]};
+    for (int i = 0; i < 6; ++i)
+        Label1(28 + i).SetCaption(core::FormatMoney(shown[i], 8));
+}
+
+void Product::ShowStock(const std::string& stock) {
+    core::PickListState = 3;
+    Text1(14).SetText(stock);
+    core::PickListState = 0;
+    shownStock_ = Text1(14).Text();
+}
+
+void Product::ShowStoredStock() {
+    const std::string code = core::PadRight(Text1(0).Text(), records::kProductCodeLength);
+    if (core::FindRecord(code, kProductSlot) == 0)
+        ShowStock(core::Trim(records::Product.get(core::RecordBuffer, "CURSTOCK")));
+}
+
 void Product::ShowRrp(double factor) {
     Label1(52).SetCaption(RoundedRrp(core::WholesalePrices[4] * factor));
 }
@@ -476,12 +498,10 @@ void Product::Command1_Click() {
     }
     rememberedValue_ = *saved;
     // The stock as stored now: a box left as shown kept what another desk may have moved.
-    core::PickListState = 3;
-    Text1(14).SetText(core::Trim(records::Product.get(core::GetRecord(kProductSlot), "CURSTOCK")));
-    core::PickListState = 0;
-    shownStock_ = Text1(14).Text();
+    ShowStoredStock();
     shownCost_ = entry.text[7];
     KeepLoadedImages(core::GetRecord(kProductSlot), core::GetRecord(kProdmoreSlot));
+    ShowSellPrices(core::PadRight(entry.text[0], records::kProductCodeLength));
     ui::SetMousePointer(ui::vbArrow);
     ui::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
 }

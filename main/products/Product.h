@@ -37,6 +37,12 @@ class Product : public ui::Form {
     // The stock value of the product as last shown or saved (current stock x unit cost).
     double RememberedStockValue() const { return rememberedValue_; }
 
+    // Shows `stock` in the stock box as the figure shown: a save keeps the stock stored then
+    // unless a new figure is typed after this. The stock screens call it after they moved the
+    // stock; ShowStoredStock shows what is stored now for the product of the code box.
+    void ShowStock(const std::string& stock);
+    void ShowStoredStock();
+
   private:
     void Command1_Click();
     void Command2_Click();
@@ -60,6 +66,8 @@ class Product : public ui::Form {
     // Leaving the code box: the typed code as a product code, shown when it exists.
     void CodeLostFocus();
     void ShowRrp(double factor);
+    // The sell prices of the product with code `code`, computed for today.
+    void ShowSellPrices(const std::string& code);
     void NextBox(int Index);
     ProductEntry Entry() const;
 

@@ -354,7 +354,11 @@ void InvProds::List1_Click(int Index) {
     Text1(kQuantityBox).SetText(core::Trim(Mid(line, 44, 4)));
     Text1(kPriceBox).SetText(core::Trim(Mid(line, 51, 8)));
     List1(kNumbers).SetListIndex(index);
-    if (core::FindRecord(ProductLineCode(line), kProductSlot) == 0) GetProdStats(core::RecordBuffer);
+    if (core::FindRecord(ProductLineCode(line), kProductSlot) == 0) {
+        // A copy: the stock figures' own look-ups refill the record buffer.
+        const std::string product = core::RecordBuffer;
+        GetProdStats(product);
+    }
 }
 
 void InvProds::Command2_Click(int Index) {

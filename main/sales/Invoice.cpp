@@ -181,10 +181,9 @@ void Invoice::Form_Load() {
     unloading_ = false;
     ClearLineArrays();
     jobs::JobTaskList = {};
-    jobs::JobTaskTotals = {};
+    jobs::ClearJobCharges();
     core::HotKeyCountdown = 0;
-    core::DocumentState = 0;
-    core::InvoiceCheckState = 0;
+    core::ResetDocumentState();
     core::LoadFormulaRecord();
     core::MasterRecord.clear();
     core::CustomerCaller = 0;
@@ -567,8 +566,7 @@ void Invoice::Combo1_LostFocus(int Index) {
 void Invoice::InvThere() {
     core::LineScratchB.assign(core::kProductLinePlaces, "");
     core::LineScratchC.assign(core::kServiceLinePlaces, "");
-    core::InvoiceBalanceAdjust = 0;
-    core::DocumentState = 0;
+    core::ResetDocumentState();
     LoadedJobNumber.clear();
 
     const std::string number = Text1(0).Text();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "InvProds.h"
@@ -185,7 +186,7 @@ void QuoteF::Form_Load() {
     core::MasterRecord.clear();
     jobs::TaskFileName.clear();
     ClearLineArrays();
-    core::DocumentState = 0;
+    core::ResetDocumentState();
     core::HotKeyCountdown = 0;
     WebQuoteFlag = 0;
     if (!jobs::CreateTaskFile()) return;
@@ -371,8 +372,11 @@ void QuoteF::PrintSavedQuote(const QuoteSave& save) {
 
 void QuoteF::PrintConvertedInvoice(const std::string& header) {
     core::CloseAllTables();
-    // An invoice printed from the quote screen: invoice positions, this screen's printer dialog.
+    // An invoice printed from the quote screen: invoice positions, this screen's printer dialog,
+    // and no e-mail block, whatever an earlier print left asked for.
     core::DocumentKind = -1;
+    EmailMode = 0;
+    EmailCustomerRecord.clear();
     OpenDocumentPrintSet(false);
     PrintFromEntryScreen(header, 2);
     core::DocumentKind = 1;
@@ -449,6 +453,12 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     QApplication::restoreOverrideCursor();
     if (!conversion.message.empty()) ui::MsgBox(conversion.message);
     if (!conversion.converted) return;
+    // The quote as loaded now has this conversion's marks: a later save compares with what this
+    // desk wrote, and still finds another desk's change.
+    for (const auto& [before, after] : conversion.markedLines) {
+        auto line = std::find(LoadedQuote.begin() + (LoadedQuote.empty() ? 0 : 1), LoadedQuote.end(), before);
+        if (line != LoadedQuote.end()) *line = after;
+    }
     for (int i = list.ListCount() - 1; i >= 0; --i)
         if (list.Selected(i)) list.RemoveItem(i);
     // Only renumbers here: no line is in focus to be removed.
@@ -619,6 +629,7 @@ void QuoteF::StayNewQuote() {
 }
 
 void QuoteF::InvThere() {
+    core::ResetDocumentState();
     WebQuoteFlag = 0;
     const std::string number = Text1(0).Text();
     std::string message;

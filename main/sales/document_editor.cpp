@@ -602,7 +602,10 @@ void DocumentEditor::ShowJobTotals() {
     auto& totals = jobs::JobTaskTotals;
     totals[3] = totals[2] + totals[4];
     core::GstRate = 0;
-    if (Combo1(0).ListIndex() == 0) core::GetGstRate(jobs::JobCharges[1]);
+    if (Combo1(0).ListIndex() == 0) {
+        core::GstFree = 0;
+        core::GetGstRate(jobs::JobCharges[1]);
+    }
     totals[5] = core::AmountOrPercent(jobs::JobCharges[3], totals[2]);
     totals[6] = totals[5] * core::GstRate;
     Label1(29).SetCaption(TotalCaption(totals[2] - totals[5], "Ex"));

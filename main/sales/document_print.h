@@ -10,15 +10,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_state.h"
+
 namespace sales {
 
 // Non-zero: the printer dialog belongs to the entry screen (invoice or quote editor), 0: to the
 // report screen printing stored documents.
 inline int DialogOwnerIsEntryForm = 0;
-// Non-zero: each copy starts with the e-mail instruction block.
-inline int EmailMode = 0;
+// Non-zero: each copy starts with the e-mail instruction block. Kept with the document's other
+// values in the run state, which resets them together.
+inline int& EmailMode = core::EmailMode;
 // The customer record of the document e-mailed: its code (characters 2-7) names the attachment.
-inline std::string EmailCustomerRecord;
+inline std::string& EmailCustomerRecord = core::EmailCustomerRecord;
 // Non-zero: the e-mail body is the dispatch notice instead of the short covering text.
 inline int DispatchNotice = 0;
 

@@ -6,12 +6,14 @@
 // (the head office when the customer entered has one).
 #include <string_view>
 
+#include "core/run_state.h"
 #include "document_totals.h"
 
 namespace sales {
 
 // The cost of the stock that the job stock adjustment of the save under way took; 0 when none ran.
-inline double JobStockCost = 0.0;
+// Kept with the document's other values in the run state.
+inline double& JobStockCost = core::JobStockCost;
 
 // The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
 inline constexpr int kOnUnfinishedPosition = 59;

@@ -288,6 +288,8 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     }
 
     for (int pass = 1;; ++pass) {
+        // Each pass costs only the job it takes: the retained consignment invoice has none.
+        JobStockCost = 0;
         core::InvoiceCheckState = entry.unfinished ? 1 : 0;
         std::string base(kHeaderWidth, ' ');
         long recordNo = 0;

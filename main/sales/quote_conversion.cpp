@@ -4,6 +4,7 @@
 
 #include "commitments.h"
 #include "core/formats.h"
+#include "core/gst_rates.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -111,7 +112,7 @@ struct ChosenTotals {
     double products = 0, discountBase = 0, cost = 0;
 };
 
-ChosenTotals ConvertChosenLines(const QuoteConversion& c, int kind) {
+ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
     ChosenTotals totals;
     SelectTag(kQprod, kQprodProductTag);
     for (const std::string& line : c.chosenLines) {
@@ -119,12 +120,14 @@ ChosenTotals ConvertChosenLines(const QuoteConversion& c, int kind) {
         // What the stored line committed is what goes back, whatever the screen's quantity now.
         double committed = 0;
         if (core::FindRecord(core::PadRight(code, 9) + c.quoteNumber, kQprod) == 0) {
-            std::string stored = core::RecordBuffer;
+            const std::string before = core::RecordBuffer;
+            std::string stored = before;
             if (records::Qprod.get(stored, "LINEFLAG") != "X")
                 committed = core::ParseInt(records::Qprod.get(stored, "QTY"));
             records::Qprod.set(stored, "LINEFLAG", "X");
             core::RecordBuffer = stored;
             core::WriteRecord(kQprod, table::d4recNoLow(Slot(kQprod)));
+            c.markedLines.emplace_back(before, stored);
         }
         const std::string record = " " + c.invoiceNumber + core::PadRight(code, 9) + Mid(line, 44, 6) +
                                    core::FormatMoney(core::FieldVal8(line, 51), 8);
@@ -154,6 +157,7 @@ std::string ConversionCreditQuestion(bool whole) {
     double balance = 0;
     for (int position : records::kCustomerBucketPositions)
         balance += core::FieldVal10(customer, position);
+    if (const DocumentScreen* editor = DocumentScreenOf(1)) core::GstFree = editor->TaxCodeIndex();
     DocumentTotals();
     const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
     if (!whole && total <= 0.1) return "";
@@ -196,6 +200,10 @@ void ConvertQuote(QuoteConversion& c) {
     if (c.whole) {
         ConvertWholeLines(c, kind);
     } else {
+        // The GST of the chosen lines is at the quote's own tax code and date.
+        core::GstFree = core::ParseInt(records::Quote.get(quote, "TAXCODE"));
+        core::GstRate = 0;
+        core::GetGstRate(records::Quote.get(quote, "DATE"));
         const ChosenTotals t = ConvertChosenLines(c, kind);
         records::Invoice.set(c.header, "COSTTOTAL", core::FormatMoney(t.cost, 8));
         records::Invoice.set(c.header, "PRODTOTAL", core::FormatMoney(t.products, 8));

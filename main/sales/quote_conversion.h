@@ -4,6 +4,7 @@
 // the invoice with its lines, moves the converted quantities from the quote kind's commitment to
 // the unfinished-invoice counter and adds manufactured products to the current stock job.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sales {
@@ -24,6 +25,9 @@ struct QuoteConversion {
     std::string message;       // a refusal to show (the quote was converted meanwhile)
     std::string invoiceNumber; // the new unfinished invoice
     std::string header;        // its header as written
+    // Chosen lines: each stored quote line the conversion marked converted, as it was before and
+    // as written, so that the editor's image of the loaded quote follows this desk's own change.
+    std::vector<std::pair<std::string, std::string>> markedLines;
 };
 
 // The conversion, on the quote editor's table slots; takes and releases the update lock.

@@ -169,6 +169,8 @@ QuoteSave CheckQuoteSave(QuoteEntry& entry) {
 
     // Amounts that the header's money fields cannot hold are refused before anything is written.
     if (HasJob(entry)) TotalTaskFile();
+    // The quote's own tax code, not what a document handled earlier left.
+    core::GstFree = entry.taxCode;
     DocumentTotals();
     const auto& t = core::DocumentTotalArray;
     for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
@@ -266,6 +268,7 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
         }
     }
 
+    core::GstFree = entry.taxCode;
     DocumentTotals();
     const auto& t = core::DocumentTotalArray;
     const records::Layout& q = records::Quote;

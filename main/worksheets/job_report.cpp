@@ -78,6 +78,8 @@ Amounts AmountsOf(const std::string& job) {
     const double nett = ex - discount;
     // The stored GST is that of the undiscounted total; a taxable job's discount lowers it.
     if (discount != 0.0 && Field(job, "TAXCODE") == "0") {
+        // A taxable job: no GST-free document handled earlier in the run decides its rate.
+        core::GstFree = 0;
         core::GetGstRate(Field(job, "DATE"));
         gst = nett * core::GstRate;
     }

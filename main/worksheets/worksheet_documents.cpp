@@ -40,7 +40,7 @@ bool PrintWorksheetReport() {
         ui::MsgBox("Report Error!");
         return false;
     }
-    ui::ShowModal(core::PrintingForm());
+    core::ShowPrinting();
     return true;
 }
 

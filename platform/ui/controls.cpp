@@ -29,6 +29,19 @@
 namespace ui {
 namespace {
 
+// The control whose GotFocus handlers run for a focus that a mouse press gave.
+const Control*& FocusedByMouse() {
+    static const Control* control = nullptr;
+    return control;
+}
+
+// The control whose GotFocus selected its whole text while a mouse press gave it the focus: that
+// press then leaves the selection alone instead of putting the caret where it landed.
+const Control*& KeepsSelectionOnPress() {
+    static const Control* control = nullptr;
+    return control;
+}
+
 int ToPixels(int twips) { return twips / kTwipsPerPixel; }
 int ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
@@ -105,6 +118,8 @@ Control::Control(Form& form, QWidget* widget, int index, std::shared_ptr<Events>
 }
 
 Control::~Control() {
+    for (const Control** marked : {&FocusedByMouse(), &KeepsSelectionOnPress()})
+        if (*marked == this) *marked = nullptr;
     if (form_) form_->UnregisterControl(this);
     if (widget_) {
         widget_->removeEventFilter(this);
@@ -124,10 +139,18 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     if (!form_) return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == widget_) form_->ControlFocusIn(this, static_cast<QFocusEvent*>(event)->reason());
+        if (watched == widget_) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            FocusedByMouse() = reason == Qt::MouseFocusReason ? this : nullptr;
+            form_->ControlFocusIn(this, reason);
+            FocusedByMouse() = nullptr;
+        }
         break;
     case QEvent::FocusOut:
-        if (watched == widget_) form_->ControlFocusOut(this, static_cast<QFocusEvent*>(event)->reason());
+        if (watched == widget_) {
+            if (KeepsSelectionOnPress() == this) KeepsSelectionOnPress() = nullptr;
+            form_->ControlFocusOut(this, static_cast<QFocusEvent*>(event)->reason());
+        }
         break;
     case QEvent::KeyPress:
         // Only the widget the key was aimed at dispatches it; its parents see it again when it
@@ -162,6 +185,12 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
             if (m->modifiers() & Qt::AltModifier) shift |= vbAltMask;
             QPoint pos = m->position().toPoint();
             events_->MouseDown(index_, button, shift, ToTwips(pos.x()), ToTwips(pos.y()));
+        }
+        // Only the press that gave the focus keeps the selection; any later one is a click of its own.
+        if (watched == widget_ && KeepsSelectionOnPress() != nullptr) {
+            const bool giving = KeepsSelectionOnPress() == this;
+            KeepsSelectionOnPress() = nullptr;
+            if (giving && m->button() == Qt::LeftButton) return true;
         }
         break;
     }
@@ -321,6 +350,7 @@ int TextBox::SelLength() const {
 void TextBox::SelectAll() {
     SetSelStart(0);
     SetSelLength(static_cast<int>(Text().size()));
+    if (FocusedByMouse() == this) KeepsSelectionOnPress() = this;
 }
 
 void TextBox::SetSelLength(int length) {

@@ -1,5 +1,7 @@
 #include "main/jobs/Task.h"
 
+#include <QTest>
+
 #include "main/jobs/AddFreeText.h"
 #include "records/config1.h"
 #include "task_screen_fixture.h"
@@ -142,6 +144,26 @@ TEST_F(TaskTest, ElementWithoutColumnsPassesTheFocusOn) {
     ui.Pick(f.List1, 20);
     ui.Click(f.Command2(0));
     EXPECT_EQ(CurrentElement, 21) << "none after the last";
+}
+
+TEST_F(TaskTest, ACodeBoxLeftEmptyStaysEmptyAndAClickIntoItSelectsItsCode) {
+    MakeTaskFile();
+    UiDriver ui;
+    Task f;
+    ui.Open(f);
+    for (ui::TextBox* box : {&f.Text1(0), &f.Text2(1)}) {
+        ui.Focus(*box);
+        ui.Focus(f.Text1(2));
+        EXPECT_EQ(box->Text(), "") << "no padding left to type past";
+    }
+    ui.Type(f.Text2(1), "art");
+    ui.Focus(f.Text2(2));
+    ASSERT_EQ(f.Text2(1).Text(), "ART      ");
+    // The click that enters the box leaves its whole code selected: typing replaces it.
+    QTest::mouseClick(f.Text2(1).widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    ASSERT_TRUE(f.Text2(1).HasFocus());
+    ui.TypeKeys("mld");
+    EXPECT_EQ(core::UpperCase(core::TrimRight(f.Text2(1).Text())), "MLD");
 }
 
 TEST_F(TaskTest, LeavingNumberColumnsCleansThem) {

@@ -148,15 +148,7 @@ class InvoiceFolderTest : public SalesTest {
     }
     // The live records of a table.
     std::vector<std::string> LiveRecords(const records::Layout& layout) {
-        table::Code4* cb = table::code4initVB();
-        table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
-        std::vector<std::string> rows;
-        for (long n = 1; d && n <= table::d4recCount(d); ++n) {
-            table::d4go(d, n);
-            if (table::d4recordLow(d)[0] != '*') rows.push_back(table::d4recordLow(d));
-        }
-        table::code4initUndo(cb);
-        return rows;
+        return testing_support::LiveRecords(folder.prefix(), layout);
     }
 
     // The six ledger accounts an invoice posts to, and their June 2024 cells as stored.
