@@ -1,5 +1,9 @@
-// Runs every test binary headless: Qt's offscreen platform unless the caller chose another.
+// Runs every test binary headless: Qt's offscreen platform unless the caller chose another, with
+// one screen of 1280 x 800, the smallest desktop the screens are made for.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -18,7 +22,21 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv) {
     g_previous = qInstallMessageHandler(QuietHandler);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (QString::fromLocal8Bit(std::getenv("QT_QPA_PLATFORM")) == QStringLiteral("offscreen")) {
+        // One file a process: test binaries run in parallel.
+        const QString config =
+            QDir::temp().filePath(QStringLiteral("corva-test-screen-%1.json").arg(QCoreApplication::applicationPid()));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 800,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            const QByteArray platform = "offscreen:configfile=" + config.toLocal8Bit();
+            setenv("QT_QPA_PLATFORM", platform.constData(), 1);
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    QFile::remove(QDir::temp().filePath(QStringLiteral("corva-test-screen-%1.json").arg(QCoreApplication::applicationPid())));
     return RUN_ALL_TESTS();
 }

@@ -2,21 +2,57 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "app.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "entry_boxes.h"
 #include "text_codec.h"
 #include "vb.h"
 
 namespace ui {
 namespace {
 
+// Room a window's frame takes around its client area on a desktop.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
+
+QRect AvailableArea(const QWidget& form) {
+    const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+// The client size the form asks for: what it was given, or what its layout needs.
+QSize WantedSize(const QWidget& form) {
+    QSize size = form.testAttribute(Qt::WA_Resized) || !form.layout() ? form.size() : form.sizeHint();
+    return size.expandedTo(form.minimumSizeHint()).expandedTo(form.minimumSize());
+}
+
+bool Fits(const QSize& size, const QRect& area) {
+    return size.width() + kFrameWidth <= area.width() && size.height() + kFrameHeight <= area.height();
+}
+
 } // namespace
+
+bool IsEntryBox(const QWidget* w) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) return !memo->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
+    return false;
+}
 
 int KeyCodeOf(const QKeyEvent& e) {
     const int k = e.key();
@@ -101,9 +137,88 @@ void Form::Load() {
     loading_ = false;
 }
 
+namespace {
+
+bool Scrolled(const Form& form) {
+    return form.findChild<QScrollArea*>(QStringLiteral("FormScrollArea"), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// Moves the form's controls into a scroll area that fits the screen.
+void FitToScreen(Form& form) {
+    if (Scrolled(form)) return;
+    const QSize wanted = WantedSize(form);
+    const bool wasVisible = form.isVisible();
+    // Moving the controls would make their tab order the order they were moved in.
+    std::vector<QPointer<QWidget>> tabOrder;
+    for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) tabOrder.emplace_back(w);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("FormContent"));
+    content->setAutoFillBackground(false);
+    // The form's layout moves with the widgets it holds; controls placed by position keep theirs.
+    if (QLayout* own = form.layout()) content->setLayout(own);
+    else content->setMinimumSize(wanted);
+    const QObjectList kids = form.children();
+    for (QObject* child : kids) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow()) continue;
+        const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        const QPoint at = w->pos();
+        w->setParent(content);
+        w->move(at);
+        if (!hidden) w->show();
+    }
+    auto* scroll = new QScrollArea(&form);
+    scroll->setObjectName(QStringLiteral("FormScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(&form);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    QWidget* previous = nullptr;
+    for (const QPointer<QWidget>& w : tabOrder) {
+        if (!w || !content->isAncestorOf(w)) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // A box that takes the focus is scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, content](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
+    const QRect area = AvailableArea(form);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    const QSize size(std::min(wanted.width() + bar, area.width() - kFrameWidth),
+                     std::min(wanted.height() + bar, area.height() - kFrameHeight));
+    form.setMinimumSize(0, 0);
+    form.resize(size);
+    if (wasVisible) form.move(area.topLeft());
+}
+
+// Before a form first appears: the first entry box in tab order takes the focus, unless the form
+// put it in another box itself, and a form too large for the screen moves into a scroll area.
+void PrepareToShow(Form& form) {
+    QPointer<QWidget> focus = form.focusWidget();
+    if (!Fits(WantedSize(form), AvailableArea(form))) FitToScreen(form);
+    if (focus && IsEntryBox(focus)) {
+        focus->setFocus(Qt::OtherFocusReason);
+    } else {
+        for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) {
+            if (IsEntryBox(w) && w->isEnabled() && w->isVisibleTo(&form) && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void Form::Show() {
     Load();
     if (!loaded_) return;
+    PrepareToShow(*this);
     show();
     raise();
     activateWindow();
@@ -259,12 +374,16 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    // A form that grew past the screen as it filled (a long address, say) scrolls from then on.
+    if (isVisible() && !Scrolled(*this) && !Fits(size(), AvailableArea(*this)))
+        QTimer::singleShot(0, this, [this] { FitToScreen(*this); });
     if (loaded_) Form_Resize();
 }
 
 void ShowModal(Form& form) {
     form.Load();
     if (!form.IsLoaded()) return;
+    PrepareToShow(form);
     // The form that was active becomes active again when this one ends.
     QPointer<Form> below = dynamic_cast<Form*>(QApplication::activeWindow());
     if (const auto& hook = CurrentDialogHooks().modal) {

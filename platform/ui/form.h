@@ -11,7 +11,10 @@
 // has the focus; a handler that sets the code to 0 swallows the key. Enter clicks the Default
 // button and Esc the Cancel button; Enter on a focused button clicks that button.
 // Focus: a control's LostFocus runs before the next control's GotFocus and before a clicked
-// button's Click; a LostFocus that moves the focus back cancels the click.
+// button's Click; a LostFocus that moves the focus back cancels the click. A form opens with the
+// focus on its first entry box in tab order, unless its Form_Load put it in another box.
+// Screen: a form larger than the screen's available area, when it opens or as it grows, shows its
+// controls in a scroll area (object name "FormScrollArea") that fits the screen.
 #include <QDialog>
 #include <cstdint>
 #include <string>
