@@ -25,9 +25,19 @@ PlaceholderScreen::PlaceholderScreen(std::string_view name) : ui::Form(name) {
     SetCaption(name);
     Label1.SetCaption(name);
     Label1.SetAlignment(2);
+    Command1.SetCaption("E&xit");
+    Command1.SetCancel(true);
+    Command1.On().Click = [this](int) { Unload(); };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1.widget());
+    layout->addWidget(Command1.widget(), 0, Qt::AlignHCenter);
     setMinimumSize(320, 160);
+}
+
+std::vector<std::string> RegisteredScreens() {
+    std::vector<std::string> names;
+    for (const auto& entry : Makers()) names.push_back(entry.first);
+    return names;
 }
 
 void RegisterScreen(std::string name, ScreenMaker make) {

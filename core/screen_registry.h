@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -22,11 +23,15 @@ template <class F> void RegisterScreen(std::string name) {
     RegisterScreen(std::move(name), [] { return std::make_unique<F>(); });
 }
 
-// The stand-in form of a screen not registered yet.
+// The names of the screens registered so far, in name order.
+std::vector<std::string> RegisteredScreens();
+
+// The stand-in form of a screen not registered yet: its name and a button (or Esc) to close it.
 class PlaceholderScreen : public ui::Form {
   public:
     explicit PlaceholderScreen(std::string_view name);
     ui::Label Label1{*this};
+    ui::CommandButton Command1{*this};
 };
 
 // For tests: OpenScreen calls `opener` instead of showing a form; an empty opener restores the
