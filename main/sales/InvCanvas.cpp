@@ -238,8 +238,9 @@ void InvCanvas::PrintInvTop(std::string_view record) {
             pen_.Print("DELIVERY INFORMATION");
             pen_.FontUnderline = false;
         }
-        if (AtPage(5600, y0 + tpl)) pen_.Print(RecordPart(delivery, 11, 55));
-        if (AtPage(5600, y0 + 2 * tpl)) pen_.Print(RecordPart(delivery, 66, 55));
+        const std::vector<std::string> lines = DeliveryLines(records::Invdeliv.get(delivery, "DESCRIPTN"));
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (AtPage(5600, y0 + tpl * static_cast<int>(i + 1))) pen_.Print(lines[i]);
     }
 
     // The column heads and their rule.

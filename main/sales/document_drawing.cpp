@@ -223,6 +223,31 @@ HeadingItem HeadingItemOf(int k, std::string_view record, const std::string& tit
     return item;
 }
 
+std::vector<std::string> DeliveryLines(std::string_view text) {
+    constexpr size_t kWidth = 55;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view rest = text.substr(start, end - start);
+        while (!rest.empty()) {
+            size_t cut = rest.size();
+            if (cut > kWidth) {
+                const size_t blank = rest.rfind(' ', kWidth);
+                cut = blank == std::string_view::npos || blank == 0 ? kWidth : blank;
+            }
+            const std::string line = core::TrimRight(std::string(rest.substr(0, cut)));
+            if (!line.empty()) lines.push_back(line);
+            rest = rest.substr(cut);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        }
+        start = end;
+        while (start < text.size() && (text[start] == '\r' || text[start] == '\n')) ++start;
+    }
+    return lines;
+}
+
 std::string SizeText(std::string_view value) {
     const std::string text = core::Trim(value);
     const size_t first = text.find('x');

@@ -76,6 +76,10 @@ HeadingItem HeadingItemOf(int k, std::string_view record, const std::string& tit
 // next "x". Empty when the value holds fewer than two.
 std::string SizeText(std::string_view value);
 
+// The delivery instruction as the documents show it: lines of at most 55 characters, broken at its
+// own line breaks and otherwise at the last blank that fits (a word longer than a line is cut).
+std::vector<std::string> DeliveryLines(std::string_view text);
+
 enum class DocumentLineKind { Product, Task, Service };
 
 // Walks the lines of the stored document `record` in printed order: its product lines (slot 5;

@@ -168,10 +168,11 @@ void PrintDelivery(print::Printer& printer, std::string_view record, const Docum
     printer.FontUnderline = true;
     printer.Print("DELIVERY INFORMATION");
     printer.FontUnderline = false;
-    At(printer, 6000, d + s.twipsPerLine);
-    printer.Print(RecordPart(text, 1, 55));
-    At(printer, 6000, d + 2.0 * s.twipsPerLine);
-    printer.Print(RecordPart(text, 56, 55));
+    const std::vector<std::string> lines = DeliveryLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        At(printer, 6000, d + static_cast<double>(i + 1) * s.twipsPerLine);
+        printer.Print(lines[i]);
+    }
 }
 
 void PrintColumnHeads(print::Printer& printer, const DocumentLayoutSettings& s) {
