@@ -116,6 +116,13 @@ std::string StockCustomer() {
 
 } // namespace
 
+void AddTaskToTotals(const std::string& task, std::array<double, 7>& totals) {
+    const int q = core::ParseInt(Mid(task, 57, 4));
+    totals[1] += q * core::FieldVal8(task, 62);
+    totals[2] += q * core::FieldVal8(task, 70);
+    totals[4] += q * core::FieldVal8(task, 78);
+}
+
 JobSaveResult SaveJob(const JobEntries& entries) {
     if (!core::UserMay(core::UserAction::Save)) return JobSaveResult::NotSaved;
     // A. Checks: the last failing one is shown.
@@ -154,10 +161,7 @@ JobSaveResult SaveJob(const JobEntries& entries) {
     JobTaskTotals = {};
     for (long k = 1; k <= n; ++k) {
         ReadTask(k);
-        const int q = core::ParseInt(Mid(TaskBuffer, 57, 4));
-        JobTaskTotals[1] += q * core::FieldVal8(TaskBuffer, 62);
-        JobTaskTotals[2] += q * core::FieldVal8(TaskBuffer, 70);
-        JobTaskTotals[4] += q * core::FieldVal8(TaskBuffer, 78);
+        AddTaskToTotals(TaskBuffer, JobTaskTotals);
         if (StockJobFlag == 1 && Blank(Mid(TaskBuffer, 12, 9))) {
             message = "StockJob: Task (" + std::to_string(k) + ") has NO Product Code!";
             break;

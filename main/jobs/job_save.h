@@ -7,6 +7,7 @@
 // Reads JobNumber (the job last loaded, "00000000" or empty when none), JobDate, PriceLevel and
 // the temp task file; the job screen's tables stand in slots 1 customer (CODE in tag slot 1,
 // SEARCHKEY in 21), 2 Product, 12 Job, 13 Task, 16 prodmore and 24 Invoice (INVNUM in tag slot 25).
+#include <array>
 #include <string>
 
 namespace jobs {
@@ -30,5 +31,9 @@ enum class JobSaveResult {
 };
 
 JobSaveResult SaveJob(const JobEntries& entries);
+
+// Adds a task record's cost, price ex GST and GST, each times its quantity, to totals (1), (2)
+// and (4), as the save totals a job's tasks into JobTaskTotals.
+void AddTaskToTotals(const std::string& task, std::array<double, 7>& totals);
 
 } // namespace jobs

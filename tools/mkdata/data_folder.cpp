@@ -38,8 +38,8 @@ std::string DefaultTaskElements() {
 // The fixed-record files start-up reads.
 std::vector<PlainFile> PlainFiles() {
     return {
-        // Business details and document layout: two empty 256-byte records.
-        {"config1.dat", records::BusinessDetails.blankRecord() + records::DocumentLayout.blankRecord()},
+        // Empty business details and a document layout that prints cleanly.
+        {"config1.dat", records::BusinessDetails.blankRecord() + DocumentLayoutRecord()},
         // One GST period: 10 % from 1 July 2000, without end.
         {"gst.dat", std::string("10  ") + "20000701" + std::string(8, ' ')},
         // Twenty document counters, none issued yet.

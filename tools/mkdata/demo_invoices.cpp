@@ -43,6 +43,8 @@ struct DemoInvoice {
     const char* job; // blank: none
     bool unfinished;
     std::vector<DemoLine> lines;
+    const char* delivery = ""; // the delivery instruction the editor offered from the customer's
+    const char* order = "";
 };
 
 // In the order they were saved: the counter draws 00010479 to 00010482 for them.
@@ -53,7 +55,8 @@ const std::vector<DemoInvoice>& Invoices() {
          {{"MLD-OAK20", "12", "7.50"}, {"MAT-WHT", "4", "14.00"}, {"GLS-2MM", "2", "18.70"}}},
         {"20261211", "000005", "Stock order", "", false,
          {{"MLD-OAK20", "6", "7.50"}, {"MAT-BLK", "3", "14.60"}, {"BCK-MDF3", "5", "5.40"}}},
-        {"20261214", "000001", "Framing job 5228", "00005228", false, {}},
+        {"20261214", "000001", "Framing job 5228", "00005228", false, {},
+         "Deliver to the rear loading dock in Wharf Lane.\r\nRing 03 9555 0100 on arrival.", "HS-2291"},
         // Still open: its moulding is counted on unfinished invoices, its job takes no stock yet.
         {"20261215", "000003", "Framing job 5229", "00005229", true, {{"MLD-OAK20", "12", "6.72"}}},
     };
@@ -100,6 +103,8 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     entry.number = "";
     entry.customerCode = d.customer;
     entry.reference = d.reference;
+    entry.deliveryInstruction = d.delivery;
+    entry.orderNumber = d.order;
     entry.deposit = core::FormatMoney(0, 8);
     entry.unfinished = d.unfinished;
     return {};

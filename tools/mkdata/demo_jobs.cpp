@@ -89,9 +89,9 @@ std::string TaskRecord(const DemoTask& t) {
     return r;
 }
 
+// Its totals are those of its tasks, stored when all demo rows are gathered.
 std::string JobRecord(const char* number, const char* type, const char* customer, const char* trade,
-                      const char* totalCost, const char* totalEx, const char* totalGst, const char* worksheet,
-                      const char* date) {
+                      const char* worksheet, const char* date) {
     std::string r = records::Job.blankRecord();
     records::Job.set(r, "JOBNUM", number);
     records::Job.set(r, "JOBTYPE", type);
@@ -100,9 +100,6 @@ std::string JobRecord(const char* number, const char* type, const char* customer
     records::Job.set(r, "DUEDATE", "20261218");
     records::Job.set(r, "CUSTCODE", customer);
     records::Job.set(r, "TRADE", trade);
-    records::Job.set(r, "TOTCOST", Right(totalCost, 8));
-    records::Job.set(r, "TOTEX", Right(totalEx, 8));
-    records::Job.set(r, "TOTGST", Right(totalGst, 8));
     records::Job.set(r, "WKSHTNUM", worksheet);
     return r;
 }
@@ -126,15 +123,20 @@ DemoData JobsDemoData() {
                            }});
 
     // Counter 2 of the demo number.dat has issued 5230 and counter 3 worksheet 1210. The demo
-    // invoices of 5228 and 5229 put their numbers on them when they are saved.
-    demo.tables.push_back(
-        {&records::Job,
-         {
-             JobRecord("00005228", "0", "000001", "1", "122.40", "306.00", "30.60", "00001210", "20261201"),
-             JobRecord("00005229", "0", "000003", "0", "68.00", "136.00", "13.60", "", "20261207"),
-             JobRecord("00005230", "1", "*STOCK", "0", "98.00", "196.00", "19.60", "", "20261208"),
-         }});
+    // invoices of 5228 and 5229 put their numbers on them when they are saved; 5225, made on
+    // worksheet 1209 and not invoiced yet, is the one "Available Jobs" offers on a new invoice.
+    demo.tables.push_back({&records::Job,
+                           {
+                               JobRecord("00005225", "0", "000001", "1", "00001209", "20261130"),
+                               JobRecord("00005228", "0", "000001", "1", "00001210", "20261201"),
+                               JobRecord("00005229", "0", "000003", "0", "", "20261207"),
+                               JobRecord("00005230", "1", "*STOCK", "0", "", "20261208"),
+                           }});
     const DemoTask tasks[] = {
+        {"00005225", "01", "Football jersey, shadow box", "", 1, '1', "46.80", "117.00", "11.70", 700, 800,
+         "MAT-BLK", "MLD-BLK35", "18.40", "GLS-2MM", "6.90", "   82x   92x   6", "H01"},
+        {"00005225", "02", "Team photo, oak frame", "", 2, '1', "16.20", "40.50", "4.05", 400, 300, "MAT-WHT",
+         "MLD-OAK20", "6.60", "GLS-2MM", "2.10", "   54x   44x   2", ""},
         {"00005228", "01", "Landscape photo, oak frame", "", 2, '1', "24.20", "60.50", "6.05", 600, 400,
          "MAT-WHT", "MLD-OAK20", "9.80", "GLS-2MM", "4.20", "   74x   54x   2", ""},
         {"00005228", "02", "Certificate, black frame", "", 5, '1', "14.80", "37.00", "3.70", 297, 210, "",
@@ -167,8 +169,9 @@ DemoData JobsDemoData() {
     demo.tables.push_back({&records::Product, {framed}});
 
     // An open quote of the quote job's customer names it: the invoice's job list leaves it out.
+    // Numbered below the quote demo's 2274 and the sales demo's 2275.
     demo.tables.push_back({&records::Quote,
-                           {DemoRecord(records::Quote, {{"INVNUM", "00002274"},
+                           {DemoRecord(records::Quote, {{"INVNUM", "00002273"},
                                                         {"CONVERTED", "0"},
                                                         {"UNFINISHED", "0"},
                                                         {"TRADE", "0"},

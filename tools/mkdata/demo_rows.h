@@ -35,6 +35,10 @@ inline std::string DemoRecord(const records::Layout& layout,
     return record;
 }
 
+// Record 2 of config1.dat in every new folder: a document layout whose printed invoices and quotes
+// keep heading, addressee, lines and totals apart.
+std::string DocumentLayoutRecord();
+
 // Every subsystem's demo rows and files.
 DemoData AllDemoData();
 

@@ -69,27 +69,32 @@ std::string BusinessDetails() {
     return record;
 }
 
-// The proposed positions, the business on the left of the heading and the document's own
-// details on the right.
-std::string DocumentLayout() {
+} // namespace
+
+// The document layout of a new folder: the business on the left of the heading and the document's
+// own details, its number first, on the right; the addressee and delivery block, the column heads,
+// the lines and the totals each in their own band below. Row 2 stays empty under the large
+// business name; row 7 on the right stays free for the consignment line, which prints one row
+// above the reference at the order number's column.
+std::string DocumentLayoutRecord() {
     std::string record = records::DocumentLayout.blankRecord();
     const std::vector<std::pair<const char*, const char*>> fields = {
         //                0 1 2 3 4 5 6 7 8 9 101112131415
-        {"HeadingShow", "1111110110111011"},
+        {"HeadingShow", "1111111111111111"},
         {"HeadingAlign", "2000000002222222"},
-        {"HeadingRow", " 1 1 2 3 4 5 0 6 7 2 3 4 5 0 6 7"},
+        {"HeadingRow", " 1 1 3 4 5 6 7 8 9 3 4 5 6 9 810"},
         {"TwipsPerLine", "225"},
-        {"InvoiceToY", "2000"},
-        {"HeadingOffset", "200"},
-        {"ProductLinesY", "200"},
+        {"HeadingOffset", "100"},
+        {"InvoiceToY", "2750"},
+        {"ProductLinesY", "4200"},
         {"ProductsPerPage", "20"},
         {"TotalsY", "10000"},
-        {"OverLimitPctSmall", "10"},
-        {"OverLimitPctLarge", "5"},
     };
     for (const auto& [field, value] : fields) records::DocumentLayout.set(record, field, value);
     return record;
 }
+
+namespace {
 
 std::string TypeList(const records::Layout& layout, const std::vector<const char*>& names) {
     std::string bytes;
@@ -105,7 +110,10 @@ std::string TypeList(const records::Layout& layout, const std::vector<const char
 
 DemoData SupervisorSetupDemoData() {
     DemoData demo;
-    demo.files.push_back({"config1.dat", BusinessDetails() + DocumentLayout()});
+    std::string layout = DocumentLayoutRecord();
+    records::DocumentLayout.set(layout, "OverLimitPctSmall", "10");
+    records::DocumentLayout.set(layout, "OverLimitPctLarge", "5");
+    demo.files.push_back({"config1.dat", BusinessDetails() + layout});
     demo.files.push_back({records::kFormulaFileName, FormulaFile()});
     demo.files.push_back({"ctype.dat", TypeList(records::CustomerType, {"Retail", "Trade", "Wholesale",
                                                                          "Gallery", "Corporate"})});

@@ -84,13 +84,17 @@ std::string Job(const char* number, const char* type, const char* customer, cons
 
 DemoData WorksheetDemoData() {
     DemoData demo;
-    auto group = [](const char* number, const char* name) {
+    // Tasks costed in these groups sell at the cost plus the group's trade or wholesale markup.
+    auto group = [](const char* number, const char* name, const char* tradeMarkup, const char* wholesaleMarkup) {
         std::string r = records::ProdGrp.blankRecord();
         records::ProdGrp.set(r, "GROUPNUM", Fixed(number, 4, true));
         records::ProdGrp.set(r, "DESCRIPTN", name);
+        records::ProdGrp.set(r, "TRMARKUP", tradeMarkup);
+        records::ProdGrp.set(r, "WSMARKUP", wholesaleMarkup);
         return r;
     };
-    demo.tables.push_back({&records::ProdGrp, {group("203", "Framed Art Prints"), group("204", "Framed Mirrors")}});
+    demo.tables.push_back({&records::ProdGrp,
+                           {group("203", "Framed Art Prints", "60", "150"), group("204", "Framed Mirrors", "50", "150")}});
 
     // Numbered below the jobs of the jobs demo, so that the job counter never issues them again.
     demo.tables.push_back({&records::Job,

@@ -29,6 +29,7 @@
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/supplier.h"
+#include "records/task.h"
 #include "records/town.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
@@ -207,7 +208,9 @@ std::vector<std::string> TableRecords(const std::string& prefix, const std::stri
     return rows;
 }
 
-TEST(DataFolderCreator, DemoTasksBelongToDemoJobsNumberedBeforeTheCounters) {
+// Every numbered document of the demo folder is its own and below its counter; every job keeps
+// the totals of its tasks, and one job waits on a worksheet to be invoiced.
+TEST(DataFolderCreator, DemoDocumentsAreUniqueBelowTheirCountersAndJobsKeepTheirTasksTotals) {
     testing_support::TempDataFolder dir;
     tools::DataFolderOptions options;
     options.folder = dir.path().string();
@@ -219,21 +222,54 @@ TEST(DataFolderCreator, DemoTasksBelongToDemoJobsNumberedBeforeTheCounters) {
         std::memcpy(&value, counters.data() + 4 * (n - 1), 4);
         return value;
     };
-    std::set<std::string> jobs;
-    for (const std::string& job : TableRecords(dir.prefix(), "Job")) {
-        jobs.insert(job.substr(1, 8));
-        EXPECT_LE(std::stol(job.substr(1, 8)), counter(2)) << job.substr(1, 8);
-        const std::string worksheet = job.substr(66, 8);
-        if (worksheet != std::string(8, ' ')) {
-            EXPECT_LE(std::stol(worksheet), counter(3));
+    const struct {
+        const char* table;
+        int counter;
+    } numbered[] = {{"Invoice", 1}, {"Quote", 8}, {"Job", 2}};
+    for (const auto& n : numbered) {
+        std::set<std::string> seen;
+        const auto rows = TableRecords(dir.prefix(), n.table);
+        EXPECT_FALSE(rows.empty()) << n.table;
+        for (const std::string& row : rows) {
+            const std::string number = row.substr(1, 8);
+            EXPECT_TRUE(seen.insert(number).second) << n.table << " " << number << " twice";
+            EXPECT_LE(std::stol(number), counter(n.counter)) << n.table << " " << number;
         }
     }
-    EXPECT_EQ(jobs.size(), 5u);
+
     const auto tasks = TableRecords(dir.prefix(), "Task");
-    EXPECT_EQ(tasks.size(), 9u);
+    std::set<std::string> jobs;
+    int readyToInvoice = 0;
+    for (const std::string& job : TableRecords(dir.prefix(), "Job")) {
+        const std::string number = records::Job.get(job, "JOBNUM");
+        jobs.insert(number);
+        const std::string worksheet = records::Job.get(job, "WKSHTNUM");
+        if (core::Trim(worksheet).empty()) continue;
+        EXPECT_LE(std::stol(worksheet), counter(3)) << number;
+        if (records::Job.get(job, "JOBTYPE") == "0" && core::Trim(records::Job.get(job, "INVOICENUM")).empty())
+            ++readyToInvoice;
+    }
+    EXPECT_GE(readyToInvoice, 1);
+    std::map<std::string, double> cost, ex, gst;
     for (const std::string& task : tasks) {
         EXPECT_EQ(task.size(), 500u);
-        EXPECT_EQ(jobs.count(task.substr(1, 8)), 1u) << task.substr(1, 10);
+        const std::string job = records::Task.get(task, "JOBNUM");
+        EXPECT_EQ(jobs.count(job), 1u) << task.substr(1, 10);
+        const int q = core::ParseInt(records::Task.get(task, "QTY"));
+        cost[job] += q * core::NumericValue(records::Task.get(task, "COSTEACH"));
+        ex[job] += q * core::NumericValue(records::Task.get(task, "PRICEEX"));
+        gst[job] += q * core::NumericValue(records::Task.get(task, "GSTEACH"));
+    }
+    for (const std::string& job : TableRecords(dir.prefix(), "Job")) {
+        const std::string number = records::Job.get(job, "JOBNUM");
+        EXPECT_EQ(records::Job.get(job, "TOTCOST"), core::FormatMoney(cost[number], 8)) << number;
+        EXPECT_EQ(records::Job.get(job, "TOTEX"), core::FormatMoney(ex[number], 8)) << number;
+        EXPECT_EQ(records::Job.get(job, "TOTGST"), core::FormatMoney(gst[number], 8)) << number;
+    }
+    // The costing of tasks in every demo group adds its markups.
+    for (const std::string& group : TableRecords(dir.prefix(), "ProdGrp")) {
+        EXPECT_GT(core::NumericValue(records::ProdGrp.get(group, "TRMARKUP")), 0) << group.substr(1, 4);
+        EXPECT_GT(core::NumericValue(records::ProdGrp.get(group, "WSMARKUP")), 0) << group.substr(1, 4);
     }
 }
 
