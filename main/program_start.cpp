@@ -98,6 +98,11 @@ void Main() {
         core::CloseFile(core::kUpdateLockFile);
     }
 
+    RegisterMainScreens();
+    RunMenus();
+}
+
+void RegisterMainScreens() {
     jobs::RegisterScreens();
     products::RegisterScreens();
     customers::RegisterScreens();
@@ -106,7 +111,6 @@ void Main() {
     purchasing::RegisterScreens();
     ledger::RegisterScreens();
     receivables::RegisterScreens();
-    RunMenus();
 }
 
 } // namespace main_program

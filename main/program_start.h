@@ -10,6 +10,9 @@ namespace main_program {
 // when the file is missing, 0 when nothing is due. A blank date is due.
 int MaintenanceDue(const std::string& today);
 
+// Registers the screens of every subsystem built, by the names the menus open them by.
+void RegisterMainScreens();
+
 // The whole run. The program ends inside it ("&Quit", a refused login, a data folder that cannot be
 // used); it returns only when a test has intercepted that end.
 void Main();

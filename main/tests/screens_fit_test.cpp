@@ -11,11 +11,7 @@
 #include <vector>
 
 #include "core/screen_registry.h"
-#include "main/customers/screens.h"
-#include "main/jobs/screens.h"
-#include "main/products/screens.h"
-#include "main/sales/screens.h"
-#include "main/worksheets/screens.h"
+#include "main/program_start.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/entry_boxes.h"
@@ -31,13 +27,7 @@ bool HasEntryBox(const ui::Form& form) {
     return false;
 }
 
-void RegisterMainScreens() {
-    jobs::RegisterScreens();
-    products::RegisterScreens();
-    customers::RegisterScreens();
-    worksheets::RegisterScreens();
-    sales::RegisterScreens();
-}
+using main_program::RegisterMainScreens;
 
 // A screen and the screen it is opened from, for those that only open over their caller's state
 // (the lines and totals of a document being edited, say); empty for the screens the menus open.
