@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    // Death tests' children read the same file while the tests run.
     QFile::remove(QDir::temp().filePath(QStringLiteral("corva-test-screen-%1.json").arg(QCoreApplication::applicationPid())));
-    return RUN_ALL_TESTS();
+    return result;
 }

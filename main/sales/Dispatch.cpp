@@ -91,6 +91,8 @@ void Dispatch::Form_Load() {
     Text1(0).SetText(core::Trim(date).empty() ? "" : core::DateToDisplay(date));
     Label1(5).SetCaption(records::Invoice.get(record, "CONPREFIX"));
     Text1(1).SetText(core::Trim(records::Invoice.get(record, "CONNOTE")));
+    // The tick first: leaving the date box dates it today, which only a dispatched invoice wants.
+    Check1.SetFocus();
 }
 
 void Dispatch::Text1_GotFocus(int Index) {

@@ -29,6 +29,12 @@ bool HasEntryBox(const ui::Form& form) {
 
 using main_program::RegisterMainScreens;
 
+// Screens that put the focus somewhere else themselves, and why.
+bool OpensElsewhere(const std::string& name) {
+    // On its "Dispatched" tick: leaving its date box would date an invoice not dispatched.
+    return name == "Dispatch";
+}
+
 // A screen and the screen it is opened from, for those that only open over their caller's state
 // (the lines and totals of a document being edited, say); empty for the screens the menus open.
 struct ScreenCase {
@@ -93,7 +99,7 @@ TEST_P(EachScreen, FitsTheScreenAndOpensInAnEntryBox) {
                             if (const auto* scroll = form.findChild<QScrollArea*>("FormScrollArea")) {
                                 EXPECT_TRUE(scroll->isVisible());
                             }
-                            if (HasEntryBox(form)) {
+                            if (HasEntryBox(form) && !OpensElsewhere(c.name)) {
                                 const QWidget* focus = QApplication::focusWidget();
                                 EXPECT_TRUE(focus && ui::IsEntryBox(focus))
                                     << "focus on " << (focus ? focus->metaObject()->className() : "nothing");

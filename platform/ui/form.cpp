@@ -197,11 +197,11 @@ void FitToScreen(Form& form) {
 }
 
 // Before a form first appears: the first entry box in tab order takes the focus, unless the form
-// put it in another box itself, and a form too large for the screen moves into a scroll area.
+// put it somewhere itself, and a form too large for the screen moves into a scroll area.
 void PrepareToShow(Form& form) {
     QPointer<QWidget> focus = form.focusWidget();
     if (!Fits(WantedSize(form), AvailableArea(form))) FitToScreen(form);
-    if (focus && IsEntryBox(focus)) {
+    if (focus) {
         focus->setFocus(Qt::OtherFocusReason);
     } else {
         for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) {

@@ -12,7 +12,7 @@
 // button and Esc the Cancel button; Enter on a focused button clicks that button.
 // Focus: a control's LostFocus runs before the next control's GotFocus and before a clicked
 // button's Click; a LostFocus that moves the focus back cancels the click. A form opens with the
-// focus on its first entry box in tab order, unless its Form_Load put it in another box.
+// focus on its first entry box in tab order, unless its Form_Load put the focus somewhere.
 // Screen: a form larger than the screen's available area, when it opens or as it grows, shows its
 // controls in a scroll area (object name "FormScrollArea") that fits the screen.
 #include <QDialog>

@@ -231,6 +231,8 @@ TEST_F(QuoteFTest, ExitAsksOnlyWhileAListHoldsALine) {
     {
         sales::QuoteF form;
         Open(form);
+        // Lines come after the quote number box was left for a new quote.
+        ui.Focus(form.List1(0));
         form.List1(1).AddItem("A service");
         ui.ExpectMsgBox("Exit Quote screen?  Are you sure?", ui::vbNo);
         ui.Click(form.Command5);

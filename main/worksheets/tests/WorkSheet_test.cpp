@@ -152,6 +152,8 @@ TEST_F(WorkSheetScreenTest, QueryWithoutADateAsksForOne) {
     WorkSheet f;
     ui.Open(f);
     ui.Type(f.Text1(1), "31-12-2026");
+    // Leaving the date box the screen opened in dated it today; the user empties it again.
+    f.Text1(0).SetText("");
     ui.ExpectMsgBox("You must specify a Valid Date!");
     ui.Click(f.Command3);
     EXPECT_EQ(f.List3(0).ListCount(), 0);

@@ -44,7 +44,8 @@ TEST(Forms, FocusEventsComeInAUsersOrder) {
     ui.Focus(f.Text1(1));
     ui.Focus(f.Text1(2));
     auto log = Without(f.log, "KeyDown");
-    std::vector<std::string> expected = {"GotFocus 1", "LostFocus 1", "GotFocus 2"};
+    // The form opens with the focus in its first box.
+    std::vector<std::string> expected = {"GotFocus 0", "LostFocus 0", "GotFocus 1", "LostFocus 1", "GotFocus 2"};
     EXPECT_EQ(log, expected);
 }
 
@@ -151,7 +152,7 @@ TEST(Forms, UserClicksOnListsAndCheckBoxes) {
     ui.Click(f.Option1(0));
     ui.Pick(f.Combo1, 2);
     auto log = Without(f.log, "KeyDown");
-    std::vector<std::string> expected = {"List 1", "Check 0", "Option 0", "Combo Card"};
+    std::vector<std::string> expected = {"GotFocus 0", "LostFocus 0", "List 1", "Check 0", "Option 0", "Combo Card"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked);
     EXPECT_EQ(f.List1.Text(), "Glass");
