@@ -20,17 +20,6 @@
 namespace sales {
 namespace {
 
-constexpr const char* kDefaultFont = "Arial";
-
-std::string Setting(std::string_view field) {
-    return records::DocumentLayout.get(core::ConfigRecord2, field);
-}
-
-// A position setting read as a whole number of twips.
-long WholeNumber(std::string_view text) {
-    return std::lround(core::NumericValue(text));
-}
-
 // The record of `slot` positioned on by a seek of `key`, or nothing.
 bool SeekRecord(int slot, std::string_view key, std::string& record) {
     table::Data4* d = core::DataHandles[static_cast<size_t>(slot)];
@@ -102,10 +91,6 @@ std::string TrimLeft(std::string_view text) {
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-std::string BusinessField(std::string_view field) {
-    return records::BusinessDetails.get(core::ConfigRecord1, field);
-}
-
 const std::string& FindAddressedCustomer(std::string_view record) {
     const int column = core::CustomerCodeColumn == 0 ? 24 : core::CustomerCodeColumn;
     const std::string code =
@@ -115,88 +100,13 @@ const std::string& FindAddressedCustomer(std::string_view record) {
     return core::MasterRecord;
 }
 
-char DocumentLayoutSettings::Show(int k) const {
-    return k >= 1 && static_cast<size_t>(k) <= headingShow.size() ? headingShow[static_cast<size_t>(k - 1)]
-                                                                  : ' ';
-}
-
-int DocumentLayoutSettings::Align(int k) const {
-    return core::ParseInt(RecordPart(headingAlign, k, 1));
-}
-
-int DocumentLayoutSettings::Row(int k) const {
-    return core::ParseInt(RecordPart(headingRow, 2 * k - 1, 2));
-}
-
-int DocumentLayoutSettings::HeadingX(int k) const {
-    return 60 + 3600 * Align(k);
-}
-
-long DocumentLayoutSettings::HeadingY(int k) const {
-    return headingOffset + static_cast<long>(twipsPerLine) * Row(k);
-}
-
-std::string DocumentLayoutSettings::HeaderFont() const {
-    return invoiceFont.empty() ? kDefaultFont : invoiceFont;
-}
-
-std::string DocumentLayoutSettings::LineFont() const {
-    return productFont.empty() ? kDefaultFont : productFont;
-}
-
-std::string DocumentLayoutSettings::TotalsFont() const {
-    return invoiceFont.empty() || productFont.empty() ? kDefaultFont : invoiceFont;
-}
-
-DocumentLayoutSettings ReadDocumentLayout() {
-    DocumentLayoutSettings s;
-    s.headingShow = Setting("HeadingShow");
-    s.headingAlign = Setting("HeadingAlign");
-    s.headingRow = Setting("HeadingRow");
-    s.headingOffset = core::ParseInt(Setting("HeadingOffset"));
-    s.twipsPerLine = core::ParseInt(Setting("TwipsPerLine"));
-    s.invoiceToY = WholeNumber(Setting("InvoiceToY"));
-    s.productLinesY = WholeNumber(Setting("ProductLinesY"));
-    s.productsPerPage = std::max(1, static_cast<int>(core::ParseInt(Setting("ProductsPerPage"))));
-    s.totalsY = WholeNumber(Setting("TotalsY"));
-    s.invoiceFont = core::Trim(Setting("InvoiceFont"));
-    s.productFont = core::Trim(Setting("ProductFont"));
-    return s;
-}
-
 HeadingItem HeadingItemOf(int k, std::string_view record, const std::string& title, bool quote,
                           const std::string& typeText, int page) {
-    HeadingItem item;
-    item.size = k == 1 ? 12 : k == 2 ? 14 : k == 3 ? 8 : 10;
-    item.bold = k <= 2;
+    HeadingItem item = core::BusinessHeadingItem(k);
     const std::string job = RecordPart(record, 135, 8);
     switch (k) {
     case 1:
         item.text = title;
-        break;
-    case 2:
-        item.text = BusinessField("BusinessName");
-        break;
-    case 3:
-        item.text = "ABN: " + BusinessField("Abn");
-        break;
-    case 4:
-        item.text = BusinessField("Address1");
-        break;
-    case 5:
-        item.text = BusinessField("Address2");
-        break;
-    case 6:
-        item.text = "TELEPHONE: " + BusinessField("Telephone");
-        break;
-    case 7:
-        item.text = "MOBILE: " + BusinessField("Mobile");
-        break;
-    case 8:
-        item.text = "FACSIMILE: " + BusinessField("Fax");
-        break;
-    case 9:
-        item.text = "EMAIL: " + BusinessField("Email");
         break;
     case 10:
         item.text = (quote ? "Quote No.: " : "Invoice No.: ") + RecordPart(record, 2, 8);
@@ -216,8 +126,10 @@ HeadingItem HeadingItemOf(int k, std::string_view record, const std::string& tit
     case 15:
         item.text = "Ref.: " + RecordPart(record, 39, 30);
         break;
-    default:
+    case 16:
         item.text = "Page " + std::to_string(page) + "/" + std::to_string(core::PageCount);
+        break;
+    default:
         break;
     }
     return item;

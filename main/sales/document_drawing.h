@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/report/document_layout.h"
+
 namespace sales {
 
 inline constexpr int kPrintCustomerSlot = 1;
@@ -22,52 +24,20 @@ inline constexpr int kPrintProdmoreSlot = 16;
 std::string RecordPart(std::string_view text, int position, int length);
 bool IsBlank(std::string_view text);
 std::string TrimLeft(std::string_view text);
-// A field of the business details (ConfigRecord1).
-std::string BusinessField(std::string_view field);
 // The customer a stored document is addressed to: the code at CustomerCodeColumn (24 when 0), or
 // at 24 when position 30 is blank, found in kPrintCustomerSlot; MasterRecord holds it afterwards.
 const std::string& FindAddressedCustomer(std::string_view record);
 
-// ConfigRecord2's document layout, numbers read as the document printers read them.
-struct DocumentLayoutSettings {
-    std::string headingShow;  // 16 characters, one an item
-    std::string headingAlign; // 16 digits: 0 left, 1 centre, 2 right
-    std::string headingRow;   // 32: two digits an item
-    int headingOffset = 0;
-    int twipsPerLine = 0;
-    long invoiceToY = 0;
-    long productLinesY = 0;
-    int productsPerPage = 1; // at least 1
-    long totalsY = 0;
-    std::string invoiceFont; // trimmed; blank means "Arial"
-    std::string productFont;
-
-    // Character k (1..16) of the show and align settings; the row of item k.
-    char Show(int k) const;
-    int Align(int k) const;
-    int Row(int k) const;
-    // X of heading item k: 60, 3660 or 7260 by its column.
-    int HeadingX(int k) const;
-    // Y of heading item k.
-    long HeadingY(int k) const;
-    // The header's and the lines' font names ("Arial" for a blank setting).
-    std::string HeaderFont() const;
-    std::string LineFont() const;
-    // The totals block's font: the header's when both names are set, else "Arial".
-    std::string TotalsFont() const;
-};
-
-DocumentLayoutSettings ReadDocumentLayout();
+// The document layout and business details, shared with the other documents.
+using core::BusinessField;
+using core::DocumentLayoutSettings;
+using core::HeadingItem;
+using core::ReadDocumentLayout;
 
 // Heading item k (1..16) of a page of the document `record`: its text and its font (item 1 bold
 // 12 point, 2 bold 14, 3 regular 8, the others regular 10). Items 1, 12 and 16 are the caller's
 // `title`, "Type: " with `typeText`, and the page `page` of PageCount; `quote` gives item 10
 // the quote's words.
-struct HeadingItem {
-    std::string text;
-    double size = 10;
-    bool bold = false;
-};
 HeadingItem HeadingItemOf(int k, std::string_view record, const std::string& title, bool quote,
                           const std::string& typeText, int page);
 

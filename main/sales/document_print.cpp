@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/Printing.h"
+#include "core/report/document_copies.h"
 #include "core/report/document_pages.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
@@ -16,7 +17,6 @@
 #include "core/table_access.h"
 #include "document_drawing.h"
 #include "document_totals.h"
-#include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -396,41 +396,13 @@ void PrintDocTotals() {
 }
 
 bool PrintDocument(std::string_view record, int ask) {
-    print::Printer& printer = print::ThePrinter();
-    if (ask != 0) {
-        bool chosen = false;
-        try {
-            chosen = print::ShowPrintDialog(printer);
-        } catch (const print::PrinterError&) {
-            chosen = false;
-        }
-        if (!chosen) {
-            ui::MsgBox("Printer Problem");
-            return false;
-        }
-        core::Copies = printer.Copies;
-    }
     const std::string document(record);
-    core::PrintCancelled = 0;
-    core::Busy = 1;
-    bool printed = true;
-    try {
-        for (int copy = 1; copy <= core::Copies; ++copy) {
-            core::CurrentPage = 1;
-            PrintDocHeader(document);
-            PrintDocLines(document);
-            core::PickedText = document;
-            PrintDocTotals();
-            printer.EndDoc();
-        }
-    } catch (const print::PrinterError&) {
-        // The printer layer dropped the job; copies already ended stay printed.
-        printed = false;
-    }
-    core::Busy = 0;
-    core::PrintCancelled = 0;
-    if (!printed) ui::MsgBox("Printer Problem");
-    return printed;
+    return core::PrintDocumentCopies(ask, [&] {
+               PrintDocHeader(document);
+               PrintDocLines(document);
+               core::PickedText = document;
+               PrintDocTotals();
+           }) == core::CopiesOutcome::Printed;
 }
 
 void OpenDocumentPrintSet(bool quote) {

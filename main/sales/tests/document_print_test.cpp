@@ -485,21 +485,9 @@ TEST_F(DocumentPrint, TheDialogSetsTheCopies) {
     EXPECT_TRUE(device->calls().empty());
 }
 
-// A printer that fails at its 20th text.
-class FailingDevice : public print::RecordingDevice {
-  public:
-    void text(double x, double y, const print::FontSpec& font, std::string_view text) override {
-        if (++texts_ == 20) throw print::PrinterError("out of paper");
-        RecordingDevice::text(x, y, font, text);
-    }
-
-  private:
-    int texts_ = 0;
-};
-
 TEST_F(DocumentPrint, APrinterFailingInTheFirstCopyStopsTheRun) {
     MakeTables();
-    auto failing = std::make_shared<FailingDevice>();
+    auto failing = std::make_shared<testing_support::FailingDevice>();
     print::ThePrinter().SetDevice(failing);
     core::Copies = 2;
     ui.ExpectMsgBox("Printer Problem");

@@ -31,48 +31,17 @@
 #include "records/quote.h"
 #include "records/task.h"
 #include "sales_fixture.h"
+#include "testing/document_texts.h"
 #include "testing/fixture_tables.h"
 
 namespace sales_tests {
 
 using testing_support::Record;
 
-// One drawn text as the tests compare it.
-struct Text {
-    std::string text;
-    double x, y;
-    print::FontSpec font;
-    bool operator==(const Text&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Text& t) {
-    return out << '"' << t.text << "\" at " << t.x << "," << t.y << " " << t.font.name << " " << t.font.size
-               << (t.font.bold ? " bold" : "") << (t.font.underline ? " underlined" : "");
-}
-
-// The texts of the calls, one vector per page; a job's end closes its last page.
-inline std::vector<std::vector<Text>> Pages(const std::vector<print::DrawCall>& calls) {
-    std::vector<std::vector<Text>> pages(1);
-    for (const print::DrawCall& call : calls) {
-        if (call.kind == print::DrawCall::Kind::Text)
-            pages.back().push_back({call.text, call.x, call.y, call.font});
-        if (call.kind == print::DrawCall::Kind::PageBreak || call.kind == print::DrawCall::Kind::EndDoc)
-            pages.emplace_back();
-    }
-    if (pages.back().empty()) pages.pop_back();
-    return pages;
-}
-
-// The first drawn text that begins with `start`.
-inline std::optional<Text> Find(const std::vector<Text>& texts, const std::string& start) {
-    for (const Text& t : texts)
-        if (t.text.rfind(start, 0) == 0) return t;
-    return std::nullopt;
-}
-
-inline print::FontSpec Font(const std::string& name, double size, bool bold = false, bool underline = false) {
-    return print::FontSpec{name, size, bold, false, underline};
-}
+using testing_support::Find;
+using testing_support::Font;
+using testing_support::Pages;
+using testing_support::Text;
 
 inline constexpr double kTpl = 200;
 inline constexpr double kProductLinesY = 3400;
@@ -118,46 +87,8 @@ class PrintTest : public SalesTest {
         SalesTest::TearDown();
     }
 
-    static std::string BusinessDetails() {
-        std::string r = records::BusinessDetails.blankRecord();
-        const std::pair<const char*, const char*> fields[] = {
-            {"BusinessName", "Corva Test Framers"},
-            {"Abn", "12 345 678 901"},
-            {"Address1", "14 Kiln Street"},
-            {"Address2", "Brunswick VIC 3056"},
-            {"Telephone", "03 9555 0100"},
-            {"Mobile", "0400 111 222"},
-            {"Fax", "03 9555 0101"},
-            {"Email", "office@corva.test"},
-            {"ShowBankDetails", "1"},
-            {"Bsb", "063000"},
-            {"AccountNo", "1234 5678"},
-            {"ConNotePrefix", "RPF"},
-        };
-        for (const auto& [field, value] : fields)
-            records::BusinessDetails.set(r, field, value);
-        return r;
-    }
-    // Items 1-9 down the left from row 0, items 10-16 down the right from row 0.
-    static std::string Layout() {
-        std::string r = records::DocumentLayout.blankRecord();
-        const std::pair<const char*, const char*> fields[] = {
-            {"HeadingShow", "1111111111111111"},
-            {"HeadingAlign", "0000000002222222"},
-            {"HeadingRow", " 0 1 2 3 4 5 6 7 8 0 1 2 3 4 5 6"},
-            {"InvoiceToY", "2000"},
-            {"TwipsPerLine", "200"},
-            {"HeadingOffset", "100"},
-            {"ProductLinesY", "3400"},
-            {"ProductsPerPage", "12"},
-            {"InvoiceFont", "Times New Roman"},
-            {"ProductFont", "Courier New"},
-            {"TotalsY", "9000"},
-        };
-        for (const auto& [field, value] : fields)
-            records::DocumentLayout.set(r, field, value);
-        return r;
-    }
+    static std::string BusinessDetails() { return testing_support::TestBusinessDetails(); }
+    static std::string Layout() { return testing_support::TestDocumentLayout(); }
     void SetLayout(const std::string& field, const std::string& value) {
         records::DocumentLayout.set(core::ConfigRecord2, field, value);
     }

@@ -1,0 +1,16 @@
+#pragma once
+// Printing a business document on the shared printer: the print dialog for the first document
+// of a run, then one print job per copy while Busy is set.
+#include <functional>
+
+namespace core {
+
+enum class CopiesOutcome { Printed, Cancelled, Failed };
+
+// With `ask` non-zero first shows the print dialog (its copies go into Copies); Cancel prints
+// nothing. Then, with PrintCancelled 0 and Busy 1, runs `drawCopy` Copies times (CurrentPage is
+// 1 before each), ending a print job after each; a printer failure drops the rest. Busy,
+// PrintCancelled and PrintRequested end at 0. A cancel or a failure has shown "Printer Problem".
+CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy);
+
+} // namespace core
