@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include "Adjust.h"
 #include "Receipts.h"
 #include "core/screen_registry.h"
 
@@ -7,6 +8,7 @@ namespace receivables {
 
 void RegisterScreens() {
     core::RegisterScreen<Receipts>("Receipts");
+    core::RegisterScreen<Adjust>("Adjust");
 }
 
 } // namespace receivables

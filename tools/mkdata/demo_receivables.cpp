@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "demo_run_state.h"
+#include "main/receivables/adjustment_save.h"
 #include "main/receivables/receipt_save.h"
 
 namespace tools {
@@ -23,9 +24,40 @@ bool SaveDemoReceivables(const std::string& prefix, std::string& error) {
     std::string shown;
     StartDemoSaves(prefix, shown);
     core::OpenTable("customer", 1, "CODE", 1);
+    core::OpenTable("Adjust", receivables::kAdjustSlot, "CODE", receivables::kAdjustSlot);
+    core::OpenTable("genled", receivables::kAdjustGenledSlot, "CODE", receivables::kAdjustGenledSlot);
+    if (!core::TakeTag(1, "SEARCHKEY", 21) ||
+        !core::TakeTag(receivables::kAdjustSlot, "NUMBER", receivables::kAdjustNumberTag)) {
+        error = "cannot open the tables of the demo adjustments";
+        return false;
+    }
+    // Old Mill Prints came over with a balance; Gallery One gets a credit for a damaged frame.
+    std::vector<receivables::AdjustmentEntry> adjustments(2);
+    adjustments[0].customerCode = "000004";
+    adjustments[0].date = "01-12-2026";
+    adjustments[0].amount = "240.00";
+    adjustments[0].gst = "0";
+    adjustments[0].details = "Opening Balance";
+    adjustments[0].type = 1;
+    adjustments[0].period = 1;
+    adjustments[1].customerCode = "000003";
+    adjustments[1].date = "11-12-2026";
+    adjustments[1].taxInvoice = "10481";
+    adjustments[1].amount = "-20.00";
+    adjustments[1].gst = "-2.00";
+    adjustments[1].details = "Credit for damaged frame";
+    adjustments[1].period = 3;
+    for (const receivables::AdjustmentEntry& a : adjustments) {
+        const receivables::AdjustmentSaveResult saved = receivables::SaveCustomerAdjustment(a);
+        if (!saved.saved) {
+            error = "cannot save the demo adjustment of " + a.date + ": " + saved.message;
+            return false;
+        }
+    }
+
     core::OpenTable("receipt", 3, "CODE", 3);
     core::OpenTable("genled", 15, "CODE", 15);
-    if (!core::TakeTag(1, "SEARCHKEY", 21) || !core::TakeTag(3, "RECEIPTNUM", 23)) {
+    if (!core::TakeTag(3, "RECEIPTNUM", 23)) {
         error = "cannot open the tables of the demo receipts";
         return false;
     }

@@ -71,7 +71,8 @@ class ReceivablesTest : public core_tests::DataFolderTest {
         core::FunctionCode = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
         core::DepositMode = core::PickListState = core::PickListOff = core::HotKeyCountdown = 0;
-        core::CustSrchCaller = 0;
+        core::CustSrchCaller = core::ProdSrchCaller = 0;
+        core::PriceLevel = 0;
         core::ConfigRecord1.clear();
         DataFolderTest::TearDown();
     }

@@ -15,6 +15,7 @@
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "platform/table/table.h"
+#include "records/adjust.h"
 #include "records/catalogue.h"
 #include "records/customer.h"
 #include "records/genled.h"
@@ -371,9 +372,24 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         received += paid;
     }
     EXPECT_NEAR(received, 105, 0.001);
+    // The demo adjustments: a normal one (total and GST) and an opening balance.
+    double adjusted = 0, adjustedNormal = 0, adjustedGst = 0;
+    for (const std::string& adjustment : TableRecords(dir.prefix(), "Adjust")) {
+        const double total = core::FieldVal10(adjustment, 24);
+        owed[records::Adjust.get(adjustment, "CUSTCODE")] += total;
+        adjusted += total;
+        if (records::Adjust.get(adjustment, "ADJTYPE") == "0") {
+            adjustedNormal += total;
+            adjustedGst += core::FieldVal10(adjustment, 34);
+        }
+    }
+    EXPECT_NEAR(adjusted, 218, 0.001);
     for (const std::string& customer : TableRecords(dir.prefix(), "customer")) {
         const std::string code = records::Customer.get(customer, "CODE");
-        EXPECT_NEAR(core::FieldVal10(customer, records::kCustomerBucketPositions[0]), owed[code], 0.001) << code;
+        double balance = 0;
+        for (int position : records::kCustomerBucketPositions)
+            balance += core::FieldVal10(customer, position);
+        EXPECT_NEAR(balance, owed[code], 0.001) << code;
     }
 
     std::map<std::string, double> december;
@@ -381,10 +397,10 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         december[records::Genled.get(account, "CODE")] =
             core::NumericValue(account.substr(records::GenledCellPosition(1, 12) - 1, records::kGenledCellWidth));
     EXPECT_GT(totals, 0);
-    EXPECT_NEAR(december["4010"], totals, 0.001);
-    EXPECT_NEAR(december["2140"], totals - received, 0.001);
+    EXPECT_NEAR(december["4010"], totals + adjustedNormal, 0.001);
+    EXPECT_NEAR(december["2140"], totals - received + adjusted, 0.001);
     for (const char* code : {"6510", "3120"})
-        EXPECT_NEAR(december[code], gst, 0.001) << code;
+        EXPECT_NEAR(december[code], gst + adjustedGst, 0.001) << code;
     // The demo manual postings stand in the posting table and in both accounts' cells.
     EXPECT_EQ(TableRecords(dir.prefix(), "posting").size(), 2u);
     EXPECT_NEAR(december["6120"], 12.50, 0.001);
