@@ -22,18 +22,17 @@ bool FitsAmount(double value) {
     return cents >= kLowestAmount && cents <= kHighestAmount;
 }
 
-// The three amounts of a line after its quantity.
-std::string Amounts(double q, double p, double g) {
+} // namespace
+
+std::string OrderAmounts(double q, double p, double g) {
     return core::FormatMoney(p, 9) + core::FormatMoney(q * p, 9) + core::FormatMoney(q * g + q * p, 9) +
            core::Format4Dec(g, 9);
 }
 
-} // namespace
-
 std::string BuildOrderProductLine(std::string_view code, std::string_view description, double q, double p,
                                   double g) {
     return core::PadRight(code, 9) + " " + core::PadRight(description, 32) + " " + core::FormatMoney(q, 8) +
-           Amounts(q, p, g);
+           OrderAmounts(q, p, g);
 }
 
 std::string OrderProductLine(std::string_view record, std::string_view description) {
@@ -52,14 +51,14 @@ std::string BuildOrderServiceLine(std::string_view description, std::string_view
                                   std::string_view account, double p, double g) {
     const int q = core::ParseInt(quantityEntry);
     return core::PadRight(description, 55) + " " + core::RightAlignNum(std::to_string(q), 4) + " " +
-           core::PadRight(account, 4) + Amounts(q, p, g);
+           core::PadRight(account, 4) + OrderAmounts(q, p, g);
 }
 
 std::string OrderServiceLine(std::string_view record) {
     const records::Layout& r = records::SordServ;
     const double q = core::NumericValue(r.get(record, "QTY"));
     return r.get(record, "DESCRIPTN") + " " + r.get(record, "QTY") + " " + r.get(record, "GLCODE") +
-           Amounts(q, core::NumericValue(r.get(record, "PRICE")), core::NumericValue(r.get(record, "GSTEACH"))) +
+           OrderAmounts(q, core::NumericValue(r.get(record, "PRICE")), core::NumericValue(r.get(record, "GSTEACH"))) +
            r.get(record, "ITEM");
 }
 

@@ -34,6 +34,10 @@ std::string OrderServiceLine(std::string_view record);
 // The open SordServ record of the service line at `index` of the list, for order `orderNumber`.
 std::string OrderServiceRecord(std::string_view line, std::string_view orderNumber, int index);
 
+// The unit price, total ex GST, total inc GST (FormatMoney 9 each) and GST per unit (Format4Dec 9)
+// of a line of quantity q, unit price p and GST per unit g.
+std::string OrderAmounts(double q, double p, double g);
+
 // A line's totals ex and inc GST.
 double ProductLineTotalEx(std::string_view line);
 double ProductLineTotalInc(std::string_view line);

@@ -154,7 +154,7 @@ TEST(DataFolderCreator, ProductTablesHaveTheirRecordWidths) {
     testing_support::TempDataFolder dir;
     ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
     for (auto [name, width] : {std::pair{"Product", 196}, {"prodmore", 256}, {"StockChg", 64}, {"ProdGrp", 64},
-                               {"Invprod", 32}, {"SinvProd", 42}, {"Sorder", 150}, {"SordProd", 60}, {"SordServ", 108},
+                               {"Invprod", 32}, {"SinvProd", 42}, {"Sorder", 150}, {"SordProd", 60}, {"SordServ", 108}, {"Sinvoice", 80}, {"SinvServ", 88},
                                {"Product3", 130}})
         EXPECT_EQ(TableShape(dir.prefix(), name), std::make_pair(width, 0L)) << name;
 }
