@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/line_editing.h"
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -104,7 +105,7 @@ void Genled::GLtype() {
 
 void Genled::GLcombo() {
     Combo1.Clear();
-    ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); });
+    core::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, kGenledSlot);
     if (Combo1.ListCount() > 0) Combo1.SetListIndex(0);
 }
 

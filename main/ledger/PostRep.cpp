@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/line_editing.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
@@ -98,7 +99,7 @@ PostRep::PostRep() : ui::Form("PostRep") {
 void PostRep::Form_Load() {
     OpenPostRepTables();
     Combo1.AddItem("     All Ledgers");
-    ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, postrep_slots::kGenled);
+    core::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, postrep_slots::kGenled);
     Combo1.SetListIndex(0);
     RestoreSettings();
 }

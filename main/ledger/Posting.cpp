@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/line_editing.h"
 #include "core/dates.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -135,7 +136,7 @@ void Posting::Form_KeyDown(int& KeyCode, int) {
 void Posting::GLcomboP(int which) {
     ui::ComboBox& combo = which == 1 ? Combo1 : Combo2;
     combo.Clear();
-    ForEachLedgerEntry([&combo](const std::string& entry) { combo.AddItem(entry); });
+    core::ForEachLedgerEntry([&combo](const std::string& entry) { combo.AddItem(entry); }, kGenledSlot);
     if (combo.ListCount() > 0) combo.SetListIndex(0);
 }
 

@@ -59,17 +59,6 @@ bool AccountInUse(const std::string& code) {
 
 } // namespace
 
-void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot) {
-    table::Data4* d = core::Slot(slot);
-    if (!d) return;
-    core::LastResult = static_cast<std::int16_t>(table::d4top(d));
-    while (core::LastResult != table::r4eof) {
-        const std::string& record = table::d4recordLow(d);
-        add(records::Mid(record, 2, 4) + " " + records::Mid(record, 6, 32));
-        core::LastResult = static_cast<std::int16_t>(table::d4skip(d, 1));
-    }
-}
-
 void LookAtCustomers() {
     const int caller = std::exchange(core::CustSrchCaller, 0);
     core::OpenScreen("CustSrch");

@@ -1,7 +1,6 @@
 #pragma once
-// The chart of accounts: the ledger list the ledger screens show, and the save and delete of an
-// account. The screens hold genled in table slot 7 with its CODE tag in tag slot 7.
-#include <functional>
+// The chart of accounts: the save and delete of an account. The screens hold genled in table
+// slot 7 with its CODE tag in tag slot 7.
 #include <string>
 #include <string_view>
 
@@ -9,10 +8,6 @@ namespace ledger {
 
 inline constexpr int kGenledSlot = 7;
 inline constexpr int kGenledCodeTagSlot = 7;
-
-// Every account of genled (slot 7, or the slot given, CODE order) as code, blank and name: the
-// ledger lists' entries.
-void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot = kGenledSlot);
 
 // The customer search as the ledger screens' look-up key opens it: its pick is not used, and it
 // opens and closes a customer table of its own.

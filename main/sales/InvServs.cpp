@@ -6,19 +6,15 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
+#include "core/line_editing.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
-#include "core/numbered_files.h"
-#include "core/update_lock.h"
-#include "core/user_rights.h"
 #include "document_lines.h"
 #include "line_editor_keys.h"
-#include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"
-#include "records/standard_texts.h"
 
 namespace sales {
 namespace {
@@ -121,18 +117,11 @@ void InvServs::Form_Load() {
 }
 
 void InvServs::FillDescriptions() {
-    List1(kDescriptions).Clear();
-    table::Data4* descriptions = core::DataHandles[kServDesSlot];
-    if (!descriptions) return;
-    for (int rc = table::d4top(descriptions); rc == table::r4success; rc = table::d4skip(descriptions, 1))
-        List1(kDescriptions).AddItem(records::ServDes.get(core::GetRecord(kServDesSlot), "DESCRIPTN"));
+    core::FillServiceDescriptions(List1(kDescriptions), kServDesSlot);
 }
 
 void InvServs::Form_Unload(int&) {
-    ServiceLines.assign(kServiceLinePlaces, std::string());
-    const int count = std::min(List1(kLines).ListCount(), kMostLines);
-    for (int i = 0; i < count; ++i)
-        ServiceLines[static_cast<size_t>(i)] = List1(kLines).List(i);
+    core::HandBackLines(List1(kLines), ServiceLines, kServiceLinePlaces);
     core::EditLineIndex = 0;
 }
 
@@ -168,21 +157,11 @@ void InvServs::AddServ() {
     if (core::Trim(Text1(kDescriptionBox).Text()).empty()) return;
     const std::string line =
         BuildServiceLine(Text1(kDescriptionBox).Text(), Text1(kQuantityBox).Text(), Text1(kPriceBox).Text());
-    const int count = List1(kLines).ListCount();
-    const bool replaces = core::EditLineIndex >= 0 && core::EditLineIndex < count;
     if (!ServiceLineFits(line)) {
         ui::MsgBox("Amount too large!");
         return;
     }
-    if (!replaces && count >= kMostLines) {
-        ui::MsgBox("Too many lines!");
-        return;
-    }
-    if (replaces)
-        List1(kLines).SetList(core::EditLineIndex, line);
-    else
-        List1(kLines).AddItem(line);
-    core::EditLineIndex = -1;
+    if (!core::PlaceEditedLine(List1(kLines), line, kMostLines)) return;
     Text1(kDescriptionBox).SetText("");
     Text1(kPriceBox).SetText("");
     Text1(kQuantityBox).SetText("1");
@@ -194,26 +173,11 @@ void InvServs::Command3_Click(int Index) {
         AddServ();
         return;
     }
-    const int selected = List1(kLines).ListIndex();
-    if (selected < 0) return;
-    List1(kLines).RemoveItem(selected);
-    // A pending edit ends, so the next add appends rather than replacing whatever moved up.
-    core::EditLineIndex = -1;
+    core::DeleteSelectedLine(List1(kLines));
 }
 
 void InvServs::Command1_Click() {
-    const std::string text = core::Trim(Text1(kDescriptionBox).Text());
-    if (text.empty()) {
-        ui::MsgBox("Nothing to Save!");
-        return;
-    }
-    if (!core::UserMay(core::UserAction::Save)) return;
-    core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return;
-    core::RecordBuffer = " " + core::PadRight(text, 55);
-    core::WriteRecord(kServDesSlot, 0);
-    core::CloseFile(core::kUpdateLockFile);
-    FillDescriptions();
+    if (core::SaveServiceDescription(Text1(kDescriptionBox).Text(), kServDesSlot)) FillDescriptions();
 }
 
 void InvServs::Form_KeyDown(int& KeyCode, int Shift) {

@@ -1,0 +1,83 @@
+#include "line_editing.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "formats.h"
+#include "numbered_files.h"
+#include "platform/table/table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "records/layout.h"
+#include "records/standard_texts.h"
+#include "run_state.h"
+#include "table_access.h"
+#include "update_lock.h"
+#include "user_rights.h"
+
+namespace core {
+
+void FillServiceDescriptions(ui::ListBox& list, int slot) {
+    list.Clear();
+    table::Data4* descriptions = Slot(slot);
+    if (!descriptions) return;
+    for (int rc = table::d4top(descriptions); rc == table::r4success; rc = table::d4skip(descriptions, 1))
+        list.AddItem(records::ServDes.get(GetRecord(slot), "DESCRIPTN"));
+}
+
+bool SaveServiceDescription(const std::string& typed, int slot) {
+    const std::string text = Trim(typed);
+    if (text.empty()) {
+        ui::MsgBox("Nothing to Save!");
+        return false;
+    }
+    if (!UserMay(UserAction::Save)) return false;
+    LockUpdates();
+    if (!IsFileOpen(kUpdateLockFile)) return false; // the program has ended
+    RecordBuffer = " " + PadRight(text, 55);
+    WriteRecord(slot, 0);
+    CloseFile(kUpdateLockFile);
+    return true;
+}
+
+bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines) {
+    const int count = lines.ListCount();
+    const bool replaces = EditLineIndex >= 0 && EditLineIndex < count;
+    if (!replaces && count >= mostLines) {
+        ui::MsgBox("Too many lines!");
+        return false;
+    }
+    if (replaces)
+        lines.SetList(EditLineIndex, line);
+    else
+        lines.AddItem(line);
+    EditLineIndex = -1;
+    return true;
+}
+
+void DeleteSelectedLine(ui::ListBox& lines) {
+    const int selected = lines.ListIndex();
+    if (selected < 0) return;
+    lines.RemoveItem(selected);
+    EditLineIndex = -1;
+}
+
+void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, size_t places) {
+    lines.assign(places, std::string());
+    const int count = std::min(list.ListCount(), static_cast<int>(places) - 1);
+    for (int i = 0; i < count; ++i)
+        lines[static_cast<size_t>(i)] = list.List(i);
+}
+
+void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot) {
+    table::Data4* d = Slot(slot);
+    if (!d) return;
+    LastResult = static_cast<std::int16_t>(table::d4top(d));
+    while (LastResult != table::r4eof) {
+        const std::string& record = table::d4recordLow(d);
+        add(records::Mid(record, 2, 4) + " " + records::Mid(record, 6, 32));
+        LastResult = static_cast<std::int16_t>(table::d4skip(d, 1));
+    }
+}
+
+} // namespace core

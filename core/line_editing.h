@@ -1,0 +1,39 @@
+#pragma once
+// What the service line editors of the documents share: the saved service descriptions (ServDes)
+// they offer and extend, the add-or-replace of the line being edited, the delete of the selected
+// line, the hand-back of the lines when the editor closes, and the ledger account lists.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+class ListBox;
+}
+
+namespace core {
+
+// Every ServDes description of `slot` (its selected tag's order) into `list`, emptied first.
+void FillServiceDescriptions(ui::ListBox& list, int slot);
+
+// "Sa&ve Service ": "Nothing to Save!" for a blank description; otherwise (when the user's level
+// allows a save) the trimmed description is appended to ServDes of `slot` under the update lock.
+// True when it was written, so the caller lists the descriptions again.
+bool SaveServiceDescription(const std::string& typed, int slot);
+
+// Puts `line` over the line EditLineIndex points at, or after the last one, where "Too many
+// lines!" refuses once the list holds `mostLines`. EditLineIndex is -1 afterwards. False when
+// refused.
+bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines);
+
+// "&Delete": removes the selected line (none selected: nothing); a pending edit ends, so the next
+// add appends rather than replacing whatever moved up.
+void DeleteSelectedLine(ui::ListBox& lines);
+
+// The list's lines into `lines`, made `places` empty elements first; the last element stays empty.
+void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, size_t places);
+
+// Every account of genled in `slot` (CODE order) as code, blank and name (32): the entries of the
+// ledger account lists.
+void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot);
+
+} // namespace core
