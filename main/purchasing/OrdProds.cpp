@@ -10,6 +10,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/line_editing.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -32,15 +33,21 @@ constexpr int kDescriptionLabel = 3;
 constexpr int kExGstLabel = 4;
 constexpr int kUnitLabel = 5;
 constexpr int kFirstCartonLabel = 27;
-constexpr int kPickListCaller = 5;
+constexpr int kOrderPickListCaller = 5;
 constexpr int kMostLines = static_cast<int>(core::kProductLinePlaces) - 1;
 
 using records::Mid;
 
 } // namespace
 
-OrdProds::OrdProds() : ui::Form("OrdProds") {
-    SetCaption("Order  Products   F3=Supplier   F4=Product");
+OrdProds::OrdProds()
+    : OrdProds("OrdProds", "Order  Products   F3=Supplier   F4=Product",
+               "Prod Code Description                          Qty  Unit Pr  Total ex Total inc", kOrderPickListCaller,
+               true) {}
+
+OrdProds::OrdProds(const char* name, const char* caption, const char* heading, int pickListCaller, bool orderLines)
+    : ui::Form(name), pickListCaller_(pickListCaller), orderLines_(orderLines) {
+    SetCaption(caption);
     KeyPreview = true;
     Text1.Add(kCodeBox).SetMaxLength(9);
     Text1.Add(kQuantityBox);
@@ -54,7 +61,7 @@ OrdProds::OrdProds() : ui::Form("OrdProds") {
     Label1(1).SetCaption("Quantity");
     Label1(2).SetCaption("Unit  Price ");
     Label1(6).SetCaption("GST per Unit");
-    Label1(7).SetCaption("Prod Code Description                          Qty  Unit Pr  Total ex Total inc");
+    Label1(7).SetCaption(heading);
     const char* cartonCaptions[] = {"Length (cm)", "Width (cm)", "Depth (cm)", "Volume (m3)", "Weight (kg)"};
     for (int k = 0; k < 5; ++k)
         Label1(8 + k).SetCaption(cartonCaptions[k]);
@@ -99,6 +106,13 @@ OrdProds::OrdProds() : ui::Form("OrdProds") {
     carton->addWidget(Command3.widget(), 1, 5);
     carton->addWidget(Command1.widget(), 1, 6);
     page->addLayout(carton);
+    if (!orderLines_) {
+        for (int k = 0; k < 5; ++k) {
+            Label1(8 + k).SetVisible(false);
+            Label1(kFirstCartonLabel + k).SetVisible(false);
+        }
+        Command3.SetVisible(false);
+    }
     core::PrepareTypeAheadList(List2);
 
     Command1.On().Click = [this](int) { Unload(); };
@@ -116,7 +130,7 @@ OrdProds::OrdProds() : ui::Form("OrdProds") {
     Text1.On().Change = [this](int Index) {
         if (Index != kCodeBox || core::PickListState == 3) return;
         core::PlaceTypeAheadList(List2, Text1(kCodeBox), *this);
-        core::ProductPickList(Text1(kCodeBox).Text(), List2, kPickListCaller, &Text1(kCodeBox));
+        core::ProductPickList(Text1(kCodeBox).Text(), List2, pickListCaller_, &Text1(kCodeBox));
         if (core::PickListState == 2) Text1(kQuantityBox).SetFocus();
     };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
@@ -135,10 +149,9 @@ void OrdProds::Form_Load() {
 }
 
 void OrdProds::Form_Unload(int&) {
-    const int count = List1.ListCount();
-    core::ProductLines.assign(static_cast<size_t>(count + 5), std::string());
-    for (int i = 0; i < count; ++i)
-        core::ProductLines[static_cast<size_t>(i)] = List1.List(i);
+    // An order's lines come back with four empty places behind them, an invoice's in all 501.
+    const size_t places = orderLines_ ? static_cast<size_t>(List1.ListCount() + 5) : core::kProductLinePlaces;
+    core::HandBackLines(List1, core::ProductLines, places);
 }
 
 void OrdProds::Form_KeyDown(int& KeyCode, int Shift) {
@@ -151,11 +164,11 @@ void OrdProds::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     case ui::vbKeyF3:
         KeyCode = 0;
-        LookUpSupplier();
+        F3Search();
         return;
     case ui::vbKeyF4: {
         KeyCode = 0;
-        const std::string picked = LookUpProduct();
+        const std::string picked = F4Search();
         if (picked.empty()) return;
         core::PickListState = 3;
         Text1(kCodeBox).SetText(picked);
@@ -170,6 +183,14 @@ void OrdProds::Form_KeyDown(int& KeyCode, int Shift) {
     }
     const int place = core::PickListHotKey(KeyCode, List2);
     if (place >= 0) TakePick(place);
+}
+
+void OrdProds::F3Search() {
+    LookUpSupplier();
+}
+
+std::string OrdProds::F4Search() {
+    return LookUpProduct();
 }
 
 void OrdProds::TakePick(int place) {
@@ -235,6 +256,7 @@ void OrdProds::ClearCarton() {
 }
 
 void OrdProds::GetProdStats2() {
+    if (!orderLines_) return;
     const std::string code = Mid(core::RecordBuffer, 6, 9);
     if (core::FindRecord(code, kProdmoreSlot) != 0) {
         ClearCarton();
@@ -262,8 +284,9 @@ void OrdProds::AddItem() {
     const std::string& product = core::RecordBuffer;
     const std::string line = BuildOrderProductLine(records::Product.get(product, "CODE"),
                                                    records::Product.get(product, "DESCRIPTIN"), q, p, g);
+    // An order holds one line per product; an invoice's lines are appended as they come.
     int place = -1;
-    for (int i = 0; i < List1.ListCount() && place < 0; ++i)
+    for (int i = 0; orderLines_ && i < List1.ListCount() && place < 0; ++i)
         if (List1.List(i).substr(0, 9) == line.substr(0, 9)) place = i;
     if (!OrderLineFits(q, p, g)) {
         ui::MsgBox("Amount too large!");

@@ -3,6 +3,8 @@
 // with each product's carton figures and the total carton volume and weight of the list. It works
 // on the order screen's Product (slot 2) and prodmore (slot 16) and hands the lines back in
 // ProductLines whenever it closes.
+#include <string>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -27,7 +29,17 @@ class OrdProds : public ui::Form {
     // The carton figures of the product in RecordBuffer.
     void GetProdStats2();
 
+  protected:
+    // The product line editor of a supplier invoice (`orderLines` false): no carton figures, and
+    // every add appends.
+    OrdProds(const char* name, const char* caption, const char* heading, int pickListCaller, bool orderLines);
+    // F3: the people look-up, nothing taken; F4: the product search, its pick or "".
+    virtual void F3Search();
+    virtual std::string F4Search();
+
   private:
+    int pickListCaller_;
+    bool orderLines_;
     void Command3_Click();
     void List1_Click();
     void Text1_KeyPress(int Index, int& KeyAscii);

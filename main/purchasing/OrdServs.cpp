@@ -8,16 +8,15 @@
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/line_editing.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "order_lines.h"
 #include "order_lookups.h"
-#include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
-#include "records/genled.h"
-#include "records/standard_texts.h"
+#include "records/layout.h"
 
 namespace purchasing {
 namespace {
@@ -40,8 +39,10 @@ bool OfferedAccount(const std::string& code) {
 
 } // namespace
 
-OrdServs::OrdServs() : ui::Form("OrdServs") {
-    SetCaption("Order Services");
+OrdServs::OrdServs() : OrdServs("OrdServs", "Order Services") {}
+
+OrdServs::OrdServs(const char* name, const char* caption) : ui::Form(name) {
+    SetCaption(caption);
     KeyPreview = true;
     Text1.Add(kServiceBox).SetMaxLength(55);
     Text1.Add(kQuantityBox).SetMaxLength(4);
@@ -106,10 +107,7 @@ OrdServs::OrdServs() : ui::Form("OrdServs") {
         else
             Text1(Index + 1).SetFocus();
     };
-    Text1.On().LostFocus = [this](int Index) {
-        if (Index == kPriceBox)
-            Text1(kGstBox).SetText(core::GeneralNumber(core::NumericValue(Text1(kPriceBox).Text()) * core::GstRate));
-    };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     List1.On().Click = [this](int Index) { List1_Click(Index); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Unload(); };
@@ -118,11 +116,7 @@ OrdServs::OrdServs() : ui::Form("OrdServs") {
             AddServ();
             return;
         }
-        const int selected = List1(kLines).ListIndex();
-        if (selected < 0) return;
-        List1(kLines).RemoveItem(selected);
-        // A pending edit ends, so the next add appends rather than replacing whatever moved up.
-        core::EditLineIndex = -1;
+        core::DeleteSelectedLine(List1(kLines));
     };
 }
 
@@ -138,33 +132,26 @@ void OrdServs::Form_Load() {
 }
 
 void OrdServs::FillSavedServices() {
-    List1(kSaved).Clear();
-    table::Data4* services = core::Slot(kServDesSlot);
-    if (!services) return;
-    for (int rc = table::d4top(services); rc == table::r4success; rc = table::d4skip(services, 1))
-        List1(kSaved).AddItem(records::ServDes.get(core::GetRecord(kServDesSlot), "DESCRIPTN"));
+    core::FillServiceDescriptions(List1(kSaved), kServDesSlot);
 }
 
 void OrdServs::FillAccounts() {
     Combo1.Clear();
-    table::Data4* ledger = core::Slot(kGenledSlot);
     int preferred = -1;
-    for (int rc = ledger ? table::d4top(ledger) : table::r4eof; rc == table::r4success;
-         rc = table::d4skip(ledger, 1)) {
-        const std::string account = core::GetRecord(kGenledSlot);
-        const std::string code = Mid(account, 2, 4);
-        if (!OfferedAccount(code)) continue;
-        if (code == kPreferredAccount) preferred = Combo1.ListCount();
-        Combo1.AddItem(code + " " + Mid(account, 6, 32));
-    }
+    core::ForEachLedgerEntry(
+        [&](const std::string& entry) {
+            const std::string code = entry.substr(0, 4);
+            if (!OfferedAccount(code)) return;
+            if (code == kPreferredAccount) preferred = Combo1.ListCount();
+            Combo1.AddItem(entry);
+        },
+        kGenledSlot);
     if (Combo1.ListCount() > 0) Combo1.SetListIndex(std::max(preferred, 0));
 }
 
 void OrdServs::Form_Unload(int&) {
-    core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
-    const int count = std::min(List1(kLines).ListCount(), kMostLines);
-    for (int i = 0; i < count; ++i)
-        core::ServiceLines[static_cast<size_t>(i)] = List1(kLines).List(i);
+    core::HandBackLines(List1(kLines), core::ServiceLines, core::kServiceLinePlaces);
+    AfterHandBack();
 }
 
 void OrdServs::Form_KeyDown(int& KeyCode, int Shift) {
@@ -176,11 +163,11 @@ void OrdServs::Form_KeyDown(int& KeyCode, int Shift) {
         break;
     case ui::vbKeyF3:
         KeyCode = 0;
-        LookUpSupplier();
+        F3Search();
         break;
     case ui::vbKeyF4:
         KeyCode = 0;
-        LookUpProduct();
+        F4Search();
         break;
     case ui::vbKeyEscape:
         KeyCode = 0;
@@ -189,6 +176,19 @@ void OrdServs::Form_KeyDown(int& KeyCode, int Shift) {
     default:
         break;
     }
+}
+
+void OrdServs::Text1_LostFocus(int Index) {
+    if (Index == kPriceBox)
+        Text1(kGstBox).SetText(core::GeneralNumber(core::NumericValue(Text1(kPriceBox).Text()) * core::GstRate));
+}
+
+void OrdServs::F3Search() {
+    LookUpSupplier();
+}
+
+void OrdServs::F4Search() {
+    LookUpProduct();
 }
 
 void OrdServs::List1_Click(int Index) {
@@ -223,23 +223,13 @@ void OrdServs::AddServ() {
     const int q = core::ParseInt(Text1(kQuantityBox).Text());
     const double p = core::NumericValue(Text1(kPriceBox).Text());
     const double g = core::NumericValue(Text1(kGstBox).Text());
-    const int count = List1(kLines).ListCount();
-    const bool replaces = core::EditLineIndex >= 0 && core::EditLineIndex < count;
     if (!OrderLineFits(q, p, g)) {
         ui::MsgBox("Amount too large!");
         return;
     }
-    if (!replaces && count >= kMostLines) {
-        ui::MsgBox("Too many lines!");
-        return;
-    }
     const std::string line = BuildOrderServiceLine(Text1(kServiceBox).Text(), Text1(kQuantityBox).Text(),
                                                    Combo1.List(Combo1.ListIndex()).substr(0, 4), p, g);
-    if (replaces)
-        List1(kLines).SetList(core::EditLineIndex, line);
-    else
-        List1(kLines).AddItem(line);
-    core::EditLineIndex = -1;
+    if (!core::PlaceEditedLine(List1(kLines), line, kMostLines)) return;
     for (int box : {kServiceBox, kQuantityBox, kPriceBox, kGstBox})
         Text1(box).SetText("");
     Text1(kQuantityBox).SetText("1");
@@ -247,14 +237,7 @@ void OrdServs::AddServ() {
 }
 
 void OrdServs::Command1_Click() {
-    const std::string description = core::Trim(Text1(kServiceBox).Text());
-    if (description.empty()) {
-        ui::MsgBox("Nothing to Save!");
-        return;
-    }
-    core::RecordBuffer = " " + core::PadRight(description, 55);
-    core::WriteRecord(kServDesSlot, 0);
-    FillSavedServices();
+    if (core::SaveServiceDescription(Text1(kServiceBox).Text(), kServDesSlot)) FillSavedServices();
 }
 
 } // namespace purchasing

@@ -25,6 +25,16 @@ class OrdServs : public ui::Form {
 
     void AddServ();
 
+  protected:
+    // A service line editor of another document, over the same tables.
+    OrdServs(const char* name, const char* caption);
+    // F3 and F4: the look-ups; nothing picked is taken.
+    virtual void F3Search();
+    virtual void F4Search();
+    // After the lines went back into ServiceLines on closing.
+    virtual void AfterHandBack() {}
+    virtual void Text1_LostFocus(int Index);
+
   private:
     void Command1_Click();
     void List1_Click(int Index);

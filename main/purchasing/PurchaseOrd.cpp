@@ -14,6 +14,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "document_screen.h"
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
@@ -44,23 +45,11 @@ constexpr int kCaptionBase = 100;
 // Labels: next number, supplier name, code, address, phones, balance, value on order, the two
 // line totals and the totals block.
 constexpr int kNextNumber = 3;
-constexpr int kName = 16;
-constexpr int kCode = 19;
-constexpr int kAddress = 21;
-constexpr int kPhones = 23;
-constexpr int kBalance = 24;
-constexpr int kOnOrder = 26;
-constexpr int kProductsTotal = 27;
-constexpr int kServicesTotal = 28;
-constexpr int kProductsEx = 13;
-constexpr int kProductsInc = 15;
-constexpr int kServicesEx = 22;
-constexpr int kServicesInc = 25;
-constexpr int kOrderEx = 29;
-constexpr int kOrderInc = 30;
-constexpr int kSupplierLabels[] = {kCode, kName, kAddress, kPhones, kBalance, kOnOrder};
-constexpr int kTotalLabels[] = {kProductsTotal, kServicesTotal, kProductsEx, kProductsInc,
-                                kServicesEx,    kServicesInc,   kOrderEx,    kOrderInc};
+constexpr int kName = kNameLabel;
+constexpr int kCode = kCodeLabel;
+constexpr int kProductsTotal = kProductsTotalLabel;
+constexpr int kServicesTotal = kServicesTotalLabel;
+constexpr int kOrderInc = kDocumentIncLabel;
 
 using records::Mid;
 
@@ -88,8 +77,11 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     Combo1.Add(kDeliveryCombo);
     for (int i : {kProductList, kServiceList, kOutstandingList})
         List1.Add(i);
-    for (int i : {1, kNextNumber, kName, kCode, kAddress, kPhones, kBalance, kOnOrder, kProductsTotal, kServicesTotal,
-                  kProductsEx, kProductsInc, kServicesEx, kServicesInc, kOrderEx, kOrderInc})
+    for (int i : {1, kNextNumber})
+        Label1.Add(i);
+    for (int i : kSupplierLabels)
+        Label1.Add(i);
+    for (int i : kTotalLabels)
         Label1.Add(i);
     Label1(1).SetCaption("Leave blank for new Order");
     int nextCaption = kCaptionBase;
@@ -127,14 +119,7 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     entry->addWidget(caption("Delivery Instructions"), 5, 0);
     entry->addWidget(Combo1(kDeliveryCombo).widget(), 5, 1, 1, 2);
     top->addLayout(entry, 3);
-    auto* details = new QGridLayout;
-    details->addWidget(caption("Supplier  Details"), 0, 0, 1, 2);
-    details->addWidget(caption("Code:"), 1, 0);
-    details->addWidget(Label1(kCode).widget(), 1, 1);
-    for (int i = 0; i < 4; ++i)
-        details->addWidget(Label1(kSupplierLabels[i + 2]).widget(), 2 + i, 0, 1, 2);
-    details->setRowStretch(6, 1);
-    top->addLayout(details, 2);
+    top->addLayout(SupplierDetailsGrid(Label1, nextCaption), 2);
     page->addLayout(top);
 
     auto* middle = new QHBoxLayout;
@@ -142,36 +127,12 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     outstanding->addWidget(caption("Outstanding  Orders "));
     outstanding->addWidget(List1(kOutstandingList).widget(), 1);
     middle->addLayout(outstanding, 2);
-    auto* totals = new QGridLayout;
-    totals->addWidget(caption("Total  Ex"), 0, 1);
-    totals->addWidget(caption("Total  Inc"), 0, 2);
-    const std::pair<const char*, std::pair<int, int>> rows[] = {
-        {"Products", {kProductsEx, kProductsInc}},
-        {"Services", {kServicesEx, kServicesInc}},
-        {"Order Total", {kOrderEx, kOrderInc}}};
-    int row = 1;
-    for (const auto& [name, labels] : rows) {
-        totals->addWidget(caption(name), row, 0);
-        Label1(labels.first).SetAlignment(1);
-        Label1(labels.second).SetAlignment(1);
-        totals->addWidget(Label1(labels.first).widget(), row, 1);
-        totals->addWidget(Label1(labels.second).widget(), row++, 2);
-    }
-    totals->setRowStretch(row, 1);
+    QGridLayout* totals = TotalsGrid(Label1, nextCaption, "Order Total");
+    totals->setRowStretch(4, 1);
     middle->addLayout(totals, 1);
     page->addLayout(middle, 1);
 
-    Command1.SetCaption("&Products");
-    Command2.SetCaption("&Services");
-    for (auto [button, total, list] : {std::tuple{&Command1, kProductsTotal, kProductList},
-                                       std::tuple{&Command2, kServicesTotal, kServiceList}}) {
-        auto* heading = new QHBoxLayout;
-        heading->addWidget(button->widget());
-        heading->addWidget(Label1(total).widget());
-        heading->addStretch(1);
-        page->addLayout(heading);
-        page->addWidget(List1(list).widget(), 1);
-    }
+    AddLineLists(page, Command1, Command2, Label1, List1(kProductList), List1(kServiceList));
     auto* buttons = new QHBoxLayout;
     Command4.SetCaption("Sa&ve");
     Command3.SetCaption("&Delete");
@@ -248,23 +209,7 @@ void PurchaseOrd::Form_Unload(int&) {
 }
 
 void PurchaseOrd::IncompleteOrd(const std::string& code) {
-    core::SelectTag(kSupplierSlot, kCodeTagSlot);
-    core::SelectTag(kSorderSlot, kSorderFinDateTagSlot);
-    ui::ListBox& list = List1(kOutstandingList);
-    list.Clear();
-    table::Data4* orders = core::Slot(kSorderSlot);
-    const records::Layout& o = records::Sorder;
-    for (int rc = table::d4seek(orders, std::string(8, ' ') + code); core::Positioned(rc);
-         rc = table::d4skip(orders, 1)) {
-        const std::string header = core::GetRecord(kSorderSlot);
-        if (!core::Trim(o.get(header, "FINDATE")).empty()) break;
-        if (!code.empty() && o.get(header, "SUPPCODE") != code) break;
-        core::FindRecord(o.get(header, "SUPPCODE"), kSupplierSlot);
-        const std::string& supplier = core::RecordBuffer;
-        list.AddItem(o.get(header, "ORDERNUM") + " " + records::Supplier.get(supplier, "SEARCHKEY") + " " +
-                     records::Supplier.get(supplier, "NAME").substr(0, 25) + " " + o.get(header, "DUEDATE"));
-    }
-    core::SelectTag(kSorderSlot, kSorderSlot);
+    ListOutstandingOrders(List1(kOutstandingList), code, kSorderSlot, kSorderFinDateTagSlot, kSorderSlot);
 }
 
 void PurchaseOrd::ClearInfo(int keep) {
@@ -356,64 +301,19 @@ bool PurchaseOrd::OrderThere() {
 }
 
 void PurchaseOrd::ShwCustPO() {
-    const std::string& s = core::RecordBuffer;
-    const records::Layout& l = records::Supplier;
-    Label1(kCode).SetCaption(l.get(s, "CODE"));
-    Label1(kName).SetCaption(l.get(s, "NAME"));
-    std::string address;
-    for (const char* field : {"ADDR1", "ADDR2", "ADDR3"}) {
-        const std::string part = core::Trim(l.get(s, field));
-        if (part.empty()) continue;
-        address += (address.empty() ? "" : " ") + part;
-    }
-    Label1(kAddress).SetCaption(address);
-    Label1(kPhones).SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
-    double balance = 0;
-    for (int position : records::kSupplierBucketPositions)
-        balance += core::FieldVal10(s, position);
-    Label1(kBalance).SetCaption("Balance $" + core::FormatMoney(balance, 10));
-    const std::string onOrder = l.get(s, "ONORDER");
-    Label1(kOnOrder).SetCaption("On Order " + onOrder.substr(std::min(onOrder.find_first_not_of(' '), onOrder.size())));
+    ShowSupplier(Label1, core::RecordBuffer);
 }
 
 void PurchaseOrd::ShwProdsPO() {
-    List1(kProductList).Clear();
-    double total = 0;
-    for (const std::string& line : LinesOf(core::ProductLines)) {
-        List1(kProductList).AddItem(line);
-        total += ProductLineTotalEx(line);
-    }
-    Label1(kProductsTotal).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " Ex");
-    GetOtotals();
+    ShowProductLines(List1(kProductList), Label1);
 }
 
 void PurchaseOrd::ShwServsPO() {
-    List1(kServiceList).Clear();
-    double total = 0;
-    for (const std::string& line : LinesOf(core::ServiceLines)) {
-        List1(kServiceList).AddItem(line);
-        total += ServiceLineTotalEx(line);
-    }
-    Label1(kServicesTotal).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " ex");
-    GetOtotals();
+    ShowServiceLines(List1(kServiceList), Label1);
 }
 
 void PurchaseOrd::GetOtotals() {
-    double productsEx = 0, productsInc = 0, servicesEx = 0, servicesInc = 0;
-    for (const std::string& line : LinesOf(core::ProductLines)) {
-        productsEx += ProductLineTotalEx(line);
-        productsInc += ProductLineTotalInc(line);
-    }
-    for (const std::string& line : LinesOf(core::ServiceLines)) {
-        servicesEx += ServiceLineTotalEx(line);
-        servicesInc += ServiceLineTotalInc(line);
-    }
-    Label1(kProductsEx).SetCaption(core::FormatMoney(productsEx, 8));
-    Label1(kProductsInc).SetCaption(core::FormatMoney(productsInc, 8));
-    Label1(kServicesEx).SetCaption(core::FormatMoney(servicesEx, 8));
-    Label1(kServicesInc).SetCaption(core::FormatMoney(servicesInc, 8));
-    Label1(kOrderEx).SetCaption(core::FormatMoney(productsEx + servicesEx, 8));
-    Label1(kOrderInc).SetCaption(core::FormatMoney(productsInc + servicesInc, 8));
+    ShowLineTotals(Label1);
 }
 
 void PurchaseOrd::SupplierLeft() {
@@ -425,7 +325,7 @@ void PurchaseOrd::SupplierLeft() {
     core::MasterRecord = core::RecordBuffer;
     core::SelectTag(kSupplierSlot, kCodeTagSlot);
     if (!found) {
-        for (int label : {kCode, kPhones, kBalance})
+        for (int label : {kCode, kPhonesLabel, kBalanceLabel})
             Label1(label).SetCaption("");
         Label1(kName).SetCaption("Not selected");
     } else {
@@ -476,13 +376,9 @@ void PurchaseOrd::Text1_LostFocus(int Index) {
         // A click on the type-ahead list takes the entry itself.
         if (!List2.HasFocus()) SupplierLeft();
         break;
-    case kDateBox: {
-        core::DocumentDate.clear();
-        const std::string date = core::ValidateDate(Text1(kDateBox).Text());
-        Text1(kDateBox).SetText(date);
-        if (!core::Trim(date).empty()) core::DocumentDate = core::DateToKey(date);
+    case kDateBox:
+        LeaveDocumentDate(Text1(kDateBox));
         break;
-    }
     case kDueBox:
         Text1(kDueBox).SetText(core::ValidateDate(Text1(kDueBox).Text()));
         core::ReportNumber = 0;
@@ -493,10 +389,7 @@ void PurchaseOrd::Text1_LostFocus(int Index) {
 }
 
 bool PurchaseOrd::LinesAllowed() {
-    if (!core::DocumentDate.empty() && core::NumericValue(Label1(kCode).Caption()) > 0) return true;
-    ui::MsgBox("Need Supplier/date first!");
-    Text1(kSupplierBox).SetFocus();
-    return false;
+    return purchasing::LinesAllowed(Label1, Text1(kSupplierBox));
 }
 
 void PurchaseOrd::Command1_Click() {
@@ -555,16 +448,10 @@ void PurchaseOrd::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     case ui::vbKeyF3:
         KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen("SuppSrch");
-        if (!core::NotesKey.empty()) {
+        if (SupplierFromSearch(Text1(kSupplierBox))) {
             List2.SetVisible(false);
-            if (core::FindRecord(core::NotesKey, kSupplierSlot) == 0) {
-                core::PickListState = 3;
-                Text1(kSupplierBox).SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
-                SupplierLeft();
-                Text1(kDateBox).SetFocus();
-            }
+            SupplierLeft();
+            Text1(kDateBox).SetFocus();
         }
         return;
     case ui::vbKeyF4:

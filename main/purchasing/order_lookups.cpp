@@ -1,9 +1,11 @@
 #include "order_lookups.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/run_state.h"
 #include "core/screen_registry.h"
+#include "core/slot_guard.h"
 #include "core/table_access.h"
 #include "purchasing_slots.h"
 
@@ -15,7 +17,20 @@ void LookUpSupplier() {
     core::NotesKey = key;
 }
 
-std::string LookUpProduct() {
+void LookUpCustomer() {
+    const std::string key = core::NotesKey;
+    const int caller = std::exchange(core::CustSrchCaller, 0);
+    core::OpenScreen("CustSrch");
+    core::CustSrchCaller = caller;
+    core::NotesKey = key;
+}
+
+std::string LookUpProduct(bool ordersInProdmoreSlot) {
+    std::optional<core::SlotGuard> orders;
+    if (ordersInProdmoreSlot) {
+        orders.emplace(std::initializer_list<int>{kProdmoreSlot}, std::initializer_list<int>{kProdmoreSlot});
+        core::OpenTable("prodmore", kProdmoreSlot, "CODE", kProdmoreSlot);
+    }
     core::SelectTag(kProductSlot, kProductGroupTagSlot);
     core::PickedText.clear();
     const int caller = std::exchange(core::ProdSrchCaller, 1);

@@ -30,4 +30,17 @@ inline constexpr int kDelivInsSlot = 9;
 inline constexpr int kGenledSlot = 15;
 inline constexpr int kProdmoreSlot = 16;
 
+// The supplier invoice screen: Sinvoice (SUPPCODE, INVNUM in tag slot 24), its SinvProd and
+// SinvServ lines (INVNUM), prodmore (CODE) for pending stock, Sorder (FINDATE, ORDERNUM in tag
+// slot 25) with its SordProd and SordServ lines (ORDNUM); each other tag in its table's slot.
+inline constexpr int kSinvoiceSlot = 4;
+inline constexpr int kSinvoiceNumberTagSlot = 24;
+inline constexpr int kSinvProdSlot = 6;
+inline constexpr int kSinvServSlot = 7;
+inline constexpr int kInvoiceProdmoreSlot = 10;
+inline constexpr int kInvoiceSorderSlot = 14;
+inline constexpr int kInvoiceOrderNumberTagSlot = 25;
+inline constexpr int kInvoiceSordProdSlot = 16;
+inline constexpr int kInvoiceSordServSlot = 17;
+
 } // namespace purchasing

@@ -3,6 +3,9 @@
 #include "OrdProds.h"
 #include "OrdServs.h"
 #include "PurchaseOrd.h"
+#include "SinvProd.h"
+#include "SinvServ.h"
+#include "Sinvoice.h"
 #include "SuppSrch.h"
 #include "Supplier.h"
 #include "core/screen_registry.h"
@@ -15,6 +18,9 @@ void RegisterScreens() {
     core::RegisterScreen<OrdProds>("OrdProds");
     core::RegisterScreen<OrdServs>("OrdServs");
     core::RegisterScreen<PurchaseOrd>("PurchaseOrd");
+    core::RegisterScreen<SinvProd>("SinvProd");
+    core::RegisterScreen<SinvServ>("SinvServ");
+    core::RegisterScreen<Sinvoice>("Sinvoice");
 }
 
 } // namespace purchasing

@@ -5,6 +5,8 @@
 #include "core/table_access.h"
 #include "main/purchasing/OrdProds.h"
 #include "main/purchasing/OrdServs.h"
+#include "main/purchasing/SinvProd.h"
+#include "main/purchasing/SinvServ.h"
 #include "main/purchasing/order_lines.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
@@ -216,6 +218,140 @@ TEST_F(OrderEditors, SaveServiceAppendsTheDescriptionToTheSavedServices) {
     EXPECT_EQ(stored[2], " " + core::PadRight("Afterhours delivery", 55));
     EXPECT_EQ(stored[3], stored[2]) << "a description saved twice is kept twice";
     ui.Click(f.Command2);
+}
+
+TEST_F(OrderEditors, InvoiceProductLinesAreAlwaysAppended) {
+    purchasing::SinvProd f;
+    ui.Open(f);
+    EXPECT_EQ(f.Caption(), "Supplier Invoice  Products   F3=Supplier   F4=Product");
+    EXPECT_EQ(f.Label1(7).Caption(),
+              "Prod Code  Description                               Qty  Unit Pr  Total ex Total inc");
+    EXPECT_FALSE(f.Command3.Visible()) << "no carton figures on an invoice";
+
+    ui.Type(f.Text1(0), "gls-uv");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Label1(3).Caption(), core::PadRight("UV glass 2mm", 32));
+    EXPECT_EQ(f.Text1(2).Text(), "   40.00");
+    EXPECT_EQ(f.Text1(3).Text(), "4");
+    ui.Type(f.Text1(1), "");
+    ui.Type(f.Text1(2), "12.50");
+    ui.Focus(f.Text1(3));
+    EXPECT_EQ(f.Text1(3).Text(), "1.25");
+    ui.PressKey(ui::vbKeyReturn);
+    ASSERT_EQ(f.List1.ListCount(), 1);
+    EXPECT_EQ(f.List1.List(0), purchasing::BuildOrderProductLine("GLS-UV", "UV glass 2mm", 1, 12.5, 1.25));
+    EXPECT_EQ(f.List1.List(0).substr(78), "   1.2500");
+
+    // 2 x 10.00 with GST 1 each; a negative quantity is taken as typed.
+    ui.Type(f.Text1(0), "MLD-BLK35");
+    ui.Type(f.Text1(1), "2");
+    ui.Type(f.Text1(2), "10");
+    ui.Type(f.Text1(3), "1");
+    ui.Click(f.Command2(0));
+    EXPECT_EQ(f.List1.List(1).substr(43), "    2.00    10.00    20.00    22.00   1.0000");
+    ui.Type(f.Text1(0), "MLD-BLK35");
+    ui.Type(f.Text1(1), "-1.5");
+    ui.Type(f.Text1(2), "10");
+    ui.Type(f.Text1(3), "1");
+    ui.Click(f.Command2(0));
+    EXPECT_EQ(f.List1.List(2).substr(43), "   -1.50    10.00   -15.00   -16.50   1.0000");
+
+    // A clicked line added again is a second equal line; an unknown code keeps the boxes' amounts.
+    ui.Pick(f.List1, 1);
+    ui.Click(f.Command2(0));
+    ASSERT_EQ(f.List1.ListCount(), 4);
+    EXPECT_EQ(f.List1.List(3), f.List1.List(1));
+    ui.Type(f.Text1(2), "7");
+    ui.Type(f.Text1(0), "nosuch");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Label1(3).Caption(), "Product Not Found/Selected");
+    EXPECT_EQ(f.Label1(5).Caption(), "");
+    EXPECT_EQ(f.Text1(2).Text(), "7");
+    ui.ExpectMsgBox("Amount too large!");
+    ui.Type(f.Text1(2), "100000");
+    ui.Click(f.Command2(0));
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.List1.ListCount(), 4);
+
+    // F4 with nothing picked leaves the boxes.
+    core::PickedText = "stale";
+    ui.ExpectModal("ProdSrch", [](ui::Form& search) { search.Unload(); });
+    ui.PressKey(ui::vbKeyF4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(0).Text(), "NOSUCH   ");
+    ui.PressKey(ui::vbKeyF2);
+    EXPECT_EQ(core::ProductLines.size(), core::kProductLinePlaces);
+    EXPECT_EQ(core::ProductLines[3].substr(0, 9), "MLD-BLK35");
+    EXPECT_EQ(core::ProductLines[4], "");
+}
+
+TEST_F(OrderEditors, AnInvoiceHoldsFiveHundredProductLines) {
+    const std::string line = purchasing::BuildOrderProductLine("GLS-UV", "UV glass 2mm", 1, 40, 4);
+    for (size_t i = 0; i < 499; ++i)
+        core::ProductLines[i] = line;
+    purchasing::SinvProd f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "GLS-UV");
+    ui.Focus(f.Text1(1));
+    ui.Click(f.Command2(0));
+    ASSERT_EQ(f.List1.ListCount(), 500);
+    ui.ExpectMsgBox("Too many lines!");
+    ui.Click(f.Command2(0));
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.List1.ListCount(), 500);
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_EQ(core::ProductLines[499], line);
+    EXPECT_EQ(core::ProductLines[500], "");
+}
+
+TEST_F(OrderEditors, InvoiceServiceLinesAreEditedInPlaceAndTheDescriptionsSaved) {
+    purchasing::SinvServ f;
+    ui.Open(f);
+    EXPECT_EQ(f.Caption(), "Supplier Invoice Services");
+    std::vector<std::string> accounts;
+    for (int i = 0; i < f.Combo1.ListCount(); ++i)
+        accounts.push_back(f.Combo1.List(i).substr(0, 4));
+    EXPECT_EQ(accounts, (std::vector<std::string>{"2001", "5010", "6160", "9999"}));
+    EXPECT_EQ(f.Combo1.Text(), "6160 " + core::PadRight("Freight inwards", 32));
+
+    ui.Type(f.Text1(0), "Freight");
+    ui.Type(f.Text1(1), "3");
+    ui.Type(f.Text1(2), "10");
+    ui.Type(f.Text1(3), "1");
+    ui.Focus(f.Text1(3));
+    ui.PressKey(ui::vbKeyReturn);
+    ASSERT_EQ(f.List1(1).ListCount(), 1);
+    EXPECT_EQ(f.List1(1).List(0), core::PadRight("Freight", 55) + "    3 6160    10.00    30.00    33.00   1.0000");
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    EXPECT_EQ(f.Text1(1).Text(), "1");
+
+    // Edited in place, then a second add appends; quantity 0 reads 1 when left.
+    ui.Pick(f.List1(1), 0);
+    EXPECT_EQ(core::EditLineIndex, 0);
+    ui.Pick(f.Combo1, 0);
+    ui.Type(f.Text1(1), "0");
+    ui.Focus(f.Text1(2));
+    EXPECT_EQ(f.Text1(1).Text(), "1");
+    ui.Click(f.Command3(0));
+    ASSERT_EQ(f.List1(1).ListCount(), 1);
+    EXPECT_EQ(f.List1(1).List(0).substr(56, 9), "   1 2001");
+    ui.Type(f.Text1(0), "Pallet");
+    ui.Click(f.Command3(0));
+    ASSERT_EQ(f.List1(1).ListCount(), 2);
+
+    // A saved description, with its leading blanks gone; an empty one is refused.
+    ui.Type(f.Text1(0), "   Afterhours delivery");
+    ui.Click(f.Command1);
+    EXPECT_EQ(Stored(records::ServDes).back(), " " + core::PadRight("Afterhours delivery", 55));
+    EXPECT_EQ(f.List1(0).List(0), core::PadRight("Afterhours delivery", 55));
+    ui.Type(f.Text1(0), "  ");
+    ui.ExpectMsgBox("Nothing to Save!");
+    ui.PressKey(ui::vbKeyF2);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Stored(records::ServDes).size(), 3u);
+    ui.Click(f.Command2);
+    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(core::ServiceLines[1].substr(0, 6), "Pallet");
 }
 
 } // namespace

@@ -1,0 +1,186 @@
+#include "document_screen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/screen_registry.h"
+#include "platform/ui/dialogs.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "order_lines.h"
+#include "order_save.h"
+#include "platform/table/table.h"
+#include "purchasing_slots.h"
+#include "records/sorder.h"
+#include "records/supplier.h"
+
+namespace purchasing {
+
+void ShowSupplier(ui::ControlArray<ui::Label>& labels, const std::string& s) {
+    const records::Layout& l = records::Supplier;
+    labels(kCodeLabel).SetCaption(l.get(s, "CODE"));
+    labels(kNameLabel).SetCaption(l.get(s, "NAME"));
+    std::string address;
+    for (const char* field : {"ADDR1", "ADDR2", "ADDR3"}) {
+        const std::string part = core::Trim(l.get(s, field));
+        if (part.empty()) continue;
+        address += (address.empty() ? "" : " ") + part;
+    }
+    labels(kAddressLabel).SetCaption(address);
+    labels(kPhonesLabel).SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
+    double balance = 0;
+    for (int position : records::kSupplierBucketPositions)
+        balance += core::FieldVal10(s, position);
+    labels(kBalanceLabel).SetCaption("Balance $" + core::FormatMoney(balance, 10));
+    const std::string onOrder = l.get(s, "ONORDER");
+    labels(kOnOrderLabel)
+        .SetCaption("On Order " + onOrder.substr(std::min(onOrder.find_first_not_of(' '), onOrder.size())));
+}
+
+void ShowProductLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels) {
+    list.Clear();
+    double total = 0;
+    for (const std::string& line : LinesOf(core::ProductLines)) {
+        list.AddItem(line);
+        total += ProductLineTotalEx(line);
+    }
+    labels(kProductsTotalLabel).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " Ex");
+    ShowLineTotals(labels);
+}
+
+void ShowServiceLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels) {
+    list.Clear();
+    double total = 0;
+    for (const std::string& line : LinesOf(core::ServiceLines)) {
+        list.AddItem(line);
+        total += ServiceLineTotalEx(line);
+    }
+    labels(kServicesTotalLabel).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " ex");
+    ShowLineTotals(labels);
+}
+
+void ShowLineTotals(ui::ControlArray<ui::Label>& labels) {
+    double productsEx = 0, productsInc = 0, servicesEx = 0, servicesInc = 0;
+    for (const std::string& line : LinesOf(core::ProductLines)) {
+        productsEx += ProductLineTotalEx(line);
+        productsInc += ProductLineTotalInc(line);
+    }
+    for (const std::string& line : LinesOf(core::ServiceLines)) {
+        servicesEx += ServiceLineTotalEx(line);
+        servicesInc += ServiceLineTotalInc(line);
+    }
+    labels(kProductsExLabel).SetCaption(core::FormatMoney(productsEx, 8));
+    labels(kProductsIncLabel).SetCaption(core::FormatMoney(productsInc, 8));
+    labels(kServicesExLabel).SetCaption(core::FormatMoney(servicesEx, 8));
+    labels(kServicesIncLabel).SetCaption(core::FormatMoney(servicesInc, 8));
+    labels(kDocumentExLabel).SetCaption(core::FormatMoney(productsEx + servicesEx, 8));
+    labels(kDocumentIncLabel).SetCaption(core::FormatMoney(productsInc + servicesInc, 8));
+}
+
+void ListOutstandingOrders(ui::ListBox& list, const std::string& code, int sorderSlot, int finDateTagSlot,
+                           int orderTagSlot) {
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    core::SelectTag(sorderSlot, finDateTagSlot);
+    list.Clear();
+    table::Data4* orders = core::Slot(sorderSlot);
+    const records::Layout& o = records::Sorder;
+    for (int rc = orders ? table::d4seek(orders, std::string(8, ' ') + code) : table::r4eof; core::Positioned(rc);
+         rc = table::d4skip(orders, 1)) {
+        const std::string header = core::GetRecord(sorderSlot);
+        if (!core::Trim(o.get(header, "FINDATE")).empty()) break;
+        if (!code.empty() && o.get(header, "SUPPCODE") != code) break;
+        core::FindRecord(o.get(header, "SUPPCODE"), kSupplierSlot);
+        const std::string& supplier = core::RecordBuffer;
+        list.AddItem(o.get(header, "ORDERNUM") + " " + records::Supplier.get(supplier, "SEARCHKEY") + " " +
+                     records::Supplier.get(supplier, "NAME").substr(0, 25) + " " + o.get(header, "DUEDATE"));
+    }
+    core::SelectTag(sorderSlot, orderTagSlot);
+}
+
+namespace {
+
+QWidget* Caption(ui::ControlArray<ui::Label>& labels, int& nextCaption, const char* text) {
+    auto& label = labels.Add(nextCaption++);
+    label.SetCaption(text);
+    return label.widget();
+}
+
+} // namespace
+
+QGridLayout* SupplierDetailsGrid(ui::ControlArray<ui::Label>& labels, int& nextCaption) {
+    auto* details = new QGridLayout;
+    details->addWidget(Caption(labels, nextCaption, "Supplier  Details"), 0, 0, 1, 2);
+    details->addWidget(Caption(labels, nextCaption, "Code:"), 1, 0);
+    details->addWidget(labels(kCodeLabel).widget(), 1, 1);
+    int row = 2;
+    for (int label : {kAddressLabel, kPhonesLabel, kBalanceLabel, kOnOrderLabel})
+        details->addWidget(labels(label).widget(), row++, 0, 1, 2);
+    details->setRowStretch(row, 1);
+    return details;
+}
+
+QGridLayout* TotalsGrid(ui::ControlArray<ui::Label>& labels, int& nextCaption, const char* documentTotal) {
+    auto* totals = new QGridLayout;
+    totals->addWidget(Caption(labels, nextCaption, "Total  Ex"), 0, 1);
+    totals->addWidget(Caption(labels, nextCaption, "Total  Inc"), 0, 2);
+    const std::pair<const char*, std::pair<int, int>> rows[] = {
+        {"Products", {kProductsExLabel, kProductsIncLabel}},
+        {"Services", {kServicesExLabel, kServicesIncLabel}},
+        {documentTotal, {kDocumentExLabel, kDocumentIncLabel}}};
+    int row = 1;
+    for (const auto& [name, pair] : rows) {
+        totals->addWidget(Caption(labels, nextCaption, name), row, 0);
+        labels(pair.first).SetAlignment(1);
+        labels(pair.second).SetAlignment(1);
+        totals->addWidget(labels(pair.first).widget(), row, 1);
+        totals->addWidget(labels(pair.second).widget(), row++, 2);
+    }
+    return totals;
+}
+
+void AddLineLists(QVBoxLayout* page, ui::CommandButton& products, ui::CommandButton& services,
+                  ui::ControlArray<ui::Label>& labels, ui::ListBox& productList, ui::ListBox& serviceList) {
+    products.SetCaption("&Products");
+    services.SetCaption("&Services");
+    for (auto [button, total, list] : {std::tuple{&products, kProductsTotalLabel, &productList},
+                                       std::tuple{&services, kServicesTotalLabel, &serviceList}}) {
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(button->widget());
+        heading->addWidget(labels(total).widget());
+        heading->addStretch(1);
+        page->addLayout(heading);
+        page->addWidget(list->widget(), 1);
+    }
+}
+
+void LeaveDocumentDate(ui::TextBox& dateBox) {
+    core::DocumentDate.clear();
+    const std::string date = core::ValidateDate(dateBox.Text());
+    dateBox.SetText(date);
+    if (!core::Trim(date).empty()) core::DocumentDate = core::DateToKey(date);
+}
+
+bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox) {
+    if (!core::DocumentDate.empty() && core::NumericValue(labels(kCodeLabel).Caption()) > 0) return true;
+    ui::MsgBox("Need Supplier/date first!");
+    supplierBox.SetFocus();
+    return false;
+}
+
+bool SupplierFromSearch(ui::TextBox& supplierBox) {
+    core::NotesKey.clear();
+    core::OpenScreen("SuppSrch");
+    if (core::NotesKey.empty()) return false;
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    if (core::FindRecord(core::NotesKey, kSupplierSlot) != 0) return false;
+    core::PickListState = 3;
+    supplierBox.SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
+    return true;
+}
+
+} // namespace purchasing

@@ -1,0 +1,71 @@
+#pragma once
+// What the purchase order and supplier invoice screens show alike: the supplier details, the
+// line lists with their totals, and the outstanding orders. Both hold the same label numbers:
+// 16 name, 19 code, 21 address, 23 phones, 24 balance, 26 value on order; 27 and 28 the line
+// totals, 13/15 products, 22/25 services and 29/30 the document, each ex and inc GST.
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls.h"
+
+class QGridLayout;
+class QVBoxLayout;
+
+namespace purchasing {
+
+inline constexpr int kNameLabel = 16;
+inline constexpr int kCodeLabel = 19;
+inline constexpr int kAddressLabel = 21;
+inline constexpr int kPhonesLabel = 23;
+inline constexpr int kBalanceLabel = 24;
+inline constexpr int kOnOrderLabel = 26;
+inline constexpr int kProductsTotalLabel = 27;
+inline constexpr int kServicesTotalLabel = 28;
+inline constexpr int kProductsExLabel = 13;
+inline constexpr int kProductsIncLabel = 15;
+inline constexpr int kServicesExLabel = 22;
+inline constexpr int kServicesIncLabel = 25;
+inline constexpr int kDocumentExLabel = 29;
+inline constexpr int kDocumentIncLabel = 30;
+inline constexpr int kSupplierLabels[] = {kCodeLabel,   kNameLabel,    kAddressLabel,
+                                          kPhonesLabel, kBalanceLabel, kOnOrderLabel};
+inline constexpr int kTotalLabels[] = {kProductsTotalLabel, kServicesTotalLabel, kProductsExLabel,
+                                       kProductsIncLabel,   kServicesExLabel,    kServicesIncLabel,
+                                       kDocumentExLabel,    kDocumentIncLabel};
+
+// The supplier record's code, name, address, phones, balance and value on order in the labels.
+void ShowSupplier(ui::ControlArray<ui::Label>& labels, const std::string& supplier);
+
+// The product (or service) lines into `list`, their total ex GST into label 27 (28) as
+// "  Total $" amount " Ex" (" ex"), and the totals block from both line arrays.
+void ShowProductLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels);
+void ShowServiceLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels);
+void ShowLineTotals(ui::ControlArray<ui::Label>& labels);
+
+// The outstanding orders (FINDATE blank) of supplier `code`, or of all for an empty code, into
+// `list` as order number, search key, the first 25 of the name and the due date. Sorder is in
+// `sorderSlot`; its FINDATE tag is used and `orderTagSlot` selected afterwards.
+void ListOutstandingOrders(ui::ListBox& list, const std::string& code, int sorderSlot, int finDateTagSlot,
+                           int orderTagSlot);
+
+// The labels' captions are added as labels numbered from `nextCaption` on.
+// "Supplier  Details": the code, address, phones, balance and value on order.
+QGridLayout* SupplierDetailsGrid(ui::ControlArray<ui::Label>& labels, int& nextCaption);
+// The totals ex and inc GST of the products, the services and the document (`documentTotal`).
+QGridLayout* TotalsGrid(ui::ControlArray<ui::Label>& labels, int& nextCaption, const char* documentTotal);
+// "&Products" and "&Services", each with its total and its line list below it.
+void AddLineLists(QVBoxLayout* page, ui::CommandButton& products, ui::CommandButton& services,
+                  ui::ControlArray<ui::Label>& labels, ui::ListBox& productList, ui::ListBox& serviceList);
+
+// Leaving the date box: the date validated into the box and DocumentDate (empty when none).
+void LeaveDocumentDate(ui::TextBox& dateBox);
+
+// The line editors open once a supplier and a date are set; otherwise "Need Supplier/date first!"
+// and the focus goes to the supplier box.
+bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox);
+
+// F3: the supplier search; a supplier picked is read (slot 1, code tag) and its search key put into
+// the supplier box with PickListState 3 (left at 3 for the caller's leaving step). False when none.
+bool SupplierFromSearch(ui::TextBox& supplierBox);
+
+} // namespace purchasing
