@@ -6,6 +6,7 @@
 #include "SinvProd.h"
 #include "SinvServ.h"
 #include "Sinvoice.h"
+#include "SuppRep.h"
 #include "SuppSrch.h"
 #include "Supplier.h"
 #include "core/screen_registry.h"
@@ -13,6 +14,7 @@
 namespace purchasing {
 
 void RegisterScreens() {
+    core::RegisterScreen<SuppRep>("SuppRep");
     core::RegisterScreen<SuppSrch>("SuppSrch");
     core::RegisterScreen<Supplier>("Supplier");
     core::RegisterScreen<OrdProds>("OrdProds");

@@ -1,0 +1,274 @@
+#include "SuppRep.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/formats.h"
+#include "core/report/column_report.h"
+#include "core/report/report_files.h"
+#include "core/report/report_screen.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "purchasing_slots.h"
+
+namespace purchasing {
+namespace {
+
+constexpr int kProgressLabel = 20;
+constexpr int kInformationList = 4;
+
+struct RangeRow {
+    int label;
+    const char* caption;
+    int from, to, length;
+};
+constexpr RangeRow kRangeRows[] = {
+    {4, "Code", 0, 1, 6},     {6, "Searchkey", 2, 3, 10}, {0, "Postcode", 4, 5, 10},
+    {2, "Name", 6, 7, 30},    {5, "", 8, 9, 6},           {21, "Contact", 12, 13, 25},
+    {23, "Balance", 14, 15, 10},
+};
+
+// Order option -> tag slot of the supplier table.
+constexpr int kOrderTagSlots[] = {kCodeTagSlot, kSearchKeyTagSlot, kPostcodeTagSlot};
+
+using ui::Ticked;
+
+void Bordered(ui::Label& label) {
+    if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameShape(QFrame::Box);
+}
+
+int BoxWidth(int characters) {
+    return 14 + 7 * characters;
+}
+
+} // namespace
+
+SuppRep::SuppRep() : ui::Form("SuppRep") {
+    SetCaption("Supplier Details Report");
+
+    auto* top = new QGridLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setHorizontalSpacing(16);
+    top->setVerticalSpacing(10);
+
+    auto* ranges = new QGridLayout;
+    ranges->setHorizontalSpacing(8);
+    ranges->setVerticalSpacing(4);
+    Label1.Add(1).SetCaption("  From");
+    Label1.Add(3).SetCaption("     To");
+    Bordered(Label1(1));
+    Bordered(Label1(3));
+    ranges->addWidget(Label1(1).widget(), 0, 1);
+    ranges->addWidget(Label1(3).widget(), 0, 2);
+    for (int box = 0; box <= 16; ++box) {
+        if (box == 10) continue;
+        Text1.Add(box);
+        if (box != 11 && box != 16) {
+            Text1(box).SetFontName("Courier New");
+            Text1(box).SetFontSize(8.25);
+        }
+    }
+    int row = 1;
+    for (const RangeRow& r : kRangeRows) {
+        Label1.Add(r.label).SetCaption(r.caption);
+        ranges->addWidget(Label1(r.label).widget(), row, 0);
+        for (int box : {r.from, r.to}) {
+            Text1(box).SetMaxLength(r.length);
+            Text1(box).widget()->setFixedWidth(BoxWidth(r.length));
+            ranges->addWidget(Text1(box).widget(), row, box == r.from ? 1 : 2, Qt::AlignLeft);
+        }
+        ++row;
+    }
+    ranges->setColumnStretch(3, 1);
+
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(8);
+    boxes->setVerticalSpacing(4);
+    Label1.Add(24).SetCaption("Only Records containing");
+    boxes->addWidget(Label1(24).widget(), 0, 0);
+    Text1(16).widget()->setMinimumWidth(BoxWidth(30));
+    boxes->addWidget(Text1(16).widget(), 1, 0);
+    Label1.Add(19).SetCaption("Report Heading");
+    boxes->addWidget(Label1(19).widget(), 2, 0);
+    boxes->addWidget(Text1(11).widget(), 3, 0);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(ranges);
+    left->addSpacing(8);
+    left->addLayout(boxes);
+    left->addStretch(1);
+    top->addLayout(left, 0, 0);
+
+    auto* checks = new QVBoxLayout;
+    Check1.Add(0).SetCaption("Active Only");
+    Check1.Add(1).SetCaption("Inactive Only");
+    checks->addWidget(Check1(0).widget());
+    checks->addWidget(Check1(1).widget());
+    checks->addStretch(1);
+    top->addLayout(checks, 0, 1);
+
+    auto* information = new QVBoxLayout;
+    Label1.Add(15).SetCaption("Select  Information");
+    information->addWidget(Label1(15).widget());
+    auto& list = List1.Add(kInformationList);
+    list.SetMultiSelect(ui::ListBox::Simple);
+    list.SetFontName("Courier New");
+    list.SetFontSize(8.25);
+    list.widget()->setMinimumSize(260, 300);
+    information->addWidget(list.widget(), 1);
+    top->addLayout(information, 0, 2);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(
+        core::OptionFrame(Frame1, " Order ", Option3, {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}}));
+    bottom->addWidget(
+        core::OptionFrame(Frame2, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}}));
+    Option2(1).SetToolTipText("This format is for use by Word");
+    bottom->addWidget(core::OptionFrame(Frame3, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
+
+    auto* run = new QVBoxLayout;
+    auto& progress = Label1.Add(kProgressLabel);
+    Bordered(progress);
+    progress.SetVisible(false);
+    run->addWidget(progress.widget());
+    run->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
+    run->addLayout(buttons);
+    bottom->addLayout(run, 1);
+    top->addLayout(bottom, 1, 0, 1, 3);
+    top->setColumnStretch(2, 1);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+}
+
+void SuppRep::Form_Load() {
+    core::ReportNumber = kSupplierReportNumber;
+    if (!OpenSupplierReportTable()) return;
+    List1(kInformationList).Clear();
+    for (std::string_view descriptor : kSupplierReportFields)
+        List1(kInformationList).AddItem(descriptor);
+    Check1(0).SetValue(ui::vbChecked);
+    Option3(0).SetValue(true);
+    Text1(11).SetText("Supplier List");
+    Option2(0).SetValue(true);
+    Option1(0).SetValue(true);
+}
+
+void SuppRep::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)UnloadMode;
+    core::RefuseCloseWhileBusy(Cancel);
+}
+
+void SuppRep::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    core::CloseAllTables();
+}
+
+void SuppRep::Command1_Click() {
+    if (core::Busy != 0) return;
+    StdReport1();
+    core::Busy = 0;
+    core::ReportOutput().Close();
+}
+
+void SuppRep::Command2_Click() {
+    core::DisplayReport(Option1(0).Value());
+}
+
+void SuppRep::Command3_Click() {
+    Unload();
+}
+
+void SuppRep::Text1_GotFocus(int Index) {
+    Text1(Index).SelectAll();
+}
+
+void SuppRep::Text1_KeyPress(int Index, int& KeyAscii) {
+    ui::MoveOnEnter(KeyAscii, Index >= 0 && Index <= 8 ? &Text1(Index + 1) : nullptr);
+}
+
+void SuppRep::Text1_LostFocus(int Index) {
+    const std::string text = Text1(Index).Text();
+    if ((Index == 0 || Index == 1) && !core::Trim(text).empty()) Text1(Index).SetText(core::ZeroPad(text, 6));
+}
+
+SupplierReportChoice SuppRep::Choice() const {
+    SupplierReportChoice c;
+    c.activeOnly = Ticked(Check1(0));
+    c.inactiveOnly = Ticked(Check1(1));
+    c.codeFrom = Text1(0).Text();
+    c.codeTo = Text1(1).Text();
+    c.searchKeyFrom = Text1(2).Text();
+    c.searchKeyTo = Text1(3).Text();
+    c.postcodeFrom = Text1(4).Text();
+    c.postcodeTo = Text1(5).Text();
+    c.nameFrom = Text1(6).Text();
+    c.nameTo = Text1(7).Text();
+    c.contactFrom = Text1(12).Text();
+    c.contactTo = Text1(13).Text();
+    c.balanceFrom = Text1(14).Text();
+    c.balanceTo = Text1(15).Text();
+    c.containing = Text1(16).Text();
+    for (int i = 0; i < 3; ++i)
+        if (Option3(i).Value()) c.orderTagSlot = kOrderTagSlots[i];
+    for (int i = 0; i < List1(kInformationList).ListCount(); ++i)
+        if (List1(kInformationList).Selected(i)) c.descriptors.push_back(List1(kInformationList).List(i));
+    c.heading = Text1(11).Text();
+    c.tabFile = Option2(1).Value();
+    return c;
+}
+
+void SuppRep::StdReport1() {
+    core::ReportNumber = kSupplierReportNumber;
+    const bool tabFile = Option2(1).Value();
+    core::ReportWriter& out = core::ReportOutput();
+    // The output is opened first; a later check replaces the message of an earlier one, and a
+    // refused run leaves the file it opened empty.
+    std::string message;
+    if (tabFile) {
+        const std::string name = core::TrimRight(Text1(11).Text());
+        if (name.empty())
+            message = "No Filename specified!";
+        else if (!core::CreateTabFile(out, name))
+            return;
+    } else if (core::OpenReportFile(kSupplierReportNumber) != 0) {
+        message = "Report is being produced by another user!";
+    }
+    if (Ticked(Check1(0)) && Ticked(Check1(1))) message = "Incompatible options!";
+    if (!message.empty()) {
+        ui::MsgBox(message);
+        return;
+    }
+
+    core::Busy = 1;
+    Label1(kProgressLabel).SetCaption("");
+    Label1(kProgressLabel).SetVisible(true);
+    const SupplierReportChoice choice = Choice();
+    if (choice.descriptors.empty()) {
+        Label1(kProgressLabel).SetVisible(false);
+        ui::MsgBox("No Information selected to print!");
+        return;
+    }
+    ui::SetMousePointer(ui::vbHourglass);
+    WriteSupplierReport(choice, out, [this](const std::string& supplierName) {
+        Label1(kProgressLabel).SetCaption(supplierName);
+        ui::DoEvents();
+    });
+    ui::SetMousePointer(ui::vbDefault);
+    core::EndReportRun(out, tabFile, Command2, &Label1(kProgressLabel));
+}
+
+} // namespace purchasing
