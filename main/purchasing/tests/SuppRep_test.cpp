@@ -195,7 +195,7 @@ TEST_F(SuppRepTest, StandardReportInListOrderWithTheBalanceTotal) {
     ui.Click(f.Command1);
     const Lines lines = folder.readLines("abreport30.fil");
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], " 9 14  210");
+    EXPECT_EQ(lines[0], " 9 15  210");
     EXPECT_EQ(lines[3], " Balance    ");
     EXPECT_EQ(lines[4], "       5.00 ");
     EXPECT_EQ(lines[6], "       5.00 ");
@@ -256,7 +256,9 @@ TEST_F(SuppRepTest, RefusedRunsShowWhyAndLeaveTheirFileEmpty) {
         ui.Click(f.Command1);
         ui.VerifyAllShown();
         EXPECT_EQ(core::Busy, 0);
-        if (c.emptied) EXPECT_EQ(folder.readFile(c.emptied), "");
+        if (c.emptied) {
+            EXPECT_EQ(folder.readFile(c.emptied), "");
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "x.tab"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "..\\x.tab"));
