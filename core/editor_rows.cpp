@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "browse.h"
+#include "run_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 
@@ -58,6 +60,11 @@ void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form) {
     const QPoint below = w->mapTo(&form, QPoint(0, w->height()));
     list.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 9000, list.Height());
     list.widget()->raise();
+}
+
+bool KeepEditsOnExit() {
+    return RecordChanged != 0 &&
+           ui::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes;
 }
 
 } // namespace core

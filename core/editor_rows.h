@@ -35,4 +35,8 @@ void PrepareTypeAheadList(ui::ListBox& list);
 // Puts the list over the form right under the box, before a pick list fills it.
 void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form);
 
+// At the editor's unload: with changes not saved (RecordChanged) asks "Information has changed! Are
+// you sure you wish to exit?"; true when the user keeps the editor open (the unload is cancelled).
+bool KeepEditsOnExit();
+
 } // namespace core

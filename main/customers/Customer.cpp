@@ -531,8 +531,7 @@ void Customer::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void Customer::Form_Unload(int& Cancel) {
-    if (core::RecordChanged != 0 &&
-        ui::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes) {
+    if (core::KeepEditsOnExit()) {
         Cancel = 1;
         return;
     }

@@ -288,8 +288,7 @@ void Supplier::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void Supplier::Form_Unload(int& Cancel) {
-    if (core::RecordChanged != 0 &&
-        ui::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes) {
+    if (core::KeepEditsOnExit()) {
         Cancel = 1;
         return;
     }

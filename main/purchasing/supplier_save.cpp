@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/record_codes.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -20,6 +21,16 @@ using records::Supplier;
 constexpr const char* kBoxFields[] = {"SEARCHKEY", "NAME",  "ADDR1", "ADDR2", "ADDR3", "POSTCODE", "PHONE1",
                                       "PHONE2",    "FAX",   "EMAIL", "ABN",   "TERMS", "CONTACT"};
 constexpr int kOnOrderBox = 13;
+
+// `record` with the boxes put in: both images of a merge are built by this one function, so a box
+// counts as changed only when typed over.
+std::string WithBoxes(std::string record, const std::array<std::string, kSupplierBoxes>& text, bool inactive) {
+    for (int box = 1; box < kOnOrderBox; ++box)
+        Supplier.set(record, kBoxFields[box], text[static_cast<size_t>(box)]);
+    Supplier.set(record, "ONORDER", core::FormatMoney(core::NumericValue(text[static_cast<size_t>(kOnOrderBox)]), 10));
+    Supplier.set(record, "INACTIVE", inactive ? "X" : " ");
+    return record;
+}
 
 // Ends the save: the lock released, the find order selected again.
 void FinishSave(const SupplierEntry& entry) {
@@ -60,21 +71,15 @@ SupplierSaveResult SaveSupplier(const SupplierEntry& entry) {
         Supplier.set(record, "CODE", code);
     }
 
-    // On the supplier shown only what was typed over is written; the buckets are never written,
-    // and the value on order and every untouched box keep what is stored now.
+    // On the supplier shown only what was typed over is written over the record as stored now: the
+    // buckets, the value on order and every untouched box keep what another desk may have stored.
     const bool sameSupplier = recordNo != 0 && Supplier.get(record, "CODE") == entry.shownCode;
-    auto changed = [&](int box) {
-        return !sameSupplier || core::TrimRight(entry.text[static_cast<size_t>(box)]) !=
-                                    core::TrimRight(entry.shownText[static_cast<size_t>(box)]);
-    };
+    if (sameSupplier)
+        record = core::MergeEdits(Supplier, WithBoxes(record, entry.shownText, entry.shownInactive),
+                                  WithBoxes(record, entry.text, entry.inactive), record);
+    else
+        record = WithBoxes(record, entry.text, entry.inactive);
     Supplier.set(record, "SEARCHKEY", key);
-    for (int box = 1; box < kOnOrderBox; ++box)
-        if (changed(box)) Supplier.set(record, kBoxFields[box], entry.text[static_cast<size_t>(box)]);
-    if (changed(kOnOrderBox))
-        Supplier.set(record, "ONORDER",
-                     core::FormatMoney(core::NumericValue(entry.text[static_cast<size_t>(kOnOrderBox)]), 10));
-    if (!sameSupplier || entry.inactive != entry.shownInactive)
-        Supplier.set(record, "INACTIVE", entry.inactive ? "X" : " ");
 
     core::RecordBuffer = record;
     core::WriteRecord(kSupplierSlot, recordNo);

@@ -28,8 +28,11 @@ void Sleep(int milliseconds) {
 
 void SetMousePointer(int pointer) {
     if (pointer == g_pointer) return;
-    if (g_pointer == vbHourglass) QApplication::restoreOverrideCursor();
-    if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Without a window system (the data-folder creator saving its demo documents) there is no
+    // cursor to change; the pointer is still remembered.
+    const bool cursors = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursors && g_pointer == vbHourglass) QApplication::restoreOverrideCursor();
+    if (cursors && pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
     g_pointer = pointer;
 }
 
