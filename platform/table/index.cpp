@@ -1181,6 +1181,13 @@ int MoveTo(Data4* d, std::string x, Find how) {
         if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
                                  reinterpret_cast<const unsigned char*>(x.data()), how, entry))
             return r4eof;
+        // A sound tag finds an entry on the asked side of x; a damaged one could send the walk
+        // back over entries it has passed, round and round.
+        if (!x.empty() && (how == Find::After    ? entry <= x
+                           : how == Find::AtLeast ? entry < x
+                           : how == Find::Before  ? entry >= x
+                                                  : false))
+            return SetError(d, e4data);
         long recNo = EntryRecNo(entry);
         Got got = ReadRecordLocked(d, recNo, a.records);
         if (got == Got::Error) return SetError(d, e4read);
@@ -1254,6 +1261,10 @@ int TagStepForward(Data4* d) {
         CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
                      entries);
         if (entries.empty()) return r4eof;
+        // Each entry must lie beyond the one before, the first beyond x: otherwise the tag is
+        // damaged and going on could lead the walk round the same entries for ever.
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] <= (i == 0 ? x : entries[i - 1])) return SetError(d, e4data);
         if (!ReadEntryRecords(d, entries, records)) return SetError(d, e4read);
         a.recNos.clear();
         a.keys.clear();

@@ -105,6 +105,40 @@ TEST_F(TableCheckTest, FindsEachKindOfDamage) {
     }
 }
 
+// A damaged tag whose entries lead back to its start (out of order, for records that are gone):
+// a walk along it stops with an error after a few steps instead of going round for ever, forward
+// and back.
+TEST_F(TableCheckTest, AWalkAlongADamagedTagEnds) {
+    MakeSound();
+    std::string tix = folder.readFile("small.tix");
+    auto entry = [](const std::string& key, unsigned char recNo) {
+        std::string e = key;
+        e.resize(6, ' ');
+        return e + std::string("\0\0\0", 3) + static_cast<char>(recNo);
+    };
+    // The root leaf of the one tag: A, B, then two entries of records the table does not hold and
+    // one of all zero bytes, which sorts before everything.
+    const std::string leaf = entry("A", 1) + entry("B", 2) + entry("X", 99) + entry("Y", 98) + std::string(10, '\0');
+    ASSERT_EQ(tix[kPage], 1) << "page 1 is the leaf";
+    tix[kPage + 2] = 5;
+    tix.replace(kPage + 8, leaf.size(), leaf);
+    folder.writeFile("small.tix", tix);
+
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    d4tagSelect(d, d4tag(d, "CODE"));
+    int steps = 0, rc = d4top(d);
+    for (; rc == r4success && steps < 50; ++steps)
+        rc = d4skip(d, 1);
+    EXPECT_LT(steps, 10) << "the walk went round";
+    EXPECT_EQ(rc, e4data);
+    steps = 0;
+    for (rc = d4bottom(d); rc == r4success && steps < 50; ++steps)
+        rc = d4skip(d, -1);
+    EXPECT_LT(steps, 10) << "the walk back went round";
+    d4close(d);
+}
+
 TEST_F(TableCheckTest, DeepTreeAndTableWithoutIndex) {
     Data4* d = Open();
     EXPECT_TRUE(Check().ok()) << "an empty table without an index";
