@@ -98,6 +98,18 @@ void CloseAllTables() {
     TagHandles.fill(nullptr);
 }
 
+void CloseTable(int slot, std::initializer_list<int> tagSlots) {
+    table::Data4* d = SlotTable(slot);
+    if (!d) return;
+    SetLastResult(table::d4close(d));
+    const auto s = static_cast<size_t>(slot);
+    DataHandles[s] = nullptr;
+    IndexHandles[s] = nullptr;
+    if (slot <= LastTagSlot()) TagHandles[s] = nullptr;
+    for (int tagSlot : tagSlots)
+        TagHandles[static_cast<size_t>(tagSlot)] = nullptr;
+}
+
 long AllTablesClosedCount() {
     return closedCount;
 }

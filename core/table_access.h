@@ -3,6 +3,7 @@
 // with OpenTable and reads and writes records with FindRecord, GetRecord and WriteRecord. The
 // screens call the table library directly for everything else (tags, skip, top, delete, close).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ void SelectTag(int slot, int tagSlot);
 // Closes every open table (what a screen does when it unloads) and forgets the slots' handles, so
 // that none of them is used after its table was closed.
 void CloseAllTables();
+
+// Closes the table of `slot` alone and forgets its handles: the table, its index, the tag of the
+// tag slot of the same number and the tags of `tagSlots`. A slot holding no table is left as it is.
+void CloseTable(int slot, std::initializer_list<int> tagSlots = {});
 
 // How often CloseAllTables has run: a handle kept from before the count changed names no open
 // table any more.

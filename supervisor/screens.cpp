@@ -10,6 +10,7 @@
 #include "supervisor/FrameFormula.h"
 #include "supervisor/FreightTable.h"
 #include "supervisor/Password.h"
+#include "supervisor/ReAdjust.h"
 #include "supervisor/Setup.h"
 #include "supervisor/Users.h"
 
@@ -27,6 +28,7 @@ void RegisterScreens() {
     core::RegisterScreen<FrameFormula>("FrameFormula");
     core::RegisterScreen<Configure>("Configure");
     core::RegisterScreen<ConfigInv>("ConfigInv");
+    core::RegisterScreen<ReAdjust>("ReAdjust");
 }
 
 } // namespace supervisor

@@ -1,0 +1,424 @@
+#include "ledger_rebuild.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/stored_invoice_totals.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "records/adjust.h"
+#include "records/expense.h"
+#include "records/genled.h"
+#include "records/invoice.h"
+#include "records/posting.h"
+#include "records/receipt.h"
+#include "records/sinvoice.h"
+#include "records/sinvprod.h"
+#include "records/sinvserv.h"
+#include "supervisor/transaction_tables.h"
+
+namespace supervisor {
+namespace {
+
+constexpr int kGenledSlot = 7;
+constexpr int kGenledTag = 17;
+constexpr int kInvoiceSlot = 4; // sinvoice too
+constexpr int kDateTag4 = 21;
+constexpr int kLineSlot = 5;
+constexpr int kLineTag = 15;
+constexpr int kSixthSlot = 6; // sinvserv, expense
+constexpr int kSixthTag = 16;
+constexpr int kNinthSlot = 9; // ADJUST, sadjust, spayment, receipt, posting
+constexpr int kNinthTag = 19;
+constexpr int kCode2Tag = 22;
+
+constexpr int kCell = records::kGenledCellWidth;
+
+int CellPosition(int offset, int month) {
+    return offset + 26 + kCell * month;
+}
+
+// The financial month of a date: July 1 .. June 12; a month that is no month counts as 6 + its
+// value read as digits, kept within the year.
+int MonthOf(const std::string& date) {
+    const int m = core::ParseInt(records::Mid(date, 5, 2));
+    const int f = m > 6 ? m - 6 : m + 6;
+    return f < 1 ? 1 : f > 12 ? 12 : f;
+}
+
+bool CreditNature(std::string_view code) {
+    return (code >= "1000" && code <= "1999") || (code >= "3000" && code <= "4999");
+}
+
+void Open(const char* name, int slot, const char* tag, int tagSlot) {
+    core::OpenTable(name, slot, tag, tagSlot);
+}
+
+// Calls `each` for every record of the slot's date-ordered tag dated within the block: from a
+// seek on the block's first date to the first record after its last.
+template <class Each> void ReadBlock(int slot, int datePosition, const std::string& start, const std::string& end, Each each) {
+    table::Data4* d = core::Slot(slot);
+    if (!d) return;
+    for (int result = table::d4seek(d, start); core::Positioned(result); result = table::d4skip(d, 1)) {
+        const std::string record = core::GetRecord(slot);
+        const std::string date = records::Mid(record, datePosition, 8);
+        if (date > end) break;
+        each(record, MonthOf(date));
+    }
+}
+
+double Cell(const std::string& record, int offset, int month) {
+    return core::NumericValue(records::Mid(record, CellPosition(offset, month), kCell));
+}
+
+double BlockSum(const std::string& record, int offset) {
+    double sum = 0;
+    for (int f = 1; f <= 12; ++f)
+        sum += Cell(record, offset, f);
+    return sum;
+}
+
+struct Account {
+    std::string record;
+    long recordNo;
+};
+
+// The account of exactly that code, never a record a failed seek stood on.
+std::optional<Account> FindAccount(std::string_view code) {
+    if (core::FindRecord(code, kGenledSlot) != 0) return std::nullopt;
+    if (records::Genled.get(core::RecordBuffer, "CODE") != code) return std::nullopt;
+    return Account{core::RecordBuffer, table::d4recNoLow(core::Slot(kGenledSlot))};
+}
+
+void Rewrite(const Account& a) {
+    core::RecordBuffer = a.record;
+    core::WriteRecord(kGenledSlot, a.recordNo);
+}
+
+std::vector<std::string> AccountCodes() {
+    std::vector<std::string> codes;
+    table::Data4* d = core::Slot(kGenledSlot);
+    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1))
+        codes.push_back(records::Genled.get(core::GetRecord(kGenledSlot), "CODE"));
+    return codes;
+}
+
+} // namespace
+
+void LedgerRebuild::Stage(const char* text) {
+    if (stage_) stage_(text);
+}
+
+void LedgerRebuild::ClearArrays() {
+    GLAmounts1 = {};
+    GLAmounts2 = {};
+    GLLineAmounts = {};
+}
+
+void LedgerRebuild::AddCells(std::string_view code, const MonthAmounts& amounts, int offset) {
+    if (!core::Slot(kGenledSlot)) return; // a table could not be opened: the program has ended
+    auto account = FindAccount(code);
+    if (!account) return;
+    for (int f = 1; f <= GLMonthCount && f <= 12; ++f)
+        records::Put(account->record, CellPosition(offset, f),
+                     core::FormatMoney(Cell(account->record, offset, f) + amounts[static_cast<size_t>(f)], kCell));
+    Rewrite(*account);
+}
+
+void LedgerRebuild::WriteGenLed(std::string_view code1, std::string_view code2, int offset) {
+    AddCells(code1, GLAmounts1, offset);
+    if (!core::Trim(code2).empty()) AddCells(code2, GLAmounts2, offset);
+}
+
+void LedgerRebuild::WriteGenLed2(std::string_view code, int offset) {
+    AddCells(code, GLLineAmounts, offset);
+}
+
+void LedgerRebuild::ClearLedger() {
+    table::Data4* d = core::Slot(kGenledSlot);
+    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
+        Account a{core::GetRecord(kGenledSlot), table::d4recNoLow(d)};
+        records::Put(a.record, 38, std::string(472 - 38 + 1, ' '));
+        Rewrite(a);
+    }
+}
+
+void LedgerRebuild::SalesInvoices(const Block& b) {
+    Open("invoice", kInvoiceSlot, "DATE", kDateTag4);
+    Open("ADJUST", kNinthSlot, "DATE", kNinthTag);
+    Stage("Getting Invoice totals..");
+    ClearArrays();
+    const auto& i = records::Invoice;
+    ReadBlock(kInvoiceSlot, i.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
+        if (i.get(r, "UNFINISHED") == "1" || i.get(r, "INVTYPE2") != "0") return;
+        const core::StoredDocumentTotals t = core::StoredInvoiceTotals(r);
+        GLAmounts1[f] += t.nett + t.gst;
+        GLAmounts2[f] += t.gst;
+        GLLineAmounts[f] -= t.cost;
+    });
+    const auto& a = records::Adjust;
+    const int total = a.field("TOTAL").position, gst = a.field("GST").position;
+    ReadBlock(kNinthSlot, a.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
+        if (a.get(r, "ADJTYPE") != "0") return;
+        GLAmounts1[f] += core::FieldVal10(r, total);
+        GLAmounts2[f] += core::FieldVal10(r, gst);
+    });
+
+    Stage("Writing Invoice totals..");
+    WriteGenLed("2140", "3120", b.offset);
+    WriteGenLed("4010", "6510", b.offset);
+    core::CloseTable(kInvoiceSlot, {kDateTag4});
+    GLAmounts1 = GLLineAmounts;
+    WriteGenLed("2160", "", b.offset);
+    WriteGenLed("4910", "", b.offset);
+    ClearArrays();
+    ReadBlock(kNinthSlot, a.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
+        if (a.get(r, "ADJTYPE") == "1") GLAmounts1[f] += core::FieldVal10(r, total);
+    });
+    core::CloseTable(kNinthSlot, {kNinthTag});
+    WriteGenLed("2140", "", b.offset);
+}
+
+void LedgerRebuild::SupplierInvoices(const Block& b) {
+    Stage("Getting Purchases...");
+    ClearArrays();
+    MonthAmounts supplierTotals{};
+    Open("sinvoice", kInvoiceSlot, "DATE", kDateTag4);
+    Open("sinvprod", kLineSlot, "INVNUM", kLineTag);
+    Open("sinvserv", kSixthSlot, "INVNUM", kSixthTag);
+    const auto& h = records::Sinvoice;
+    const auto& p = records::SinvProd;
+    const auto& s = records::SinvServ;
+    // The lines of a supplier invoice, found by its number alone.
+    auto lines = [](int slot, const std::string& number, auto each) {
+        table::Data4* d = core::Slot(slot);
+        for (int result = table::d4seek(d, number); result == 0; result = table::d4skip(d, 1)) {
+            const std::string line = core::GetRecord(slot);
+            if (records::Mid(line, 2, 8) != number) break;
+            each(line);
+        }
+    };
+    ReadBlock(kInvoiceSlot, h.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
+        const std::string number = h.get(r, "INVNUM");
+        double products = 0;
+        lines(kLineSlot, number, [&](const std::string& line) {
+            products += core::FieldVal8(line, p.field("QTY").position) * core::FieldVal8(line, p.field("PRICE").position);
+        });
+        GLAmounts1[f] += products;
+        GLAmounts2[f] += core::FieldVal8(r, h.field("GST").position);
+        supplierTotals[f] += core::FieldVal8(r, h.field("TOTALEX").position) + core::FieldVal8(r, h.field("GST").position);
+        GLLineAmounts = {};
+        lines(kSixthSlot, number, [&](const std::string& line) {
+            GLLineAmounts[f] = core::NumericValue(s.get(line, "QTY")) * core::FieldVal8(line, s.field("PRICE").position);
+            WriteGenLed2(s.get(line, "GLCODE"), b.offset);
+        });
+    });
+    core::CloseTable(kInvoiceSlot, {kDateTag4});
+    core::CloseTable(kLineSlot, {kLineTag});
+    core::CloseTable(kSixthSlot, {kSixthTag});
+
+    Stage("Writing Supplier Invoices....");
+    WriteGenLed("2160", "", b.offset);
+    WriteGenLed("5020", "", b.offset);
+    WriteGenLed("4910", "", b.offset);
+    const MonthAmounts gst = GLAmounts2;
+    GLAmounts1 = supplierTotals;
+    WriteGenLed("3110", "", b.offset);
+    for (size_t f = 1; f <= 12; ++f)
+        GLAmounts1[f] = -gst[f];
+    WriteGenLed("3120", "", b.offset);
+}
+
+void LedgerRebuild::Expenses(const Block& b) {
+    ClearArrays();
+    Open("expense", kSixthSlot, "DATE", kSixthTag);
+    const auto& e = records::Expense;
+    const int total = e.field("TOTAL").position, gst = e.field("GST").position;
+    ReadBlock(kSixthSlot, e.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
+        GLLineAmounts = {};
+        GLLineAmounts[f] = core::FieldVal10(r, total) - core::FieldVal10(r, gst);
+        WriteGenLed2(e.get(r, "GLCODE"), b.offset);
+        GLAmounts1[f] += core::FieldVal10(r, total);
+        GLAmounts2[f] += core::FieldVal10(r, gst);
+    });
+    WriteGenLed("3110", "", b.offset);
+    for (size_t f = 1; f <= 12; ++f)
+        GLAmounts1[f] = -GLAmounts2[f];
+    WriteGenLed("3120", "", b.offset);
+    core::CloseTable(kSixthSlot, {kSixthTag});
+}
+
+void LedgerRebuild::SupplierAdjustmentsAndPayments(const Block& b) {
+    Stage("Getting Supplier info...");
+    ClearArrays();
+    if (TableInDataFolder("sadjust")) Open("sadjust", kNinthSlot, "DATE", kNinthTag);
+    const auto& s = kSadjust;
+    ReadBlock(kNinthSlot, s.date, b.start, b.end, [&](const std::string& r, int f) {
+        if (records::Mid(r, s.adjType, 1) != "0") return;
+        GLLineAmounts = {};
+        GLLineAmounts[f] = core::FieldVal10(r, s.total) - core::FieldVal10(r, s.gst);
+        WriteGenLed2(records::Mid(r, s.glCode, 4), b.offset);
+        GLAmounts1[f] += core::FieldVal10(r, s.total);
+        GLAmounts2[f] -= core::FieldVal10(r, s.gst);
+    });
+    WriteGenLed("3110", "3120", b.offset);
+    ClearArrays();
+    ReadBlock(kNinthSlot, s.date, b.start, b.end, [&](const std::string& r, int f) {
+        if (records::Mid(r, s.adjType, 1) == "1") GLAmounts1[f] += core::FieldVal10(r, s.total);
+    });
+    core::CloseTable(kNinthSlot, {kNinthTag});
+    WriteGenLed("3110", "", b.offset);
+
+    ClearArrays();
+    if (TableInDataFolder("spayment")) Open("spayment", kNinthSlot, "DATE", kNinthTag);
+    ReadBlock(kNinthSlot, kSpayment.date, b.start, b.end,
+              [&](const std::string& r, int f) { GLAmounts1[f] -= core::FieldVal10(r, kSpayment.amount); });
+    core::CloseTable(kNinthSlot, {kNinthTag});
+    WriteGenLed("3110", "", b.offset);
+    WriteGenLed("2110", "", b.offset);
+}
+
+void LedgerRebuild::Receipts(const Block& b) {
+    Stage("Getting customer payments...");
+    ClearArrays();
+    Open("receipt", kNinthSlot, "DATE", kNinthTag);
+    const auto& r = records::Receipt;
+    ReadBlock(kNinthSlot, r.field("DATE").position, b.start, b.end, [&](const std::string& rec, int f) {
+        double paid = 0;
+        for (const char* field : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
+            paid += core::FieldVal8(rec, r.field(field).position);
+        GLAmounts1[f] -= paid;
+        GLAmounts2[f] += paid;
+    });
+    core::CloseTable(kNinthSlot, {kNinthTag});
+    WriteGenLed("2140", "2110", b.offset);
+}
+
+void LedgerRebuild::Postings(const Block& b) {
+    Stage("Getting Postings ..");
+    Open("posting", kNinthSlot, "CODE1", kNinthTag);
+    if (!core::Slot(kNinthSlot) || !core::TakeTag(kNinthSlot, "CODE2", kCode2Tag)) return;
+    const auto& p = records::Posting;
+    const std::vector<std::string> codes = AccountCodes();
+    table::Data4* d = core::Slot(kNinthSlot);
+    // One pass per tag: each account's postings under it, from the block's first date to its last.
+    auto pass = [&](const char* codeField, auto amountOf) {
+        for (const std::string& code : codes) {
+            ClearArrays();
+            for (int result = table::d4seek(d, code + b.start); core::Positioned(result); result = table::d4skip(d, 1)) {
+                const std::string r = core::GetRecord(kNinthSlot);
+                if (p.get(r, codeField) != code || p.get(r, "DATE") > b.end) break;
+                GLAmounts1[static_cast<size_t>(MonthOf(p.get(r, "DATE")))] += amountOf(r);
+            }
+            WriteGenLed(code, "", b.offset);
+        }
+    };
+    const int amount = p.field("AMOUNT").position;
+    pass("CODE1", [&](const std::string& r) {
+        return p.get(r, "ADDTAKE") == "T" ? core::FieldVal10(r, amount) : -core::FieldVal10(r, amount);
+    });
+    core::SelectTag(kNinthSlot, kCode2Tag);
+    pass("CODE2", [&](const std::string& r) {
+        const bool credit1 = CreditNature(p.get(r, "CODE1"));
+        const std::string addTake = p.get(r, "ADDTAKE");
+        const double x = ((!credit1 && addTake == "F") || (credit1 && addTake == "T")) ? 1 : -1;
+        const double value = x * core::FieldVal10(r, amount);
+        return CreditNature(p.get(r, "CODE2")) ? -value : value;
+    });
+    core::CloseTable(kNinthSlot, {kNinthTag, kCode2Tag});
+}
+
+void LedgerRebuild::YearEndCarry(const Block& from, const Block& into) {
+    const std::vector<std::string> codes = AccountCodes();
+    auto setJuly = [&](Account& a, double value) {
+        records::Put(a.record, CellPosition(into.offset, 1), core::FormatMoney(value, kCell));
+        Rewrite(a);
+    };
+    double profit = 0;
+    for (const std::string& code : codes) {
+        auto a = FindAccount(code);
+        if (!a) continue;
+        const double sum = BlockSum(a->record, from.offset);
+        if (code <= "3999")
+            setJuly(*a, sum);
+        else
+            profit += code <= "4999" ? sum : -sum;
+    }
+    if (auto equity = FindAccount("1020")) setJuly(*equity, Cell(equity->record, into.offset, 1) + profit);
+    if (auto purchases = FindAccount("2160")) {
+        const double s = BlockSum(purchases->record, from.offset);
+        for (const char* code : {"5010", "4910"})
+            if (auto a = FindAccount(code)) setJuly(*a, s);
+    }
+}
+
+void LedgerRebuild::BalanceEquity(const Block blocks[3]) {
+    Stage("Balancing Equity....");
+    auto equity = FindAccount("1010");
+    if (!equity) return;
+    records::Put(equity->record, 38, std::string(181 - 38 + 1, ' '));
+    records::Put(equity->record, 182, std::string(325 - 182 + 1, ' '));
+    records::Put(equity->record, 329, std::string(472 - 329 + 1, ' '));
+    Rewrite(*equity);
+    const std::vector<std::string> codes = AccountCodes();
+    for (int i = 0; i < 3; ++i) {
+        ClearArrays();
+        for (const std::string& code : codes) {
+            if (code < "1011") continue;
+            auto a = FindAccount(code);
+            if (!a) continue;
+            const double sign = CreditNature(code) ? -1 : 1;
+            for (int f = 1; f <= 12; ++f)
+                GLAmounts1[static_cast<size_t>(f)] += sign * Cell(a->record, blocks[i].offset, f);
+        }
+        WriteGenLed("1010", "", blocks[i].offset);
+    }
+}
+
+void LedgerRebuild::Run(std::string_view today) {
+    const int clockYear = std::stoi(std::string(today.substr(0, 4)));
+    const int y = records::Mid(today, 5, 2) <= "06" ? clockYear - 1 : clockYear;
+    auto year = [](int n) { return std::to_string(n); };
+    const Block blocks[3] = {{kThisYearBlock, year(y) + "0701", year(y + 1) + "0630"},
+                             {kLastYearBlock, year(y - 1) + "0701", year(y) + "0630"},
+                             {kPriorYearBlock, " ", year(y - 1) + "0630"}};
+
+    core::OpenDataFile("gst", core::kGstRateFile, 20);
+    core::LockUpdates();
+    Stage("Clearing Ledgers ..");
+    Open("genled", kGenledSlot, "CODE", kGenledTag);
+    if (core::Slot(kGenledSlot)) {
+        ClearLedger();
+        GLMonthCount = 12;
+        for (int i = 2; i >= 0 && core::Slot(kGenledSlot); --i) {
+            const Block& b = blocks[i];
+            SalesInvoices(b);
+            if (!core::Slot(kGenledSlot)) break;
+            SupplierInvoices(b);
+            if (!core::Slot(kGenledSlot)) break;
+            Expenses(b);
+            if (!core::Slot(kGenledSlot)) break;
+            SupplierAdjustmentsAndPayments(b);
+            if (!core::Slot(kGenledSlot)) break;
+            Receipts(b);
+            if (!core::Slot(kGenledSlot)) break;
+            Postings(b);
+            if (i > 0 && core::Slot(kGenledSlot)) YearEndCarry(b, blocks[i - 1]);
+        }
+        if (core::Slot(kGenledSlot)) BalanceEquity(blocks);
+        core::CloseTable(kGenledSlot, {kGenledTag});
+    }
+    core::CloseFile(core::kUpdateLockFile);
+    core::CloseFile(core::kGstRateFile);
+}
+
+void RebuildLedger(std::string_view today, const std::function<void(const std::string&)>& stage) {
+    LedgerRebuild(stage).Run(today);
+}
+
+} // namespace supervisor

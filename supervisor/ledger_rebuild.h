@@ -1,0 +1,65 @@
+#pragma once
+// The ledger rebuild of the Readjust screen: every month cell of every ledger account thrown away
+// and worked out again from the sales invoices, customer adjustments and receipts, supplier
+// invoices with their lines, expenses, supplier adjustments and payments, and the manual postings,
+// for the three year blocks; each older year carried into the next as opening balances, and 1010
+// balanced at the end. It runs under the update lock from the clearing to the balancing, so no save
+// at another desk posts into a cell between the rebuild's read and its rewrite.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace supervisor {
+
+// The year blocks of a genled record: the offset of block 1 (this financial year), 2 and 3.
+inline constexpr int kThisYearBlock = 0;
+inline constexpr int kLastYearBlock = 144;
+inline constexpr int kPriorYearBlock = 291;
+
+class LedgerRebuild {
+  public:
+    // Amounts by financial month 1 (July) .. 12 (June); element 0 unused.
+    using MonthAmounts = std::array<double, 13>;
+
+    // `stage` shows each stage text as the run reaches it.
+    explicit LedgerRebuild(std::function<void(const std::string&)> stage) : stage_(std::move(stage)) {}
+
+    // The whole rebuild; the clock date `today` (yyyymmdd) places the year blocks.
+    void Run(std::string_view today);
+
+    // Adds GLAmounts1 to the cells of block `offset` of account code1, and GLAmounts2 to those of
+    // code2 unless it is blank; an account not in the ledger is passed over.
+    void WriteGenLed(std::string_view code1, std::string_view code2, int offset);
+    // The same with GLLineAmounts for one account.
+    void WriteGenLed2(std::string_view code, int offset);
+
+    MonthAmounts GLAmounts1{}, GLAmounts2{}, GLLineAmounts{};
+    std::int16_t GLMonthCount = 12;
+
+  private:
+    struct Block {
+        int offset;
+        std::string start, end;
+    };
+    void ClearArrays();
+    void AddCells(std::string_view code, const MonthAmounts& amounts, int offset);
+    void ClearLedger();
+    void SalesInvoices(const Block& b);
+    void SupplierInvoices(const Block& b);
+    void Expenses(const Block& b);
+    void SupplierAdjustmentsAndPayments(const Block& b);
+    void Receipts(const Block& b);
+    void Postings(const Block& b);
+    void YearEndCarry(const Block& from, const Block& into);
+    void BalanceEquity(const Block blocks[3]);
+    void Stage(const char* text);
+
+    std::function<void(const std::string&)> stage_;
+};
+
+// Runs the rebuild on the clock date `today`.
+void RebuildLedger(std::string_view today, const std::function<void(const std::string&)>& stage);
+
+} // namespace supervisor

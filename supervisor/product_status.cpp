@@ -1,0 +1,188 @@
+#include "product_status.h"
+
+#include <array>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/quote.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+
+namespace supervisor {
+namespace {
+
+constexpr int kProductSlot = 3;
+constexpr int kInvoiceSlot = 4;
+constexpr int kQuoteSlot = 5;
+constexpr int kInvprodSlot = 6;
+constexpr int kQprodSlot = 7;
+constexpr int kProdmoreSlot = 8;
+constexpr int kSordProdSlot = 17;
+constexpr int kSorderSlot = 18;
+
+using Quantities = std::array<double, records::kCommitmentCounters>;
+
+// The quantity of a product line: its QTY with the two flag characters after it, which never
+// continue the number.
+double LineQuantity(const std::string& line) {
+    return core::NumericValue(records::Mid(line, records::Invprod.field("QTY").position, 6));
+}
+
+// The product's lines of one document, in slot `lineSlot` (PROD tag: code, then number). Converted
+// quote lines ("X") are passed over.
+double DocumentLines(int lineSlot, const std::string& code, const std::string& number, bool skipConverted) {
+    const auto& l = records::Invprod;
+    table::Data4* d = core::Slot(lineSlot);
+    double quantity = 0;
+    for (int result = table::d4seek(d, code + number); result == 0; result = table::d4skip(d, 1)) {
+        const std::string line = core::GetRecord(lineSlot);
+        if (skipConverted && l.get(line, "LINEFLAG") == "X") continue;
+        if (l.get(line, "INVNUM") != number || l.get(line, "PRODCODE") != code) break;
+        quantity += LineQuantity(line);
+    }
+    return quantity;
+}
+
+// Every document header from `start` on along the DATE tag of `slot`.
+template <class Each> void DocumentsFrom(int slot, const std::string& start, Each each) {
+    table::Data4* d = core::Slot(slot);
+    for (int result = table::d4seek(d, start); core::Positioned(result); result = table::d4skip(d, 1))
+        each(core::GetRecord(slot));
+}
+
+Quantities CountCommitments(const std::string& code, const std::string& start) {
+    const auto& h = records::Quote;
+    Quantities q{};
+    DocumentsFrom(kQuoteSlot, start, [&](const std::string& quote) {
+        if (h.get(quote, "UNFINISHED") == "1") return;
+        const int kind = core::ParseInt(h.get(quote, "INVTYPE2"));
+        const double quantity = DocumentLines(kQprodSlot, code, h.get(quote, "INVNUM"), true);
+        if (kind >= 0 && kind < 4) q[static_cast<size_t>(kind)] += quantity;
+    });
+    const auto& i = records::Invoice;
+    DocumentsFrom(kInvoiceSlot, start, [&](const std::string& invoice) {
+        size_t counter;
+        if (i.get(invoice, "UNFINISHED") == "1")
+            counter = 3;
+        else if (i.get(invoice, "INVTYPE2") == "2")
+            counter = 4;
+        else
+            return;
+        q[counter] += DocumentLines(kInvprodSlot, code, i.get(invoice, "INVNUM"), false);
+    });
+    return q;
+}
+
+void WriteCommitments(const std::string& code, const Quantities& q) {
+    long recordNo = 0;
+    std::string record;
+    if (core::FindRecord(code, kProdmoreSlot) == 0) {
+        record = core::RecordBuffer;
+        recordNo = table::d4recNoLow(core::Slot(kProdmoreSlot));
+    } else {
+        record = std::string(256, ' ');
+        records::Put(record, 2, core::PadRight(code, 9));
+    }
+    for (size_t k = 0; k < q.size(); ++k)
+        records::Put(record, records::kFirstCommitmentPosition + 8 * static_cast<int>(k), core::FormatMoney(q[k], 8));
+    core::RecordBuffer = record;
+    core::WriteRecord(kProdmoreSlot, recordNo);
+}
+
+double CountOnOrder(const std::string& code, const std::string& start) {
+    const auto& l = records::SordProd;
+    const auto& o = records::Sorder;
+    table::Data4* lines = core::Slot(kSordProdSlot);
+    double quantity = 0;
+    for (int result = table::d4seek(lines, code + std::string(8, ' ')); core::Positioned(result);
+         result = table::d4skip(lines, 1)) {
+        const std::string line = core::GetRecord(kSordProdSlot);
+        if (l.get(line, "PRODCODE") != code) break;
+        if (!core::Trim(l.get(line, "DELIVDATE")).empty()) continue;
+        if (core::FindRecord(l.get(line, "ORDNUM"), kSorderSlot) != 0) continue;
+        const std::string order = core::RecordBuffer;
+        if (o.get(order, "DATE") > start && core::Trim(o.get(order, "FINDATE")).empty())
+            quantity += core::FieldVal8(line, l.field("QTY").position);
+    }
+    return quantity;
+}
+
+// One part over the chosen product or every product: `work` runs under the update lock with the
+// product table standing on the product's record, read afresh.
+template <class Work>
+void ForEachProduct(std::string_view chosenCode, const std::function<void(const std::string&)>& progress, Work work) {
+    const auto& p = records::Product;
+    table::Data4* products = core::Slot(kProductSlot);
+    int result = chosenCode.empty() ? table::d4top(products) : core::FindRecord(chosenCode, kProductSlot);
+    while (result == 0) {
+        const long recordNo = table::d4recNoLow(products);
+        const std::string shown = core::GetRecord(kProductSlot);
+        if (progress) progress(p.get(shown, "CODE") + " " + p.get(shown, "DESCRIPTIN"));
+        core::LockUpdates();
+        if (table::d4go(products, recordNo) == 0 && core::GetRecord(kProductSlot)[0] != '*')
+            work(recordNo, core::GetRecord(kProductSlot));
+        core::CloseFile(core::kUpdateLockFile);
+        if (!core::Slot(kProductSlot) || !chosenCode.empty()) return;
+        table::d4go(products, recordNo);
+        result = table::d4skip(products, 1);
+    }
+}
+
+bool OpenRunTables(bool stockOnOrder) {
+    const struct {
+        const char* name;
+        int slot;
+        const char* tag;
+    } tables[] = {{"Product", kProductSlot, "CODE"},    {"Invoice", kInvoiceSlot, "DATE"},
+                  {"Quote", kQuoteSlot, "DATE"},        {"Invprod", kInvprodSlot, "PROD"},
+                  {"Qprod", kQprodSlot, "PROD"},        {"prodmore", kProdmoreSlot, "CODE"},
+                  {"SordProd", kSordProdSlot, "PROD"}, {"Sorder", kSorderSlot, "ORDERNUM"}};
+    for (const auto& t : tables) {
+        if (t.slot == kSordProdSlot && !stockOnOrder) break;
+        core::OpenTable(t.name, t.slot, t.tag, t.slot);
+        if (!core::Slot(t.slot)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ProductStatusParts ProductStatusPartsOf(bool adjustStockOnOrder, bool onlyStockOnOrder) {
+    if (onlyStockOnOrder) return {false, true};
+    return {true, adjustStockOnOrder};
+}
+
+void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStatusParts parts,
+                          const std::function<void(const std::string&)>& progress) {
+    if (!OpenRunTables(parts.stockOnOrder)) return;
+    core::Today = core::SystemDate();
+    const std::string start = core::AddDays(core::Today, -daysBack);
+    const auto& p = records::Product;
+    if (parts.statusQuantities)
+        ForEachProduct(chosenCode, progress, [&](long, const std::string& product) {
+            const std::string code = p.get(product, "CODE");
+            WriteCommitments(code, CountCommitments(code, start));
+        });
+    if (parts.stockOnOrder && core::Slot(kProductSlot)) {
+        ForEachProduct(chosenCode, progress, [&](long recordNo, std::string product) {
+            p.set(product, "ONORDER", core::FormatMoney(CountOnOrder(p.get(product, "CODE"), start), 8));
+            core::RecordBuffer = product;
+            core::WriteRecord(kProductSlot, recordNo);
+        });
+        core::CloseTable(kSordProdSlot);
+        core::CloseTable(kSorderSlot);
+    }
+    for (int slot = kProductSlot; slot <= kProdmoreSlot; ++slot)
+        core::CloseTable(slot);
+}
+
+} // namespace supervisor

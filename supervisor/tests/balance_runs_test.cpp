@@ -1,0 +1,332 @@
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/table_access.h"
+#include "core/tests/catalogue_tables.h"
+#include "core/update_lock.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "records/adjust.h"
+#include "records/customer.h"
+#include "records/expense.h"
+#include "records/invoice.h"
+#include "records/receipt.h"
+#include "records/sinvoice.h"
+#include "records/supplier.h"
+#include "supervisor/ReAdjust.h"
+#include "supervisor/balance_runs.h"
+#include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/run_fixture.h"
+
+namespace {
+
+using supervisor::AgeOfDate;
+using supervisor::Buckets;
+using supervisor::MonthStarts;
+using supervisor::MoveNegativeBuckets;
+using testing_support::Record;
+using V = std::vector<std::string>;
+
+std::string Money(double amount) { return core::FormatMoney(amount, 10); }
+
+TEST(MonthStartsTest, EachMonthBackAndJanuaryIntoTheYearBefore) {
+    struct Case {
+        const char* today;
+        const char* s1;
+        const char* s2;
+        const char* s3;
+        const char* s4;
+    } cases[] = {
+        {"20261214", "20261201", "20261101", "20261001", "20260901"},
+        {"20270115", "20270101", "20261201", "20261101", "20261001"},
+        {"20270301", "20270301", "20270201", "20270101", "20261201"},
+    };
+    for (const auto& c : cases) {
+        const auto s = MonthStarts(c.today);
+        EXPECT_EQ(V({s.s1, s.s2, s.s3, s.s4}), V({c.s1, c.s2, c.s3, c.s4})) << c.today;
+    }
+}
+
+TEST(AgeOfDateTest, ByMonthStartBlankOldestFutureCurrent) {
+    struct Case {
+        const char* date;
+        int age;
+    } cases[] = {{"20261201", 0}, {"20261231", 0}, {"20270105", 0}, {"20261130", 1}, {"20261101", 1},
+                 {"20261031", 2}, {"20261001", 2}, {"20260930", 3}, {"        ", 3}, {"19990101", 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AgeOfDate(c.date, "20261201", "20261101", "20261001"), c.age) << c.date;
+}
+
+TEST(MoveNegativeBucketsTest, CreditsGoOldestFirstThenBack) {
+    struct Case {
+        Buckets in, out;
+    } cases[] = {
+        {{-50, 20, 0, 100}, {0, 0, 0, 70}},
+        {{0, 0, 0, -10}, {-10, 0, 0, 0}},
+        {{10, -30, 5, 0}, {-15, 0, 0, 0}},
+        {{100, 0, -20, 0}, {80, 0, 0, 0}},
+        {{5, 5, 5, 5}, {5, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        Buckets b = c.in;
+        MoveNegativeBuckets(b);
+        EXPECT_EQ(b, c.out) << c.in[0] << " " << c.in[1] << " " << c.in[2] << " " << c.in[3];
+    }
+}
+
+// 14-12-2026: months from 1 Dec, 1 Nov, 1 Oct, 1 Sep.
+class BalanceRunsTest : public supervisor_tests::SupervisorRunTest {
+  protected:
+    void MakeCustomerTables() {
+        Make(records::Customer, customers);
+        Make(records::Adjust, adjustments);
+        Make(records::Invoice, invoices);
+        Make(records::Receipt, receipts);
+        Make(records::Supplier, {});
+    }
+    void OpenAccounts() {
+        core::OpenTable("customer", 1, "CODE", 1);
+        core::OpenTable("Supplier", 2, "CODE", 2);
+    }
+    std::string RunCustomers(const std::string& chosen = "", bool lastMonth = true) {
+        OpenAccounts();
+        supervisor::BalanceRunHooks hooks;
+        hooks.progress = [this](const std::string& text) { progress.push_back(text); };
+        hooks.checkLine = [this](const std::string& line) { listed.push_back(line); };
+        const std::string failure = supervisor::RecomputeCustomerBalances(chosen, lastMonth, hooks);
+        core::CloseAllTables();
+        return failure;
+    }
+    std::string StoredCustomer(const std::string& code) {
+        for (const auto& r : StoredRecords("customer"))
+            if (records::Customer.get(r, "CODE") == code) return r;
+        ADD_FAILURE() << code;
+        return {};
+    }
+    V BucketsOf(const std::string& record, bool lastMonth = false) {
+        V out;
+        static const V now = {"CURRENT", "DAYS30", "DAYS60", "DAYS90"};
+        static const V last = {"LMCURRENT", "LMDAYS30", "LMDAYS60", "LMDAYS90"};
+        for (const auto& f : lastMonth ? last : now)
+            out.push_back(records::Customer.get(record, f));
+        return out;
+    }
+
+    V customers = {
+        balance_fixture::Customer("000100", "Framers Guild", {"", "", "", ""}),
+        balance_fixture::Customer("000200", "Asleep Pty Ltd", {"5", "", "", ""}, "X"),
+        balance_fixture::Customer("000300", "No Business", {"100", "", "", ""}),
+        balance_fixture::Customer("000400", "Nearly Right", {"50.01", "", "", ""}),
+        balance_fixture::Customer("000500", "Two Months", {"70", "", "", ""}),
+    };
+    V adjustments = {
+        balance_fixture::Adjustment("000100", "20261205", "100", "3"),
+        balance_fixture::Adjustment("000100", "20261115", "50", "2"),
+        balance_fixture::Adjustment("000200", "20261205", "999", "0"),
+    };
+    V invoices = {
+        balance_fixture::Invoice("00000001", "000100", "20261201", "0", "0", "100.00", "10.00"),
+        balance_fixture::Invoice("00000002", "000100", "20261201", "1", "0", "500.00", "50.00"), // consignment
+        balance_fixture::Invoice("00000003", "000100", "20261201", "2", "0", "600.00", "60.00"), // proforma
+        balance_fixture::Invoice("00000004", "000100", "20261201", "0", "1", "700.00", "70.00"), // unfinished
+        balance_fixture::Invoice("00000005", "000400", "20261210", "0", "0", "50.00", "0.00"),
+        balance_fixture::Invoice("00000006", "000500", "20261205", "0", "0", "30.00", "0.00"),
+        balance_fixture::Invoice("00000007", "000500", "20261120", "0", "0", "40.00", "0.00"),
+    };
+    V receipts = {
+        balance_fixture::Receipt("000100", "20261010", {"", "", "20", ""}),
+        balance_fixture::Receipt("000100", "20261203", {"", "10", "", ""}),
+    };
+    V progress, listed;
+};
+
+TEST_F(BalanceRunsTest, CustomerRunAgesEveryTransactionAndListsTheMovedTotals) {
+    MakeCustomerTables();
+    const V before = StoredRecords("customer");
+    EXPECT_EQ(RunCustomers(), "");
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_FALSE(core::IsFileOpen(core::kGstRateFile));
+
+    // 000100: adjustment period 3 this month and period 2 last month into 90 days; a receipt two
+    // months ago against 30 days out of 90 days; one this month against 60 days out of 60 days; the
+    // standard invoice current; the others count nowhere. 60 days at -10 moves into 90 days.
+    const std::string first = StoredCustomer("000100");
+    EXPECT_EQ(BucketsOf(first), V({Money(110), Money(0), Money(0), Money(120)}));
+    // Last month: only what is dated before 1 December, aged on 1 Nov / 1 Oct / 1 Sep.
+    EXPECT_EQ(BucketsOf(first, true), V({Money(0), Money(0), Money(30), Money(0)}));
+    EXPECT_EQ(first.substr(0, 404), before[0].substr(0, 404));
+    EXPECT_EQ(first.substr(484), before[0].substr(484));
+
+    EXPECT_EQ(StoredCustomer("000200"), before[1]); // inactive: untouched
+    EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(0), Money(0), Money(0), Money(0)}));
+    // Within 0.02: reformatted and not listed.
+    EXPECT_EQ(BucketsOf(StoredCustomer("000400")), V({Money(50), Money(0), Money(0), Money(0)}));
+    const std::string fifth = StoredCustomer("000500");
+    EXPECT_EQ(BucketsOf(fifth), V({Money(30), Money(40), Money(0), Money(0)}));
+    EXPECT_EQ(BucketsOf(fifth, true), V({Money(40), Money(0), Money(0), Money(0)}));
+
+    const std::string line1 = "000100 " + core::PadRight("Framers Guild", 32) + " " + core::FormatMoney(0, 14) +
+                              core::FormatMoney(230, 14);
+    const std::string line3 = "000300 " + core::PadRight("No Business", 32) + " " + core::FormatMoney(100, 14) +
+                              core::FormatMoney(0, 14);
+    EXPECT_EQ(listed, V({line1, line3}));
+    EXPECT_EQ(line1.size(), 68u);
+    EXPECT_EQ(folder.readFile("Check.lst"), line1 + "\r\n" + line3 + "\r\n");
+    EXPECT_EQ(progress.size(), 5u);
+    EXPECT_EQ(progress[0], "000100 " + core::PadRight("Framers Guild", 32));
+
+    // A second run finds every total right: an empty list.
+    listed.clear();
+    RunCustomers();
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(folder.readFile("Check.lst"), "");
+}
+
+TEST_F(BalanceRunsTest, WithoutTheLastMonthSwitchThoseBucketsKeepTheirs) {
+    MakeCustomerTables();
+    const V before = StoredRecords("customer");
+    RunCustomers("", false);
+    const std::string first = StoredCustomer("000100");
+    EXPECT_EQ(BucketsOf(first), V({Money(110), Money(0), Money(0), Money(120)}));
+    EXPECT_EQ(first.substr(444), before[0].substr(444));
+}
+
+TEST_F(BalanceRunsTest, AChosenCustomerIsTheOnlyOneAndAChosenInactiveOneChangesNothing) {
+    MakeCustomerTables();
+    const V before = StoredRecords("customer");
+    RunCustomers("000300");
+    V after = StoredRecords("customer");
+    for (size_t i : {0u, 1u, 3u, 4u})
+        EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_EQ(BucketsOf(after[2]), V({Money(0), Money(0), Money(0), Money(0)}));
+    EXPECT_EQ(progress, V({"000300 " + core::PadRight("No Business", 32)}));
+
+    const std::string bytes = folder.readFile("customer.dbf");
+    RunCustomers("000200");
+    EXPECT_EQ(folder.readFile("customer.dbf"), bytes);
+    EXPECT_EQ(folder.readFile("Check.lst"), "");
+}
+
+TEST_F(BalanceRunsTest, ACheckListThatCannotBeMadeEndsTheRunBeforeAnyWrite) {
+    MakeCustomerTables();
+    std::filesystem::create_directory(folder.prefix() + "Check.lst");
+    const std::string bytes = folder.readFile("customer.dbf");
+    EXPECT_EQ(RunCustomers(), "Could Not Open Check.lst");
+    EXPECT_EQ(folder.readFile("customer.dbf"), bytes);
+    EXPECT_FALSE(core::IsFileOpen(core::kGstRateFile));
+}
+
+// Another desk holds the update lock while it saves: the run waits for it before the account,
+// and reads what that save wrote.
+TEST_F(BalanceRunsTest, TheRunWaitsForTheUpdateLockAndReadsWhatWasSavedMeanwhile) {
+    customers = {customers[2]};
+    adjustments.clear();
+    invoices.clear();
+    receipts.clear();
+    MakeCustomerTables();
+    // The other desk saves an invoice before it lets go.
+    EXPECT_TRUE(WaitsForAnotherDesk([this] { RunCustomers(); }, [this] {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
+        table::i4open(d, folder.prefix() + "Invoice");
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = balance_fixture::Invoice("00000009", "000300", "20261213", "0", "0", "12.00", "");
+        table::d4append(d);
+        table::code4initUndo(cb);
+    }));
+    EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(12), Money(0), Money(0), Money(0)}));
+}
+
+TEST_F(BalanceRunsTest, SupplierRunCountsUnfinishedInvoicesAndListsBeyondOneCent) {
+    const auto& s = records::Supplier;
+    auto supplier = [&](const std::string& code, const std::string& name, const std::string& current) {
+        std::string r = Record(s, {{"CODE", code}, {"SEARCHKEY", "KEY" + code.substr(3)}, {"NAME", name}});
+        s.set(r, "CURRENT", core::FormatMoney(core::NumericValue(current), 10));
+        s.set(r, "ONORDER", "    123.00");
+        return r;
+    };
+    const V suppliers = {supplier("000010", "Moulding Mills", "0"), supplier("000020", "Glass Works", "25.01"),
+                         supplier("000030", "Card Co", "0")};
+    Make(records::Customer, {});
+    Make(records::Supplier, suppliers);
+    Make(balance_fixture::SadjustLayout(), {balance_fixture::SupplierAdjustment("000010", "20261105", "40", "1")});
+    Make(records::Sinvoice, {
+                                balance_fixture::SupplierInvoice("000010", "U0000001", "20261210", "100", "10"),
+                                balance_fixture::SupplierInvoice("000020", "A1", "20261201", "25", ""),
+                            });
+    Make(balance_fixture::SpaymentLayout(), {balance_fixture::SupplierPayment("000010", "20261202", "30", "2")});
+    Make(records::Expense, {balance_fixture::Expense("000030", "20260801", "9.99")});
+
+    OpenAccounts();
+    supervisor::BalanceRunHooks hooks;
+    hooks.checkLine = [this](const std::string& line) { listed.push_back(line); };
+    EXPECT_EQ(supervisor::RecomputeSupplierBalances(hooks), "");
+    core::CloseAllTables();
+
+    const V stored = StoredRecords("Supplier");
+    auto buckets = [&](const std::string& r) {
+        return V({s.get(r, "CURRENT"), s.get(r, "DAYS30"), s.get(r, "DAYS60"), s.get(r, "DAYS90")});
+    };
+    // 000010: invoice 110 current, adjustment 40 last month period 1 into 60 days, payment 30 this
+    // month against 60 days.
+    EXPECT_EQ(buckets(stored[0]), V({Money(110), Money(0), Money(10), Money(0)}));
+    EXPECT_EQ(buckets(stored[1]), V({Money(25), Money(0), Money(0), Money(0)}));
+    EXPECT_EQ(buckets(stored[2]), V({Money(0), Money(0), Money(0), Money(9.99)}));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(stored[i].substr(0, 274), suppliers[i].substr(0, 274));
+        EXPECT_EQ(stored[i].substr(314), suppliers[i].substr(314));
+    }
+    const V lines = {
+        "000010 " + core::PadRight("Moulding Mills", 30) + "   " + core::FormatMoney(0, 14) + core::FormatMoney(120, 14),
+        "000030 " + core::PadRight("Card Co", 30) + "   " + core::FormatMoney(0, 14) + core::FormatMoney(9.99, 14)};
+    EXPECT_EQ(listed, lines);
+    EXPECT_EQ(folder.readFile("CheckS.lst"), lines[0] + "\r\n" + lines[1] + "\r\n");
+}
+
+TEST_F(BalanceRunsTest, TheScreenRunsTheChosenCustomerAndShowsItsLineWhenReopened) {
+    MakeCustomerTables();
+    ui::testing::UiDriver ui;
+    {
+        supervisor::ReAdjust f;
+        ui.Open(f);
+        EXPECT_EQ(core::CustSrchCaller, 1);
+        EXPECT_EQ(f.Combo1.List(0), "000000            All Suppliers");
+        EXPECT_EQ(f.Text1(2).Text(), "365");
+        EXPECT_FALSE(f.Check1.Enabled());
+        ui.Type(f.Text1(1), "300");
+        ui.Focus(f.Text1(2));
+        EXPECT_EQ(f.Text1(1).Text(), "000300");
+        EXPECT_EQ(f.Label1(3).Caption(), core::PadRight("No Business", 32));
+        ui.ExpectMsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbNo);
+        ui.Click(f.Command4);
+        ui.VerifyAllShown();
+        EXPECT_FALSE(std::filesystem::exists(folder.prefix() + "Check.lst"));
+
+        ui.Focus(f.Text1(1));
+        ui.ExpectMsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbYes);
+        ui.ExpectMsgBox("Operation Complete!");
+        ui.Click(f.Command4);
+        ui.VerifyAllShown();
+        ASSERT_EQ(f.List1(0).ListCount(), 1);
+        EXPECT_EQ(f.List1(0).List(0).substr(0, 6), "000300");
+        EXPECT_EQ(core::Busy, 0);
+        ui.PressKey(ui::vbKeyEscape);
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(core::CustSrchCaller, 0);
+    }
+    EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(0), Money(0), Money(0), Money(0)}));
+    EXPECT_EQ(StoredCustomer("000100"), customers[0]);
+    supervisor::ReAdjust again;
+    ui.Open(again);
+    ASSERT_EQ(again.List1(0).ListCount(), 1);
+    EXPECT_EQ(again.List1(0).List(0).substr(0, 6), "000300");
+    again.Unload();
+}
+
+} // namespace
