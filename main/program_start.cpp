@@ -21,6 +21,7 @@
 #include "main/purchasing/screens.h"
 #include "main/receivables/screens.h"
 #include "main/sales/screens.h"
+#include "main/salesreports/screens.h"
 #include "main/worksheets/screens.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
@@ -111,6 +112,7 @@ void RegisterMainScreens() {
     purchasing::RegisterScreens();
     ledger::RegisterScreens();
     receivables::RegisterScreens();
+    salesreports::RegisterScreens();
 }
 
 } // namespace main_program

@@ -2,6 +2,9 @@
 // config2.dat: one 128-byte record per report form without a deletion flag, keeping the options
 // the form was left with (core/report_settings.h reads and writes a whole record). Check boxes
 // and option buttons are one digit each ("1" set, "0" clear); the unused bytes are blanks.
+#include <initializer_list>
+#include <vector>
+
 #include "layout.h"
 
 namespace records {
@@ -25,6 +28,52 @@ inline const Layout JobReportSettings("config2",
                                           {"Unused3", 'C', 64},
                                       },
                                       false);
+
+// The criteria records 3 and 4 share up to the department (positions 1-95), then their own.
+inline std::vector<FieldSpec> SalesReportSettingsFields(std::initializer_list<FieldSpec> ownFields) {
+    std::vector<FieldSpec> fields = {
+        {"DateFrom", 'C', 10}, {"DateTo", 'C', 10},      {"NumberFrom", 'C', 8},   {"NumberTo", 'C', 8},
+        {"CustomerKey", 'C', 10}, {"Reference", 'C', 32}, {"Unused1", 'C', 1}, {"OrderNumber", 'C', 10},
+        {"Dept", 'C', 6},
+    };
+    fields.insert(fields.end(), ownFields);
+    return fields;
+}
+
+// Record 3: the invoice report screen. Text boxes are kept at their widths, the rep list position
+// right-aligned in two characters, the layouts "Standard", "Rep Commission", "Alternative".
+inline constexpr long kInvoiceReportSettingsRecord = 3;
+inline const Layout InvoiceReportSettings("config2",
+                                          SalesReportSettingsFields({
+                                              {"PdfDelay", 'C', 4},
+                                              // Check1(0) .. Check1(9).
+                                              {"Checks0", 'C', 10},
+                                              {"RepPosition", 'C', 2},
+                                              {"Unused2", 'C', 3},
+                                              // Check1(10) .. Check1(12).
+                                              {"Checks10", 'C', 3},
+                                              {"Check17", 'C', 1},
+                                              {"Unused3", 'C', 3},
+                                              {"Layouts", 'C', 3},
+                                              {"Unused4", 'C', 4},
+                                          }),
+                                          false);
+
+// Record 4: the quote report screen.
+inline constexpr long kQuoteReportSettingsRecord = 4;
+inline const Layout QuoteReportSettings("config2",
+                                        SalesReportSettingsFields({
+                                            {"Unused2", 'C', 4},
+                                            // Check1(0) .. Check1(6).
+                                            {"Checks0", 'C', 7},
+                                            {"RepPosition", 'C', 2},
+                                            {"Unused3", 'C', 1},
+                                            // Check1(8) .. Check1(12).
+                                            {"Checks8", 'C', 5},
+                                            {"Check19", 'C', 1},
+                                            {"Unused4", 'C', 13},
+                                        }),
+                                        false);
 
 // Record 13: the postings and expenses report.
 inline constexpr long kPostRepSettingsRecord = 13;

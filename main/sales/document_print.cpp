@@ -21,6 +21,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "records/config1.h"
+#include "records/config2.h"
 #include "records/customer.h"
 #include "records/invdeliv.h"
 
@@ -28,9 +29,6 @@ namespace sales {
 namespace {
 
 // The invoice report's settings record of config2.dat and the place of its "PDF Time Delay msec".
-constexpr long kInvoiceReportSettings = 3;
-constexpr size_t kPdfDelayOffset = 95;
-constexpr size_t kPdfDelayWidth = 4;
 
 const std::string kRule(220, '_');
 
@@ -78,8 +76,8 @@ std::string TypeText(std::string_view record) {
 
 // Milliseconds to wait before an e-mail block, kept by the invoice report; 0 when none is set.
 int PdfDelay() {
-    const std::string settings = core::ReadReportSettings(kInvoiceReportSettings);
-    const double ms = core::NumericValue(core::Trim(settings.substr(kPdfDelayOffset, kPdfDelayWidth)));
+    const std::string settings = core::ReadReportSettings(records::kInvoiceReportSettingsRecord);
+    const double ms = core::NumericValue(core::Trim(records::InvoiceReportSettings.get(settings, "PdfDelay")));
     return ms >= 1 ? static_cast<int>(std::min(ms, 9999.0)) : 0;
 }
 

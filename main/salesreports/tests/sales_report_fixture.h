@@ -1,0 +1,75 @@
+#pragma once
+// A data folder for the invoice and quote report screens: their tables made from the records/
+// layouts with the catalogue's tags, and record builders for the fixtures.
+#include <string>
+#include <vector>
+
+#include "main/worksheets/tests/report_fixture.h"
+#include "records/customer.h"
+#include "records/invdeliv.h"
+#include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/invserv.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/quote.h"
+#include "records/reps.h"
+#include "records/task.h"
+#include "testing/fixture_tables.h"
+
+namespace salesreports_tests {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+inline std::string Customer(const std::string& code, const std::string& key, const std::string& name,
+                            Fields more = {}) {
+    more.insert(more.begin(), {{"CODE", code}, {"SEARCHKEY", key}, {"NAME", name}});
+    return testing_support::Record(records::Customer, more);
+}
+
+inline std::string Rep(const std::string& code, const std::string& name) {
+    return testing_support::Record(records::Reps, {{"CODE", code}, {"NAME", name}});
+}
+
+inline std::string Group(const std::string& number, const std::string& description) {
+    return testing_support::Record(records::ProdGrp, {{"GROUPNUM", number}, {"DESCRIPTN", description}});
+}
+
+inline std::string Product(const std::string& code, const std::string& description, const std::string& group) {
+    return testing_support::Record(records::Product,
+                                   {{"CODE", code}, {"DESCRIPTIN", description}, {"GROUP", group}});
+}
+
+class SalesReportTest : public worksheets_tests::ReportScreenTest {
+  protected:
+    // Every table both screens open, with the customers, reps, groups and products given.
+    void MakeTables(const std::vector<std::string>& customers = {}, const std::vector<std::string>& reps = {},
+                    const std::vector<std::string>& groups = {}, const std::vector<std::string>& products = {}) {
+        Make(records::Customer, customers);
+        Make(records::Reps, reps);
+        Make(records::ProdGrp, groups);
+        Make(records::Product, products);
+        Make(records::Prodmore);
+        Make(records::Task);
+        for (const records::Layout* layout : {&records::Invoice, &records::Invprod, &records::Invserv,
+                                              &records::Invdeliv, &records::Quote, &records::Qprod,
+                                              &records::Qserv, &records::Qdeliv})
+            Make(*layout);
+    }
+    void SetUp() override {
+        ReportScreenTest::SetUp();
+        core::ReportNumber = 1; // as the reports menu leaves it: no date is refused as future
+        core::DocumentKind = 0;
+        core::AutoReportName.clear();
+        core::ShowConvertedLines = 0;
+    }
+    void TearDown() override {
+        core::DocumentKind = 0;
+        core::AutoReportName.clear();
+        core::ShowConvertedLines = 0;
+        ReportScreenTest::TearDown();
+    }
+};
+
+} // namespace salesreports_tests
