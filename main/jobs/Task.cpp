@@ -61,8 +61,9 @@ std::string Upper(std::string text) {
 
 // A code box left empty stays empty rather than full of padding, which would leave no room to
 // type into it.
+// A code as its box shows it: without the blanks that pad it to its field.
 std::string ShownCode(const std::string& padded) {
-    return core::Trim(padded).empty() ? std::string() : padded;
+    return core::TrimRight(padded);
 }
 
 using records::Mid;
@@ -813,11 +814,11 @@ void Task::ProductSearch() {
     core::FindRecord(code, kProductSlot);
     const std::string description = Mid(core::RecordBuffer, 15, 32);
     if (HeaderHasFocus == 1) {
-        Text1(0).SetText(code);
+        Text1(0).SetText(ShownCode(code));
         Text1(1).SetText(core::TrimRight(description));
         Text1(1).SetFocus();
     } else {
-        Text2(1).SetText(code);
+        Text2(1).SetText(ShownCode(code));
         Label1(10).SetCaption(description);
         Text2(2).SetFocus();
     }

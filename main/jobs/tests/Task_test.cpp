@@ -158,7 +158,7 @@ TEST_F(TaskTest, ACodeBoxLeftEmptyStaysEmptyAndAClickIntoItSelectsItsCode) {
     }
     ui.Type(f.Text2(1), "art");
     ui.Focus(f.Text2(2));
-    ASSERT_EQ(f.Text2(1).Text(), "ART      ");
+    ASSERT_EQ(f.Text2(1).Text(), "ART") << "a code shows without the blanks of its field";
     // The click that enters the box leaves its whole code selected: typing replaces it.
     QTest::mouseClick(f.Text2(1).widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
     ASSERT_TRUE(f.Text2(1).HasFocus());
@@ -177,7 +177,7 @@ TEST_F(TaskTest, LeavingNumberColumnsCleansThem) {
     ui.Type(f.Text2(4), "12a3");
     ui.Type(f.Text2(6), "4x0");
     ui.Focus(f.Text2(1));
-    EXPECT_EQ(f.Text2(1).Text(), "ART      ");
+    EXPECT_EQ(f.Text2(1).Text(), "ART");
     EXPECT_EQ(f.Text1(1).Text(), "Sunset print") << "the artwork's description";
     EXPECT_EQ(f.Text2(2).Text(), "1");
     EXPECT_EQ(jobs::TaskQuantities[1], 1);
@@ -262,14 +262,14 @@ TEST_F(TaskTest, ProductSearchFillsTheHeaderOrTheRow) {
     };
     ui.Focus(f.Text1(0));
     pick("MLD20");
-    EXPECT_EQ(f.Text1(0).Text(), "MLD20    ");
+    EXPECT_EQ(f.Text1(0).Text(), "MLD20");
     EXPECT_EQ(f.Text1(1).Text(), "MLD20 product");
     EXPECT_TRUE(f.Text1(1).HasFocus());
 
     ui.Pick(f.List1, 5);
     ui.Focus(f.Text2(1));
     pick("MLD30");
-    EXPECT_EQ(f.Text2(1).Text(), "MLD30    ");
+    EXPECT_EQ(f.Text2(1).Text(), "MLD30");
     EXPECT_EQ(core::TrimRight(f.Label1(10).Caption()), "MLD30 product");
     EXPECT_TRUE(f.Text2(8).HasFocus()) << "moulding: from quantity on to the cost";
 }
@@ -286,7 +286,7 @@ TEST_F(TaskTest, CtrlAndALetterPicksThatEntryOfTheTypeAheadList) {
     ui.PressKey(ui::vbKeyControl);
     ui.PressKey(ui::vbKeyB, ui::vbCtrlMask);
     EXPECT_FALSE(f.List2(1).Visible());
-    EXPECT_EQ(f.Text2(1).Text(), "MLD20    ");
+    EXPECT_EQ(f.Text2(1).Text(), "MLD20");
     EXPECT_EQ(core::TrimRight(f.Label1(10).Caption()), "MLD20 product");
 }
 
