@@ -15,8 +15,10 @@
 #include "core/table_access.h"
 #include "document_screen.h"
 #include "invoice_lines.h"
+#include "invoice_save.h"
 #include "order_lines.h"
 #include "order_lookups.h"
+#include "order_save.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -51,28 +53,6 @@ constexpr int kPickListCaller = 3;
 constexpr int kCaptionBase = 100;
 
 using records::Mid;
-
-struct Opened {
-    const char* name;
-    int slot;
-    const char* tag;
-};
-constexpr Opened kTables[] = {
-    {"Supplier", kSupplierSlot, "Code"},
-    {"Product", kProductSlot, "CODE"},
-    {"Prodgrp", kProdGrpSlot, "GroupNum"},
-    {"Prodmore", kInvoiceProdmoreSlot, "CODE"},
-    {"Sinvoice", kSinvoiceSlot, "SUPPCODE"},
-    {"servdes", kServDesSlot, "DESC"},
-    {"Sinvprod", kSinvProdSlot, "INVNUM"},
-    {"Sinvserv", kSinvServSlot, "INVNUM"},
-    {"Sorder", kInvoiceSorderSlot, "FINDATE"},
-    {"Sordprod", kInvoiceSordProdSlot, "ORDNUM"},
-    {"Sordserv", kInvoiceSordServSlot, "ORDNUM"},
-    {"DelivIns", kDelivInsSlot, "DESC"},
-    {"SDeliv", kSupplierDeliverySlot, "CODE"},
-    {"genled", kGenledSlot, "CODE"},
-};
 
 // The description of a product code, blank when there is no such product.
 std::string DescriptionOf(const std::string& code) {
@@ -167,16 +147,23 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     page->addLayout(middle, 1);
 
     AddLineLists(page, Command1, Command2, Label1, List1(kProductList), List1(kServiceList));
-    buttons_ = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    Command3.SetCaption("Put Pending Products into Current Stock");
+    Command3.SetToolTipText("Will change the status of products on the invoice chosen to current stock");
+    Command4.SetCaption("Sa&ve");
     Command5.SetCaption("E&xit");
     Command5.SetCancel(true);
-    buttons_->addStretch(1);
-    buttons_->addWidget(Command5.widget());
-    page->addLayout(buttons_);
+    buttons->addWidget(Command3.widget());
+    buttons->addStretch(1);
+    buttons->addWidget(Command4.widget());
+    buttons->addWidget(Command5.widget());
+    page->addLayout(buttons);
     core::PrepareTypeAheadList(List2);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Command4.On().Click = [this](int) { Command4_Click(); };
     Command5.On().Click = [this](int) { Unload(); };
     List1.On().Click = [this](int Index) {
         if (selectingRow_) return;
@@ -214,16 +201,7 @@ void Sinvoice::Form_Load() {
     core::SuppSrchCaller = 1;
     core::ProdSrchCaller = 1;
     core::PickListState = 3;
-    for (const Opened& t : kTables) {
-        core::OpenTable(t.name, t.slot, t.tag, t.slot);
-        if (!core::Slot(t.slot)) return;
-        if (t.slot == kSupplierSlot && !core::TakeTag(kSupplierSlot, "SEARCHKEY", kSearchKeyTagSlot)) return;
-        if (t.slot == kProductSlot && !core::TakeTag(kProductSlot, "GROUP", kProductGroupTagSlot)) return;
-        if (t.slot == kSinvoiceSlot && !core::TakeTag(kSinvoiceSlot, "INVNUM", kSinvoiceNumberTagSlot)) return;
-        if (t.slot == kInvoiceSorderSlot &&
-            !core::TakeTag(kInvoiceSorderSlot, "ORDERNUM", kInvoiceOrderNumberTagSlot))
-            return;
-    }
+    if (!OpenSupplierInvoiceTables()) return;
     IncompleteOrders("");
     TakenProductCount = 0;
     TakenServiceCount = 0;
@@ -488,6 +466,66 @@ void Sinvoice::Command2_Click() {
     if (!LinesAllowed()) return;
     core::OpenScreen("SinvServ");
     ShwServsSI();
+}
+
+void Sinvoice::Command4_Click() {
+    SupplierInvoiceEntry e;
+    e.numberBox = Text1(kNumberBox).Text();
+    e.supplierCode = Label1(kCodeLabel).Caption();
+    e.documentDate = core::DocumentDate;
+    e.detail = Text1(kDetailBox).Text();
+    e.totalEx = Label1(kDocumentExLabel).Caption();
+    e.totalInc = Label1(kDocumentIncLabel).Caption();
+    e.unfinished = Check1(kUnfinishedCheck).Value() == ui::vbChecked;
+    e.completeOrder = Check1(kOrderCompleteCheck).Value() == ui::vbChecked;
+    e.completeUnfinished = Check1(kInvoiceCompletedCheck).Value() == ui::vbChecked;
+    e.pending = Check1(kPendingCheck).Value() == ui::vbChecked;
+    const int row = List1(kOutstandingList).ListIndex();
+    if (row >= 0) e.selectedOrder = List1(kOutstandingList).List(row).substr(0, 8);
+    e.pickedUnfinished = Label1(kPickedUnfinishedLabel).Caption();
+    e.takenProductCount = TakenProductCount;
+    e.takenServiceCount = TakenServiceCount;
+    e.productLines = LinesOf(core::ProductLines);
+    e.serviceLines = LinesOf(core::ServiceLines);
+    const SupplierInvoiceResult result = SaveSupplierInvoice(
+        e, [](const std::string& question) { return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes; });
+    Text1(kNumberBox).SetText(result.numberBox);
+    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (result.done) ResetScreen();
+}
+
+void Sinvoice::ResetScreen() {
+    ClearLines();
+    TakenProductCount = 0;
+    TakenServiceCount = 0;
+    LoadedOrderRow = 0;
+    List1(kOutstandingList).SetEnabled(true);
+    for (int label : kSupplierLabels)
+        Label1(label).SetCaption("");
+    for (int label : kTotalLabels)
+        Label1(label).SetCaption("");
+    for (int label : {kDueDateLabel, kPickedUnfinishedLabel})
+        Label1(label).SetCaption("");
+    for (int list : {kProductList, kServiceList, kOutstandingList, kUnfinishedList})
+        List1(list).Clear();
+    for (int check : {kUnfinishedCheck, kOrderCompleteCheck, kInvoiceCompletedCheck, kPendingCheck})
+        Check1(check).SetValue(ui::vbUnchecked);
+    core::PickListState = 3;
+    for (int box : {kNumberBox, kSupplierBox, kDateBox, kDetailBox})
+        Text1(box).SetText("");
+    core::PickListState = 0;
+    core::MasterRecord.clear();
+    core::DocumentDate.clear();
+    IncompleteOrders("");
+    Text1(kNumberBox).SetFocus();
+    core::DocumentState = 0;
+}
+
+void Sinvoice::Command3_Click() {
+    bool moved = false;
+    const std::string message = MovePendingStock(Text1(kNumberBox).Text(), moved);
+    if (moved) Check1(kPendingCheck).SetValue(ui::vbUnchecked);
+    if (!message.empty()) ui::MsgBox(message);
 }
 
 void Sinvoice::Form_KeyDown(int& KeyCode, int Shift) {

@@ -5,8 +5,6 @@
 // through the supplier invoice line editors.
 #include <string>
 
-class QHBoxLayout;
-
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -26,6 +24,8 @@ class Sinvoice : public ui::Form {
     ui::ListBox List2{*this};                      // the supplier type-ahead list
     ui::CommandButton Command1{*this};             // "&Products"
     ui::CommandButton Command2{*this};             // "&Services"
+    ui::CommandButton Command3{*this};             // "Put Pending Products into Current Stock"
+    ui::CommandButton Command4{*this};             // "Sa&ve"
     ui::CommandButton Command5{*this};             // "E&xit"
 
     // The outstanding orders of supplier `code`, or of all for an empty code.
@@ -51,6 +51,10 @@ class Sinvoice : public ui::Form {
   private:
     void Command1_Click();
     void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    // After a save: an empty invoice with every outstanding order listed.
+    void ResetScreen();
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
@@ -63,7 +67,6 @@ class Sinvoice : public ui::Form {
     void ClearLines();
 
     bool selectingRow_ = false;
-    QHBoxLayout* buttons_ = nullptr; // the bottom row: "E&xit" at its right
 };
 
 } // namespace purchasing

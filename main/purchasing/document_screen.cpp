@@ -65,21 +65,13 @@ void ShowServiceLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels) {
 }
 
 void ShowLineTotals(ui::ControlArray<ui::Label>& labels) {
-    double productsEx = 0, productsInc = 0, servicesEx = 0, servicesInc = 0;
-    for (const std::string& line : LinesOf(core::ProductLines)) {
-        productsEx += ProductLineTotalEx(line);
-        productsInc += ProductLineTotalInc(line);
-    }
-    for (const std::string& line : LinesOf(core::ServiceLines)) {
-        servicesEx += ServiceLineTotalEx(line);
-        servicesInc += ServiceLineTotalInc(line);
-    }
-    labels(kProductsExLabel).SetCaption(core::FormatMoney(productsEx, 8));
-    labels(kProductsIncLabel).SetCaption(core::FormatMoney(productsInc, 8));
-    labels(kServicesExLabel).SetCaption(core::FormatMoney(servicesEx, 8));
-    labels(kServicesIncLabel).SetCaption(core::FormatMoney(servicesInc, 8));
-    labels(kDocumentExLabel).SetCaption(core::FormatMoney(productsEx + servicesEx, 8));
-    labels(kDocumentIncLabel).SetCaption(core::FormatMoney(productsInc + servicesInc, 8));
+    const LineTotals t = TotalsOfLines(core::ProductLines, core::ServiceLines);
+    labels(kProductsExLabel).SetCaption(core::FormatMoney(t.productsEx, 8));
+    labels(kProductsIncLabel).SetCaption(core::FormatMoney(t.productsInc, 8));
+    labels(kServicesExLabel).SetCaption(core::FormatMoney(t.servicesEx, 8));
+    labels(kServicesIncLabel).SetCaption(core::FormatMoney(t.servicesInc, 8));
+    labels(kDocumentExLabel).SetCaption(core::FormatMoney(t.Ex(), 8));
+    labels(kDocumentIncLabel).SetCaption(core::FormatMoney(t.Inc(), 8));
 }
 
 void ListOutstandingOrders(ui::ListBox& list, const std::string& code, int sorderSlot, int finDateTagSlot,

@@ -87,4 +87,19 @@ bool OrderLineFits(double q, double p, double g) {
            gst <= kHighestGst;
 }
 
+LineTotals TotalsOfLines(const std::vector<std::string>& productLines, const std::vector<std::string>& serviceLines) {
+    LineTotals t;
+    for (const std::string& line : productLines) {
+        if (line.empty()) break;
+        t.productsEx += ProductLineTotalEx(line);
+        t.productsInc += ProductLineTotalInc(line);
+    }
+    for (const std::string& line : serviceLines) {
+        if (line.empty()) break;
+        t.servicesEx += ServiceLineTotalEx(line);
+        t.servicesInc += ServiceLineTotalInc(line);
+    }
+    return t;
+}
+
 } // namespace purchasing

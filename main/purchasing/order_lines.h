@@ -10,6 +10,7 @@
 // (FormatMoney 9 each), GST per unit 93-101 (Format4Dec 9), the stored ITEM 102-105.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace purchasing {
 
@@ -43,6 +44,17 @@ double ProductLineTotalEx(std::string_view line);
 double ProductLineTotalInc(std::string_view line);
 double ServiceLineTotalEx(std::string_view line);
 double ServiceLineTotalInc(std::string_view line);
+
+// The totals ex and inc GST of product and service lines.
+struct LineTotals {
+    double productsEx = 0;
+    double productsInc = 0;
+    double servicesEx = 0;
+    double servicesInc = 0;
+    double Ex() const { return productsEx + servicesEx; }
+    double Inc() const { return productsInc + servicesInc; }
+};
+LineTotals TotalsOfLines(const std::vector<std::string>& productLines, const std::vector<std::string>& serviceLines);
 
 // False when a figure of the line would not be stored whole: a quantity, unit price or total
 // outside -9999.99..99999.99, or a GST per unit outside -99.9999..999.9999.

@@ -12,4 +12,8 @@ bool SaveDemoInvoices(const std::string& prefix, std::string& error);
 // saves set up. False, with `error` set, when one could not be saved.
 bool SaveDemoPostings(std::string& error);
 
+// Saves the demo supplier invoices as the supplier invoice screen saves them (stock received against
+// the demo order, an unfinished invoice). False, with `error` set, when one could not be saved.
+bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error);
+
 } // namespace tools

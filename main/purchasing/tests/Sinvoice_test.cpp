@@ -332,4 +332,58 @@ TEST_F(SupplierInvoices, TheProductSearchReadsProdmoreAndTheOrdersComeBack) {
     ui.Click(f.Command5);
 }
 
+TEST_F(SupplierInvoices, SavingStoresTheEditedLinesAndEmptiesTheScreen) {
+    purchasing::Sinvoice f;
+    ui.Open(f);
+    // An unfinished invoice with nobody chosen: the number drawn stays in the box.
+    ui.Click(f.Check1(0));
+    ui.ExpectMsgBox("No Supplier selected!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(0).Text(), "U0000002");
+    ui.Click(f.Check1(0));
+
+    TypeNumber(f, "A12");
+    ui.Type(f.Text1(2), "14-12-2026");
+    ui.Focus(f.Text1(3));
+    ui.ExpectModal("SinvProd", [this](ui::Form& form) {
+        auto& e = static_cast<purchasing::SinvProd&>(form);
+        ui.Type(e.Text1(0), "GLS-UV");
+        ui.Type(e.Text1(1), "3");
+        ui.Type(e.Text1(2), "41");
+        ui.Type(e.Text1(3), "4.1");
+        ui.Click(e.Command2(0));
+        ui.Click(e.Command1);
+    });
+    ui.Click(f.Command1);
+    ui.ExpectMsgBox("Re-Establish Order?", ui::vbNo);
+    ui.ExpectMsgBox("Supplier Invoice saved!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+
+    const auto lines = Stored(records::SinvProd);
+    std::vector<std::string> live;
+    for (const std::string& r : lines)
+        if (r[0] == ' ' && records::SinvProd.get(r, "INVNUM") == "A12     ") live.push_back(r);
+    EXPECT_EQ(live, (std::vector<std::string>{" A12     MLD-BLK35    6.00    5.80  0.5800",
+                                              " A12     GLS-UV       3.00   41.00  4.1000"}));
+    const std::string header = Stored(records::Sinvoice)[0];
+    EXPECT_EQ(records::Sinvoice.get(header, "DATE"), "20261214");
+    EXPECT_EQ(records::Sinvoice.get(header, "TOTALEX"), "  157.80");
+    EXPECT_EQ(records::Sinvoice.get(header, "ORDNUM"), "00000100");
+
+    // The screen is empty again, with every outstanding order.
+    EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(f.Label1(19).Caption(), "");
+    EXPECT_EQ(f.Label1(30).Caption(), "");
+    EXPECT_EQ(f.List1(0).ListCount(), 0);
+    EXPECT_EQ(f.List1(2).ListCount(), 2);
+    EXPECT_TRUE(f.List1(2).Enabled());
+    EXPECT_EQ(core::ProductLines[0], "");
+    EXPECT_EQ(core::LineScratchB[0], "");
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    ui.Click(f.Command5);
+}
+
 } // namespace

@@ -27,6 +27,9 @@
 #include "records/quote.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
+#include "records/sinvoice.h"
+#include "records/sinvprod.h"
+#include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/supplier.h"
@@ -169,7 +172,7 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 7);
     EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
-    EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 2);
+    EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 3) << "with the remainder of a part delivery";
     EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 3);
     EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 7);
     // Every account the standard postings and the year-end carries name is there.
@@ -406,12 +409,15 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     EXPECT_NEAR(december["6120"], 12.50, 0.001);
     EXPECT_NEAR(december["1040"], -500.00, 0.001);
 
-    // The stock the invoices and the finished job took, at unit cost, is the cost posted.
+    // The stock the invoices and the finished job took, at unit cost, is the cost posted; the
+    // supplier invoices' receipts (posted in November) are counted out.
     std::map<std::string, double> stockBefore;
     for (const auto& t : tools::ProductDemoData().tables)
         if (t.layout == &records::Product)
             for (const std::string& row : t.rows)
                 stockBefore[records::Product.get(row, "CODE")] = core::NumericValue(records::Product.get(row, "CURSTOCK"));
+    for (const std::string& line : TableRecords(dir.prefix(), "SinvProd"))
+        stockBefore[records::SinvProd.get(line, "PRODCODE")] += core::NumericValue(records::SinvProd.get(line, "QTY"));
     std::map<std::string, double> stock;
     double takenAtCost = 0;
     for (const std::string& product : TableRecords(dir.prefix(), "Product")) {
@@ -453,24 +459,34 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     EXPECT_EQ(invoicedJobs, 2);
 }
 
-TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrderOnOrder) {
+TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrdersOpenLinesOnOrder) {
     testing_support::TempDataFolder dir;
     tools::DataFolderOptions options{dir.path().string(), false, true};
-    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    const auto created = tools::CreateDataFolder(options);
+    ASSERT_TRUE(created.ok) << created.error;
     const auto suppliers = TableRecords(dir.prefix(), "Supplier");
     ASSERT_EQ(suppliers.size(), 4u);
     EXPECT_EQ(suppliers[0].size(), 328u);
     EXPECT_EQ(records::Supplier.get(suppliers[3], "INACTIVE"), "X");
-    // 000001's value on order is the open order's lines with GST.
+    // 000001's value on order is the open lines of its order with GST, after part of it arrived
+    // with supplier invoice AM50211.
     double total = 0;
     for (const std::string& line : TableRecords(dir.prefix(), "SordProd"))
-        total += core::NumericValue(records::SordProd.get(line, "QTY")) *
-                 core::NumericValue(records::SordProd.get(line, "PRICE")) * 1.1;
+        if (core::Trim(records::SordProd.get(line, "DELIVDATE")).empty())
+            total += core::NumericValue(records::SordProd.get(line, "QTY")) *
+                     core::NumericValue(records::SordProd.get(line, "PRICE")) * 1.1;
     for (const std::string& line : TableRecords(dir.prefix(), "SordServ"))
-        total += core::NumericValue(records::SordServ.get(line, "QTY")) *
-                 (core::NumericValue(records::SordServ.get(line, "PRICE")) +
-                  core::NumericValue(records::SordServ.get(line, "GSTEACH")));
+        if (core::Trim(records::SordServ.get(line, "DELIVDATE")).empty())
+            total += core::NumericValue(records::SordServ.get(line, "QTY")) *
+                     (core::NumericValue(records::SordServ.get(line, "PRICE")) +
+                      core::NumericValue(records::SordServ.get(line, "GSTEACH")));
     EXPECT_EQ(records::Supplier.get(suppliers[0], "ONORDER"), core::FormatMoney(total, 10));
+    EXPECT_EQ(records::Supplier.get(suppliers[0], "DAYS30"), "    310.20") << "received in November";
+    EXPECT_EQ(core::Trim(records::Sorder.get(TableRecords(dir.prefix(), "Sorder")[0], "FINDATE")), "");
+    std::vector<std::string> numbers;
+    for (const std::string& invoice : TableRecords(dir.prefix(), "Sinvoice"))
+        numbers.push_back(records::Sinvoice.get(invoice, "INVNUM") + records::Sinvoice.get(invoice, "UNFINISHED"));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"SF20902 0", "AM50211 0", "U00000011"}));
     EXPECT_EQ(TableRecords(dir.prefix(), "Sdeliv").size(), 1u);
     EXPECT_FALSE(dir.readFile("000001S.txt").empty());
 }

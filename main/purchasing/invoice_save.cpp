@@ -1,0 +1,600 @@
+#include "invoice_save.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/ageing.h"
+#include "core/formats.h"
+#include "core/ledger_posting.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "core/user_rights.h"
+#include "invoice_lines.h"
+#include "order_lines.h"
+#include "order_save.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/vb.h"
+#include "purchasing_slots.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/sinvoice.h"
+#include "records/sinvprod.h"
+#include "records/sinvserv.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/sordserv.h"
+#include "records/supplier.h"
+
+namespace purchasing {
+namespace {
+
+constexpr int kHighestSavingLevel = 3;
+
+using records::Mid;
+
+// A record read along a tag, with its record number (0: none).
+struct Found {
+    std::string record;
+    long recordNo = 0;
+};
+
+Found FindIn(int slot, int tagSlot, const std::string& key) {
+    core::SelectTag(slot, tagSlot);
+    if (core::FindRecord(key, slot) != 0) return {};
+    return {core::RecordBuffer, table::d4recNoLow(core::Slot(slot))};
+}
+
+void Rewrite(int slot, const Found& found) {
+    core::RecordBuffer = found.record;
+    core::WriteRecord(slot, found.recordNo);
+}
+
+void Append(int slot, const std::string& record) {
+    core::RecordBuffer = record;
+    core::WriteRecord(slot, 0);
+}
+
+void DeleteAt(int slot, long recordNo) {
+    table::Data4* d = core::Slot(slot);
+    if (table::d4go(d, recordNo) == 0) table::d4delete(d);
+}
+
+// The records of `key` in a table whose selected tag starts with it, with their record numbers.
+std::vector<Found> RecordsOf(int slot, int tagSlot, const std::string& key) {
+    std::vector<Found> found;
+    core::SelectTag(slot, tagSlot);
+    table::Data4* d = core::Slot(slot);
+    for (int rc = table::d4seek(d, key); core::Positioned(rc); rc = table::d4skip(d, 1)) {
+        const std::string record = core::GetRecord(slot);
+        if (Mid(record, 2, static_cast<int>(key.size())) != key) break;
+        found.push_back({record, table::d4recNoLow(d)});
+    }
+    return found;
+}
+
+double Value(const records::Layout& layout, const std::string& record, const char* field) {
+    return core::NumericValue(layout.get(record, field));
+}
+
+// s of a service posting: -1 for the equity and liability/income accounts, +1 otherwise.
+double ServiceSign(const std::string& account) {
+    return (account >= "1000" && account <= "1999") || (account >= "3000" && account <= "4999") ? -1 : 1;
+}
+
+bool FitsEight(double amount) {
+    const double cents = core::NumericValue(core::FormatMoney(amount, 12));
+    return cents >= -9999.99 && cents <= 99999.99;
+}
+
+// Every amount the save stores in 8 characters fits there.
+bool AmountsFit(double t, double g, const SupplierInvoiceEntry& entry) {
+    if (!FitsEight(t) || !FitsEight(g)) return false;
+    for (const std::string& line : entry.productLines)
+        for (int position : {52, 61, 70})
+            if (!FitsEight(core::NumericValue(Mid(line, position, 9)))) return false;
+    for (const std::string& line : entry.serviceLines)
+        for (int position : {66, 75, 84})
+            if (!FitsEight(core::NumericValue(Mid(line, position, 9)))) return false;
+    return true;
+}
+
+void Unlock() {
+    ui::SetMousePointer(ui::vbDefault);
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+// Adds `amount` to a money field of the record found by `key`, not below 0 when `floorAtZero`.
+void AddTo(int slot, int tagSlot, const std::string& key, const records::Layout& layout, const char* field,
+           double amount, int width, bool floorAtZero) {
+    Found found = FindIn(slot, tagSlot, key);
+    if (found.recordNo == 0) return;
+    double value = Value(layout, found.record, field) + amount;
+    if (floorAtZero && value < 0) value = 0;
+    layout.set(found.record, field, core::FormatMoney(value, width));
+    Rewrite(slot, found);
+}
+
+// The supplier of `code`, read afresh, as MasterRecord for the ageing; false when missing.
+bool TakeSupplier(const std::string& code) {
+    const Found supplier = FindIn(kSupplierSlot, kCodeTagSlot, code);
+    core::MasterRecord = supplier.record;
+    return supplier.recordNo != 0;
+}
+
+// UpdateAgeing on the supplier buckets of MasterRecord; NotesKey is given back, so that no later
+// customer ageing takes the supplier's positions.
+void AgeSupplier(double amount, const std::string& date) {
+    const std::string key = std::exchange(core::NotesKey, "Supplier");
+    core::UpdateAgeing(amount, date);
+    core::NotesKey = key;
+}
+
+// The totals ex and inc GST of a stored invoice's lines, as the lines made of them show them.
+struct Totals {
+    double ex = 0;
+    double inc = 0;
+};
+Totals GetSinvTotsO(const std::vector<Found>& products, const std::vector<Found>& services) {
+    std::vector<std::string> productLines, serviceLines;
+    for (const Found& p : products)
+        productLines.push_back(InvoiceProductLine(p.record, ""));
+    for (const Found& s : services)
+        serviceLines.push_back(InvoiceServiceLine(s.record));
+    const LineTotals lines = TotalsOfLines(productLines, serviceLines);
+    return {core::NumericValue(core::FormatMoney(lines.Ex(), 8)), core::NumericValue(core::FormatMoney(lines.Inc(), 8))};
+}
+
+// Opens again the lines of order `order` that invoice `number` received: their quantities go back
+// on order and the order is outstanding again.
+void ReopenOrder(const std::string& order, const std::string& number) {
+    for (const Found& line : RecordsOf(kInvoiceSordProdSlot, kInvoiceSordProdSlot, order)) {
+        if (records::SordProd.get(line.record, "INVNUM") != number) continue;
+        Found reopened = line;
+        records::SordProd.set(reopened.record, "DELIVDATE", "");
+        records::SordProd.set(reopened.record, "INVNUM", "");
+        Rewrite(kInvoiceSordProdSlot, reopened);
+        AddTo(kProductSlot, kProductCodeTagSlot, records::SordProd.get(line.record, "PRODCODE"), records::Product,
+              "ONORDER", Value(records::SordProd, line.record, "QTY"), 8, false);
+    }
+    for (const Found& line : RecordsOf(kInvoiceSordServSlot, kInvoiceSordServSlot, order)) {
+        if (records::SordServ.get(line.record, "INVNUM") != number) continue;
+        Found reopened = line;
+        records::SordServ.set(reopened.record, "DELIVDATE", "");
+        records::SordServ.set(reopened.record, "INVNUM", "");
+        Rewrite(kInvoiceSordServSlot, reopened);
+    }
+    Found header = FindIn(kInvoiceSorderSlot, kInvoiceOrderNumberTagSlot, order);
+    if (header.recordNo != 0) {
+        records::Sorder.set(header.record, "FINDATE", "");
+        Rewrite(kInvoiceSorderSlot, header);
+    }
+}
+
+// Undoes what the stored invoice `stored` did, from what is stored now: its supplier's balance
+// (and value on order when `orderAffected`), its stock or pending stock, its stock value, service
+// and purchase postings, all at the invoice's own date; its lines are deleted, its header left to
+// the caller. With `reopen` the order lines it received are opened again.
+void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen) {
+    const records::Layout& s = records::Sinvoice;
+    const bool pendingS = s.get(stored, "PENDING") == "P";
+    const std::string number = s.get(stored, "INVNUM");
+    const std::string date = s.get(stored, "DATE");
+    const std::string order = s.get(stored, "ORDNUM");
+    const std::vector<Found> products = RecordsOf(kSinvProdSlot, kSinvProdSlot, number);
+    const std::vector<Found> services = RecordsOf(kSinvServSlot, kSinvServSlot, number);
+    const Totals totals = GetSinvTotsO(products, services);
+
+    if (TakeSupplier(s.get(stored, "SUPPCODE"))) {
+        AgeSupplier(-totals.inc, date);
+        if (orderAffected && !core::Trim(order).empty())
+            AddTo(kSupplierSlot, kCodeTagSlot, s.get(stored, "SUPPCODE"), records::Supplier, "ONORDER", totals.inc,
+                  10, false);
+    }
+    if (reopen) ReopenOrder(order, number);
+
+    double stockValue = 0;
+    for (const Found& line : products) {
+        DeleteAt(kSinvProdSlot, line.recordNo);
+        const double q = Value(records::SinvProd, line.record, "QTY");
+        const std::string code = records::SinvProd.get(line.record, "PRODCODE");
+        Found product = FindIn(kProductSlot, kProductCodeTagSlot, code);
+        if (product.recordNo == 0) continue;
+        if (!pendingS) {
+            records::Product.set(product.record, "CURSTOCK",
+                                 core::FormatMoney(Value(records::Product, product.record, "CURSTOCK") - q, 8));
+            Rewrite(kProductSlot, product);
+        }
+        // The value the save added: the stored price, not the product's cost now.
+        stockValue += Value(records::SinvProd, line.record, "PRICE") * q;
+        if (pendingS)
+            AddTo(kInvoiceProdmoreSlot, kInvoiceProdmoreSlot, code, records::Prodmore, "PENDING", -q, 8, true);
+    }
+    double serviceAmounts = 0;
+    for (const Found& line : services) {
+        const records::Layout& v = records::SinvServ;
+        const double amount = Value(v, line.record, "QTY") * Value(v, line.record, "PRICE");
+        const std::string account = v.get(line.record, "GLCODE");
+        core::PostToLedger(account, date, kGenledSlot, -ServiceSign(account) * amount);
+        serviceAmounts += amount;
+        DeleteAt(kSinvServSlot, line.recordNo);
+    }
+    core::PostToLedger("5020", date, kGenledSlot, -(totals.ex - serviceAmounts));
+    core::PostToLedger("3110", date, kGenledSlot, -totals.inc);
+    core::PostToLedger("3120", date, kGenledSlot, totals.inc - totals.ex);
+    if (stockValue != 0) core::PostStandardPairs(0, 0, -stockValue, date, kGenledSlot);
+}
+
+// The order lines the unfinished invoice `from` received now carry the number it is completed under.
+void RenameReceipts(const std::string& order, const std::string& from, const std::string& to) {
+    for (auto [slot, layout] : {std::pair{kInvoiceSordProdSlot, &records::SordProd},
+                                std::pair{kInvoiceSordServSlot, &records::SordServ}}) {
+        for (Found line : RecordsOf(slot, slot, order)) {
+            if (layout->get(line.record, "INVNUM") != from) continue;
+            layout->set(line.record, "INVNUM", to);
+            Rewrite(slot, line);
+        }
+    }
+}
+
+// Counts the open lines of an order in a line table.
+int OpenLineCount(int slot, const records::Layout& layout, const std::string& order) {
+    int count = 0;
+    for (const Found& line : RecordsOf(slot, slot, order))
+        if (core::Trim(layout.get(line.record, "DELIVDATE")).empty()) ++count;
+    return count;
+}
+
+// Receives the product lines into stock (or pending stock), matching each to the first open line
+// of its product on order `order` (none when empty). Returns F's product part: false when
+// something shows the order incomplete.
+bool ReceiveProducts(const SupplierInvoiceEntry& entry, const std::string& order, const std::string& number,
+                     int takenProducts) {
+    bool complete = true;
+    int matched = 0;
+    for (const std::string& line : entry.productLines) {
+        const std::string code = Mid(line, 1, 9);
+        Found product = FindIn(kProductSlot, kProductCodeTagSlot, code);
+        if (product.recordNo == 0) continue;
+        const double q = core::NumericValue(Mid(line, 44, 8));
+        Found match;
+        double ordered = 0;
+        if (!order.empty()) {
+            for (const Found& open : RecordsOf(kInvoiceSordProdSlot, kInvoiceSordProdSlot, order)) {
+                if (!core::Trim(records::SordProd.get(open.record, "DELIVDATE")).empty() ||
+                    records::SordProd.get(open.record, "PRODCODE") != code)
+                    continue;
+                match = open;
+                ++matched;
+                ordered = Value(records::SordProd, open.record, "QTY");
+                break;
+            }
+        }
+        const records::Layout& p = records::Product;
+        product = FindIn(kProductSlot, kProductCodeTagSlot, code);
+        if (match.recordNo != 0) {
+            const double onOrder = Value(p, product.record, "ONORDER") - (entry.completeOrder ? ordered : q);
+            p.set(product.record, "ONORDER", core::FormatMoney(std::max(0.0, onOrder), 8));
+        }
+        if (!entry.pending) p.set(product.record, "CURSTOCK", core::FormatMoney(Value(p, product.record, "CURSTOCK") + q, 8));
+        Rewrite(kProductSlot, product);
+        if (entry.pending) {
+            if (FindIn(kInvoiceProdmoreSlot, kInvoiceProdmoreSlot, code).recordNo == 0) {
+                std::string more = records::Prodmore.blankRecord();
+                records::Prodmore.set(more, "CODE", code);
+                Append(kInvoiceProdmoreSlot, more);
+            }
+            AddTo(kInvoiceProdmoreSlot, kInvoiceProdmoreSlot, code, records::Prodmore, "PENDING", q, 8, false);
+        }
+        if (match.recordNo == 0) continue;
+        const std::string original = match.record;
+        records::SordProd.set(match.record, "QTY", core::FormatMoney(q, 8));
+        records::SordProd.set(match.record, "DELIVDATE", entry.documentDate);
+        records::SordProd.set(match.record, "INVNUM", number);
+        Rewrite(kInvoiceSordProdSlot, match);
+        // A short delivery leaves the rest open, unless the order is marked complete.
+        if (q < ordered && !entry.completeOrder) {
+            complete = false;
+            std::string rest = original;
+            records::SordProd.set(rest, "QTY", core::FormatMoney(ordered - q, 8));
+            Append(kInvoiceSordProdSlot, rest);
+        }
+    }
+    if (matched < takenProducts) complete = false;
+    return complete;
+}
+
+// Receives the service lines against the open service lines of `order`: F's service part.
+bool ReceiveServices(const SupplierInvoiceEntry& entry, const std::string& order, const std::string& number,
+                     int takenServices) {
+    if (entry.serviceLines.empty()) return takenServices == 0;
+    std::vector<Found> open;
+    for (const Found& line : RecordsOf(kInvoiceSordServSlot, kInvoiceSordServSlot, order))
+        if (core::Trim(records::SordServ.get(line.record, "DELIVDATE")).empty()) open.push_back(line);
+    std::vector<bool> used(open.size(), false);
+    std::vector<bool> matched(open.size(), false);
+    bool complete = true;
+    const records::Layout& v = records::SordServ;
+    for (const std::string& line : entry.serviceLines) {
+        const int q = core::ParseInt(Mid(line, 57, 4));
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (matched[i] || v.get(open[i].record, "DESCRIPTN") != Mid(line, 1, 55) ||
+                v.get(open[i].record, "GLCODE") != Mid(line, 62, 4))
+                continue;
+            matched[i] = true;
+            const int ordered = core::ParseInt(v.get(open[i].record, "QTY"));
+            Found received = open[i];
+            v.set(received.record, "QTY", core::RightAlignNum(std::to_string(q), 4));
+            v.set(received.record, "DELIVDATE", entry.documentDate);
+            v.set(received.record, "INVNUM", number);
+            Rewrite(kInvoiceSordServSlot, received);
+            if (q < ordered && !entry.completeOrder) {
+                complete = false;
+                std::string rest = open[i].record;
+                v.set(rest, "QTY", core::RightAlignNum(std::to_string(ordered - q), 4));
+                Append(kInvoiceSordServSlot, rest);
+            } else {
+                used[i] = true;
+            }
+            break;
+        }
+    }
+    if (static_cast<int>(entry.serviceLines.size()) < takenServices) complete = false;
+    return complete && std::all_of(used.begin(), used.end(), [](bool u) { return u; });
+}
+
+std::string SaveFault(const SupplierInvoiceEntry& entry, std::string& number, double t, double g) {
+    std::string fault;
+    if (entry.documentDate.empty()) fault = "You must specify a Valid Date!";
+    if (!entry.documentDate.empty() && entry.documentDate < core::EarliestOpenDate) fault = "Closed Period!";
+    if (core::UserLevel > kHighestSavingLevel) fault = "You have No Access to this function!";
+    const bool blank = core::Trim(number).empty();
+    if (entry.unfinished) {
+        if (blank) {
+            number = NextUnfinishedNumber(kSinvoiceSlot, kSinvoiceNumberTagSlot);
+        } else if (number[0] != 'U') {
+            fault = "Unfinished Invoice Numbers MUST start with 'U'!";
+        } else if (FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, InvoiceNumberKey(number)).recordNo == 0) {
+            fault = "Invoice number does Not Exist!";
+        }
+    } else if (blank) {
+        fault = "No Invoice Number entered!";
+    }
+    if (!AmountsFit(t, g, entry)) fault = "Amount too large!";
+    const std::string key = InvoiceNumberKey(number);
+    if (entry.completeUnfinished && !core::Trim(entry.pickedUnfinished).empty() && key != entry.pickedUnfinished &&
+        !core::Trim(number).empty() && FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, key).recordNo != 0)
+        fault = "Invoice number " + key + " already exists!";
+    if (core::NumericValue(entry.supplierCode) == 0)
+        fault = "No Supplier selected!";
+    else if (FindIn(kSupplierSlot, kCodeTagSlot, entry.supplierCode).recordNo == 0)
+        fault = "No Supplier Selected!";
+    return fault;
+}
+
+struct Opened {
+    const char* name;
+    int slot;
+    const char* tag;
+};
+constexpr Opened kTables[] = {
+    {"Supplier", kSupplierSlot, "Code"},
+    {"Product", kProductSlot, "CODE"},
+    {"Prodgrp", kProdGrpSlot, "GroupNum"},
+    {"Prodmore", kInvoiceProdmoreSlot, "CODE"},
+    {"Sinvoice", kSinvoiceSlot, "SUPPCODE"},
+    {"servdes", kServDesSlot, "DESC"},
+    {"Sinvprod", kSinvProdSlot, "INVNUM"},
+    {"Sinvserv", kSinvServSlot, "INVNUM"},
+    {"Sorder", kInvoiceSorderSlot, "FINDATE"},
+    {"Sordprod", kInvoiceSordProdSlot, "ORDNUM"},
+    {"Sordserv", kInvoiceSordServSlot, "ORDNUM"},
+    {"DelivIns", kDelivInsSlot, "DESC"},
+    {"SDeliv", kSupplierDeliverySlot, "CODE"},
+    {"genled", kGenledSlot, "CODE"},
+};
+
+} // namespace
+
+bool OpenSupplierInvoiceTables() {
+    for (const Opened& t : kTables) {
+        core::OpenTable(t.name, t.slot, t.tag, t.slot);
+        if (!core::Slot(t.slot)) return false;
+        if (t.slot == kSupplierSlot && !core::TakeTag(kSupplierSlot, "SEARCHKEY", kSearchKeyTagSlot)) return false;
+        if (t.slot == kProductSlot && !core::TakeTag(kProductSlot, "GROUP", kProductGroupTagSlot)) return false;
+        if (t.slot == kSinvoiceSlot && !core::TakeTag(kSinvoiceSlot, "INVNUM", kSinvoiceNumberTagSlot)) return false;
+        if (t.slot == kInvoiceSorderSlot &&
+            !core::TakeTag(kInvoiceSorderSlot, "ORDERNUM", kInvoiceOrderNumberTagSlot))
+            return false;
+    }
+    return true;
+}
+
+SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
+                                          const std::function<bool(const std::string&)>& ask) {
+    SupplierInvoiceResult result;
+    result.numberBox = entry.numberBox;
+    const double t = core::NumericValue(entry.totalEx);
+    const double g = core::NumericValue(entry.totalInc) - t;
+    const bool drawn = entry.unfinished && core::Trim(entry.numberBox).empty();
+    result.message = SaveFault(entry, result.numberBox, t, g);
+    if (!result.message.empty()) return result;
+
+    std::string number = InvoiceNumberKey(result.numberBox);
+    const Found seen = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
+    bool reestablish = false;
+    if (seen.recordNo != 0 && core::NumericValue(records::Sinvoice.get(seen.record, "ORDNUM")) != 0)
+        reestablish = ask("Re-Establish Order?");
+    const bool deletion = seen.recordNo != 0 && t == 0;
+
+    ui::SetMousePointer(ui::vbHourglass);
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
+
+    // Another desk may have taken the unfinished number drawn before the lock.
+    if (drawn && FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number).recordNo != 0) {
+        number = NextUnfinishedNumber(kSinvoiceSlot, kSinvoiceNumberTagSlot);
+        result.numberBox = number;
+    }
+    const Found stored = drawn ? Found{} : FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
+    Found unfinished;
+    const bool completion = entry.completeUnfinished && !core::Trim(entry.pickedUnfinished).empty();
+    if (completion) {
+        unfinished = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, InvoiceNumberKey(entry.pickedUnfinished));
+        if (stored.recordNo != 0 && stored.recordNo != unfinished.recordNo) {
+            Unlock();
+            result.message = "Invoice number " + number + " already exists!";
+            return result;
+        }
+    }
+
+    std::string order = entry.selectedOrder;
+    long headerNo = 0;
+    // The order is moved unless a stored invoice's order is to be left alone.
+    bool orderMoves = true;
+    if (completion && unfinished.recordNo != 0) {
+        order = core::Trim(records::Sinvoice.get(unfinished.record, "ORDNUM"));
+        headerNo = unfinished.recordNo;
+        ReverseExistSinv(unfinished.record, true, false);
+        if (!order.empty()) RenameReceipts(order, records::Sinvoice.get(unfinished.record, "INVNUM"), number);
+    }
+    if (stored.recordNo != 0 && stored.recordNo != unfinished.recordNo) {
+        order = core::Trim(records::Sinvoice.get(stored.record, "ORDNUM"));
+        headerNo = stored.recordNo;
+        orderMoves = order.empty() || reestablish;
+        ReverseExistSinv(stored.record, orderMoves, reestablish && !order.empty());
+        if (deletion) {
+            DeleteAt(kSinvoiceSlot, stored.recordNo);
+            Unlock();
+            result.done = result.deleted = true;
+            result.message = "Supplier Invoice deleted!";
+            return result;
+        }
+    }
+
+    std::string header = records::Sinvoice.blankRecord();
+    const records::Layout& s = records::Sinvoice;
+    s.set(header, "SUPPCODE", entry.supplierCode);
+    s.set(header, "INVNUM", number);
+    s.set(header, "DATE", entry.documentDate);
+    s.set(header, "ORDNUM", order);
+    s.set(header, "TOTALEX", core::FormatMoney(t, 8));
+    s.set(header, "GST", core::FormatMoney(g, 8));
+    s.set(header, "UNFINISHED", entry.unfinished ? "1" : "0");
+    s.set(header, "DETAIL", entry.detail);
+    if (entry.pending) s.set(header, "PENDING", "P");
+    Rewrite(kSinvoiceSlot, {header, headerNo});
+
+    double stockValue = 0;
+    for (const std::string& line : entry.productLines) {
+        Append(kSinvProdSlot, InvoiceProductRecord(line, number));
+        Found product = FindIn(kProductSlot, kProductCodeTagSlot, Mid(line, 1, 9));
+        if (product.recordNo == 0) continue;
+        const double p = core::NumericValue(Mid(line, 53, 8));
+        const std::string price = core::FormatMoney(p, 8);
+        const records::Layout& pl = records::Product;
+        if (pl.get(product.record, "COSTTYPE") == "1") {
+            pl.set(product.record, "REALCOST", price);
+            if (Value(pl, product.record, "UNITCOST") == 0) pl.set(product.record, "UNITCOST", price);
+        } else {
+            pl.set(product.record, "UNITCOST", price);
+        }
+        Rewrite(kProductSlot, product);
+        stockValue += p * core::NumericValue(Mid(line, 44, 8));
+    }
+    for (const std::string& line : entry.serviceLines)
+        Append(kSinvServSlot, InvoiceServiceRecord(line, number));
+
+    // The supplier as it stands after the reversal.
+    if (TakeSupplier(entry.supplierCode)) {
+        AgeSupplier(t + g, entry.documentDate);
+        if (!order.empty() && orderMoves)
+            AddTo(kSupplierSlot, kCodeTagSlot, entry.supplierCode, records::Supplier, "ONORDER", -(t + g), 10, true);
+    }
+
+    const std::string& d = entry.documentDate;
+    core::PostToLedger("3110", d, kGenledSlot, t + g);
+    if (g != 0) core::PostToLedger("3120", d, kGenledSlot, -g);
+    core::PostStandardPairs(0, 0, stockValue, d, kGenledSlot);
+    double serviceAmounts = 0;
+    for (const std::string& line : entry.serviceLines) {
+        const double amount = core::NumericValue(Mid(line, 57, 4)) * core::NumericValue(Mid(line, 67, 8));
+        const std::string account = Mid(line, 62, 4);
+        core::PostToLedger(account, d, kGenledSlot, ServiceSign(account) * amount);
+        serviceAmounts += amount;
+    }
+    core::PostToLedger("5020", d, kGenledSlot, t - serviceAmounts);
+
+    // The order's lines were received by the unfinished invoice already; an order left alone is
+    // not matched.
+    const std::string receiving = completion || !orderMoves ? std::string() : order;
+    int takenProducts = entry.takenProductCount;
+    int takenServices = entry.takenServiceCount;
+    if (stored.recordNo != 0 && reestablish && !receiving.empty()) {
+        takenProducts = OpenLineCount(kInvoiceSordProdSlot, records::SordProd, receiving);
+        takenServices = OpenLineCount(kInvoiceSordServSlot, records::SordServ, receiving);
+    }
+    bool productsComplete = true;
+    if (!entry.productLines.empty() || receiving.empty())
+        productsComplete = ReceiveProducts(entry, receiving, number, takenProducts);
+    else if (takenProducts > 0)
+        productsComplete = false;
+    if (!receiving.empty()) {
+        const bool servicesComplete = ReceiveServices(entry, receiving, number, takenServices);
+        if (entry.completeOrder || (productsComplete && servicesComplete)) {
+            Found header = FindIn(kInvoiceSorderSlot, kInvoiceOrderNumberTagSlot, receiving);
+            if (header.recordNo != 0) {
+                records::Sorder.set(header.record, "FINDATE", d);
+                Rewrite(kInvoiceSorderSlot, header);
+            }
+        }
+    }
+    core::SelectTag(kInvoiceSorderSlot, kInvoiceSorderSlot);
+    Unlock();
+    result.done = true;
+    result.numberBox = number;
+    result.message = "Supplier Invoice saved!";
+    return result;
+}
+
+std::string MovePendingStock(const std::string& numberBox, bool& done) {
+    done = false;
+    const std::string number = InvoiceNumberKey(numberBox);
+    auto refusal = [&]() -> std::string {
+        if (core::Trim(numberBox).empty()) return "A supplier Invoice number is required to identify relevant products!";
+        const Found header = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
+        if (header.recordNo == 0) return "Invoice could not be found!";
+        if (records::Sinvoice.get(header.record, "PENDING") != "P")
+            return "This is not an invoice marked as 'Pending'!";
+        return std::string();
+    };
+    std::string message = refusal();
+    if (!message.empty()) return message;
+    if (!core::UserMay(core::UserAction::Save)) return std::string();
+
+    ui::SetMousePointer(ui::vbHourglass);
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return std::string();
+    // Another desk may have moved it meanwhile.
+    message = refusal();
+    if (!message.empty()) {
+        Unlock();
+        return message;
+    }
+    Found header = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
+    records::Sinvoice.set(header.record, "PENDING", "");
+    Rewrite(kSinvoiceSlot, header);
+    for (const Found& line : RecordsOf(kSinvProdSlot, kSinvProdSlot, number)) {
+        const double q = Value(records::SinvProd, line.record, "QTY");
+        const std::string code = records::SinvProd.get(line.record, "PRODCODE");
+        AddTo(kProductSlot, kProductCodeTagSlot, code, records::Product, "CURSTOCK", q, 8, false);
+        AddTo(kInvoiceProdmoreSlot, kInvoiceProdmoreSlot, code, records::Prodmore, "PENDING", -q, 8, true);
+    }
+    Unlock();
+    done = true;
+    return "Pending Stock moved to Current Stock.";
+}
+
+} // namespace purchasing

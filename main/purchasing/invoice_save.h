@@ -1,0 +1,54 @@
+#pragma once
+// The supplier invoice screen's save and its pending-stock move, as plain functions over the
+// screen's tables (purchasing_slots.h): under the update lock the stored version is reversed from
+// what is stored now, then the header and lines are written, costs and stock (or pending stock)
+// moved, the order's lines received, the supplier aged and the ledger posted.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace purchasing {
+
+// What the screen holds when it saves.
+struct SupplierInvoiceEntry {
+    std::string numberBox;        // the invoice number box (blank for an unfinished invoice to number)
+    std::string supplierCode;     // the supplier code label
+    std::string documentDate;     // the invoice date (yyyymmdd), empty until a valid one was entered
+    std::string detail;           // the detail box
+    std::string totalEx;          // the invoice totals labels, ex and inc GST
+    std::string totalInc;
+    bool unfinished = false;         // "No Invoice Number  Unfinished.. Goods Only"
+    bool completeOrder = false;      // "Mark selected Order as complete"
+    bool completeUnfinished = false; // "Mark selected invoice as completed"
+    bool pending = false;            // "Mark Products as Pending"
+    std::string selectedOrder;    // the order number of the selected outstanding row; "" when none
+    std::string pickedUnfinished; // the unfinished invoice picked to be completed
+    int takenProductCount = 0;    // the open lines taken from the order picked
+    int takenServiceCount = 0;
+    std::vector<std::string> productLines; // the lines being saved
+    std::vector<std::string> serviceLines;
+};
+
+struct SupplierInvoiceResult {
+    bool done = false;     // something was written; the screen resets
+    bool deleted = false;  // the stored invoice was deleted (total 0)
+    std::string message;   // the message to show; empty after a refusal already shown
+    std::string numberBox; // the number box afterwards: an unfinished number drawn stays there
+};
+
+// Opens the supplier invoice screen's tables into their slots and tags; false when one could not
+// be opened (the program has ended).
+bool OpenSupplierInvoiceTables();
+
+// Checks the entry (the message of the last failing check), asks `ask`("Re-Establish Order?") for
+// a stored invoice received against an order, then saves (or, with a total of 0, deletes) the
+// invoice under the update lock. "Supplier Invoice saved!" / "Supplier Invoice deleted!".
+SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
+                                          const std::function<bool(const std::string&)>& ask);
+
+// "Put Pending Products into Current Stock" for the invoice of the number box: its mark blanked,
+// its products' quantities moved from pending into current stock. The message to show (empty
+// when the user's level refused, already shown); `done` when moved.
+std::string MovePendingStock(const std::string& numberBox, bool& done);
+
+} // namespace purchasing
