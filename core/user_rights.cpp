@@ -5,9 +5,13 @@
 
 namespace core {
 
-bool UserMay(UserAction action) {
+bool UserLevelAllows(UserAction action) {
     const int lowestAllowed = action == UserAction::Delete ? 3 : 4;
-    if (UserLevel <= lowestAllowed) return true;
+    return UserLevel <= lowestAllowed;
+}
+
+bool UserMay(UserAction action) {
+    if (UserLevelAllows(action)) return true;
     ui::MsgBox("You have No Access to this function!");
     return false;
 }

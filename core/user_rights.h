@@ -6,6 +6,10 @@ namespace core {
 
 enum class UserAction { Save, Delete };
 
+// True when UserLevel allows the action; nothing is shown (for a screen whose checks gather into
+// one message).
+bool UserLevelAllows(UserAction action);
+
 // True when UserLevel allows the action; otherwise shows "You have No Access to this function!"
 // and returns false, so that the caller writes nothing.
 bool UserMay(UserAction action);

@@ -15,6 +15,7 @@ struct HubButton {
     const char* screen;
     // The list the comments editor works on, for the buttons that open it.
     const char* commentsMode = nullptr;
+    const char* toolTip = nullptr;
 };
 
 inline const HubButton* FindHubButton(std::span<const HubButton> buttons, int index) {
@@ -29,6 +30,7 @@ inline void AddHubButtons(ui::ControlArray<ui::CommandButton>& array, std::span<
     for (const auto& b : buttons) {
         auto& button = array.Add(b.index, frame.widget());
         button.SetCaption(b.caption);
+        if (b.toolTip) button.SetToolTipText(b.toolTip);
         layout->addWidget(button.widget());
     }
     layout->addStretch(1);

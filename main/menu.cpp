@@ -29,7 +29,7 @@ constexpr HubButton kCommand2[] = {
     {0, "&Supplier Details", 21, "Supplier"},
     {1, "&Purchase Orders", 22, "PurchaseOrd"},
     {2, "Invoices / Stock Purchase", 23, "Sinvoice"},
-    {3, "Payments", 24, "SuppPay"},
+    {3, "Payments", 24, "SuppPay", nullptr, "Payments to suppliers"},
     {4, "&Expenses", 25, "Expense"},
     {5, "A&djustments", 26, "SAdjust"},
 };

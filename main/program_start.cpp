@@ -18,6 +18,7 @@
 #include "main/ledger/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
+#include "main/payables/screens.h"
 #include "main/purchasing/screens.h"
 #include "main/receivables/screens.h"
 #include "main/sales/screens.h"
@@ -113,6 +114,7 @@ void RegisterMainScreens() {
     ledger::RegisterScreens();
     receivables::RegisterScreens();
     salesreports::RegisterScreens();
+    payables::RegisterScreens();
 }
 
 } // namespace main_program

@@ -31,6 +31,7 @@
 #include "town.h"
 #include "quote.h"
 #include "standard_texts.h"
+#include "spayment.h"
 #include "supplier.h"
 
 namespace records {
@@ -40,6 +41,7 @@ const std::vector<const Layout*>& AllTables() {
         &Genled,
         &Posting,
         &Expense,
+        &Spayment,
         &Job,
         &Task,
         &ProdGrp,

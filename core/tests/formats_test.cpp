@@ -1,4 +1,5 @@
 #include "core/formats.h"
+#include "core/money_width.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,15 @@ TEST(FormatMoney, RoundsHalfAwayFromZeroAndFitsTheWidth) {
         SCOPED_TRACE(testing::Message() << c.amount << " in " << c.width);
         EXPECT_EQ(FormatMoney(c.amount, c.width), c.expected);
     }
+}
+
+TEST(FormatMoney, MoneyFitsWidthTellsWhetherNothingIsCut) {
+    EXPECT_TRUE(MoneyFitsWidth(1234567.89, 10));
+    EXPECT_TRUE(MoneyFitsWidth(-123456.78, 10));
+    EXPECT_FALSE(MoneyFitsWidth(-1234567.89, 10));
+    EXPECT_FALSE(MoneyFitsWidth(12345678, 10));
+    EXPECT_TRUE(MoneyFitsWidth(9999999.994, 10)) << "rounds to 9999999.99";
+    EXPECT_FALSE(MoneyFitsWidth(9999999.995, 10));
 }
 
 TEST(Format4Dec, FillsFourDecimalsAndKeepsTheValueWhenTooLong) {

@@ -5,6 +5,7 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/newest_records.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -162,13 +163,10 @@ ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
 
 std::vector<std::string> ReceiptLines(std::string_view customerCode, int count) {
     std::vector<std::string> lines;
-    table::Data4* receipts = core::Slot(kReceipt);
     core::SelectTag(kReceipt, kReceipt);
-    table::d4seek(receipts, std::string(customerCode) + "99999999");
-    while (count <= 0 || static_cast<int>(lines.size()) < count) {
-        if (table::d4skip(receipts, -1) != table::r4success) break;
-        const std::string r = core::GetRecord(kReceipt);
-        if (records::Receipt.get(r, "CUSTCODE") != customerCode) break;
+    for (const core::NumberedRecord& n : core::NewestRecords(kReceipt, customerCode, "99999999",
+                                                              records::Receipt.field("CUSTCODE").position, count)) {
+        const std::string& r = n.record;
         lines.push_back(records::Receipt.get(r, "RECEIPTNUM") + " " +
                         core::DateToDisplay(records::Receipt.get(r, "DATE")) +
                         core::FormatMoney(ReceiptTotal(r), 9) + " " + r.substr(55, 30));

@@ -6,7 +6,6 @@
 #include "demo_rows.h"
 #include "main/ledger/ledger_accounts.h"
 #include "main/ledger/manual_postings.h"
-#include "records/expense.h"
 #include "records/genled.h"
 #include "records/sinvoice.h"
 #include "records/sinvserv.h"
@@ -62,24 +61,8 @@ DemoData LedgerDemoData() {
     DemoData data;
     data.tables.push_back(std::move(genled));
 
-    // What the expenses report lists in December: two direct expenses and a supplier invoice
-    // whose two service lines go to two expense ledgers.
-    const records::Layout& e = records::Expense;
-    data.tables.push_back({&e,
-                           {DemoRecord(e, {{"SUPPCODE", "000003"},
-                                           {"INVNUM", "SF20871"},
-                                           {"DATE", "20261208"},
-                                           {"GLCODE", "6160"},
-                                           {"TOTAL", "     82.50"},
-                                           {"GST", "      7.50"},
-                                           {"DETAILS", "Courier run to Geelong"}}),
-                            DemoRecord(e, {{"SUPPCODE", "000004"},
-                                           {"INVNUM", "HF1193"},
-                                           {"DATE", "20261211"},
-                                           {"GLCODE", "6150"},
-                                           {"TOTAL", "     44.00"},
-                                           {"GST", "      4.00"},
-                                           {"DETAILS", "Packing tape and labels"}})}});
+    // What the expenses report lists in December besides the demo expenses (saved later by their
+    // own save): a supplier invoice whose two service lines go to two expense ledgers.
     data.tables.push_back({&records::Sinvoice,
                            {DemoRecord(records::Sinvoice, {{"SUPPCODE", "000003"},
                                                            {"INVNUM", "SF20902"},

@@ -20,7 +20,9 @@
 #include "records/customer.h"
 #include "records/genled.h"
 #include "records/invoice.h"
+#include "records/expense.h"
 #include "records/receipt.h"
+#include "records/spayment.h"
 #include "records/invprod.h"
 #include "records/job.h"
 #include "records/prodmore.h"
@@ -402,8 +404,23 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     EXPECT_GT(totals, 0);
     EXPECT_NEAR(december["4010"], totals + adjustedNormal, 0.001);
     EXPECT_NEAR(december["2140"], totals - received + adjusted, 0.001);
-    for (const char* code : {"6510", "3120"})
-        EXPECT_NEAR(december[code], gst + adjustedGst, 0.001) << code;
+    EXPECT_NEAR(december["6510"], gst + adjustedGst, 0.001);
+    // The demo expenses, saved by the expense save, add to 3110 and take their GST off 3120; the
+    // demo supplier payments come off 3110.
+    double expenseTotal = 0, expenseGst = 0, supplierPaid = 0;
+    const auto expenses = TableRecords(dir.prefix(), "Expense");
+    EXPECT_EQ(expenses.size(), 2u);
+    for (const std::string& expense : expenses) {
+        expenseTotal += core::FieldVal10(expense, records::Expense.field("TOTAL").position);
+        expenseGst += core::FieldVal10(expense, records::Expense.field("GST").position);
+    }
+    const auto payments = TableRecords(dir.prefix(), "Spayment");
+    EXPECT_EQ(payments.size(), 2u);
+    for (const std::string& payment : payments)
+        supplierPaid += core::FieldVal10(payment, records::Spayment.field("AMOUNT").position);
+    EXPECT_NEAR(december["3120"], gst + adjustedGst - expenseGst, 0.001);
+    EXPECT_NEAR(december["3110"], expenseTotal - supplierPaid, 0.001);
+    EXPECT_NEAR(supplierPaid, 430, 0.001);
     // The demo manual postings stand in the posting table and in both accounts' cells.
     EXPECT_EQ(TableRecords(dir.prefix(), "posting").size(), 2u);
     EXPECT_NEAR(december["6120"], 12.50, 0.001);

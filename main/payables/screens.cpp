@@ -1,0 +1,18 @@
+#include "screens.h"
+
+#include "Expense.h"
+#include "ExpenseRep.h"
+#include "SpayRep.h"
+#include "SuppPay.h"
+#include "core/screen_registry.h"
+
+namespace payables {
+
+void RegisterScreens() {
+    core::RegisterScreen<SuppPay>("SuppPay");
+    core::RegisterScreen<Expense>("Expense");
+    core::RegisterScreen<SpayRep>("SpayRep");
+    core::RegisterScreen<ExpenseRep>("ExpenseRep");
+}
+
+} // namespace payables

@@ -1,0 +1,47 @@
+#pragma once
+// Finding the supplier a payables screen's supplier box names, and the texts it shows of it.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace payables {
+
+// The supplier box as leaving it makes it: its first 10 characters, blank-filled, upper case.
+std::string SupplierBoxKey(std::string_view typed);
+
+// Looks `searchKey` up on the SEARCHKEY tag of slot 1 (a blank key is never found) and selects
+// the CODE tag again. The record when found; RecordBuffer and LastResult as FindRecord left
+// them.
+std::optional<std::string> FindSupplierByKey(std::string_view searchKey);
+
+// The supplier of `code` along slot 1's CODE tag, read now, with its record number.
+struct StoredSupplier {
+    std::string record;
+    long recordNo = 0;
+};
+std::optional<StoredSupplier> FindSupplierByCode(std::string_view code);
+
+// Takes the update lock (hourglass while waiting) and reads the supplier of `code` afresh; when it
+// is gone the lock is released again and nothing is returned.
+std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code);
+
+// Releases the update lock and restores the pointer.
+void ReleaseUpdateLock();
+
+// Adds `amount` to bucket `bucket` of the supplier held in MasterRecord (the credits meeting the
+// oldest balances first) and rewrites it at `recordNo`.
+void AgeSupplier(double amount, int bucket, long recordNo);
+
+// The supplier search (F3) for a supplier box: the search key of the supplier picked there,
+// nothing when none was picked.
+std::optional<std::string> SearchKeyFromSupplierSearch();
+
+// The sum of the supplier's four age buckets.
+double SupplierBalance(std::string_view supplier);
+
+// The payments screen's supplier panel, Label1(20) .. Label1(24): code and name, the address,
+// the phones, and the buckets in two lines.
+std::array<std::string, 5> SupplierPanel(std::string_view supplier);
+
+} // namespace payables

@@ -1,0 +1,126 @@
+#pragma once
+// A data folder for the supplier payment and expense screens: suppliers, their payments and
+// expenses, genled with the accounts these screens post to, signed in on 14-12-2026 with the
+// financial year from July 2026 and entries open from July 2025.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "core/tests/catalogue_tables.h"
+#include "core/tests/data_folder_fixture.h"
+#include "core/tests/genled_fixture.h"
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "records/genled.h"
+#include "records/supplier.h"
+#include "testing/fixture_tables.h"
+
+namespace payables_tests {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+inline std::string Money(double amount, int width = 10) {
+    return core::FormatMoney(amount, width);
+}
+
+// A supplier with its four buckets, current first.
+inline std::string SupplierRow(const std::string& code, const std::string& key, const std::string& name,
+                               std::vector<double> buckets = {0, 0, 0, 0}, Fields more = {}) {
+    more.insert(more.begin(), {{"CODE", code},
+                               {"SEARCHKEY", key},
+                               {"NAME", name},
+                               {"CURRENT", Money(buckets[0])},
+                               {"DAYS30", Money(buckets[1])},
+                               {"DAYS60", Money(buckets[2])},
+                               {"DAYS90", Money(buckets[3])}});
+    return testing_support::Record(records::Supplier, more);
+}
+
+class PayablesTest : public core_tests::DataFolderTest {
+  protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        core_tests::SignInOnTestDay();
+        core::FinYearStart = "20260701";
+        core::PrevFinYearStart = "20250701";
+        core::EarliestOpenDate = "20250701";
+        core::FunctionCode = 24;
+        core::NotesKey.clear();
+        core::MasterRecord.clear();
+        core::PickListState = 0;
+        core::ConfigRecord1 = std::string(256, ' ');
+    }
+    void TearDown() override {
+        core::SetScreenOpener({});
+        core::SetLockWaitObserver({});
+        core::CloseAllTables();
+        core::CloseFile(core::kUpdateLockFile);
+        core::SetClockForTesting("");
+        for (auto* text : {&core::UserId, &core::Today, &core::EarliestOpenDate, &core::MasterRecord,
+                           &core::NotesKey, &core::PickedText, &core::FinYearStart, &core::PrevFinYearStart,
+                           &core::PeriodFrom, &core::PeriodTo})
+            text->clear();
+        core::UserLevel = 0;
+        core::FunctionCode = 0;
+        core::ReportNumber = 0;
+        core::Busy = 0;
+        core::TodayMonthIndex = core::FirstOpenMonth = 0;
+        core::PickListState = core::PickListOff = core::HotKeyCountdown = 0;
+        core::SuppSrchCaller = core::ProdSrchCaller = 0;
+        core::ConfigRecord1.clear();
+        DataFolderTest::TearDown();
+    }
+
+    void MakeTable(const records::Layout& layout, const std::vector<std::string>& rows = {}) {
+        core_tests::MakeCatalogueTable(folder.prefix(), layout, rows);
+    }
+    void MakeLedger(const std::vector<std::string>& codes) {
+        std::vector<std::string> rows;
+        for (const auto& code : codes)
+            rows.push_back(core_tests::Account(code));
+        core_tests::MakeGenled(folder.prefix(), rows);
+    }
+    // number.dat with `counter` standing at `value` (the others 0).
+    void SetCounter(int counter, std::int32_t value) {
+        std::string bytes(20 * 4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>((counter - 1) * 4 + i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+        folder.writeFile("number.dat", bytes);
+    }
+
+    // Every record of a table in record order as stored, deletion flag first.
+    std::vector<std::string> Stored(const records::Layout& layout) const {
+        std::vector<std::string> rows;
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
+        for (long r = 1; d && r <= table::d4recCount(d); ++r)
+            if (table::d4go(d, r) == 0) rows.push_back(table::d4recordLow(d));
+        table::code4initUndo(cb);
+        return rows;
+    }
+    // The stored supplier of `code`: its four buckets, current first.
+    std::vector<double> Buckets(const std::string& code) const {
+        for (const std::string& r : Stored(records::Supplier))
+            if (records::Supplier.get(r, "CODE") == code) {
+                std::vector<double> b;
+                for (int p : records::kSupplierBucketPositions)
+                    b.push_back(core::FieldVal10(r, p));
+                return b;
+            }
+        return {};
+    }
+    // The cell of `code` for calendar `month` of the current financial year (block 1).
+    double LedgerCell(const std::string& code, int month, int block = 1) const {
+        for (const std::string& r : core_tests::StoredGenled(folder.prefix()))
+            if (r.substr(1, 4) == code)
+                return core::NumericValue(r.substr(records::GenledCellPosition(block, month) - 1, 12));
+        return -999999;
+    }
+};
+
+} // namespace payables_tests
