@@ -75,6 +75,36 @@ inline const Layout QuoteReportSettings("config2",
                                         }),
                                         false);
 
+// Record 9: the supplier payments report.
+inline constexpr long kSupplierPaymentReportSettingsRecord = 9;
+inline const Layout SupplierPaymentReportSettings("config2",
+                                                  {
+                                                      {"DateFrom", 'C', 10},
+                                                      {"DateTo", 'C', 10},
+                                                      {"ChequeFrom", 'C', 8},
+                                                      {"ChequeTo", 'C', 8},
+                                                      // The first character of each reference filter.
+                                                      {"WithRef", 'C', 1},
+                                                      {"NotWithRef", 'C', 1},
+                                                      {"Unused1", 'C', 11},
+                                                      // "Use Cheque # range", then the six payment
+                                                      // types: Check1(0) .. Check1(6).
+                                                      {"Checks", 'C', 7},
+                                                      {"Unused2", 'C', 72},
+                                                  },
+                                                  false);
+
+// Record 12: the supplier expenses report.
+inline constexpr long kExpenseReportSettingsRecord = 12;
+inline const Layout ExpenseReportSettings("config2",
+                                          {
+                                              {"Supplier", 'C', 10},
+                                              {"DateFrom", 'C', 10},
+                                              {"DateTo", 'C', 10},
+                                              {"Unused", 'C', 98},
+                                          },
+                                          false);
+
 // Record 13: the postings and expenses report.
 inline constexpr long kPostRepSettingsRecord = 13;
 inline const Layout PostRepSettings("config2",

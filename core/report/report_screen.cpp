@@ -6,7 +6,9 @@
 #include "core/formats.h"
 #include "core/report/Printing.h"
 #include "core/report/RepShow2.h"
+#include "core/report/report_state.h"
 #include "core/run_state.h"
+#include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 
@@ -76,6 +78,21 @@ void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Con
     if (progress) progress->SetVisible(false);
     Busy = 0;
     WarnIfUnwritten(written);
+}
+
+void ProduceReport(std::string_view refusal, int fontSize, const std::function<void()>& write,
+                   ui::Control& display) {
+    if (!refusal.empty()) {
+        ReportOutput().Close();
+        ui::MsgBox(refusal);
+        return;
+    }
+    Busy = 1;
+    ui::SetMousePointer(ui::vbHourglass);
+    ReportFontSize = fontSize;
+    write();
+    ui::SetMousePointer(ui::vbArrow);
+    EndReportRun(ReportOutput(), false, display, nullptr);
 }
 
 std::string CheckDigits(const ui::ControlArray<ui::CheckBox>& boxes, int first, int last) {

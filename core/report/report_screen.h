@@ -2,6 +2,7 @@
 // What the report screens share: their buttons and option groups, "&Display Report" on the
 // screen or the printer, the refusal to close during a run, opening and ending a run's output,
 // and check boxes kept as digits in config2.dat.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name,
 // `display`, hides `progress` (when given), ends Busy and says "Report Error!" when a write
 // failed.
 void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Control* progress);
+
+// "&Produce Report" once the run's checks are made: with a `refusal` it is shown (after the report
+// file the checks opened is closed) and nothing more happens; otherwise Busy is set, the pointer
+// shows the hourglass, ReportFontSize becomes `fontSize`, `write` writes the report into
+// ReportOutput() and EndReportRun ends the run onto `display`.
+void ProduceReport(std::string_view refusal, int fontSize, const std::function<void()>& write,
+                   ui::Control& display);
 
 // Check boxes first .. last as one digit each, the box's value; and back, a digit other than 1
 // clearing its box.

@@ -1,0 +1,222 @@
+#include "ExpenseRep.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <utility>
+
+#include "core/dates.h"
+#include "core/editor_rows.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/report/report_files.h"
+#include "core/report/report_screen.h"
+#include "core/report/report_state.h"
+#include "core/report_settings.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "expense_report.h"
+#include "main/ledger/ledger_accounts.h"
+#include "payables_slots.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/config2.h"
+#include "records/supplier.h"
+#include "supplier_lookup.h"
+
+namespace payables {
+namespace {
+
+using namespace expense_report_slots;
+
+constexpr int kPickListCaller = 11;
+constexpr int kProgress = 20;
+constexpr int kSupplierFound = 38;
+
+} // namespace
+
+ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
+    KeyPreview = true;
+    SetCaption("Supplier Expenses ");
+    auto* page = new QGridLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setHorizontalSpacing(12);
+    page->setVerticalSpacing(10);
+    auto caption = [this](int index, const char* text) {
+        ui::Label& l = Label1.Add(index);
+        l.SetCaption(text);
+        return l.widget();
+    };
+    auto box = [this](int index) {
+        ui::TextBox& t = Text1.Add(index);
+        t.SetMaxLength(10);
+        t.widget()->setFixedWidth(100);
+        return t.widget();
+    };
+    page->addWidget(caption(100, "Supplier"), 0, 0);
+    page->addWidget(box(0), 0, 1);
+    page->addWidget(caption(kSupplierFound, ""), 0, 2, 1, 3);
+    page->addWidget(caption(101, "Date From"), 1, 0);
+    page->addWidget(box(1), 1, 1);
+    page->addWidget(caption(102, "to"), 1, 2);
+    page->addWidget(box(2), 1, 3);
+    page->addWidget(caption(103, "Ledger"), 2, 0);
+    Combo1.SetStyle(ui::ComboBox::DropDownList);
+    Combo1.SetFontName("Courier New");
+    Combo1.widget()->setMinimumWidth(340);
+    page->addWidget(Combo1.widget(), 2, 1, 1, 4, Qt::AlignLeft);
+    page->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{2, "Screen"}, {1, "P&rinter"}}), 3, 0, 1,
+                    2);
+    Option1(2).SetValue(true);
+    ui::Label& progress = Label1.Add(kProgress);
+    if (auto* q = qobject_cast<QLabel*>(progress.widget())) q->setFrameShape(QFrame::Box);
+    progress.widget()->setMinimumWidth(240);
+    page->addWidget(progress.widget(), 3, 2, 1, 3, Qt::AlignTop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
+    page->addLayout(buttons, 4, 0, 1, 5);
+    page->setColumnStretch(4, 1);
+
+    core::PrepareTypeAheadList(List2);
+    List2.SetStyle(ui::ListBox::Checkbox);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { core::DisplayReport(Option1(2).Value()); };
+    Command3.On().Click = [this](int) { Unload(); };
+    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    List2.On().Click = [this](int) {
+        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
+    };
+    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
+}
+
+void ExpenseRep::Form_Load() {
+    core::SuppSrchCaller = 1;
+    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
+    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
+    core::OpenTable("Expense", kExpense, "CODE", kCodeTag);
+    if (!core::TakeTag(kExpense, "DATE", kDateTag) || !core::TakeTag(kExpense, "GLCODE", kGlcodeTag)) return;
+    core::OpenTable("genled", kGenled, "CODE", kGenled);
+    Combo1.AddItem("     Any Ledger");
+    ledger::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, kGenled);
+    Combo1.SetListIndex(0);
+    core::ReportNumber = kExpenseReport;
+    const records::Layout& layout = records::ExpenseReportSettings;
+    const std::string settings = core::ReadReportSettings(records::kExpenseReportSettingsRecord);
+    core::PickListState = 3;
+    Text1(0).SetText(core::TrimRight(layout.get(settings, "Supplier")));
+    Text1(1).SetText(core::TrimRight(layout.get(settings, "DateFrom")));
+    Text1(2).SetText(core::TrimRight(layout.get(settings, "DateTo")));
+    core::PickListState = 0;
+    Text1(0).SetFocus();
+}
+
+void ExpenseRep::Form_QueryUnload(int& Cancel, int) {
+    core::RefuseCloseWhileBusy(Cancel);
+}
+
+void ExpenseRep::Form_Unload(int&) {
+    core::CloseAllTables();
+    core::SuppSrchCaller = 0;
+    const records::Layout& layout = records::ExpenseReportSettings;
+    std::string settings = core::ReadReportSettings(records::kExpenseReportSettingsRecord);
+    layout.set(settings, "Supplier", core::PadRight(Text1(0).Text(), 10));
+    layout.set(settings, "DateFrom", core::PadRight(Text1(1).Text(), 10));
+    layout.set(settings, "DateTo", core::PadRight(Text1(2).Text(), 10));
+    core::WriteReportSettings(records::kExpenseReportSettingsRecord, settings);
+}
+
+void ExpenseRep::Form_KeyDown(int& KeyCode, int) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+        KeyCode = 0;
+        // For looking up only: the pick is not taken into the screen.
+        core::OpenScreen("SuppSrch");
+        return;
+    case ui::vbKeyF4: {
+        KeyCode = 0;
+        const int caller = std::exchange(core::ProdSrchCaller, 0);
+        core::OpenScreen("ProdSrch");
+        core::ProdSrchCaller = caller;
+        return;
+    }
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        Unload();
+        return;
+    default:
+        break;
+    }
+    const int picked = core::PickListHotKey(KeyCode, List2);
+    if (picked >= 0) List2_ItemCheck(picked);
+}
+
+void ExpenseRep::Text1_Change(int Index) {
+    if (Index != 0 || core::PickListState == 3) return;
+    core::PlaceTypeAheadList(List2, Text1(0), *this);
+    core::SupplierPickList(Text1(0).Text(), List2, kPickListCaller, &Text1(0));
+    if (core::PickListState == 2) Text1(1).SetFocus();
+}
+
+void ExpenseRep::Text1_KeyPress(int Index, int& KeyAscii) {
+    ui::MoveOnEnter(KeyAscii, Index < 2 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
+}
+
+void ExpenseRep::Text1_LostFocus(int Index) {
+    if (!IsLoaded()) return;
+    if (Index == 0) {
+        // A click on the type-ahead list takes the entry itself.
+        if (!List2.HasFocus()) SupplierLookup();
+    } else {
+        const int state = std::exchange(core::PickListState, 3);
+        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
+        core::PickListState = state;
+    }
+}
+
+void ExpenseRep::List2_ItemCheck(int Item) {
+    if (Item < 0 || Item >= List2.ListCount()) return;
+    core::PickListState = 3;
+    Text1(0).SetText(List2.List(Item).substr(0, 10));
+    SupplierLookup();
+    Text1(1).SetFocus();
+    List2.SetVisible(false);
+}
+
+void ExpenseRep::SupplierLookup() {
+    const auto supplier = FindSupplierByKey(Text1(0).Text());
+    core::MasterRecord = core::RecordBuffer;
+    Label1(kSupplierFound)
+        .SetCaption(supplier ? records::Supplier.get(*supplier, "CODE") + " " +
+                                   records::Supplier.get(*supplier, "NAME")
+                             : std::string("All suppliers"));
+    List2.SetVisible(false);
+    core::PickListState = 0;
+}
+
+void ExpenseRep::Command1_Click() {
+    if (core::Busy != 0) return;
+    core::ReportNumber = kExpenseReport;
+    ExpenseReportChoice choice;
+    choice.supplier = Text1(0).Text();
+    choice.dateFrom = Text1(1).Text();
+    choice.dateTo = Text1(2).Text();
+    if (Combo1.ListIndex() > 0) choice.ledger = Combo1.List(Combo1.ListIndex());
+    core::ProduceReport(
+        BeginExpenseReport(choice), 7,
+        [this, &choice] {
+            WriteExpenseReport(choice, [this](const std::string& name) {
+                Label1(kProgress).SetCaption(name);
+                ui::DoEvents();
+            });
+        },
+        Command2);
+}
+
+} // namespace payables
