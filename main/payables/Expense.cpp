@@ -10,12 +10,12 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/line_editing.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "expenses.h"
-#include "main/ledger/ledger_accounts.h"
 #include "payables_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -91,7 +91,7 @@ Expense::Expense() : ui::Form("Expense") {
     page->addWidget(heading);
     List1.widget()->setFont(fixed);
     List1.widget()->setMinimumHeight(160);
-    List1.widget()->setMinimumWidth(charWidth * 76);
+    List1.widget()->setMinimumWidth(charWidth * 82);
     page->addWidget(List1.widget(), 1);
 
     auto* buttons = new QHBoxLayout;
@@ -137,7 +137,7 @@ void Expense::Form_Load() {
     if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
     core::OpenTable("genled", kGenled, "CODE", kGenledCodeTag);
     int preferred = 0;
-    ledger::ForEachLedgerEntry(
+    core::ForEachLedgerEntry(
         [this, &preferred](const std::string& entry) {
             if (entry.substr(0, 4) == kPreferredAccount) preferred = Combo2.ListCount();
             Combo2.AddItem(entry);

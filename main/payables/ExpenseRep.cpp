@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/line_editing.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -17,7 +18,6 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "expense_report.h"
-#include "main/ledger/ledger_accounts.h"
 #include "payables_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -104,7 +104,7 @@ void ExpenseRep::Form_Load() {
     if (!core::TakeTag(kExpense, "DATE", kDateTag) || !core::TakeTag(kExpense, "GLCODE", kGlcodeTag)) return;
     core::OpenTable("genled", kGenled, "CODE", kGenled);
     Combo1.AddItem("     Any Ledger");
-    ledger::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, kGenled);
+    core::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, kGenled);
     Combo1.SetListIndex(0);
     core::ReportNumber = kExpenseReport;
     const records::Layout& layout = records::ExpenseReportSettings;

@@ -161,6 +161,7 @@ ExpenseDeleteResult DeleteExpense(std::string_view searchKey, std::string_view l
     core::NotesKey = "Supplier";
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
     core::UpdateAgeing(-total, date);
+    core::NotesKey.clear();
     core::PostToLedger(kCreditorsAccount, date, kGenled, -total);
     core::PostToLedger(account, date, kGenled, gst - total);
     if (gst != 0) core::PostToLedger(kGstAccount, date, kGenled, gst);

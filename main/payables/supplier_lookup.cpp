@@ -57,6 +57,8 @@ void ReleaseUpdateLock() {
 void AgeSupplier(double amount, int bucket, long recordNo) {
     core::NotesKey = "Supplier";
     core::AgeBuckets(amount, bucket);
+    // Left set, it would turn a later customer save's ageing onto the supplier positions.
+    core::NotesKey.clear();
     core::RecordBuffer = core::MasterRecord;
     core::WriteRecord(kSupplierSlot, recordNo);
 }

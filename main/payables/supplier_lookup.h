@@ -30,7 +30,7 @@ std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code);
 void ReleaseUpdateLock();
 
 // Adds `amount` to bucket `bucket` of the supplier held in MasterRecord (the credits meeting the
-// oldest balances first) and rewrites it at `recordNo`.
+// oldest balances first) and rewrites it at `recordNo`. NotesKey is empty afterwards.
 void AgeSupplier(double amount, int bucket, long recordNo);
 
 // The supplier search (F3) for a supplier box: the search key of the supplier picked there,

@@ -86,6 +86,7 @@ TEST_F(Expenses, SaveAddsToTheSupplierAndPostsAndDeleteTakesItAllBack) {
     EXPECT_EQ(Stored(records::Expense)[0][0], '*');
     EXPECT_EQ(Stored(records::Expense)[1][0], '*');
     EXPECT_EQ(Buckets("000001"), (std::vector<double>{0, 0, 40, 30}));
+    EXPECT_EQ(core::NotesKey, "");
     for (const char* account : {"3110", "6110", "3120"})
         EXPECT_DOUBLE_EQ(LedgerCell(account, 12), 0) << account;
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));

@@ -81,6 +81,7 @@ TEST_F(SupplierPayments, SaveTakesTheAmountOffItsBucketAndDeleteGivesItBack) {
     EXPECT_DOUBLE_EQ(LedgerCell("3110", 12), -100);
     EXPECT_DOUBLE_EQ(LedgerCell("2110", 12), -100);
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_EQ(core::NotesKey, "") << "a later customer save ages the customer positions";
 
     const auto lines = payables::PaymentLines("000001", 10);
     ASSERT_EQ(lines.size(), 1u);

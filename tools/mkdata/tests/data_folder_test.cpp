@@ -130,7 +130,8 @@ TEST(DataFolderCreator, DemoUsersLogInWithThePasswordsTheReadmeNames) {
     tools::DataFolderOptions options;
     options.folder = dir.path().string();
     options.demo = true;
-    ASSERT_TRUE(tools::CreateDataFolder(options).ok);
+    const auto made = tools::CreateDataFolder(options);
+    ASSERT_TRUE(made.ok) << made.error;
     const auto users = core::ReadUserFile(dir.prefix());
     ASSERT_TRUE(users && users->size() == 3);
     const struct {
