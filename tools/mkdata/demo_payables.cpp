@@ -15,7 +15,7 @@ bool SavePayments(std::string& error) {
         error = "cannot open the tables of the demo payments";
         return false;
     }
-    // Alpine Mouldings is paid by cheque for its older bills.
+    // Clearview Glass is paid by cheque ahead of its bills.
     payables::PaymentEntry payments[2];
     payments[0].date = "05-12-2026";
     payments[0].cheque = "000812";
@@ -29,7 +29,7 @@ bool SavePayments(std::string& error) {
     payments[1].details = "October statement";
     payments[1].reference = "A";
     for (payables::PaymentEntry& p : payments) {
-        p.searchKey = "ALPINEMOUL";
+        p.searchKey = "CLEARVIEW";
         const auto saved = payables::SaveSupplierPayment(p);
         if (!saved.saved) {
             error = "cannot save the demo payment of " + p.date + ": " + saved.message;
