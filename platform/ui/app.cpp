@@ -28,6 +28,11 @@ void Sleep(int milliseconds) {
 
 void SetMousePointer(int pointer) {
     if (pointer == g_pointer) return;
+    // Without an application (a tool saving documents) there is no cursor to change.
+    if (!QGuiApplication::instance()) {
+        g_pointer = pointer;
+        return;
+    }
     // Without a window system (the data-folder creator saving its demo documents) there is no
     // cursor to change; the pointer is still remembered.
     const bool cursors = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
