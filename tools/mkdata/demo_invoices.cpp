@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
 #include "core/gst_rates.h"
@@ -17,6 +18,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/jobs/task_state.h"
+#include "main/sales/Dispatch.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
@@ -45,6 +47,9 @@ struct DemoInvoice {
     std::vector<DemoLine> lines;
     const char* delivery = ""; // the delivery instruction the editor offered from the customer's
     const char* order = "";
+    const char* commission = ""; // the rep's commission as typed
+    bool urgent = false;
+    const char* conNote = ""; // dispatched on its day with this consignment note
 };
 
 // In the order they were saved: the counter draws 00010479 to 00010482 for them.
@@ -52,11 +57,19 @@ const std::vector<DemoInvoice>& Invoices() {
     static const std::vector<DemoInvoice> invoices = {
         // For the branch of the Harbourside group: the head office's account owes it.
         {"20261209", "000002", "Stock order", "", false,
-         {{"MLD-OAK20", "12", "7.50"}, {"MAT-WHT", "4", "14.00"}, {"GLS-2MM", "2", "18.70"}}},
+         {{"MLD-OAK20", "12", "7.50"}, {"MAT-WHT", "4", "14.00"}, {"GLS-2MM", "2", "18.70"}},
+         "",
+         "",
+         "12.5"},
         {"20261211", "000005", "Stock order", "", false,
-         {{"MLD-OAK20", "6", "7.50"}, {"MAT-BLK", "3", "14.60"}, {"BCK-MDF3", "5", "5.40"}}},
+         {{"MLD-OAK20", "6", "7.50"}, {"MAT-BLK", "3", "14.60"}, {"BCK-MDF3", "5", "5.40"}},
+         "",
+         "",
+         "",
+         true},
         {"20261214", "000001", "Framing job 5228", "00005228", false, {},
-         "Deliver to the rear loading dock in Wharf Lane.\r\nRing 03 9555 0100 on arrival.", "HS-2291"},
+         "Deliver to the rear loading dock in Wharf Lane.\r\nRing 03 9555 0100 on arrival.", "HS-2291", "",
+         false, "TN4471"},
         // Still open: its moulding is counted on unfinished invoices, its job takes no stock yet.
         {"20261215", "000003", "Framing job 5229", "00005229", true, {{"MLD-OAK20", "12", "6.72"}}},
     };
@@ -107,6 +120,22 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     entry.orderNumber = d.order;
     entry.deposit = core::FormatMoney(0, 8);
     entry.unfinished = d.unfinished;
+    entry.commission = d.commission;
+    entry.urgent = d.urgent;
+    return {};
+}
+
+// The invoice just saved marked dispatched on its day with the consignment note.
+std::string Dispatch(const std::string& header, const DemoInvoice& d) {
+    const std::string number = records::Mid(header, 2, 8);
+    core::SelectTag(kInvoice, kInvoice);
+    if (core::FindRecord(number, kInvoice) != 0) return "no invoice " + number;
+    sales::DispatchDetails details;
+    details.dispatched = true;
+    details.date = core::DateToDisplay(d.date);
+    details.conNote = d.conNote;
+    if (!sales::SaveDispatchDetails(table::d4recNoLow(core::Slot(kInvoice)), number, details))
+        return "cannot dispatch " + number;
     return {};
 }
 
@@ -130,6 +159,7 @@ bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
             const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
             if (!shown.empty()) error = shown;
             else if (r.outcome != sales::InvoiceSaveResult::Saved) error = r.message;
+            else if (*d.conNote) error = Dispatch(r.header, d);
         }
         if (!error.empty()) {
             error = "cannot save the demo invoice of " + std::string(d.date) + ": " + error;

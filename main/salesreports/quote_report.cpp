@@ -1,0 +1,158 @@
+#include "quote_report.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/report/report_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/sales/document_totals.h"
+#include "main/salesreports/invoice_report.h"
+#include "main/salesreports/report_tables.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+
+namespace salesreports {
+namespace {
+
+using records::Mid;
+
+bool Contains(std::string_view text, const std::string& part) {
+    return part.empty() || text.find(part) != std::string_view::npos;
+}
+
+class QuoteRun {
+  public:
+    QuoteRun(const QuoteReportCriteria& c, core::ReportWriter& out, const QuoteProgress& progress)
+        : c_(c), out_(out), progress_(progress) {}
+    QuoteReportTotals Run();
+
+  private:
+    bool Kept(const std::string& quote, std::string& customer, std::string& productLine);
+    int Check(int index) const { return c_.check ? c_.check(index) : 0; }
+
+    const QuoteReportCriteria& c_;
+    core::ReportWriter& out_;
+    const QuoteProgress& progress_;
+    QuoteReportTotals totals_;
+};
+
+QuoteReportTotals QuoteRun::Run() {
+    core::CustomerCodeColumn = c_.branchOffice ? 30 : 24;
+    core::SelectTag(kCustomerSlot, kCustomerCodeTag);
+    core::PeriodTo = core::DateToKey(c_.dateTo);
+    table::Data4* quotes = core::Slot(kInvoiceSlot);
+    int rc;
+    if (c_.numberRange) {
+        core::SelectTag(kInvoiceSlot, kInvoiceNumberTag);
+        rc = table::d4seek(quotes, c_.numberFrom);
+    } else {
+        core::PeriodFrom = core::DateToKey(c_.dateFrom);
+        core::SelectTag(kInvoiceSlot, kInvoiceDateTag);
+        rc = table::d4seek(quotes, core::PeriodFrom);
+    }
+    if (!c_.printQuotes)
+        for (const std::string& line : QuoteReportHeader(c_))
+            out_.PrintLine(line);
+
+    const bool skipConverted = core::ShowConvertedLines == 0;
+    for (; core::Positioned(rc); rc = table::d4skip(quotes, 1)) {
+        const std::string quote = core::GetRecord(kInvoiceSlot);
+        if (c_.numberRange ? Mid(quote, 2, 8) > c_.numberTo : Mid(quote, 16, 8) > core::PeriodTo) break;
+        if (progress_) progress_(Mid(quote, 2, 8));
+        std::string customer, productLine;
+        if (!Kept(quote, customer, productLine)) continue;
+
+        // The quantity of the chosen product counts for the quotes kept only.
+        if (!c_.productCode.empty()) totals_.productQuantity += core::NumericValue(Mid(productLine, 19, 4));
+        sales::StoredInvoiceTotals(quote);
+        totals_.totals[1] += core::StoredTotals[1];
+        totals_.totals[2] += core::StoredTotals[2];
+        totals_.totals[3] += core::StoredTotals[1] + core::StoredTotals[2];
+        const std::string shown = UrgentMarked(quote);
+        const std::string type = core::ParseInt(Mid(quote, 11, 1)) != 0 ? "Tr" : "Ws";
+        if (c_.printQuotes) continue;
+        out_.PrintLine(InvoiceLine(InvoiceReportMode::Standard, shown, customer, type, 0));
+        ++totals_.quoteCount;
+        if (c_.showUser) out_.PrintLine(UserLine(quote));
+        if (c_.showDetail) WriteDetailLines(out_, quote, skipConverted);
+    }
+    core::SelectTag(kProductLineSlot, kProductLineNumberTag);
+
+    if (!c_.printQuotes)
+        for (const std::string& line :
+             ClosingLines(InvoiceTotalsLine(InvoiceReportMode::Standard, totals_.totals), totals_.quoteCount,
+                          " Quotes.", totals_.productQuantity, c_.productText))
+            out_.PrintLine(line);
+    return totals_;
+}
+
+bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string& productLine) {
+    if (!Contains(Mid(quote, 39, 32), c_.reference) ||
+        !Contains(Mid(quote, 71, 10) + Mid(quote, 181, 3), c_.orderNumber) || !Contains(Mid(quote, 81, 6), c_.dept))
+        return false;
+    const std::string number = Mid(quote, 2, 8);
+    if (!c_.services.empty() && !AnyLineHolds(kServiceLineSlot, number, c_.services)) return false;
+    const bool idOrder = Mid(quote, 180, 1) == "1";
+    if ((Check(15) == 1 && Mid(quote, 179, 1) != "1") || (Check(17) == 1 && !idOrder) || (Check(18) == 1 && idOrder))
+        return false;
+    const int converted = core::ParseInt(Mid(quote, 13, 1));
+    if ((converted == 1 && Check(1) != 1) || (converted == 0 && Check(2) != 1)) return false;
+    const int prices = core::ParseInt(Mid(quote, 11, 1));
+    if ((prices == 0 && Check(3) != 1) || (prices == 1 && Check(4) != 1)) return false;
+    const int kind = core::ParseInt(Mid(quote, 12, 1));
+    const int kindBox = kind == 0 ? 8 : kind == 1 ? 9 : kind == 2 ? 10 : kind == 4 ? 11 : -1;
+    if (kindBox < 0 || Check(kindBox) != 1) return false;
+    const int column = Mid(quote, 30, 6).find_first_not_of(' ') == std::string::npos ? 24 : core::CustomerCodeColumn;
+    const std::string customerCode = Mid(quote, column, 6);
+    if (!c_.customerCode.empty() && customerCode != c_.customerCode) return false;
+    if (!c_.rep.empty() && Mid(quote, 36, 3) != c_.rep) return false;
+    if (!c_.productCode.empty()) {
+        core::SelectTag(kProductLineSlot, kProductLineProductTag);
+        const bool found = core::FindRecord(c_.productCode + number, kProductLineSlot) == 0;
+        productLine = core::RecordBuffer;
+        core::SelectTag(kProductLineSlot, kProductLineNumberTag);
+        if (!found || (IsConverted(productLine) && core::ShowConvertedLines == 0)) return false;
+    }
+    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1)) return false;
+    core::FindRecord(customerCode, kCustomerSlot);
+    customer = core::RecordBuffer;
+    core::EmailCustomerRecord = customer;
+    if (c_.typeFilter) {
+        const int type = core::ParseInt(Mid(customer, 281, 2));
+        if (type < 0 || type > 99 || !c_.types[static_cast<size_t>(type)]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string QuoteReportTitle(const QuoteReportCriteria& c) {
+    return "Quote Report from " + (c.numberRange ? c.numberFrom + " to " + c.numberTo : c.dateFrom + " to " + c.dateTo) +
+           ".";
+}
+
+std::string QuoteSelectionLine(const std::function<int(int)>& check) {
+    auto ticked = [&check](int i) { return check && check(i) == 1; };
+    std::string line = "# 1  Quotes: ";
+    line += std::string(ticked(1) ? "Converted to Invoice" : "") + "  ";
+    line += std::string(ticked(2) ? "Not Converted to Invoice" : "") + "  ";
+    const std::pair<int, const char*> kinds[] = {{8, "BOR "}, {9, "UPR "}, {10, "AON "}, {11, "QUO "}};
+    for (const auto& [index, name] : kinds)
+        if (ticked(index)) line += name;
+    return line;
+}
+
+std::vector<std::string> QuoteReportHeader(const QuoteReportCriteria& c) {
+    return {" 7131  2 8 11 8 2032 53 2 5613 7020 92 8100101101012011", QuoteReportTitle(c),
+            QuoteSelectionLine(c.check),
+            " Quo Num  Date     Customer" + std::string(25, ' ') + "Tp Order No.     Reference" +
+                std::string(13, ' ') + "Job Num    Nett ex    GST     Total  "};
+}
+
+QuoteReportTotals RunQuoteReport(const QuoteReportCriteria& criteria, core::ReportWriter& out,
+                                 const QuoteProgress& progress) {
+    QuoteRun run(criteria, out, progress);
+    return run.Run();
+}
+
+} // namespace salesreports

@@ -1,0 +1,119 @@
+#include "report_tables.h"
+
+#include "core/formats.h"
+#include "core/report/report_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/salesreports/invoice_report.h"
+#include "main/salesreports/tab_rows.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+
+namespace salesreports {
+namespace {
+
+using records::Mid;
+
+// Calls `each` with every record of the slot whose first 8 characters after the flag are `key`,
+// until it returns false.
+template <class Each> void ForEachLine(int slot, const std::string& key, Each each) {
+    table::Data4* lines = core::Slot(slot);
+    if (!lines || key.find_first_not_of(' ') == std::string::npos) return;
+    for (int rc = table::d4seek(lines, key); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
+        const std::string line = core::GetRecord(slot);
+        if (Mid(line, 2, 8) != key) break;
+        if (!each(line)) break;
+    }
+}
+
+} // namespace
+
+bool IsConverted(std::string_view line) {
+    return Mid(line, 24, 1) == "X";
+}
+
+bool AnyLineHolds(int slot, const std::string& number, const std::string& upperText) {
+    bool found = false;
+    ForEachLine(slot, number, [&](const std::string& line) {
+        found = core::UpperCase(line).find(upperText) != std::string::npos;
+        return !found;
+    });
+    return found;
+}
+
+bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted) {
+    bool found = false;
+    ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+        if (skipConverted && IsConverted(line)) return true;
+        found = core::FindRecord(Mid(line, 10, 9), kProductSlot) == 0 && Mid(core::RecordBuffer, 2, 4) == group;
+        return !found;
+    });
+    return found;
+}
+
+std::string UrgentMarked(std::string_view record) {
+    std::string shown(record);
+    if (Mid(record, 179, 1) == "1" && shown.size() > 1) shown[1] = '*';
+    return shown;
+}
+
+void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted) {
+    const std::string number = Mid(document, 2, 8);
+    ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+        if (skipConverted && IsConverted(line)) return true;
+        core::FindRecord(Mid(line, 10, 9), kProductSlot);
+        out.PrintLine(ProductDetailLine(line, core::RecordBuffer));
+        return true;
+    });
+    ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {
+        out.PrintLine(ServiceDetailLine(line));
+        return true;
+    });
+    ForEachLine(kTaskSlot, Mid(document, 135, 8), [&](const std::string& task) {
+        out.PrintLine(TaskDetailLine(task));
+        return true;
+    });
+    out.PrintLine("");
+}
+
+void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
+                     std::string_view customer, double rate, std::array<double, 11>& totals) {
+    const std::vector<std::string> part = RepComInvoicePart(shown, customer, rate);
+    const std::string number = Mid(record, 2, 8);
+    const std::string discount = Mid(shown, 95, 8);
+    auto add = [&](const LineAmounts& a) {
+        totals[7] += a.nett;
+        totals[8] += a.gst;
+        totals[9] += a.total;
+        totals[10] += a.commission;
+    };
+    std::string delivery;
+    if (core::FindRecord(number + "0", kDeliverySlot) == 0)
+        delivery = core::Trim(core::RecordBuffer.size() > 10 ? core::RecordBuffer.substr(10) : "");
+    ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+        double nett = core::NumericValue(Mid(line, 19, 6)) * core::FieldVal8(line, 25);
+        // A percentage discount lowers every product line; an amount is not spread over them.
+        if (discount.find('%') != std::string::npos) nett -= core::AmountOrPercent(discount, nett);
+        core::FindRecord(Mid(line, 10, 9), kProductSlot);
+        const LineAmounts amounts = AmountsOf(nett, rate, true);
+        add(amounts);
+        out.PrintLine(RepComProductRow(part, line, core::RecordBuffer, amounts, delivery, Mid(shown, 185, 8)));
+        return true;
+    });
+    ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {
+        const double nett = core::NumericValue(Mid(line, 66, 3)) * core::FieldVal8(line, 69);
+        const LineAmounts amounts = AmountsOf(nett, rate, ServiceEarnsCommission(Mid(line, 11, 55)));
+        add(amounts);
+        out.PrintLine(RepComServiceRow(part, line, amounts));
+        return true;
+    });
+    ForEachLine(kTaskSlot, Mid(shown, 135, 8), [&](const std::string& task) {
+        const LineAmounts amounts = AmountsOf(core::NumericValue(Mid(task, 57, 4)) * core::FieldVal8(task, 70), rate, true);
+        add(amounts);
+        out.PrintLine(RepComTaskRow(part, task, amounts));
+        return true;
+    });
+    out.PrintLine("");
+}
+
+} // namespace salesreports

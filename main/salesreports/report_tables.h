@@ -1,0 +1,52 @@
+#pragma once
+// The table slots the invoice and quote report screens open, and the reads of a document's lines
+// their runs share.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace core {
+class ReportWriter;
+}
+
+namespace salesreports {
+
+inline constexpr int kCustomerSlot = 1;
+inline constexpr int kProductSlot = 2;
+inline constexpr int kDeliverySlot = 3;
+inline constexpr int kInvoiceSlot = 4; // the invoices, or the quotes
+inline constexpr int kProductLineSlot = 5;
+inline constexpr int kServiceLineSlot = 6;
+inline constexpr int kTaskSlot = 7;
+inline constexpr int kCustomerCodeTag = 1;
+inline constexpr int kSearchKeyTag = 21;
+inline constexpr int kInvoiceNumberTag = 4;
+inline constexpr int kInvoiceDateTag = 24;
+inline constexpr int kInvoiceCustomerTag = 25;
+inline constexpr int kProductLineNumberTag = 5;
+inline constexpr int kProductLineProductTag = 27;
+
+// A product line converted into an invoice (quotes only).
+bool IsConverted(std::string_view line);
+
+// Whether a line of the document in `slot` (its number as key) holds `upperText` anywhere in its
+// record upper-cased.
+bool AnyLineHolds(int slot, const std::string& number, const std::string& upperText);
+
+// Whether a product line of the document names a product of the group; converted lines are
+// passed over when `skipConverted`.
+bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted);
+
+// The document record with "*" in place of the first digit of its number when it is urgent.
+std::string UrgentMarked(std::string_view record);
+
+// The document's product, service and task lines at GstRate, then an empty line; converted
+// product lines are passed over when `skipConverted`.
+void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted);
+
+// The RepCom.tab rows of an invoice and its empty line (`shown` is the record with its urgent
+// marker), at GstRate and the commission `rate` in percent; totals 7-10 add their amounts.
+void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
+                     std::string_view customer, double rate, std::array<double, 11>& totals);
+
+} // namespace salesreports

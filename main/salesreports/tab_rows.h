@@ -1,0 +1,44 @@
+#pragma once
+// The rows of the TAB-separated exports of the invoice report: the rep commission file
+// RepCom.tab (one row per product, service and task line) and the period files of the automatic
+// passes (one row per invoice). Fields are joined by TAB; amounts are padded, never cut.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace salesreports {
+
+// Fields joined by TAB.
+std::string TabRow(const std::vector<std::string>& fields);
+
+// The first eleven fields of every RepCom.tab row of an invoice: `shown` carries the urgent
+// marker, `rate` is the commission in percent.
+std::vector<std::string> RepComInvoicePart(std::string_view shown, std::string_view customer, double rate);
+
+// A line's amounts at GstRate and its commission; `commissionRate` in percent.
+struct LineAmounts {
+    double nett = 0, gst = 0, total = 0, commission = 0;
+};
+LineAmounts AmountsOf(double nett, double commissionRate, bool earnsCommission);
+// A service line earns no commission for freight, delivery or a handling fee.
+bool ServiceEarnsCommission(std::string_view description);
+
+// Product, service and task rows after the invoice part.
+std::string RepComProductRow(const std::vector<std::string>& part, std::string_view line,
+                             std::string_view product, const LineAmounts& amounts, std::string_view delivery,
+                             std::string_view dispatchDate);
+std::string RepComServiceRow(const std::vector<std::string>& part, std::string_view line, const LineAmounts& amounts);
+std::string RepComTaskRow(const std::vector<std::string>& part, std::string_view task, const LineAmounts& amounts);
+
+std::string RepComHeading();
+// 15 TABs, then totals 7-10 each trimmed.
+std::string RepComTotalsRow(const std::array<double, 11>& totals);
+
+// The period files: pass "3" in the standard layout, passes "1" and "2" in the alternative one.
+std::string PeriodHeading(bool alternative);
+// `shown` carries the urgent marker; StoredTotals hold the invoice's amounts.
+std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer, std::string_view typeCode);
+std::vector<std::string> PeriodEndLines(bool alternative, const std::array<double, 11>& totals);
+
+} // namespace salesreports
