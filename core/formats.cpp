@@ -177,29 +177,15 @@ std::string RightAlignNum(std::string_view text, int width) {
     return LastOfFilled(number, width, ' ', 9);
 }
 
-namespace {
-
-// The amount rounded half away from zero to cents, with two decimals.
-std::string MoneyText(double amount) {
+std::string FormatMoney(double amount, int width) {
     std::string text = PlainDecimal(RoundAt(amount, 0.005, 0.005, 100));
     std::size_t point = text.find('.');
     if (point == std::string::npos)
         text += ".00";
     else if (text.size() - point == 2)
         text += '0';
-    return text;
-}
-
-} // namespace
-
-std::string FormatMoney(double amount, int width) {
-    std::string text = MoneyText(amount);
     if (width >= 0 && static_cast<int>(text.size()) > width) return text.substr(0, width);
     return RightAligned(text, width);
-}
-
-std::string TabMoney(double amount, int width) {
-    return RightAligned(MoneyText(amount), width);
 }
 
 std::string Format4Dec(double amount, int width) {

@@ -34,9 +34,6 @@ std::string RightAlignNum(std::string_view text, int width);
 // The amount rounded half away from zero to cents, with two decimals, right-aligned in width;
 // a longer text keeps its first width characters.
 std::string FormatMoney(double amount, int width);
-// The same text for a TAB file: padded to width but never cut, since a cut amount would be read
-// as another number.
-std::string TabMoney(double amount, int width);
 
 // The amount rounded half away from zero to four decimals, right-aligned in width. A text longer
 // than width loses its leading "0" ("0.1" in 5 is ".1000"); where it would have to lose more (a

@@ -8,7 +8,6 @@
 namespace salesreports {
 namespace {
 
-using core::TabMoney;
 using records::Mid;
 
 std::vector<std::string> With(std::vector<std::string> fields, std::initializer_list<std::string> more) {
@@ -26,6 +25,13 @@ std::vector<std::string> Joined(std::vector<std::string> fields, const std::vect
 }
 
 } // namespace
+
+std::string TabMoney(double amount, int width) {
+    // Wide enough for any amount, so nothing is cut.
+    std::string text = core::Trim(core::FormatMoney(amount, 40));
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}
 
 std::string TabRow(const std::vector<std::string>& fields) {
     std::string row;

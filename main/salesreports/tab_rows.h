@@ -9,6 +9,10 @@
 
 namespace salesreports {
 
+// FormatMoney's text of the amount padded to width but never cut: a cut amount in a file for
+// spreadsheets would be read as another number.
+std::string TabMoney(double amount, int width);
+
 // Fields joined by TAB.
 std::string TabRow(const std::vector<std::string>& fields);
 

@@ -416,9 +416,9 @@ std::string Tabbed(const std::vector<std::string>& fields) {
 }
 
 TEST_F(InvoiceReportTest, TabAmountsArePaddedNeverCutAndServicesOfCarriageEarnNothing) {
-    EXPECT_EQ(core::TabMoney(1234567.89, 9), "1234567.89");
-    EXPECT_EQ(core::TabMoney(12.5, 9), "    12.50");
-    EXPECT_EQ(core::TabMoney(-0.005, 6), " -0.01");
+    EXPECT_EQ(salesreports::TabMoney(1234567.89, 9), "1234567.89");
+    EXPECT_EQ(salesreports::TabMoney(12.5, 9), "    12.50");
+    EXPECT_EQ(salesreports::TabMoney(-0.005, 6), " -0.01");
     for (const char* service : {"Freight charge", "delivery", "Handling Fee", "FREIGHT"})
         EXPECT_FALSE(salesreports::ServiceEarnsCommission(service)) << service;
     for (const char* service : {"Framing", "Handling", "Fee"})
