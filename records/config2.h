@@ -105,6 +105,28 @@ inline const Layout ExpenseReportSettings("config2",
                                           },
                                           false);
 
+// Record 5: the supplier orders report.
+inline constexpr long kOrderReportSettingsRecord = 5;
+inline const Layout OrderReportSettings("config2",
+                                        {
+                                            {"DateFrom", 'C', 10},
+                                            {"DateTo", 'C', 10},
+                                            {"NumberFrom", 'C', 8},
+                                            {"NumberTo", 'C', 8},
+                                            {"SupplierKey", 'C', 10},
+                                            {"ProductCode", 'C', 9},
+                                            {"Unused1", 'C', 44},
+                                            // "Use Order # range", "Incomplete Orders",
+                                            // "Completed Orders": Check1(0) .. Check1(2).
+                                            {"Checks", 'C', 3},
+                                            {"Unused2", 'C', 1},
+                                            // "Show Products", "Show Services", "All  Products":
+                                            // Check1(4) .. Check1(6).
+                                            {"Lines", 'C', 3},
+                                            {"Unused3", 'C', 22},
+                                        },
+                                        false);
+
 // Record 13: the postings and expenses report.
 inline constexpr long kPostRepSettingsRecord = 13;
 inline const Layout PostRepSettings("config2",

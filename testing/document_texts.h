@@ -47,6 +47,21 @@ inline std::optional<Text> Find(const std::vector<Text>& texts, const std::strin
     return std::nullopt;
 }
 
+// Whether a text stands at (x, y).
+inline bool Has(const std::vector<Text>& texts, const std::string& text, double x, double y) {
+    for (const Text& t : texts)
+        if (t.text == text && t.x == x && t.y == y) return true;
+    return false;
+}
+
+// What a document preview's canvas holds, at page positions (the canvas is drawn ViewTop higher).
+template <class Preview> std::vector<Text> PreviewTexts(const Preview& f) {
+    std::vector<Text> texts;
+    for (const print::DrawCall& call : f.Canvas().Page())
+        texts.push_back({call.text, call.x, call.y + f.ViewTop, call.font});
+    return texts;
+}
+
 inline print::FontSpec Font(const std::string& name, double size, bool bold = false, bool underline = false) {
     return print::FontSpec{name, size, bold, false, underline};
 }

@@ -60,6 +60,15 @@ bool BeginReportFile(int n) {
     return false;
 }
 
+bool BeginCheckedReportFile(int n, const std::string& rangeMessage) {
+    std::string message = rangeMessage;
+    if (OpenReportFile(n) != 0 && message.empty()) message = "Report is being produced by another user!";
+    if (message.empty()) return true;
+    ReportOutput().Close();
+    ui::MsgBox(message);
+    return false;
+}
+
 bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name, TabFailureText failure) {
     if (!tabFile) return BeginReportFile(ReportNumber);
     if (name.empty()) {

@@ -38,6 +38,12 @@ void RefuseCloseWhileBusy(int& Cancel);
 // user!", when it cannot be (another desk of the same user holds it).
 bool BeginReportFile(int n);
 
+// Opens the report file of report n for a run whose range check gave `rangeMessage` (empty when
+// the range is good). The range message replaces "Report is being produced by another user!";
+// with either, the file is closed again (so that the viewer, the printer and the next run can
+// open it), the message shown and false returned.
+bool BeginCheckedReportFile(int n, const std::string& rangeMessage);
+
 // Opens a run's output: the TAB file `name` in the data folder, or the report file of
 // ReportNumber. False, after telling the user why, when there is no name or the file cannot be
 // opened.

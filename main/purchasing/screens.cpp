@@ -1,6 +1,8 @@
 #include "screens.h"
 
+#include "OrdCanvas.h"
 #include "OrdProds.h"
+#include "OrderRep.h"
 #include "OrdServs.h"
 #include "PurchaseOrd.h"
 #include "SinvProd.h"
@@ -23,6 +25,8 @@ void RegisterScreens() {
     core::RegisterScreen<SinvProd>("SinvProd");
     core::RegisterScreen<SinvServ>("SinvServ");
     core::RegisterScreen<Sinvoice>("Sinvoice");
+    core::RegisterScreen<OrderRep>("OrderRep");
+    core::RegisterScreen<OrdCanvas>("OrdCanvas");
 }
 
 } // namespace purchasing

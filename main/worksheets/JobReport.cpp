@@ -222,21 +222,15 @@ void JobReport::Form_KeyDown(int& KeyCode, int) {
 void JobReport::Command1_Click() {
     if (core::Busy != 0) return;
     core::ReportNumber = kJobReportNumber;
-    std::string message;
-    if (core::OpenReportFile(core::ReportNumber) != 0) message = "Report is being produced by another user!";
     JobReportChoice choice;
     choice.jobRange = Check1(7).Value() == ui::vbChecked;
+    std::string range;
     if (choice.jobRange) {
-        if (core::NumericValue(Text1(3).Text()) == 0) message = "Need Job Number!";
+        if (core::NumericValue(Text1(3).Text()) == 0) range = "Need Job Number!";
     } else if (core::Trim(Text1(1).Text()).empty()) {
-        message = "You must specify a Valid Date!";
+        range = "You must specify a Valid Date!";
     }
-    if (!message.empty()) {
-        // Closed before the message, so that the viewer, the printer and the next run can open it.
-        core::ReportOutput().Close();
-        ui::MsgBox(message);
-        return;
-    }
+    if (!core::BeginCheckedReportFile(core::ReportNumber, range)) return;
 
     choice.dateFrom = Text1(0).Text();
     choice.dateTo = Text1(1).Text();

@@ -39,17 +39,9 @@ class Preview : public sales_tests::PrintTest {
         core::PickedText = record;
         ui.Open(f);
     }
-    // What the canvas holds, at page positions (the canvas is drawn ViewTop higher).
-    static std::vector<Text> Drawn(const sales::InvCanvas& f) {
-        std::vector<Text> texts;
-        for (const print::DrawCall& call : f.Canvas().Page())
-            texts.push_back({call.text, call.x, call.y + f.ViewTop, call.font});
-        return texts;
-    }
+    static std::vector<Text> Drawn(const sales::InvCanvas& f) { return testing_support::PreviewTexts(f); }
     static bool Has(const std::vector<Text>& texts, const std::string& text, double x, double y) {
-        for (const Text& t : texts)
-            if (t.text == text && t.x == x && t.y == y) return true;
-        return false;
+        return testing_support::Has(texts, text, x, y);
     }
 
     ui::testing::UiDriver ui;

@@ -1,0 +1,138 @@
+#include "document_preview.h"
+
+#include <QLabel>
+
+#include "core/report/viewer_canvas.h"
+#include "core/run_state.h"
+
+namespace core {
+namespace {
+
+constexpr int kWidth = 11880;
+constexpr int kHeight = 8460;
+constexpr int kCanvasWidth = 11520; // left of the scroll bar
+constexpr int kCanvasHeight = 7800; // above Line1
+constexpr std::uint32_t kBackColor = 0x00E0E0E0;
+constexpr std::uint32_t kForeColor = 0x00000000;
+constexpr int kBottomRow = 7920;
+constexpr int kButtonHeight = 375;
+constexpr int kWindowHeight = 8000;
+constexpr int kScrollStep = 80;
+
+} // namespace
+
+DocumentPreview::DocumentPreview(const char* name, const char* caption, const char* nextCaption)
+    : ui::Form(name),
+      canvas_(std::make_shared<ViewerCanvas>(kCanvasWidth, kCanvasHeight, kBackColor, kForeColor)),
+      pen_(canvas_) {
+    SetCaption(caption);
+    SetClientSize(kWidth, kHeight);
+    setFixedSize(size());
+    SetBackColor(kBackColor);
+    Page.Move(0, 0, kCanvasWidth, kCanvasHeight);
+    Page.SetBackColor(kBackColor);
+    Page.SetTabStop(false);
+    Line1.SetPoints(0, kCanvasHeight, kCanvasWidth, kCanvasHeight);
+
+    for (int i : {0, 1}) {
+        ui::Label& label = Label1.Add(i);
+        label.Move(i == 0 ? 480 : 4320, kBottomRow, 1575, kButtonHeight);
+        label.SetBackColor(kBackColor);
+        if (auto* frame = qobject_cast<QLabel*>(label.widget()))
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    struct Button {
+        ui::CommandButton* button;
+        const char* caption;
+        int left, width;
+    };
+    const Button buttons[] = {
+        {&Command2, "Next Page", 2520, 1455},
+        {&Command3, "Prev Page", 6600, 1455},
+        {&Command1, nextCaption, 9480, 1335},
+        {&Command4, "E&xit", 10920, 855},
+    };
+    for (const Button& b : buttons) {
+        b.button->SetCaption(b.caption);
+        b.button->Move(b.left, kBottomRow, b.width, kButtonHeight);
+        b.button->SetFontName("Arial");
+        b.button->SetFontSize(9);
+        b.button->SetFontBold(true);
+    }
+    VScroll1.Move(kCanvasWidth, 120, kWidth - kCanvasWidth - 60, 7575);
+    // The range is set before the handler, so that the first value is no scroll.
+    VScroll1.SetRange(1, 100);
+    VScroll1.SetValue(1);
+
+    Command1.On().Click = [this](int) { Unload(); };
+    Command2.On().Click = [this](int) { Command2_Click(); };
+    Command3.On().Click = [this](int) { Command3_Click(); };
+    Command4.On().Click = [this](int) {
+        NotesKey = "exit";
+        Unload();
+    };
+    VScroll1.On().Change = [this](int) { VScroll1_Change(); };
+}
+
+DocumentPreview::~DocumentPreview() = default;
+
+void DocumentPreview::Form_Load() {
+    ViewTop = 1;
+    ViewBottom = kWindowHeight;
+    VScroll1.SetRange(1, 100);
+    VScroll1.SetLargeChange(25);
+    VScroll1.SetSmallChange(5);
+}
+
+void DocumentPreview::Form_Activate() {
+    ShownPage = 1;
+    Label1(0).SetCaption(" Total Pages " + std::to_string(PageCount));
+    ShowPageTop();
+}
+
+void DocumentPreview::ShowPageTop() {
+    Label1(1).SetCaption(" Current Page " + std::to_string(ShownPage));
+    ViewTop = 1;
+    ViewBottom = kWindowHeight;
+    ClearCanvas();
+    DrawTop();
+    DrawBody();
+    ShowCanvas();
+}
+
+void DocumentPreview::Command2_Click() {
+    if (ShownPage >= PageCount) return;
+    ++ShownPage;
+    ShowPageTop();
+}
+
+void DocumentPreview::Command3_Click() {
+    if (ShownPage < 2) return;
+    --ShownPage;
+    ShowPageTop();
+}
+
+void DocumentPreview::VScroll1_Change() {
+    ViewTop = (VScroll1.Value() - 1) * kScrollStep;
+    ViewBottom = ViewTop + kWindowHeight;
+    DisplayAll();
+}
+
+void DocumentPreview::DisplayAll() {
+    ClearCanvas();
+    DrawTop();
+    DrawBody();
+    DrawBottom();
+    ShowCanvas();
+}
+
+void DocumentPreview::ClearCanvas() {
+    canvas_->Clear();
+    pen_.CurrentX = pen_.CurrentY = 0;
+}
+
+void DocumentPreview::ShowCanvas() {
+    Page.SetImage(canvas_->Render());
+}
+
+} // namespace core

@@ -1,0 +1,380 @@
+#include "OrderRep.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/report/column_report.h"
+#include "core/report/report_files.h"
+#include "core/report/report_screen.h"
+#include "core/report/report_state.h"
+#include "core/report_settings.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "order_drawing.h"
+#include "order_lookups.h"
+#include "order_report.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "purchasing_slots.h"
+#include "records/config2.h"
+#include "records/product.h"
+#include "records/supplier.h"
+
+namespace purchasing {
+namespace {
+
+constexpr int kSupplierListCaller = 4;
+constexpr int kProductListCaller = 6;
+constexpr int kCaptionBase = 60;
+constexpr const char* kAllSuppliers = "All suppliers";
+
+} // namespace
+
+OrderRep::OrderRep() : ui::Form("OrderRep") {
+    KeyPreview = true;
+    SetCaption("Supplier Orders Report");
+
+    const int lengths[] = {10, 10, 8, 8, 10, 9};
+    for (int i = 0; i <= 5; ++i)
+        Text1.Add(i).SetMaxLength(lengths[i]);
+    int nextCaption = kCaptionBase;
+    auto caption = [&](const char* text) -> QWidget* {
+        auto& label = Label1.Add(nextCaption++);
+        label.SetCaption(text);
+        return label.widget();
+    };
+    auto sunken = [&](int index) -> QWidget* {
+        auto& label = Label1.Add(index);
+        qobject_cast<QLabel*>(label.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return label.widget();
+    };
+    const std::pair<int, const char*> checks[] = {
+        {0, "Use Order # range"}, {1, "Incomplete Orders"}, {2, "Completed Orders"}, {4, "Show Products"},
+        {5, "Show Services"},     {6, "All  Products"},     {7, "Print Order(s)"},
+    };
+    for (const auto& [index, text] : checks)
+        Check1.Add(index).SetCaption(text);
+    Check1(7).SetToolTipText("Will print all orders  matching the report specification");
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setSpacing(10);
+
+    auto* range = new QGridLayout;
+    range->setHorizontalSpacing(8);
+    range->setVerticalSpacing(6);
+    form->addLayout(range);
+    for (int i = 0; i <= 5; ++i)
+        Text1(i).widget()->setFixedWidth(i == 2 || i == 3 ? 90 : 110);
+    range->addWidget(caption("Date From"), 0, 0);
+    range->addWidget(Text1(0).widget(), 0, 1);
+    range->addWidget(caption("to"), 0, 2);
+    range->addWidget(Text1(1).widget(), 0, 3);
+    range->addWidget(caption("Order #  From"), 1, 0);
+    range->addWidget(Text1(2).widget(), 1, 1);
+    range->addWidget(caption("to"), 1, 2);
+    range->addWidget(Text1(3).widget(), 1, 3);
+    range->addWidget(Check1(0).widget(), 1, 4);
+    range->addWidget(caption("Supplier"), 2, 0);
+    range->addWidget(Text1(4).widget(), 2, 1);
+    range->addWidget(sunken(16), 2, 2, 1, 4);
+    range->addWidget(caption("Product Code"), 3, 0);
+    range->addWidget(Text1(5).widget(), 3, 1);
+    range->addWidget(sunken(7), 3, 2, 1, 4);
+    range->setColumnStretch(5, 1);
+
+    auto* options = new QHBoxLayout;
+    form->addLayout(options);
+    auto* include = new QVBoxLayout;
+    include->addWidget(caption("Include ...."));
+    include->addWidget(Check1(1).widget());
+    include->addWidget(Check1(2).widget());
+    include->addStretch(1);
+    options->addLayout(include);
+    auto* lines = new QVBoxLayout;
+    for (int i : {4, 5, 6, 7})
+        lines->addWidget(Check1(i).widget());
+    lines->addStretch(1);
+    options->addLayout(lines);
+    options->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
+    Option1(0).SetValue(true);
+    options->addStretch(1);
+
+    auto* bottom = new QHBoxLayout;
+    form->addLayout(bottom);
+    QWidget* progress = sunken(11);
+    progress->setFixedWidth(100);
+    Label1(11).SetAlignment(2);
+    Label1(11).SetVisible(false);
+    bottom->addWidget(progress);
+    bottom->addStretch(1);
+    core::AddReportButtons(bottom, Command1, Command2, Command3);
+
+    // The pick lists float over the form under their boxes; a click must not take the focus from
+    // the box first (leaving it hides the list).
+    for (ui::ListBox* list : {&List2, &List3}) {
+        list->SetVisible(false);
+        list->SetFontName("Courier New");
+        list->widget()->setFocusPolicy(Qt::NoFocus);
+    }
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };
+    Command3.On().Click = [this](int) { Unload(); };
+    List2.On().Click = [this](int) { TakeSupplier(List2.ListIndex()); };
+    List3.On().Click = [this](int) { TakeProduct(List3.ListIndex()); };
+    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+}
+
+void OrderRep::Form_Load() {
+    core::SuppSrchCaller = 1;
+    core::ProdSrchCaller = 1;
+    core::ReportNumber = kOrderReportNumber;
+    core::OpenTable("Supplier", kOrderSupplierSlot, "Code", kCodeTagSlot);
+    core::TakeTag(kOrderSupplierSlot, "SEARCHKEY", kSearchKeyTagSlot);
+    core::OpenTable("Product", kOrderProductSlot, "CODE", kProductCodeTagSlot);
+    core::TakeTag(kOrderProductSlot, "GROUP", kProductGroupTagSlot);
+    core::OpenTable("Sorder", kOrderSlot, "ORDERNUM", kOrderNumberTagSlot);
+    core::TakeTag(kOrderSlot, "DATE", kOrderDateTagSlot);
+    core::OpenTable("Sordprod", kOrderProductLineSlot, "ORDNUM", kOrderProductLineSlot);
+    core::OpenTable("Sordserv", kOrderServiceLineSlot, "ORDNUM", kOrderServiceLineSlot);
+    core::OpenTable("Genled", kOrderLedgerSlot, "CODE", kOrderLedgerSlot);
+    // For the product search of F4.
+    core::OpenTable("ProdGrp", kProdGrpSlot, "GROUPNUM", kProdGrpSlot);
+    core::OpenTable("prodmore", kProdmoreSlot, "CODE", kProdmoreSlot);
+    core::PickListState = 3;
+    RestoreSettings();
+    if (!Text1(4).Text().empty()) {
+        core::SelectTag(kOrderSupplierSlot, kSearchKeyTagSlot);
+        const bool found = core::FindRecord(Text1(4).Text(), kOrderSupplierSlot) == 0;
+        core::MasterRecord = core::RecordBuffer;
+        Label1(16).SetCaption(found ? records::Supplier.get(core::RecordBuffer, "NAME") : "");
+        core::SelectTag(kOrderSupplierSlot, kCodeTagSlot);
+    }
+    if (!Text1(5).Text().empty()) {
+        const bool found = core::FindRecord(Text1(5).Text(), kOrderProductSlot) == 0;
+        core::WorkRecord = core::RecordBuffer;
+        if (found) Label1(7).SetCaption(records::Product.get(core::RecordBuffer, "DESCRIPTIN"));
+    }
+    core::PickListState = 0;
+}
+
+void OrderRep::Form_QueryUnload(int& Cancel, int) {
+    core::RefuseCloseWhileBusy(Cancel);
+}
+
+void OrderRep::Form_Unload(int&) {
+    core::CloseAllTables();
+    SaveSettings();
+}
+
+void OrderRep::RestoreSettings() {
+    const auto& layout = records::OrderReportSettings;
+    const std::string settings = core::ReadReportSettings(records::kOrderReportSettingsRecord);
+    const char* boxes[] = {"DateFrom", "DateTo", "NumberFrom", "NumberTo", "SupplierKey", "ProductCode"};
+    for (int i = 0; i <= 5; ++i)
+        Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
+    core::SetChecksFromDigits(Check1, 0, layout.get(settings, "Checks"));
+    core::SetChecksFromDigits(Check1, 4, layout.get(settings, "Lines"));
+}
+
+void OrderRep::SaveSettings() {
+    const auto& layout = records::OrderReportSettings;
+    std::string settings = layout.blankRecord();
+    const char* boxes[] = {"DateFrom", "DateTo", "NumberFrom", "NumberTo", "SupplierKey", "ProductCode"};
+    for (int i = 0; i <= 5; ++i)
+        layout.set(settings, boxes[i], core::PadRight(Text1(i).Text(), layout.field(boxes[i]).length));
+    layout.set(settings, "Checks", core::CheckDigits(Check1, 0, 2));
+    layout.set(settings, "Lines", core::CheckDigits(Check1, 4, 6));
+    core::WriteReportSettings(records::kOrderReportSettingsRecord, settings);
+}
+
+void OrderRep::Form_KeyDown(int& KeyCode, int) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+        core::NotesKey.clear();
+        core::OpenScreen("SuppSrch");
+        if (!core::NotesKey.empty()) {
+            List2.SetVisible(false);
+            core::FindRecord(core::NotesKey, kOrderSupplierSlot);
+            core::PickListState = 3;
+            Text1(4).SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
+            SupplierLeft();
+            Text1(5).SetFocus();
+        }
+        return;
+    case ui::vbKeyF4:
+        // A look-up only: nothing is taken from the search.
+        LookUpProduct();
+        return;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        Unload();
+        return;
+    default:
+        break;
+    }
+    // The supplier's list first, then the product's.
+    const bool supplierList = List2.Visible();
+    const int place = core::PickListHotKey(KeyCode, supplierList ? List2 : List3);
+    if (place < 0) return;
+    if (supplierList)
+        TakeSupplier(place);
+    else if (List3.Visible())
+        TakeProduct(place);
+}
+
+void OrderRep::Command1_Click() {
+    if (core::Busy != 0) return;
+    core::ReportNumber = kOrderReportNumber;
+    OrderReportChoice choice;
+    choice.numberRange = Check1(0).Value() == ui::vbChecked;
+    std::string range;
+    if (choice.numberRange) {
+        if (core::NumericValue(Text1(3).Text()) == 0) range = "Need Order Number!";
+    } else if (Text1(1).Text().empty()) {
+        range = "You must specify a Valid Date!";
+    }
+    if (!core::BeginCheckedReportFile(core::ReportNumber, range)) return;
+
+    core::Busy = 1;
+    Label1(11).SetVisible(true);
+    choice.dateFrom = Text1(0).Text();
+    choice.dateTo = Text1(1).Text();
+    choice.numberFrom = Text1(2).Text();
+    choice.numberTo = Text1(3).Text();
+    choice.incomplete = Check1(1).Value() == ui::vbChecked;
+    choice.completed = Check1(2).Value() == ui::vbChecked;
+    choice.showProducts = Check1(4).Value() == ui::vbChecked;
+    choice.showServices = Check1(5).Value() == ui::vbChecked;
+    choice.allProducts = Check1(6).Value() == ui::vbChecked;
+    choice.productCode = core::PadRight(Text1(5).Text(), 9);
+    choice.printOrders = Check1(7).Value() == ui::vbChecked;
+    choice.toScreen = Option1(0).Value();
+    const bool allSuppliers =
+        core::Trim(Text1(4).Text()).empty() || Label1(16).Caption().substr(0, 13) == kAllSuppliers;
+    if (allSuppliers) core::MasterRecord.clear();
+    choice.supplier = core::MasterRecord;
+    ui::SetMousePointer(ui::vbHourglass);
+    core::ReportFontSize = 8;
+    RunOrderReport(choice, [this](const std::string& number) {
+        Label1(11).SetCaption(number);
+        ui::DoEvents();
+    });
+    const bool written = core::ReportOutput().Close();
+    ui::SetMousePointer(ui::vbDefault);
+    if (!choice.printOrders) {
+        core::IndexReportFile();
+        Command2.SetFocus();
+    }
+    core::Busy = 0;
+    core::WarnIfUnwritten(written);
+}
+
+void OrderRep::Text1_GotFocus(int Index) {
+    Text1(Index).SelectAll();
+}
+
+void OrderRep::Text1_KeyPress(int Index, int& KeyAscii) {
+    if (Index <= 3)
+        ui::MoveOnEnter(KeyAscii, &Text1(Index + 1));
+    else if (Index == 4)
+        ui::MoveOnEnter(KeyAscii, &Command1);
+}
+
+void OrderRep::Text1_LostFocus(int Index) {
+    switch (Index) {
+    case 0:
+    case 1:
+        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
+        break;
+    case 2:
+    case 3:
+        Text1(Index).SetText(core::ZeroPad(Text1(Index).Text(), 8));
+        break;
+    case 4:
+        SupplierLeft();
+        break;
+    case 5:
+        ProductLeft();
+        break;
+    default:
+        break;
+    }
+}
+
+void OrderRep::SupplierLeft() {
+    // The program writes the box: no pick list for it.
+    core::PickListState = 3;
+    Text1(4).SetText(core::UpperCase(core::PadRight(Text1(4).Text(), 10)));
+    core::SelectTag(kOrderSupplierSlot, kSearchKeyTagSlot);
+    const bool found = core::FindRecord(Text1(4).Text(), kOrderSupplierSlot) == 0;
+    core::SelectTag(kOrderSupplierSlot, kCodeTagSlot);
+    core::MasterRecord = core::RecordBuffer;
+    Label1(16).SetCaption(found ? records::Supplier.get(core::RecordBuffer, "NAME") : kAllSuppliers);
+    List2.SetVisible(false);
+    core::PickListState = 0;
+}
+
+void OrderRep::ProductLeft() {
+    core::PickListState = 3;
+    Text1(5).SetText(core::UpperCase(core::PadRight(Text1(5).Text(), 9)));
+    const bool found = core::FindRecord(Text1(5).Text(), kOrderProductSlot) == 0;
+    Label1(7).SetCaption(found ? records::Product.get(core::RecordBuffer, "DESCRIPTIN") : "Not selected!");
+    List3.SetVisible(false);
+    core::PickListState = 0;
+}
+
+void OrderRep::ShowListUnder(ui::ListBox& list, int box) {
+    QWidget* under = Text1(box).widget();
+    const QPoint below = under->mapTo(this, QPoint(0, under->height()));
+    list.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000, list.Height());
+    list.widget()->raise();
+}
+
+void OrderRep::Text1_Change(int Index) {
+    if (core::PickListState == 3) return;
+    if (Index == 4) {
+        ShowListUnder(List2, 4);
+        core::SupplierPickList(Text1(4).Text(), List2, kSupplierListCaller, &Text1(4));
+    } else if (Index == 5) {
+        ShowListUnder(List3, 5);
+        core::ProductPickList(Text1(5).Text(), List3, kProductListCaller, &Text1(5));
+    } else {
+        return;
+    }
+    if (core::PickListState == 2) Command1.SetFocus();
+}
+
+void OrderRep::TakeSupplier(int place) {
+    if (place < 0 || place >= List2.ListCount()) return;
+    core::PickListState = 3;
+    Text1(4).SetText(List2.List(place).substr(0, 10));
+    SupplierLeft();
+    Command1.SetFocus();
+    List2.SetVisible(false);
+    core::PickListState = 0;
+}
+
+void OrderRep::TakeProduct(int place) {
+    if (place < 0 || place >= List3.ListCount()) return;
+    core::PickListState = 3;
+    Text1(5).SetText(List3.List(place).substr(0, 9));
+    ProductLeft();
+    Command1.SetFocus();
+    List3.SetVisible(false);
+    core::PickListState = 0;
+}
+
+} // namespace purchasing
