@@ -27,6 +27,7 @@
 #include "sordprod.h"
 #include "sordserv.h"
 #include "receipt.h"
+#include "sadjust.h"
 #include "reps.h"
 #include "town.h"
 #include "quote.h"
@@ -69,6 +70,7 @@ const std::vector<const Layout*>& AllTables() {
         &Invserv,
         &Invdeliv,
         &Adjust,
+        &Sadjust,
         &Receipt,
         &Quote,
         &Qprod,

@@ -5,6 +5,7 @@
 #include "OrderRep.h"
 #include "OrdServs.h"
 #include "PurchaseOrd.h"
+#include "SAdjust.h"
 #include "SinvProd.h"
 #include "SinvServ.h"
 #include "Sinvoice.h"
@@ -27,6 +28,7 @@ void RegisterScreens() {
     core::RegisterScreen<Sinvoice>("Sinvoice");
     core::RegisterScreen<OrderRep>("OrderRep");
     core::RegisterScreen<OrdCanvas>("OrdCanvas");
+    core::RegisterScreen<SAdjust>("SAdjust");
 }
 
 } // namespace purchasing
