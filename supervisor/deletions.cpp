@@ -115,7 +115,7 @@ int DeleteUnusedProducts(const DeletionProgress& progress) {
     const std::string keepGroups = GroupKeepList();
     if (!Open("Product", 1, "CODE", 1) || !Open("Prodmore", 2, "CODE", 2) || !Open("invprod", 3, "PROD", 3) ||
         !Open("Sinvprod", 4, "PROD", 4) || !Open("Sordprod", 5, "PROD", 5))
-        return 0;
+        return -1;
     const auto& p = records::Product;
     int count = 0;
     ScanUnderLock(
@@ -132,7 +132,7 @@ int DeleteUnusedProducts(const DeletionProgress& progress) {
             ++count;
             return true;
         });
-    if (!core::Slot(1)) return count;
+    if (!core::Slot(1)) return -1;
     core::CloseAllTables();
     Pack("Product");
     Pack("prodmore");
@@ -140,7 +140,7 @@ int DeleteUnusedProducts(const DeletionProgress& progress) {
 }
 
 int DeleteUnusedGroups() {
-    if (!Open("Product", 1, "GROUP", 1) || !Open("ProdGrp", 6, "GROUPNUM", 6)) return 0;
+    if (!Open("Product", 1, "GROUP", 1) || !Open("ProdGrp", 6, "GROUPNUM", 6)) return -1;
     const auto& g = records::ProdGrp;
     int count = 0;
     ScanUnderLock(
@@ -151,7 +151,7 @@ int DeleteUnusedGroups() {
             ++count;
             return true;
         });
-    if (!core::Slot(6)) return count;
+    if (!core::Slot(6)) return -1;
     core::CloseAllTables();
     Pack("ProdGrp");
     return count;
@@ -162,7 +162,7 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     if (!Open("customer", 1, "CODE", 1) || !core::TakeTag(1, "HEADOFFICE", kHeadOfficeTag) ||
         !Open("Cdeliv", 2, "CODE", 2) || !Open("Adjust", 3, "CODE", 3) || !Open("invoice", 4, "CODE", 4) ||
         !core::TakeTag(4, "BRANCHCODE", kBranchTag) || !Open("receipt", 5, "CODE", 5) || !Open("Job", 6, "CUST", 6))
-        return 0;
+        return -1;
     const auto& c = records::Customer;
     // A seek on another tag of the slot, found only when the field holds the code itself.
     auto namedBy = [](int slot, int tagSlot, const std::string& code, int position) {
@@ -190,7 +190,7 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
             ++count;
             return true;
         });
-    if (!core::Slot(1)) return count;
+    if (!core::Slot(1)) return -1;
     core::CloseAllTables();
     Pack("customer");
     Pack("Cdeliv");
@@ -216,8 +216,9 @@ int DeleteNotesBelow(char letter, std::string_view number) {
 
 int DeleteGroup6666(const DeletionProgress& progress) {
     core::LockUpdates();
-    int count = 0;
+    int count = -1;
     if (Open("Product", 2, "GROUP", 2) && Open("Prodmore", 3, "CODE", 3) && Open("Product3", 4, "CODE", 4)) {
+        count = 0;
         const auto& p = records::Product;
         while (Finds("6666", 2) && p.get(core::RecordBuffer, "GROUP") == "6666") {
             const std::string record = core::RecordBuffer;

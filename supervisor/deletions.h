@@ -1,7 +1,8 @@
 #pragma once
 // The supervisor's deletions of what nothing uses any more: products (unless a keep-list names
 // them) and product groups, customers without transactions, old quote and invoice notes files, and
-// every product of group 6666. Each product or customer is tested and deleted under the update
+// every product of group 6666. The table runs return how many they deleted, or -1 when a table
+// could not be opened (the program has then ended). Each product or customer is tested and deleted under the update
 // lock, so no desk saves a document on it as it goes; every pack is the pack run's one-table step,
 // which passes over a table another desk holds open (its marked records stay out of every tag
 // until the next pack).

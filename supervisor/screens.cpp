@@ -9,6 +9,8 @@
 #include "supervisor/ExchangeR.h"
 #include "supervisor/FrameFormula.h"
 #include "supervisor/FreightTable.h"
+#include "supervisor/DeleteProds.h"
+#include "supervisor/Housekp.h"
 #include "supervisor/Password.h"
 #include "supervisor/ReAdjust.h"
 #include "supervisor/Setup.h"
@@ -29,6 +31,8 @@ void RegisterScreens() {
     core::RegisterScreen<Configure>("Configure");
     core::RegisterScreen<ConfigInv>("ConfigInv");
     core::RegisterScreen<ReAdjust>("ReAdjust");
+    core::RegisterScreen<Housekp>("Housekp");
+    core::RegisterScreen<DeleteProds>("DeleteProds");
 }
 
 } // namespace supervisor

@@ -20,7 +20,7 @@ inline constexpr int kExpenseRunSlot = 6;
 
 // Where the supplier adjustment and payment records keep the fields the runs read.
 struct SupplierAdjustmentPositions {
-    int code = 2, date = 8, total = 24, gst = 34, adjType = 76, period = 77, glCode = 78;
+    int code = 2, date = 8, total = 24, gst = 34, adjType = 76, period = 77, glCode = 78, number = 82;
 };
 struct SupplierPaymentPositions {
     int date = 2, code = 10, amount = 24, period = 34;

@@ -1533,4 +1533,22 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
     Io().close(fd);
 }
 
+int MoveTableInto(std::string_view from, std::string_view name, std::string_view to) {
+    const FileOps& io = Io();
+    const std::string base(name);
+    const std::string fromData = std::string(from) + base + ".dbf";
+    const std::string toData = ResolveDataFile(to, base + ".dbf");
+    if (io.rename(fromData.c_str(), toData.c_str()) != 0) return e4write;
+    const std::string fromIndex = std::string(from) + base + kExtension;
+    const std::string toIndex = ResolveDataFile(to, base + kExtension);
+    if (io.rename(fromIndex.c_str(), toIndex.c_str()) != 0) return e4write;
+    const std::string folder = to.empty() ? std::string(".") : std::string(to);
+    const int dir = io.open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    if (dir >= 0) {
+        io.fsync(dir);
+        io.close(dir);
+    }
+    return r4success;
+}
+
 } // namespace table

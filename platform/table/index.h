@@ -35,4 +35,10 @@ Tag4* d4tagSelected(Data4* d);
 // to the key width): 0 when that key begins with `key`, 2 when it is greater, 3 when there is none.
 int d4seek(Data4* d, std::string_view key);
 
+// Moves the table `name` of folder `from` into folder `to` (same file system): its data file, then
+// its index file, each renamed over the file of that name there (matched without regard to letter
+// case), then the folder synced. A crash between the two leaves the new table with the old index,
+// which its next opening rebuilds. 0 or e4write.
+int MoveTableInto(std::string_view from, std::string_view name, std::string_view to);
+
 } // namespace table

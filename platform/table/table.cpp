@@ -856,29 +856,22 @@ long PackChunk(const Data4* d) {
     return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
 }
 
-// Deny-write pack: no other handle has the file open, so the packed table is written beside it, a
-// piece at a time, and renamed over it. A failure or a crash at any point leaves the old file or
-// the new one, whole.
-int PackByRename(Data4* d, long count, uint32_t& kept) {
+// Writes into `fd` the table's header, its live records in order but those numbered in `drop`
+// (ascending), then `append`, and the end mark; the header counts what was written and its change
+// counter moves on, so that no index made for the old file passes for one of this. Synced.
+int WriteTableImage(Data4* d, int fd, long count, const std::vector<long>& drop,
+                    const std::vector<std::string>& append, uint32_t& kept) {
     std::string header(static_cast<size_t>(d->headerLength), '\0');
     if (!ReadAt(d->fd, header.data(), header.size(), 0)) return e4read;
     const FileOps& io = Io();
-    std::string temp = d->path + "." + std::to_string(::getpid()) + ".pack";
-    int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return e4write;
-    // Other workstations' users keep the access they had to the old file.
-    struct stat st;
-    if (io.fstat(d->fd, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    // The new file is ours alone from before it takes the name, its data lock held as the old one's
-    // is until the indexes are rebuilt.
-    int rc = LockByte(fd, kOpenForWriteLock, true, false) && LockByte(fd, kDataLock, true, false) ? r4success
-                                                                                                  : e4write;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long per = PackChunk(d);
     std::vector<char> chunk(static_cast<size_t>(per) * w), out;
     out.reserve(chunk.size() + 1);
     off_t at = d->headerLength;
     kept = 0;
+    int rc = r4success;
+    auto next = drop.begin();
     for (long first = 1; rc == r4success && first <= count; first += per) {
         long n = std::min(per, count - first + 1);
         ssize_t got = ReadUpTo(d->fd, chunk.data(), static_cast<size_t>(n) * w, RecordOffset(d, first));
@@ -888,20 +881,60 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
         }
         // Records past the end of a short file are not there to keep.
         long whole = static_cast<long>(static_cast<size_t>(got) / w);
+        // A record to drop leaves as a deleted one does.
+        for (; next != drop.end() && *next < first + whole; ++next)
+            if (*next >= first) chunk[static_cast<size_t>(*next - first) * w] = '*';
         out.clear();
         kept += AppendLive(chunk, whole, w, out);
         if (!WriteAt(fd, out.data(), out.size(), at)) rc = e4write;
         at += static_cast<off_t>(out.size());
         if (whole < n) break;
     }
+    for (const std::string& record : append) {
+        if (rc != r4success) break;
+        std::string r = record;
+        r.resize(w, ' ');
+        r[0] = ' ';
+        if (!WriteAt(fd, r.data(), w, at)) rc = e4write;
+        at += static_cast<off_t>(w);
+        ++kept;
+    }
     auto* head = reinterpret_cast<unsigned char*>(header.data());
     PutDateAndCount(head, kept);
     PutU64(head + kChangesOffset, GetU64(head + kChangesOffset) + 1);
     const char mark = kEndMark;
     if (rc == r4success &&
-        !(WriteAt(fd, &mark, 1, at) && WriteAt(fd, header.data(), header.size(), 0) && io.fsync(fd) == 0 &&
-          io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0))
+        !(WriteAt(fd, &mark, 1, at) && WriteAt(fd, header.data(), header.size(), 0) && io.fsync(fd) == 0))
         rc = e4write;
+    return rc;
+}
+
+// A new file for a table image beside `like`, with its access rights.
+int CreateImageFile(Data4* like, const std::string& path) {
+    const FileOps& io = Io();
+    int fd = io.open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return -1;
+    // Other workstations' users keep the access they had to the old file.
+    struct stat st;
+    if (io.fstat(like->fd, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    return fd;
+}
+
+// Deny-write pack: no other handle has the file open, so the packed table is written beside it, a
+// piece at a time, and renamed over it. A failure or a crash at any point leaves the old file or
+// the new one, whole.
+int PackByRename(Data4* d, long count, uint32_t& kept) {
+    const FileOps& io = Io();
+    std::string temp = d->path + "." + std::to_string(::getpid()) + ".pack";
+    int fd = CreateImageFile(d, temp);
+    if (fd < 0) return e4write;
+    // The new file is ours alone from before it takes the name, its data lock held as the old one's
+    // is until the indexes are rebuilt.
+    int rc = LockByte(fd, kOpenForWriteLock, true, false) && LockByte(fd, kDataLock, true, false) ? r4success
+                                                                                                  : e4write;
+    if (rc == r4success) rc = WriteTableImage(d, fd, count, {}, {}, kept);
+    struct stat st;
+    if (rc == r4success && !(io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0)) rc = e4write;
     if (rc != r4success) {
         io.close(fd);
         io.unlink(temp.c_str());
@@ -1018,6 +1051,28 @@ int d4pack(Data4* d) {
         // index.
         for (auto& o : d->observers)
             if (int r = o->Rebuild(); r != r4success) rc = r;
+    }
+    UnlockByte(d->fd, kDataLock);
+    return rc == r4success ? rc : SetError(d, rc);
+}
+
+int d4writeCopy(Data4* d, std::string_view path, const std::vector<long>& drop,
+                const std::vector<std::string>& append) {
+    if (!d) return e4parameter;
+    const std::string copy = std::string(path) + ".dbf";
+    if (!LockByte(d->fd, kDataLock, true, true)) return SetError(d, e4lock);
+    int rc = r4success;
+    unsigned char fixed[kHeaderFixed];
+    uint32_t kept = 0;
+    int fd = -1;
+    if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) {
+        rc = e4read;
+    } else if ((fd = CreateImageFile(d, copy)) < 0) {
+        rc = e4write;
+    } else {
+        rc = WriteTableImage(d, fd, static_cast<long>(GetU32(fixed + 4)), drop, append, kept);
+        Io().close(fd);
+        if (rc != r4success) Io().unlink(copy.c_str());
     }
     UnlockByte(d->fd, kDataLock);
     return rc == r4success ? rc : SetError(d, rc);

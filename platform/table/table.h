@@ -77,6 +77,12 @@ int d4append(Data4* d);
 int d4delete(Data4* d);
 int d4pack(Data4* d);
 int d4unlock(Data4* d);
+// Writes the table anew as `path` (".dbf" added; another folder of the same file system): its live
+// records in order but those numbered in `drop` (ascending), then the records of `append`, with
+// the header's count and a change counter moved on, synced. The table itself is not changed. 0, or
+// a negative error with no file left at `path`.
+int d4writeCopy(Data4* d, std::string_view path, const std::vector<long>& drop,
+                const std::vector<std::string>& append);
 
 } // namespace table
 

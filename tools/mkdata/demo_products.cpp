@@ -43,6 +43,8 @@ const DemoProduct kProducts[] = {
     {"3", "GLS-2MM", "Picture Glass 2mm 1200x900", "ea", "30.00", "0.00", "11.00", "0.00", "0.00", "8", "2", "C01"},
     {"3", "GLS-UV", "UV Protective Glass 2mm", "ea", "12.00", "0.00", "32.00", "58.00", "69.00", "8", "2", "C02"},
     {"4", "BCK-MDF3", "MDF Backing Board 3mm", "ea", "45.00", "0.00", "3.60", "0.00", "0.00", "5", "3", "D01"},
+    {"6666", "OLD-PINE", "Pine Moulding 15mm (discontinued)", "mtr", "0.00", "0.00", "2.10", "0.00", "0.00", "10", "15", "Z01"},
+    {"6666", "OLD-SLV", "Silver Slip 10mm (discontinued)", "mtr", "3.00", "0.00", "3.30", "0.00", "0.00", "10", "10", "Z02"},
 };
 
 } // namespace
@@ -75,6 +77,13 @@ DemoData ProductDemoData() {
                                                              {"WSMARKUP", "50"},
                                                              {"TRCOMM", "4"},
                                                              {"WSCOMM", "2"}}),
+                               // Discontinued lines, cleared out by the supervisor's group 6666 run.
+                               DemoRecord(records::ProdGrp, {{"GROUPNUM", "6666"},
+                                                             {"DESCRIPTN", "Discontinued"},
+                                                             {"TRMARKUP", "10"},
+                                                             {"WSMARKUP", "20"},
+                                                             {"TRCOMM", "0"},
+                                                             {"WSCOMM", "0"}}),
                            }});
 
     DemoTable products{&records::Product, {}};
@@ -147,6 +156,9 @@ DemoData ProductDemoData() {
              DemoRecord(records::Product3, {{"CODE", "GLS-UV"},
                                             {"STUDIODESC", "UV glass 2mm, coated side towards the art"},
                                             {"CUSTDESC", "Conservation glass with UV protection"}}),
+             DemoRecord(records::Product3, {{"CODE", "OLD-PINE"},
+                                            {"STUDIODESC", "Pine 15mm, last of the old stock"},
+                                            {"CUSTDESC", "Pine frame, 15mm"}}),
          }});
     data.tables.push_back({&records::StockChg,
                            {

@@ -169,14 +169,14 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     testing_support::TempDataFolder dir;
     tools::DataFolderOptions options{dir.path().string(), false, true};
     ASSERT_TRUE(tools::CreateDataFolder(options).ok);
-    EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 6);
-    // The products and the framed product the demo stock job makes.
-    EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 9);
+    EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 7);
+    // The products, two of them in group 6666, and the framed product the demo stock job makes.
+    EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 11);
     EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 7);
     EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
     EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 3) << "with the remainder of a part delivery";
-    EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 3);
+    EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 4);
     EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 7);
     // Every account the standard postings and the year-end carries name is there.
     std::set<std::string> codes;

@@ -1,0 +1,417 @@
+#include "purge.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/document_counters.h"
+#include "core/formats.h"
+#include "core/maintenance/index_catalogue.h"
+#include "core/numbered_files.h"
+#include "core/run_failures.h"
+#include "core/run_state.h"
+#include "core/stored_invoice_totals.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "records/adjust.h"
+#include "records/customer.h"
+#include "records/expense.h"
+#include "records/invoice.h"
+#include "records/job.h"
+#include "records/receipt.h"
+#include "records/sinvoice.h"
+#include "records/sorder.h"
+#include "records/supplier.h"
+#include "supervisor/transaction_tables.h"
+
+namespace supervisor {
+namespace {
+
+constexpr const char* kCopyFolderPrefix = ".purge-";
+constexpr double kSmallestBalance = 0.10;
+
+// A table of a side: where it is opened, and what the run takes out of it and adds to it.
+struct SideTable {
+    const char* name;
+    int slot;
+    const char* tag;
+    int tagSlot;
+    bool rewritten;
+    bool optional = false; // read only when the data folder has it
+    std::set<long> drop;
+    std::vector<std::string> append;
+};
+
+using Tables = std::vector<SideTable>;
+
+SideTable* Find(Tables& tables, int slot) {
+    for (auto& t : tables)
+        if (t.slot == slot && core::Slot(slot)) return &t;
+    return nullptr;
+}
+
+bool InPeriod(const std::string& date, const std::string& cutOff) {
+    return date <= cutOff;
+}
+
+// Every record of the owner in the slot's tag (code first, then date) dated in the period: the scan
+// stops at another owner or the first date after the period.
+template <class Each>
+void OwnerRecordsInPeriod(int slot, int codePosition, int datePosition, const std::string& code,
+                          const std::string& cutOff, Each each) {
+    table::Data4* d = core::Slot(slot);
+    if (!d) return;
+    for (int result = table::d4seek(d, code + " "); core::Positioned(result); result = table::d4skip(d, 1)) {
+        const std::string r = core::GetRecord(slot);
+        if (records::Mid(r, codePosition, 6) != code || !InPeriod(records::Mid(r, datePosition, 8), cutOff)) break;
+        each(r, table::d4recNoLow(d));
+    }
+}
+
+// The record numbers of the lines of one document: seeks its number in the line table's tag and
+// reads while the number field at `numberPosition` holds it.
+void DocumentLines(SideTable* lines, const std::string& number, int numberPosition = 2) {
+    if (!lines) return;
+    table::Data4* d = core::Slot(lines->slot);
+    for (int result = table::d4seek(d, number); result == 0; result = table::d4skip(d, 1)) {
+        if (records::Mid(core::GetRecord(lines->slot), numberPosition, 8) != number) break;
+        lines->drop.insert(table::d4recNoLow(d));
+    }
+}
+
+std::string CopyFolder() {
+    return core::DataFolder + kCopyFolderPrefix + std::to_string(::getpid()) + "/";
+}
+
+// Copies a crashed run left behind.
+void RemoveLeftCopies() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(core::DataFolder, ec))
+        if (entry.path().filename().string().rfind(kCopyFolderPrefix, 0) == 0) std::filesystem::remove_all(entry.path(), ec);
+}
+
+bool DataFileExists(const char* name) {
+    return TableInDataFolder(name);
+}
+
+// True when every table the side rewrites can be held against other desks' writing now.
+bool NoOtherDeskHolds(const Tables& tables) {
+    table::code4accessMode(core::CodeBaseHandle, 1);
+    bool free = true;
+    for (const auto& t : tables) {
+        if (!t.rewritten || !DataFileExists(t.name)) continue;
+        table::Data4* d = table::d4open(core::CodeBaseHandle, core::DataFolder + t.name);
+        if (!d) {
+            free = false;
+            break;
+        }
+        table::d4close(d);
+    }
+    table::code4errorCode(core::CodeBaseHandle, 0);
+    table::code4accessMode(core::CodeBaseHandle, 0);
+    return free;
+}
+
+bool OpenSide(Tables& tables) {
+    for (const auto& t : tables) {
+        if (t.optional && !DataFileExists(t.name)) continue;
+        table::code4accessMode(core::CodeBaseHandle, t.rewritten ? 1 : 0);
+        core::OpenTable(t.name, t.slot, t.tag, t.tagSlot);
+        table::code4accessMode(core::CodeBaseHandle, 0);
+        if (!core::Slot(t.slot)) return false;
+    }
+    return true;
+}
+
+const core::CatalogueEntry* CatalogueEntryOf(std::string_view name) {
+    for (const auto& e : core::IndexCatalogue(core::CatalogueVariant::Supervisor))
+        if (core::UpperCase(e.tableName) == core::UpperCase(name)) return &e;
+    return nullptr;
+}
+
+// Writes each rewritten table's copy with its index into the copy folder, then lets the copies
+// take the tables' names. A copy that cannot be written removes them all and ends the program.
+void WriteSide(Tables& tables) {
+    const std::string folder = CopyFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::vector<std::string> names;
+    for (auto& t : tables) {
+        table::Data4* d = core::Slot(t.slot);
+        if (!t.rewritten || !d) continue;
+        // The copy bears the table's own file name, so that its index is made for it.
+        const std::string name =
+            std::filesystem::path(table::ResolveDataFile(core::DataFolder, std::string(t.name) + ".dbf")).stem().string();
+        const std::vector<long> drop(t.drop.begin(), t.drop.end());
+        bool written = table::d4writeCopy(d, folder + name, drop, t.append) == 0;
+        if (written) {
+            // The copy's index, made from the catalogue for the table under its own name.
+            table::Code4* cb = table::code4initVB();
+            table::code4safety(cb, 0);
+            table::Data4* copy = table::d4open(cb, folder + name);
+            const core::CatalogueEntry* entry = CatalogueEntryOf(name);
+            written = copy && entry && table::i4create(copy, folder + name, core::TagInfos(*entry)) != nullptr;
+            table::code4initUndo(cb);
+        }
+        if (!written) {
+            std::filesystem::remove_all(folder, ec);
+            core::CloseFile(core::kUpdateLockFile);
+            core::EndAfterFailure("Could Not Write to " + std::string(t.name));
+            return;
+        }
+        names.push_back(name);
+    }
+    core::CloseAllTables();
+    for (const auto& name : names)
+        table::MoveTableInto(folder, name, core::DataFolder);
+    std::filesystem::remove_all(folder, ec);
+}
+
+std::string BalanceForwardDetails(const std::string& cutOff) {
+    return core::PadRight("Balance at " + core::DateToDisplay(cutOff), 32);
+}
+
+// Customer side: table slots as the housekeeping screen opens them.
+enum CustomerSlots { kCustomer = 1, kProduct = 2, kAdjust = 3, kInvoice = 4, kReceipt = 5, kInvprod = 6,
+                     kInvserv = 7, kInvdeliv = 8, kJob = 10, kTask = 11, kProdmore = 12 };
+
+Tables CustomerTables() {
+    // In the order the screen opens them.
+    return {{"customer", kCustomer, "CODE", 1, false}, {"product", kProduct, "CODE", 10, false},
+            {"Prodmore", kProdmore, "CODE", 12, false}, {"Invoice", kInvoice, "CODE", 4, true},
+            {"invprod", kInvprod, "INVNUM", 6, true},   {"invserv", kInvserv, "INVNUM", 7, true},
+            {"invdeliv", kInvdeliv, "INVNUM", 8, true}, {"Job", kJob, "CUST", 10, true},
+            {"Task", kTask, "JOBNUM", 11, true},        {"receipt", kReceipt, "CODE", 5, true},
+            {"adjust", kAdjust, "CODE", 3, true}};
+}
+
+// The balance the customer's records in the period leave: adjustments, standard finished invoices
+// (total with GST), less receipts.
+double GetBrFwd(const std::string& code, const std::string& cutOff) {
+    const auto& a = records::Adjust;
+    const auto& i = records::Invoice;
+    const auto& r = records::Receipt;
+    double amount = 0;
+    OwnerRecordsInPeriod(kAdjust, a.field("CUSTCODE").position, a.field("DATE").position, code, cutOff,
+                         [&](const std::string& rec, long) { amount += core::FieldVal10(rec, a.field("TOTAL").position); });
+    OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
+                         [&](const std::string& rec, long) {
+                             if (i.get(rec, "INVTYPE2") != "0" || i.get(rec, "UNFINISHED") == "1") return;
+                             const auto totals = core::StoredInvoiceTotals(rec);
+                             amount += totals.nett + totals.gst;
+                         });
+    OwnerRecordsInPeriod(kReceipt, r.field("CUSTCODE").position, r.field("DATE").position, code, cutOff,
+                         [&](const std::string& rec, long) {
+                             for (const char* f : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
+                                 amount -= core::FieldVal8(rec, r.field(f).position);
+                         });
+    return amount;
+}
+
+void PurgeCustomer(Tables& tables, const std::string& code, const std::string& cutOff) {
+    const auto& a = records::Adjust;
+    const double balance = GetBrFwd(code, cutOff);
+    SideTable* adjust = Find(tables, kAdjust);
+    OwnerRecordsInPeriod(kAdjust, a.field("CUSTCODE").position, a.field("DATE").position, code, cutOff,
+                         [&](const std::string&, long n) { adjust->drop.insert(n); });
+    if (std::fabs(balance) > kSmallestBalance) {
+        std::string r = a.blankRecord();
+        a.set(r, "CUSTCODE", code);
+        a.set(r, "DATE", cutOff);
+        a.set(r, "TAXINVNUM", cutOff);
+        a.set(r, "TOTAL", core::FormatMoney(balance, 10));
+        a.set(r, "GST", core::FormatMoney(0, 10));
+        a.set(r, "DETAILS", BalanceForwardDetails(cutOff));
+        a.set(r, "ADJTYPE", "1");
+        a.set(r, "PERIOD", "3");
+        a.set(r, "NUMBER", core::NextNumber(11, 1));
+        adjust->append.push_back(r);
+    }
+
+    const auto& i = records::Invoice;
+    SideTable* invoices = Find(tables, kInvoice);
+    OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
+                         [&](const std::string& rec, long n) {
+                             invoices->drop.insert(n);
+                             const std::string number = i.get(rec, "INVNUM");
+                             for (int lines : {kInvprod, kInvserv, kInvdeliv})
+                                 DocumentLines(Find(tables, lines), number);
+                         });
+
+    // Jobs stand in worksheet order: every job of the customer is looked at, later ones kept.
+    const auto& j = records::Job;
+    SideTable* jobs = Find(tables, kJob);
+    table::Data4* d = core::Slot(kJob);
+    for (int result = table::d4seek(d, code); core::Positioned(result); result = table::d4skip(d, 1)) {
+        const std::string job = core::GetRecord(kJob);
+        if (j.get(job, "CUSTCODE") != code) break;
+        if (!InPeriod(j.get(job, "DATE"), cutOff)) continue;
+        jobs->drop.insert(table::d4recNoLow(d));
+        DocumentLines(Find(tables, kTask), j.get(job, "JOBNUM"));
+    }
+
+    const auto& r = records::Receipt;
+    SideTable* receipts = Find(tables, kReceipt);
+    OwnerRecordsInPeriod(kReceipt, r.field("CUSTCODE").position, r.field("DATE").position, code, cutOff,
+                         [&](const std::string&, long n) { receipts->drop.insert(n); });
+}
+
+// Supplier side.
+enum SupplierSlots { kSupplier = 2, kSadjustSlot = 3, kSinvoiceSlot = 4, kSpaymentSlot = 5, kExpenseSlot = 6, kSinvProdSlot = 7,
+                     kSinvServSlot = 8, kSorderSlot = 9, kSordProdSlot = 10, kSordServSlot = 11 };
+constexpr int kSinvoiceNumberTag = 12;
+
+Tables SupplierTables(bool invoicesOnly) {
+    const bool all = !invoicesOnly;
+    return {{"supplier", kSupplier, "CODE", 2, false},   {"SAdjust", kSadjustSlot, "CODE", 3, all, true},
+            {"Sinvoice", kSinvoiceSlot, "CODE", 4, true},    {"Spayment", kSpaymentSlot, "CODE", 5, all, true},
+            {"Expense", kExpenseSlot, "CODE", 6, all},       {"Sinvprod", kSinvProdSlot, "INVNUM", 7, true},
+            {"SinvServ", kSinvServSlot, "INVNUM", 8, true},  {"Sorder", kSorderSlot, "SUPPCODE", 9, all},
+            {"Sordprod", kSordProdSlot, "ORDNUM", 10, all},  {"SordServ", kSordServSlot, "ORDNUM", 11, all}};
+}
+
+void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& choice,
+                   std::set<std::string>& removedInvoices) {
+    const std::string& cutOff = choice.cutOff;
+    const auto& sa = supervisor::kSadjust;
+    const auto& si = records::Sinvoice;
+    const auto& sp = supervisor::kSpayment;
+    const auto& e = records::Expense;
+    double balance = 0;
+    if (!choice.invoicesOnly) {
+        OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff,
+                             [&](const std::string& r, long) { balance += core::FieldVal10(r, sa.total); });
+        OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code, cutOff,
+                             [&](const std::string& r, long) {
+                                 balance += core::FieldVal8(r, si.field("TOTALEX").position) +
+                                            core::FieldVal8(r, si.field("GST").position);
+                             });
+        OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff,
+                             [&](const std::string& r, long) { balance -= core::FieldVal10(r, sp.amount); });
+        OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
+                             [&](const std::string& r, long) { balance += core::FieldVal10(r, e.field("TOTAL").position); });
+        if (SideTable* t = Find(tables, kSadjustSlot))
+            OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string&, long n) { t->drop.insert(n); });
+    }
+    SideTable* invoices = Find(tables, kSinvoiceSlot);
+    OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code, cutOff,
+                         [&](const std::string& r, long n) {
+                             invoices->drop.insert(n);
+                             removedInvoices.insert(si.get(r, "INVNUM"));
+                         });
+    if (choice.invoicesOnly) return;
+    if (SideTable* t = Find(tables, kSpaymentSlot))
+        OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff, [&](const std::string&, long n) { t->drop.insert(n); });
+    if (SideTable* t = Find(tables, kExpenseSlot))
+        OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
+                             [&](const std::string&, long n) { t->drop.insert(n); });
+    const auto& o = records::Sorder;
+    if (SideTable* t = Find(tables, kSorderSlot))
+        OwnerRecordsInPeriod(kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code, cutOff,
+                             [&](const std::string& r, long n) {
+                                 t->drop.insert(n);
+                                 for (int lines : {kSordProdSlot, kSordServSlot})
+                                     DocumentLines(Find(tables, lines), o.get(r, "ORDERNUM"));
+                             });
+    if (std::fabs(balance) > kSmallestBalance) {
+        if (SideTable* t = Find(tables, kSadjustSlot)) {
+            std::string r(static_cast<size_t>(table::d4recWidth_v(core::Slot(kSadjustSlot))), ' ');
+            records::Put(r, sa.code, code);
+            records::Put(r, sa.date, cutOff);
+            records::Put(r, sa.date + 8, cutOff);
+            records::Put(r, sa.total, core::FormatMoney(balance, 10));
+            records::Put(r, sa.gst, core::FormatMoney(0, 10));
+            records::Put(r, sa.gst + 10, BalanceForwardDetails(cutOff));
+            records::Put(r, sa.adjType, "1");
+            records::Put(r, sa.period, "0");
+            records::Put(r, sa.glCode, "1010");
+            records::Put(r, sa.number, core::NextNumber(12, 1));
+            t->append.push_back(r);
+        }
+    }
+}
+
+// A removed supplier invoice's lines go only when no invoice that stays bears its number: the
+// lines carry the number alone.
+void DropSupplierInvoiceLines(Tables& tables, const std::set<std::string>& removedInvoices) {
+    SideTable* invoices = Find(tables, kSinvoiceSlot);
+    if (!invoices || !core::TakeTag(kSinvoiceSlot, "INVNUM", kSinvoiceNumberTag)) return;
+    core::SelectTag(kSinvoiceSlot, kSinvoiceNumberTag);
+    table::Data4* d = core::Slot(kSinvoiceSlot);
+    for (const std::string& number : removedInvoices) {
+        bool kept = false;
+        for (int result = table::d4seek(d, number); result == 0 && !kept; result = table::d4skip(d, 1)) {
+            if (records::Sinvoice.get(core::GetRecord(kSinvoiceSlot), "INVNUM") != number) break;
+            kept = invoices->drop.count(table::d4recNoLow(d)) == 0;
+        }
+        if (kept) continue;
+        for (int lines : {kSinvProdSlot, kSinvServSlot})
+            DocumentLines(Find(tables, lines), number);
+    }
+    core::SelectTag(kSinvoiceSlot, 4);
+}
+
+// Every owner of the table in `slot` in code order, shown and handed to `purge`.
+template <class Purge>
+void ForEachOwner(int slot, const records::Layout& layout, const std::function<void(const std::string&)>& progress,
+                  const std::function<std::string(const std::string&)>& shown, Purge purge) {
+    table::Data4* d = core::Slot(slot);
+    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
+        const long recordNo = table::d4recNoLow(d);
+        const std::string r = core::GetRecord(slot);
+        if (progress) progress(shown(r));
+        purge(layout.get(r, "CODE"));
+        // The screen may have moved the table while it repainted.
+        table::d4go(d, recordNo);
+        if (!core::Slot(slot)) return;
+    }
+}
+
+} // namespace
+
+std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(const std::string&)>& progress) {
+    Tables customerTables = CustomerTables();
+    Tables supplierTables = SupplierTables(choice.invoicesOnly);
+    core::LockUpdates();
+    RemoveLeftCopies();
+    if ((choice.customers && !NoOtherDeskHolds(customerTables)) ||
+        (choice.suppliers && !NoOtherDeskHolds(supplierTables))) {
+        core::CloseFile(core::kUpdateLockFile);
+        return std::string(kOtherUsersMessage);
+    }
+    if (choice.customers) {
+        if (!OpenSide(customerTables)) return {};
+        const auto& c = records::Customer;
+        ForEachOwner(
+            kCustomer, c, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
+            [&](const std::string& code) { PurgeCustomer(customerTables, code, choice.cutOff); });
+        if (!core::Slot(kCustomer)) return {};
+        if (progress) progress("Packing files ...");
+        WriteSide(customerTables);
+        if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
+    }
+    if (choice.suppliers) {
+        if (!OpenSide(supplierTables)) return {};
+        const auto& s = records::Supplier;
+        std::set<std::string> removedInvoices;
+        ForEachOwner(
+            kSupplier, s, progress, [&](const std::string& r) { return s.get(r, "CODE") + " " + s.get(r, "NAME"); },
+            [&](const std::string& code) { PurgeSupplier(supplierTables, code, choice, removedInvoices); });
+        if (!core::Slot(kSupplier)) return {};
+        DropSupplierInvoiceLines(supplierTables, removedInvoices);
+        WriteSide(supplierTables);
+        if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
+    }
+    core::CloseAllTables();
+    core::CloseFile(core::kUpdateLockFile);
+    return {};
+}
+
+} // namespace supervisor

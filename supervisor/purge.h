@@ -1,0 +1,34 @@
+#pragma once
+// The housekeeping purge: every customer-side and/or supplier-side record dated up to and including
+// a cut-off day (blank dates too) is removed, and each owner whose removed transactions leave a
+// balance gets one opening-balance adjustment dated on the cut-off day that carries it forward.
+//
+// Nothing is marked in place: each side reads its owners first, collecting what each table loses
+// and gains, then writes each table anew beside the data folder (synced, with its index), and only
+// when every copy of the side is whole do the copies take their tables' names, table then index. A
+// crash leaves every table whole, old or purged. The run holds the update lock from its start to
+// its end and holds the tables it rewrites against other desks' writing.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace supervisor {
+
+struct PurgeChoice {
+    std::string cutOff; // yyyymmdd: the last day purged
+    bool customers = false;
+    bool suppliers = false;
+    // The supplier side removes supplier invoices and their lines only: no balance, no record.
+    bool invoicesOnly = false;
+};
+
+inline constexpr std::string_view kOtherUsersMessage = "No other users can be on system!";
+
+// Runs the purge. `progress` gets each owner shown (a customer's name; a supplier's code, a blank
+// and its name) and "Packing files ..." before the customer side's tables are written. Empty when
+// the run went through; kOtherUsersMessage when a table it rewrites is open at another desk (then
+// nothing changed). A table that cannot be opened, or a copy that cannot be written, ends the
+// program (the side's tables untouched).
+std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(const std::string&)>& progress);
+
+} // namespace supervisor

@@ -1,0 +1,360 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/document_counters.h"
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/table_access.h"
+#include "platform/table/table_check.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "records/invdeliv.h"
+#include "records/invprod.h"
+#include "records/invserv.h"
+#include "records/job.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/sinvprod.h"
+#include "records/sinvserv.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/sordserv.h"
+#include "records/supplier.h"
+#include "records/task.h"
+#include "supervisor/Housekp.h"
+#include "supervisor/balance_runs.h"
+#include "supervisor/purge.h"
+#include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/run_fixture.h"
+
+namespace {
+
+namespace bf = balance_fixture;
+using testing_support::Record;
+using V = std::vector<std::string>;
+
+std::string Line(const records::Layout& layout, const std::string& number) {
+    return Record(layout, {{"INVNUM", number}});
+}
+
+std::string Job(const std::string& number, const std::string& date, const std::string& customer,
+                const std::string& worksheet) {
+    return Record(records::Job, {{"JOBNUM", number}, {"DATE", date}, {"CUSTCODE", customer}, {"WKSHTNUM", worksheet}});
+}
+
+std::string Task(const std::string& job, const std::string& task) {
+    return Record(records::Task, {{"JOBNUM", job}, {"TASKNUM", task}});
+}
+
+// The document or job number at position 2 of each record.
+V Numbers(const V& rows) {
+    V numbers;
+    for (const auto& r : rows)
+        numbers.push_back(records::Mid(r, 2, 8));
+    return numbers;
+}
+
+V Live(const V& rows) {
+    V live;
+    for (const auto& r : rows)
+        if (r[0] != '*') live.push_back(r);
+    return live;
+}
+
+class PurgeTest : public supervisor_tests::SupervisorRunTest {
+  protected:
+    void MakeCustomerSide() {
+        Make(records::Customer, {bf::Customer("000100", "Framers Guild", {"", "", "", "-125.40"}),
+                                 bf::Customer("000200", "Small Change", {"", "", "", "0.10"}),
+                                 bf::Customer("000300", "Tiny Credit", {"", "", "", "-0.11"})});
+        Make(records::Product, {});
+        Make(records::Prodmore, {});
+        Make(records::Supplier, {});
+        Make(records::Adjust, {bf::Adjustment("000100", "20260101", "100", "0"),
+                               bf::Adjustment("000100", "20260701", "7", "0"),
+                               bf::Adjustment("000200", "        ", "0.10", "0"), // blank date: purged
+                               bf::Adjustment("000300", "20260630", "-0.11", "0")});
+        Make(records::Invoice, {
+                                   bf::Invoice("00000001", "000100", "20260301", "0", "0", "100", "10"),
+                                   bf::Invoice("00000002", "000100", "20260302", "1", "0", "50", "5"),
+                                   bf::Invoice("00000003", "000100", "20260303", "2", "0", "60", "6"),
+                                   bf::Invoice("00000004", "000100", "20260304", "0", "1", "70", "7"),
+                                   bf::Invoice("00000005", "000100", "20260801", "0", "0", "80", "8"),
+                               });
+        V lines, services, deliveries;
+        for (const char* n : {"00000001", "00000002", "00000003", "00000004", "00000005"}) {
+            lines.push_back(Line(records::Invprod, n));
+            lines.push_back(Line(records::Invprod, n));
+            services.push_back(Line(records::Invserv, n));
+            deliveries.push_back(Record(records::Invdeliv, {{"INVNUM", n}, {"FLAG", "0"}}));
+        }
+        Make(records::Invprod, lines);
+        Make(records::Invserv, services);
+        Make(records::Invdeliv, deliveries);
+        // Worksheet order puts the later job first.
+        Make(records::Job, {Job("00000010", "20260801", "000100", "000001"), Job("00000011", "20260115", "000100", "000002"),
+                            Job("00000012", "20260101", "*STOCK", "000003")});
+        Make(records::Task, {Task("00000010", "01"), Task("00000011", "01"), Task("00000011", "02"),
+                             Task("00000012", "01")});
+        Make(records::Receipt, {bf::Receipt("000100", "20260401", {"", "", "300", "35.40"}),
+                                bf::Receipt("000100", "20260702", {"", "", "", "1"})});
+        // Counter 11 stands at 5.
+        core::OpenDataFile("number", 3, 4);
+        core::WriteFileLong(3, 11, 5);
+        core::CloseFile(3);
+    }
+    // Each customer's four buckets as the balance run works them out from the transactions.
+    std::map<std::string, V> Balances() {
+        core::OpenTable("customer", 1, "CODE", 1);
+        core::OpenTable("Supplier", 2, "CODE", 2);
+        supervisor::RecomputeCustomerBalances("", false, {});
+        core::CloseAllTables();
+        std::map<std::string, V> balances;
+        for (const auto& r : StoredRecords("customer")) {
+            V buckets;
+            for (const char* f : {"CURRENT", "DAYS30", "DAYS60", "DAYS90"})
+                buckets.push_back(records::Customer.get(r, f));
+            balances[records::Customer.get(r, "CODE")] = buckets;
+        }
+        return balances;
+    }
+    std::string Purge(bool customers, bool suppliers, bool invoicesOnly = false, const std::string& cutOff = "20260630") {
+        supervisor::PurgeChoice choice;
+        choice.cutOff = cutOff;
+        choice.customers = customers;
+        choice.suppliers = suppliers;
+        choice.invoicesOnly = invoicesOnly;
+        shown.clear();
+        const std::string result = supervisor::PurgeBefore(choice, [this](const std::string& s) { shown.push_back(s); });
+        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+        return result;
+    }
+    V shown;
+};
+
+std::string ForwardRecord(const std::string& code, const std::string& total, const std::string& number) {
+    return " " + code + "2026063020260630" + total + "      0.00" + core::PadRight("Balance at 30-06-2026", 32) + "13" +
+           number + "   ";
+}
+
+TEST_F(PurgeTest, TheCustomerSideRemovesThePeriodAndCarriesEachBalanceForward) {
+    MakeCustomerSide();
+    EXPECT_EQ(Purge(true, false), "");
+    EXPECT_FALSE(ended());
+
+    // 100 + 110 (the standard invoice only) - 335.40 = -125.40; 0.10 stays below the threshold;
+    // -0.11 is carried.
+    const V adjustments = StoredRecords("Adjust");
+    ASSERT_EQ(adjustments.size(), 3u); // packed: the removed ones are gone from the file
+    EXPECT_EQ(records::Adjust.get(adjustments[0], "DATE"), "20260701");
+    EXPECT_EQ(adjustments[1], ForwardRecord("000100", "   -125.40", "00000006"));
+    EXPECT_EQ(adjustments[2], ForwardRecord("000300", "     -0.11", "00000007"));
+    core::OpenDataFile("number", 3, 4);
+    EXPECT_EQ(core::ReadFileLong(3, 11), 7);
+    core::CloseFile(3);
+
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invprod")), V({"00000005", "00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invserv")), V({"00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invdeliv")), V({"00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Job")), V({"00000010", "00000012"})); // later job and stock job stay
+    EXPECT_EQ(Numbers(StoredRecords("Task")), V({"00000010", "00000012"}));
+    EXPECT_EQ(StoredRecords("receipt").size(), 1u);
+    EXPECT_EQ(shown, V({core::PadRight("Framers Guild", 32), core::PadRight("Small Change", 32),
+                        core::PadRight("Tiny Credit", 32), "Packing files ..."}));
+    // No copy is left beside the tables.
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(e.path().filename().string().rfind(".purge", 0), 0u) << e.path();
+}
+
+TEST_F(PurgeTest, ASecondRunWithTheSameCutOffChangesNoBalance) {
+    MakeCustomerSide();
+    Purge(true, false);
+    const auto balancesAfterFirst = Balances();
+    Purge(true, false);
+    EXPECT_EQ(Balances(), balancesAfterFirst);
+    const V adjustments = StoredRecords("Adjust");
+    ASSERT_EQ(adjustments.size(), 3u);
+    EXPECT_EQ(adjustments[1], ForwardRecord("000100", "   -125.40", "00000008"));
+}
+
+TEST_F(PurgeTest, TheRecomputedBalancesAreTheSameBeforeAndAfter) {
+    MakeCustomerSide();
+    auto before = Balances();
+    Purge(true, false);
+    auto after = Balances();
+    // 000200's 0.10 is below the smallest balance carried forward: it goes with its records.
+    EXPECT_EQ(before["000200"][3], "      0.10");
+    EXPECT_EQ(after["000200"][3], "      0.00");
+    before.erase("000200");
+    after.erase("000200");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(PurgeTest, ATableOpenAtAnotherDeskStopsTheRunBeforeAnything) {
+    MakeCustomerSide();
+    std::map<std::string, std::string> bytes;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        bytes[e.path().filename().string()] = folder.readFile(e.path().filename().string());
+    table_tests::Signal opened, done;
+    table_tests::Child other([&] {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
+        opened.raise();
+        done.waitFor();
+        table::code4initUndo(cb);
+        return d ? 0 : 1;
+    });
+    opened.waitFor();
+    EXPECT_EQ(Purge(true, true), "No other users can be on system!");
+    done.raise();
+    EXPECT_EQ(other.wait(), 0);
+    for (const auto& [name, content] : bytes)
+        EXPECT_EQ(folder.readFile(name), content) << name;
+}
+
+TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
+    for (bool invoicesOnly : {false, true}) {
+        const auto& s = records::Supplier;
+        Make(records::Customer, {});
+        Make(records::Supplier, {Record(s, {{"CODE", "000010"}, {"NAME", "Moulding Mills"}}),
+                                 Record(s, {{"CODE", "000020"}, {"NAME", "Glass Works"}})});
+        Make(bf::SadjustLayout(), {bf::SupplierAdjustment("000010", "20260101", "40", "0")});
+        // Both suppliers numbered an invoice 1234; the second one's stays.
+        Make(records::Sinvoice, {bf::SupplierInvoice("000010", "1234", "20260201", "100", "10"),
+                                 bf::SupplierInvoice("000010", "U0000001", "20260202", "20", "2"),
+                                 bf::SupplierInvoice("000020", "1234", "20260801", "5", "0"),
+                                 bf::SupplierInvoice("000010", "777", "20260203", "1", "0")});
+        Make(records::SinvProd, {Line(records::SinvProd, "1234"), Line(records::SinvProd, "U0000001"),
+                                 Line(records::SinvProd, "777")});
+        Make(records::SinvServ, {Line(records::SinvServ, "777")});
+        Make(bf::SpaymentLayout(), {bf::SupplierPayment("000010", "20260301", "50", "0")});
+        Make(records::Expense, {bf::Expense("000010", "20260401", "9.40")});
+        Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000001"}, {"SUPPCODE", "000010"}, {"DATE", "20260105"}})});
+        Make(records::SordProd, {Record(records::SordProd, {{"ORDNUM", "00000001"}, {"PRODCODE", "FR100"}})});
+        Make(records::SordServ, {Record(records::SordServ, {{"ORDNUM", "00000001"}})});
+        core::OpenDataFile("number", 3, 4);
+        core::WriteFileLong(3, 12, 20);
+        core::CloseFile(3);
+
+        EXPECT_EQ(Purge(false, true, invoicesOnly), "");
+        const auto& i = records::Sinvoice;
+        V invoices;
+        for (const auto& r : StoredRecords("Sinvoice"))
+            invoices.push_back(i.get(r, "SUPPCODE") + core::Trim(i.get(r, "INVNUM")));
+        EXPECT_EQ(invoices, V({"0000201234"}));
+        // The kept invoice 1234 keeps the lines of that number; the others' lines go.
+        EXPECT_EQ(Numbers(StoredRecords("SinvProd")), V({"1234    "}));
+        EXPECT_EQ(StoredRecords("SinvServ").size(), 0u);
+        const V adjustments = StoredRecords("Sadjust");
+        if (invoicesOnly) {
+            EXPECT_EQ(adjustments.size(), 1u);
+            EXPECT_EQ(StoredRecords("Spayment").size(), 1u);
+            EXPECT_EQ(StoredRecords("Expense").size(), 1u);
+            EXPECT_EQ(StoredRecords("Sorder").size(), 1u);
+            EXPECT_EQ(StoredRecords("SordProd").size(), 1u);
+        } else {
+            // 40 + 110 + 22 + 1 - 50 + 9.40 = 132.40, current, ledger 1010, counter 12.
+            ASSERT_EQ(adjustments.size(), 1u);
+            EXPECT_EQ(adjustments[0], " 0000102026063020260630    132.40      0.00" + core::PadRight("Balance at 30-06-2026", 32) +
+                                          "10101000000021   ");
+            EXPECT_EQ(StoredRecords("Spayment").size(), 0u);
+            EXPECT_EQ(StoredRecords("Expense").size(), 0u);
+            EXPECT_EQ(StoredRecords("Sorder").size(), 0u);
+            EXPECT_EQ(StoredRecords("SordProd").size(), 0u);
+            EXPECT_EQ(StoredRecords("SordServ").size(), 0u);
+        }
+        EXPECT_EQ(shown, V({"000010 " + core::PadRight("Moulding Mills", 30), "000020 " + core::PadRight("Glass Works", 30)}));
+    }
+}
+
+// A run killed at any moment leaves every table whole: its old records or its purged ones.
+TEST_F(PurgeTest, AKilledRunLeavesEachTableOldOrPurged) {
+    MakeCustomerSide();
+    const V tables = {"Adjust", "Invoice", "Invprod", "Invserv", "Invdeliv", "Job", "Task", "receipt"};
+    std::map<std::string, V> before, after;
+    for (const auto& t : tables)
+        before[t] = Live(StoredRecords(t));
+    const std::string snapshot = folder.path().string() + "-snapshot";
+    std::filesystem::remove_all(snapshot);
+    std::filesystem::copy(folder.path(), snapshot, std::filesystem::copy_options::recursive);
+    Purge(true, false);
+    for (const auto& t : tables)
+        after[t] = Live(StoredRecords(t));
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 6; ++round) {
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::copy(snapshot, folder.path(), std::filesystem::copy_options::recursive);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            core::CodeBaseHandle = table::code4initVB();
+            supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(random() % 40000));
+        ::kill(pid, SIGKILL);
+        table_tests::WaitForExit(pid);
+        for (const auto& t : tables) {
+            const V now = Live(StoredRecords(t));
+            // The balance-forward numbers depend on when the counter was drawn: compare the rest.
+            auto strip = [&](V rows) {
+                if (t == "Adjust")
+                    for (auto& r : rows)
+                        r = r.substr(0, 77);
+                return rows;
+            };
+            EXPECT_TRUE(strip(now) == strip(before[t]) || strip(now) == strip(after[t])) << t << " round " << round;
+        }
+        // Each table checks clean once its next opening has brought the index up to date.
+        for (const auto& t : tables) {
+            table::Code4* cb = table::code4initVB();
+            table::Data4* d = table::d4open(cb, folder.prefix() + t);
+            EXPECT_NE(table::i4open(d, folder.prefix() + t), nullptr) << t;
+            table::code4initUndo(cb);
+            const table::TableCheck check = table::CheckTable(folder.prefix() + t);
+            EXPECT_TRUE(check.ok()) << t << " round " << round;
+        }
+    }
+    std::filesystem::remove_all(snapshot);
+}
+
+TEST_F(PurgeTest, TheScreenAsksAndClosesWhenDone) {
+    MakeCustomerSide();
+    const std::string adjustments = folder.readFile("Adjust.dbf");
+    ui::testing::UiDriver ui;
+    supervisor::Housekp f;
+    ui.Open(f);
+    EXPECT_EQ(core::ReportNumber, 1);
+    EXPECT_FALSE(f.Label3.Visible());
+    // Leaving the box empty fills in today; a box of blanks the user never left has no date.
+    ui.Focus(f.Check1);
+    f.Text1.SetText("   ");
+    ui.ExpectMsgBox("No Date !!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    ui.Type(f.Text1, "30/6/26");
+    ui.Focus(f.Check1);
+    EXPECT_EQ(f.Text1.Text(), "30-06-2026");
+    ui.Click(f.Check1);
+    ui.ExpectMsgBox("Remove ALL transactions to 30-06-2026.  Are you sure?", ui::vbNo);
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(folder.readFile("Adjust.dbf"), adjustments);
+    ui.ExpectMsgBox("Remove ALL transactions to 30-06-2026.  Are you sure?", ui::vbYes);
+    ui.ExpectMsgBox("Operation Completeed Successfully!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(StoredRecords("Adjust").size(), 3u);
+    EXPECT_EQ(core::Busy, 0);
+}
+
+} // namespace
