@@ -62,7 +62,7 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
     };
     for (const auto& [index, text] : checks)
         Check1.Add(index).SetCaption(text);
-    Check1(7).SetToolTipText("Will print all orders  matching the report specification");
+    Check1(7).SetToolTipText("Will print all orders  matching the report criteria");
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(12, 12, 12, 12);

@@ -38,7 +38,7 @@ std::vector<ReportTable> Tables(const char* header, const char* delivery, const 
 }
 
 constexpr const char* kPdfTip =
-    "Will create and send PDF file for all customers matching report spec and who have an email address";
+    "Will create and send PDF file for all customers matching the report criteria and who have an email address";
 
 } // namespace
 
@@ -60,7 +60,7 @@ const SalesReportKind& InvoiceReportKind() {
             {4, "Unfinished Invoices", "", false},
             {5, "Wholesale Invoices", "", false},
             {6, "Trade  Invoices", "", false},
-            {7, "Print Invoices", "Will print all invoices matching the report specification", false},
+            {7, "Print Invoices", "Will print all invoices matching the report criteria", false},
             {8, "Finished Invoices", "", false},
             {9, "Only with Job attached", "", false},
             {10, "Use Branch Name", "Use  Branch name  on printout and search if branch name exists", false},
@@ -137,7 +137,7 @@ const SalesReportKind& QuoteReportKind() {
             {4, "Trade", "", false},
             {5, "Use Branch Office", "", false},
             {6, "Show Detail", "", false},
-            {7, "Print Quotes", "Will print all  quotes  matching the report specification", false},
+            {7, "Print Quotes", "Will print all  quotes  matching the report criteria", false},
             {8, "BackOrder", "", false},
             {9, "UnPaid Proforma", "", false},
             {10, "Awaiting Order Nunber", "", false},

@@ -18,7 +18,7 @@ struct ReportTable {
     std::vector<std::pair<const char*, int>> furtherTags;
 };
 
-struct CheckSpec {
+struct CheckBoxInfo {
     int index;
     const char* caption;
     const char* toolTip;
@@ -53,7 +53,7 @@ struct SalesReportKind {
     int productCaller;
     std::vector<ReportTable> tables; // in opening order; the reps table last
     std::vector<std::pair<int, int>> boxes; // index, most characters
-    std::vector<CheckSpec> checks;
+    std::vector<CheckBoxInfo> checks;
     std::vector<CriteriaRow> criteria;
     std::vector<int> includeColumn; // check boxes; -1 the "Include ...." caption
     std::vector<int> outputChecks;  // check boxes beside the output choices

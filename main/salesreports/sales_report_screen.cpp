@@ -84,11 +84,11 @@ SalesReportScreen::SalesReportScreen(const char* name, const SalesReportKind& ki
         box.widget()->setFixedWidth(BoxWidth(std::min(length, 20)));
     }
     if (kind.postCodesAndLayouts) Text1(14).SetToolTipText("500 = .5 second");
-    for (const CheckSpec& spec : kind.checks) {
-        auto& box = Check1.Add(spec.index);
-        box.SetCaption(spec.caption);
-        if (*spec.toolTip) box.SetToolTipText(spec.toolTip);
-        if (spec.ticked) box.SetValue(ui::vbChecked);
+    for (const CheckBoxInfo& check : kind.checks) {
+        auto& box = Check1.Add(check.index);
+        box.SetCaption(check.caption);
+        if (*check.toolTip) box.SetToolTipText(check.toolTip);
+        if (check.ticked) box.SetValue(ui::vbChecked);
     }
 
     auto* top = new QHBoxLayout(this);
