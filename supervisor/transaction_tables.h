@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "records/sadjust.h"
+#include "records/spayment.h"
+
 namespace supervisor {
 
 // The table slots of the balance runs' transaction tables (each with its CODE tag in the tag slot
@@ -20,17 +23,22 @@ inline constexpr int kExpenseRunSlot = 6;
 
 // Where the supplier adjustment and payment records keep the fields the runs read.
 struct SupplierAdjustmentPositions {
-    int code = 2, date = 8, total = 24, gst = 34, adjType = 76, period = 77, glCode = 78, number = 82;
+    int code, date, total, gst, adjType, period, glCode, number;
 };
 struct SupplierPaymentPositions {
-    int date = 2, code = 10, amount = 24, period = 34;
+    int date, code, amount, period;
 };
-inline constexpr SupplierAdjustmentPositions kSadjust{};
-inline constexpr SupplierPaymentPositions kSpayment{};
+inline const SupplierAdjustmentPositions kSadjust{
+    records::Sadjust.field("SUPPCODE").position, records::Sadjust.field("DATE").position,
+    records::Sadjust.field("TOTAL").position,    records::Sadjust.field("GST").position,
+    records::Sadjust.field("ADJTYPE").position,  records::Sadjust.field("PERIOD").position,
+    records::Sadjust.field("GLCODE").position,   records::Sadjust.field("NUMBER").position};
+inline const SupplierPaymentPositions kSpayment{
+    records::Spayment.field("DATE").position, records::Spayment.field("CODE").position,
+    records::Spayment.field("AMOUNT").position, records::Spayment.field("PERIOD").position};
 
-// True when the data folder holds the table's data file. The supplier adjustment and payment
-// tables come with the screens that write them; until a data folder has them, the runs read
-// them as empty.
+// True when the data folder holds the table's data file. A data folder made before the supplier
+// adjustment and payment tables existed lacks them; the runs read them as empty.
 bool TableInDataFolder(std::string_view name);
 
 // Opens `name` into `slot` with its CODE tag in the tag slot of the same number. False when it

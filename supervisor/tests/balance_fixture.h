@@ -10,7 +10,9 @@
 #include "records/expense.h"
 #include "records/invoice.h"
 #include "records/receipt.h"
+#include "records/sadjust.h"
 #include "records/sinvoice.h"
+#include "records/spayment.h"
 #include "testing/fixture_tables.h"
 
 namespace balance_fixture {
@@ -99,38 +101,10 @@ inline std::string Expense(const std::string& code, const std::string& date, con
                                                       {"GST", Money(gst, 10)}});
 }
 
-// The supplier adjustment and payment tables as the purchasing and payments screens write them.
-inline const records::Layout& SadjustLayout() {
-    static const records::Layout layout("Sadjust", {{"SUPPCODE", 'C', 6},
-                                                    {"DATE", 'C', 8},
-                                                    {"TAXINVNUM", 'C', 8},
-                                                    {"TOTAL", 'C', 10},
-                                                    {"GST", 'C', 10},
-                                                    {"DETAILS", 'C', 32},
-                                                    {"ADJTYPE", 'C', 1},
-                                                    {"PERIOD", 'C', 1},
-                                                    {"GLCODE", 'C', 4},
-                                                    {"NUMBER", 'C', 8},
-                                                    {"FILL90", 'C', 3}});
-    return layout;
-}
-
-inline const records::Layout& SpaymentLayout() {
-    static const records::Layout layout("Spayment", {{"DATE", 'C', 8},
-                                                     {"CODE", 'C', 6},
-                                                     {"CHEQNUM", 'C', 8},
-                                                     {"AMOUNT", 'C', 10},
-                                                     {"PERIOD", 'C', 1},
-                                                     {"DETAILS", 'C', 31},
-                                                     {"REFERENCE", 'C', 2},
-                                                     {"TYPE", 'C', 1}});
-    return layout;
-}
-
 inline std::string SupplierAdjustment(const std::string& code, const std::string& date, const std::string& total,
                                       const std::string& period, const std::string& type = "0",
                                       const std::string& gst = "", const std::string& account = "6200") {
-    return testing_support::Record(SadjustLayout(), {{"SUPPCODE", code},
+    return testing_support::Record(records::Sadjust, {{"SUPPCODE", code},
                                                      {"DATE", date},
                                                      {"TOTAL", Money(total, 10)},
                                                      {"GST", Money(gst, 10)},
@@ -142,7 +116,7 @@ inline std::string SupplierAdjustment(const std::string& code, const std::string
 
 inline std::string SupplierPayment(const std::string& code, const std::string& date, const std::string& amount,
                                    const std::string& period) {
-    return testing_support::Record(SpaymentLayout(), {{"DATE", date},
+    return testing_support::Record(records::Spayment, {{"DATE", date},
                                                       {"CODE", code},
                                                       {"CHEQNUM", "000123"},
                                                       {"AMOUNT", Money(amount, 10)},

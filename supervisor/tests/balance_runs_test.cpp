@@ -255,12 +255,12 @@ TEST_F(BalanceRunsTest, SupplierRunCountsUnfinishedInvoicesAndListsBeyondOneCent
                          supplier("000030", "Card Co", "0")};
     Make(records::Customer, {});
     Make(records::Supplier, suppliers);
-    Make(balance_fixture::SadjustLayout(), {balance_fixture::SupplierAdjustment("000010", "20261105", "40", "1")});
+    Make(records::Sadjust, {balance_fixture::SupplierAdjustment("000010", "20261105", "40", "1")});
     Make(records::Sinvoice, {
                                 balance_fixture::SupplierInvoice("000010", "U0000001", "20261210", "100", "10"),
                                 balance_fixture::SupplierInvoice("000020", "A1", "20261201", "25", ""),
                             });
-    Make(balance_fixture::SpaymentLayout(), {balance_fixture::SupplierPayment("000010", "20261202", "30", "2")});
+    Make(records::Spayment, {balance_fixture::SupplierPayment("000010", "20261202", "30", "2")});
     Make(records::Expense, {balance_fixture::Expense("000030", "20260801", "9.99")});
 
     OpenAccounts();

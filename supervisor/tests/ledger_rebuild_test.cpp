@@ -79,9 +79,9 @@ class LedgerRebuildTest : public supervisor_tests::SupervisorRunTest {
                                                             {"PRICE", "  100.00"}})});
         Make(records::Expense, {bf::Expense("000010", "20260710", "33", "3", "6100"),
                                 bf::Expense("000010", "20260711", "9", "0", "6999")}); // no such account
-        Make(bf::SadjustLayout(), {bf::SupplierAdjustment("000010", "20261105", "11", "0", "0", "1", "6200"),
+        Make(records::Sadjust, {bf::SupplierAdjustment("000010", "20261105", "11", "0", "0", "1", "6200"),
                                    bf::SupplierAdjustment("000010", "20250901", "500", "0", "1")});
-        Make(bf::SpaymentLayout(), {bf::SupplierPayment("000010", "20270105", "44", "0")});
+        Make(records::Spayment, {bf::SupplierPayment("000010", "20270105", "44", "0")});
         Make(records::Posting, {Posting("20251201", "T", "6100", "2110", "70"),
                                 Posting("20270201", "T", "4010", "4010", "5")});
     }

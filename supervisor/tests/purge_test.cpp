@@ -226,7 +226,7 @@ TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
         Make(records::Customer, {});
         Make(records::Supplier, {Record(s, {{"CODE", "000010"}, {"NAME", "Moulding Mills"}}),
                                  Record(s, {{"CODE", "000020"}, {"NAME", "Glass Works"}})});
-        Make(bf::SadjustLayout(), {bf::SupplierAdjustment("000010", "20260101", "40", "0")});
+        Make(records::Sadjust, {bf::SupplierAdjustment("000010", "20260101", "40", "0")});
         // Both suppliers numbered an invoice 1234; the second one's stays.
         Make(records::Sinvoice, {bf::SupplierInvoice("000010", "1234", "20260201", "100", "10"),
                                  bf::SupplierInvoice("000010", "U0000001", "20260202", "20", "2"),
@@ -235,7 +235,7 @@ TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
         Make(records::SinvProd, {Line(records::SinvProd, "1234"), Line(records::SinvProd, "U0000001"),
                                  Line(records::SinvProd, "777")});
         Make(records::SinvServ, {Line(records::SinvServ, "777")});
-        Make(bf::SpaymentLayout(), {bf::SupplierPayment("000010", "20260301", "50", "0")});
+        Make(records::Spayment, {bf::SupplierPayment("000010", "20260301", "50", "0")});
         Make(records::Expense, {bf::Expense("000010", "20260401", "9.40")});
         Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000001"}, {"SUPPCODE", "000010"}, {"DATE", "20260105"}})});
         Make(records::SordProd, {Record(records::SordProd, {{"ORDNUM", "00000001"}, {"PRODCODE", "FR100"}})});
