@@ -133,6 +133,8 @@ Expense::Expense() : ui::Form("Expense") {
 
 void Expense::Form_Load() {
     core::SuppSrchCaller = 1;
+    // The rate of the date typed: no document screen's GST-free flag applies here.
+    core::GstFree = 0;
     core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
     if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
     core::OpenTable("genled", kGenled, "CODE", kGenledCodeTag);

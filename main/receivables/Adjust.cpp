@@ -144,6 +144,8 @@ Adjust::Adjust() : ui::Form("Adjust") {
 void Adjust::Form_Load() {
     core::CustSrchCaller = 1;
     core::PriceLevel = 0;
+    // The rate of the date typed: no document screen's GST-free flag applies here.
+    core::GstFree = 0;
     core::OpenTable("customer", kAdjustCustomerSlot, "CODE", kAdjustCustomerSlot);
     if (!core::TakeTag(kAdjustCustomerSlot, "SEARCHKEY", kAdjustCustomerSearchTag)) return;
     core::OpenTable("Adjust", kAdjustSlot, "CODE", kAdjustSlot);

@@ -95,6 +95,17 @@ TEST_F(ExpenseScreen, TakesAnExpenseWithItsGstWorkedOutFromTheTotal) {
     EXPECT_EQ(Buckets("000002"), (std::vector<double>{210, 20.5, 0, 0}));
 }
 
+// A GST-free invoice shown earlier in the run leaves its flag set; an expense still carries GST.
+TEST_F(ExpenseScreen, TheGstFlagOfAnEarlierDocumentDoesNotApply) {
+    core::GstFree = 1;
+    payables::Expense f;
+    ui.Open(f);
+    ui.Type(f.Text1(2), "10/12/26");
+    ui.Type(f.Text1(3), "110");
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_EQ(f.Text1(4).Text(), "     10.00");
+}
+
 TEST_F(ExpenseScreen, DeletesTheHighlightedExpenseWithoutAQuestion) {
     payables::Expense f;
     ui.Open(f);

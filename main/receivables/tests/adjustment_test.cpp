@@ -170,6 +170,18 @@ class AdjustScreen : public Adjustments {
     ui::testing::UiDriver ui;
 };
 
+// A GST-free invoice shown earlier in the run leaves its flag set; an adjustment still carries GST.
+TEST_F(AdjustScreen, TheGstFlagOfAnEarlierDocumentDoesNotApply) {
+    core::GstFree = 1;
+    receivables::Adjust f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "gal");
+    ui.Type(f.Text1(1), "10-12-26");
+    ui.Type(f.Text1(3), "40");
+    ui.Focus(f.Text1(5));
+    EXPECT_EQ(f.Text1(4).Text(), "4.00");
+}
+
 TEST_F(AdjustScreen, ANegativeAmountSwitchesThePeriodAndTheGstIsWorkedOutOnLeaving) {
     receivables::Adjust f;
     ui.Open(f);
