@@ -17,4 +17,11 @@ void AgeBuckets(double amount, int bucket);
 // nothing. RecordBuffer is overwritten.
 void UpdateAgeing(double amount, std::string_view date);
 
+// The balance of the customer in MasterRecord before PeriodFrom, into BroughtForward: its
+// adjustments (slot 3) and receipts (slot 5) under its own code, and the invoices (slot 4) of its
+// account (the head office's code when it has one) that its transactions listing would list:
+// standard, finished, and for the customer at the listing column (24 when the invoice names no
+// branch, else CustomerCodeColumn). Each table is read along its code + date tag.
+void CustomerBroughtForward();
+
 } // namespace core

@@ -193,6 +193,8 @@ inline int PrintRequested = 0;
 inline int Copies = 1;
 inline int PageCount = 1;
 inline std::string EmailAddress;
+// The balance of a customer at the start of PeriodFrom (CustomerBroughtForward).
+inline double BroughtForward = 0;
 
 // The line-entry screens' line that the next entry replaces, -1 to add one; the comments
 // editor's record number of the entry chosen for change, 0 when none.

@@ -143,6 +143,65 @@ inline const Layout PostRepSettings("config2",
                                     },
                                     false);
 
+// Record 2: the receipts report. Check1(0) "Use Receipt # range" and the six payment types at
+// 50-56; the Show options "Age Analysis" .. "Details" at 63-66 ("1" the chosen one, else blank).
+inline constexpr long kReceiptReportSettingsRecord = 2;
+inline const Layout ReceiptReportSettings("config2",
+                                          {
+                                              {"DateFrom", 'C', 10},
+                                              {"DateTo", 'C', 10},
+                                              {"NumberFrom", 'C', 8},
+                                              {"NumberTo", 'C', 8},
+                                              {"WithReference", 'C', 1},
+                                              {"NotWithReference", 'C', 1},
+                                              {"Unused1", 'C', 11},
+                                              {"Checks", 'C', 7},
+                                              {"Unused2", 'C', 6},
+                                              {"Show", 'C', 4},
+                                              {"Unused3", 'C', 62},
+                                          },
+                                          false);
+
+// Record 6: the customer adjustments report. Its unused bytes are zero bytes.
+inline constexpr long kAdjustReportSettingsRecord = 6;
+inline const Layout AdjustReportSettings("config2",
+                                         {
+                                             {"DateFrom", 'C', 10},
+                                             {"DateTo", 'C', 10},
+                                             {"NumberFrom", 'C', 8},
+                                             {"NumberTo", 'C', 8},
+                                             {"CustomerKey", 'C', 10},
+                                             {"Unused1", 'C', 53},
+                                             // "Use Adjust # range", "Standard Adjustments",
+                                             // "Opening Balances", "Show Assigned Period":
+                                             // Check1(0) .. Check1(3).
+                                             {"Checks", 'C', 4},
+                                             {"Unused2", 'C', 25},
+                                         },
+                                         false);
+
+// Record 8: customer transactions and statements. Check1(n) at 50 + n (n 0..10, not 3), the age
+// options Option2(0..4) at 70-74, the order "Code" and "Name" at 77 and 78.
+inline constexpr long kStatementSettingsRecord = 8;
+inline const Layout StatementSettings("config2",
+                                      {
+                                          {"FirstCustomer", 'C', 10},
+                                          {"DateFrom", 'C', 10},
+                                          {"DateTo", 'C', 10},
+                                          {"Minimum", 'C', 10},
+                                          {"Unused1", 'C', 9},
+                                          {"Checks", 'C', 11},
+                                          {"Unused2", 'C', 9},
+                                          {"AgeOptions", 'C', 5},
+                                          {"Unused3", 'C', 2},
+                                          {"Order", 'C', 2},
+                                          {"Unused4", 'C', 1},
+                                          {"LastCustomer", 'C', 10},
+                                          {"PdfDelay", 'C', 4},
+                                          {"Unused5", 'C', 35},
+                                      },
+                                      false);
+
 // Record 16: the bulk pick location report.
 inline constexpr long kBulkPickSettingsRecord = 16;
 inline const Layout BulkPickSettings("config2",

@@ -8,7 +8,9 @@
 #include "core/report/RepShow2.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
+#include "core/screen_registry.h"
 #include "platform/ui/app.h"
+#include "platform/ui/form.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 
@@ -102,6 +104,25 @@ void ProduceReport(std::string_view refusal, int fontSize, const std::function<v
     write();
     ui::SetMousePointer(ui::vbArrow);
     EndReportRun(ReportOutput(), false, display, nullptr);
+}
+
+bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+    case ui::vbKeyF4:
+        if (Busy == 0) {
+            if (KeyCode == ui::vbKeyF3) NotesKey.clear();
+            OpenScreen(KeyCode == ui::vbKeyF3 ? "CustSrch" : "ProdSrch");
+        }
+        break;
+    case ui::vbKeyEscape:
+        form.Unload();
+        break;
+    default:
+        return false;
+    }
+    KeyCode = 0;
+    return true;
 }
 
 std::string CheckDigits(const ui::ControlArray<ui::CheckBox>& boxes, int first, int last) {

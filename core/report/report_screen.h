@@ -34,6 +34,11 @@ void DisplayReport(bool onScreen);
 // Form_QueryUnload: no closing while a run is going on (Busy becomes -1 to stop it).
 void RefuseCloseWhileBusy(int& Cancel);
 
+// The keys of a report screen that takes nothing from the searches: F3 and F4 show the customer
+// and product search as look-ups only (none during a run, which relies on its tables), Esc
+// closes `form`. True, with KeyCode 0, when the key was one of them.
+bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form);
+
 // Opens the report file of report n for a run; false, after "Report is being produced by another
 // user!", when it cannot be (another desk of the same user holds it).
 bool BeginReportFile(int n);

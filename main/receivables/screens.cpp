@@ -1,7 +1,12 @@
 #include "screens.h"
 
+#include "AdjCanvas.h"
 #include "Adjust.h"
+#include "BalanceAt.h"
+#include "AdjustRep.h"
+#include "Custran.h"
 #include "Receipts.h"
+#include "RecReport.h"
 #include "core/screen_registry.h"
 
 namespace receivables {
@@ -9,6 +14,11 @@ namespace receivables {
 void RegisterScreens() {
     core::RegisterScreen<Receipts>("Receipts");
     core::RegisterScreen<Adjust>("Adjust");
+    core::RegisterScreen<AdjustRep>("AdjustRep");
+    core::RegisterScreen<AdjCanvas>("AdjCanvas");
+    core::RegisterScreen<Custran>("Custran");
+    core::RegisterScreen<BalanceAt>("BalanceAt");
+    core::RegisterScreen<RecReport>("RecReport");
 }
 
 } // namespace receivables

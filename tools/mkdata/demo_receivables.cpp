@@ -79,8 +79,16 @@ bool SaveDemoReceivables(const std::string& prefix, std::string& error) {
     receipts[2].cardName = "M TRAN";
     receipts[2].cardNumber = "4556 7375 8689 9855";
     receipts[2].cardExpiry = "0828";
-    for (receivables::ReceiptEntry& r : receipts) {
+    for (receivables::ReceiptEntry& r : receipts)
         r.searchKey = "FITZROYART";
+    // Harbourside pays on account, so that its statement lists a payment beside its invoices.
+    receipts.emplace_back();
+    receipts[3].searchKey = "HARBOURSID";
+    receipts[3].date = "15-12-2026";
+    receipts[3].amounts = {"", "", "", "150.00"};
+    receipts[3].details = "Payment on account";
+    receipts[3].type = 4;
+    for (receivables::ReceiptEntry& r : receipts) {
         const receivables::ReceiptSaveResult saved = receivables::SaveReceipt(r);
         if (!saved.saved) {
             error = "cannot save the demo receipt of " + r.date + ": " + saved.message;

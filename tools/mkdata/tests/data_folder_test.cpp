@@ -369,7 +369,7 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     // The demo receipts come off what their customer owes, out of 2140 into 2110.
     double received = 0;
     const auto receipts = TableRecords(dir.prefix(), "receipt");
-    EXPECT_EQ(receipts.size(), 3u);
+    EXPECT_EQ(receipts.size(), 4u);
     for (const std::string& receipt : receipts) {
         double paid = 0;
         for (int position : {24, 32, 40, 48})
@@ -377,7 +377,7 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         owed[records::Receipt.get(receipt, "CUSTCODE")] -= paid;
         received += paid;
     }
-    EXPECT_NEAR(received, 105, 0.001);
+    EXPECT_NEAR(received, 255, 0.001);
     // The demo adjustments: a normal one (total and GST) and an opening balance.
     double adjusted = 0, adjustedNormal = 0, adjustedGst = 0;
     for (const std::string& adjustment : TableRecords(dir.prefix(), "Adjust")) {

@@ -1,0 +1,319 @@
+#include "AdjustRep.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "adjustment_note.h"
+#include "adjustments_report.h"
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/report/report_files.h"
+#include "core/report/report_screen.h"
+#include "core/report/report_state.h"
+#include "core/report_settings.h"
+#include "core/run_state.h"
+#include "core/screen_registry.h"
+#include "core/table_access.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/config2.h"
+#include "records/customer.h"
+
+namespace receivables {
+namespace {
+
+constexpr int kCustomerListCaller = 8;
+
+} // namespace
+
+AdjustRep::AdjustRep() : ui::Form("AdjustRep") {
+    KeyPreview = true;
+    SetCaption("Customer Adjustments  Report");
+    auto caption = [this](int index, const char* text) {
+        ui::Label& l = Label1.Add(index);
+        l.SetCaption(text);
+        return l.widget();
+    };
+    for (int i = 0; i <= 4; ++i) {
+        Text1.Add(i).SetMaxLength(i == 2 || i == 3 ? 8 : 10);
+        Text1(i).widget()->setFixedWidth(100);
+    }
+    const std::pair<int, const char*> checks[] = {{0, "Use Adjust # range"},
+                                                  {1, "Standard Adjustments"},
+                                                  {2, "Opening Balances"},
+                                                  {3, "Show Assigned Period"},
+                                                  {7, "Print Adjustment(s)"}};
+    for (const auto& [index, text] : checks)
+        Check1.Add(index).SetCaption(text);
+    Check1(3).SetToolTipText("Will omit the Adjustment # and show Period to which Adjustment was assigned");
+    Check1(7).SetToolTipText("Will print all adjustments matching the report specification");
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setSpacing(10);
+    auto* range = new QGridLayout;
+    range->setHorizontalSpacing(8);
+    range->addWidget(caption(100, "Date From"), 0, 0);
+    range->addWidget(Text1(0).widget(), 0, 1);
+    range->addWidget(caption(101, "to"), 0, 2);
+    range->addWidget(Text1(1).widget(), 0, 3);
+    range->addWidget(caption(102, "Adjust  #  From"), 1, 0);
+    range->addWidget(Text1(2).widget(), 1, 1);
+    range->addWidget(caption(103, "to"), 1, 2);
+    range->addWidget(Text1(3).widget(), 1, 3);
+    range->addWidget(Check1(0).widget(), 1, 4);
+    range->addWidget(caption(104, "Customer"), 2, 0);
+    range->addWidget(Text1(4).widget(), 2, 1);
+    range->addWidget(caption(16, "All customers"), 2, 2, 1, 3);
+    range->setColumnStretch(5, 1);
+    form->addLayout(range);
+    for (int i : {1, 2, 3, 7})
+        form->addWidget(Check1(i).widget());
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
+    Option1(0).SetValue(true);
+    ui::Label& progress = Label1.Add(11);
+    progress.SetVisible(false);
+    bottom->addWidget(progress.widget());
+    bottom->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    core::AddReportButtons(buttons, Command1, Command2, Command3);
+    bottom->addLayout(buttons);
+    form->addLayout(bottom);
+
+    List2.SetVisible(false);
+    List2.SetFontName("Courier New");
+    List2.SetStyle(ui::ListBox::Checkbox);
+    List2.widget()->setFocusPolicy(Qt::NoFocus);
+
+    Command1.On().Click = [this](int) { Command1_Click(); };
+    Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };
+    Command3.On().Click = [this](int) { Unload(); };
+    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    List2.On().Click = [this](int) { TakeListEntry(List2.ListIndex()); };
+    List2.On().ItemCheck = [this](int, int Item) { TakeListEntry(Item); };
+}
+
+void AdjustRep::Form_Load() {
+    core::CustSrchCaller = 1;
+    core::ProdSrchCaller = 1;
+    core::OpenTable("Customer", kAdjustReportCustomerSlot, "Code", kAdjustReportCustomerSlot);
+    if (!core::TakeTag(kAdjustReportCustomerSlot, "SEARCHKEY", 21)) return;
+    core::OpenTable("Product", 2, "CODE", 2);
+    core::OpenTable("ProdGrp", 3, "GROUPNUM", 3);
+    core::OpenTable("prodmore", 16, "CODE", 16);
+    core::OpenTable("Adjust", kAdjustReportSlot, "NUMBER", kAdjustReportSlot);
+    if (!core::TakeTag(kAdjustReportSlot, "DATE", kAdjustReportDateTag)) return;
+    core::PickListState = 3;
+    RestoreSettings();
+    core::PickListState = 0;
+}
+
+void AdjustRep::RestoreSettings() {
+    const auto& layout = records::AdjustReportSettings;
+    const std::string settings = core::ReadReportSettings(records::kAdjustReportSettingsRecord);
+    const char* boxes[] = {"DateFrom", "DateTo", "NumberFrom", "NumberTo", "CustomerKey"};
+    // No record yet: every box empty, both kinds of adjustment listed.
+    const bool stored = settings.find_first_not_of(' ') != std::string::npos;
+    for (int i = 0; i <= 4; ++i) {
+        std::string text = core::TrimRight(layout.get(settings, boxes[i]));
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        Text1(i).SetText(text);
+    }
+    const std::string checks = stored ? layout.get(settings, "Checks") : "0110";
+    for (int i = 0; i <= 3; ++i)
+        Check1(i).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(i), 1)) == 1 ? ui::vbChecked
+                                                                                         : ui::vbUnchecked);
+    if (!core::Trim(Text1(4).Text()).empty()) {
+        core::SelectTag(kAdjustReportCustomerSlot, 21);
+        if (core::FindRecord(Text1(4).Text(), kAdjustReportCustomerSlot) == 0)
+            Label1(16).SetCaption(records::Customer.get(core::RecordBuffer, "NAME"));
+        core::MasterRecord = core::RecordBuffer;
+        core::SelectTag(kAdjustReportCustomerSlot, kAdjustReportCustomerSlot);
+    }
+}
+
+void AdjustRep::SaveSettings() {
+    const auto& layout = records::AdjustReportSettings;
+    std::string settings(core::kReportSettingsLength, '\0');
+    layout.set(settings, "DateFrom", core::PadRight(Text1(0).Text(), 10));
+    layout.set(settings, "DateTo", core::PadRight(Text1(1).Text(), 10));
+    layout.set(settings, "NumberFrom", core::PadRight(Text1(2).Text(), 8));
+    layout.set(settings, "NumberTo", core::PadRight(Text1(3).Text(), 8));
+    layout.set(settings, "CustomerKey", core::PadRight(Text1(4).Text(), 10));
+    layout.set(settings, "Checks", core::CheckDigits(Check1, 0, 3));
+    core::WriteReportSettings(records::kAdjustReportSettingsRecord, settings);
+}
+
+void AdjustRep::Form_QueryUnload(int& Cancel, int) {
+    core::RefuseCloseWhileBusy(Cancel);
+}
+
+void AdjustRep::Form_Unload(int&) {
+    core::CloseAllTables();
+    SaveSettings();
+}
+
+void AdjustRep::Form_KeyDown(int& KeyCode, int) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+        KeyCode = 0;
+        core::NotesKey.clear();
+        core::OpenScreen("CustSrch");
+        if (!core::NotesKey.empty()) {
+            List2.SetVisible(false);
+            core::FindRecord(core::NotesKey, kAdjustReportCustomerSlot);
+            core::PickListState = 3;
+            Text1(4).SetText(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
+            CustomerLookup();
+            Command1.SetFocus();
+        }
+        return;
+    case ui::vbKeyF4:
+        KeyCode = 0;
+        // A look-up only: nothing is taken from the search.
+        core::OpenScreen("ProdSrch");
+        return;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        Unload();
+        return;
+    default:
+        break;
+    }
+    const int place = core::PickListHotKey(KeyCode, List2);
+    if (place >= 0 && List2.Visible()) TakeListEntry(place);
+}
+
+void AdjustRep::Text1_KeyPress(int Index, int& KeyAscii) {
+    ui::MoveOnEnter(KeyAscii, Index <= 3 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
+}
+
+void AdjustRep::Text1_LostFocus(int Index) {
+    if (Index <= 1) {
+        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
+    } else if (Index <= 3) {
+        Text1(Index).SetText(core::ZeroPad(Text1(Index).Text(), 8));
+    } else {
+        CustomerLookup();
+    }
+}
+
+void AdjustRep::CustomerLookup() {
+    core::PickListState = 3;
+    Text1(4).SetText(core::UpperCase(core::PadRight(Text1(4).Text(), 10)));
+    core::SelectTag(kAdjustReportCustomerSlot, 21);
+    const bool found = core::FindRecord(Text1(4).Text(), kAdjustReportCustomerSlot) == 0;
+    core::MasterRecord = core::RecordBuffer;
+    Label1(16).SetCaption(found ? records::Customer.get(core::MasterRecord, "NAME") : "All customers");
+    List2.SetVisible(false);
+    core::SelectTag(kAdjustReportCustomerSlot, kAdjustReportCustomerSlot);
+    core::PickListState = 0;
+}
+
+void AdjustRep::Text1_Change(int Index) {
+    if (Index != 4 || core::PickListState == 3) return;
+    const QPoint below = Text1(4).widget()->mapTo(this, QPoint(0, Text1(4).widget()->height()));
+    List2.widget()->move(below);
+    List2.widget()->raise();
+    core::CustomerPickList(Text1(4).Text(), List2, kCustomerListCaller, &Text1(4));
+    if (core::PickListState == 2) Command1.SetFocus();
+}
+
+void AdjustRep::TakeListEntry(int place) {
+    if (place < 0 || place >= List2.ListCount()) return;
+    core::PickListState = 3;
+    Text1(4).SetText(List2.List(place).substr(0, 10));
+    Command1.SetFocus();
+    List2.SetVisible(false);
+}
+
+void AdjustRep::PrintAdjustS(const std::string& record) {
+    PreviewAdjustmentNote(record, NoteParty::Customer);
+}
+
+bool AdjustRep::PrintAdjust(const std::string& record, int& askPrinter) {
+    return PrintAdjustmentNote(record, NoteParty::Customer, askPrinter);
+}
+
+void AdjustRep::Command1_Click() {
+    if (core::Busy != 0) return;
+    core::ReportNumber = kAdjustReportNumber;
+    std::string message;
+    if (core::OpenReportFile(kAdjustReportNumber) != 0) message = "Report is being produced by another user!";
+    AdjustReportChoice c;
+    c.numberRange = ui::Ticked(Check1(0));
+    if (c.numberRange) {
+        if (core::NumericValue(Text1(3).Text()) == 0) message = "Need Adjustment Number!";
+    } else if (core::Trim(Text1(1).Text()).empty()) {
+        message = "You must specify a Valid Date!";
+    }
+    if (!message.empty()) {
+        core::ReportOutput().Close();
+        ui::MsgBox(message);
+        return;
+    }
+    core::Busy = 1;
+    core::SelectTag(kAdjustReportCustomerSlot, kAdjustReportCustomerSlot);
+    Label1(11).SetVisible(true);
+    ui::SetMousePointer(ui::vbHourglass);
+    c.dateFrom = Text1(0).Text();
+    c.dateTo = Text1(1).Text();
+    c.numberFrom = Text1(2).Text();
+    c.numberTo = Text1(3).Text();
+    c.standard = ui::Ticked(Check1(1));
+    c.opening = ui::Ticked(Check1(2));
+    c.showPeriod = ui::Ticked(Check1(3));
+    if (core::Trim(Text1(4).Text()).empty()) {
+        core::MasterRecord.clear();
+    } else {
+        c.customerChosen = true;
+        c.customerCode = core::PadRight(core::MasterRecord.size() > 1 ? core::MasterRecord.substr(1) : "", 6);
+    }
+    core::ReportFontSize = 7;
+    const bool notes = ui::Ticked(Check1(7));
+    const bool onScreen = Option1(0).Value();
+    int askPrinter = 1;
+    core::NotesKey.clear();
+    AdjustmentNoteAction action;
+    if (notes) {
+        action = [&](const std::string& record) {
+            if (onScreen) {
+                PrintAdjustS(record);
+                return core::NotesKey != "exit";
+            }
+            const bool goOn = PrintAdjust(record, askPrinter);
+            askPrinter = 0;
+            // The note printer ends Busy after each note; the run holds it again.
+            core::Busy = 1;
+            return goOn;
+        };
+    }
+    WriteAdjustmentsReport(
+        c,
+        [this](const std::string& progress) {
+            Label1(11).SetCaption(progress);
+            ui::DoEvents();
+        },
+        action);
+    core::NotesKey.clear();
+    const bool written = core::ReportOutput().Close();
+    ui::SetMousePointer(ui::vbDefault);
+    if (!notes) {
+        core::IndexReportFile();
+        Command2.SetFocus();
+    }
+    core::Busy = 0;
+    if (!notes) core::WarnIfUnwritten(written);
+}
+
+} // namespace receivables

@@ -1,0 +1,246 @@
+#include "statements_run.h"
+
+#include "core/ageing.h"
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/report/report_files.h"
+#include "core/report/report_lines.h"
+#include "core/run_state.h"
+#include "core/stored_invoice_totals.h"
+#include "core/table_access.h"
+#include "main/customers/customer_fields.h"
+#include "platform/table/table.h"
+#include "records/adjust.h"
+#include "records/custadd.h"
+#include "records/customer.h"
+#include "records/invoice.h"
+#include "records/receipt.h"
+#include "statement_lines.h"
+
+namespace receivables {
+namespace {
+
+constexpr int kCustomers = 1;
+constexpr int kSearchKeyTag = 21;
+constexpr int kAdjustments = 3;
+constexpr int kInvoices = 4;
+constexpr int kReceipts = 5;
+constexpr int kCustAdd = 12;
+constexpr int kLastMonthOffset = 40;
+const std::string kNone = "z";
+const std::string kColumnHeading =
+    " Date       Typ Number           Cr           Dr      Balance    Order Num     ";
+
+void Write(const std::string& line) {
+    core::ReportOutput().PrintLine(line);
+}
+
+std::string Field(const records::Layout& layout, const std::string& record, const char* name) {
+    return layout.get(record, name);
+}
+
+// One table's next transaction of the customer: its date ("z" when none), record and number.
+struct Pending {
+    std::string date = kNone;
+    std::string record;
+    long recordNo = 0;
+};
+
+class Merge {
+  public:
+    Merge(const std::string& own, const std::string& account) : own_(own), account_(account) {}
+
+    void Start() {
+        Examine(kAdjustments, table::d4seek(core::Slot(kAdjustments), own_ + core::PeriodFrom));
+        Examine(kInvoices, table::d4seek(core::Slot(kInvoices), account_ + core::PeriodFrom));
+        Examine(kReceipts, table::d4seek(core::Slot(kReceipts), own_ + core::PeriodFrom));
+    }
+
+    // The slot of the next transaction by date (adjustments, invoices, receipts on one date), 0
+    // when none is left.
+    int Next() const {
+        int slot = 0;
+        std::string smallest = kNone;
+        for (int s : {kAdjustments, kInvoices, kReceipts})
+            if (Of(s).date < smallest) {
+                smallest = Of(s).date;
+                slot = s;
+            }
+        return slot;
+    }
+    const Pending& Of(int slot) const { return pending_[slot - kAdjustments]; }
+
+    // Moves the slot's table on past its taken record to the next transaction.
+    void Advance(int slot) {
+        Pending& p = pending_[slot - kAdjustments];
+        p.date = kNone;
+        table::Data4* d = core::Slot(slot);
+        table::d4go(d, p.recordNo);
+        Examine(slot, table::d4skip(d, 1));
+    }
+
+  private:
+    bool InvoiceListed(const std::string& r) const {
+        const bool branch = Field(records::Invoice, r, "BRANCHCODE") != "      ";
+        const int column = branch ? core::CustomerCodeColumn : 24;
+        return r.substr(static_cast<size_t>(column - 1), 6) == own_ &&
+               Field(records::Invoice, r, "INVTYPE2") == "0" &&
+               Field(records::Invoice, r, "UNFINISHED") != "1";
+    }
+
+    void Examine(int slot, int rc) {
+        Pending& p = pending_[slot - kAdjustments];
+        table::Data4* d = core::Slot(slot);
+        for (; rc != table::r4eof && core::Positioned(rc); rc = table::d4skip(d, 1)) {
+            const std::string r = core::GetRecord(slot);
+            const records::Layout& layout = slot == kAdjustments ? records::Adjust
+                                            : slot == kInvoices  ? records::Invoice
+                                                                 : records::Receipt;
+            const std::string date = Field(layout, r, "DATE");
+            if (Field(layout, r, "CUSTCODE") != (slot == kInvoices ? account_ : own_) ||
+                date > core::PeriodTo)
+                return;
+            if (slot != kInvoices || InvoiceListed(r)) {
+                p = {date, r, table::d4recNoLow(d)};
+                return;
+            }
+        }
+    }
+
+    std::string own_, account_;
+    Pending pending_[3];
+};
+
+// The transaction lines of the customer in MasterRecord; returns the closing balance.
+double WriteTransactions(double balance) {
+    const std::string& c = core::MasterRecord;
+    const std::string own = Field(records::Customer, c, "CODE");
+    const std::string headOffice = Field(records::Customer, c, "HEADOFFICE");
+    Merge merge(own, core::NumericValue(headOffice) != 0 ? headOffice : own);
+    merge.Start();
+    for (int slot = merge.Next(); slot != 0; slot = merge.Next()) {
+        const std::string& r = merge.Of(slot).record;
+        std::string kind, number, credit(12, ' '), debit(12, ' '), details;
+        if (slot == kAdjustments) {
+            const double total = core::NumericValue(Field(records::Adjust, r, "TOTAL"));
+            balance += total;
+            kind = " ADJ ";
+            number = Field(records::Adjust, r, "NUMBER");
+            (total < 0 ? credit : debit) = core::FormatMoney(total < 0 ? -total : total, 12);
+            details = Field(records::Adjust, r, "DETAILS");
+        } else if (slot == kInvoices) {
+            const core::StoredDocumentTotals t = core::StoredInvoiceTotals(r);
+            balance += t.nett + t.gst;
+            kind = " INV ";
+            number = Field(records::Invoice, r, "INVNUM");
+            debit = core::FormatMoney(t.nett + t.gst, 12);
+            details = Field(records::Invoice, r, "ORDERNUM") + r.substr(180, 3) + "  ";
+        } else {
+            double paid = 0;
+            for (const char* field : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
+                paid += core::NumericValue(Field(records::Receipt, r, field));
+            balance -= paid;
+            kind = " REC ";
+            number = Field(records::Receipt, r, "RECEIPTNUM");
+            credit = core::FormatMoney(paid, 12);
+            details =
+                Field(records::Receipt, r, "DETAILS") + "    " + Field(records::Receipt, r, "REFERENCE");
+        }
+        Write(" " + core::DateToDisplay(merge.Of(slot).date) + kind + number + " " + credit + debit +
+              core::FormatMoney(balance, 12) + " " + details);
+        merge.Advance(slot);
+    }
+    return balance;
+}
+
+double Buckets(const std::string& customer, int offset, int upTo) {
+    double sum = 0;
+    for (int i = 0; i <= upTo; ++i)
+        sum += core::FieldVal10(customer, records::kCustomerBucketPositions[i] + offset);
+    return sum;
+}
+
+} // namespace
+
+bool StatementSelects(const StatementChoice& ch, const std::string& c) {
+    const std::string trade = Field(records::Customer, c, "TRADE");
+    if (ch.tradeOnly && trade != "T") return false;
+    if (ch.wholesaleOnly && trade == "T") return false;
+    if (!PassesTypeAndRep(ch.lists, c)) return false;
+    const int offset = ch.lastMonth ? kLastMonthOffset : 0;
+    if (ch.ageOption > 0 && Buckets(c, offset, ch.ageOption - 1) == 0) return false;
+    if (ch.minimumCheck && Buckets(c, offset, 3) < ch.minimum) return false;
+    const std::string headOffice = Field(records::Customer, c, "HEADOFFICE");
+    if (ch.noBranches && core::NumericValue(headOffice) > 0 &&
+        headOffice != Field(records::Customer, c, "CODE"))
+        return false;
+    if (ch.pdf) {
+        core::EmailAddress = customers::CustomerEmail(c);
+        if (ch.emailTickedOnly || ch.accountEmailOnly || ch.eitherEmail) {
+            const std::string code = Field(records::Customer, c, "CODE");
+            const bool found = core::FindRecord(code, kCustAdd) == 0 &&
+                               Field(records::CustAdd, core::RecordBuffer, "CODE") == code;
+            if (!found) {
+                if (ch.emailTickedOnly || ch.accountEmailOnly) return false;
+            } else {
+                core::EmailAddress = core::Trim(Field(records::CustAdd, core::RecordBuffer, "ACCEMAIL"));
+                if (ch.emailTickedOnly && Field(records::CustAdd, core::RecordBuffer, "EMAILSTMT") != "1")
+                    return false;
+            }
+        }
+        if (core::EmailAddress.size() < 7 || core::EmailAddress.find('@') == std::string::npos) return false;
+    }
+    return true;
+}
+
+void WriteStatements(const StatementChoice& ch, const std::function<void(const std::string&)>& progress) {
+    const int offset = ch.lastMonth ? kLastMonthOffset : 0;
+    core::CustomerCodeColumn = ch.useBranch ? 30 : 24;
+    core::PeriodFrom = core::DateToKey(ch.dateFrom);
+    core::PeriodTo = core::DateToKey(ch.dateTo);
+    table::Data4* customers = core::Slot(kCustomers);
+    core::SelectTag(kCustomers, ch.byCode ? kCustomers : kSearchKeyTag);
+
+    Write(" 8 94  210 13 3 17 8 2612 3812 5012 6213");
+    Write("STATEMENT " + ch.dateFrom + " to " + ch.dateTo + ".");
+    Write("# 1   ");
+    Write(kColumnHeading);
+
+    int rc = ch.mode == StatementChoice::Mode::All
+                 ? table::d4top(customers)
+                 : table::d4seek(customers, ch.byCode ? ch.firstCode : ch.firstKey);
+    for (; rc != table::r4eof && core::Positioned(rc); rc = table::d4skip(customers, 1)) {
+        core::MasterRecord = core::GetRecord(kCustomers);
+        const std::string c = core::MasterRecord;
+        progress(Field(records::Customer, c, "NAME"));
+        if (StatementSelects(ch, c)) {
+            if (ch.statement) {
+                if (ch.pdf)
+                    StatementEmailBlock(core::EmailAddress, core::PeriodTo,
+                                        Field(records::Customer, c, "CODE"), ch.emailText);
+                StatementLetterhead();
+            }
+            Write("");
+            Write(core::StyledReportLine(false, false, 10, 6,
+                                         "Period from " + ch.dateFrom + " to " + ch.dateTo));
+            Write("");
+            Write(core::StyledReportLine(true, false, 10, 15,
+                                         Field(records::Customer, c, "NAME") +
+                                             "          Code:" + Field(records::Customer, c, "CODE")));
+            if (ch.statement) StatementAddressBlock(c);
+            Write(kColumnHeading);
+            core::MasterRecord = c;
+            core::CustomerBroughtForward();
+            Write(" Br Forward" + std::string(38, ' ') + core::FormatMoney(core::BroughtForward, 12));
+            const double closing = WriteTransactions(core::BroughtForward);
+            Write("# 1" + std::string(135, '_'));
+            if (ch.remittance) RemittanceAdvice(c, closing, offset, ch.ageAnalysis);
+            StatementEndDirective(ch.statement, ch.pdf, ch.mode == StatementChoice::Mode::One);
+        }
+        if (ch.mode == StatementChoice::Mode::One) break;
+        if (ch.mode == StatementChoice::Mode::Range && Field(records::Customer, c, "SEARCHKEY") == ch.lastKey)
+            break;
+    }
+}
+
+} // namespace receivables
