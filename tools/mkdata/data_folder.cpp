@@ -15,6 +15,7 @@
 #include "records/task_elements.h"
 #include "records/town.h"
 #include "demo_invoices.h"
+#include "demo_job_saves.h"
 #include "demo_payables.h"
 #include "demo_receivables.h"
 #include "demo_rows.h"
@@ -171,6 +172,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         }
         result.created.push_back(f.name);
     }
+    if (options.demo && !SaveDemoJobsAndQuotes(prefix, result.error)) return result;
     if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
     if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
     if (options.demo && !SaveDemoSupplierInvoices(prefix, result.error)) return result;

@@ -108,12 +108,13 @@ DemoData ProductDemoData() {
     }
     data.tables.push_back(std::move(products));
 
-    // MLD-GLD45 has no extension record: it reads as no commitments and no SALE prices.
+    // MLD-GLD45 has no extension record: it reads as no commitments and no SALE prices. The demo
+    // quotes' saves add their lines to the commitments.
     data.tables.push_back(
         {&records::Prodmore,
          {
              DemoRecord(records::Prodmore, {{"CODE", "MLD-OAK20"},
-                                            {"QBACKORD", Right("6.00")},
+                                            {"QBACKORD", Right("0.00")},
                                             {"PENDING", Right("0.00")},
                                             {"MOULDDEPTH", Right("18", 5)},
                                             {"RRP_FACTOR", "2.2"},

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/configuration.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -23,8 +24,8 @@ class RunStateKept {
                  core::ConfigRecord2,    core::FormulaRecord},
           numbers_{core::UserLevel, core::PriceLevel, core::GstFree, core::DocumentKind,
                    core::InvoiceCheckState},
-          months_{core::TodayMonthIndex, core::FirstOpenMonth}, codeBase_(core::CodeBaseHandle),
-          hooks_(ui::CurrentDialogHooks()) {}
+          months_{core::TodayMonthIndex, core::FirstOpenMonth}, program_(core::RunningProgram),
+          codeBase_(core::CodeBaseHandle), hooks_(ui::CurrentDialogHooks()) {}
     ~RunStateKept() {
         core::CloseAllTables();
         core::CloseAllFiles();
@@ -42,6 +43,7 @@ class RunStateKept {
             *numbers[i] = numbers_[i];
         core::TodayMonthIndex = months_[0];
         core::FirstOpenMonth = months_[1];
+        core::RunningProgram = program_;
         core::ProductLines.assign(core::kProductLinePlaces, "");
         core::ServiceLines.assign(core::kServiceLinePlaces, "");
         jobs::ClearJobCharges();
@@ -54,12 +56,13 @@ class RunStateKept {
     std::string texts_[11];
     int numbers_[5];
     std::int32_t months_[2];
+    core::ProgramKind program_;
     table::Code4* codeBase_;
     ui::DialogHooks hooks_;
 };
 
 // Signs the demo's manager in on the data folder at `prefix` in December 2026 (financial year from
-// July 2026) with blank configuration records. Nobody is there to answer: the first message a save
+// July 2026) with the folder's configuration records, as sign-in reads them. Nobody is there to answer: the first message a save
 // shows lands in `shown`, which means the demo data is wrong.
 inline void StartDemoSaves(const std::string& prefix, std::string& shown) {
     ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
@@ -68,6 +71,8 @@ inline void StartDemoSaves(const std::string& prefix, std::string& shown) {
                         },
                         {},
                         {}});
+    // The saves are the main program's, in its table slots.
+    core::RunningProgram = core::ProgramKind::Main;
     core::DataFolder = prefix;
     core::CodeBaseHandle = table::code4initVB();
     core::UserId = "AD";
@@ -77,8 +82,8 @@ inline void StartDemoSaves(const std::string& prefix, std::string& shown) {
     core::EarliestOpenDate = core::PrevFinYearStart;
     core::TodayMonthIndex = 2026 * 12 + 12;
     core::FirstOpenMonth = 2026 * 12 + 7;
-    core::ConfigRecord1 = std::string(256, ' ');
-    core::ConfigRecord2 = std::string(256, ' ');
+    core::ConfigRecord1 = core::ReadConfigRecord(1).value_or(std::string(core::kConfigRecordLength, ' '));
+    core::ConfigRecord2 = core::ReadConfigRecord(2).value_or(std::string(core::kConfigRecordLength, ' '));
 }
 
 } // namespace tools

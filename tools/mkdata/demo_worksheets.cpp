@@ -1,11 +1,12 @@
 // Demo data of the worksheet screen: the product groups its group list offers (203 and 204), a
 // gallery job whose tasks carry two matt boards, an oval, fillets, two mouldings and instructions
-// for every cut sheet, and a quote job the worksheet screen never lists.
+// for every cut sheet, and a quote whose quote job the worksheet screen never lists.
 #include <string>
 
+#include "demo_job_saves.h"
 #include "demo_rows.h"
-#include "records/job.h"
 #include "records/prodgrp.h"
+#include "records/quote.h"
 #include "records/task.h"
 
 namespace tools {
@@ -19,25 +20,15 @@ std::string Fixed(const std::string& text, size_t width, bool right = false) {
 
 class Task {
   public:
-    Task(const char* job, const char* number, const char* group, const char* description, int quantity,
-         int width, int height)
+    Task(const char* group, const char* description, int quantity, int width, int height)
         : r_(records::Task.blankRecord()) {
-        records::Task.set(r_, "JOBNUM", job);
-        records::Task.set(r_, "TASKNUM", number);
         records::Task.set(r_, "DESCRIPTN", description);
         records::Task.set(r_, "PRODGRP", Fixed(group, 4, true));
         records::Task.set(r_, "QTY", Fixed(std::to_string(quantity), 4, true));
-        records::Task.set(r_, "TRADE", "0");
         records::Task.set(r_, "C1FLAG", "N");
         records::Task.set(r_, "IMGTOP", Fixed(std::to_string(width), 4, true));
         records::Task.set(r_, "IMGSIDE", Fixed(std::to_string(height), 4, true));
         records::Task.set(r_, "HANGOPT", "0");
-    }
-    Task& Prices(const char* cost, const char* priceEx, const char* gst) {
-        records::Task.set(r_, "COSTEACH", Fixed(cost, 8, true));
-        records::Task.set(r_, "PRICEEX", Fixed(priceEx, 8, true));
-        records::Task.set(r_, "GSTEACH", Fixed(gst, 8, true));
-        return *this;
     }
     Task& Matt(int n, const char* code, bool oval, int top, int bottom, int side) {
         Put(records::TaskMattPosition(n), Fixed(code, 9) + (oval ? "Y" : "N") + Fixed(std::to_string(top), 4, true) +
@@ -68,18 +59,6 @@ class Task {
     std::string r_;
 };
 
-std::string Job(const char* number, const char* type, const char* customer, const char* date, const char* due) {
-    std::string r = records::Job.blankRecord();
-    records::Job.set(r, "JOBNUM", number);
-    records::Job.set(r, "JOBTYPE", type);
-    records::Job.set(r, "TAXCODE", "0");
-    records::Job.set(r, "DATE", date);
-    records::Job.set(r, "DUEDATE", due);
-    records::Job.set(r, "CUSTCODE", customer);
-    records::Job.set(r, "TRADE", "0");
-    return r;
-}
-
 } // namespace
 
 DemoData WorksheetDemoData() {
@@ -95,52 +74,56 @@ DemoData WorksheetDemoData() {
     };
     demo.tables.push_back({&records::ProdGrp,
                            {group("203", "Framed Art Prints", "60", "150"), group("204", "Framed Mirrors", "50", "150")}});
+    return demo;
+}
 
-    // Numbered below the jobs of the jobs demo, so that the job counter never issues them again.
-    demo.tables.push_back({&records::Job,
-                           {Job("00005226", "0", "000003", "20261209", "20261219"),
-                            Job("00005227", "2", "000005", "20261210", "20261230")}});
-    demo.tables.push_back(
-        {&records::Task,
-         {
-             Task("00005226", "01", "203", "Botanical print, double matt", 3, 400, 500)
-                 .Prices("31.20", "78.00", "7.80")
-                 .Matt(1, "MAT-WHT", false, 60, 70, 50)
-                 .Matt(2, "MAT-BLK", false, 5, 5, 5)
-                 .Moulding(1, "MLD-GLD45")
-                 .Moulding(2, "MLD-BLK35")
-                 .Fillet(1, "MLD-BLK35", '2')
-                 .Set("GLASSCODE", "GLS-UV")
-                 .Set("BACKCODE", "BCK-MDF3")
-                 .Set("HANGOPT", "5")
-                 .Set("FRAMESIZE", "   65x   54x   3")
-                 .Special(1, "G02")
-                 .Special(2, "M01"),
-             Task("00005226", "02", "203", "Portrait, oval matt", 1, 300, 400)
-                 .Prices("27.50", "68.75", "6.88")
-                 .Set("C1FLAG", "Y")
-                 .Matt(1, "MAT-WHT", true, 50, 50, 50)
-                 .Moulding(1, "MLD-OAK20")
-                 .Set("GLASSCODE", "GLS-2MM")
-                 .Set("BACKCODE", "BCK-MDF3")
-                 .Set("HANGOPT", "5")
-                 .Set("FRAMESIZE", "   44x   54x   2")
-                 .Special(1, "B01")
-                 .Special(2, "Z")
-                 .Set("FREETEXT", "Customer's name on the back in pencil"),
-             Task("00005226", "03", "204", "Bevelled mirror, black frame", 2, 600, 900)
-                 .Prices("42.00", "105.00", "10.50")
-                 .Moulding(1, "MLD-BLK35")
-                 .Set("BACKCODE", "BCK-MDF3")
-                 .Set("HANGOPT", "1")
-                 .Set("FRAMESIZE", "   68x   98x   4")
-                 .Special(1, "M02"),
-             Task("00005227", "01", "203", "Quoted print, gold frame", 4, 500, 700)
-                 .Prices("30.00", "75.00", "7.50")
-                 .Moulding(1, "MLD-GLD45")
-                 .Set("GLASSCODE", "GLS-2MM")
-                 .Set("BACKCODE", "BCK-MDF3"),
-         }});
+// The gallery job 5226, costed in groups 203 and 204; quote 2273 of Fitzroy Art Studio with its
+// quote job 5227, which the invoice's job list leaves out.
+DemoJobEntries WorksheetDemoEntries() {
+    DemoJobEntries demo;
+    DemoJob gallery{"00005226", "GALLERYONE", "20261209", "20261219", {}};
+    gallery.tasks = {
+        Task("203", "Botanical print, double matt", 3, 400, 500)
+            .Matt(1, "MAT-WHT", false, 60, 70, 50)
+            .Matt(2, "MAT-BLK", false, 5, 5, 5)
+            .Moulding(1, "MLD-GLD45")
+            .Moulding(2, "MLD-BLK35")
+            .Fillet(1, "MLD-BLK35", '2')
+            .Set("GLASSCODE", "GLS-UV")
+            .Set("BACKCODE", "BCK-MDF3")
+            .Set("HANGOPT", "5")
+            .Special(1, "G02")
+            .Special(2, "M01"),
+        Task("203", "Portrait, oval matt", 1, 300, 400)
+            .Set("C1FLAG", "Y")
+            .Matt(1, "MAT-WHT", true, 50, 50, 50)
+            .Moulding(1, "MLD-OAK20")
+            .Set("GLASSCODE", "GLS-2MM")
+            .Set("BACKCODE", "BCK-MDF3")
+            .Set("HANGOPT", "5")
+            .Special(1, "B01")
+            .Special(2, "Z")
+            .Set("FREETEXT", "Customer's name on the back in pencil"),
+        Task("204", "Bevelled mirror, black frame", 2, 600, 900)
+            .Moulding(1, "MLD-BLK35")
+            .Set("BACKCODE", "BCK-MDF3")
+            .Set("HANGOPT", "1")
+            .Special(1, "M02"),
+    };
+    demo.jobs.push_back(gallery);
+
+    DemoQuote quote;
+    quote.number = "00002273";
+    quote.date = "20261210";
+    quote.customer = "000005";
+    quote.kind = records::kTrueQuote;
+    quote.reference = "Gold-framed prints, quoted";
+    quote.job = {"00005227", "FITZROYART", "20261210", "20261230", {}};
+    quote.job.tasks = {Task("203", "Quoted print, gold frame", 4, 500, 700)
+                           .Moulding(1, "MLD-GLD45")
+                           .Set("GLASSCODE", "GLS-2MM")
+                           .Set("BACKCODE", "BCK-MDF3")};
+    demo.quotes.push_back(quote);
     return demo;
 }
 

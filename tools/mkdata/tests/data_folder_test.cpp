@@ -172,7 +172,8 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 7);
     // The products, two of them in group 6666, and the framed product the demo stock job makes.
     EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 11);
-    EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 7);
+    // The framed product's extension record too: its framed size, its unpaid proforma quote.
+    EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 8);
     EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
     EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 3) << "with the remainder of a part delivery";

@@ -1,0 +1,285 @@
+#include "demo_job_saves.h"
+
+#include <algorithm>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/formula_file.h"
+#include "core/gst_rates.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "demo_run_state.h"
+#include "main/customers/customer_fields.h"
+#include "main/jobs/job_save.h"
+#include "main/jobs/task_costing.h"
+#include "main/jobs/task_record.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
+#include "main/products/sell_prices.h"
+#include "main/sales/document_lines.h"
+#include "main/sales/document_totals.h"
+#include "main/sales/quote_save.h"
+#include "main/sales/quote_slots.h"
+#include "main/worksheets/worksheet_numbers.h"
+#include "main/worksheets/worksheet_slots.h"
+#include "platform/ui/dialogs.h"
+#include "records/customer.h"
+#include "records/job.h"
+#include "records/quote.h"
+#include "records/task.h"
+
+namespace tools {
+namespace {
+
+using namespace sales::quote_slots;
+
+// The quote editor as the quote save's totals read it.
+class QuoteScreen : public sales::DocumentScreen {
+  public:
+    explicit QuoteScreen(const sales::QuoteEntry& entry) : entry_(entry) {}
+    int TaxCodeIndex() const override { return entry_.taxCode; }
+    std::string DepositText() const override { return entry_.deposit; }
+    std::string DiscountText() const override { return entry_.discount; }
+    int TaskListCount() const override { return entry_.listedTasks; }
+
+  private:
+    const sales::QuoteEntry& entry_;
+};
+
+// The task state the saves leave behind, put back to a job-less start; the temp task file removed.
+class TaskStateKept {
+  public:
+    ~TaskStateKept() {
+        if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
+        sales::SetDocumentScreen(1, nullptr);
+        jobs::TaskElements = {};
+        jobs::TaskQuantities = {};
+        jobs::JobTaskList = {};
+        jobs::CurrentTaskNo = 0;
+        jobs::TaskBuffer.clear();
+        jobs::StockJobFlag = 0;
+        jobs::JobDate.clear();
+    }
+};
+
+// The job's tasks as the task screen leaves them in the temp task file: each costed by the frame
+// formulas and priced at the level the job's customer set, then packed and written as record k.
+std::string EnterTasks(const DemoJob& job) {
+    jobs::EmptyTaskFile();
+    jobs::JobTaskList = {};
+    jobs::TaskQuantities = {};
+    for (size_t i = 0; i < job.tasks.size(); ++i) {
+        const std::string& entered = job.tasks[i];
+        const std::string name = "task " + std::to_string(i + 1) + " of job " + job.number;
+        jobs::CurrentTaskNo = static_cast<int>(i + 1);
+        jobs::TaskElements = {};
+        jobs::LoadTaskComponents(entered);
+        // The code column offers an instruction's price as its cost.
+        for (size_t k : {15u, 16u}) {
+            jobs::TaskComponent& c = jobs::TaskElements[k];
+            const std::string code = core::PadRight(c.CompCode, 3).substr(0, 3);
+            if (core::Trim(code).empty() || code[0] == 'Z') continue;
+            if (core::FindRecord(code, jobs::kSpecInstTaskSlot) != 0) return name + ": no instruction " + code;
+            c.CompCost = core::FieldVal8(core::RecordBuffer, 59);
+        }
+        jobs::FrameTotInput input;
+        input.productCode = records::Task.get(entered, "PRODCODE");
+        input.description = records::Task.get(entered, "DESCRIPTN");
+        input.groupEntry = records::Task.get(entered, "PRODGRP");
+        input.elementCount = jobs::kElements;
+        if (!jobs::FrameTot(input, 1).ok) return "cannot cost " + name;
+        auto prices = [](int k) { return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k]; };
+        jobs::TaskHeader h;
+        h.taskNo = jobs::CurrentTaskNo;
+        h.productCode = input.productCode;
+        h.description = input.description;
+        h.groupEntry = input.groupEntry;
+        h.priceLevel = core::PriceLevel == 1 ? 1 : 0;
+        h.cost = jobs::JobTaskTotals[1];
+        h.priceEx = prices(1);
+        h.gst = prices(3);
+        h.hangingIndex = jobs::HangingIndex(records::Task.get(entered, "HANGOPT")[0]);
+        h.framedSize = jobs::JobTaskList[i + 1];
+        h.freeText = core::TrimRight(records::Task.get(entered, "FREETEXT"));
+        jobs::TaskBuffer = jobs::PackTaskRecord(h, jobs::TaskElements);
+        jobs::AppendTask();
+    }
+    return {};
+}
+
+// What the date box and the tax code set for a document or job of `date`.
+void Dated(const std::string& date) {
+    core::Today = date;
+    core::DocumentDate = date;
+    jobs::JobDate = date;
+    core::GstFree = 0;
+    core::GetGstRate(date);
+}
+
+// The job screen: the customer box sets the level, the task screen the tasks, then the save.
+std::string SaveJob(const DemoJob& job) {
+    Dated(job.date);
+    jobs::ClearJobCharges();
+    core::PriceLevel = 0;
+    const bool stock = job.customer == records::kStockCustomer;
+    if (!stock) {
+        core::SelectTag(kCustomer, kCustomerSearchKeyTag);
+        const bool found = core::FindRecord(core::PadRight(job.customer, 10), kCustomer) == 0;
+        core::SelectTag(kCustomer, kCustomer);
+        if (!found) return "job " + job.number + ": no customer " + job.customer;
+        core::PriceLevel = records::Customer.get(core::RecordBuffer, "TRADE") == "T" ? 1 : 0;
+    }
+    jobs::StockJobFlag = stock ? 1 : 0;
+    std::string error = EnterTasks(job);
+    if (!error.empty()) return error;
+    jobs::JobEntries entries;
+    entries.customer = job.customer;
+    entries.date = core::DateToDisplay(job.date);
+    entries.dueDate = core::DateToDisplay(job.dueDate);
+    if (jobs::SaveJob(entries) != jobs::JobSaveResult::Saved) return "job " + job.number + " not saved";
+    if (jobs::JobNumber != job.number) return "job " + job.number + " saved as " + jobs::JobNumber;
+    return {};
+}
+
+// The quote editor: customer, date and lines, the job screen's tasks in quote mode, then the save.
+std::string SaveQuote(const DemoQuote& q) {
+    const std::string name = "quote " + q.number;
+    core::ProductLines.assign(core::kProductLinePlaces, "");
+    core::ServiceLines.assign(core::kServiceLinePlaces, "");
+    jobs::ClearJobCharges();
+    Dated(q.date);
+    if (core::FindRecord(q.customer, kCustomer) != 0) return name + ": no customer " + q.customer;
+    const std::string customer = core::RecordBuffer;
+    core::PriceLevel = records::Customer.get(customer, "TRADE") == "T" ? 1 : 0;
+
+    for (size_t i = 0; i < q.products.size(); ++i) {
+        const DemoQuoteProduct& p = q.products[i];
+        if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0) return name + ": no product " + p.code;
+        const std::string product = core::RecordBuffer;
+        products::CalcSellPrices(product, core::DocumentDate);
+        const double offered = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
+        const std::string price = p.price.empty() ? core::FormatMoney(offered, 8) : p.price;
+        core::ProductLines[i] = sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
+    }
+    for (size_t i = 0; i < q.services.size(); ++i)
+        core::ServiceLines[i] = sales::BuildServiceLine(q.services[i].description, q.services[i].quantity,
+                                                        q.services[i].price);
+
+    jobs::EmptyTaskFile();
+    if (!q.job.tasks.empty()) {
+        jobs::StockJobFlag = 0;
+        std::string error = EnterTasks(q.job);
+        if (!error.empty()) return error;
+        // What the job screen hands back when it closes in quote mode.
+        jobs::JobCharges = {std::string(8, ' '), q.job.date, q.job.dueDate, std::string(8, ' ')};
+    }
+
+    sales::QuoteEntry entry;
+    entry.number = "00000000";
+    entry.customerCode = q.customer;
+    entry.orderNumber = q.orderNumber;
+    entry.reference = q.reference;
+    entry.email = customers::CustomerEmail(customer);
+    entry.deposit = core::FormatMoney(core::NumericValue(q.deposit), 8);
+    entry.comment = q.comment;
+    entry.unpaidProforma = q.kind == records::kUnpaidProformaQuote;
+    entry.awaitingOrder = q.kind == records::kAwaitingOrderQuote;
+    entry.trueQuote = q.kind == records::kTrueQuote;
+    entry.listedTasks = static_cast<int>(jobs::TaskCount());
+    QuoteScreen screen(entry);
+    sales::SetDocumentScreen(1, &screen);
+    core::DocumentKind = 1;
+    sales::QuoteSave save = sales::CheckQuoteSave(entry);
+    if (save.message.empty() && !save.jobQuestion.empty()) save.message = save.jobQuestion;
+    if (save.message.empty()) sales::StoreQuote(entry, save);
+    sales::SetDocumentScreen(1, nullptr);
+    core::DocumentKind = 0;
+    if (!save.message.empty()) return name + ": " + save.message;
+    if (save.number != q.number) return name + " saved as " + save.number;
+    if (!q.job.tasks.empty() && jobs::JobNumber != q.job.number)
+        return "job " + q.job.number + " of " + name + " saved as " + jobs::JobNumber;
+    return {};
+}
+
+// The worksheet run puts its number on the jobs of each worksheet.
+std::string RunWorksheets(const std::vector<DemoWorksheet>& worksheets) {
+    core::CloseAllTables();
+    core::OpenTable("job", worksheets::kJobSlot, "WKSHTNUM", worksheets::kJobSlot);
+    if (!core::TakeTag(worksheets::kJobSlot, "JOBNUM", worksheets::kJobNumberTagSlot)) return "no job table";
+    for (const DemoWorksheet& w : worksheets) {
+        const std::string number = worksheets::MarkWorksheetJobs(w.jobs);
+        if (number != w.number) return "worksheet " + w.number + " run as " + number;
+    }
+    return {};
+}
+
+void Add(DemoJobEntries& all, DemoJobEntries part) {
+    for (auto& j : part.jobs) all.jobs.push_back(std::move(j));
+    for (auto& q : part.quotes) all.quotes.push_back(std::move(q));
+    for (auto& w : part.worksheets) all.worksheets.push_back(std::move(w));
+}
+
+} // namespace
+
+bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error) {
+    DemoJobEntries all;
+    Add(all, JobsDemoEntries());
+    Add(all, WorksheetDemoEntries());
+    Add(all, QuoteDemoEntries());
+    Add(all, SalesDemoEntries());
+
+    // In the order the counters must issue their numbers: jobs and quote jobs by job number,
+    // then the quotes without a job by quote number.
+    struct Save {
+        std::string key;
+        const DemoJob* job;
+        const DemoQuote* quote;
+    };
+    std::vector<Save> saves;
+    for (const DemoJob& j : all.jobs) saves.push_back({j.number, &j, nullptr});
+    for (const DemoQuote& q : all.quotes)
+        saves.push_back({q.job.tasks.empty() ? "Q" + q.number : q.job.number, nullptr, &q});
+    std::sort(saves.begin(), saves.end(), [](const Save& a, const Save& b) { return a.key < b.key; });
+    std::sort(all.worksheets.begin(), all.worksheets.end(),
+              [](const DemoWorksheet& a, const DemoWorksheet& b) { return a.number < b.number; });
+
+    RunStateKept kept;
+    TaskStateKept taskState;
+    std::string shown;
+    StartDemoSaves(prefix, shown);
+    // The job save ends with its "Job n Saved!": any other message means the demo data is wrong.
+    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
+                            const std::string& p = call.prompt;
+                            const bool saved = p.rfind("Job ", 0) == 0 && p.size() > 7 &&
+                                               p.compare(p.size() - 7, 7, " Saved!") == 0;
+                            if (!saved && shown.empty()) shown = p;
+                            return ui::vbNo;
+                        },
+                        {},
+                        {}});
+    core::OpenDataFile("gst", core::kGstRateFile, 20);
+    core::LoadFormulaRecord();
+    if (!core::IsFileOpen(core::kGstRateFile) || !OpenQuoteTables() || !jobs::CreateTaskFile()) {
+        error = "cannot open the tables of the demo jobs";
+        return false;
+    }
+    for (const Save& s : saves) {
+        error = s.job ? SaveJob(*s.job) : SaveQuote(*s.quote);
+        if (error.empty() && !shown.empty())
+            error = (s.job ? "job " + s.job->number : "quote " + s.quote->number) + ": " + shown;
+        if (!error.empty()) {
+            error = "cannot save the demo " + error;
+            return false;
+        }
+    }
+    error = RunWorksheets(all.worksheets);
+    if (error.empty() && !shown.empty()) error = shown;
+    if (!error.empty()) {
+        error = "cannot run the demo worksheets: " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tools

@@ -1,0 +1,76 @@
+#pragma once
+// The demo jobs, worksheets and quotes, saved by the programs' own saves once the products, groups,
+// instructions, customers and frame formulas are written: each task costed by the frame formulas
+// as the task screen costs it, each job stored by the job save, the jobs put on worksheets by the
+// worksheet run and each quote stored by the quote save, with the numbers their counters draw.
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// A job as entered on the job screen. Each task is a Task record as the task screen holds it
+// before costing: product code, description, group, quantity, sizes, component codes, the
+// hanging option and free text; its costs, prices and framed size are left to the costing.
+struct DemoJob {
+    std::string number;   // the number its save must draw
+    std::string customer; // the customer's search key; "*STOCK" for a stock job
+    std::string date;     // yyyymmdd
+    std::string dueDate;  // yyyymmdd
+    std::vector<std::string> tasks;
+};
+
+// A product line as the product lines editor adds it; a blank price takes the price the editor
+// offers at the quote's level.
+struct DemoQuoteProduct {
+    std::string code;
+    std::string quantity;
+    std::string price;
+};
+
+struct DemoQuoteService {
+    std::string description;
+    std::string quantity;
+    std::string price;
+};
+
+// A quote as entered in the quote editor; a quote job's tasks come with it and its job number is
+// drawn by the quote's save.
+struct DemoQuote {
+    std::string number; // the number its save must draw
+    std::string date;   // yyyymmdd
+    std::string customer;
+    char kind = '0'; // records::kBackOrderQuote ...
+    std::string reference;
+    std::string orderNumber;
+    std::string deposit = "0.00";
+    std::string email;
+    std::string comment;
+    std::vector<DemoQuoteProduct> products;
+    std::vector<DemoQuoteService> services;
+    DemoJob job; // no tasks: no job
+};
+
+// Worksheet `number` holds these jobs.
+struct DemoWorksheet {
+    std::string number;
+    std::vector<std::string> jobs;
+};
+
+struct DemoJobEntries {
+    std::vector<DemoJob> jobs;
+    std::vector<DemoQuote> quotes;
+    std::vector<DemoWorksheet> worksheets;
+};
+
+// Each subsystem's jobs, quotes and worksheets.
+DemoJobEntries JobsDemoEntries();
+DemoJobEntries WorksheetDemoEntries();
+DemoJobEntries QuoteDemoEntries();
+DemoJobEntries SalesDemoEntries();
+
+// Saves every demo job and quote in number order, then runs the worksheets, into the data folder
+// at `prefix` (ending in "/"). False, with `error` set, when one could not be saved or its save drew
+// another number than the demo's.
+bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error);
+
+} // namespace tools
