@@ -28,4 +28,8 @@ void WriteReportSettings(long recordNo, std::string_view settings) {
     CloseFile(kSettingsFile);
 }
 
+std::string StoredSettingText(std::string_view field) {
+    return TrimRight(field.substr(0, field.find('\0')));
+}
+
 } // namespace core

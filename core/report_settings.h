@@ -16,4 +16,8 @@ std::string ReadReportSettings(long recordNo);
 // with blank records before it.
 void WriteReportSettings(long recordNo, std::string_view settings);
 
+// A text box as a settings record keeps it: up to its first zero byte (records built in zero
+// bytes), without trailing blanks.
+std::string StoredSettingText(std::string_view field);
+
 } // namespace core

@@ -202,6 +202,28 @@ inline const Layout StatementSettings("config2",
                                       },
                                       false);
 
+// Record 14: the BAS report. Built in zero bytes: a side not chosen and every byte not named
+// here stay zero.
+inline constexpr long kBasSettingsRecord = 14;
+inline const Layout BasSettings("config2",
+                                {
+                                    {"DateFrom", 'C', 10},
+                                    {"DateTo", 'C', 10},
+                                    {"CustomerKey", 'C', 10},
+                                    {"Unused1", 'C', 1},
+                                    // "1" for the chosen side: sales, purchases.
+                                    {"SalesSide", 'C', 1},
+                                    {"PurchaseSide", 'C', 1},
+                                    {"Unused2", 'C', 6},
+                                    // "Show  Customers/Suppliers  Only if values", "Use Branch Office".
+                                    {"Checks", 'C', 2},
+                                    {"Unused3", 'C', 8},
+                                    // The supplier list position, 4 digits.
+                                    {"Supplier", 'C', 4},
+                                    {"Unused4", 'C', 75},
+                                },
+                                false);
+
 // Record 16: the bulk pick location report.
 inline constexpr long kBulkPickSettingsRecord = 16;
 inline const Layout BulkPickSettings("config2",

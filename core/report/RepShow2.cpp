@@ -132,6 +132,12 @@ void RepShow2::ScreenHead2() {
 
 void RepShow2::RepDisplay2() {
     layout_ = ReportLayoutLine(ReportHeaderLines[0], kViewerColumns);
+    // A report emptied by a run that was refused is shown as an empty page, not as an error.
+    if (report_.IsOpen() && report_.Size() == 0) {
+        canvas_->Cls();
+        ShowCanvas();
+        return;
+    }
     const std::int32_t start = pageIndex_.Record(CurrentPage);
     if (start <= 0 || !report_.IsOpen()) {
         ui::MsgBox("Report Error!");

@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kProgress = 3;
 
-// Texts of the settings record without their trailing blanks or zero bytes.
-std::string StoredText(std::string_view text) {
-    const size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 } // namespace
 
 PostRep::PostRep() : ui::Form("PostRep") {
@@ -122,8 +116,8 @@ void PostRep::Form_KeyDown(int& KeyCode, int) {
 void PostRep::RestoreSettings() {
     const records::Layout& layout = records::PostRepSettings;
     const std::string settings = core::ReadReportSettings(records::kPostRepSettingsRecord);
-    Text1(0).SetText(StoredText(layout.get(settings, "DateFrom")));
-    Text1(1).SetText(StoredText(layout.get(settings, "DateTo")));
+    Text1(0).SetText(core::StoredSettingText(layout.get(settings, "DateFrom")));
+    Text1(1).SetText(core::StoredSettingText(layout.get(settings, "DateTo")));
     const std::string checks = layout.get(settings, "Checks");
     for (int i : {0, 1})
         Check1(i).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(i), 1)) != 0 ? ui::vbChecked

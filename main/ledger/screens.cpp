@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include "BASrep.h"
 #include "Genled.h"
 #include "Posting.h"
 #include "PostRep.h"
@@ -13,6 +14,7 @@ void RegisterScreens() {
     core::RegisterScreen<Posting>("Posting");
     core::RegisterScreen<ProfitL>("ProfitL");
     core::RegisterScreen<PostRep>("PostRep");
+    core::RegisterScreen<BASrep>("BASrep");
 }
 
 } // namespace ledger

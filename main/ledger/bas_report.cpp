@@ -1,0 +1,290 @@
+#include "bas_report.h"
+
+#include <array>
+#include <set>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/report/report_files.h"
+#include "core/run_state.h"
+#include "core/stored_invoice_totals.h"
+#include "core/table_access.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+
+namespace ledger {
+namespace {
+
+using records::Mid;
+using namespace bas_slots;
+
+// Totals 1..5 (element 0 unused), added unrounded.
+using Totals = std::array<double, 6>;
+
+const std::string kRule = "# 1" + std::string(135, '_');
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+class BasRun {
+  public:
+    BasRun(const BasSelection& selection, const BasProgress& progress)
+        : s_(selection), progress_(progress), out_(core::ReportOutput()) {}
+
+    void Sales();
+    void Purchases();
+
+  private:
+    void Add(int total, double amount) {
+        own_[static_cast<size_t>(total)] += amount;
+        grand_[static_cast<size_t>(total)] += amount;
+    }
+    bool Shown(int last) const;
+    void CountInvoice(const std::string& invoice);
+    void CustomerInvoices(const std::string& code);
+    void BranchInvoices(const std::string& code);
+    void CustomerAdjustments(const std::string& code);
+    void Acquisition(double x, double g, std::string_view ledger, bool alwaysOther = false);
+    void SupplierAcquisitions(const std::string& code);
+    std::string SalesAmounts(const Totals& t) const;
+    std::string PurchaseAmounts(const Totals& t) const;
+
+    const BasSelection& s_;
+    const BasProgress& progress_;
+    core::ReportWriter& out_;
+    Totals own_{};
+    Totals grand_{};
+    long count_ = 0;
+    // The customer codes, for "Use Branch Office": a branch that is no customer leaves its
+    // invoices with the account customer.
+    std::set<std::string> customers_;
+};
+
+bool BasRun::Shown(int last) const {
+    if (!s_.onlyWithValues) return true;
+    for (int i = 1; i <= last; ++i)
+        if (own_[static_cast<size_t>(i)] != 0) return true;
+    return false;
+}
+
+void BasRun::CountInvoice(const std::string& invoice) {
+    if (progress_) progress_(Mid(invoice, 2, 8));
+    const int kind = core::ParseInt(Mid(invoice, 12, 1));
+    if ((kind == 1 && !s_.includeConsignment) || (kind == 2 && !s_.includeProforma)) return;
+    if (core::ParseInt(Mid(invoice, 13, 1)) != 0) return;
+    const core::StoredDocumentTotals totals = core::StoredInvoiceTotals(invoice);
+    Add(core::ParseInt(Mid(invoice, 14, 1)) != 0 ? 1 : 2, totals.nett);
+    Add(3, totals.nett);
+    Add(4, totals.gst);
+}
+
+// The invoices of the account customer `code` in the period, along CUSTCODE+DATE.
+void BasRun::CustomerInvoices(const std::string& code) {
+    table::Data4* invoices = core::Slot(kInvoice);
+    core::SelectTag(kInvoice, kInvoice);
+    for (int rc = table::d4seek(invoices, code + core::PeriodFrom); core::Positioned(rc);
+         rc = table::d4skip(invoices, 1)) {
+        const std::string invoice = core::GetRecord(kInvoice);
+        if (Mid(invoice, 16, 8) > core::PeriodTo || Mid(invoice, 24, 6) != code) break;
+        const std::string branch = Mid(invoice, 30, 6);
+        // Counted under its branch instead.
+        if (s_.useBranchOffice && !IsBlank(branch) && customers_.count(branch)) continue;
+        CountInvoice(invoice);
+    }
+}
+
+// The period's invoices made out to a head office for the branch `code`, along BRANCHCODE.
+void BasRun::BranchInvoices(const std::string& code) {
+    table::Data4* invoices = core::Slot(kInvoice);
+    core::SelectTag(kInvoice, kInvoiceBranchTag);
+    for (int rc = table::d4seek(invoices, code); core::Positioned(rc); rc = table::d4skip(invoices, 1)) {
+        const std::string invoice = core::GetRecord(kInvoice);
+        if (Mid(invoice, 30, 6) != code) break;
+        const std::string date = Mid(invoice, 16, 8);
+        if (date >= core::PeriodFrom && date <= core::PeriodTo) CountInvoice(invoice);
+    }
+    core::SelectTag(kInvoice, kInvoice);
+}
+
+void BasRun::CustomerAdjustments(const std::string& code) {
+    table::Data4* adjustments = core::Slot(kAdjust);
+    for (int rc = table::d4seek(adjustments, code + core::PeriodFrom); core::Positioned(rc);
+         rc = table::d4skip(adjustments, 1)) {
+        const std::string adjustment = core::GetRecord(kAdjust);
+        if (Mid(adjustment, 8, 8) > core::PeriodTo || Mid(adjustment, 2, 6) != code) break;
+        if (Mid(adjustment, 76, 1) != "0") continue;
+        const double amount = core::FieldVal10(adjustment, 24), gst = core::FieldVal10(adjustment, 34);
+        Add(gst != 0 ? 2 : 1, amount - gst);
+        Add(3, amount - gst);
+        Add(4, gst);
+    }
+}
+
+std::string BasRun::SalesAmounts(const Totals& t) const {
+    std::string amounts;
+    for (double amount : {t[1], t[2], t[3], t[4], t[3] + t[4]})
+        amounts += core::FormatMoney(amount, 13);
+    return amounts;
+}
+
+void BasRun::Sales() {
+    out_.PrintLine(" 7112  237 4312 5612 6912 8212 9512");
+    out_.PrintLine("BAS   Report from " + s_.from + " to " + s_.to + "  Sales/Supplies.");
+    out_.PrintLine(" Sales Dissection" + std::string(26, ' ') +
+                   "GST free G3  Taxable  G6   Total            G9        Total  G1   ");
+    out_.PrintLine("   Customer" + std::string(32, ' ') +
+                   "Invoiced G5  Invoiced G8 Invoice (ex)         GST   Invoice(inc) ");
+
+    table::Data4* customers = core::Slot(kCustomer);
+    core::SelectTag(kCustomer, kCustomer);
+    if (s_.useBranchOffice)
+        for (int rc = table::d4top(customers); core::Positioned(rc); rc = table::d4skip(customers, 1))
+            customers_.insert(Mid(core::GetRecord(kCustomer), 2, 6));
+    const bool chosen = !s_.customerCode.empty();
+    int rc = chosen ? table::d4seek(customers, s_.customerCode) : table::d4top(customers);
+    for (; core::Positioned(rc); rc = table::d4skip(customers, 1)) {
+        const std::string customer = core::GetRecord(kCustomer);
+        const std::string code = Mid(customer, 2, 6);
+        if (chosen && code != s_.customerCode) break;
+        own_ = {};
+        CustomerInvoices(code);
+        if (s_.useBranchOffice) BranchInvoices(code);
+        CustomerAdjustments(code);
+        if (!Shown(4)) continue;
+        out_.PrintLine(" " + code + " " + core::PadRight(Mid(customer, 18, 32), 32) + " " + SalesAmounts(own_));
+        ++count_;
+    }
+    out_.PrintLine(kRule);
+    out_.PrintLine(std::string(41, ' ') + SalesAmounts(grand_));
+    out_.PrintLine("# 5" + std::to_string(count_) + " customers");
+}
+
+void BasRun::Acquisition(double x, double g, std::string_view ledger, bool alwaysOther) {
+    Add(!alwaysOther && ledger <= "3999" ? 1 : 2, x);
+    if (g != 0) {
+        Add(4, x);
+        Add(5, g);
+    } else {
+        Add(3, x);
+    }
+}
+
+void BasRun::SupplierAcquisitions(const std::string& code) {
+    table::Data4* adjustments = core::Slot(kSadjust);
+    for (int rc = table::d4seek(adjustments, code + core::PeriodFrom); core::Positioned(rc);
+         rc = table::d4skip(adjustments, 1)) {
+        const std::string adjustment = core::GetRecord(kSadjust);
+        if (Mid(adjustment, 2, 6) != code || Mid(adjustment, 8, 8) > core::PeriodTo) break;
+        if (Mid(adjustment, 76, 1) != "0") continue;
+        const double gst = core::FieldVal10(adjustment, 34);
+        Acquisition(core::FieldVal10(adjustment, 24) - gst, gst, Mid(adjustment, 78, 4));
+    }
+
+    table::Data4* invoices = core::Slot(kSinvoice);
+    table::Data4* products = core::Slot(kSinvProd);
+    table::Data4* services = core::Slot(kSinvServ);
+    for (int rc = table::d4seek(invoices, code + core::PeriodFrom); core::Positioned(rc);
+         rc = table::d4skip(invoices, 1)) {
+        const std::string invoice = core::GetRecord(kSinvoice);
+        if (Mid(invoice, 2, 6) != code || Mid(invoice, 16, 8) > core::PeriodTo) break;
+        const std::string number = Mid(invoice, 8, 8);
+        for (int line = table::d4seek(products, number); core::Positioned(line); line = table::d4skip(products, 1)) {
+            const std::string product = core::GetRecord(kSinvProd);
+            if (Mid(product, 2, 8) != number) break;
+            const double quantity = core::FieldVal8(product, 19);
+            Acquisition(quantity * core::FieldVal8(product, 27), quantity * core::FieldVal8(product, 35), "", true);
+        }
+        for (int line = table::d4seek(services, number); core::Positioned(line); line = table::d4skip(services, 1)) {
+            const std::string service = core::GetRecord(kSinvServ);
+            if (Mid(service, 2, 8) != number) break;
+            const double quantity = core::NumericValue(Mid(service, 69, 4));
+            Acquisition(quantity * core::FieldVal8(service, 73), quantity * core::FieldVal8(service, 81),
+                        Mid(service, 10, 4));
+        }
+    }
+
+    table::Data4* expenses = core::Slot(kExpense);
+    for (int rc = table::d4seek(expenses, code + core::PeriodFrom); core::Positioned(rc);
+         rc = table::d4skip(expenses, 1)) {
+        const std::string expense = core::GetRecord(kExpense);
+        if (Mid(expense, 2, 6) != code || Mid(expense, 16, 8) > core::PeriodTo) break;
+        const double gst = core::FieldVal10(expense, 38);
+        Acquisition(core::FieldVal10(expense, 28) - gst, gst, Mid(expense, 24, 4));
+    }
+}
+
+std::string BasRun::PurchaseAmounts(const Totals& t) const {
+    std::string amounts;
+    for (double amount : {t[1], t[2], t[1] + t[2], t[3], t[4], t[5], t[1] + t[2] + t[5]})
+        amounts += core::FormatMoney(amount, 12);
+    return amounts;
+}
+
+void BasRun::Purchases() {
+    out_.PrintLine(" 7127  240 4210 5410 6610 7810 90101021011410");
+    out_.PrintLine(" Business Activity Info  " + s_.from + " to " + s_.to + ".");
+    out_.PrintLine(" Acquisitions" + std::string(28, ' ') +
+                   " Total G10   Total G11  Combined    No GST      Creditable   G20          TOTAL ");
+    out_.PrintLine(" Supplier    " + std::string(28, ' ') +
+                   "  Capital     Other      Total G12  Total G14   Total G17   GST PAID      (INC)");
+
+    table::Data4* suppliers = core::Slot(kSupplier);
+    const bool chosen = !s_.supplierEntry.empty();
+    std::string chosenCode;
+    int rc;
+    if (chosen) {
+        core::FindRecord(s_.supplierEntry.substr(0, 6), kSupplier);
+        chosenCode = Mid(core::RecordBuffer, 2, 6);
+        rc = table::d4seek(suppliers, chosenCode);
+    } else {
+        rc = table::d4top(suppliers);
+    }
+    for (; core::Positioned(rc); rc = table::d4skip(suppliers, 1)) {
+        const std::string supplier = core::GetRecord(kSupplier);
+        const std::string code = Mid(supplier, 2, 6);
+        if (chosen && code != chosenCode) break;
+        own_ = {};
+        SupplierAcquisitions(code);
+        if (!Shown(5)) continue;
+        out_.PrintLine(" " + code + " " + core::PadRight(Mid(supplier, 18, 30), 30) + " " + PurchaseAmounts(own_));
+        ++count_;
+    }
+    out_.PrintLine(kRule);
+    out_.PrintLine(std::string(39, ' ') + PurchaseAmounts(grand_));
+    out_.PrintLine("# 5" + std::to_string(count_) + " suppliers");
+}
+
+} // namespace
+
+void OpenBasTables() {
+    struct Opened {
+        const char* name;
+        int slot;
+        const char* tag;
+    };
+    static constexpr Opened kTables[] = {
+        {"customer", kCustomer, "CODE"}, {"Supplier", kSupplier, "CODE"},   {"Adjust", kAdjust, "CODE"},
+        {"Invoice", kInvoice, "CODE"},   {"Sadjust", kSadjust, "CODE"},     {"Expense", kExpense, "CODE"},
+        {"Sinvoice", kSinvoice, "CODE"}, {"SinvProd", kSinvProd, "INVNUM"}, {"SinvServ", kSinvServ, "INVNUM"},
+    };
+    for (const Opened& t : kTables) {
+        core::OpenTable(t.name, t.slot, t.tag, t.slot);
+        if (!core::Slot(t.slot)) return; // the program has ended
+    }
+    if (!core::TakeTag(kCustomer, "SEARCHKEY", kSearchKeyTag)) return;
+    core::TakeTag(kInvoice, "BRANCHCODE", kInvoiceBranchTag);
+}
+
+void ProduceBasReport(const BasSelection& selection, const BasProgress& progress) {
+    core::CustomerCodeColumn = selection.useBranchOffice ? 30 : 24;
+    core::PeriodFrom = core::DateToKey(selection.from);
+    core::PeriodTo = core::DateToKey(selection.to);
+    BasRun run(selection, progress);
+    if (selection.purchases)
+        run.Purchases();
+    else
+        run.Sales();
+}
+
+} // namespace ledger

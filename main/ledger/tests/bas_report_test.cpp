@@ -1,0 +1,462 @@
+#include "main/ledger/bas_report.h"
+
+#include "core/formats.h"
+#include "core/table_access.h"
+#include "core/report/report_files.h"
+#include "core/report/report_state.h"
+#include "core/report_settings.h"
+#include "core/screen_registry.h"
+#include "ledger_fixture.h"
+#include "main/customers/CustSrch.h"
+#include "main/ledger/BASrep.h"
+#include "main/products/ProdSrch.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/vb.h"
+#include "records/adjust.h"
+#include "records/config2.h"
+#include "records/customer.h"
+#include "records/expense.h"
+#include "records/invoice.h"
+#include "records/prodgrp.h"
+#include "records/prodmore.h"
+#include "records/product.h"
+#include "records/sadjust.h"
+#include "records/sinvoice.h"
+#include "records/sinvprod.h"
+#include "records/sinvserv.h"
+#include "records/supplier.h"
+#include "testing/golden.h"
+
+namespace {
+
+using ledger::BasSelection;
+using testing_support::Record;
+
+std::string Money(double amount, int width) {
+    return core::FormatMoney(amount, width);
+}
+
+std::string Customer(const std::string& code, const std::string& key, const std::string& name) {
+    return Record(records::Customer, {{"CODE", code}, {"SEARCHKEY", key}, {"NAME", name}});
+}
+
+std::string Supplier(const std::string& code, const std::string& key, const std::string& name) {
+    return Record(records::Supplier, {{"CODE", code}, {"SEARCHKEY", key}, {"NAME", name}});
+}
+
+// A finished standard invoice unless `kind` / `unfinished` say otherwise.
+std::string Invoice(const std::string& number, const std::string& customer, const std::string& date, double nett,
+                    double gst, const std::string& tax = "0", const std::string& kind = "0",
+                    const std::string& unfinished = "0", const std::string& branch = "") {
+    return Record(records::Invoice, {{"INVNUM", number},
+                                     {"TRADE", "0"},
+                                     {"INVTYPE2", kind},
+                                     {"UNFINISHED", unfinished},
+                                     {"TAXCODE", tax},
+                                     {"DATE", date},
+                                     {"CUSTCODE", customer},
+                                     {"BRANCHCODE", branch},
+                                     {"PRODTOTAL", Money(nett, 8)},
+                                     {"GST", Money(gst, 8)}});
+}
+
+std::string Adjustment(const std::string& customer, const std::string& date, double total, double gst,
+                       const std::string& type = "0") {
+    return Record(records::Adjust, {{"CUSTCODE", customer},
+                                    {"DATE", date},
+                                    {"TOTAL", Money(total, 10)},
+                                    {"GST", Money(gst, 10)},
+                                    {"ADJTYPE", type}});
+}
+
+std::string SupplierAdjustment(const std::string& supplier, const std::string& date, double total, double gst,
+                               const std::string& ledger, const std::string& type = "0") {
+    return Record(records::Sadjust, {{"SUPPCODE", supplier},
+                                     {"DATE", date},
+                                     {"TOTAL", Money(total, 10)},
+                                     {"GST", Money(gst, 10)},
+                                     {"ADJTYPE", type},
+                                     {"GLCODE", ledger}});
+}
+
+std::string Expense(const std::string& supplier, const std::string& date, const std::string& ledger, double total,
+                    double gst) {
+    return Record(records::Expense, {{"SUPPCODE", supplier},
+                                     {"INVNUM", "E1"},
+                                     {"DATE", date},
+                                     {"GLCODE", ledger},
+                                     {"TOTAL", Money(total, 10)},
+                                     {"GST", Money(gst, 10)}});
+}
+
+std::string SupplierInvoice(const std::string& supplier, const std::string& number, const std::string& date) {
+    return Record(records::Sinvoice, {{"SUPPCODE", supplier}, {"INVNUM", number}, {"DATE", date}});
+}
+
+std::string ProductLine(const std::string& number, double quantity, double price, double gstEach) {
+    return Record(records::SinvProd, {{"INVNUM", number},
+                                      {"PRODCODE", "OAK20"},
+                                      {"QTY", Money(quantity, 8)},
+                                      {"PRICE", Money(price, 8)},
+                                      {"GSTEACH", core::Format4Dec(gstEach, 8)}});
+}
+
+std::string ServiceLine(const std::string& number, const std::string& ledger, int quantity, double price,
+                        double gstEach) {
+    return Record(records::SinvServ, {{"INVNUM", number},
+                                      {"GLCODE", ledger},
+                                      {"DESCRIPTN", "Freight"},
+                                      {"QTY", core::RightAlignNum(std::to_string(quantity), 4)},
+                                      {"PRICE", Money(price, 8)},
+                                      {"GSTEACH", core::Format4Dec(gstEach, 8)}});
+}
+
+class BasReport : public ledger_tests::LedgerTest {
+  protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        core::ReportNumber = ledger::kBasReport;
+        Make(records::Customer, {Customer("000001", "ALPHA", "Alpha Framing"),
+                                 Customer("000002", "BETA", "Beta Galleries Head Office"),
+                                 Customer("000003", "BETANORTH", "Beta Galleries North"),
+                                 Customer("000004", "BETASOUTH", "Beta Galleries South"),
+                                 Customer("000005", "QUIET", "Quiet Customer")});
+        Make(records::Invoice, {
+                                   Invoice("00000101", "000001", "20261105", 100, 10),
+                                   Invoice("00000102", "000001", "20261106", 50, 0, "2"),
+                                   Invoice("00000103", "000001", "20261107", 20, 0, "3"),
+                                   Invoice("00000104", "000001", "20261108", 999, 99.9, "0", "0", "1"),
+                                   Invoice("00000105", "000001", "20261109", 30, 3, "0", "1"),
+                                   Invoice("00000106", "000001", "20261110", 40, 4, "0", "2"),
+                                   Invoice("00000107", "000001", "20261201", 500, 50),
+                                   Invoice("00000108", "000001", "20261031", 700, 70),
+                                   // A head office with invoices for its branches, one for a
+                                   // branch that is no customer, one of its own.
+                                   Invoice("00000201", "000002", "20261111", 100, 10, "0", "0", "0", "000003"),
+                                   Invoice("00000202", "000002", "20261112", 200, 20, "0", "0", "0", "000004"),
+                                   Invoice("00000203", "000002", "20261113", 10, 1, "0", "0", "0", "000009"),
+                                   Invoice("00000204", "000002", "20261114", 5, 0.5),
+                                   Invoice("00000205", "000002", "20261202", 80, 8, "0", "0", "0", "000003"),
+                               });
+        Make(records::Adjust, {Adjustment("000001", "20261112", 110, 10), Adjustment("000001", "20261113", 50, 0),
+                               Adjustment("000001", "20261114", 1000, 0, "1"),
+                               Adjustment("000001", "20261115", -22, -2)});
+        Make(records::Supplier, {Supplier("000001", "PAPERCO", "Paper Company"),
+                                 Supplier("000002", "GLASSCO", "Glass Supplies"),
+                                 Supplier("000003", "IDLE", "Idle Supplier")});
+        Make(records::Sadjust, {SupplierAdjustment("000001", "20261103", 110, 10, "2100"),
+                                SupplierAdjustment("000001", "20261104", 500, 0, "6100", "1")});
+        Make(records::Sinvoice, {SupplierInvoice("000001", "INV001", "20261110"),
+                                 SupplierInvoice("000001", "U0000001", "20261115"),
+                                 SupplierInvoice("000002", "G77", "20261201")});
+        Make(records::SinvProd, {ProductLine("INV001", 3, 10, 1), ProductLine("INV001", 3, 10, 0),
+                                 ProductLine("G77", 1, 100, 10)});
+        Make(records::SinvServ, {ServiceLine("INV001", "3999", 1, 40, 4), ServiceLine("INV001", "4000", 2, 5, 0),
+                                 ServiceLine("U0000001", "6100", 3, 1, 0.111),
+                                 ServiceLine("U0000001", "6100", 3, 1, 0.111),
+                                 ServiceLine("U0000001", "6100", 3, 1, 0.111), ServiceLine("G77", "6100", 1, 9, 0.9)});
+        Make(records::Expense, {Expense("000001", "20261120", "2100", 220, 20),
+                                Expense("000002", "20261020", "6100", 33, 3)});
+    }
+    void TearDown() override {
+        core::ReportOutput().Close();
+        core::CustomerCodeColumn = 0;
+        LedgerTest::TearDown();
+    }
+
+    // A run as the screen makes it, into report 36.
+    std::vector<std::string> Run(BasSelection s) {
+        ledger::OpenBasTables();
+        EXPECT_EQ(core::OpenReportFile(ledger::kBasReport), 0);
+        ledger::ProduceBasReport(s);
+        EXPECT_TRUE(core::ReportOutput().Close());
+        core::CloseAllTables();
+        return folder.readLines("abreport36.fil");
+    }
+    static BasSelection November(bool purchases = false) {
+        BasSelection s;
+        s.from = "01-11-2026";
+        s.to = "30-11-2026";
+        s.purchases = purchases;
+        return s;
+    }
+    static std::string SalesRow(const std::string& code, const std::string& name, double t1, double t2, double t4) {
+        return " " + code + " " + core::PadRight(name, 32) + " " + Money(t1, 13) + Money(t2, 13) +
+               Money(t1 + t2, 13) + Money(t4, 13) + Money(t1 + t2 + t4, 13);
+    }
+    // The line of a customer in a sales report.
+    static std::string RowOf(const std::vector<std::string>& lines, const std::string& code) {
+        for (const std::string& line : lines)
+            if (line.rfind(" " + code + " ", 0) == 0) return line;
+        return "(none)";
+    }
+};
+
+TEST_F(BasReport, SalesSideSplitsByTaxCodeAndAdjustmentGst) {
+    const std::vector<std::string> lines = Run(November());
+    testing_support::ExpectGoldenFile(std::string(LEDGER_GOLDEN_DIR) + "bas_sales.fil",
+                                      folder.readFile("abreport36.fil"));
+    ASSERT_EQ(lines.size(), 4u + 5 + 3);
+    EXPECT_EQ(lines[0], " 7112  237 4312 5612 6912 8212 9512");
+    EXPECT_EQ(lines[1], "BAS   Report from 01-11-2026 to 30-11-2026  Sales/Supplies.");
+    // Tax codes 2 and 3 and the adjustment without GST are GST-free (50 + 20 + 50); tax code 0
+    // and the adjustments with GST taxable (100 + 100 - 20); the opening balance, the unfinished,
+    // consignment and proforma invoices and those outside the period count nowhere.
+    EXPECT_EQ(lines[4], SalesRow("000001", "Alpha Framing", 120, 180, 18));
+    // Without "Use Branch Office" the branch invoices count under the head office.
+    EXPECT_EQ(lines[5], SalesRow("000002", "Beta Galleries Head Office", 0, 315, 31.5));
+    EXPECT_EQ(lines[6], SalesRow("000003", "Beta Galleries North", 0, 0, 0));
+    EXPECT_EQ(lines[9], "# 1" + std::string(135, '_'));
+    EXPECT_EQ(lines[10], std::string(41, ' ') + Money(120, 13) + Money(495, 13) + Money(615, 13) + Money(49.5, 13) +
+                             Money(664.5, 13));
+    EXPECT_EQ(lines[11], "# 55 customers");
+}
+
+TEST_F(BasReport, ConsignmentAndProformaOnlyWithTheirBoxes) {
+    struct Case {
+        bool consignment, proforma;
+        double taxable, gst;
+    };
+    for (const Case& c : {Case{false, false, 180, 18}, Case{true, false, 210, 21}, Case{false, true, 220, 22},
+                          Case{true, true, 250, 25}}) {
+        SCOPED_TRACE(std::to_string(c.consignment) + std::to_string(c.proforma));
+        BasSelection s = November();
+        s.includeConsignment = c.consignment;
+        s.includeProforma = c.proforma;
+        EXPECT_EQ(RowOf(Run(s), "000001"), SalesRow("000001", "Alpha Framing", 120, c.taxable, c.gst));
+    }
+}
+
+TEST_F(BasReport, BranchOfficeCountsEachBranchInvoiceOnceUnderItsBranch) {
+    BasSelection s = November();
+    s.onlyWithValues = true;
+    const std::vector<std::string> clear = Run(s);
+    s.useBranchOffice = true;
+    const std::vector<std::string> ticked = Run(s);
+    EXPECT_EQ(core::CustomerCodeColumn, 30);
+    EXPECT_EQ(RowOf(ticked, "000002"), SalesRow("000002", "Beta Galleries Head Office", 0, 15, 1.5));
+    EXPECT_EQ(RowOf(ticked, "000003"), SalesRow("000003", "Beta Galleries North", 0, 100, 10));
+    EXPECT_EQ(RowOf(ticked, "000004"), SalesRow("000004", "Beta Galleries South", 0, 200, 20));
+    EXPECT_EQ(ticked.back(), "# 54 customers");
+    EXPECT_EQ(clear.back(), "# 52 customers");
+    // Nothing dropped, nothing counted twice.
+    EXPECT_EQ(ticked[ticked.size() - 2], clear[clear.size() - 2]);
+
+    // One branch chosen: its own invoices only.
+    s.customerCode = "000003";
+    const std::vector<std::string> branch = Run(s);
+    ASSERT_EQ(branch.size(), 8u);
+    EXPECT_EQ(branch[4], SalesRow("000003", "Beta Galleries North", 0, 100, 10));
+}
+
+TEST_F(BasReport, PurchaseSideSplitsCapitalOtherAndGst) {
+    const std::vector<std::string> lines = Run(November(true));
+    testing_support::ExpectGoldenFile(std::string(LEDGER_GOLDEN_DIR) + "bas_purchases.fil",
+                                      folder.readFile("abreport36.fil"));
+    ASSERT_EQ(lines.size(), 4u + 3 + 3);
+    EXPECT_EQ(lines[0], " 7127  240 4210 5410 6610 7810 90101021011410");
+    EXPECT_EQ(lines[1], " Business Activity Info  01-11-2026 to 30-11-2026.");
+    // Capital: the adjustment on 2100 (100), the service line on 3999 (40), the expense on 2100
+    // (200). Other: both product lines (30 + 30), the service line on 4000 (10) and the three
+    // service lines of the unfinished invoice (9). Their GST 10 + 3 + 4 + 20 + 3 x 0.333.
+    auto row = [](const std::string& start, double capital, double other, double noGst, double creditable,
+                  double gst) {
+        std::string line = start;
+        for (double amount : {capital, other, capital + other, noGst, creditable, gst, capital + other + gst})
+            line += Money(amount, 12);
+        return line;
+    };
+    EXPECT_EQ(lines[4], row(" 000001 " + core::PadRight("Paper Company", 30) + " ", 340, 79, 40, 379, 37.999));
+    EXPECT_EQ(lines[5], row(" 000002 " + core::PadRight("Glass Supplies", 30) + " ", 0, 0, 0, 0, 0));
+    EXPECT_EQ(lines[9], "# 53 suppliers");
+}
+
+TEST_F(BasReport, ThreeGstsOfAThirdPrintAsOneDollar) {
+    // Only the unfinished invoice's three service lines: 3 x 0.333 GST.
+    Make(records::Sadjust);
+    Make(records::Expense);
+    Make(records::Sinvoice, {SupplierInvoice("000001", "U0000001", "20261115")});
+    BasSelection s = November(true);
+    s.supplierEntry = "000001 PAPERCO    Paper Company";
+    const std::vector<std::string> lines = Run(s);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4].substr(39), Money(0, 12) + Money(9, 12) + Money(9, 12) + Money(0, 12) + Money(9, 12) +
+                                       "        1.00" + Money(10, 12));
+    EXPECT_EQ(lines[7], "# 51 suppliers");
+}
+
+TEST_F(BasReport, ReversedPeriodOrAChoiceNoLongerStoredGivesZeroTotals) {
+    for (bool purchases : {false, true}) {
+        SCOPED_TRACE(purchases);
+        BasSelection s = November(purchases);
+        s.from = "30-11-2026";
+        s.to = "01-11-2026";
+        s.onlyWithValues = true;
+        std::vector<std::string> lines = Run(s);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[4], "# 1" + std::string(135, '_'));
+        std::string zeros(purchases ? 39 : 41, ' ');
+        for (int i = 0; i < (purchases ? 7 : 5); ++i)
+            zeros += Money(0, purchases ? 12 : 13);
+        EXPECT_EQ(lines[5], zeros);
+        EXPECT_EQ(lines[6], purchases ? "# 50 suppliers" : "# 50 customers");
+
+        s = November(purchases);
+        s.customerCode = "000077";
+        s.supplierEntry = "000077 GONE       Gone";
+        lines = Run(s);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[6], purchases ? "# 50 suppliers" : "# 50 customers");
+    }
+}
+
+class BasScreen : public BasReport {
+  protected:
+    // Record 14 of config2.dat as the screen left it.
+    std::string Record14() {
+        const std::string all = folder.readFile("config2.dat");
+        return all.size() >= 14u * 128 ? all.substr(13 * 128, 128) : "";
+    }
+    ui::testing::UiDriver ui;
+};
+
+TEST_F(BasScreen, KeepsItsChoicesInRecord14BuiltInZeroBytes) {
+    {
+        ledger::BASrep f;
+        ui.Open(f);
+        // No record 14: the design state.
+        EXPECT_EQ(f.Caption(), "Business Activity Statement  (BAS) report");
+        EXPECT_EQ(core::CustSrchCaller, 1);
+        EXPECT_EQ(f.Text1(0).Text(), "");
+        EXPECT_EQ(f.Text1(2).Text(), "");
+        EXPECT_TRUE(f.Option2(0).Value());
+        for (int i : {0, 1, 2, 3})
+            EXPECT_EQ(f.Check1(i).Value(), ui::vbUnchecked) << i;
+        ASSERT_EQ(f.Combo1.ListCount(), 4);
+        EXPECT_EQ(f.Combo1.List(0), "       All Suppliers");
+        EXPECT_EQ(f.Combo1.List(2), "000002 GLASSCO    " + core::PadRight("Glass Supplies", 30));
+        EXPECT_EQ(f.Combo1.ListIndex(), 0);
+        EXPECT_EQ(f.Label1(16).Caption(), "All customers");
+        EXPECT_FALSE(f.Label1(11).Visible());
+
+        ui.Type(f.Text1(0), "1-11-2026");
+        ui.Type(f.Text1(1), "30-11-26");
+        ui.Type(f.Text1(2), "alpha");
+        ui.Focus(f.Text1(0));
+        EXPECT_EQ(f.Text1(1).Text(), "30-11-2026");
+        EXPECT_EQ(f.Text1(2).Text(), "ALPHA     ");
+        EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Alpha Framing", 32));
+        ui.Click(f.Option2(1));
+        ui.Click(f.Check1(0));
+        ui.Click(f.Check1(2));
+        ui.Click(f.Check1(3));
+        ui.Pick(f.Combo1, 2);
+        ui.Click(f.Command3);
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    EXPECT_EQ(core::CustSrchCaller, 0);
+    std::string expected(128, '\0');
+    expected.replace(0, 30, "01-11-202630-11-2026ALPHA     ");
+    expected[32] = '1';
+    expected.replace(39, 2, "10");
+    expected.replace(49, 4, "0002");
+    EXPECT_EQ(Record14(), expected);
+
+    ledger::BASrep again;
+    ui.Open(again);
+    EXPECT_EQ(again.Text1(0).Text(), "01-11-2026");
+    EXPECT_EQ(again.Text1(2).Text(), "ALPHA");
+    EXPECT_EQ(again.Label1(16).Caption(), core::PadRight("Alpha Framing", 32));
+    EXPECT_TRUE(again.Option2(1).Value());
+    EXPECT_EQ(again.Check1(0).Value(), ui::vbChecked);
+    EXPECT_EQ(again.Check1(1).Value(), ui::vbUnchecked);
+    // The consignment and proforma boxes are never kept.
+    EXPECT_EQ(again.Check1(2).Value(), ui::vbUnchecked);
+    EXPECT_EQ(again.Check1(3).Value(), ui::vbUnchecked);
+    EXPECT_EQ(again.Combo1.ListIndex(), 2);
+    EXPECT_FALSE(again.List2.Visible());
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(again.IsLoaded());
+
+    // A record of zero bytes restores the design state too.
+    core::WriteReportSettings(records::kBasSettingsRecord, std::string(128, '\0'));
+    ledger::BASrep zeros;
+    ui.Open(zeros);
+    EXPECT_EQ(zeros.Text1(0).Text(), "");
+    EXPECT_EQ(zeros.Text1(2).Text(), "");
+    EXPECT_TRUE(zeros.Option2(0).Value());
+    EXPECT_EQ(zeros.Combo1.ListIndex(), 0);
+    EXPECT_EQ(zeros.Label1(16).Caption(), "All customers");
+}
+
+TEST_F(BasScreen, ProducesAndShowsReport36WhateverTheSearchesDid) {
+    core::RegisterScreen<products::ProdSrch>("ProdSrch");
+    Make(records::Product);
+    Make(records::ProdGrp);
+    Make(records::Prodmore);
+    ledger::BASrep f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "01-11-2026");
+    ui.Type(f.Text1(1), "30-11-2026");
+    ui.Click(f.Command1);
+    EXPECT_TRUE(f.Command2.HasFocus());
+    EXPECT_TRUE(f.Label1(11).Visible());
+    EXPECT_EQ(f.Label1(11).Caption(), "00000204");
+    EXPECT_EQ(core::Busy, 0);
+    EXPECT_EQ(core::ReportFontSize, 7);
+    const std::string plain = folder.readFile("abreport36.fil");
+
+    // The product search is a look-up: the screen's own tables are there again afterwards.
+    table::Data4* supplier = core::Slot(2);
+    ui.ExpectModal("ProdSrch", [](ui::Form& search) { search.Unload(); });
+    ui.PressKey(ui::vbKeyF4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::Slot(2), supplier);
+    ui.Click(f.Command1);
+    EXPECT_EQ(folder.readFile("abreport36.fil"), plain);
+    core::RegisterScreen("ProdSrch", nullptr);
+
+    // The customer search prints its found list as report 87 and picks Alpha.
+    ui.ExpectModal("CustSrch", [](ui::Form& search) {
+        core::ReportNumber = 87;
+        core::NotesKey = "000001";
+        search.Unload();
+    });
+    ui.PressKey(ui::vbKeyF3);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(2).Text(), "ALPHA     ");
+    EXPECT_TRUE(f.Command1.HasFocus());
+    ui.Click(f.Command1);
+    const auto lines = folder.readLines("abreport36.fil");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4], SalesRow("000001", "Alpha Framing", 120, 180, 18));
+    ui.ExpectModal("RepShow2", [](ui::Form& viewer) {
+        EXPECT_EQ(core::ReportNumber, 36);
+        viewer.Unload();
+    });
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
+}
+
+TEST_F(BasScreen, AnEmptyDateIsRefusedAndTheViewerShowsAnEmptyReport) {
+    core::ReportWriter before;
+    ASSERT_TRUE(before.Create(core::ReportFileName(36)));
+    before.PrintLine("an older report");
+    before.Close();
+    ledger::BASrep f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "31-02-2026");
+    ui.Type(f.Text1(1), "30-11-2026");
+    EXPECT_EQ(f.Text1(0).Text(), "");
+    ui.ExpectMsgBox("You must specify a Valid Date!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::Busy, 0);
+    EXPECT_FALSE(core::ReportOutput().IsOpen());
+    EXPECT_EQ(folder.readFile("abreport36.fil"), "");
+    ui.ExpectModal("RepShow2", [](ui::Form& viewer) { viewer.Unload(); });
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
+}
+
+} // namespace
