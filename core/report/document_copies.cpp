@@ -19,6 +19,8 @@ CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy
         }
         if (!chosen) {
             ui::MsgBox("Printer Problem");
+            // Tells a run of documents to stop, where a printer failure lets it go on.
+            PrintCancelled = 1;
             return CopiesOutcome::Cancelled;
         }
         Copies = printer.Copies;

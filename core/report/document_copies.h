@@ -8,9 +8,10 @@ namespace core {
 enum class CopiesOutcome { Printed, Cancelled, Failed };
 
 // With `ask` non-zero first shows the print dialog (its copies go into Copies); Cancel prints
-// nothing. Then, with PrintCancelled 0 and Busy 1, runs `drawCopy` Copies times (CurrentPage is
-// 1 before each), ending a print job after each; a printer failure drops the rest. Busy,
-// PrintCancelled and PrintRequested end at 0. A cancel or a failure has shown "Printer Problem".
+// nothing and sets PrintCancelled to 1. Then, with PrintCancelled 0 and Busy 1, runs `drawCopy`
+// Copies times (CurrentPage is 1 before each), ending a print job after each; a printer failure
+// drops the rest. Busy, PrintCancelled and PrintRequested then end at 0. A cancel or a failure
+// has shown "Printer Problem".
 CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy);
 
 } // namespace core

@@ -22,5 +22,8 @@ inline int PrintCancelled = 0;
 // the printer waits that many milliseconds before each e-mail instruction page when the number is
 // above 0. Unset (the supervisor program): no pause.
 inline std::function<std::string()> PdfStatementDelayText;
+// The same for invoices and quotes: the invoice report screen's "PDF Time Delay msec" box, set
+// while that screen is loaded. Unset: the pause saved with that screen's settings.
+inline std::function<std::string()> PdfInvoiceDelayText;
 
 } // namespace core

@@ -76,8 +76,14 @@ std::string TypeText(std::string_view record) {
 
 // Milliseconds to wait before an e-mail block, kept by the invoice report; 0 when none is set.
 int PdfDelay() {
-    const std::string settings = core::ReadReportSettings(records::kInvoiceReportSettingsRecord);
-    const double ms = core::NumericValue(core::Trim(records::InvoiceReportSettings.get(settings, "PdfDelay")));
+    std::string text;
+    if (core::PdfInvoiceDelayText) {
+        text = core::PdfInvoiceDelayText();
+    } else {
+        const std::string settings = core::ReadReportSettings(records::kInvoiceReportSettingsRecord);
+        text = records::InvoiceReportSettings.get(settings, "PdfDelay");
+    }
+    const double ms = core::NumericValue(core::Trim(text));
     return ms >= 1 ? static_cast<int>(std::min(ms, 9999.0)) : 0;
 }
 

@@ -27,7 +27,8 @@ inline int DispatchNotice = 0;
 
 // Prints Copies copies of the document `record`, after the print dialog when `ask` is not 0
 // (which sets Copies). False when the dialog was cancelled or the printer failed: "Printer
-// Problem" has been shown, and a run of documents stops there.
+// Problem" has been shown. A cancelled dialog also sets PrintCancelled to 1, which ends a run of
+// documents; after a printer failure the run goes on.
 bool PrintDocument(std::string_view record, int ask);
 
 // Opens the document print set of table slots (document_drawing.h) and the header's slot 4 with

@@ -40,13 +40,13 @@ class InvoiceRun {
   public:
     InvoiceRun(const InvoiceReportCriteria& c, core::ReportWriter& out, core::ReportWriter* period,
                const InvoiceProgress& progress)
-        : c_(c), out_(out), period_(period), progress_(progress) {}
+        : c_(c), out_(out), period_(period), progress_(progress), batch_(c.preview) {}
 
     InvoiceReportTotals Run();
 
   private:
     // Reads slot 4 from where it stands along the selected tag until `past` says an invoice lies
-    // beyond the range. False when the reading was ended (the batch's "E&xit").
+    // beyond the range, or the batch ends.
     template <class Past> void ReadInvoices(int rc, Past past);
     bool Passes(const std::string& invoice, PassingInvoice& passing, std::string& productLine);
     void Output(PassingInvoice& passing, const std::string& productLine);
@@ -59,6 +59,11 @@ class InvoiceRun {
     core::ReportWriter* period_;
     const InvoiceProgress& progress_;
     InvoiceReportTotals totals_;
+    DocumentBatch batch_;
+    // What a printed invoice puts back into MasterRecord: the criterion, or in customer order
+    // the customer being read, so that the reading goes on with that customer's invoices.
+    std::string master_ = core::MasterRecord;
+    bool batchEnded_ = false;
 };
 
 InvoiceReportTotals InvoiceRun::Run() {
@@ -90,13 +95,14 @@ InvoiceReportTotals InvoiceRun::Run() {
         for (int rc = table::d4top(customers); core::Positioned(rc);) {
             const long place = table::d4recNoLow(customers);
             core::SelectTag(kCustomerSlot, kCustomerCodeTag);
-            core::MasterRecord = core::GetRecord(kCustomerSlot);
+            core::MasterRecord = master_ = core::GetRecord(kCustomerSlot);
             const std::string code = Mid(core::MasterRecord, 2, 6);
             ReadInvoices(table::d4seek(invoices, code + core::PeriodFrom), [&](const std::string& inv) {
                 return Mid(inv, 16, 8) > core::PeriodTo || Mid(inv, 24, 6) != code;
             });
             core::NotesKey.clear();
             core::SelectTag(kCustomerSlot, kSearchKeyTag);
+            if (batchEnded_) break;
             table::d4go(customers, place);
             rc = table::d4skip(customers, 1);
         }
@@ -129,6 +135,7 @@ template <class Past> void InvoiceRun::ReadInvoices(int rc, Past past) {
         if (!Passes(invoice, passing, productLine)) continue;
         passing.recordNumber = table::d4recNoLow(invoices);
         Output(passing, productLine);
+        if (batchEnded_) break;
     }
 }
 
@@ -199,7 +206,10 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     t[5] += core::StoredTotals[3];
     passing.shown = UrgentMarked(passing.record);
     if (period_) period_->PrintLine(PeriodRow(Alternative(), passing.shown, passing.customer, passing.typeCode));
-    if (c_.printInvoices) return;
+    if (c_.printInvoices) {
+        batchEnded_ = !batch_.Show(passing.record, passing.recordNumber, master_);
+        return;
+    }
     ++totals_.invoiceCount;
     if (c_.mode == InvoiceReportMode::RepCommissionFile) {
         WriteRepComRows(out_, passing.record, passing.shown, passing.customer, CommissionRate(passing.record, passing.customer), t);
@@ -221,6 +231,9 @@ InvoiceReportTotals RunInvoiceReport(const InvoiceReportCriteria& criteria, core
     if (!criteria.numberRange) {
         core::PeriodFrom = core::DateToKey(criteria.dateFrom);
         core::PeriodTo = core::DateToKey(criteria.dateTo);
+    } else {
+        // The e-mailed invoices' attachments are named by the day they were sent.
+        core::PeriodTo = core::Today;
     }
     InvoiceRun run(criteria, out, periodFile, progress);
     return run.Run();

@@ -39,7 +39,8 @@ struct InvoiceReportCriteria {
     bool customerOrder = false;
     bool branchName = false; // "Use Branch Name"
     bool printInvoices = false;
-    bool asPdf = false;
+    bool preview = false; // "&Screen": the batch previews instead of printing
+    bool asPdf = false; // EmailMode: each document printed is e-mailed
     bool showDetail = false, showUser = false, showConNote = false;
     // The value of Check1(index), read when it is needed.
     std::function<int(int index)> check;
@@ -70,7 +71,9 @@ using InvoiceProgress = std::function<void(const std::string& number, const std:
 // invoice screen opened (slots 1 customer, 2 product, 3 invdeliv, 4 invoice, 5 invprod, 6
 // invserv, 7 Task): the header (unless printing), the invoices of the criteria, the closing
 // lines (unless printing; RepCom.tab's always). An automatic pass's period file, when given, gets
-// a row per invoice. Sets PeriodFrom and PeriodTo (dates), CustomerCodeColumn,
+// a row per invoice. With "Print Invoices" each invoice is previewed or printed instead, until
+// the end of the selection, "E&xit" on a preview or Cancel in the printer dialog. Sets PeriodFrom
+// and PeriodTo (dates; a number range's PeriodTo is Today), CustomerCodeColumn,
 // EmailCustomerRecord and EmailAddress, MasterRecord (customer order).
 InvoiceReportTotals RunInvoiceReport(const InvoiceReportCriteria& criteria, core::ReportWriter& out,
                                      core::ReportWriter* periodFile, const InvoiceProgress& progress);

@@ -95,7 +95,9 @@ InvoiceReportCriteria InvoiceCriteriaOf(SalesReportScreen& s, InvoiceReportMode 
     c.customerOrder = s.Check1(16).Value() == 1;
     c.branchName = s.Check1(10).Value() == 1;
     c.printInvoices = s.Check1(7).Value() == 1;
-    c.asPdf = s.Check1(13).Value() == 1;
+    c.preview = s.Option1(0).Value();
+    // "Email  Despatched Invoices" e-mails without "As PDF" ticked: its invoices need an address too.
+    c.asPdf = sales::EmailMode != 0;
     c.showDetail = s.Check1(11).Value() == 1;
     c.showUser = s.Check1(17).Value() == 1;
     c.showConNote = s.Check1(23).Value() == 1;

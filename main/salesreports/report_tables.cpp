@@ -2,8 +2,10 @@
 
 #include "core/formats.h"
 #include "core/report/report_files.h"
+#include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "main/sales/document_print.h"
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/tab_rows.h"
 #include "platform/table/table.h"
@@ -114,6 +116,27 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
         return true;
     });
     out.PrintLine("");
+}
+
+
+bool DocumentBatch::Show(const std::string& record, long recordNumber, const std::string& masterRecord) {
+    core::PageCount = sales::InvoicePageCount(record);
+    bool goOn;
+    if (preview_) {
+        sales::PreviewInvoice(record);
+        goOn = core::NotesKey != "exit";
+    } else {
+        core::PrintCancelled = 0;
+        // A printer failure has been reported and the batch goes on; a cancelled dialog ends it.
+        sales::PrintDocument(record, firstPrint_);
+        firstPrint_ = 0;
+        goOn = core::PrintCancelled == 0;
+        // The document printer ends its own Busy; the run is still going.
+        core::Busy = 1;
+    }
+    core::MasterRecord = masterRecord;
+    table::d4go(core::Slot(kInvoiceSlot), recordNumber);
+    return goOn;
 }
 
 } // namespace salesreports

@@ -1,6 +1,6 @@
 #pragma once
 // The table slots the invoice and quote report screens open, and the reads of a document's lines
-// their runs share.
+// their runs share, and the batch that prints or previews the documents a run selects.
 #include <array>
 #include <string>
 #include <string_view>
@@ -48,5 +48,22 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
 // marker), at GstRate and the commission `rate` in percent; totals 7-10 add their amounts.
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
                      std::string_view customer, double rate, std::array<double, 11>& totals);
+
+
+// "Print Invoices" / "Print Quotes": each selected stored document in turn on the preview or the
+// printer (the printer dialog before the first one only), the walk of slot 4 kept whatever the
+// document routines move.
+class DocumentBatch {
+  public:
+    explicit DocumentBatch(bool preview) : preview_(preview) {}
+    // Shows or prints `record` (its real number, its totals in StoredTotals), then puts
+    // `masterRecord` back and slot 4 on `recordNumber`. False when the batch ends here: "E&xit"
+    // on the preview, or Cancel in the printer dialog.
+    bool Show(const std::string& record, long recordNumber, const std::string& masterRecord);
+
+  private:
+    bool preview_;
+    int firstPrint_ = 1;
+};
 
 } // namespace salesreports

@@ -59,6 +59,9 @@ void Sunken(ui::Label& label) {
     if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
+// The invoice screen whose "PDF Time Delay msec" the document printer reads.
+SalesReportScreen* delayScreen = nullptr;
+
 int BoxWidth(int characters) {
     return 16 + 8 * characters;
 }
@@ -234,6 +237,16 @@ SalesReportScreen::SalesReportScreen(const char* name, const SalesReportKind& ki
     Command5.On().Click = [this](int Index) { Command5_Click(Index); };
 }
 
+SalesReportScreen::~SalesReportScreen() {
+    ForgetDelayBox();
+}
+
+void SalesReportScreen::ForgetDelayBox() {
+    if (delayScreen != this) return;
+    delayScreen = nullptr;
+    core::PdfInvoiceDelayText = nullptr;
+}
+
 bool SalesReportScreen::IsQuoteScreen() const {
     return kind_.documentKind == 1;
 }
@@ -246,6 +259,11 @@ void SalesReportScreen::Form_Load() {
     core::DocumentKind = kind_.documentKind;
     core::AutoReportName.clear();
     core::CustSrchCaller = 1;
+    // The invoice documents printed while this screen is open pause as its box says.
+    if (kind_.postCodesAndLayouts) {
+        delayScreen = this;
+        core::PdfInvoiceDelayText = [] { return delayScreen ? delayScreen->Text1(14).Text() : std::string(); };
+    }
     OpenReportTables();
     if (!core::Slot(kRepsSlot)) return; // the program has ended
     core::WorkRecord.clear();
@@ -374,6 +392,7 @@ void SalesReportScreen::Form_Unload(int& Cancel) {
         sales::DispatchNotice = 0;
         core::AutoReportName.clear();
     }
+    ForgetDelayBox();
     core::CloseAllTables();
     SaveSettings();
     if (IsQuoteScreen()) {

@@ -15,6 +15,7 @@ struct SalesReportKind;
 
 class SalesReportScreen : public ui::Form {
   public:
+    ~SalesReportScreen() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
@@ -64,6 +65,7 @@ class SalesReportScreen : public ui::Form {
     void CustomerKeyLostFocus();
     void ProductCodeLostFocus();
     void PlaceList(int list, int box);
+    void ForgetDelayBox();
 
     const SalesReportKind& kind_;
 };

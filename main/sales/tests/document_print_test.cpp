@@ -151,7 +151,15 @@ TEST_F(DocumentPrint, EachCopyIsAJobThatOpensWithTheEmailBlock) {
     core::EmailAddress = "accounts@harbour.test";
     sales::EmailCustomerRecord = customers[0];
     core::PeriodTo = "20240115";
+    // The invoice report's pause box is asked before each e-mail page; a negative one never waits.
+    int delayAsked = 0;
+    core::PdfInvoiceDelayText = [&] {
+        ++delayAsked;
+        return std::string("-5");
+    };
     ASSERT_TRUE(PrintStored());
+    core::PdfInvoiceDelayText = nullptr;
+    EXPECT_EQ(delayAsked, 2);
 
     EXPECT_EQ(device->jobCount(), 2);
     const auto pages = PrintedPages();
@@ -460,6 +468,7 @@ TEST_F(DocumentPrint, ACancelledDialogPrintsNothing) {
     EXPECT_FALSE(sales::PrintDocument(documents[0], 1));
     EXPECT_TRUE(device->calls().empty());
     EXPECT_EQ(core::Busy, 0);
+    EXPECT_EQ(core::PrintCancelled, 1) << "a run of documents stops";
 }
 
 TEST_F(DocumentPrint, TheDialogSetsTheCopies) {

@@ -83,6 +83,7 @@ class PrintTest : public SalesTest {
         core::MasterRecord.clear();
         core::NotesKey.clear();
         core::Busy = 0;
+        core::PrintCancelled = 0;
         core::CloseAllTables();
         SalesTest::TearDown();
     }

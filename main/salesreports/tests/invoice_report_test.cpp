@@ -9,6 +9,7 @@
 #include "core/run_state.h"
 #include "main/salesreports/sales_report_screen.h"
 #include "main/salesreports/tab_rows.h"
+#include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "sales_report_fixture.h"
@@ -20,43 +21,6 @@ using salesreports::InvoiceRep;
 using salesreports::InvoiceReportCriteria;
 using salesreports::InvoiceReportMode;
 using ui::testing::UiDriver;
-
-std::string Invoice(const std::string& number, const std::string& date, const std::string& customer,
-                    Fields more = {}) {
-    Fields fields = {{"INVNUM", number}, {"DATE", date},       {"CUSTCODE", customer}, {"TRADE", "0"},
-                     {"INVTYPE2", "0"},  {"UNFINISHED", "0"}, {"TAXCODE", "0"}};
-    fields.insert(fields.end(), more.begin(), more.end());
-    std::string record = testing_support::Record(records::Invoice, fields);
-    return record;
-}
-
-// FILL2: user, entry date, urgent, ID order, order number characters 11-13.
-std::string Fill2(const std::string& user, const std::string& entered, const std::string& urgent = "0",
-                  const std::string& idOrder = "0") {
-    return user + entered + urgent + idOrder + "   ";
-}
-
-std::string ProductLine(const std::string& number, const std::string& code, const std::string& qty,
-                        const std::string& price) {
-    return testing_support::Record(records::Invprod,
-                                   {{"INVNUM", number}, {"PRODCODE", code}, {"QTY", qty}, {"PRICE", price}});
-}
-
-std::string ServiceLine(const std::string& number, const std::string& text, const std::string& qty,
-                        const std::string& price) {
-    return testing_support::Record(records::Invserv,
-                                   {{"INVNUM", number}, {"DESCRIPTN", text}, {"QTY", qty}, {"PRICE", price}});
-}
-
-std::string TaskLine(const std::string& job, const std::string& number, const std::string& code,
-                     const std::string& text, const std::string& qty, const std::string& price) {
-    return testing_support::Record(records::Task, {{"JOBNUM", job},
-                                                   {"TASKNUM", number},
-                                                   {"PRODCODE", code},
-                                                   {"DESCRIPTN", text},
-                                                   {"QTY", qty},
-                                                   {"PRICEEX", price}});
-}
 
 const std::string kRule = "# 1" + std::string(135, '_');
 
@@ -490,8 +454,12 @@ TEST_F(InvoiceReportTest, RepComTabHasARowPerLineThenTheTotals) {
     ASSERT_GE(expected.size(), 4u);
     EXPECT_EQ(std::count(expected[3].begin(), expected[3].end(), '\t'), 21);
 
-    // "Print Invoices": the underline and a totals row of zeros only.
+    // "Print Invoices": the underline and a totals row of zeros only, also when the printing
+    // is cancelled.
     f.Check1(7).SetValue(ui::vbChecked);
+    f.Option1(1).SetValue(true);
+    ui.ExpectPrintDialog([](const print::PrintChoice&) { return std::nullopt; });
+    ui.ExpectMsgBox("Printer Problem");
     ui.ExpectMsgBox("RepCom.tab file has been created in your data directory!");
     ui.Click(f.Command1);
     ui.VerifyAllShown();
@@ -540,13 +508,6 @@ TEST_F(InvoiceReportTest, PassesWriteTheirPeriodFilesOnlyWhenAsked) {
 }
 
 // --- The quote report ----------------------------------------------------------------------------
-
-std::string Quote(const std::string& number, const std::string& date, const std::string& customer, Fields more = {}) {
-    Fields fields = {{"INVNUM", number}, {"DATE", date}, {"CUSTCODE", customer}, {"TRADE", "0"},
-                     {"INVTYPE2", "4"},  {"UNFINISHED", "0"}, {"TAXCODE", "0"}};
-    fields.insert(fields.end(), more.begin(), more.end());
-    return testing_support::Record(records::Quote, fields);
-}
 
 class QuoteReportTest : public InvoiceReportTest {
   protected:

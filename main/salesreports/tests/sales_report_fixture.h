@@ -36,25 +36,72 @@ inline std::string Group(const std::string& number, const std::string& descripti
     return testing_support::Record(records::ProdGrp, {{"GROUPNUM", number}, {"DESCRIPTN", description}});
 }
 
-inline std::string Product(const std::string& code, const std::string& description, const std::string& group) {
+inline std::string Product(const std::string& code, const std::string& description,
+                           const std::string& group) {
     return testing_support::Record(records::Product,
                                    {{"CODE", code}, {"DESCRIPTIN", description}, {"GROUP", group}});
+}
+
+inline std::string Invoice(const std::string& number, const std::string& date, const std::string& customer,
+                           Fields more = {}) {
+    Fields fields = {{"INVNUM", number}, {"DATE", date},      {"CUSTCODE", customer}, {"TRADE", "0"},
+                     {"INVTYPE2", "0"},  {"UNFINISHED", "0"}, {"TAXCODE", "0"}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    std::string record = testing_support::Record(records::Invoice, fields);
+    return record;
+}
+
+// FILL2: user, entry date, urgent, ID order, order number characters 11-13.
+inline std::string Fill2(const std::string& user, const std::string& entered, const std::string& urgent = "0",
+                         const std::string& idOrder = "0") {
+    return user + entered + urgent + idOrder + "   ";
+}
+
+inline std::string ProductLine(const std::string& number, const std::string& code, const std::string& qty,
+                               const std::string& price) {
+    return testing_support::Record(records::Invprod,
+                                   {{"INVNUM", number}, {"PRODCODE", code}, {"QTY", qty}, {"PRICE", price}});
+}
+
+inline std::string ServiceLine(const std::string& number, const std::string& text, const std::string& qty,
+                               const std::string& price) {
+    return testing_support::Record(records::Invserv,
+                                   {{"INVNUM", number}, {"DESCRIPTN", text}, {"QTY", qty}, {"PRICE", price}});
+}
+
+inline std::string TaskLine(const std::string& job, const std::string& number, const std::string& code,
+                            const std::string& text, const std::string& qty, const std::string& price) {
+    return testing_support::Record(records::Task, {{"JOBNUM", job},
+                                                   {"TASKNUM", number},
+                                                   {"PRODCODE", code},
+                                                   {"DESCRIPTN", text},
+                                                   {"QTY", qty},
+                                                   {"PRICEEX", price}});
+}
+
+inline std::string Quote(const std::string& number, const std::string& date, const std::string& customer,
+                         Fields more = {}) {
+    Fields fields = {{"INVNUM", number}, {"DATE", date},      {"CUSTCODE", customer}, {"TRADE", "0"},
+                     {"INVTYPE2", "4"},  {"UNFINISHED", "0"}, {"TAXCODE", "0"}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return testing_support::Record(records::Quote, fields);
 }
 
 class SalesReportTest : public worksheets_tests::ReportScreenTest {
   protected:
     // Every table both screens open, with the customers, reps, groups and products given.
     void MakeTables(const std::vector<std::string>& customers = {}, const std::vector<std::string>& reps = {},
-                    const std::vector<std::string>& groups = {}, const std::vector<std::string>& products = {}) {
+                    const std::vector<std::string>& groups = {},
+                    const std::vector<std::string>& products = {}) {
         Make(records::Customer, customers);
         Make(records::Reps, reps);
         Make(records::ProdGrp, groups);
         Make(records::Product, products);
         Make(records::Prodmore);
         Make(records::Task);
-        for (const records::Layout* layout : {&records::Invoice, &records::Invprod, &records::Invserv,
-                                              &records::Invdeliv, &records::Quote, &records::Qprod,
-                                              &records::Qserv, &records::Qdeliv})
+        for (const records::Layout* layout :
+             {&records::Invoice, &records::Invprod, &records::Invserv, &records::Invdeliv, &records::Quote,
+              &records::Qprod, &records::Qserv, &records::Qdeliv})
             Make(*layout);
     }
     void SetUp() override {
