@@ -9,6 +9,7 @@
 
 #include "core/formats.h"
 #include "core/maintenance/index_catalogue.h"
+#include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
@@ -35,6 +36,33 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 } // namespace
+
+DataSession::DataSession(const std::string& prefix, core::ProgramKind program, const std::string& today) {
+    core::RunningProgram = program;
+    core::DataFolder = prefix;
+    core::UserId = "BM";
+    core::SetClockForTesting(today);
+    core::CodeBaseHandle = table::code4initVB();
+    table::code4autoOpen(core::CodeBaseHandle, 0);
+    table::code4safety(core::CodeBaseHandle, 0);
+}
+
+DataSession::~DataSession() {
+    core::CloseAllFiles();
+    table::code4initUndo(core::CodeBaseHandle);
+    core::SetClockForTesting("");
+}
+
+void CallCount::stop() {
+    const table::IoCallCounts made = table::IoCalls() - before_;
+    for (uint64_t table::IoCallCounts::*kind :
+         {&table::IoCallCounts::open, &table::IoCallCounts::close, &table::IoCallCounts::pread,
+          &table::IoCallCounts::pwrite, &table::IoCallCounts::lock, &table::IoCallCounts::ftruncate,
+          &table::IoCallCounts::rename, &table::IoCallCounts::fsync, &table::IoCallCounts::fstat,
+          &table::IoCallCounts::unlink, &table::IoCallCounts::mmap, &table::IoCallCounts::munmap,
+          &table::IoCallCounts::fstatfs})
+        total_.*kind += made.*kind;
+}
 
 void MakeTable(const std::string& prefix, const records::Layout& layout, long count,
                const std::function<std::string(long)>& make) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/run_state.h"
+#include "platform/table/file_io.h"
 #include "records/layout.h"
 
 namespace bench {
@@ -26,6 +28,33 @@ class TempFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// A program's state for runs on the data folder `prefix`: the running program, a user, the clock
+// fixed on `today` (yyyymmdd) and the table library as the programs set it up; every table and
+// file closed at the end.
+class DataSession {
+  public:
+    DataSession(const std::string& prefix, core::ProgramKind program, const std::string& today);
+    ~DataSession();
+    DataSession(const DataSession&) = delete;
+    DataSession& operator=(const DataSession&) = delete;
+};
+
+// The table layer's system calls of the timed parts, added up over the iterations.
+class CallCount {
+  public:
+    void start() { before_ = table::IoCalls(); }
+    void stop();
+    const table::IoCallCounts& total() const { return total_; }
+    // The calls of one iteration per `items` (accounts, products ...), all of them or of one kind.
+    double per(double iterations, double items) const { return static_cast<double>(total_.Total()) / iterations / items; }
+    double per(uint64_t table::IoCallCounts::*kind, double iterations, double items) const {
+        return static_cast<double>(total_.*kind) / iterations / items;
+    }
+
+  private:
+    table::IoCallCounts before_, total_;
 };
 
 // Creates the table of `layout` in `prefix` with the records `make` gives for 1 .. count, in order,
