@@ -1,6 +1,7 @@
 #include "product_status.h"
 
 #include <array>
+#include <optional>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -37,47 +38,59 @@ double LineQuantity(const std::string& line) {
     return core::NumericValue(records::Mid(line, records::Invprod.field("QTY").position, 6));
 }
 
-// The product's lines of one document, in slot `lineSlot` (PROD tag: code, then number). Converted
-// quote lines ("X") are passed over.
-double DocumentLines(int lineSlot, const std::string& code, const std::string& number, bool skipConverted) {
+// Calls `each` with every document number that has lines of the product in slot `lineSlot` (PROD
+// tag: code, then number) and the quantity of those lines. Converted quote lines ("X") are passed
+// over when `skipConverted`.
+template <class Each> void ProductLines(int lineSlot, const std::string& code, bool skipConverted, Each each) {
     const auto& l = records::Invprod;
     table::Data4* d = core::Slot(lineSlot);
+    std::string number; // the document of the lines summed so far; empty before the first
     double quantity = 0;
-    for (int result = table::d4seek(d, code + number); result == 0; result = table::d4skip(d, 1)) {
+    for (int result = table::d4seek(d, code); core::Positioned(result); result = table::d4skip(d, 1)) {
         const std::string line = core::GetRecord(lineSlot);
+        if (l.get(line, "PRODCODE") != code) break;
         if (skipConverted && l.get(line, "LINEFLAG") == "X") continue;
-        if (l.get(line, "INVNUM") != number || l.get(line, "PRODCODE") != code) break;
+        const std::string lineNumber = l.get(line, "INVNUM");
+        if (lineNumber != number) {
+            if (!number.empty()) each(number, quantity);
+            number = lineNumber;
+            quantity = 0;
+        }
         quantity += LineQuantity(line);
     }
-    return quantity;
+    if (!number.empty()) each(number, quantity);
 }
 
-// Every document header from `start` on along the DATE tag of `slot`.
-template <class Each> void DocumentsFrom(int slot, const std::string& start, Each each) {
-    table::Data4* d = core::Slot(slot);
-    for (int result = table::d4seek(d, start); core::Positioned(result); result = table::d4skip(d, 1))
-        each(core::GetRecord(slot));
+// The document of that number in `slot` (INVNUM tag) when it is dated from `start` on. Numbers are
+// drawn from a counter, so one seek finds the only document that can bear it.
+std::optional<std::string> DocumentFrom(int slot, const std::string& number, const std::string& start) {
+    const auto& h = records::Invoice; // the quote header keeps INVNUM and DATE where the invoice does
+    if (table::d4seek(core::Slot(slot), number) != 0) return std::nullopt;
+    std::string header = core::GetRecord(slot);
+    if (h.get(header, "INVNUM") != number || h.get(header, "DATE") < start) return std::nullopt;
+    return header;
 }
 
+// The product's quantities on the documents dated from `start` on. The work follows the product's
+// own lines, each document looked up by its number, so that it grows with the product's lines and
+// not with every document of the period.
 Quantities CountCommitments(const std::string& code, const std::string& start) {
-    const auto& h = records::Quote;
     Quantities q{};
-    DocumentsFrom(kQuoteSlot, start, [&](const std::string& quote) {
-        if (h.get(quote, "UNFINISHED") == "1") return;
-        const int kind = core::ParseInt(h.get(quote, "INVTYPE2"));
-        const double quantity = DocumentLines(kQprodSlot, code, h.get(quote, "INVNUM"), true);
+    const auto& h = records::Quote;
+    ProductLines(kQprodSlot, code, true, [&](const std::string& number, double quantity) {
+        const auto quote = DocumentFrom(kQuoteSlot, number, start);
+        if (!quote || h.get(*quote, "UNFINISHED") == "1") return;
+        const int kind = core::ParseInt(h.get(*quote, "INVTYPE2"));
         if (kind >= 0 && kind < 4) q[static_cast<size_t>(kind)] += quantity;
     });
     const auto& i = records::Invoice;
-    DocumentsFrom(kInvoiceSlot, start, [&](const std::string& invoice) {
-        size_t counter;
-        if (i.get(invoice, "UNFINISHED") == "1")
-            counter = 3;
-        else if (i.get(invoice, "INVTYPE2") == "2")
-            counter = 4;
-        else
-            return;
-        q[counter] += DocumentLines(kInvprodSlot, code, i.get(invoice, "INVNUM"), false);
+    ProductLines(kInvprodSlot, code, false, [&](const std::string& number, double quantity) {
+        const auto invoice = DocumentFrom(kInvoiceSlot, number, start);
+        if (!invoice) return;
+        if (i.get(*invoice, "UNFINISHED") == "1")
+            q[3] += quantity;
+        else if (i.get(*invoice, "INVTYPE2") == "2")
+            q[4] += quantity;
     });
     return q;
 }
@@ -142,8 +155,8 @@ bool OpenRunTables(bool stockOnOrder) {
         const char* name;
         int slot;
         const char* tag;
-    } tables[] = {{"Product", kProductSlot, "CODE"},    {"Invoice", kInvoiceSlot, "DATE"},
-                  {"Quote", kQuoteSlot, "DATE"},        {"Invprod", kInvprodSlot, "PROD"},
+    } tables[] = {{"Product", kProductSlot, "CODE"},    {"Invoice", kInvoiceSlot, "INVNUM"},
+                  {"Quote", kQuoteSlot, "INVNUM"},        {"Invprod", kInvprodSlot, "PROD"},
                   {"Qprod", kQprodSlot, "PROD"},        {"prodmore", kProdmoreSlot, "CODE"},
                   {"SordProd", kSordProdSlot, "PROD"}, {"Sorder", kSorderSlot, "ORDERNUM"}};
     for (const auto& t : tables) {

@@ -109,6 +109,8 @@ class ProductStatusTest : public supervisor_tests::SupervisorRunTest {
                                  Line(records::Qprod, "00000004", "FR100", "6"),
                                  Line(records::Qprod, "00000005", "FR100", "1"),
                                  Line(records::Qprod, "00000006", "FR100", "8"),
+                                 Line(records::Qprod, "00000000", "FR100", "50"), // no such quote
+                                 Line(records::Qprod, "00000099", "FR100", "50"), // no such quote
                              });
         Make(records::Invoice, {
                                    Header(records::Invoice, "00000011", "20261205", "2", "1"), // unfinished proforma
@@ -123,6 +125,8 @@ class ProductStatusTest : public supervisor_tests::SupervisorRunTest {
                                    Line(records::Invprod, "00000013", "FR100", "4"),
                                    Line(records::Invprod, "00000014", "FR100", "3"),
                                    Line(records::Invprod, "00000015", "FR100", "30"),
+                                   Line(records::Invprod, "00000010", "FR100", "60"), // no such invoice
+                                   Line(records::Invprod, "00000016", "FR100", "60"), // no such invoice
                                });
         Make(records::Sorder, {Order("00000101", "20261205"), Order("00000102", "20261205", "20261210"),
                                Order("00000103", "20261204"), Order("00000104", "20261213")});
