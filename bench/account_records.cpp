@@ -15,15 +15,9 @@
 namespace bench {
 namespace {
 
-template <class Set> std::string Make(const records::Layout& layout, Set set) {
-    std::string r = layout.blankRecord();
-    set(layout, r);
-    return r;
-}
-
 std::string AccountRecord(const records::Layout& layout, long n, const std::string& keyPrefix,
                           const std::string& namePrefix) {
-    return Make(layout, [&](const records::Layout& l, std::string& r) {
+    return Record(layout, [&, &l = layout](std::string& r) {
         l.set(r, "CODE", Digits(n, 6));
         l.set(r, "SEARCHKEY", keyPrefix + Digits(n, 6));
         l.set(r, "NAME", namePrefix + std::to_string(n));
@@ -51,7 +45,7 @@ std::string SupplierRecord(long n) {
 }
 
 std::string InvoiceRecord(long n, const std::string& customer, const std::string& date) {
-    return Make(records::Invoice, [&](const records::Layout& i, std::string& r) {
+    return Record(records::Invoice, [&, &i = records::Invoice](std::string& r) {
         i.set(r, "INVNUM", Digits(n, 8));
         i.set(r, "INVTYPE2", n % 20 == 0 ? "2" : "0");
         i.set(r, "UNFINISHED", n % 50 == 0 ? "1" : "0");
@@ -67,7 +61,7 @@ std::string InvoiceRecord(long n, const std::string& customer, const std::string
 }
 
 std::string ReceiptRecord(long n, const std::string& customer, const std::string& date) {
-    return Make(records::Receipt, [&](const records::Layout& l, std::string& r) {
+    return Record(records::Receipt, [&, &l = records::Receipt](std::string& r) {
         l.set(r, "RECEIPTNUM", Digits(n, 8));
         l.set(r, "DATE", date);
         l.set(r, "CUSTCODE", customer);
@@ -80,7 +74,7 @@ std::string ReceiptRecord(long n, const std::string& customer, const std::string
 }
 
 std::string AdjustmentRecord(long n, const std::string& customer, const std::string& date, const std::string& adjType) {
-    return Make(records::Adjust, [&](const records::Layout& l, std::string& r) {
+    return Record(records::Adjust, [&, &l = records::Adjust](std::string& r) {
         l.set(r, "CUSTCODE", customer);
         l.set(r, "DATE", date);
         l.set(r, "TOTAL", Money(-12.5));
@@ -92,7 +86,7 @@ std::string AdjustmentRecord(long n, const std::string& customer, const std::str
 }
 
 std::string SupplierInvoiceRecord(long n, const std::string& supplier, const std::string& date) {
-    return Make(records::Sinvoice, [&](const records::Layout& s, std::string& r) {
+    return Record(records::Sinvoice, [&, &s = records::Sinvoice](std::string& r) {
         s.set(r, "SUPPCODE", supplier);
         s.set(r, "INVNUM", "S" + Digits(n, 7));
         s.set(r, "DATE", date);
@@ -103,7 +97,7 @@ std::string SupplierInvoiceRecord(long n, const std::string& supplier, const std
 }
 
 std::string SupplierPaymentRecord(long n, const std::string& supplier, const std::string& date) {
-    return Make(records::Spayment, [&](const records::Layout& s, std::string& r) {
+    return Record(records::Spayment, [&, &s = records::Spayment](std::string& r) {
         s.set(r, "DATE", date);
         s.set(r, "CODE", supplier);
         s.set(r, "CHEQNUM", Digits(n % 1000000, 6));
@@ -115,7 +109,7 @@ std::string SupplierPaymentRecord(long n, const std::string& supplier, const std
 
 std::string SupplierAdjustmentRecord(long n, const std::string& supplier, const std::string& date,
                                      const std::string& adjType, const std::string& account) {
-    return Make(records::Sadjust, [&](const records::Layout& s, std::string& r) {
+    return Record(records::Sadjust, [&, &s = records::Sadjust](std::string& r) {
         s.set(r, "SUPPCODE", supplier);
         s.set(r, "DATE", date);
         s.set(r, "TOTAL", Money(-22));
@@ -128,7 +122,7 @@ std::string SupplierAdjustmentRecord(long n, const std::string& supplier, const 
 }
 
 std::string ExpenseRecord(long n, const std::string& supplier, const std::string& date, const std::string& account) {
-    return Make(records::Expense, [&](const records::Layout& e, std::string& r) {
+    return Record(records::Expense, [&, &e = records::Expense](std::string& r) {
         e.set(r, "SUPPCODE", supplier);
         e.set(r, "INVNUM", "E" + Digits(n, 7));
         e.set(r, "DATE", date);

@@ -77,6 +77,13 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // cycling over the products "PRD-001" .. `products`.
 void FillProductLines(size_t lines, int products);
 
+// A blank record of `layout` filled in by `set(record)`.
+template <class Set> std::string Record(const records::Layout& layout, Set set) {
+    std::string r = layout.blankRecord();
+    set(r);
+    return r;
+}
+
 // `n` with leading zeros to `width` digits.
 std::string Digits(long n, int width);
 

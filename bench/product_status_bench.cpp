@@ -51,14 +51,8 @@ std::string LineProduct(long n, long l) {
     return ProductCode((n * 7919 + l * 104729) % kProducts + 1);
 }
 
-template <class Set> std::string Make(const records::Layout& layout, Set set) {
-    std::string r = layout.blankRecord();
-    set(r);
-    return r;
-}
-
 std::string Header(const records::Layout& h, long n, const std::string& kind, const std::string& unfinished) {
-    return Make(h, [&](std::string& r) {
+    return bench::Record(h, [&](std::string& r) {
         h.set(r, "INVNUM", Digits(n, 8));
         h.set(r, "INVTYPE2", kind);
         h.set(r, "UNFINISHED", unfinished);
@@ -69,7 +63,7 @@ std::string Header(const records::Layout& h, long n, const std::string& kind, co
 
 std::string Line(const records::Layout& l, long n, bool converted) {
     const long document = (n - 1) / kLinesPerDocument + 1;
-    return Make(l, [&](std::string& r) {
+    return bench::Record(l, [&](std::string& r) {
         l.set(r, "INVNUM", Digits(document, 8));
         l.set(r, "PRODCODE", LineProduct(document, (n - 1) % kLinesPerDocument + 1));
         l.set(r, "QTY", core::RightAlignNum(std::to_string(n % 7 + 1), 4));
@@ -87,7 +81,7 @@ class StatusFolder {
     static const std::string& Made(const std::string& prefix) {
         bench::MakeTable(prefix, records::Product, kProducts, [](long n) {
             const auto& p = records::Product;
-            return Make(p, [&](std::string& r) {
+            return bench::Record(p, [&](std::string& r) {
                 p.set(r, "GROUP", "  10");
                 p.set(r, "CODE", ProductCode(n));
                 p.set(r, "DESCRIPTIN", "Moulding " + std::to_string(n));
@@ -97,7 +91,7 @@ class StatusFolder {
         });
         // One product in ten has no prodmore record yet: the first run appends it.
         bench::MakeTable(prefix, records::Prodmore, kProducts * 9 / 10, [](long n) {
-            return Make(records::Prodmore, [&](std::string& r) {
+            return bench::Record(records::Prodmore, [&](std::string& r) {
                 records::Prodmore.set(r, "CODE", ProductCode(n));
                 records::Prodmore.set(r, "BARCODE", "93000" + Digits(n, 8));
             });
@@ -116,7 +110,7 @@ class StatusFolder {
                          [](long n) { return Line(records::Invprod, n, false); });
         bench::MakeTable(prefix, records::Sorder, kOrders, [](long n) {
             const auto& o = records::Sorder;
-            return Make(o, [&](std::string& r) {
+            return bench::Record(o, [&](std::string& r) {
                 o.set(r, "ORDERNUM", Digits(n, 8));
                 o.set(r, "SUPPCODE", Digits(n % 100 + 1, 6));
                 o.set(r, "DATE", core::AddDays(kToday, -static_cast<int>(n * 2 * kDaysBack / kOrders)));
@@ -126,7 +120,7 @@ class StatusFolder {
         bench::MakeTable(prefix, records::SordProd, kOrders * kLinesPerOrder, [](long n) {
             const auto& l = records::SordProd;
             const long order = (n - 1) / kLinesPerOrder + 1;
-            return Make(l, [&](std::string& r) {
+            return bench::Record(l, [&](std::string& r) {
                 l.set(r, "ORDNUM", Digits(order, 8));
                 l.set(r, "PRODCODE", ProductCode((n * 7919) % kProducts + 1));
                 l.set(r, "QTY", Money(static_cast<double>(n % 9 + 1), 8));

@@ -55,10 +55,6 @@ bool CreditNature(std::string_view code) {
     return (code >= "1000" && code <= "1999") || (code >= "3000" && code <= "4999");
 }
 
-void Open(const char* name, int slot, const char* tag, int tagSlot) {
-    core::OpenTable(name, slot, tag, tagSlot);
-}
-
 // Calls `each` for every record of the slot's date-ordered tag dated within the block: from a
 // seek on the block's first date to the first record after its last.
 template <class Each> void ReadBlock(int slot, int datePosition, const std::string& start, const std::string& end, Each each) {
@@ -83,32 +79,48 @@ double BlockSum(const std::string& record, int offset) {
     return sum;
 }
 
-struct Account {
-    std::string record;
-    long recordNo;
-};
-
-// The account of exactly that code, never a record a failed seek stood on.
-std::optional<Account> FindAccount(std::string_view code) {
-    if (core::FindRecord(code, kGenledSlot) != 0) return std::nullopt;
-    if (records::Genled.get(core::RecordBuffer, "CODE") != code) return std::nullopt;
-    return Account{core::RecordBuffer, table::d4recNoLow(core::Slot(kGenledSlot))};
-}
-
-void Rewrite(const Account& a) {
-    core::RecordBuffer = a.record;
-    core::WriteRecord(kGenledSlot, a.recordNo);
-}
-
-std::vector<std::string> AccountCodes() {
-    std::vector<std::string> codes;
-    table::Data4* d = core::Slot(kGenledSlot);
-    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1))
-        codes.push_back(records::Genled.get(core::GetRecord(kGenledSlot), "CODE"));
-    return codes;
-}
-
 } // namespace
+
+// The ledger is read once after the clearing; the adders, carries and balancing change the
+// accounts in memory, and the changed ones are written back before another table is opened (a
+// table that cannot be opened ends the program with the ledger as far as the run came) and at the
+// end. Under the update lock nobody else writes the ledger meanwhile.
+void LedgerRebuild::LoadLedger() {
+    accounts_.clear();
+    codes_.clear();
+    table::Data4* d = core::Slot(kGenledSlot);
+    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
+        std::string record = core::GetRecord(kGenledSlot);
+        std::string code = records::Genled.get(record, "CODE");
+        codes_.push_back(code);
+        accounts_.emplace(std::move(code), Account{std::move(record), table::d4recNoLow(d)});
+    }
+}
+
+// The account of exactly that code, as a seek on CODE finds the first of a code; never another.
+LedgerRebuild::Account* LedgerRebuild::FindAccount(std::string_view code) {
+    auto it = accounts_.find(code);
+    return it == accounts_.end() ? nullptr : &it->second;
+}
+
+void LedgerRebuild::Rewrite(Account& a) {
+    a.changed = true;
+}
+
+void LedgerRebuild::WriteBack() {
+    for (auto& [code, a] : accounts_) {
+        if (!a.changed) continue;
+        if (!core::Slot(kGenledSlot)) return; // a write failed: the program has ended
+        core::RecordBuffer = a.record;
+        core::WriteRecord(kGenledSlot, a.recordNo);
+        a.changed = false;
+    }
+}
+
+void LedgerRebuild::Open(const char* name, int slot, const char* tag, int tagSlot) {
+    WriteBack();
+    core::OpenTable(name, slot, tag, tagSlot);
+}
 
 void LedgerRebuild::Stage(const char* text) {
     if (stage_) stage_(text);
@@ -122,7 +134,7 @@ void LedgerRebuild::ClearArrays() {
 
 void LedgerRebuild::AddCells(std::string_view code, const MonthAmounts& amounts, int offset) {
     if (!core::Slot(kGenledSlot)) return; // a table could not be opened: the program has ended
-    auto account = FindAccount(code);
+    Account* account = FindAccount(code);
     if (!account) return;
     for (int f = 1; f <= GLMonthCount && f <= 12; ++f)
         records::Put(account->record, CellPosition(offset, f),
@@ -141,11 +153,13 @@ void LedgerRebuild::WriteGenLed2(std::string_view code, int offset) {
 
 void LedgerRebuild::ClearLedger() {
     table::Data4* d = core::Slot(kGenledSlot);
-    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
-        Account a{core::GetRecord(kGenledSlot), table::d4recNoLow(d)};
-        records::Put(a.record, 38, std::string(472 - 38 + 1, ' '));
-        Rewrite(a);
+    for (int result = table::d4top(d); result == 0 && core::Slot(kGenledSlot); result = table::d4skip(d, 1)) {
+        const long recordNo = table::d4recNoLow(d);
+        core::RecordBuffer = core::GetRecord(kGenledSlot);
+        records::Put(core::RecordBuffer, 38, std::string(472 - 38 + 1, ' '));
+        core::WriteRecord(kGenledSlot, recordNo);
     }
+    if (core::Slot(kGenledSlot)) LoadLedger();
 }
 
 void LedgerRebuild::SalesInvoices(const Block& b) {
@@ -184,6 +198,28 @@ void LedgerRebuild::SalesInvoices(const Block& b) {
     WriteGenLed("2140", "", b.offset);
 }
 
+// The lines of a supplier invoice carry its number alone. Each line table is walked once along its
+// INVNUM tag, so that every invoice's lines are summed and posted in the order a seek on its
+// number would find them, without a seek per invoice.
+void LedgerRebuild::ReadSupplierInvoiceLines() {
+    if (linesRead_) return;
+    linesRead_ = true;
+    auto walk = [](int slot, auto each) {
+        table::Data4* d = core::Slot(slot);
+        if (!d) return;
+        for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
+            const std::string line = core::GetRecord(slot);
+            each(records::Mid(line, 2, 8), line);
+        }
+    };
+    const auto& p = records::SinvProd;
+    const int quantity = p.field("QTY").position, price = p.field("PRICE").position;
+    walk(kLineSlot, [&](const std::string& number, const std::string& line) {
+        productTotals_[number] += core::FieldVal8(line, quantity) * core::FieldVal8(line, price);
+    });
+    walk(kSixthSlot, [&](const std::string& number, const std::string& line) { serviceLines_[number].push_back(line); });
+}
+
 void LedgerRebuild::SupplierInvoices(const Block& b) {
     Stage("Getting Purchases...");
     ClearArrays();
@@ -192,31 +228,21 @@ void LedgerRebuild::SupplierInvoices(const Block& b) {
     Open("sinvprod", kLineSlot, "INVNUM", kLineTag);
     Open("sinvserv", kSixthSlot, "INVNUM", kSixthTag);
     const auto& h = records::Sinvoice;
-    const auto& p = records::SinvProd;
     const auto& s = records::SinvServ;
-    // The lines of a supplier invoice, found by its number alone.
-    auto lines = [](int slot, const std::string& number, auto each) {
-        table::Data4* d = core::Slot(slot);
-        for (int result = table::d4seek(d, number); result == 0; result = table::d4skip(d, 1)) {
-            const std::string line = core::GetRecord(slot);
-            if (records::Mid(line, 2, 8) != number) break;
-            each(line);
-        }
-    };
+    ReadSupplierInvoiceLines();
     ReadBlock(kInvoiceSlot, h.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
         const std::string number = h.get(r, "INVNUM");
-        double products = 0;
-        lines(kLineSlot, number, [&](const std::string& line) {
-            products += core::FieldVal8(line, p.field("QTY").position) * core::FieldVal8(line, p.field("PRICE").position);
-        });
-        GLAmounts1[f] += products;
+        const auto products = productTotals_.find(number);
+        GLAmounts1[f] += products == productTotals_.end() ? 0.0 : products->second;
         GLAmounts2[f] += core::FieldVal8(r, h.field("GST").position);
         supplierTotals[f] += core::FieldVal8(r, h.field("TOTALEX").position) + core::FieldVal8(r, h.field("GST").position);
         GLLineAmounts = {};
-        lines(kSixthSlot, number, [&](const std::string& line) {
+        const auto services = serviceLines_.find(number);
+        if (services == serviceLines_.end()) return;
+        for (const std::string& line : services->second) {
             GLLineAmounts[f] = core::NumericValue(s.get(line, "QTY")) * core::FieldVal8(line, s.field("PRICE").position);
             WriteGenLed2(s.get(line, "GLCODE"), b.offset);
-        });
+        }
     });
     core::CloseTable(kInvoiceSlot, {kDateTag4});
     core::CloseTable(kLineSlot, {kLineTag});
@@ -304,7 +330,7 @@ void LedgerRebuild::Postings(const Block& b) {
     Open("posting", kNinthSlot, "CODE1", kNinthTag);
     if (!core::Slot(kNinthSlot) || !core::TakeTag(kNinthSlot, "CODE2", kCode2Tag)) return;
     const auto& p = records::Posting;
-    const std::vector<std::string> codes = AccountCodes();
+    const std::vector<std::string>& codes = codes_;
     table::Data4* d = core::Slot(kNinthSlot);
     // One pass per tag: each account's postings under it, from the block's first date to its last.
     auto pass = [&](const char* codeField, auto amountOf) {
@@ -334,7 +360,7 @@ void LedgerRebuild::Postings(const Block& b) {
 }
 
 void LedgerRebuild::YearEndCarry(const Block& from, const Block& into) {
-    const std::vector<std::string> codes = AccountCodes();
+    const std::vector<std::string>& codes = codes_;
     auto setJuly = [&](Account& a, double value) {
         records::Put(a.record, CellPosition(into.offset, 1), core::FormatMoney(value, kCell));
         Rewrite(a);
@@ -365,7 +391,7 @@ void LedgerRebuild::BalanceEquity(const Block blocks[3]) {
     records::Put(equity->record, 182, std::string(325 - 182 + 1, ' '));
     records::Put(equity->record, 329, std::string(472 - 329 + 1, ' '));
     Rewrite(*equity);
-    const std::vector<std::string> codes = AccountCodes();
+    const std::vector<std::string>& codes = codes_;
     for (int i = 0; i < 3; ++i) {
         ClearArrays();
         for (const std::string& code : codes) {
@@ -411,6 +437,7 @@ void LedgerRebuild::Run(std::string_view today) {
             if (i > 0 && core::Slot(kGenledSlot)) YearEndCarry(b, blocks[i - 1]);
         }
         if (core::Slot(kGenledSlot)) BalanceEquity(blocks);
+        WriteBack();
         core::CloseTable(kGenledSlot, {kGenledTag});
     }
     core::CloseFile(core::kUpdateLockFile);

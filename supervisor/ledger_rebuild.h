@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace supervisor {
 
@@ -43,6 +45,19 @@ class LedgerRebuild {
         int offset;
         std::string start, end;
     };
+    // An account as the run holds it: read once, changed in memory and written back before the
+    // run opens another table and at its end.
+    struct Account {
+        std::string record;
+        long recordNo = 0;
+        bool changed = false;
+    };
+    void LoadLedger();
+    Account* FindAccount(std::string_view code);
+    void Rewrite(Account& a);
+    void WriteBack();
+    void Open(const char* name, int slot, const char* tag, int tagSlot);
+    void ReadSupplierInvoiceLines();
     void ClearArrays();
     void AddCells(std::string_view code, const MonthAmounts& amounts, int offset);
     void ClearLedger();
@@ -57,6 +72,15 @@ class LedgerRebuild {
     void Stage(const char* text);
 
     std::function<void(const std::string&)> stage_;
+    // The ledger by code (the first account of a code in code order), and every account's code in
+    // code order.
+    std::map<std::string, Account, std::less<>> accounts_;
+    std::vector<std::string> codes_;
+    // The supplier invoice lines by invoice number, read once: the products' total, and the
+    // service lines in the order of the INVNUM tag.
+    bool linesRead_ = false;
+    std::map<std::string, double> productTotals_;
+    std::map<std::string, std::vector<std::string>> serviceLines_;
 };
 
 // Runs the rebuild on the clock date `today`.
