@@ -75,15 +75,14 @@ void OwnerRecordsInPeriod(int slot, int codePosition, int datePosition, const st
     }
 }
 
-// The record numbers of the lines of one document: seeks its number in the line table's tag and
-// reads while the number field at `numberPosition` holds it.
-void DocumentLines(SideTable* lines, const std::string& number, int numberPosition = 2) {
-    if (!lines) return;
+// The record numbers of the lines of the removed documents (or tasks of removed jobs): every line
+// of the table's tag, whose key starts with the document number at position 2, that bears one of
+// `numbers`. One walk along the tag, where a seek per document would cost a few calls each.
+void DocumentLines(SideTable* lines, const std::set<std::string>& numbers) {
+    if (!lines || numbers.empty()) return;
     table::Data4* d = core::Slot(lines->slot);
-    for (int result = table::d4seek(d, number); result == 0; result = table::d4skip(d, 1)) {
-        if (records::Mid(core::GetRecord(lines->slot), numberPosition, 8) != number) break;
-        lines->drop.insert(table::d4recNoLow(d));
-    }
+    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1))
+        if (numbers.count(records::Mid(core::GetRecord(lines->slot), 2, 8)) != 0) lines->drop.insert(table::d4recNoLow(d));
 }
 
 std::string CopyFolder() {
@@ -192,35 +191,48 @@ Tables CustomerTables() {
             {"adjust", kAdjust, "CODE", 3, true}};
 }
 
+// What the customer side removes beyond each customer's own records: the lines of its invoices and
+// the tasks of its jobs, found once every customer is read.
+struct RemovedDocuments {
+    std::set<std::string> invoices, jobs;
+};
+
 // The balance the customer's records in the period leave: adjustments, standard finished invoices
-// (total with GST), less receipts.
-double GetBrFwd(const std::string& code, const std::string& cutOff) {
+// (total with GST), less receipts. Each record read is one the run removes: it is marked as it is
+// read, and a removed invoice's number kept for its lines.
+double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutOff, RemovedDocuments& removed) {
     const auto& a = records::Adjust;
     const auto& i = records::Invoice;
     const auto& r = records::Receipt;
     double amount = 0;
+    SideTable* adjust = Find(tables, kAdjust);
     OwnerRecordsInPeriod(kAdjust, a.field("CUSTCODE").position, a.field("DATE").position, code, cutOff,
-                         [&](const std::string& rec, long) { amount += core::FieldVal10(rec, a.field("TOTAL").position); });
+                         [&](const std::string& rec, long n) {
+                             amount += core::FieldVal10(rec, a.field("TOTAL").position);
+                             adjust->drop.insert(n);
+                         });
+    SideTable* invoices = Find(tables, kInvoice);
     OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
-                         [&](const std::string& rec, long) {
+                         [&](const std::string& rec, long n) {
+                             invoices->drop.insert(n);
+                             removed.invoices.insert(i.get(rec, "INVNUM"));
                              if (i.get(rec, "INVTYPE2") != "0" || i.get(rec, "UNFINISHED") == "1") return;
                              const auto totals = core::StoredInvoiceTotals(rec);
                              amount += totals.nett + totals.gst;
                          });
+    SideTable* receipts = Find(tables, kReceipt);
     OwnerRecordsInPeriod(kReceipt, r.field("CUSTCODE").position, r.field("DATE").position, code, cutOff,
-                         [&](const std::string& rec, long) {
+                         [&](const std::string& rec, long n) {
                              for (const char* f : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
                                  amount -= core::FieldVal8(rec, r.field(f).position);
+                             receipts->drop.insert(n);
                          });
     return amount;
 }
 
-void PurgeCustomer(Tables& tables, const std::string& code, const std::string& cutOff) {
+void PurgeCustomer(Tables& tables, const std::string& code, const std::string& cutOff, RemovedDocuments& removed) {
     const auto& a = records::Adjust;
-    const double balance = GetBrFwd(code, cutOff);
-    SideTable* adjust = Find(tables, kAdjust);
-    OwnerRecordsInPeriod(kAdjust, a.field("CUSTCODE").position, a.field("DATE").position, code, cutOff,
-                         [&](const std::string&, long n) { adjust->drop.insert(n); });
+    const double balance = GetBrFwd(tables, code, cutOff, removed);
     if (std::fabs(balance) > kSmallestBalance) {
         std::string r = a.blankRecord();
         a.set(r, "CUSTCODE", code);
@@ -232,18 +244,8 @@ void PurgeCustomer(Tables& tables, const std::string& code, const std::string& c
         a.set(r, "ADJTYPE", "1");
         a.set(r, "PERIOD", "3");
         a.set(r, "NUMBER", core::NextNumber(11, 1));
-        adjust->append.push_back(r);
+        Find(tables, kAdjust)->append.push_back(r);
     }
-
-    const auto& i = records::Invoice;
-    SideTable* invoices = Find(tables, kInvoice);
-    OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
-                         [&](const std::string& rec, long n) {
-                             invoices->drop.insert(n);
-                             const std::string number = i.get(rec, "INVNUM");
-                             for (int lines : {kInvprod, kInvserv, kInvdeliv})
-                                 DocumentLines(Find(tables, lines), number);
-                         });
 
     // Jobs stand in worksheet order: every job of the customer is looked at, later ones kept.
     const auto& j = records::Job;
@@ -254,13 +256,14 @@ void PurgeCustomer(Tables& tables, const std::string& code, const std::string& c
         if (j.get(job, "CUSTCODE") != code) break;
         if (!InPeriod(j.get(job, "DATE"), cutOff)) continue;
         jobs->drop.insert(table::d4recNoLow(d));
-        DocumentLines(Find(tables, kTask), j.get(job, "JOBNUM"));
+        removed.jobs.insert(j.get(job, "JOBNUM"));
     }
+}
 
-    const auto& r = records::Receipt;
-    SideTable* receipts = Find(tables, kReceipt);
-    OwnerRecordsInPeriod(kReceipt, r.field("CUSTCODE").position, r.field("DATE").position, code, cutOff,
-                         [&](const std::string&, long n) { receipts->drop.insert(n); });
+void DropCustomerDocumentLines(Tables& tables, const RemovedDocuments& removed) {
+    for (int lines : {kInvprod, kInvserv, kInvdeliv})
+        DocumentLines(Find(tables, lines), removed.invoices);
+    DocumentLines(Find(tables, kTask), removed.jobs);
 }
 
 // Supplier side.
@@ -278,47 +281,55 @@ Tables SupplierTables(bool invoicesOnly) {
 }
 
 void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& choice,
-                   std::set<std::string>& removedInvoices) {
+                   std::set<std::string>& removedInvoices, std::set<std::string>& removedOrders) {
     const std::string& cutOff = choice.cutOff;
     const auto& sa = supervisor::kSadjust;
     const auto& si = records::Sinvoice;
     const auto& sp = supervisor::kSpayment;
     const auto& e = records::Expense;
+    // The balance the period leaves, from the records the run removes, each marked as it is read.
+    const bool all = !choice.invoicesOnly;
     double balance = 0;
-    if (!choice.invoicesOnly) {
-        OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff,
-                             [&](const std::string& r, long) { balance += core::FieldVal10(r, sa.total); });
-        OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code, cutOff,
-                             [&](const std::string& r, long) {
-                                 balance += core::FieldVal8(r, si.field("TOTALEX").position) +
-                                            core::FieldVal8(r, si.field("GST").position);
-                             });
-        OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff,
-                             [&](const std::string& r, long) { balance -= core::FieldVal10(r, sp.amount); });
-        OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
-                             [&](const std::string& r, long) { balance += core::FieldVal10(r, e.field("TOTAL").position); });
-        if (SideTable* t = Find(tables, kSadjustSlot))
-            OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string&, long n) { t->drop.insert(n); });
+    auto remove = [&](int slot) {
+        SideTable* t = Find(tables, slot);
+        return [t](long n) {
+            if (t) t->drop.insert(n);
+        };
+    };
+    if (all) {
+        auto drop = remove(kSadjustSlot);
+        OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string& r, long n) {
+            balance += core::FieldVal10(r, sa.total);
+            drop(n);
+        });
     }
-    SideTable* invoices = Find(tables, kSinvoiceSlot);
+    auto dropInvoice = remove(kSinvoiceSlot);
     OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code, cutOff,
                          [&](const std::string& r, long n) {
-                             invoices->drop.insert(n);
+                             if (all)
+                                 balance += core::FieldVal8(r, si.field("TOTALEX").position) +
+                                            core::FieldVal8(r, si.field("GST").position);
+                             dropInvoice(n);
                              removedInvoices.insert(si.get(r, "INVNUM"));
                          });
-    if (choice.invoicesOnly) return;
-    if (SideTable* t = Find(tables, kSpaymentSlot))
-        OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff, [&](const std::string&, long n) { t->drop.insert(n); });
-    if (SideTable* t = Find(tables, kExpenseSlot))
-        OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
-                             [&](const std::string&, long n) { t->drop.insert(n); });
+    if (!all) return;
+    auto dropPayment = remove(kSpaymentSlot);
+    OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff, [&](const std::string& r, long n) {
+        balance -= core::FieldVal10(r, sp.amount);
+        dropPayment(n);
+    });
+    auto dropExpense = remove(kExpenseSlot);
+    OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
+                         [&](const std::string& r, long n) {
+                             balance += core::FieldVal10(r, e.field("TOTAL").position);
+                             dropExpense(n);
+                         });
     const auto& o = records::Sorder;
     if (SideTable* t = Find(tables, kSorderSlot))
         OwnerRecordsInPeriod(kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code, cutOff,
                              [&](const std::string& r, long n) {
                                  t->drop.insert(n);
-                                 for (int lines : {kSordProdSlot, kSordServSlot})
-                                     DocumentLines(Find(tables, lines), o.get(r, "ORDERNUM"));
+                                 removedOrders.insert(o.get(r, "ORDERNUM"));
                              });
     if (std::fabs(balance) > kSmallestBalance) {
         if (SideTable* t = Find(tables, kSadjustSlot)) {
@@ -345,17 +356,18 @@ void DropSupplierInvoiceLines(Tables& tables, const std::set<std::string>& remov
     if (!invoices || !core::TakeTag(kSinvoiceSlot, "INVNUM", kSinvoiceNumberTag)) return;
     core::SelectTag(kSinvoiceSlot, kSinvoiceNumberTag);
     table::Data4* d = core::Slot(kSinvoiceSlot);
+    std::set<std::string> goneNumbers;
     for (const std::string& number : removedInvoices) {
         bool kept = false;
         for (int result = table::d4seek(d, number); result == 0 && !kept; result = table::d4skip(d, 1)) {
             if (records::Sinvoice.get(core::GetRecord(kSinvoiceSlot), "INVNUM") != number) break;
             kept = invoices->drop.count(table::d4recNoLow(d)) == 0;
         }
-        if (kept) continue;
-        for (int lines : {kSinvProdSlot, kSinvServSlot})
-            DocumentLines(Find(tables, lines), number);
+        if (!kept) goneNumbers.insert(number);
     }
     core::SelectTag(kSinvoiceSlot, 4);
+    for (int lines : {kSinvProdSlot, kSinvServSlot})
+        DocumentLines(Find(tables, lines), goneNumbers);
 }
 
 // Every owner of the table in `slot` in code order, shown and handed to `purge`.
@@ -389,10 +401,12 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
     if (choice.customers) {
         if (!OpenSide(customerTables)) return {};
         const auto& c = records::Customer;
+        RemovedDocuments removed;
         ForEachOwner(
             kCustomer, c, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
-            [&](const std::string& code) { PurgeCustomer(customerTables, code, choice.cutOff); });
+            [&](const std::string& code) { PurgeCustomer(customerTables, code, choice.cutOff, removed); });
         if (!core::Slot(kCustomer)) return {};
+        DropCustomerDocumentLines(customerTables, removed);
         if (progress) progress("Packing files ...");
         WriteSide(customerTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
@@ -400,12 +414,14 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
     if (choice.suppliers) {
         if (!OpenSide(supplierTables)) return {};
         const auto& s = records::Supplier;
-        std::set<std::string> removedInvoices;
+        std::set<std::string> removedInvoices, removedOrders;
         ForEachOwner(
             kSupplier, s, progress, [&](const std::string& r) { return s.get(r, "CODE") + " " + s.get(r, "NAME"); },
-            [&](const std::string& code) { PurgeSupplier(supplierTables, code, choice, removedInvoices); });
+            [&](const std::string& code) { PurgeSupplier(supplierTables, code, choice, removedInvoices, removedOrders); });
         if (!core::Slot(kSupplier)) return {};
         DropSupplierInvoiceLines(supplierTables, removedInvoices);
+        for (int lines : {kSordProdSlot, kSordServSlot})
+            DocumentLines(Find(supplierTables, lines), removedOrders);
         WriteSide(supplierTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
