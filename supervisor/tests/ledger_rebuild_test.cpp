@@ -185,6 +185,19 @@ TEST_F(LedgerRebuildTest, ARunInJulyTakesTheNewYearAsBlockOne) {
     EXPECT_EQ(CellOf(ledger["4010"], 1, 1), core::FormatMoney(999, 12));
 }
 
+// The last day of June closes a financial year (month 12) and the first of July opens the next
+// (month 1); an expense account is not carried into the next year.
+TEST_F(LedgerRebuildTest, JuneIsTheLastMonthOfAYearAndJulyTheFirstOfTheNext) {
+    MakeTables();
+    Make(records::Expense, {bf::Expense("000010", "20260630", "22", "2", "6100"),
+                            bf::Expense("000010", "20260701", "11", "1", "6100")});
+    Run();
+    auto ledger = Ledger();
+    EXPECT_EQ(CellOf(ledger["6100"], 2, 12), core::FormatMoney(20, 12));
+    EXPECT_EQ(CellOf(ledger["6100"], 1, 1), core::FormatMoney(10, 12));
+    EXPECT_EQ(CellOf(ledger["3110"], 2, 12), core::FormatMoney(22, 12));
+}
+
 TEST_F(LedgerRebuildTest, TheRebuildStartsOnlyWhenAnotherDeskLetsGoOfTheLock) {
     MakeTables();
     const std::string before = folder.readFile("genled.dbf");
