@@ -9,12 +9,17 @@
 
 #include "core/report/Printing.h"
 #include "core/report/report_files.h"
+#include "main/receivables/Custran.h"
 #include "main/receivables/statement_lines.h"
 #include "platform/print/email_device.h"
 #include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "receivables_fixture.h"
 #include "records/config1.h"
+#include "records/custadd.h"
+#include "records/invoice.h"
+#include "records/reps.h"
+#include "records/adjust.h"
 
 namespace {
 
@@ -37,6 +42,25 @@ open(sys.argv[2], 'wb').write(pdfs[0].get_content())
 print(json.dumps({'to': str(m['To']), 'subject': str(m['Subject']),
                   'body': m.get_body(('plain',)).get_content(), 'filename': pdfs[0].get_filename()}))
 )";
+
+QStringList Outbox(const print::EmailSettings& settings) {
+    return QDir(QString::fromStdString(settings.outboxFolder)).entryList({"*.eml"}, QDir::Files, QDir::Name);
+}
+
+// The message of the customer's statement for March 2024 (its file name ends in "S", the code and
+// the period's end), parsed, its PDF saved at `pdf`; empty when there is none.
+QJsonObject MailedStatement(const print::EmailSettings& settings, const std::string& code,
+                            const std::string& pdf) {
+    const QStringList messages = Outbox(settings);
+    const auto found = std::find_if(messages.begin(), messages.end(), [&](const QString& m) {
+        return m.endsWith(QString::fromStdString("S" + code + "20240331.eml"));
+    });
+    if (found == messages.end()) return {};
+    const QString path = QDir(QString::fromStdString(settings.outboxFolder)).filePath(*found);
+    return QJsonDocument::fromJson(
+               RunTool("python3", {"-c", kParseMessage, path, QString::fromStdString(pdf)}).toUtf8())
+        .object();
+}
 
 class StatementPrint : public ReceivablesTest {
   protected:
@@ -87,21 +111,12 @@ TEST_F(StatementPrint, EachPdfStatementIsMailedToItsCustomer) {
     ui.Open(printing);
     ui.Click(printing.Command1);
 
-    const QDir outbox(QString::fromStdString(settings.outboxFolder));
-    const QStringList messages = outbox.entryList({"*.eml"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(Outbox(settings).size(), 2);
     for (const std::string& c : customers) {
         const std::string code = records::Customer.get(c, "CODE");
-        const auto found = std::find_if(messages.begin(), messages.end(), [&](const QString& m) {
-            return m.endsWith(QString::fromStdString("S" + code + "20240331.eml"));
-        });
-        ASSERT_NE(found, messages.end()) << code;
         const std::string pdf = (folder.path() / (code + ".pdf")).string();
-        const QJsonObject parsed =
-            QJsonDocument::fromJson(RunTool("python3", {"-c", kParseMessage, outbox.filePath(*found),
-                                                        QString::fromStdString(pdf)})
-                                        .toUtf8())
-                .object();
+        const QJsonObject parsed = MailedStatement(settings, code, pdf);
+        ASSERT_FALSE(parsed.isEmpty()) << code;
         EXPECT_EQ(parsed["to"].toString().toStdString(), "c" + code + "@example.com");
         EXPECT_EQ(parsed["subject"].toString(), "Kestavellion Statement for Period ending 31-03-2024");
         EXPECT_EQ(parsed["filename"].toString().toStdString(), "S" + code + "20240331.pdf");
@@ -117,6 +132,78 @@ TEST_F(StatementPrint, EachPdfStatementIsMailedToItsCustomer) {
               std::string("Remittance Advice")})
             EXPECT_TRUE(text.contains(QString::fromStdString(part))) << code << " " << part;
         EXPECT_FALSE(text.contains("#_")) << text.toStdString();
+    }
+}
+
+TEST_F(StatementPrint, TheScreensPdfStatementsGoOneMessageToEachCustomerWithAnAddress) {
+    core::ConfigRecord1 = records::BusinessDetails.blankRecord();
+    records::BusinessDetails.set(core::ConfigRecord1, "BusinessName", "Acme Frames");
+    const std::string customers[] = {
+        CustomerRow("000011", "ARTHOUSE", "Art House Gallery", {120, 0, 0, 0},
+                    {{"EMAIL", "accounts@arthouse.example"}, {"ADDR1", "5 Lane St"}}),
+        CustomerRow("000012", "BAYFRAMES", "Bay Frames", {0, 35, 0, 0},
+                    {{"EMAIL", "bay@frames.example"}, {"ADDR1", "9 Beach Rd"}}),
+        // "a@b.c" is too short to be an address: no statement for this one.
+        CustomerRow("000013", "CORNER", "Corner Store", {60, 0, 0, 0}, {{"EMAIL", "a@b.c"}}),
+    };
+    MakeTable(records::Customer, {customers[0], customers[1], customers[2]});
+    MakeTable(records::CustAdd);
+    MakeTable(records::Reps);
+    MakeTable(records::Adjust);
+    auto invoice = [](const std::string& number, const std::string& code, double amount) {
+        return testing_support::Record(records::Invoice, {{"INVNUM", number},
+                                                         {"INVTYPE2", "0"},
+                                                         {"UNFINISHED", "0"},
+                                                         {"DATE", "20240315"},
+                                                         {"CUSTCODE", code},
+                                                         {"PRODTOTAL", Money(amount, 8)},
+                                                         {"GST", Money(amount / 10, 8)}});
+    };
+    MakeTable(records::Invoice, {invoice("00000301", "000011", 100), invoice("00000302", "000012", 40),
+                                 invoice("00000303", "000013", 70)});
+    MakeTable(records::Receipt);
+    folder.writeFile("Email Message.txt", "Dear customer,\r\nYour statement is attached.\r\n");
+
+    print::EmailSettings settings;
+    settings.outboxFolder = (folder.path() / "outbox").string();
+    ui::testing::UiDriver ui;
+    receivables::Custran f;
+    ui.Open(f);
+    ui.Type(f.Text1(1), "1/3/24");
+    ui.Type(f.Text1(2), "31/3/24");
+    ui.Click(f.Check1(0));
+    ui.Click(f.Check1(13));
+    ui.Click(f.Command1);
+    ui.Click(f.Option1(1));
+    ui.ExpectModal("Printing", [&](ui::Form& form) {
+        auto& printing = dynamic_cast<core::Printing&>(form);
+        ui.ExpectPrintDialog([&](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
+            print::PrintChoice choice = offered;
+            choice.device = print::MakeEmailDevice(settings);
+            return choice;
+        });
+        ui.Click(printing.Command1);
+        EXPECT_FALSE(printing.IsLoaded());
+    });
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
+    ui.Click(f.Command3);
+
+    ASSERT_EQ(Outbox(settings).size(), 2) << Outbox(settings).join(' ').toStdString();
+    const std::pair<std::string, std::string> mailed[] = {{"000011", "accounts@arthouse.example"},
+                                                          {"000012", "bay@frames.example"}};
+    for (const auto& [code, address] : mailed) {
+        const std::string pdf = (folder.path() / (code + ".pdf")).string();
+        const QJsonObject parsed = MailedStatement(settings, code, pdf);
+        ASSERT_FALSE(parsed.isEmpty()) << code;
+        EXPECT_EQ(parsed["to"].toString().toStdString(), address);
+        const QString text = RunTool("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+        const std::string own = code == "000011" ? "Art House Gallery" : "Bay Frames";
+        const std::string other = code == "000011" ? "Bay Frames" : "Art House Gallery";
+        EXPECT_TRUE(text.contains(QString::fromStdString(own))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromStdString(other))) << text.toStdString();
+        EXPECT_FALSE(text.contains("Corner Store")) << text.toStdString();
+        EXPECT_TRUE(text.contains(code == "000011" ? "00000301" : "00000302")) << text.toStdString();
     }
 }
 

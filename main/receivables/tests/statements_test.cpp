@@ -281,6 +281,50 @@ TEST_F(Statements, AStatementAsPdfCarriesItsLinesForEachSelectedCustomer) {
                                            "Amount Remitted $...................");
 }
 
+TEST_F(Statements, APickIntoTheLastCustomerBoxEndsTheRangeThere) {
+    core::CloseAllTables();
+    // A second "HEAD" key, so that typing it offers a list to pick from.
+    MakeTable(records::Customer,
+              {CustomerRow("000001", "HEAD", "Head Office Frames", {100, 0, 0, 0}),
+               CustomerRow("000002", "BRANCH", "Branch Frames", {0, 50, 0, 0}, {{"HEADOFFICE", "000001"}}),
+               CustomerRow("000003", "PLAIN", "Plain Trade"),
+               CustomerRow("000004", "HEADLAND", "Headland Gallery", {0, 0, 0, 0})});
+    ui::testing::UiDriver ui;
+    receivables::Custran f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "B"); // the one match is taken at once
+    EXPECT_EQ(f.Text1(0).Text(), "BRANCH    ");
+    ui.Type(f.Text1(4), "HEAD");
+    ASSERT_TRUE(f.List2(1).Visible());
+    ASSERT_EQ(f.List2(1).ListCount(), 2);
+    EXPECT_FALSE(f.List2(0).Visible());
+    ui.Pick(f.List2(1), 0);
+    EXPECT_EQ(f.Text1(4).Text(), "HEAD      ");
+    EXPECT_EQ(f.Label1(5).Caption(), "000001 " + core::PadRight("Head Office Frames", 32));
+    EXPECT_EQ(f.Label1(38).Caption(), "000002 " + core::PadRight("Branch Frames", 32)) << "the first box's";
+    EXPECT_FALSE(f.List2(1).Visible());
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+
+    ui.Type(f.Text1(1), "1/3/24");
+    ui.Type(f.Text1(2), "31/3/24");
+    ui.Click(f.Option3(1));
+    ui.Click(f.Command1);
+    EXPECT_EQ(ListedCodes(folder.readLines("abreport9.fil")), (std::vector<std::string>{"000002", "000001"}))
+        << "by name from BRANCH, stopping after HEAD";
+
+    // Ctrl and a letter take the list's entry of that letter.
+    ui.Type(f.Text1(4), "HEAD");
+    ASSERT_TRUE(f.List2(1).Visible());
+    ui.PressKey(ui::vbKeyControl);
+    ui.PressKey(ui::vbKeyB);
+    EXPECT_EQ(f.Text1(4).Text(), "HEADLAND  ");
+    EXPECT_EQ(f.Label1(5).Caption(), "000004 " + core::PadRight("Headland Gallery", 32));
+    ui.Click(f.Command1);
+    EXPECT_EQ(ListedCodes(folder.readLines("abreport9.fil")),
+              (std::vector<std::string>{"000002", "000001", "000004"}));
+    ui.Click(f.Command3);
+}
+
 TEST_F(Statements, TheScreenKeepsItsSettingsAndRefusesToCloseWhileRunning) {
     core::CloseAllTables();
     folder.writeFile("ctype.dat", core::PadRight("Framers", 20) + core::PadRight("Galleries", 20));
