@@ -5,9 +5,11 @@
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "main/customers/customer_fields.h"
 #include "main/sales/document_totals.h"
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/report_tables.h"
+#include "main/salesreports/tab_rows.h"
 #include "platform/table/table.h"
 #include "records/layout.h"
 
@@ -22,8 +24,9 @@ bool Contains(std::string_view text, const std::string& part) {
 
 class QuoteRun {
   public:
-    QuoteRun(const QuoteReportCriteria& c, core::ReportWriter& out, const QuoteProgress& progress)
-        : c_(c), out_(out), progress_(progress) {}
+    QuoteRun(const QuoteReportCriteria& c, core::ReportWriter& out, core::ReportWriter* period,
+             const QuoteProgress& progress)
+        : c_(c), out_(out), period_(period), progress_(progress), batch_(c.preview) {}
     QuoteReportTotals Run();
 
   private:
@@ -32,8 +35,12 @@ class QuoteRun {
 
     const QuoteReportCriteria& c_;
     core::ReportWriter& out_;
+    core::ReportWriter* period_;
     const QuoteProgress& progress_;
     QuoteReportTotals totals_;
+    DocumentBatch batch_;
+    // The customer criterion, put back after each quote printed.
+    const std::string master_ = core::MasterRecord;
 };
 
 QuoteReportTotals QuoteRun::Run() {
@@ -50,9 +57,14 @@ QuoteReportTotals QuoteRun::Run() {
         core::SelectTag(kInvoiceSlot, kInvoiceDateTag);
         rc = table::d4seek(quotes, core::PeriodFrom);
     }
-    if (!c_.printQuotes)
-        for (const std::string& line : QuoteReportHeader(c_))
+    if (!c_.printQuotes) {
+        std::vector<std::string> header = QuoteReportHeader(c_);
+        if (c_.repComFile) header = {"", header[1], header[2], RepComQHeading()};
+        for (const std::string& line : header)
             out_.PrintLine(line);
+        if (period_) period_->PrintLine(QuoteCalYrHeading());
+    }
+    core::NotesKey.clear();
 
     const bool skipConverted = core::ShowConvertedLines == 0;
     for (; core::Positioned(rc); rc = table::d4skip(quotes, 1)) {
@@ -70,7 +82,16 @@ QuoteReportTotals QuoteRun::Run() {
         totals_.totals[3] += core::StoredTotals[1] + core::StoredTotals[2];
         const std::string shown = UrgentMarked(quote);
         const std::string type = core::ParseInt(Mid(quote, 11, 1)) != 0 ? "Tr" : "Ws";
-        if (c_.printQuotes) continue;
+        if (period_) period_->PrintLine(QuoteCalYrRow(shown, customer, type));
+        if (c_.printQuotes) {
+            if (!batch_.Show(quote, table::d4recNoLow(quotes), master_)) break;
+            continue;
+        }
+        if (c_.repComFile) {
+            WriteRepComRows(out_, quote, shown, customer, CommissionRate(quote, customer), totals_.totals,
+                            true);
+            continue;
+        }
         out_.PrintLine(InvoiceLine(InvoiceReportMode::Standard, shown, customer, type, 0));
         ++totals_.quoteCount;
         if (c_.showUser) out_.PrintLine(UserLine(quote));
@@ -78,22 +99,33 @@ QuoteReportTotals QuoteRun::Run() {
     }
     core::SelectTag(kProductLineSlot, kProductLineNumberTag);
 
-    if (!c_.printQuotes)
+    core::NotesKey.clear();
+
+    if (c_.repComFile) {
+        out_.PrintLine(std::string(210, '_'));
+        out_.PrintLine(RepComTotalsRow(totals_.totals));
+    } else if (!c_.printQuotes) {
         for (const std::string& line :
              ClosingLines(InvoiceTotalsLine(InvoiceReportMode::Standard, totals_.totals), totals_.quoteCount,
                           " Quotes.", totals_.productQuantity, c_.productText))
             out_.PrintLine(line);
+        if (period_)
+            for (const std::string& line : QuoteCalYrEndLines(totals_.totals))
+                period_->PrintLine(line);
+    }
     return totals_;
 }
 
 bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string& productLine) {
     if (!Contains(Mid(quote, 39, 32), c_.reference) ||
-        !Contains(Mid(quote, 71, 10) + Mid(quote, 181, 3), c_.orderNumber) || !Contains(Mid(quote, 81, 6), c_.dept))
+        !Contains(Mid(quote, 71, 10) + Mid(quote, 181, 3), c_.orderNumber) ||
+        !Contains(Mid(quote, 81, 6), c_.dept))
         return false;
     const std::string number = Mid(quote, 2, 8);
     if (!c_.services.empty() && !AnyLineHolds(kServiceLineSlot, number, c_.services)) return false;
     const bool idOrder = Mid(quote, 180, 1) == "1";
-    if ((Check(15) == 1 && Mid(quote, 179, 1) != "1") || (Check(17) == 1 && !idOrder) || (Check(18) == 1 && idOrder))
+    if ((Check(15) == 1 && Mid(quote, 179, 1) != "1") || (Check(17) == 1 && !idOrder) ||
+        (Check(18) == 1 && idOrder))
         return false;
     const int converted = core::ParseInt(Mid(quote, 13, 1));
     if ((converted == 1 && Check(1) != 1) || (converted == 0 && Check(2) != 1)) return false;
@@ -102,7 +134,8 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
     const int kind = core::ParseInt(Mid(quote, 12, 1));
     const int kindBox = kind == 0 ? 8 : kind == 1 ? 9 : kind == 2 ? 10 : kind == 4 ? 11 : -1;
     if (kindBox < 0 || Check(kindBox) != 1) return false;
-    const int column = Mid(quote, 30, 6).find_first_not_of(' ') == std::string::npos ? 24 : core::CustomerCodeColumn;
+    const int column =
+        Mid(quote, 30, 6).find_first_not_of(' ') == std::string::npos ? 24 : core::CustomerCodeColumn;
     const std::string customerCode = Mid(quote, column, 6);
     if (!c_.customerCode.empty() && customerCode != c_.customerCode) return false;
     if (!c_.rep.empty() && Mid(quote, 36, 3) != c_.rep) return false;
@@ -113,7 +146,8 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
         core::SelectTag(kProductLineSlot, kProductLineNumberTag);
         if (!found || (IsConverted(productLine) && core::ShowConvertedLines == 0)) return false;
     }
-    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1)) return false;
+    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1))
+        return false;
     core::FindRecord(customerCode, kCustomerSlot);
     customer = core::RecordBuffer;
     core::EmailCustomerRecord = customer;
@@ -121,14 +155,20 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
         const int type = core::ParseInt(Mid(customer, 281, 2));
         if (type < 0 || type > 99 || !c_.types[static_cast<size_t>(type)]) return false;
     }
+    if (c_.printQuotes && c_.asPdf) {
+        // The whole address, as the customer editor keeps it over its two fields.
+        const std::string address = customers::CustomerEmail(customer);
+        if (address.size() < 5 || address.find('@') == std::string::npos) return false;
+        core::EmailAddress = address;
+    }
     return true;
 }
 
 } // namespace
 
 std::string QuoteReportTitle(const QuoteReportCriteria& c) {
-    return "Quote Report from " + (c.numberRange ? c.numberFrom + " to " + c.numberTo : c.dateFrom + " to " + c.dateTo) +
-           ".";
+    return (c.repComFile ? "Rep Commissions from " : "Quote Report from ") +
+           (c.numberRange ? c.numberFrom + " to " + c.numberTo : c.dateFrom + " to " + c.dateTo) + ".";
 }
 
 std::string QuoteSelectionLine(const std::function<int(int)>& check) {
@@ -150,8 +190,8 @@ std::vector<std::string> QuoteReportHeader(const QuoteReportCriteria& c) {
 }
 
 QuoteReportTotals RunQuoteReport(const QuoteReportCriteria& criteria, core::ReportWriter& out,
-                                 const QuoteProgress& progress) {
-    QuoteRun run(criteria, out, progress);
+                                 core::ReportWriter* periodFile, const QuoteProgress& progress) {
+    QuoteRun run(criteria, out, periodFile, progress);
     return run.Run();
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
-#include "core/report/column_report.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -52,7 +52,8 @@ std::string InvoiceCriteriaMessage(SalesReportScreen& s, std::string message) {
             customerFound = core::FindRecord(s.Text1(4).Text(), kCustomerSlot) == 0;
             core::SelectTag(kCustomerSlot, kCustomerCodeTag);
         }
-        if (numberRange) message = "Cannot be in Invoice Numnber order and Customer + Date order at the same time!";
+        if (numberRange)
+            message = "Cannot be in Invoice Numnber order and Customer + Date order at the same time!";
         if (customerFound) message = "Cannot select specific customer if report in Customer + Date Order";
     }
     return message;
@@ -112,6 +113,16 @@ std::string PeriodFileName(const std::string& pass) {
     return "";
 }
 
+// Ends a run written into a rep commission export instead of a report: the file put in place,
+// Busy 0, the arrow, and what became of the file.
+void EndExportRun(TabExport& file, const std::string& name) {
+    const bool written = file.Close();
+    core::Busy = 0;
+    ui::SetMousePointer(ui::vbArrow);
+    ui::MsgBox(written ? name + " file has been created in your data directory!"
+                       : name + " could not be created!");
+}
+
 } // namespace
 
 void ProduceInvoiceReport(SalesReportScreen& s) {
@@ -169,13 +180,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
                      });
     core::ReportFontSize = 7;
     if (repCom.IsOpen()) {
-        const bool written = repCom.Close();
-        core::Busy = 0;
-        ui::SetMousePointer(ui::vbArrow);
-        if (written)
-            ui::MsgBox("RepCom.tab file has been created in your data directory!");
-        else
-            core::WarnIfUnwritten(false);
+        EndExportRun(repCom, "RepCom.tab");
         return;
     }
     if (period.IsOpen() && !period.Close()) periodFailed = true;
@@ -186,6 +191,8 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
 
 void ProduceQuoteReport(SalesReportScreen& s) {
     if (core::Busy != 0) return;
+    // An automatic pass writes its report whatever the export choice says.
+    const bool repComFile = s.Check1(16).Value() == 1 && core::AutoReportName.empty();
     core::ShowConvertedLines = s.Check1(19).Value();
     core::ReportNumber = 2;
     std::string message;
@@ -195,18 +202,27 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     } else if (s.Text1(1).Text().empty()) {
         message = "You must specify a Valid Date!";
     }
-    core::ReportWriter& out = core::ReportOutput();
+    core::ReportWriter& report = core::ReportOutput();
+    TabExport repComQ, period;
+    bool periodFailed = false;
     if (!core::AutoReportName.empty()) {
-        out.Close();
-        out.Create(core::AutoReportFileName(core::AutoReportName));
+        report.Close();
+        report.Create(core::AutoReportFileName(core::AutoReportName));
+        if (s.Check1(14).Value() == 1 && !period.Create("QuoteCalYr.tab")) periodFailed = true;
+    } else if (repComFile) {
+        s.Check1(6).SetValue(ui::vbChecked);
+        if (!repComQ.Create("RepComQ.tab")) message = "RepComQ.tab could not be created!";
     } else if (core::OpenReportFile(2) != 0) {
         message = "Report is being produced by another user!";
     }
     if (!message.empty()) {
-        out.Close();
+        report.Close();
+        repComQ.Close();
+        period.Close();
         ui::MsgBox(message);
         return;
     }
+    core::ReportWriter& out = repComQ.IsOpen() ? repComQ.Writer() : report;
     if (s.Check1(1).Value() == 1 && s.Check1(2).Value() != 1) core::ShowConvertedLines = 1;
 
     QuoteReportCriteria c;
@@ -214,7 +230,10 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     TakeCommonCriteria(s, c);
     c.services = core::UpperCase(core::TrimRight(s.Text1(9).Text()));
     c.branchOffice = s.Check1(5).Value() == 1;
+    c.repComFile = repComFile;
     c.printQuotes = s.Check1(7).Value() == 1;
+    c.preview = s.Option1(0).Value();
+    c.asPdf = s.Check1(13).Value() == 1;
     c.showDetail = s.Check1(6).Value() == 1;
     c.showUser = s.Check1(12).Value() == 1;
     core::EmailMode = s.Check1(13).Value();
@@ -222,12 +241,18 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     s.Label1(kProgressLabel).SetVisible(true);
     ui::SetMousePointer(ui::vbHourglass);
     core::ReportFontSize = 7;
-    RunQuoteReport(c, out, [&s](const std::string& number) {
+    RunQuoteReport(c, out, period.IsOpen() ? &period.Writer() : nullptr, [&s](const std::string& number) {
         s.Label1(kProgressLabel).SetCaption(number);
         ui::DoEvents();
     });
+    if (repComQ.IsOpen()) {
+        EndExportRun(repComQ, "RepComQ.tab");
+        return;
+    }
+    if (period.IsOpen() && !period.Close()) periodFailed = true;
     ui::SetMousePointer(ui::vbArrow);
     core::EndReportRun(out, c.printQuotes, s.Command2, nullptr);
+    if (periodFailed) ui::MsgBox("QuoteCalYr.tab could not be created!");
 }
 void RunAutoReports(SalesReportScreen&) {}
 void ActivateAutoReport(SalesReportScreen&, int) {}

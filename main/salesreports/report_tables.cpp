@@ -47,7 +47,8 @@ bool AnyProductOfGroup(const std::string& number, const std::string& group, bool
     bool found = false;
     ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
         if (skipConverted && IsConverted(line)) return true;
-        found = core::FindRecord(Mid(line, 10, 9), kProductSlot) == 0 && Mid(core::RecordBuffer, 2, 4) == group;
+        found =
+            core::FindRecord(Mid(line, 10, 9), kProductSlot) == 0 && Mid(core::RecordBuffer, 2, 4) == group;
         return !found;
     });
     return found;
@@ -79,8 +80,9 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
 }
 
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
-                     std::string_view customer, double rate, std::array<double, 11>& totals) {
-    const std::vector<std::string> part = RepComInvoicePart(shown, customer, rate);
+                     std::string_view customer, double rate, std::array<double, 11>& totals, bool quote) {
+    const std::vector<std::string> part =
+        quote ? RepComQuotePart(shown, customer, rate) : RepComInvoicePart(shown, customer, rate);
     const std::string number = Mid(record, 2, 8);
     const std::string discount = Mid(shown, 95, 8);
     auto add = [&](const LineAmounts& a) {
@@ -90,16 +92,19 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
         totals[10] += a.commission;
     };
     std::string delivery;
-    if (core::FindRecord(number + "0", kDeliverySlot) == 0)
+    if (!quote && core::FindRecord(number + "0", kDeliverySlot) == 0)
         delivery = core::Trim(core::RecordBuffer.size() > 10 ? core::RecordBuffer.substr(10) : "");
     ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+        if (quote && core::ShowConvertedLines == 0 && IsConverted(line)) return true;
         double nett = core::NumericValue(Mid(line, 19, 6)) * core::FieldVal8(line, 25);
         // A percentage discount lowers every product line; an amount is not spread over them.
         if (discount.find('%') != std::string::npos) nett -= core::AmountOrPercent(discount, nett);
         core::FindRecord(Mid(line, 10, 9), kProductSlot);
         const LineAmounts amounts = AmountsOf(nett, rate, true);
         add(amounts);
-        out.PrintLine(RepComProductRow(part, line, core::RecordBuffer, amounts, delivery, Mid(shown, 185, 8)));
+        out.PrintLine(
+            quote ? RepComQuoteProductRow(part, line, core::RecordBuffer, amounts)
+                  : RepComProductRow(part, line, core::RecordBuffer, amounts, delivery, Mid(shown, 185, 8)));
         return true;
     });
     ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {
@@ -110,14 +115,14 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
         return true;
     });
     ForEachLine(kTaskSlot, Mid(shown, 135, 8), [&](const std::string& task) {
-        const LineAmounts amounts = AmountsOf(core::NumericValue(Mid(task, 57, 4)) * core::FieldVal8(task, 70), rate, true);
+        const LineAmounts amounts =
+            AmountsOf(core::NumericValue(Mid(task, 57, 4)) * core::FieldVal8(task, 70), rate, true);
         add(amounts);
         out.PrintLine(RepComTaskRow(part, task, amounts));
         return true;
     });
     out.PrintLine("");
 }
-
 
 bool DocumentBatch::Show(const std::string& record, long recordNumber, const std::string& masterRecord) {
     core::PageCount = sales::InvoicePageCount(record);

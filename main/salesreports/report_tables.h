@@ -44,11 +44,13 @@ std::string UrgentMarked(std::string_view record);
 // product lines are passed over when `skipConverted`.
 void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted);
 
-// The RepCom.tab rows of an invoice and its empty line (`shown` is the record with its urgent
-// marker), at GstRate and the commission `rate` in percent; totals 7-10 add their amounts.
+// The RepCom.tab rows of an invoice, or the RepComQ.tab rows of a `quote`, and its empty line
+// (`shown` is the record with its urgent marker), at GstRate and the commission `rate` in percent;
+// totals 7-10 add their amounts. A quote's converted product lines are left out while
+// ShowConvertedLines is 0.
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
-                     std::string_view customer, double rate, std::array<double, 11>& totals);
-
+                     std::string_view customer, double rate, std::array<double, 11>& totals,
+                     bool quote = false);
 
 // "Print Invoices" / "Print Quotes": each selected stored document in turn on the preview or the
 // printer (the printer dialog before the first one only), the walk of slot 4 kept whatever the

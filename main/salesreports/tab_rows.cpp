@@ -70,29 +70,47 @@ bool ServiceEarnsCommission(std::string_view description) {
     return true;
 }
 
+std::string RepComQuoteProductRow(const std::vector<std::string>& part, std::string_view line,
+                                  std::string_view product, const LineAmounts& amounts) {
+    return TabRow(Joined(With(part, {Mid(line, 10, 9), core::PadRight(Mid(product, 15, 32), 32), "",
+                                     core::PadRight(Mid(line, 19, 6), 6)}),
+                         AmountFields(amounts)));
+}
+
 std::string RepComProductRow(const std::vector<std::string>& part, std::string_view line,
                              std::string_view product, const LineAmounts& amounts, std::string_view delivery,
                              std::string_view dispatchDate) {
-    std::vector<std::string> fields = With(part, {Mid(line, 10, 9), core::PadRight(Mid(product, 15, 32), 32), "",
-                                                  core::PadRight(Mid(line, 19, 6), 6)});
-    fields = Joined(fields, AmountFields(amounts));
-    fields.insert(fields.end(), {core::PadRight(Mid(product, 2, 4), 4), std::string(delivery),
-                                 core::DateToDisplay(dispatchDate)});
-    return TabRow(fields);
+    return RepComQuoteProductRow(part, line, product, amounts) + "\t" +
+           TabRow({core::PadRight(Mid(product, 2, 4), 4), std::string(delivery),
+                   core::DateToDisplay(dispatchDate)});
 }
 
-std::string RepComServiceRow(const std::vector<std::string>& part, std::string_view line, const LineAmounts& amounts) {
+std::string RepComServiceRow(const std::vector<std::string>& part, std::string_view line,
+                             const LineAmounts& amounts) {
     return TabRow(Joined(With(part, {"", "", Mid(line, 11, 55), Mid(line, 66, 3)}), AmountFields(amounts)));
 }
 
-std::string RepComTaskRow(const std::vector<std::string>& part, std::string_view task, const LineAmounts& amounts) {
-    return TabRow(Joined(With(part, {Mid(task, 12, 9), Mid(task, 21, 32), "", Mid(task, 57, 4)}), AmountFields(amounts)));
+std::string RepComTaskRow(const std::vector<std::string>& part, std::string_view task,
+                          const LineAmounts& amounts) {
+    return TabRow(Joined(With(part, {Mid(task, 12, 9), Mid(task, 21, 32), "", Mid(task, 57, 4)}),
+                         AmountFields(amounts)));
 }
 
 std::string RepComHeading() {
-    return TabRow({"Inv Num", "Date", "SearchKey", "Customer", "PostCode", "User", "Date", "RCd", "ReCo",
+    return TabRow({"Inv Num",      "Date",     "SearchKey",
+                   "Customer",     "PostCode", "User",
+                   "Date",         "RCd",      "ReCo",
+                   "Reference",    "Dept",     "Pcode",
+                   "Descroption",  "Services", "Qty",
+                   "Nett ex",      "GST",      "Total",
+                   "Commission",   "Prod Grp", "Delivery Instructions",
+                   "Dispatch Date"});
+}
+
+std::string RepComQHeading() {
+    return TabRow({"Quote #", "Date", "SearchKey", "Customer", "PostCode", "User", "Date", "RCd", "ReCo",
                    "Reference", "Dept", "Pcode", "Descroption", "Services", "Qty", "Nett ex", "GST", "Total",
-                   "Commission", "Prod Grp", "Delivery Instructions", "Dispatch Date"});
+                   "Commission"});
 }
 
 std::string RepComTotalsRow(const std::array<double, 11>& t) {
@@ -102,13 +120,14 @@ std::string RepComTotalsRow(const std::array<double, 11>& t) {
 
 std::string PeriodHeading(bool alternative) {
     if (alternative)
-        return TabRow({"Inv Num", "Date", "Customer", "Tp", "Gross Ex", "Disc't Ex", "Cost Ex", "Margin", "Nett ex",
-                       "GST", "Total"});
+        return TabRow({"Inv Num", "Date", "Customer", "Tp", "Gross Ex", "Disc't Ex", "Cost Ex", "Margin",
+                       "Nett ex", "GST", "Total"});
     return TabRow({"Inv Num", "Date", "Customer", "Tp", "Order No.", "Reference", "Job Num", "Nett ex", "GST",
                    "Total  "});
 }
 
-std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer, std::string_view typeCode) {
+std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer,
+                      std::string_view typeCode) {
     const double nett = core::StoredTotals[1], gst = core::StoredTotals[2];
     const double cost = core::StoredTotals[3], discount = core::StoredTotals[4];
     std::vector<std::string> fields = {Mid(shown, 2, 8), core::DateToShortDisplay(Mid(shown, 16, 8)),
@@ -117,7 +136,8 @@ std::string PeriodRow(bool alternative, std::string_view shown, std::string_view
         fields.insert(fields.end(), {TabMoney(nett + discount, 9), TabMoney(discount, 9), TabMoney(cost, 9),
                                      TabMoney(nett - cost, 9)});
     else
-        fields.insert(fields.end(), {Mid(shown, 71, 10) + Mid(shown, 181, 3), Mid(shown, 39, 20), Mid(shown, 135, 8)});
+        fields.insert(fields.end(),
+                      {Mid(shown, 71, 10) + Mid(shown, 181, 3), Mid(shown, 39, 20), Mid(shown, 135, 8)});
     fields.insert(fields.end(), {TabMoney(nett, 9), TabMoney(gst, 9), TabMoney(nett + gst, 11)});
     return TabRow(fields);
 }
@@ -125,10 +145,30 @@ std::string PeriodRow(bool alternative, std::string_view shown, std::string_view
 std::vector<std::string> PeriodEndLines(bool alternative, const std::array<double, 11>& t) {
     std::vector<std::string> lines = {std::string(135, '_')};
     if (alternative)
-        lines.push_back(std::string(4, '\t') + TabRow({TabMoney(t[4] + t[1], 9), TabMoney(t[4], 9), TabMoney(t[5], 9),
-                                                       TabMoney(t[1] - t[5], 9), TabMoney(t[1], 9), TabMoney(t[2], 9),
-                                                       TabMoney(t[3], 11)}));
+        lines.push_back(
+            std::string(4, '\t') +
+            TabRow({TabMoney(t[4] + t[1], 9), TabMoney(t[4], 9), TabMoney(t[5], 9), TabMoney(t[1] - t[5], 9),
+                    TabMoney(t[1], 9), TabMoney(t[2], 9), TabMoney(t[3], 11)}));
     return lines;
+}
+
+std::string QuoteCalYrHeading() {
+    return TabRow({"Quo Num", "Date", "Customer", "Tp", "Order No.", "Reference", "Job Num", "Nett ex", "GST",
+                   "Total  "});
+}
+
+std::string QuoteCalYrRow(std::string_view shown, std::string_view customer, std::string_view type) {
+    const double nett = core::StoredTotals[1], gst = core::StoredTotals[2];
+    return TabRow({Mid(shown, 2, 8), core::DateToShortDisplay(Mid(shown, 16, 8)),
+                   core::PadRight(Mid(customer, 18, 32), 32), std::string(type),
+                   Mid(shown, 71, 10) + Mid(shown, 181, 3), Mid(shown, 39, 30), Mid(shown, 135, 8),
+                   TabMoney(nett, 10), TabMoney(gst, 10), TabMoney(nett + gst, 11)});
+}
+
+std::vector<std::string> QuoteCalYrEndLines(const std::array<double, 11>& t) {
+    return {std::string(135, '_'), std::string(7, '\t') +
+                                       TabRow({TabMoney(t[1], 10), TabMoney(t[2], 10), TabMoney(t[3], 10)}) +
+                                       "\t"};
 }
 
 } // namespace salesreports

@@ -28,21 +28,40 @@ LineAmounts AmountsOf(double nett, double commissionRate, bool earnsCommission);
 // A service line earns no commission for freight, delivery or a handling fee.
 bool ServiceEarnsCommission(std::string_view description);
 
-// Product, service and task rows after the invoice part.
+// A quote's part is laid out as an invoice's.
+inline std::vector<std::string> RepComQuotePart(std::string_view shown, std::string_view customer,
+                                                double rate) {
+    return RepComInvoicePart(shown, customer, rate);
+}
+
+// Product, service and task rows after the invoice part (a quote's rows end after the commission;
+// its service and task rows are an invoice's).
+std::string RepComQuoteProductRow(const std::vector<std::string>& part, std::string_view line,
+                                  std::string_view product, const LineAmounts& amounts);
 std::string RepComProductRow(const std::vector<std::string>& part, std::string_view line,
                              std::string_view product, const LineAmounts& amounts, std::string_view delivery,
                              std::string_view dispatchDate);
-std::string RepComServiceRow(const std::vector<std::string>& part, std::string_view line, const LineAmounts& amounts);
-std::string RepComTaskRow(const std::vector<std::string>& part, std::string_view task, const LineAmounts& amounts);
+std::string RepComServiceRow(const std::vector<std::string>& part, std::string_view line,
+                             const LineAmounts& amounts);
+std::string RepComTaskRow(const std::vector<std::string>& part, std::string_view task,
+                          const LineAmounts& amounts);
 
 std::string RepComHeading();
+std::string RepComQHeading();
 // 15 TABs, then totals 7-10 each trimmed.
 std::string RepComTotalsRow(const std::array<double, 11>& totals);
 
 // The period files: pass "3" in the standard layout, passes "1" and "2" in the alternative one.
 std::string PeriodHeading(bool alternative);
 // `shown` carries the urgent marker; StoredTotals hold the invoice's amounts.
-std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer, std::string_view typeCode);
+std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer,
+                      std::string_view typeCode);
 std::vector<std::string> PeriodEndLines(bool alternative, const std::array<double, 11>& totals);
+
+// QuoteCalYr.tab, the file of the quotes' pass: a row per quote (StoredTotals hold its amounts),
+// the order number under "Order No." and the totals under the amounts.
+std::string QuoteCalYrHeading();
+std::string QuoteCalYrRow(std::string_view shown, std::string_view customer, std::string_view type);
+std::vector<std::string> QuoteCalYrEndLines(const std::array<double, 11>& totals);
 
 } // namespace salesreports

@@ -18,6 +18,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
+#include "records/customer.h"
 #include "sales_report_fixture.h"
 #include "testing/document_texts.h"
 
@@ -244,6 +245,127 @@ TEST_F(DocumentBatchTest, ThePdfPauseIsTheInvoiceScreensBoxWhileItIsOpen) {
     EXPECT_EQ(core::PdfInvoiceDelayText(), "250");
     ui.Click(f.Command3);
     EXPECT_FALSE(core::PdfInvoiceDelayText);
+}
+
+// --- "Print Quotes" ------------------------------------------------------------------------------
+
+class QuoteBatchTest : public DocumentBatchTest {
+  protected:
+    // Three quotes of three customers; the first with a converted line. The customers' addresses:
+    // 3 characters, no at sign, and 44 characters over EMAIL and EMAIL2.
+    void MakeQuotes() {
+        std::string whole = Customer("000003", "CEDAR", "Cedar Gallery", {{"CUSTTYPE", "01"}});
+        records::SetCustomerEmail(whole, kLongAddress);
+        MakeTables({Customer("000001", "ACME", "Acme Framing", {{"CUSTTYPE", "01"}, {"EMAIL", "a@b"}}),
+                    Customer("000002", "BRUSH", "Brush & Easel Gallery",
+                             {{"CUSTTYPE", "01"}, {"EMAIL", "brush.example.com"}}),
+                    whole},
+                   {}, {},
+                   {Product("OAK-20", "Oak frame 20mm", "   1"), Product("GLASS2", "Glass 2mm", "  12")});
+        Make(records::Quote,
+             {Quote("00000301", "20250302", "000001"), Quote("00000302", "20250303", "000002"),
+              Quote("00000303", "20250304", "000003")});
+        Make(records::Qprod,
+             {testing_support::Record(
+                  records::Qprod,
+                  {{"INVNUM", "00000301"}, {"PRODCODE", "OAK-20"}, {"QTY", "   2"}, {"PRICE", "   50.00"}}),
+              testing_support::Record(records::Qprod, {{"INVNUM", "00000301"},
+                                                       {"PRODCODE", "GLASS2"},
+                                                       {"QTY", "   1"},
+                                                       {"LINEFLAG", "X"},
+                                                       {"PRICE", "   20.00"}})});
+    }
+    void OpenQuotes(QuoteRep& q) {
+        ui.Open(q);
+        q.Text1(0).SetText("01-03-2025");
+        q.Text1(1).SetText("31-03-2025");
+        for (int i : {1, 2, 3, 4, 8, 11, 7})
+            q.Check1(i).SetValue(ui::vbChecked);
+    }
+    // Whether the printed quote shows the converted line's product.
+    bool PrintedGlass() const {
+        for (const auto& page : Pages(device->calls()))
+            if (testing_support::Find(page, "GLASS2")) return true;
+        return false;
+    }
+
+    static constexpr const char* kLongAddress = "accounts.receivable@cedar-gallery-group.test";
+};
+
+TEST_F(QuoteBatchTest, ThePrinterGetsEachQuoteAfterOneDialogAndCancelEndsTheBatch) {
+    MakeQuotes();
+    QuoteRep q;
+    OpenQuotes(q);
+    ui.Click(q.Option1(1));
+    AnswerPrintDialog(device);
+    ui.Click(q.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(PrintedNumbers("Quote No.: "), (std::vector<std::string>{"00000301", "00000302", "00000303"}));
+    EXPECT_FALSE(PrintedGlass()) << "converted lines print only with \"Show Converted Products\"";
+    EXPECT_EQ(LinesOf(core::ReportFileName(2)), std::vector<std::string>{}) << "report 2 left empty";
+    EXPECT_FALSE(std::filesystem::exists(core::PageIndexName(2)));
+    EXPECT_EQ(core::Busy, 0);
+
+    device->clear();
+    q.Check1(19).SetValue(ui::vbChecked);
+    AnswerPrintDialog(device);
+    ui.Click(q.Command1);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(PrintedGlass());
+
+    device->clear();
+    ui.ExpectPrintDialog([](const print::PrintChoice&) { return std::nullopt; });
+    ui.ExpectMsgBox("Printer Problem");
+    ui.Click(q.Command1);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(device->calls().empty());
+    EXPECT_EQ(core::Busy, 0);
+}
+
+TEST_F(QuoteBatchTest, AsPdfMailsTheCustomersWholeAddressOnly) {
+    MakeQuotes();
+    QuoteRep q;
+    OpenQuotes(q);
+    ui.Click(q.Option1(1));
+    q.Check1(13).SetValue(ui::vbChecked);
+    AnswerPrintDialog(EmailDevice());
+    ui.Click(q.Command1);
+    ui.VerifyAllShown();
+    const QByteArrayList messages = Outbox();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QByteArray("\r\nTo: ") + kLongAddress + "\r\n"));
+    EXPECT_TRUE(messages[0].contains("filename=\"Q00000331-03-2025.pdf\""));
+}
+
+TEST_F(QuoteBatchTest, ExitOnTheThirdPreviewEndsTheBatchAndTheNextStartsAgain) {
+    MakeQuotes();
+    Make(records::Quote, {Quote("00000301", "20250302", "000001"), Quote("00000302", "20250303", "000002"),
+                          Quote("00000303", "20250304", "000003"), Quote("00000304", "20250305", "000003")});
+    QuoteRep q;
+    OpenQuotes(q);
+    std::vector<std::string> shown;
+    auto next = [&](ui::Form& form) {
+        shown.push_back(core::PickedText.substr(1, 8));
+        EXPECT_EQ(core::Busy, 1);
+        static_cast<sales::InvCanvas&>(form).Command1.SetValue(true);
+    };
+    auto exit = [&](ui::Form& form) {
+        shown.push_back(core::PickedText.substr(1, 8));
+        static_cast<sales::InvCanvas&>(form).Command4.SetValue(true);
+    };
+    ui.ExpectModal("InvCanvas", next);
+    ui.ExpectModal("InvCanvas", next);
+    ui.ExpectModal("InvCanvas", exit);
+    ui.Click(q.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(shown, (std::vector<std::string>{"00000301", "00000302", "00000303"}));
+    EXPECT_EQ(core::NotesKey, "");
+
+    shown.clear();
+    ui.ExpectModal("InvCanvas", exit);
+    ui.Click(q.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(shown, std::vector<std::string>{"00000301"});
 }
 
 } // namespace
