@@ -24,4 +24,9 @@ void UpdateAgeing(double amount, std::string_view date);
 // branch, else CustomerCodeColumn). Each table is read along its code + date tag.
 void CustomerBroughtForward();
 
+// The balance of the supplier in MasterRecord before PeriodFrom, into BroughtForward: its
+// adjustments (slot 3), invoices (slot 4) and expenses (slot 6) added, its payments (slot 5)
+// taken off, each table read along its code + date tag.
+void SupplierBroughtForward();
+
 } // namespace core

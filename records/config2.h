@@ -105,6 +105,37 @@ inline const Layout ExpenseReportSettings("config2",
                                           },
                                           false);
 
+// Record 10: the supplier invoice report.
+inline constexpr long kSupplierInvoiceReportSettingsRecord = 10;
+inline const Layout SupplierInvoiceReportSettings("config2",
+                                                  {
+                                                      {"DateFrom", 'C', 10},
+                                                      {"DateTo", 'C', 10},
+                                                      {"Supplier", 'C', 10},
+                                                      {"Unused1", 'C', 19},
+                                                      // "Finished Invoices", "Unfinished Invoices",
+                                                      // "Show Products", "Show Services":
+                                                      // Check1(0) .. Check1(3).
+                                                      {"Checks", 'C', 4},
+                                                      {"Unused2", 'C', 75},
+                                                  },
+                                                  false);
+
+// Record 11: supplier transactions and statements.
+inline constexpr long kSupplierTransactionSettingsRecord = 11;
+inline const Layout SupplierTransactionSettings("config2",
+                                                {
+                                                    {"Supplier", 'C', 10},
+                                                    {"DateFrom", 'C', 10},
+                                                    {"DateTo", 'C', 10},
+                                                    {"Minimum", 'C', 10},
+                                                    {"Unused1", 'C', 9},
+                                                    // The balance options Option2(0) .. Option2(4).
+                                                    {"AgeOptions", 'C', 5},
+                                                    {"Unused2", 'C', 74},
+                                                },
+                                                false);
+
 // Record 5: the supplier orders report.
 inline constexpr long kOrderReportSettingsRecord = 5;
 inline const Layout OrderReportSettings("config2",

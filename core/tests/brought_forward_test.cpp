@@ -8,8 +8,13 @@
 #include "core/tests/data_folder_fixture.h"
 #include "records/adjust.h"
 #include "records/customer.h"
+#include "records/expense.h"
 #include "records/invoice.h"
 #include "records/receipt.h"
+#include "records/sadjust.h"
+#include "records/sinvoice.h"
+#include "records/spayment.h"
+#include "records/supplier.h"
 #include "testing/fixture_tables.h"
 
 namespace {
@@ -105,6 +110,97 @@ TEST_F(BroughtForward, CountsWhatTheCustomersListingWouldListBeforeThePeriod) {
     for (const auto& c : cases)
         EXPECT_NEAR(For(c.code, c.headOffice, c.column), c.expected, 0.001)
             << c.code << " column " << c.column;
+}
+
+} // namespace
+
+namespace {
+
+// Supplier 000002 between its neighbours 000001 and 000003; 000009 the last supplier of every table.
+class SupplierBroughtForward : public core_tests::DataFolderTest {
+  protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        auto adjustment = [](const std::string& code, const std::string& date, double total) {
+            return Record(records::Sadjust, {{"SUPPCODE", code}, {"DATE", date}, {"TOTAL", Money(total, 10)}});
+        };
+        auto invoice = [](const std::string& code, const std::string& date, double ex, double gst) {
+            return Record(records::Sinvoice,
+                          {{"SUPPCODE", code}, {"DATE", date}, {"TOTALEX", Money(ex, 8)}, {"GST", Money(gst, 8)}});
+        };
+        auto payment = [](const std::string& code, const std::string& date, double amount) {
+            return Record(records::Spayment, {{"CODE", code}, {"DATE", date}, {"AMOUNT", Money(amount, 10)}});
+        };
+        auto expense = [](const std::string& code, const std::string& date, double total) {
+            return Record(records::Expense, {{"SUPPCODE", code}, {"DATE", date}, {"TOTAL", Money(total, 10)}});
+        };
+        auto deleted = [](std::string r) {
+            r[0] = '*';
+            return r;
+        };
+        const std::string& p = folder.prefix();
+        core_tests::MakeCatalogueTable(
+            p, records::Sadjust,
+            {adjustment("000001", "20240101", 1000), adjustment("000002", "20240331", -25),
+             adjustment("000002", "20240401", 7), adjustment("000003", "20240101", 2000),
+             adjustment("000009", "20240102", 3), deleted(adjustment("000002", "20240301", 500))});
+        core_tests::MakeCatalogueTable(p, records::Sinvoice,
+                                       {invoice("000002", "20240215", 100, 10), invoice("000002", "20240401", 50, 5),
+                                        invoice("000009", "20240102", 0, 0), invoice("000002", "        ", 1, 0)});
+        core_tests::MakeCatalogueTable(
+            p, records::Spayment,
+            {payment("000002", "20240320", 60), payment("000003", "20240101", 4000), payment("000009", "20231231", 9),
+             deleted(payment("000002", "20240321", 700))});
+        core_tests::MakeCatalogueTable(
+            p, records::Expense,
+            {expense("000002", "20240331", 33), expense("000001", "20240331", 8000),
+             Record(records::Expense, {{"SUPPCODE", "000002"}, {"DATE", "20240302"}, {"TOTAL", "n/a"}}),
+             expense("000009", "20240401", 11)});
+        core::OpenTable("Sadjust", 3, "CODE", 3);
+        core::OpenTable("Sinvoice", 4, "CODE", 4);
+        core::OpenTable("Spayment", 5, "CODE", 5);
+        core::OpenTable("Expense", 6, "CODE", 6);
+        core::PeriodFrom = "20240401";
+    }
+    void TearDown() override {
+        core::CloseAllTables();
+        core::PeriodFrom.clear();
+        core::BroughtForward = 0;
+        core::MasterRecord.clear();
+        DataFolderTest::TearDown();
+    }
+    static double For(const std::string& code) {
+        core::MasterRecord = Record(records::Supplier, {{"CODE", code}});
+        core::BroughtForward = 12345;
+        core::SupplierBroughtForward();
+        return core::BroughtForward;
+    }
+};
+
+TEST_F(SupplierBroughtForward, AddsTheSuppliersItemsBeforeThePeriodWithTheirSigns) {
+    const struct {
+        const char* code;
+        const char* from;
+        double expected;
+    } cases[] = {
+        // The day before the period counts, the first day does not; the blank-dated invoice sorts
+        // first and counts; a non-numeric total and the deleted records count nothing.
+        {"000002", "20240401", -25 + 110 + 1 - 60 + 33},
+        {"000002", "20240331", 110 + 1 - 60},
+        {"000002", "20240402", -25 + 7 + 110 + 55 + 1 - 60 + 33},
+        {"000002", "20240101", 1},
+        // The neighbours keep their own items.
+        {"000001", "20240401", 1000 + 8000},
+        {"000003", "20240401", 2000 - 4000},
+        // The last supplier of every table: each loop ends at the end of its table.
+        {"000009", "20240401", 3 + 0 - 9},
+        {"000009", "20991231", 3 - 9 + 11},
+        {"000005", "20240401", 0},
+    };
+    for (const auto& c : cases) {
+        core::PeriodFrom = c.from;
+        EXPECT_NEAR(For(c.code), c.expected, 0.001) << c.code << " from " << c.from;
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
-#include "records/supplier.h"
+#include "supplier_date_boxes.h"
 #include "supplier_lookup.h"
 
 namespace payables {
@@ -31,7 +31,6 @@ namespace {
 
 using namespace expense_report_slots;
 
-constexpr int kPickListCaller = 11;
 constexpr int kProgress = 20;
 constexpr int kSupplierFound = 38;
 
@@ -80,20 +79,9 @@ ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
     page->addLayout(buttons, 4, 0, 1, 5);
     page->setColumnStretch(4, 1);
 
-    core::PrepareTypeAheadList(List2);
-    List2.SetStyle(ui::ListBox::Checkbox);
-
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { core::DisplayReport(Option1(2).Value()); };
     Command3.On().Click = [this](int) { Unload(); };
-    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
-    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
-    List2.On().Click = [this](int) {
-        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
-    };
-    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
 }
 
 void ExpenseRep::Form_Load() {
@@ -153,52 +141,13 @@ void ExpenseRep::Form_KeyDown(int& KeyCode, int) {
     default:
         break;
     }
-    const int picked = core::PickListHotKey(KeyCode, List2);
-    if (picked >= 0) List2_ItemCheck(picked);
+    boxes_.HotKey(KeyCode);
 }
 
-void ExpenseRep::Text1_Change(int Index) {
-    if (Index != 0 || core::PickListState == 3) return;
-    core::PlaceTypeAheadList(List2, Text1(0), *this);
-    core::SupplierPickList(Text1(0).Text(), List2, kPickListCaller, &Text1(0));
-    if (core::PickListState == 2) Text1(1).SetFocus();
-}
 
-void ExpenseRep::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::MoveOnEnter(KeyAscii, Index < 2 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
-}
 
-void ExpenseRep::Text1_LostFocus(int Index) {
-    if (!IsLoaded()) return;
-    if (Index == 0) {
-        // A click on the type-ahead list takes the entry itself.
-        if (!List2.HasFocus()) SupplierLookup();
-    } else {
-        const int state = std::exchange(core::PickListState, 3);
-        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-        core::PickListState = state;
-    }
-}
 
-void ExpenseRep::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(0).SetText(List2.List(Item).substr(0, 10));
-    SupplierLookup();
-    Text1(1).SetFocus();
-    List2.SetVisible(false);
-}
 
-void ExpenseRep::SupplierLookup() {
-    const auto supplier = FindSupplierByKey(Text1(0).Text());
-    core::MasterRecord = core::RecordBuffer;
-    Label1(kSupplierFound)
-        .SetCaption(supplier ? records::Supplier.get(*supplier, "CODE") + " " +
-                                   records::Supplier.get(*supplier, "NAME")
-                             : std::string("All suppliers"));
-    List2.SetVisible(false);
-    core::PickListState = 0;
-}
 
 void ExpenseRep::Command1_Click() {
     if (core::Busy != 0) return;

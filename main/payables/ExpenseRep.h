@@ -5,6 +5,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "supplier_date_boxes.h"
 
 namespace payables {
 
@@ -29,12 +30,9 @@ class ExpenseRep : public ui::Form {
     ui::CommandButton Command3{*this}; // "E&xit"
 
   private:
+    // Label1(38) the supplier found; pick list caller 11.
+    SupplierDateBoxes boxes_{*this, Text1, List2, Label1, 38, Command1, 11};
     void Command1_Click();
-    void Text1_Change(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_LostFocus(int Index);
-    void List2_ItemCheck(int Item);
-    void SupplierLookup();
 };
 
 } // namespace payables

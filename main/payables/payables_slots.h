@@ -35,4 +35,13 @@ inline constexpr int kGlcodeTag = 23;
 inline constexpr int kGenled = 7; // CODE in tag slot 7
 } // namespace expense_report_slots
 
+// Supplier statements: each table on its CODE tag (supplier code + date) in the tag slot of its
+// number, the slots the supplier's balance brought forward reads.
+namespace statement_slots {
+inline constexpr int kAdjustment = 3;
+inline constexpr int kInvoice = 4;
+inline constexpr int kPayment = 5;
+inline constexpr int kExpense = 6;
+} // namespace statement_slots
+
 } // namespace payables

@@ -4,6 +4,7 @@
 #include "ExpenseRep.h"
 #include "SpayRep.h"
 #include "SuppPay.h"
+#include "SuppTran.h"
 #include "core/screen_registry.h"
 
 namespace payables {
@@ -13,6 +14,7 @@ void RegisterScreens() {
     core::RegisterScreen<Expense>("Expense");
     core::RegisterScreen<SpayRep>("SpayRep");
     core::RegisterScreen<ExpenseRep>("ExpenseRep");
+    core::RegisterScreen<SuppTran>("SuppTran");
 }
 
 } // namespace payables

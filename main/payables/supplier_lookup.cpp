@@ -32,6 +32,13 @@ std::optional<std::string> FindSupplierByKey(std::string_view searchKey) {
     return record;
 }
 
+std::string LookUpReportSupplier(std::string_view searchKey) {
+    const auto supplier = FindSupplierByKey(searchKey);
+    core::MasterRecord = core::RecordBuffer;
+    if (!supplier) return "All suppliers";
+    return records::Supplier.get(*supplier, "CODE") + " " + records::Supplier.get(*supplier, "NAME");
+}
+
 std::optional<StoredSupplier> FindSupplierByCode(std::string_view code) {
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
     if (core::Trim(code).empty() || core::FindRecord(code, kSupplierSlot) != 0) return std::nullopt;

@@ -15,6 +15,11 @@ std::string SupplierBoxKey(std::string_view typed);
 // them.
 std::optional<std::string> FindSupplierByKey(std::string_view searchKey);
 
+// A report screen's supplier box left: the supplier of `searchKey` (as FindSupplierByKey) goes
+// into MasterRecord (blanks when none), and the caption beside the box is returned: its code and
+// name, or "All suppliers".
+std::string LookUpReportSupplier(std::string_view searchKey);
+
 // The supplier of `code` along slot 1's CODE tag, read now, with its record number.
 struct StoredSupplier {
     std::string record;

@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
+#include "core/transaction_merge.h"
 #include "main/customers/customer_fields.h"
 #include "platform/table/table.h"
 #include "records/adjust.h"
@@ -27,7 +28,6 @@ constexpr int kInvoices = 4;
 constexpr int kReceipts = 5;
 constexpr int kCustAdd = 12;
 constexpr int kLastMonthOffset = 40;
-const std::string kNone = "z";
 const std::string kColumnHeading =
     " Date       Typ Number           Cr           Dr      Balance    Order Num     ";
 
@@ -39,116 +39,49 @@ std::string Field(const records::Layout& layout, const std::string& record, cons
     return layout.get(record, name);
 }
 
-// One table's next transaction of the customer: its date ("z" when none), record and number.
-struct Pending {
-    std::string date = kNone;
-    std::string record;
-    long recordNo = 0;
-};
-
-class Merge {
-  public:
-    Merge(const std::string& own, const std::string& account) : own_(own), account_(account) {}
-
-    void Start() {
-        Examine(kAdjustments, table::d4seek(core::Slot(kAdjustments), own_ + core::PeriodFrom));
-        Examine(kInvoices, table::d4seek(core::Slot(kInvoices), account_ + core::PeriodFrom));
-        Examine(kReceipts, table::d4seek(core::Slot(kReceipts), own_ + core::PeriodFrom));
-    }
-
-    // The slot of the next transaction by date (adjustments, invoices, receipts on one date), 0
-    // when none is left.
-    int Next() const {
-        int slot = 0;
-        std::string smallest = kNone;
-        for (int s : {kAdjustments, kInvoices, kReceipts})
-            if (Of(s).date < smallest) {
-                smallest = Of(s).date;
-                slot = s;
-            }
-        return slot;
-    }
-    const Pending& Of(int slot) const { return pending_[slot - kAdjustments]; }
-
-    // Moves the slot's table on past its taken record to the next transaction.
-    void Advance(int slot) {
-        Pending& p = pending_[slot - kAdjustments];
-        p.date = kNone;
-        table::Data4* d = core::Slot(slot);
-        table::d4go(d, p.recordNo);
-        Examine(slot, table::d4skip(d, 1));
-    }
-
-  private:
-    bool InvoiceListed(const std::string& r) const {
-        const bool branch = Field(records::Invoice, r, "BRANCHCODE") != "      ";
-        const int column = branch ? core::CustomerCodeColumn : 24;
-        return r.substr(static_cast<size_t>(column - 1), 6) == own_ &&
-               Field(records::Invoice, r, "INVTYPE2") == "0" &&
-               Field(records::Invoice, r, "UNFINISHED") != "1";
-    }
-
-    void Examine(int slot, int rc) {
-        Pending& p = pending_[slot - kAdjustments];
-        table::Data4* d = core::Slot(slot);
-        for (; rc != table::r4eof && core::Positioned(rc); rc = table::d4skip(d, 1)) {
-            const std::string r = core::GetRecord(slot);
-            const records::Layout& layout = slot == kAdjustments ? records::Adjust
-                                            : slot == kInvoices  ? records::Invoice
-                                                                 : records::Receipt;
-            const std::string date = Field(layout, r, "DATE");
-            if (Field(layout, r, "CUSTCODE") != (slot == kInvoices ? account_ : own_) ||
-                date > core::PeriodTo)
-                return;
-            if (slot != kInvoices || InvoiceListed(r)) {
-                p = {date, r, table::d4recNoLow(d)};
-                return;
-            }
-        }
-    }
-
-    std::string own_, account_;
-    Pending pending_[3];
-};
-
 // The transaction lines of the customer in MasterRecord; returns the closing balance.
 double WriteTransactions(double balance) {
     const std::string& c = core::MasterRecord;
     const std::string own = Field(records::Customer, c, "CODE");
     const std::string headOffice = Field(records::Customer, c, "HEADOFFICE");
-    Merge merge(own, core::NumericValue(headOffice) != 0 ? headOffice : own);
+    const std::string account = core::NumericValue(headOffice) != 0 ? headOffice : own;
+    // The head office's invoices that the listing shows under this customer: standard, finished,
+    // with its code at the listing column.
+    auto invoiceListed = [&own](const std::string& r) {
+        const bool branch = Field(records::Invoice, r, "BRANCHCODE") != "      ";
+        const int column = branch ? core::CustomerCodeColumn : 24;
+        return r.substr(static_cast<size_t>(column - 1), 6) == own &&
+               Field(records::Invoice, r, "INVTYPE2") == "0" && Field(records::Invoice, r, "UNFINISHED") != "1";
+    };
+    enum { kAdjustment, kInvoice, kReceipt };
+    core::TransactionMerge merge({{kAdjustments, &records::Adjust, "CUSTCODE", own, {}},
+                                  {kInvoices, &records::Invoice, "CUSTCODE", account, invoiceListed},
+                                  {kReceipts, &records::Receipt, "CUSTCODE", own, {}}});
     merge.Start();
-    for (int slot = merge.Next(); slot != 0; slot = merge.Next()) {
-        const std::string& r = merge.Of(slot).record;
-        std::string kind, number, credit(12, ' '), debit(12, ' '), details;
-        if (slot == kAdjustments) {
+    for (int source = merge.Next(); source >= 0; source = merge.Next()) {
+        const std::string& r = merge.Record(source);
+        if (source == kAdjustment) {
             const double total = core::NumericValue(Field(records::Adjust, r, "TOTAL"));
             balance += total;
-            kind = " ADJ ";
-            number = Field(records::Adjust, r, "NUMBER");
-            (total < 0 ? credit : debit) = core::FormatMoney(total < 0 ? -total : total, 12);
-            details = Field(records::Adjust, r, "DETAILS");
-        } else if (slot == kInvoices) {
+            Write(core::TransactionLine(merge.Date(source), "ADJ", Field(records::Adjust, r, "NUMBER"),
+                                        total < 0 ? -total : total, total < 0, balance,
+                                        Field(records::Adjust, r, "DETAILS")));
+        } else if (source == kInvoice) {
             const core::StoredDocumentTotals t = core::StoredInvoiceTotals(r);
             balance += t.nett + t.gst;
-            kind = " INV ";
-            number = Field(records::Invoice, r, "INVNUM");
-            debit = core::FormatMoney(t.nett + t.gst, 12);
-            details = Field(records::Invoice, r, "ORDERNUM") + r.substr(180, 3) + "  ";
+            Write(core::TransactionLine(merge.Date(source), "INV", Field(records::Invoice, r, "INVNUM"),
+                                        t.nett + t.gst, false, balance,
+                                        Field(records::Invoice, r, "ORDERNUM") + r.substr(180, 3) + "  "));
         } else {
             double paid = 0;
             for (const char* field : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
                 paid += core::NumericValue(Field(records::Receipt, r, field));
             balance -= paid;
-            kind = " REC ";
-            number = Field(records::Receipt, r, "RECEIPTNUM");
-            credit = core::FormatMoney(paid, 12);
-            details =
-                Field(records::Receipt, r, "DETAILS") + "    " + Field(records::Receipt, r, "REFERENCE");
+            Write(core::TransactionLine(
+                merge.Date(source), "REC", Field(records::Receipt, r, "RECEIPTNUM"), paid, true, balance,
+                Field(records::Receipt, r, "DETAILS") + "    " + Field(records::Receipt, r, "REFERENCE")));
         }
-        Write(" " + core::DateToDisplay(merge.Of(slot).date) + kind + number + " " + credit + debit +
-              core::FormatMoney(balance, 12) + " " + details);
-        merge.Advance(slot);
+        merge.Advance(source);
     }
     return balance;
 }
@@ -231,7 +164,7 @@ void WriteStatements(const StatementChoice& ch, const std::function<void(const s
             Write(kColumnHeading);
             core::MasterRecord = c;
             core::CustomerBroughtForward();
-            Write(" Br Forward" + std::string(38, ' ') + core::FormatMoney(core::BroughtForward, 12));
+            Write(core::BroughtForwardLine(core::BroughtForward));
             const double closing = WriteTransactions(core::BroughtForward);
             Write("# 1" + std::string(135, '_'));
             if (ch.remittance) RemittanceAdvice(c, closing, offset, ch.ageAnalysis);
