@@ -38,6 +38,15 @@ std::string Part(std::string_view text, size_t start, size_t length) {
 
 } // namespace
 
+bool OpenAdjustmentTables(const char* party, const char* adjustments, const char* ledger) {
+    OpenTable(party, kAdjustmentPartySlot, "CODE", kAdjustmentPartySlot);
+    if (!TakeTag(kAdjustmentPartySlot, "SEARCHKEY", kAdjustmentPartySearchTag)) return false;
+    OpenTable(adjustments, kAdjustmentSlot, "CODE", kAdjustmentSlot);
+    if (!TakeTag(kAdjustmentSlot, "NUMBER", kAdjustmentNumberTag)) return false;
+    OpenTable(ledger, kAdjustmentGenledSlot, "CODE", kAdjustmentGenledSlot);
+    return true;
+}
+
 std::string AdjustmentRefusal(bool partyFound, std::string_view partyMissing, std::string_view dateBox,
                               std::string_view closedPeriod, double amount, double gst, double total) {
     std::string message;

@@ -16,6 +16,30 @@ inline constexpr int kAdjustmentNumberTag = 13;
 inline constexpr int kAdjustmentGenledSlot = 7;
 inline constexpr int kAdjustmentOpeningBalance = 1;
 
+// Opens an adjustment screen's tables: the party table in slot 1 (CODE tag, SEARCHKEY in tag slot
+// 21), the adjustments in slot 3 (CODE tag, NUMBER in tag slot 13), the ledger in slot 7 (CODE
+// tag). False when a tag cannot be had.
+bool OpenAdjustmentTables(const char* party, const char* adjustments, const char* ledger);
+
+// What an adjustment screen holds when its save runs.
+struct AdjustmentEntry {
+    std::string code; // the code label: the party looked up
+    std::string date; // dd-mm-yyyy as shown
+    std::string taxInvoice;
+    std::string amount; // as typed: ex GST for a customer, including it for a supplier
+    std::string gst;    // as typed or worked out
+    std::string details;
+    int type = 0;        // 0 normal adjustment, 1 opening balance
+    int period = 0;      // the age bucket, 0 current .. 3 90 days and older
+    std::string account; // the ledger account chosen (suppliers); "" when none
+};
+
+struct AdjustmentSaveResult {
+    bool saved = false;
+    std::string number;
+    std::string message; // the refusal, or "Adjustment recorded"
+};
+
 // The refusal of a save, the last failing check's message: a user above level 3; the party not
 // found (`partyMissing`); an empty date box; a date before EarliestOpenDate (`closedPeriod`);
 // amount and GST as typed adding up to 0; an amount, GST or total too large for the record's

@@ -237,4 +237,15 @@ int PickListHotKey(int& KeyCode, const ui::ListBox& list) {
     return picked;
 }
 
+bool LookUpSearchKey(ui::TextBox& box, int slot, int searchTag) {
+    PickListState = 3;
+    box.SetText(UpperCase(PadRight(box.Text(), 10)));
+    SelectTag(slot, searchTag);
+    const bool found = FindRecord(box.Text(), slot) == 0;
+    MasterRecord = RecordBuffer;
+    SelectTag(slot, slot);
+    PickListState = 0;
+    return found;
+}
+
 } // namespace core

@@ -43,4 +43,10 @@ void ServicePickList(std::string_view typed, ui::ListBox& list, int caller, ui::
 // takes a click. Otherwise -1.
 int PickListHotKey(int& KeyCode, const ui::ListBox& list);
 
+// The look-up of a customer or supplier search-key box: the box's text padded to 10 and upper-cased
+// (no pick list opening), found on tag slot `searchTag` of table `slot`, whose code tag (tag slot
+// `slot`) is selected again. MasterRecord holds the record (blanks when none); PickListState is 0
+// after. True when found.
+bool LookUpSearchKey(ui::TextBox& box, int slot, int searchTag);
+
 } // namespace core

@@ -38,8 +38,8 @@ double AccountSign(std::string_view account) {
 SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e) {
     SupplierAdjustmentResult result;
     core::SelectTag(core::kAdjustmentPartySlot, core::kAdjustmentPartySlot);
-    const bool found = core::NumericValue(e.supplierCode) != 0 &&
-                       core::FindRecord(e.supplierCode, core::kAdjustmentPartySlot) == 0;
+    const bool found = core::NumericValue(e.code) != 0 &&
+                       core::FindRecord(e.code, core::kAdjustmentPartySlot) == 0;
     const double typedAmount = core::NumericValue(e.amount);
     const double typedGst = core::NumericValue(e.gst);
     result.message = core::AdjustmentRefusal(found, "Supplier Not Selected!", e.date, "Closed Period!",
@@ -51,7 +51,7 @@ SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e
     const double amount = core::AdjustmentMoney(typedAmount);
     const double gst = core::AdjustmentMoney(typedGst);
     const std::string date = core::DateToKey(core::Trim(e.date));
-    const std::string code = core::PadRight(e.supplierCode, 6);
+    const std::string code = core::PadRight(e.code, 6);
     result.number = core::AppendAdjustment(
         kSupplierAdjustmentCounter,
         [&](const std::string& number) {

@@ -7,26 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/adjustments.h"
+
 namespace purchasing {
 
-// What the screen holds when the save runs.
-struct SupplierAdjustmentEntry {
-    std::string supplierCode; // the code label: the supplier looked up
-    std::string date;         // dd-mm-yyyy as shown
-    std::string taxInvoice;
-    std::string amount; // including GST, as typed
-    std::string gst;    // the GST it includes, as worked out or typed
-    std::string details;
-    int type = 0;        // 0 normal adjustment, 1 opening balance
-    int period = 0;      // the age bucket, 0 current .. 3 90 days and older
-    std::string account; // the 4-digit code of the account list's line, "" when none is chosen
-};
-
-struct SupplierAdjustmentResult {
-    bool saved = false;
-    std::string number;
-    std::string message; // the refusal, or "Adjustment recorded"
-};
+using SupplierAdjustmentEntry = core::AdjustmentEntry;
+using SupplierAdjustmentResult = core::AdjustmentSaveResult;
 
 // -1 for the accounts whose balance an adjustment lowers by its amount (codes "1000"-"1999" and
 // "3000"-"4999"), else 1.

@@ -4,13 +4,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <vector>
 
 #include "adjustment_save.h"
+#include "core/adjustments.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/line_editing.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -22,21 +23,47 @@
 namespace receivables {
 namespace {
 
-constexpr int kCustomerCaller = 1;
-constexpr int kAdjustmentCounter = 11;
+constexpr int kPartyListCaller = 1;
 constexpr int kNinetyDays = 3;
+constexpr const char* kNormalAccount = "5020";
+constexpr const char* kOpeningAccount = "1010";
 
-struct Box {
-    int index;
-    const char* caption;
-    int maxLength;
-    int widthChars;
-};
+AdjustParty CustomerParty() {
+    AdjustParty p;
+    p.formName = "Adjust";
+    p.caption = "Customer Adjustments    <F3> Customer  <F4> Product";
+    p.layout = &records::Customer;
+    p.partyTable = "customer";
+    p.adjustmentTable = "Adjust";
+    p.ledgerTable = "Genled";
+    p.searchScreen = "CustSrch";
+    p.searchCaller = &core::CustSrchCaller;
+    p.pickList = core::CustomerPickList;
+    p.counter = 11;
+    p.nextNumberLabel = 18;
+    p.taxInvoiceCaption = "Tax Invoice Number";
+    p.amountNote = "";
+    p.gstCaption = "GST";
+    p.reduceNote = "To reduce customer balances enter a negative amount.  (Type a minus sign \"-\" before "
+                   "the amount.)";
+    p.listTitle = "Existing Adjustments for Customer";
+    p.listHeading = "Date        Total Inc      GST   Number   Details";
+    p.listWidth = 81;
+    p.supplier = false;
+    p.save = SaveCustomerAdjustment;
+    p.remove = [](std::string_view line, std::string_view code) {
+        return DeleteCustomerAdjustment(line, code) == AdjustmentDeleteOutcome::Deleted;
+    };
+    p.lines = AdjustmentLines;
+    return p;
+}
 
 } // namespace
 
-Adjust::Adjust() : ui::Form("Adjust") {
-    SetCaption("Customer Adjustments    <F3> Customer  <F4> Product");
+Adjust::Adjust() : Adjust(CustomerParty()) {}
+
+Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(party)) {
+    SetCaption(party_.caption);
     KeyPreview = true;
     QFont fixed("Courier New");
     fixed.setStyleHint(QFont::TypeWriter);
@@ -53,8 +80,17 @@ Adjust::Adjust() : ui::Form("Adjust") {
     page->setSpacing(8);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
-    const Box boxes[] = {{0, "Searchkey", 10, 11}, {1, "Date", 10, 10}, {2, "Tax Invoice Number", 8, 9},
-                         {3, "Amount", 10, 11},    {4, "GST", 10, 11},  {5, "Details", 32, 30}};
+    struct Box {
+        int index;
+        const char* caption;
+        int maxLength, widthChars;
+    };
+    const Box boxes[] = {{0, "Searchkey", 10, 11},
+                         {1, "Date", 10, 10},
+                         {2, party_.taxInvoiceCaption, 8, 9},
+                         {3, "Amount", 10, 11},
+                         {4, party_.gstCaption, 10, 11},
+                         {5, "Details", 32, 30}};
     int row = 0;
     for (const Box& b : boxes) {
         grid->addWidget(caption(100 + b.index, b.caption), row, 0);
@@ -62,42 +98,47 @@ Adjust::Adjust() : ui::Form("Adjust") {
         t.SetMaxLength(b.maxLength);
         t.widget()->setFixedWidth(charWidth * b.widthChars + 12);
         if (b.index == 3 || b.index == 4) t.SetAlignment(1);
-        grid->addWidget(t.widget(), row, 1, Qt::AlignLeft);
+        if (b.index == 3) {
+            // "Ex GST" or "Inc  GST" stands right beside the amount.
+            auto* amount = new QHBoxLayout;
+            amount->addWidget(t.widget());
+            amount->addWidget(caption(6, party_.amountNote));
+            amount->addStretch(1);
+            grid->addLayout(amount, row, 1, 1, 3);
+        } else {
+            grid->addWidget(t.widget(), row, 1, Qt::AlignLeft);
+        }
         ++row;
         if (b.index == 0) {
             grid->addWidget(caption(110, "Code"), row, 0);
-            grid->addWidget(caption(12, ""), row, 1);
-            ++row;
+            grid->addWidget(caption(12, ""), row++, 1);
             grid->addWidget(caption(111, "Name"), row, 0);
-            grid->addWidget(caption(14, "Not selected"), row, 1, 1, 3);
-            ++row;
-            grid->addWidget(caption(15, ""), row, 0, 1, 4);
-            ++row;
+            grid->addWidget(caption(14, "Not selected"), row++, 1, 1, 3);
+            grid->addWidget(caption(15, ""), row++, 0, 1, 4);
         }
     }
-    grid->addWidget(caption(6, ""), 6, 2);
-    grid->addWidget(caption(106, "Type"), row, 0);
-    Combo1.Add(0).SetStyle(ui::ComboBox::DropDownList);
-    grid->addWidget(Combo1(0).widget(), row++, 1, Qt::AlignLeft);
-    grid->addWidget(caption(107, "Period"), row, 0);
-    Combo1.Add(1).SetStyle(ui::ComboBox::DropDownList);
-    grid->addWidget(Combo1(1).widget(), row++, 1, Qt::AlignLeft);
-    grid->addWidget(caption(108, "Next Adjustment Number"), row, 0);
-    grid->addWidget(caption(18, ""), row++, 1);
+    const int lists = party_.supplier ? 3 : 2;
+    const char* listCaptions[] = {"Type", "Period", "GL Code"};
+    for (int index = 0; index < lists; ++index) {
+        grid->addWidget(caption(106 + index, listCaptions[index]), row, 0);
+        Combo1.Add(index).SetStyle(ui::ComboBox::DropDownList);
+        grid->addWidget(Combo1(index).widget(), row++, 1, 1, index == 2 ? 3 : 1, Qt::AlignLeft);
+    }
+    grid->addWidget(caption(109, "Next Adjustment Number"), row, 0);
+    grid->addWidget(caption(party_.nextNumberLabel, ""), row++, 1);
     grid->setColumnStretch(3, 1);
     page->addLayout(grid);
-    page->addWidget(caption(112,
-                            "To reduce customer balances enter a negative amount.  (Type a minus sign \"-\" "
-                            "before the amount.)"));
+    page->addWidget(caption(112, party_.reduceNote));
     page->addWidget(caption(113,
                             "For negative amounts,  if 90+ Days is selected then the oldest balances will be "
                             "adjusted."));
-    page->addWidget(caption(114, "Existing Adjustments for Customer"));
-    QWidget* heading = caption(115, "Date        Total Inc      GST   Number   Details");
+    page->addWidget(caption(114, party_.listTitle));
+    QWidget* heading = caption(115, party_.listHeading);
     heading->setFont(fixed);
     page->addWidget(heading);
     List2.widget()->setFont(fixed);
-    List2.widget()->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(84, '0')), 140);
+    List2.widget()->setMinimumSize(
+        QFontMetrics(fixed).horizontalAdvance(QString(party_.listWidth + 3, '0')), 140);
     page->addWidget(List2.widget(), 1);
     auto* buttons = new QHBoxLayout;
     Command1.SetCaption("Sa&ve");
@@ -119,8 +160,9 @@ Adjust::Adjust() : ui::Form("Adjust") {
     std::vector<QWidget*> order;
     for (int i = 0; i <= 5; ++i)
         order.push_back(Text1(i).widget());
-    for (QWidget* w : {Combo1(0).widget(), Combo1(1).widget(), Command1.widget(), List2.widget(),
-                       Command3.widget(), Command4.widget()})
+    for (int i = 0; i < lists; ++i)
+        order.push_back(Combo1(i).widget());
+    for (QWidget* w : {Command1.widget(), List2.widget(), Command3.widget(), Command4.widget()})
         order.push_back(w);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -130,8 +172,10 @@ Adjust::Adjust() : ui::Form("Adjust") {
     Command4.On().Click = [this](int) { Unload(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    Text1.On().KeyDown = [this](int Index, int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyDown) NextControl(Index)->SetFocus();
+    };
+    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { ui::MoveOnEnter(KeyAscii, NextControl(Index)); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Combo1.On().Click = [this](int Index) { Combo1_Click(Index); };
     Combo1.On().KeyPress = [this](int Index, int& KeyAscii) { Combo1_KeyPress(Index, KeyAscii); };
@@ -142,32 +186,31 @@ Adjust::Adjust() : ui::Form("Adjust") {
 }
 
 void Adjust::Form_Load() {
-    core::CustSrchCaller = 1;
+    *party_.searchCaller = 1;
     core::PriceLevel = 0;
     // The rate of the date typed: no document screen's GST-free flag applies here.
     core::GstFree = 0;
-    core::OpenTable("customer", kAdjustCustomerSlot, "CODE", kAdjustCustomerSlot);
-    if (!core::TakeTag(kAdjustCustomerSlot, "SEARCHKEY", kAdjustCustomerSearchTag)) return;
-    core::OpenTable("Adjust", kAdjustSlot, "CODE", kAdjustSlot);
-    if (!core::TakeTag(kAdjustSlot, "NUMBER", kAdjustNumberTag)) return;
-    core::OpenTable("Genled", kAdjustGenledSlot, "CODE", kAdjustGenledSlot);
+    if (!core::OpenAdjustmentTables(party_.partyTable, party_.adjustmentTable, party_.ledgerTable)) return;
     for (const char* type : {"Normal Adjustment", "Opening Balance"})
         Combo1(0).AddItem(type);
     for (const char* period : {"Current Account", "30 Days", "60 Days", "90+ Days"})
         Combo1(1).AddItem(period);
     Combo1(0).SetListIndex(0);
     Combo1(1).SetListIndex(0);
-    Label1(18).SetCaption(core::NextNumber(kAdjustmentCounter, 0));
+    if (party_.supplier) {
+        core::ForEachLedgerEntry([this](const std::string& entry) { Combo1(2).AddItem(entry); },
+                                 core::kAdjustmentGenledSlot);
+        SelectAccount(kNormalAccount);
+    }
+    Label1(party_.nextNumberLabel).SetCaption(core::NextNumber(party_.counter, 0));
     Text1(0).SetFocus();
 }
 
-void Adjust::Form_Unload(int& Cancel) {
-    (void)Cancel;
+void Adjust::Form_Unload(int&) {
     core::CloseAllTables();
 }
 
-void Adjust::Form_KeyDown(int& KeyCode, int Shift) {
-    (void)Shift;
+void Adjust::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case ui::vbKeyF2:
         KeyCode = 0;
@@ -176,10 +219,10 @@ void Adjust::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF3:
         KeyCode = 0;
         core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
+        core::OpenScreen(party_.searchScreen);
         if (!core::NotesKey.empty()) {
-            core::FindRecord(core::NotesKey, kAdjustCustomerSlot);
-            TakeSearchKey(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
+            core::FindRecord(core::NotesKey, core::kAdjustmentPartySlot);
+            TakeSearchKey(party_.layout->get(core::RecordBuffer, "SEARCHKEY"));
         }
         return;
     case ui::vbKeyF4:
@@ -199,11 +242,11 @@ void Adjust::Form_KeyDown(int& KeyCode, int Shift) {
     if (picked >= 0 && List1.Visible()) List1_ItemCheck(picked);
 }
 
-// --- boxes -----------------------------------------------------------------------------------
+// --- boxes and lists -------------------------------------------------------------------------
 
 void Adjust::Text1_Change(int Index) {
     if (Index != 0 || core::PickListState == 3) return;
-    core::CustomerPickList(Text1(0).Text(), List1, kCustomerCaller, &Text1(0));
+    party_.pickList(Text1(0).Text(), List1, kPartyListCaller, &Text1(0));
     QWidget* box = Text1(0).widget();
     List1.widget()->move(box->mapTo(this, QPoint(0, box->height())));
     List1.widget()->raise();
@@ -222,27 +265,34 @@ ui::Control* Adjust::NextControl(int Index) {
     return &Combo1(0);
 }
 
-void Adjust::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::MoveOnEnter(KeyAscii, NextControl(Index));
-}
-
-void Adjust::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    if (KeyCode == ui::vbKeyDown) NextControl(Index)->SetFocus();
-}
-
 void Adjust::Combo1_KeyPress(int Index, int& KeyAscii) {
+    // Enter in the account list does nothing.
+    if (Index == 2) {
+        if (KeyAscii == ui::vbKeyReturn) KeyAscii = 0;
+        return;
+    }
     ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Combo1(1)) : &Command1);
 }
 
 void Adjust::Combo1_Click(int Index) {
-    if (Index == 0 && Combo1(0).ListIndex() == 1) Text1(5).SetText("Opening Balance");
+    if (Index != 0) return;
+    const bool opening = Combo1(0).ListIndex() == core::kAdjustmentOpeningBalance;
+    if (opening) Text1(5).SetText("Opening Balance");
+    if (party_.supplier) SelectAccount(opening ? kOpeningAccount : kNormalAccount);
+}
+
+void Adjust::SelectAccount(const std::string& code) {
+    for (int i = 0; i < Combo1(2).ListCount(); ++i)
+        if (Combo1(2).List(i).rfind(code, 0) == 0) {
+            Combo1(2).SetListIndex(i);
+            return;
+        }
 }
 
 void Adjust::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
     if (Index == 0) {
-        CustomerLookup();
+        PartyLookup();
     } else if (Index == 1) {
         core::PickListState = 3;
         Text1(1).SetText(core::ValidateDate(Text1(1).Text()));
@@ -256,7 +306,9 @@ void Adjust::LeaveAmount() {
     const double amount = core::NumericValue(Text1(3).Text());
     if (amount < 0) Combo1(1).SetListIndex(kNinetyDays);
     core::GetGstRate(core::DateToKey(Text1(1).Text()));
-    Text1(4).SetText(core::Trim(core::FormatMoney(amount * core::GstRate, 10)));
+    // A supplier's amount includes its GST; a customer's has it added.
+    const double gst = party_.supplier ? amount - amount / (1 + core::GstRate) : amount * core::GstRate;
+    Text1(4).SetText(core::Trim(core::FormatMoney(gst, 10)));
 }
 
 void Adjust::List1_ItemCheck(int Item) {
@@ -268,60 +320,62 @@ void Adjust::List1_ItemCheck(int Item) {
 void Adjust::TakeSearchKey(const std::string& searchKey) {
     core::PickListState = 3;
     Text1(0).SetText(searchKey);
-    CustomerLookup();
+    PartyLookup();
     Text1(1).SetFocus();
 }
 
-// --- the customer ----------------------------------------------------------------------------
+// --- the party -------------------------------------------------------------------------------
 
-void Adjust::CustomerLookup() {
-    core::PickListState = 3;
-    Text1(0).SetText(core::UpperCase(core::PadRight(Text1(0).Text(), 10)));
-    core::SelectTag(kAdjustCustomerSlot, kAdjustCustomerSearchTag);
-    const bool found = core::FindRecord(Text1(0).Text(), kAdjustCustomerSlot) == 0;
-    core::MasterRecord = core::RecordBuffer;
+void Adjust::PartyLookup() {
+    const bool found = core::LookUpSearchKey(Text1(0), core::kAdjustmentPartySlot, core::kAdjustmentPartySearchTag);
     if (!found) {
         Label1(12).SetCaption("");
         Label1(14).SetCaption("Not selected");
         List2.Clear();
     } else {
-        const std::string& c = core::MasterRecord;
-        auto field = [&c](const char* name) { return records::Customer.get(c, name); };
-        core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
-        Label1(12).SetCaption(field("CODE"));
-        Label1(14).SetCaption(field("NAME"));
-        Label1(6).SetCaption("Ex GST");
-        Label1(15).SetCaption(std::string(core::PriceLevel == 1 ? "Trade : " : "W'sale: ") +
-                              core::Trim(field("ADDR1")) + " " + core::Trim(field("ADDR2")) + "\r" +
-                              "Current $" + core::Trim(field("CURRENT")) + "   30d $" +
-                              core::Trim(field("DAYS30")) + "   60d $" + core::Trim(field("DAYS60")) +
-                              "   90d $" + core::Trim(field("DAYS90")));
+        const std::string& r = core::MasterRecord;
+        auto field = [this, &r](const char* name) { return core::Trim(party_.layout->get(r, name)); };
+        std::string summary;
+        if (!party_.supplier) {
+            core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
+            Label1(6).SetCaption("Ex GST");
+            summary = core::PriceLevel == 1 ? "Trade : " : "W'sale: ";
+        }
+        Label1(12).SetCaption(party_.layout->get(r, "CODE"));
+        Label1(14).SetCaption(party_.layout->get(r, "NAME"));
+        Label1(15).SetCaption(summary + field("ADDR1") + " " + field("ADDR2") + "\r" + "Current $" +
+                              field("CURRENT") + "   30d $" + field("DAYS30") + "   60d $" + field("DAYS60") +
+                              "   90d $" + field("DAYS90"));
         GetAdjustments();
     }
-    core::SelectTag(kAdjustCustomerSlot, kAdjustCustomerSlot);
-    core::PickListState = 0;
     List1.SetVisible(false);
+}
+
+std::string Adjust::PartyCode() const {
+    return party_.layout->get(core::PadRight(core::MasterRecord, party_.layout->recordWidth()), "CODE");
 }
 
 void Adjust::GetAdjustments() {
     List2.Clear();
-    for (const std::string& line : AdjustmentLines(records::Customer.get(core::MasterRecord, "CODE")))
+    for (const std::string& line : party_.lines(PartyCode()))
         List2.AddItem(line);
 }
 
 // --- save and delete -------------------------------------------------------------------------
 
 void Adjust::Command1_Click() {
-    AdjustmentEntry e;
-    e.customerCode = Label1(12).Caption();
-    e.date = Text1(1).Text();
-    e.taxInvoice = Text1(2).Text();
-    e.amount = Text1(3).Text();
-    e.gst = Text1(4).Text();
-    e.details = Text1(5).Text();
-    e.type = Combo1(0).ListIndex();
-    e.period = Combo1(1).ListIndex();
-    const AdjustmentSaveResult r = SaveCustomerAdjustment(e);
+    core::AdjustmentEntry b;
+    b.code = Label1(12).Caption();
+    b.date = Text1(1).Text();
+    b.taxInvoice = Text1(2).Text();
+    b.amount = Text1(3).Text();
+    b.gst = Text1(4).Text();
+    b.details = Text1(5).Text();
+    b.type = Combo1(0).ListIndex();
+    b.period = Combo1(1).ListIndex();
+    if (party_.supplier && Combo1(2).ListIndex() >= 0)
+        b.account = Combo1(2).List(Combo1(2).ListIndex()).substr(0, 4);
+    const core::AdjustmentSaveResult r = party_.save(b);
     ui::MsgBox(r.message);
     if (!r.saved) return;
     core::PickListState = 3;
@@ -331,7 +385,7 @@ void Adjust::Command1_Click() {
     Label1(12).SetCaption("");
     Label1(14).SetCaption("Not selected");
     Label1(15).SetCaption("");
-    Label1(18).SetCaption(core::NextNumber(kAdjustmentCounter, 0));
+    Label1(party_.nextNumberLabel).SetCaption(core::NextNumber(party_.counter, 0));
     Text1(0).SetFocus();
 }
 
@@ -344,19 +398,16 @@ void Adjust::Command3_Click() {
         ui::MsgBox(message);
         return;
     }
-    const std::string line = core::PadRight(List2.List(selected), 81);
-    const std::string date = line.substr(0, 10);
-    if (core::DateToKey(date) < core::EarliestOpenDate) {
+    const std::string line = List2.List(selected);
+    const core::AdjustmentListEntry entry = core::ReadAdjustmentLine(line);
+    if (core::DateToKey(entry.date) < core::EarliestOpenDate) {
         ui::MsgBox("Closed Period!");
         return;
     }
-    if (ui::MsgBox("Delete Adjustment " + date + " ($" + core::Trim(line.substr(11, 10)) + ")",
-                   ui::vbYesNo) != ui::vbYes)
+    if (ui::MsgBox("Delete Adjustment " + entry.date + " ($" + core::Trim(entry.total) + ")", ui::vbYesNo) !=
+        ui::vbYes)
         return;
-    const auto outcome = DeleteCustomerAdjustment(
-        line,
-        records::Customer.get(core::PadRight(core::MasterRecord, records::Customer.recordWidth()), "CODE"));
-    if (outcome == AdjustmentDeleteOutcome::ReferenceError) {
+    if (!party_.remove(line, PartyCode())) {
         ui::MsgBox("Data reference Error (1)! Adjustment not deleted!");
         return;
     }

@@ -209,15 +209,9 @@ void AdjustRep::Text1_LostFocus(int Index) {
 }
 
 void AdjustRep::CustomerLookup() {
-    core::PickListState = 3;
-    Text1(4).SetText(core::UpperCase(core::PadRight(Text1(4).Text(), 10)));
-    core::SelectTag(kAdjustReportCustomerSlot, 21);
-    const bool found = core::FindRecord(Text1(4).Text(), kAdjustReportCustomerSlot) == 0;
-    core::MasterRecord = core::RecordBuffer;
+    const bool found = core::LookUpSearchKey(Text1(4), kAdjustReportCustomerSlot, 21);
     Label1(16).SetCaption(found ? records::Customer.get(core::MasterRecord, "NAME") : "All customers");
     List2.SetVisible(false);
-    core::SelectTag(kAdjustReportCustomerSlot, kAdjustReportCustomerSlot);
-    core::PickListState = 0;
 }
 
 void AdjustRep::Text1_Change(int Index) {

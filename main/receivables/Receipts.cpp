@@ -365,11 +365,7 @@ void Receipts::TakeSearchKey(const std::string& searchKey) {
 // --- the customer ----------------------------------------------------------------------------
 
 void Receipts::CustomerLookup() {
-    SetBoxText(1, core::UpperCase(core::PadRight(Text1(1).Text(), 10)));
-    core::SelectTag(kCustomer, kCustomerSearchTag);
-    core::FindRecord(Text1(1).Text(), kCustomer);
-    core::MasterRecord = core::RecordBuffer;
-    const bool found = core::LastResult == 0;
+    const bool found = core::LookUpSearchKey(Text1(1), kCustomer, kCustomerSearchTag);
     if (!found) {
         for (int i = 20; i <= 24; ++i)
             Label1(i).SetCaption("");
@@ -390,8 +386,6 @@ void Receipts::CustomerLookup() {
         GetReceipts();
     }
     List2.SetVisible(false);
-    core::SelectTag(kCustomer, kCustomer);
-    core::PickListState = 0;
 }
 
 void Receipts::ShowBalances() {

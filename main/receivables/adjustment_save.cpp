@@ -37,7 +37,7 @@ AdjustmentSaveResult SaveCustomerAdjustment(const AdjustmentEntry& e) {
     AdjustmentSaveResult result;
     core::SelectTag(kAdjustCustomerSlot, kAdjustCustomerSlot);
     const bool found =
-        core::NumericValue(e.customerCode) != 0 && core::FindRecord(e.customerCode, kAdjustCustomerSlot) == 0;
+        core::NumericValue(e.code) != 0 && core::FindRecord(e.code, kAdjustCustomerSlot) == 0;
     const double amount = core::AdjustmentMoney(core::NumericValue(e.amount));
     const double gst = core::AdjustmentMoney(core::NumericValue(e.gst));
     const double total = amount + gst;
@@ -46,7 +46,7 @@ AdjustmentSaveResult SaveCustomerAdjustment(const AdjustmentEntry& e) {
     if (!result.message.empty()) return result;
 
     const std::string date = core::DateToKey(core::Trim(e.date));
-    const std::string code = core::PadRight(e.customerCode, 6);
+    const std::string code = core::PadRight(e.code, 6);
     result.number = core::AppendAdjustment(
         kAdjustmentCounter,
         [&](const std::string& number) {

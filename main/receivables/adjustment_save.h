@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/adjustments.h"
+
 namespace receivables {
 
 inline constexpr int kAdjustCustomerSlot = 1;
@@ -15,23 +17,8 @@ inline constexpr int kAdjustSlot = 3;
 inline constexpr int kAdjustNumberTag = 13;
 inline constexpr int kAdjustGenledSlot = 7;
 
-// What the screen holds when the save runs.
-struct AdjustmentEntry {
-    std::string customerCode; // the code label: the customer looked up
-    std::string date;         // dd-mm-yyyy as shown
-    std::string taxInvoice;
-    std::string amount; // ex GST, as typed
-    std::string gst;    // as typed or worked out
-    std::string details;
-    int type = 0;   // 0 normal adjustment, 1 opening balance
-    int period = 0; // the age bucket, 0 current .. 3 90 days and older
-};
-
-struct AdjustmentSaveResult {
-    bool saved = false;
-    std::string number;
-    std::string message; // the refusal, or "Adjustment recorded"
-};
+using AdjustmentEntry = core::AdjustmentEntry;
+using AdjustmentSaveResult = core::AdjustmentSaveResult;
 
 // The checks (the last failing one's message), then under the lock: a number of counter 11, the
 // record appended, the total added to the chosen bucket of the customer read afresh, and the

@@ -176,6 +176,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
     if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
     if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
     if (options.demo && !SaveDemoSupplierInvoices(prefix, result.error)) return result;
+    if (options.demo && !SaveDemoSupplierAdjustments(prefix, result.error)) return result;
     if (options.demo && !SaveDemoPayables(prefix, result.error)) return result;
     result.ok = true;
     return result;

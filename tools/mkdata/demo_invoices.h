@@ -16,4 +16,8 @@ bool SaveDemoPostings(std::string& error);
 // the demo order, an unfinished invoice). False, with `error` set, when one could not be saved.
 bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error);
 
+// Saves the demo supplier adjustments (an opening balance, a credit) as the supplier adjustments
+// screen saves them. False, with `error` set, when one could not be saved.
+bool SaveDemoSupplierAdjustments(const std::string& prefix, std::string& error);
+
 } // namespace tools

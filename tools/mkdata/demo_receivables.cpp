@@ -23,24 +23,20 @@ bool SaveDemoReceivables(const std::string& prefix, std::string& error) {
     RunStateKept kept;
     std::string shown;
     StartDemoSaves(prefix, shown);
-    core::OpenTable("customer", 1, "CODE", 1);
-    core::OpenTable("Adjust", receivables::kAdjustSlot, "CODE", receivables::kAdjustSlot);
-    core::OpenTable("genled", receivables::kAdjustGenledSlot, "CODE", receivables::kAdjustGenledSlot);
-    if (!core::TakeTag(1, "SEARCHKEY", 21) ||
-        !core::TakeTag(receivables::kAdjustSlot, "NUMBER", receivables::kAdjustNumberTag)) {
+    if (!core::OpenAdjustmentTables("customer", "Adjust", "genled")) {
         error = "cannot open the tables of the demo adjustments";
         return false;
     }
     // Old Mill Prints came over with a balance; Gallery One gets a credit for a damaged frame.
     std::vector<receivables::AdjustmentEntry> adjustments(2);
-    adjustments[0].customerCode = "000004";
+    adjustments[0].code = "000004";
     adjustments[0].date = "01-12-2026";
     adjustments[0].amount = "240.00";
     adjustments[0].gst = "0";
     adjustments[0].details = "Opening Balance";
     adjustments[0].type = 1;
     adjustments[0].period = 1;
-    adjustments[1].customerCode = "000003";
+    adjustments[1].code = "000003";
     adjustments[1].date = "11-12-2026";
     adjustments[1].taxInvoice = "10481";
     adjustments[1].amount = "-20.00";

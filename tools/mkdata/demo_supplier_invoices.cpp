@@ -1,11 +1,13 @@
 // The demo supplier invoices, saved as the supplier invoice screen saves them: in November 40 of
 // the 60 metres of MLD-BLK35 on the demo order 00003305 arrive with its freight (the mat boards
 // are still to come), and Clearview's UV glass arrives before its invoice, as an unfinished one.
+// The demo supplier adjustments are saved as the supplier adjustments screen saves them.
 #include "core/formats.h"
 #include "demo_invoices.h"
 #include "demo_run_state.h"
 #include "main/purchasing/invoice_save.h"
 #include "main/purchasing/order_lines.h"
+#include "main/purchasing/sadjustment_save.h"
 
 namespace tools {
 
@@ -45,6 +47,42 @@ bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error) {
             purchasing::SaveSupplierInvoice(e, [](const std::string&) { return false; });
         if (!r.done || !shown.empty()) {
             error = "cannot save the demo supplier invoice of " + e.documentDate + ": " +
+                    (shown.empty() ? r.message : shown);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveDemoSupplierAdjustments(const std::string& prefix, std::string& error) {
+    RunStateKept kept;
+    std::string shown;
+    StartDemoSaves(prefix, shown);
+    if (!core::OpenAdjustmentTables("supplier", "SAdjust", "genled")) {
+        error = "cannot open the tables of the demo supplier adjustments";
+        return false;
+    }
+    // Swift Freight came over with a balance owing; Alpine credits two damaged mouldings.
+    std::vector<purchasing::SupplierAdjustmentEntry> adjustments(2);
+    adjustments[0].code = "000003";
+    adjustments[0].date = "01-12-2026";
+    adjustments[0].amount = "385.00";
+    adjustments[0].gst = "0";
+    adjustments[0].details = "Opening Balance";
+    adjustments[0].type = 1;
+    adjustments[0].period = 1;
+    adjustments[1].code = "000001";
+    adjustments[1].date = "09-12-2026";
+    adjustments[1].taxInvoice = "AMC1187";
+    adjustments[1].amount = "-46.20";
+    adjustments[1].gst = "-4.20";
+    adjustments[1].details = "Credit for damaged mouldings";
+    adjustments[1].period = 0;
+    adjustments[1].account = "5020";
+    for (const purchasing::SupplierAdjustmentEntry& a : adjustments) {
+        const purchasing::SupplierAdjustmentResult r = purchasing::SaveSupplierAdjustment(a);
+        if (!r.saved || !shown.empty()) {
+            error = "cannot save the demo supplier adjustment of " + a.date + ": " +
                     (shown.empty() ? r.message : shown);
             return false;
         }

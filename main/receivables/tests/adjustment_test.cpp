@@ -41,7 +41,7 @@ class Adjustments : public ReceivablesTest {
     static AdjustmentEntry Entry(const std::string& amount, const std::string& gst, int type = 0,
                                  int period = 0) {
         AdjustmentEntry e;
-        e.customerCode = "000002";
+        e.code = "000002";
         e.date = "10-12-2026";
         e.taxInvoice = "INV77";
         e.amount = amount;
@@ -123,7 +123,7 @@ TEST_F(Adjustments, ChecksShowTheLastFailingMessageAndStoreNothing) {
     for (const auto& c : cases) {
         core::UserLevel = c.level;
         AdjustmentEntry e = Entry(c.amount, c.gst);
-        e.customerCode = c.code;
+        e.code = c.code;
         e.date = c.date;
         const auto r = receivables::SaveCustomerAdjustment(e);
         EXPECT_EQ(r.saved, c.message.empty()) << c.amount << " " << c.gst << " " << c.date;

@@ -22,6 +22,7 @@
 #include "records/invoice.h"
 #include "records/expense.h"
 #include "records/receipt.h"
+#include "records/sadjust.h"
 #include "records/spayment.h"
 #include "records/invprod.h"
 #include "records/job.h"
@@ -420,8 +421,24 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     EXPECT_EQ(payments.size(), 2u);
     for (const std::string& payment : payments)
         supplierPaid += core::FieldVal10(payment, records::Spayment.field("AMOUNT").position);
-    EXPECT_NEAR(december["3120"], gst + adjustedGst - expenseGst, 0.001);
-    EXPECT_NEAR(december["3110"], expenseTotal - supplierPaid, 0.001);
+    // The demo supplier adjustments, saved by their save: 3110 takes each amount, 3120 gives up the
+    // GST of the normal one, its account the rest, and the opening balance comes off 1010.
+    double supplierAdjusted = 0, supplierAdjustedGst = 0, supplierOpening = 0;
+    const auto supplierAdjustments = TableRecords(dir.prefix(), "Sadjust");
+    EXPECT_EQ(supplierAdjustments.size(), 2u);
+    for (const std::string& adjustment : supplierAdjustments) {
+        const double amount = core::FieldVal10(adjustment, 24);
+        supplierAdjusted += amount;
+        if (records::Sadjust.get(adjustment, "ADJTYPE") == "0")
+            supplierAdjustedGst += core::FieldVal10(adjustment, 34);
+        else
+            supplierOpening += amount;
+    }
+    EXPECT_NEAR(supplierAdjusted, 338.80, 0.001);
+    EXPECT_NEAR(december["3120"], gst + adjustedGst - expenseGst - supplierAdjustedGst, 0.001);
+    EXPECT_NEAR(december["3110"], expenseTotal - supplierPaid + supplierAdjusted, 0.001);
+    EXPECT_NEAR(december["5020"], -42.00, 0.001);
+    EXPECT_NEAR(december["1010"], adjusted - adjustedNormal - supplierOpening, 0.001);
     EXPECT_NEAR(supplierPaid, 430, 0.001);
     // The demo manual postings stand in the posting table and in both accounts' cells.
     EXPECT_EQ(TableRecords(dir.prefix(), "posting").size(), 2u);
@@ -500,7 +517,8 @@ TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrdersOpenLinesOnOrder) {
                      (core::NumericValue(records::SordServ.get(line, "PRICE")) +
                       core::NumericValue(records::SordServ.get(line, "GSTEACH")));
     EXPECT_EQ(records::Supplier.get(suppliers[0], "ONORDER"), core::FormatMoney(total, 10));
-    EXPECT_EQ(records::Supplier.get(suppliers[0], "DAYS30"), "    310.20") << "received in November";
+    EXPECT_EQ(records::Supplier.get(suppliers[0], "DAYS30"), "    264.00")
+        << "received in November, less the demo credit that meets it";
     EXPECT_EQ(core::Trim(records::Sorder.get(TableRecords(dir.prefix(), "Sorder")[0], "FINDATE")), "");
     std::vector<std::string> numbers;
     for (const std::string& invoice : TableRecords(dir.prefix(), "Sinvoice"))
