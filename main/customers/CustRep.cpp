@@ -1,9 +1,7 @@
 #include "CustRep.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/dates.h"
@@ -19,18 +17,11 @@
 namespace customers {
 namespace {
 
-constexpr int kProgressLabel = 20;
 constexpr int kTypeList = 2;
 constexpr int kRepList = 3;
-constexpr int kInformationList = 4;
 constexpr int kAddressTypeList = 5;
 
-struct RangeRow {
-    int label;
-    const char* caption;
-    int from, to, length;
-};
-constexpr RangeRow kRangeRows[] = {
+constexpr core::ReportRangeRow kRangeRows[] = {
     {4, "Code", 0, 1, 6},          {6, "Searchkey", 2, 3, 10}, {0, "Postcode", 4, 5, 10},
     {2, "Name", 6, 7, 32},         {5, "Head Off", 8, 9, 6},   {21, "Drawer", 12, 13, 25},
     {23, "Balance", 14, 15, 10},
@@ -41,17 +32,9 @@ constexpr int kOrderTagSlots[] = {1, 21, 22, 23, 24};
 
 using ui::Ticked;
 
-void Bordered(ui::Label& label) {
-    if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameShape(QFrame::Box);
-}
-
-int BoxWidth(int characters) {
-    return 14 + 7 * characters;
-}
-
 } // namespace
 
-CustRep::CustRep() : ui::Form("CustRep") {
+CustRep::CustRep() : core::ColumnReportScreen("CustRep") {
     SetCaption("Customer Details Report");
 
     auto* top = new QGridLayout(this);
@@ -60,34 +43,8 @@ CustRep::CustRep() : ui::Form("CustRep") {
     top->setVerticalSpacing(10);
 
     // Ranges, then the single boxes.
-    auto* ranges = new QGridLayout;
-    ranges->setHorizontalSpacing(8);
-    ranges->setVerticalSpacing(4);
-    Label1.Add(1).SetCaption("  From");
-    Label1.Add(3).SetCaption("     To");
-    Bordered(Label1(1));
-    Bordered(Label1(3));
-    ranges->addWidget(Label1(1).widget(), 0, 1);
-    ranges->addWidget(Label1(3).widget(), 0, 2);
-    for (int box = 0; box <= 17; ++box) {
-        Text1.Add(box);
-        if (box != 11 && box != 16) {
-            Text1(box).SetFontName("Courier New");
-            Text1(box).SetFontSize(8.25);
-        }
-    }
-    int row = 1;
-    for (const RangeRow& r : kRangeRows) {
-        Label1.Add(r.label).SetCaption(r.caption);
-        ranges->addWidget(Label1(r.label).widget(), row, 0);
-        for (int box : {r.from, r.to}) {
-            Text1(box).SetMaxLength(r.length);
-            Text1(box).widget()->setFixedWidth(BoxWidth(r.length));
-            ranges->addWidget(Text1(box).widget(), row, box == r.from ? 1 : 2, Qt::AlignLeft);
-        }
-        ++row;
-    }
-    ranges->setColumnStretch(3, 1);
+    AddTextBoxes(17);
+    QGridLayout* ranges = RangeGrid(kRangeRows);
 
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(8);
@@ -172,37 +129,14 @@ CustRep::CustRep() : ui::Form("CustRep") {
     top->addLayout(information, 0, 2, 2, 1);
 
     // The option groups, the progress label and the buttons.
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(core::OptionFrame(
-        Frame1, " Order ", Option3,
-        {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}, {3, "Rep Code"}, {4, "H/Office"}}));
-    bottom->addWidget(
-        core::OptionFrame(Frame2, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}}));
-    Option2(1).SetToolTipText("This format is for use by Word");
-    bottom->addWidget(core::OptionFrame(Frame3, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
-
-    auto* run = new QVBoxLayout;
-    auto& progress = Label1.Add(kProgressLabel);
-    Bordered(progress);
-    progress.SetVisible(false);
-    run->addWidget(progress.widget());
-    run->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    core::AddReportButtons(buttons, Command1, Command2, Command3);
-    run->addLayout(buttons);
-    bottom->addLayout(run, 1);
+    QHBoxLayout* bottom = OutputRow(
+        {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}, {3, "Rep Code"}, {4, "H/Office"}});
     top->addLayout(bottom, 2, 0, 1, 3);
     top->setRowStretch(1, 1);
     top->setColumnStretch(2, 1);
 
     Check1.On().Click = [this](int Index) { Check1_Click(Index); };
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Command3_Click(); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    ConnectEvents();
 }
 
 void CustRep::Form_Load() {
@@ -230,11 +164,6 @@ void CustRep::FillList(int index, const PickList& list) {
     List1(index).SetSelected(0, true);
 }
 
-void CustRep::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    (void)UnloadMode;
-    core::RefuseCloseWhileBusy(Cancel);
-}
-
 void CustRep::Form_Unload(int& Cancel) {
     (void)Cancel;
     core::AllowBlankDate = 0;
@@ -243,25 +172,6 @@ void CustRep::Form_Unload(int& Cancel) {
 
 void CustRep::Check1_Click(int Index) {
     if (Index == 7 && Ticked(Check1(7))) Option2(1).SetValue(true);
-}
-
-void CustRep::Command1_Click() {
-    if (core::Busy != 0) return;
-    StdReport();
-    core::Busy = 0;
-    core::ReportOutput().Close();
-}
-
-void CustRep::Command2_Click() {
-    core::DisplayReport(Option1(0).Value());
-}
-
-void CustRep::Command3_Click() {
-    Unload();
-}
-
-void CustRep::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
 }
 
 void CustRep::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -322,10 +232,8 @@ CustomerReportChoice CustRep::Choice() const {
     c.reps = ListState(kRepList);
     c.addressTypes = ListState(kAddressTypeList);
     c.activeFrom = Text1(10).Text();
-    for (int i = 0; i < 5; ++i)
-        if (Option3(i).Value()) c.orderTagSlot = kOrderTagSlots[i];
-    for (int i = 0; i < List1(kInformationList).ListCount(); ++i)
-        if (List1(kInformationList).Selected(i)) c.descriptors.push_back(List1(kInformationList).List(i));
+    c.orderTagSlot = OrderTagSlot(kOrderTagSlots, c.orderTagSlot);
+    c.descriptors = PickedInformation();
     c.heading = Text1(11).Text();
     c.tabFile = Option2(1).Value();
     c.notesAndDelivery = Ticked(Check1(7));
@@ -358,14 +266,9 @@ void CustRep::StdReport() {
     core::ReportWriter& out = core::ReportOutput();
     if (!core::OpenReportOutput(out, tabFile, name)) return;
 
-    core::Busy = 1;
-    Label1(kProgressLabel).SetCaption("");
-    Label1(kProgressLabel).SetVisible(true);
+    StartProgress();
     ui::SetMousePointer(ui::vbHourglass);
-    WriteCustomerReport(choice, out, [this](const std::string& customerName) {
-        Label1(kProgressLabel).SetCaption(customerName);
-        ui::DoEvents();
-    });
+    WriteCustomerReport(choice, out, ProgressShower());
     ui::SetMousePointer(ui::vbDefault);
     core::EndReportRun(out, tabFile, Command2, &Label1(kProgressLabel));
 }

@@ -1,9 +1,7 @@
 #include "SuppRep.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/formats.h"
@@ -20,15 +18,7 @@
 namespace purchasing {
 namespace {
 
-constexpr int kProgressLabel = 20;
-constexpr int kInformationList = 4;
-
-struct RangeRow {
-    int label;
-    const char* caption;
-    int from, to, length;
-};
-constexpr RangeRow kRangeRows[] = {
+constexpr core::ReportRangeRow kRangeRows[] = {
     {4, "Code", 0, 1, 6},     {6, "Searchkey", 2, 3, 10}, {0, "Postcode", 4, 5, 10},
     {2, "Name", 6, 7, 30},    {5, "", 8, 9, 6},           {21, "Contact", 12, 13, 25},
     {23, "Balance", 14, 15, 10},
@@ -39,17 +29,9 @@ constexpr int kOrderTagSlots[] = {kCodeTagSlot, kSearchKeyTagSlot, kPostcodeTagS
 
 using ui::Ticked;
 
-void Bordered(ui::Label& label) {
-    if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameShape(QFrame::Box);
-}
-
-int BoxWidth(int characters) {
-    return 14 + 7 * characters;
-}
-
 } // namespace
 
-SuppRep::SuppRep() : ui::Form("SuppRep") {
+SuppRep::SuppRep() : core::ColumnReportScreen("SuppRep") {
     SetCaption("Supplier Details Report");
 
     auto* top = new QGridLayout(this);
@@ -57,35 +39,8 @@ SuppRep::SuppRep() : ui::Form("SuppRep") {
     top->setHorizontalSpacing(16);
     top->setVerticalSpacing(10);
 
-    auto* ranges = new QGridLayout;
-    ranges->setHorizontalSpacing(8);
-    ranges->setVerticalSpacing(4);
-    Label1.Add(1).SetCaption("  From");
-    Label1.Add(3).SetCaption("     To");
-    Bordered(Label1(1));
-    Bordered(Label1(3));
-    ranges->addWidget(Label1(1).widget(), 0, 1);
-    ranges->addWidget(Label1(3).widget(), 0, 2);
-    for (int box = 0; box <= 16; ++box) {
-        if (box == 10) continue;
-        Text1.Add(box);
-        if (box != 11 && box != 16) {
-            Text1(box).SetFontName("Courier New");
-            Text1(box).SetFontSize(8.25);
-        }
-    }
-    int row = 1;
-    for (const RangeRow& r : kRangeRows) {
-        Label1.Add(r.label).SetCaption(r.caption);
-        ranges->addWidget(Label1(r.label).widget(), row, 0);
-        for (int box : {r.from, r.to}) {
-            Text1(box).SetMaxLength(r.length);
-            Text1(box).widget()->setFixedWidth(BoxWidth(r.length));
-            ranges->addWidget(Text1(box).widget(), row, box == r.from ? 1 : 2, Qt::AlignLeft);
-        }
-        ++row;
-    }
-    ranges->setColumnStretch(3, 1);
+    AddTextBoxes(16, 10);
+    QGridLayout* ranges = RangeGrid(kRangeRows);
 
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(8);
@@ -124,34 +79,11 @@ SuppRep::SuppRep() : ui::Form("SuppRep") {
     information->addWidget(list.widget(), 1);
     top->addLayout(information, 0, 2);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(
-        core::OptionFrame(Frame1, " Order ", Option3, {{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}}));
-    bottom->addWidget(
-        core::OptionFrame(Frame2, "Type", Option2, {{0, "Standard report"}, {1, "TAB separated file"}}));
-    Option2(1).SetToolTipText("This format is for use by Word");
-    bottom->addWidget(core::OptionFrame(Frame3, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
-
-    auto* run = new QVBoxLayout;
-    auto& progress = Label1.Add(kProgressLabel);
-    Bordered(progress);
-    progress.SetVisible(false);
-    run->addWidget(progress.widget());
-    run->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    core::AddReportButtons(buttons, Command1, Command2, Command3);
-    run->addLayout(buttons);
-    bottom->addLayout(run, 1);
+    QHBoxLayout* bottom = OutputRow({{0, "Code"}, {1, "Searchkey"}, {2, "Post Code"}});
     top->addLayout(bottom, 1, 0, 1, 3);
     top->setColumnStretch(2, 1);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Command3_Click(); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    ConnectEvents();
 }
 
 void SuppRep::Form_Load() {
@@ -167,33 +99,9 @@ void SuppRep::Form_Load() {
     Option1(0).SetValue(true);
 }
 
-void SuppRep::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    (void)UnloadMode;
-    core::RefuseCloseWhileBusy(Cancel);
-}
-
 void SuppRep::Form_Unload(int& Cancel) {
     (void)Cancel;
     core::CloseAllTables();
-}
-
-void SuppRep::Command1_Click() {
-    if (core::Busy != 0) return;
-    StdReport1();
-    core::Busy = 0;
-    core::ReportOutput().Close();
-}
-
-void SuppRep::Command2_Click() {
-    core::DisplayReport(Option1(0).Value());
-}
-
-void SuppRep::Command3_Click() {
-    Unload();
-}
-
-void SuppRep::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
 }
 
 void SuppRep::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -222,16 +130,14 @@ SupplierReportChoice SuppRep::Choice() const {
     c.balanceFrom = Text1(14).Text();
     c.balanceTo = Text1(15).Text();
     c.containing = Text1(16).Text();
-    for (int i = 0; i < 3; ++i)
-        if (Option3(i).Value()) c.orderTagSlot = kOrderTagSlots[i];
-    for (int i = 0; i < List1(kInformationList).ListCount(); ++i)
-        if (List1(kInformationList).Selected(i)) c.descriptors.push_back(List1(kInformationList).List(i));
+    c.orderTagSlot = OrderTagSlot(kOrderTagSlots, c.orderTagSlot);
+    c.descriptors = PickedInformation();
     c.heading = Text1(11).Text();
     c.tabFile = Option2(1).Value();
     return c;
 }
 
-void SuppRep::StdReport1() {
+void SuppRep::StdReport() {
     core::ReportNumber = kSupplierReportNumber;
     const bool tabFile = Option2(1).Value();
     core::ReportWriter& out = core::ReportOutput();
@@ -253,9 +159,7 @@ void SuppRep::StdReport1() {
         return;
     }
 
-    core::Busy = 1;
-    Label1(kProgressLabel).SetCaption("");
-    Label1(kProgressLabel).SetVisible(true);
+    StartProgress();
     const SupplierReportChoice choice = Choice();
     if (choice.descriptors.empty()) {
         Label1(kProgressLabel).SetVisible(false);
@@ -263,10 +167,7 @@ void SuppRep::StdReport1() {
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
-    WriteSupplierReport(choice, out, [this](const std::string& supplierName) {
-        Label1(kProgressLabel).SetCaption(supplierName);
-        ui::DoEvents();
-    });
+    WriteSupplierReport(choice, out, ProgressShower());
     ui::SetMousePointer(ui::vbDefault);
     core::EndReportRun(out, tabFile, Command2, &Label1(kProgressLabel));
 }
