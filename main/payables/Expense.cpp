@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/supplier.h"
+#include "supplier_box.h"
 #include "supplier_lookup.h"
 
 namespace payables {
@@ -33,7 +34,8 @@ constexpr const char* kPreferredAccount = "6000";
 
 } // namespace
 
-Expense::Expense() : ui::Form("Expense") {
+Expense::Expense()
+    : ui::Form("Expense"), supplierBox_(*this, Text1, 0, 1, List2, kPickListCaller, [this] { SupplierLookup(); }) {
     SetCaption("Expenses");
     KeyPreview = true;
     QFont fixed("Courier New");
@@ -103,8 +105,7 @@ Expense::Expense() : ui::Form("Expense") {
         buttons->addWidget(b->widget());
     page->addLayout(buttons);
 
-    core::PrepareTypeAheadList(List2);
-    List2.SetStyle(ui::ListBox::Checkbox);
+    supplierBox_.Prepare();
 
     std::vector<QWidget*> order;
     for (int i : {0, 1, 2})
@@ -120,15 +121,11 @@ Expense::Expense() : ui::Form("Expense") {
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Unload(); };
-    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    Text1.On().Change = [this](int Index) { supplierBox_.Changed(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Combo2.On().KeyPress = [this](int, int& KeyAscii) { ui::MoveOnEnter(KeyAscii, &Text1(3)); };
-    List2.On().Click = [this](int) {
-        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
-    };
-    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
 }
 
 void Expense::Form_Load() {
@@ -166,11 +163,7 @@ void Expense::Form_KeyDown(int& KeyCode, int) {
         Command1_Click();
         return;
     case ui::vbKeyF3:
-        KeyCode = 0;
-        if (const auto key = SearchKeyFromSupplierSearch()) {
-            List2.SetVisible(false);
-            TakeSearchKey(*key);
-        }
+        supplierBox_.SearchWithF3(KeyCode);
         return;
     case ui::vbKeyF4: {
         KeyCode = 0;
@@ -187,24 +180,10 @@ void Expense::Form_KeyDown(int& KeyCode, int) {
     default:
         break;
     }
-    const int picked = core::PickListHotKey(KeyCode, List2);
-    if (picked >= 0) List2_ItemCheck(picked);
+    supplierBox_.HotKey(KeyCode);
 }
 
 // --- boxes -----------------------------------------------------------------------------------
-
-void Expense::SetBoxText(int index, const std::string& text) {
-    const int state = std::exchange(core::PickListState, 3);
-    Text1(index).SetText(text);
-    core::PickListState = state;
-}
-
-void Expense::Text1_Change(int Index) {
-    if (Index != 0 || core::PickListState == 3) return;
-    core::PlaceTypeAheadList(List2, Text1(0), *this);
-    core::SupplierPickList(Text1(0).Text(), List2, kPickListCaller, &Text1(0));
-    if (core::PickListState == 2) Text1(1).SetFocus();
-}
 
 void Expense::Text1_GotFocus(int Index) {
     if (Index == 0) {
@@ -244,13 +223,13 @@ void Expense::Text1_LostFocus(int Index) {
         if (!List2.HasFocus()) SupplierLookup();
         break;
     case 2:
-        SetBoxText(2, core::ValidateDate(Text1(2).Text()));
+        SetTextQuietly(Text1(2), core::ValidateDate(Text1(2).Text()));
         break;
     case 3:
         if (!core::Trim(Text1(3).Text()).empty()) {
             core::GetGstRate(core::DateToKey(Text1(2).Text()));
             const double total = core::NumericValue(Text1(3).Text());
-            SetBoxText(4, core::FormatMoney(total - total / (1 + core::GstRate), 10));
+            SetTextQuietly(Text1(4), core::FormatMoney(total - total / (1 + core::GstRate), 10));
         }
         break;
     default:
@@ -258,23 +237,10 @@ void Expense::Text1_LostFocus(int Index) {
     }
 }
 
-void Expense::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    TakeSearchKey(List2.List(Item).substr(0, 10));
-    List2.SetVisible(false);
-}
-
-void Expense::TakeSearchKey(const std::string& searchKey) {
-    core::PickListState = 3;
-    Text1(0).SetText(searchKey);
-    SupplierLookup();
-    Text1(1).SetFocus();
-}
-
 // --- the supplier ----------------------------------------------------------------------------
 
 void Expense::SupplierLookup() {
-    SetBoxText(0, SupplierBoxKey(Text1(0).Text()));
+    SetTextQuietly(Text1(0), SupplierBoxKey(Text1(0).Text()));
     const auto supplier = FindSupplierByKey(Text1(0).Text());
     if (!supplier) {
         Label1(16).SetCaption("Not selected");
@@ -303,7 +269,7 @@ void Expense::GetExpenses() {
 
 void Expense::Command1_Click() {
     // The date is taken as leaving its box would take it (F2 may come while it is typed).
-    if (Text1(2).HasFocus()) SetBoxText(2, core::ValidateDate(Text1(2).Text()));
+    if (Text1(2).HasFocus()) SetTextQuietly(Text1(2), core::ValidateDate(Text1(2).Text()));
     ExpenseEntry e;
     e.searchKey = Text1(0).Text();
     e.invoice = Text1(1).Text();
@@ -317,7 +283,7 @@ void Expense::Command1_Click() {
     if (!r.saved) return;
     List1.Clear();
     for (int i = 0; i <= 5; ++i)
-        SetBoxText(i, "");
+        SetTextQuietly(Text1(i), "");
     Text1(0).SetFocus();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "supplier_box.h"
 
 namespace payables {
 
@@ -30,16 +31,14 @@ class Expense : public ui::Form {
   private:
     void Command1_Click();
     void Command2_Click();
-    void Text1_Change(int Index);
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
-    void List2_ItemCheck(int Item);
 
     void SupplierLookup();
     void GetExpenses();
-    void TakeSearchKey(const std::string& searchKey);
-    void SetBoxText(int index, const std::string& text);
+
+    SupplierBox supplierBox_;
 };
 
 } // namespace payables

@@ -19,6 +19,7 @@
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
+#include "supplier_box.h"
 #include "supplier_lookup.h"
 #include "supplier_payments.h"
 
@@ -33,7 +34,8 @@ constexpr std::uint32_t kBlue = 0x800000;
 
 } // namespace
 
-SuppPay::SuppPay() : ui::Form("SuppPay") {
+SuppPay::SuppPay()
+    : ui::Form("SuppPay"), supplierBox_(*this, Text1, 1, 2, List2, kPickListCaller, [this] { SupplierLookup(); }) {
     SetCaption("Supplier  Payments      F1=Help   F3=Supplier");
     KeyPreview = true;
     QFont fixed("Courier New");
@@ -121,8 +123,7 @@ SuppPay::SuppPay() : ui::Form("SuppPay") {
         buttons->addWidget(b->widget());
     page->addLayout(buttons);
 
-    core::PrepareTypeAheadList(List2);
-    List2.SetStyle(ui::ListBox::Checkbox);
+    supplierBox_.Prepare();
 
     std::vector<QWidget*> order;
     for (int i : {0, 1, 2, 3})
@@ -140,7 +141,7 @@ SuppPay::SuppPay() : ui::Form("SuppPay") {
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Unload(); };
-    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    Text1.On().Change = [this](int Index) { supplierBox_.Changed(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
@@ -148,10 +149,6 @@ SuppPay::SuppPay() : ui::Form("SuppPay") {
     Combo1.On().KeyPress = [this](int Index, int& KeyAscii) {
         ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(4)) : &Command1);
     };
-    List2.On().Click = [this](int) {
-        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
-    };
-    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
 }
 
 void SuppPay::Form_Load() {
@@ -190,11 +187,7 @@ void SuppPay::Form_KeyDown(int& KeyCode, int) {
         Command1_Click();
         return;
     case ui::vbKeyF3:
-        KeyCode = 0;
-        if (const auto key = SearchKeyFromSupplierSearch()) {
-            List2.SetVisible(false);
-            TakeSearchKey(*key);
-        }
+        supplierBox_.SearchWithF3(KeyCode);
         return;
     case ui::vbKeyEscape:
         KeyCode = 0;
@@ -203,24 +196,10 @@ void SuppPay::Form_KeyDown(int& KeyCode, int) {
     default:
         break;
     }
-    const int picked = core::PickListHotKey(KeyCode, List2);
-    if (picked >= 0) List2_ItemCheck(picked);
+    supplierBox_.HotKey(KeyCode);
 }
 
 // --- boxes -----------------------------------------------------------------------------------
-
-void SuppPay::SetBoxText(int index, const std::string& text) {
-    const int state = std::exchange(core::PickListState, 3);
-    Text1(index).SetText(text);
-    core::PickListState = state;
-}
-
-void SuppPay::Text1_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
-    core::PlaceTypeAheadList(List2, Text1(1), *this);
-    core::SupplierPickList(Text1(1).Text(), List2, kPickListCaller, &Text1(1));
-    if (core::PickListState == 2) Text1(2).SetFocus();
-}
 
 void SuppPay::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
@@ -254,28 +233,15 @@ void SuppPay::Text1_KeyDown(int Index, int& KeyCode, int) {
 
 void SuppPay::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
-    if (Index == 0) SetBoxText(0, core::ValidateDate(Text1(0).Text()));
+    if (Index == 0) SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
     // A click on the type-ahead list takes the entry itself.
     if (Index == 1 && !List2.HasFocus()) SupplierLookup();
-}
-
-void SuppPay::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    TakeSearchKey(List2.List(Item).substr(0, 10));
-    List2.SetVisible(false);
-}
-
-void SuppPay::TakeSearchKey(const std::string& searchKey) {
-    core::PickListState = 3;
-    Text1(1).SetText(searchKey);
-    SupplierLookup();
-    Text1(2).SetFocus();
 }
 
 // --- the supplier ----------------------------------------------------------------------------
 
 void SuppPay::SupplierLookup() {
-    SetBoxText(1, SupplierBoxKey(Text1(1).Text()));
+    SetTextQuietly(Text1(1), SupplierBoxKey(Text1(1).Text()));
     const auto supplier = FindSupplierByKey(Text1(1).Text());
     core::MasterRecord = core::RecordBuffer;
     if (!supplier) {
@@ -315,7 +281,7 @@ void SuppPay::Command1_Click() {
     ui::MsgBox(r.message);
     if (!r.saved) return;
     for (int i = 1; i <= 5; ++i)
-        SetBoxText(i, "");
+        SetTextQuietly(Text1(i), "");
     for (int i = 20; i <= 24; ++i)
         Label1(i).SetCaption("");
     List1.Clear();

@@ -6,6 +6,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "supplier_box.h"
 
 namespace payables {
 
@@ -31,19 +32,17 @@ class SuppPay : public ui::Form {
   private:
     void Command1_Click();
     void Command2_Click();
-    void Text1_Change(int Index);
     void Text1_GotFocus(int Index);
     void Text1_KeyDown(int Index, int& KeyCode, int Shift);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
-    void List2_ItemCheck(int Item);
 
     void SupplierLookup();
     void GetPayments();
-    void TakeSearchKey(const std::string& searchKey);
     // The control Enter (or Down) moves on to from box `Index`; null: none.
     ui::Control* NextControl(int Index);
-    void SetBoxText(int index, const std::string& text);
+
+    SupplierBox supplierBox_;
 };
 
 } // namespace payables
