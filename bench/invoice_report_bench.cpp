@@ -14,6 +14,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/salesreports/invoice_report.h"
+#include "platform/table/file_io.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/invdeliv.h"
@@ -132,12 +133,27 @@ void RunReport(benchmark::State& state, bool detail) {
     c.showDetail = detail;
     c.check = [](int index) { return index == 1 || index == 5 || index == 8 ? 1 : 0; };
     salesreports::InvoiceReportTotals totals;
+    table::IoCallCounts calls;
     for (auto _ : state) {
         core::OpenReportFile(1);
+        const table::IoCallCounts before = table::IoCalls();
         totals = salesreports::RunInvoiceReport(c, core::ReportOutput(), nullptr, {});
+        const table::IoCallCounts run = table::IoCalls() - before;
         core::ReportOutput().Close();
+        calls.lock += run.lock;
+        calls.pread += run.pread;
+        calls.pwrite += run.pwrite;
+        calls.open += run.open; calls.close += run.close; calls.fstat += run.fstat; calls.mmap += run.mmap + run.munmap;
     }
     state.counters["invoices"] = static_cast<double>(totals.invoiceCount);
+    const double per = static_cast<double>(state.iterations()) * static_cast<double>(invoices);
+    state.counters["lock/inv"] = static_cast<double>(calls.lock) / per;
+    state.counters["pread/inv"] = static_cast<double>(calls.pread) / per;
+    state.counters["pwrite/inv"] = static_cast<double>(calls.pwrite) / per;
+    state.counters["open/inv"] = static_cast<double>(calls.open) / per;
+    state.counters["close/inv"] = static_cast<double>(calls.close) / per;
+    state.counters["fstat/inv"] = static_cast<double>(calls.fstat) / per;
+    state.counters["mmap/inv"] = static_cast<double>(calls.mmap) / per;
     state.SetComplexityN(invoices);
 }
 

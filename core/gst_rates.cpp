@@ -1,6 +1,7 @@
 #include "gst_rates.h"
 
 #include <string>
+#include <vector>
 
 #include "formats.h"
 #include "numbered_files.h"
@@ -23,18 +24,34 @@ long RecordCount(long length) {
     return count;
 }
 
+// The periods a GstRatesHeld read, while one lives.
+// A hold begun while file 6 was closed holds nothing: the look-ups read the file as without one.
+int holds = 0;
+bool held = false;
+std::vector<std::string> heldPeriods;
+
+// Sets GstRate from the period `record` when it holds `date`; true when it does.
+bool RateOf(const std::string& record, std::string_view date) {
+    const std::string firstDay = records::GstPeriod.get(record, "FROM");
+    const std::string lastDay = records::GstPeriod.get(record, "TO");
+    if (firstDay <= date && (lastDay == kOpenEnd || lastDay >= date)) {
+        GstRate = NumericValue(records::GstPeriod.get(record, "RATE")) / 100.0;
+        return true;
+    }
+    return false;
+}
+
 // The first period of the open rates file holding `date`, into GstRate.
 void LookUpRate(std::string_view date) {
+    if (held) {
+        for (const std::string& record : heldPeriods)
+            if (RateOf(record, date)) return;
+        return;
+    }
     if (!IsFileOpen(kGstRateFile)) return;
     long count = RecordCount(FileLength(kGstRateFile));
     for (long r = 1; r <= count; ++r) {
-        const std::string record = ReadFileRecord(kGstRateFile, r);
-        const std::string firstDay = records::GstPeriod.get(record, "FROM");
-        const std::string lastDay = records::GstPeriod.get(record, "TO");
-        if (firstDay <= date && (lastDay == kOpenEnd || lastDay >= date)) {
-            GstRate = NumericValue(records::GstPeriod.get(record, "RATE")) / 100.0;
-            return;
-        }
+        if (RateOf(ReadFileRecord(kGstRateFile, r), date)) return;
     }
 }
 
@@ -44,6 +61,20 @@ void GetGstRate(std::string_view date) {
     GstRate = 0.0;
     if (GstFree != 0) return;
     LookUpRate(date);
+}
+
+GstRatesHeld::GstRatesHeld() {
+    if (holds++ > 0 || !IsFileOpen(kGstRateFile)) return;
+    const long count = RecordCount(FileLength(kGstRateFile));
+    for (long r = 1; r <= count; ++r)
+        heldPeriods.push_back(ReadFileRecord(kGstRateFile, r));
+    held = true;
+}
+
+GstRatesHeld::~GstRatesHeld() {
+    if (--holds > 0) return;
+    held = false;
+    heldPeriods.clear();
 }
 
 void GetGstRateFile(std::string_view date) {

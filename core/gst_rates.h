@@ -13,6 +13,17 @@ inline constexpr int kGstRateFile = 6;
 // date, or when the file is empty or not open.
 void GetGstRate(std::string_view date);
 
+// While one lives, GetGstRate reads the periods file 6 held when the first of them began instead
+// of the file at every call: a run over many documents reads the rates once, as they stood at its
+// start.
+class GstRatesHeld {
+  public:
+    GstRatesHeld();
+    ~GstRatesHeld();
+    GstRatesHeld(const GstRatesHeld&) = delete;
+    GstRatesHeld& operator=(const GstRatesHeld&) = delete;
+};
+
 // The look-up of the import program, which does not keep the rates file open and has no GST-free
 // documents: opens gst.dat as file 6 for the look-up, closes it after, and ignores GstFree.
 void GetGstRateFile(std::string_view date);

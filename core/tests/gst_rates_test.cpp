@@ -75,6 +75,28 @@ TEST_F(GstRateTest, APeriodAddedWhileTheFileIsOpenIsSeen) {
     EXPECT_DOUBLE_EQ(GstRate, 0.12);
 }
 
+TEST_F(GstRateTest, ARunHoldsThePeriodsAsTheyStoodAtItsStart) {
+    OpenRates(Period("10", "20000101", "20091231"));
+    {
+        core::GstRatesHeld run;
+        {
+            core::GstRatesHeld nested;
+            std::ofstream supervisor(folder.path() / "gst.dat", std::ios::binary | std::ios::app);
+            supervisor << Period("12", "20100101");
+        }
+        GetGstRate("20050101");
+        EXPECT_DOUBLE_EQ(GstRate, 0.1);
+        GetGstRate("20240101");
+        EXPECT_EQ(GstRate, 0.0) << "a period added during the run is not seen by it";
+        core::GstFree = 1;
+        GetGstRate("20050101");
+        EXPECT_EQ(GstRate, 0.0) << "a GST-free document still has no rate";
+        core::GstFree = 0;
+    }
+    GetGstRate("20240101");
+    EXPECT_DOUBLE_EQ(GstRate, 0.12);
+}
+
 TEST_F(GstRateTest, TheImportLookUpOpensAndClosesTheFileAndIgnoresGstFree) {
     folder.writeFile("gst.dat", Period("10", "20000101"));
     core::GstFree = 1;

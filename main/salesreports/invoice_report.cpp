@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/gst_rates.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -64,6 +65,9 @@ class InvoiceRun {
     // the customer being read, so that the reading goes on with that customer's invoices.
     std::string master_ = core::MasterRecord;
     bool batchEnded_ = false;
+    SoughtRecords customers_{kCustomerSlot};
+    SoughtRecords products_{kProductSlot};
+    core::GstRatesHeld rates_;
 };
 
 InvoiceReportTotals InvoiceRun::Run() {
@@ -173,10 +177,9 @@ bool InvoiceRun::Passes(const std::string& inv, PassingInvoice& passing, std::st
         core::SelectTag(kProductLineSlot, kProductLineNumberTag);
         if (!found) return false;
     }
-    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, false)) return false;
+    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, false, products_)) return false;
 
-    core::FindRecord(customerCode, kCustomerSlot);
-    passing.customer = core::RecordBuffer;
+    passing.customer = customers_.Find(customerCode);
     core::EmailCustomerRecord = passing.customer;
     if (c_.typeFilter) {
         const int type = core::ParseInt(Mid(passing.customer, 281, 2));
@@ -212,7 +215,8 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     }
     ++totals_.invoiceCount;
     if (c_.mode == InvoiceReportMode::RepCommissionFile) {
-        WriteRepComRows(out_, passing.record, passing.shown, passing.customer, CommissionRate(passing.record, passing.customer), t);
+        WriteRepComRows(out_, passing.record, passing.shown, passing.customer, CommissionRate(passing.record, passing.customer), t,
+                        products_);
         return;
     }
     const double rate =
@@ -221,7 +225,7 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     out_.PrintLine(InvoiceLine(c_.mode, passing.shown, passing.customer, passing.typeCode, rate));
     if (c_.showUser) out_.PrintLine(UserLine(passing.record));
     if (c_.showConNote) out_.PrintLine(ConNoteLine(passing.record));
-    if (c_.showDetail) WriteDetailLines(out_, passing.record, false);
+    if (c_.showDetail) WriteDetailLines(out_, passing.record, false, products_);
 }
 
 } // namespace

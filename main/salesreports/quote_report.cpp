@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/gst_rates.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -41,6 +42,9 @@ class QuoteRun {
     DocumentBatch batch_;
     // The customer criterion, put back after each quote printed.
     const std::string master_ = core::MasterRecord;
+    SoughtRecords customers_{kCustomerSlot};
+    SoughtRecords products_{kProductSlot};
+    core::GstRatesHeld rates_;
 };
 
 QuoteReportTotals QuoteRun::Run() {
@@ -89,13 +93,13 @@ QuoteReportTotals QuoteRun::Run() {
         }
         if (c_.repComFile) {
             WriteRepComRows(out_, quote, shown, customer, CommissionRate(quote, customer), totals_.totals,
-                            true);
+                            products_, true);
             continue;
         }
         out_.PrintLine(InvoiceLine(InvoiceReportMode::Standard, shown, customer, type, 0));
         ++totals_.quoteCount;
         if (c_.showUser) out_.PrintLine(UserLine(quote));
-        if (c_.showDetail) WriteDetailLines(out_, quote, skipConverted);
+        if (c_.showDetail) WriteDetailLines(out_, quote, skipConverted, products_);
     }
     core::SelectTag(kProductLineSlot, kProductLineNumberTag);
 
@@ -146,10 +150,9 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
         core::SelectTag(kProductLineSlot, kProductLineNumberTag);
         if (!found || (IsConverted(productLine) && core::ShowConvertedLines == 0)) return false;
     }
-    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1))
+    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1, products_))
         return false;
-    core::FindRecord(customerCode, kCustomerSlot);
-    customer = core::RecordBuffer;
+    customer = customers_.Find(customerCode);
     core::EmailCustomerRecord = customer;
     if (c_.typeFilter) {
         const int type = core::ParseInt(Mid(customer, 281, 2));

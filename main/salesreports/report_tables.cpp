@@ -30,6 +30,20 @@ template <class Each> void ForEachLine(int slot, const std::string& key, Each ea
 
 } // namespace
 
+const std::string& SoughtRecords::Find(const std::string& key, bool* found) {
+    constexpr size_t kMostKept = 20000;
+    auto known = records_.find(key);
+    if (known != records_.end()) {
+        core::RecordBuffer = known->second.record;
+    } else {
+        const bool got = core::FindRecord(key, slot_) == 0;
+        if (records_.size() >= kMostKept) records_.clear();
+        known = records_.emplace(key, Sought{got, core::RecordBuffer}).first;
+    }
+    if (found) *found = known->second.found;
+    return known->second.record;
+}
+
 bool IsConverted(std::string_view line) {
     return Mid(line, 24, 1) == "X";
 }
@@ -43,12 +57,14 @@ bool AnyLineHolds(int slot, const std::string& number, const std::string& upperT
     return found;
 }
 
-bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted) {
+bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted,
+                       SoughtRecords& products) {
     bool found = false;
     ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
         if (skipConverted && IsConverted(line)) return true;
-        found =
-            core::FindRecord(Mid(line, 10, 9), kProductSlot) == 0 && Mid(core::RecordBuffer, 2, 4) == group;
+        bool known = false;
+        const std::string& product = products.Find(Mid(line, 10, 9), &known);
+        found = known && Mid(product, 2, 4) == group;
         return !found;
     });
     return found;
@@ -60,12 +76,12 @@ std::string UrgentMarked(std::string_view record) {
     return shown;
 }
 
-void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted) {
+void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted,
+                      SoughtRecords& products) {
     const std::string number = Mid(document, 2, 8);
     ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
         if (skipConverted && IsConverted(line)) return true;
-        core::FindRecord(Mid(line, 10, 9), kProductSlot);
-        out.PrintLine(ProductDetailLine(line, core::RecordBuffer));
+        out.PrintLine(ProductDetailLine(line, products.Find(Mid(line, 10, 9))));
         return true;
     });
     ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {
@@ -80,7 +96,8 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
 }
 
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
-                     std::string_view customer, double rate, std::array<double, 11>& totals, bool quote) {
+                     std::string_view customer, double rate, std::array<double, 11>& totals,
+                     SoughtRecords& products, bool quote) {
     const std::vector<std::string> part =
         quote ? RepComQuotePart(shown, customer, rate) : RepComInvoicePart(shown, customer, rate);
     const std::string number = Mid(record, 2, 8);
@@ -99,12 +116,11 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
         double nett = core::NumericValue(Mid(line, 19, 6)) * core::FieldVal8(line, 25);
         // A percentage discount lowers every product line; an amount is not spread over them.
         if (discount.find('%') != std::string::npos) nett -= core::AmountOrPercent(discount, nett);
-        core::FindRecord(Mid(line, 10, 9), kProductSlot);
+        const std::string& product = products.Find(Mid(line, 10, 9));
         const LineAmounts amounts = AmountsOf(nett, rate, true);
         add(amounts);
-        out.PrintLine(
-            quote ? RepComQuoteProductRow(part, line, core::RecordBuffer, amounts)
-                  : RepComProductRow(part, line, core::RecordBuffer, amounts, delivery, Mid(shown, 185, 8)));
+        out.PrintLine(quote ? RepComQuoteProductRow(part, line, product, amounts)
+                            : RepComProductRow(part, line, product, amounts, delivery, Mid(shown, 185, 8)));
         return true;
     });
     ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace core {
 class ReportWriter;
@@ -26,6 +27,24 @@ inline constexpr int kInvoiceCustomerTag = 25;
 inline constexpr int kProductLineNumberTag = 5;
 inline constexpr int kProductLineProductTag = 27;
 
+// The records a run has sought in one slot along its selected tag, by key: most documents of a
+// run name a customer met before, and a seek costs a lock pair and a read. Find leaves the record
+// in RecordBuffer as FindRecord does (blanks for a key not found).
+class SoughtRecords {
+  public:
+    explicit SoughtRecords(int slot) : slot_(slot) {}
+    // The record of `key`; `found` (when given) says whether the key was found.
+    const std::string& Find(const std::string& key, bool* found = nullptr);
+
+  private:
+    struct Sought {
+        bool found;
+        std::string record;
+    };
+    int slot_;
+    std::unordered_map<std::string, Sought> records_;
+};
+
 // A product line converted into an invoice (quotes only).
 bool IsConverted(std::string_view line);
 
@@ -34,15 +53,18 @@ bool IsConverted(std::string_view line);
 bool AnyLineHolds(int slot, const std::string& number, const std::string& upperText);
 
 // Whether a product line of the document names a product of the group; converted lines are
-// passed over when `skipConverted`.
-bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted);
+// passed over when `skipConverted`. `products` holds the products the run has sought (slot 2),
+// here and in the writers below.
+bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted,
+                       SoughtRecords& products);
 
 // The document record with "*" in place of the first digit of its number when it is urgent.
 std::string UrgentMarked(std::string_view record);
 
 // The document's product, service and task lines at GstRate, then an empty line; converted
 // product lines are passed over when `skipConverted`.
-void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted);
+void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted,
+                      SoughtRecords& products);
 
 // The RepCom.tab rows of an invoice, or the RepComQ.tab rows of a `quote`, and its empty line
 // (`shown` is the record with its urgent marker), at GstRate and the commission `rate` in percent;
@@ -50,7 +72,7 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
 // ShowConvertedLines is 0.
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
                      std::string_view customer, double rate, std::array<double, 11>& totals,
-                     bool quote = false);
+                     SoughtRecords& products, bool quote = false);
 
 // "Print Invoices" / "Print Quotes": each selected stored document in turn on the preview or the
 // printer (the printer dialog before the first one only), the walk of slot 4 kept whatever the
