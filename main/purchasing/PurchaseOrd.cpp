@@ -317,13 +317,7 @@ void PurchaseOrd::GetOtotals() {
 }
 
 void PurchaseOrd::SupplierLeft() {
-    core::PickListState = 3;
-    const std::string key = core::UpperCase(core::PadRight(Text1(kSupplierBox).Text(), 10));
-    Text1(kSupplierBox).SetText(key);
-    core::SelectTag(kSupplierSlot, kSearchKeyTagSlot);
-    const bool found = core::FindRecord(key, kSupplierSlot) == 0;
-    core::MasterRecord = core::RecordBuffer;
-    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    const bool found = FindSupplierFromBox(Text1(kSupplierBox));
     if (!found) {
         for (int label : {kCode, kPhonesLabel, kBalanceLabel})
             Label1(label).SetCaption("");
@@ -342,12 +336,7 @@ void PurchaseOrd::SupplierLeft() {
 }
 
 void PurchaseOrd::TakePick(int place) {
-    if (place < 0 || place >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(kSupplierBox).SetText(List2.List(place).substr(0, 10));
-    if (!Text1(kSupplierBox).HasFocus()) SupplierLeft();
-    Text1(kDateBox).SetFocus();
-    List2.SetVisible(false);
+    TakeSupplierPick(List2, place, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
 }
 
 void PurchaseOrd::Text1_GotFocus(int Index) {

@@ -175,4 +175,25 @@ bool SupplierFromSearch(ui::TextBox& supplierBox) {
     return true;
 }
 
+bool FindSupplierFromBox(ui::TextBox& supplierBox) {
+    core::PickListState = 3;
+    const std::string key = core::UpperCase(core::PadRight(supplierBox.Text(), 10));
+    supplierBox.SetText(key);
+    core::SelectTag(kSupplierSlot, kSearchKeyTagSlot);
+    const bool found = core::FindRecord(key, kSupplierSlot) == 0;
+    core::MasterRecord = core::RecordBuffer;
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    return found;
+}
+
+void TakeSupplierPick(ui::ListBox& list, int place, ui::TextBox& supplierBox, ui::TextBox& next,
+                      const std::function<void()>& leave) {
+    if (place < 0 || place >= list.ListCount()) return;
+    core::PickListState = 3;
+    supplierBox.SetText(list.List(place).substr(0, 10));
+    if (!supplierBox.HasFocus()) leave();
+    next.SetFocus();
+    list.SetVisible(false);
+}
+
 } // namespace purchasing

@@ -3,6 +3,7 @@
 // line lists with their totals, and the outstanding orders. Both hold the same label numbers:
 // 16 name, 19 code, 21 address, 23 phones, 24 balance, 26 value on order; 27 and 28 the line
 // totals, 13/15 products, 22/25 services and 29/30 the document, each ex and inc GST.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,15 @@ bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox)
 // F3: the supplier search; a supplier picked is read (slot 1, code tag) and its search key put into
 // the supplier box with PickListState 3 (left at 3 for the caller's leaving step). False when none.
 bool SupplierFromSearch(ui::TextBox& supplierBox);
+
+// Leaving the supplier box: its text blank-filled to 10 and in upper case (with PickListState 3,
+// left so for the caller), looked up on the search key tag; MasterRecord takes what the look-up
+// left and the code tag is selected again. True when the supplier was found.
+bool FindSupplierFromBox(ui::TextBox& supplierBox);
+
+// Line `place` of the type-ahead list picked: its search key into the supplier box, left through
+// `leave` unless the box has the focus (leaving it does that), then on to `next`.
+void TakeSupplierPick(ui::ListBox& list, int place, ui::TextBox& supplierBox, ui::TextBox& next,
+                      const std::function<void()>& leave);
 
 } // namespace purchasing
