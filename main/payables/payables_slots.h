@@ -44,4 +44,19 @@ inline constexpr int kPayment = 5;
 inline constexpr int kExpense = 6;
 } // namespace statement_slots
 
+namespace invoice_report_slots {
+inline constexpr int kInvoiceReportProducts = 2; // Product: CODE in tag slot 2, GROUP in 32
+inline constexpr int kProductCodeTag = 2;
+inline constexpr int kProductGroupTag = 32;
+inline constexpr int kProductGroups = 3;          // Prodgrp: GroupNum in tag slot 3
+inline constexpr int kInvoiceReportInvoices = 4;  // Sinvoice: SUPPCODE in tag slot 4, DATE in 24
+inline constexpr int kInvoiceSupplierTag = 4;
+inline constexpr int kInvoiceDateTag = 24;
+inline constexpr int kServiceDescriptions = 5;    // servdes: DESC in tag slot 5
+inline constexpr int kInvoiceProducts = 6;        // Sinvprod: INVNUM in tag slot 6
+inline constexpr int kInvoiceServices = 7;        // Sinvserv: INVNUM in tag slot 7
+inline constexpr int kGenled = 15;                // CODE in tag slot 15
+inline constexpr int kProdmore = 16;              // CODE in tag slot 16, for the product search
+} // namespace invoice_report_slots
+
 } // namespace payables

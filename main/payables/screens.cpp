@@ -3,6 +3,7 @@
 #include "Expense.h"
 #include "ExpenseRep.h"
 #include "SpayRep.h"
+#include "SupInvRep.h"
 #include "SuppPay.h"
 #include "SuppTran.h"
 #include "core/screen_registry.h"
@@ -15,6 +16,7 @@ void RegisterScreens() {
     core::RegisterScreen<SpayRep>("SpayRep");
     core::RegisterScreen<ExpenseRep>("ExpenseRep");
     core::RegisterScreen<SuppTran>("SuppTran");
+    core::RegisterScreen<SupInvRep>("SupInvRep");
 }
 
 } // namespace payables
