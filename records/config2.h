@@ -211,6 +211,23 @@ inline const Layout AdjustReportSettings("config2",
                                          },
                                          false);
 
+// Record 7: the supplier adjustments report. Its unused bytes are zero bytes.
+inline constexpr long kSupplierAdjustReportSettingsRecord = 7;
+inline const Layout SupplierAdjustReportSettings("config2",
+                                                 {
+                                                     {"DateFrom", 'C', 10},
+                                                     {"DateTo", 'C', 10},
+                                                     {"NumberFrom", 'C', 8},
+                                                     {"NumberTo", 'C', 8},
+                                                     {"SupplierKey", 'C', 10},
+                                                     {"Unused1", 'C', 53},
+                                                     // "Use Adjust # range", "Standard Adjustments",
+                                                     // "Opening Balances": Check1(0) .. Check1(2).
+                                                     {"Checks", 'C', 3},
+                                                     {"Unused2", 'C', 26},
+                                                 },
+                                                 false);
+
 // Record 8: customer transactions and statements. Check1(n) at 50 + n (n 0..10, not 3), the age
 // options Option2(0..4) at 70-74, the order "Code" and "Name" at 77 and 78.
 inline constexpr long kStatementSettingsRecord = 8;

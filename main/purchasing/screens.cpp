@@ -6,6 +6,7 @@
 #include "OrdServs.h"
 #include "PurchaseOrd.h"
 #include "SAdjust.h"
+#include "SAdjustRep.h"
 #include "SinvProd.h"
 #include "SinvServ.h"
 #include "Sinvoice.h"
@@ -29,6 +30,7 @@ void RegisterScreens() {
     core::RegisterScreen<OrderRep>("OrderRep");
     core::RegisterScreen<OrdCanvas>("OrdCanvas");
     core::RegisterScreen<SAdjust>("SAdjust");
+    core::RegisterScreen<SAdjustRep>("SAdjustRep");
 }
 
 } // namespace purchasing

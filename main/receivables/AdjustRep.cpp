@@ -22,18 +22,42 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
+#include "platform/print/printer.h"
 #include "records/customer.h"
 
 namespace receivables {
 namespace {
 
-constexpr int kCustomerListCaller = 8;
+AdjustRepParty CustomerParty() {
+    AdjustRepParty p;
+    p.formName = "AdjustRep";
+    p.caption = "Customer Adjustments  Report";
+    p.partyCaption = "Customer";
+    p.nobodyAtStart = "All customers";
+    p.nobodyFound = "All customers";
+    p.layout = &records::Customer;
+    p.partyTable = "Customer";
+    p.adjustmentTable = "Adjust";
+    p.searchScreen = "CustSrch";
+    p.searchCaller = &core::CustSrchCaller;
+    p.pickList = core::CustomerPickList;
+    p.pickCaller = 8;
+    p.reportNumber = kAdjustReportNumber;
+    p.settingsRecord = records::kAdjustReportSettingsRecord;
+    p.settings = &records::AdjustReportSettings;
+    p.keyField = "CustomerKey";
+    p.keptChecks = 4;
+    p.note = NoteParty::Customer;
+    return p;
+}
 
 } // namespace
 
-AdjustRep::AdjustRep() : ui::Form("AdjustRep") {
+AdjustRep::AdjustRep() : AdjustRep(CustomerParty()) {}
+
+AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(std::move(party)) {
     KeyPreview = true;
-    SetCaption("Customer Adjustments  Report");
+    SetCaption(party_.caption);
     auto caption = [this](int index, const char* text) {
         ui::Label& l = Label1.Add(index);
         l.SetCaption(text);
@@ -67,9 +91,9 @@ AdjustRep::AdjustRep() : ui::Form("AdjustRep") {
     range->addWidget(caption(103, "to"), 1, 2);
     range->addWidget(Text1(3).widget(), 1, 3);
     range->addWidget(Check1(0).widget(), 1, 4);
-    range->addWidget(caption(104, "Customer"), 2, 0);
+    range->addWidget(caption(104, party_.partyCaption), 2, 0);
     range->addWidget(Text1(4).widget(), 2, 1);
-    range->addWidget(caption(16, "All customers"), 2, 2, 1, 3);
+    range->addWidget(caption(16, party_.nobodyAtStart), 2, 2, 1, 3);
     range->setColumnStretch(5, 1);
     form->addLayout(range);
     for (int i : {1, 2, 3, 7})
@@ -104,24 +128,29 @@ AdjustRep::AdjustRep() : ui::Form("AdjustRep") {
 }
 
 void AdjustRep::Form_Load() {
-    core::CustSrchCaller = 1;
+    *party_.searchCaller = 1;
     core::ProdSrchCaller = 1;
-    core::OpenTable("Customer", kAdjustReportCustomerSlot, "Code", kAdjustReportCustomerSlot);
+    core::OpenTable(party_.partyTable, kAdjustReportCustomerSlot, "Code", kAdjustReportCustomerSlot);
     if (!core::TakeTag(kAdjustReportCustomerSlot, "SEARCHKEY", 21)) return;
+    // The product search of F4 (caller 1) finds its groups through these.
     core::OpenTable("Product", 2, "CODE", 2);
+    if (!core::TakeTag(2, "GROUP", 32)) return;
+    core::SelectTag(2, 2);
     core::OpenTable("ProdGrp", 3, "GROUPNUM", 3);
     core::OpenTable("prodmore", 16, "CODE", 16);
-    core::OpenTable("Adjust", kAdjustReportSlot, "NUMBER", kAdjustReportSlot);
-    if (!core::TakeTag(kAdjustReportSlot, "DATE", kAdjustReportDateTag)) return;
+    core::OpenTable(party_.adjustmentTable, kAdjustReportSlot, "NUMBER", kAdjustReportSlot);
+    if (!core::TakeTag(kAdjustReportSlot, "CODE", kAdjustReportCodeTag) ||
+        !core::TakeTag(kAdjustReportSlot, "DATE", kAdjustReportDateTag))
+        return;
     core::PickListState = 3;
     RestoreSettings();
     core::PickListState = 0;
 }
 
 void AdjustRep::RestoreSettings() {
-    const auto& layout = records::AdjustReportSettings;
-    const std::string settings = core::ReadReportSettings(records::kAdjustReportSettingsRecord);
-    const char* boxes[] = {"DateFrom", "DateTo", "NumberFrom", "NumberTo", "CustomerKey"};
+    const records::Layout& layout = *party_.settings;
+    const std::string settings = core::ReadReportSettings(party_.settingsRecord);
+    const char* boxes[] = {"DateFrom", "DateTo", "NumberFrom", "NumberTo", party_.keyField};
     // No record yet: every box empty, both kinds of adjustment listed.
     const bool stored = settings.find_first_not_of(' ') != std::string::npos;
     for (int i = 0; i <= 4; ++i) {
@@ -129,29 +158,29 @@ void AdjustRep::RestoreSettings() {
         text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
         Text1(i).SetText(text);
     }
-    const std::string checks = stored ? layout.get(settings, "Checks") : "0110";
-    for (int i = 0; i <= 3; ++i)
+    const std::string checks = stored ? layout.get(settings, "Checks") : std::string("0110").substr(0, party_.keptChecks);
+    for (int i = 0; i < party_.keptChecks; ++i)
         Check1(i).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(i), 1)) == 1 ? ui::vbChecked
                                                                                          : ui::vbUnchecked);
     if (!core::Trim(Text1(4).Text()).empty()) {
         core::SelectTag(kAdjustReportCustomerSlot, 21);
         if (core::FindRecord(Text1(4).Text(), kAdjustReportCustomerSlot) == 0)
-            Label1(16).SetCaption(records::Customer.get(core::RecordBuffer, "NAME"));
+            Label1(16).SetCaption(party_.layout->get(core::RecordBuffer, "NAME"));
         core::MasterRecord = core::RecordBuffer;
         core::SelectTag(kAdjustReportCustomerSlot, kAdjustReportCustomerSlot);
     }
 }
 
 void AdjustRep::SaveSettings() {
-    const auto& layout = records::AdjustReportSettings;
+    const records::Layout& layout = *party_.settings;
     std::string settings(core::kReportSettingsLength, '\0');
     layout.set(settings, "DateFrom", core::PadRight(Text1(0).Text(), 10));
     layout.set(settings, "DateTo", core::PadRight(Text1(1).Text(), 10));
     layout.set(settings, "NumberFrom", core::PadRight(Text1(2).Text(), 8));
     layout.set(settings, "NumberTo", core::PadRight(Text1(3).Text(), 8));
-    layout.set(settings, "CustomerKey", core::PadRight(Text1(4).Text(), 10));
-    layout.set(settings, "Checks", core::CheckDigits(Check1, 0, 3));
-    core::WriteReportSettings(records::kAdjustReportSettingsRecord, settings);
+    layout.set(settings, party_.keyField, core::PadRight(Text1(4).Text(), 10));
+    layout.set(settings, "Checks", core::CheckDigits(Check1, 0, party_.keptChecks - 1));
+    core::WriteReportSettings(party_.settingsRecord, settings);
 }
 
 void AdjustRep::Form_QueryUnload(int& Cancel, int) {
@@ -168,13 +197,13 @@ void AdjustRep::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         KeyCode = 0;
         core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
+        core::OpenScreen(party_.searchScreen);
         if (!core::NotesKey.empty()) {
             List2.SetVisible(false);
             core::FindRecord(core::NotesKey, kAdjustReportCustomerSlot);
             core::PickListState = 3;
-            Text1(4).SetText(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
-            CustomerLookup();
+            Text1(4).SetText(party_.layout->get(core::RecordBuffer, "SEARCHKEY"));
+            PartyLookup();
             Command1.SetFocus();
         }
         return;
@@ -204,13 +233,13 @@ void AdjustRep::Text1_LostFocus(int Index) {
     } else if (Index <= 3) {
         Text1(Index).SetText(core::ZeroPad(Text1(Index).Text(), 8));
     } else {
-        CustomerLookup();
+        PartyLookup();
     }
 }
 
-void AdjustRep::CustomerLookup() {
+void AdjustRep::PartyLookup() {
     const bool found = core::LookUpSearchKey(Text1(4), kAdjustReportCustomerSlot, 21);
-    Label1(16).SetCaption(found ? records::Customer.get(core::MasterRecord, "NAME") : "All customers");
+    Label1(16).SetCaption(found ? party_.layout->get(core::MasterRecord, "NAME") : party_.nobodyFound);
     List2.SetVisible(false);
 }
 
@@ -219,7 +248,7 @@ void AdjustRep::Text1_Change(int Index) {
     const QPoint below = Text1(4).widget()->mapTo(this, QPoint(0, Text1(4).widget()->height()));
     List2.widget()->move(below);
     List2.widget()->raise();
-    core::CustomerPickList(Text1(4).Text(), List2, kCustomerListCaller, &Text1(4));
+    party_.pickList(Text1(4).Text(), List2, party_.pickCaller, &Text1(4));
     if (core::PickListState == 2) Command1.SetFocus();
 }
 
@@ -227,23 +256,37 @@ void AdjustRep::TakeListEntry(int place) {
     if (place < 0 || place >= List2.ListCount()) return;
     core::PickListState = 3;
     Text1(4).SetText(List2.List(place).substr(0, 10));
+    // The pick is looked up at once, so that the run takes the supplier or customer picked.
+    PartyLookup();
     Command1.SetFocus();
     List2.SetVisible(false);
 }
 
 void AdjustRep::PrintAdjustS(const std::string& record) {
-    PreviewAdjustmentNote(record, NoteParty::Customer);
+    PreviewAdjustmentNote(record, party_.note);
 }
 
 bool AdjustRep::PrintAdjust(const std::string& record, int& askPrinter) {
-    return PrintAdjustmentNote(record, NoteParty::Customer, askPrinter);
+    return PrintAdjustmentNote(record, party_.note, askPrinter);
+}
+
+void AdjustRep::PrintAdjT(const std::string& record) {
+    DrawNoteTop(print::ThePrinter(), record, party_.note, NoteTarget{});
+}
+
+void AdjustRep::PrintAdjBody(const std::string& record) {
+    DrawNoteBody(print::ThePrinter(), record, NoteTarget{});
+}
+
+void AdjustRep::PrintAdjBot(const std::string& record) {
+    DrawNoteBottom(print::ThePrinter(), record, NoteTarget{});
 }
 
 void AdjustRep::Command1_Click() {
     if (core::Busy != 0) return;
-    core::ReportNumber = kAdjustReportNumber;
+    core::ReportNumber = party_.reportNumber;
     std::string message;
-    if (core::OpenReportFile(kAdjustReportNumber) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(party_.reportNumber) != 0) message = "Report is being produced by another user!";
     AdjustReportChoice c;
     c.numberRange = ui::Ticked(Check1(0));
     if (c.numberRange) {
@@ -267,11 +310,12 @@ void AdjustRep::Command1_Click() {
     c.standard = ui::Ticked(Check1(1));
     c.opening = ui::Ticked(Check1(2));
     c.showPeriod = ui::Ticked(Check1(3));
+    c.party = party_.note;
     if (core::Trim(Text1(4).Text()).empty()) {
         core::MasterRecord.clear();
     } else {
-        c.customerChosen = true;
-        c.customerCode = core::PadRight(core::MasterRecord.size() > 1 ? core::MasterRecord.substr(1) : "", 6);
+        c.partyChosen = true;
+        c.partyCode = core::PadRight(core::MasterRecord.size() > 1 ? core::MasterRecord.substr(1, 6) : "", 6);
     }
     core::ReportFontSize = 7;
     const bool notes = ui::Ticked(Check1(7));

@@ -8,6 +8,8 @@
 #include "platform/table/table.h"
 #include "records/adjust.h"
 #include "records/customer.h"
+#include "records/sadjust.h"
+#include "records/supplier.h"
 
 namespace receivables {
 namespace {
@@ -23,6 +25,10 @@ void Write(const std::string& line) {
 void WriteAdjustmentsReport(const AdjustReportChoice& c,
                             const std::function<void(const std::string&)>& progress,
                             const AdjustmentNoteAction& notes) {
+    const bool supplier = c.party == NoteParty::Supplier;
+    const records::Layout& layout = supplier ? records::Sadjust : records::Adjust;
+    const records::Layout& parties = supplier ? records::Supplier : records::Customer;
+    const char* codeField = supplier ? "SUPPCODE" : "CUSTCODE";
     table::Data4* adjustments = core::Slot(kAdjustReportSlot);
     int rc = 0;
     if (c.numberRange) {
@@ -40,8 +46,8 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
               (c.numberRange ? c.numberTo : c.dateTo) + ".");
         Write(std::string("# 1  Adjustments: ") + (c.standard ? "Standard :" : "") + "  " +
               (c.opening ? "Opening Balances :" : "") + "  ");
-        Write(std::string(c.showPeriod ? " Period   Date       Customer        "
-                                       : " Adj Num  Date       Customer        ") +
+        Write(std::string(c.showPeriod ? " Period   Date       " : " Adj Num  Date       ") +
+              (supplier ? "Supplier        " : "Customer        ") +
               std::string(17, ' ') + "Tax Inv#  Reason" + std::string(27, ' ') +
               " Amount Ex        GST     Total    ");
     }
@@ -49,12 +55,12 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
     int listed = 0;
     for (; rc != table::r4eof && core::Positioned(rc); rc = table::d4skip(adjustments, 1)) {
         const std::string r = core::GetRecord(kAdjustReportSlot);
-        auto field = [&r](const char* name) { return records::Adjust.get(r, name); };
+        auto field = [&r, &layout](const char* name) { return layout.get(r, name); };
         if (c.numberRange ? field("NUMBER") > c.numberTo : field("DATE") > core::PeriodTo) break;
         progress(r.substr(1, 8));
         const std::string type = field("ADJTYPE");
         if ((type == "0" && !c.standard) || (type == "1" && !c.opening)) continue;
-        if (c.customerChosen && field("CUSTCODE") != c.customerCode) continue;
+        if (c.partyChosen && field(codeField) != c.partyCode) continue;
         if (notes) {
             const long recordNo = table::d4recNoLow(adjustments);
             const std::string kept = core::MasterRecord;
@@ -64,7 +70,7 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
             if (!goOn) break;
             continue;
         }
-        core::FindRecord(field("CUSTCODE"), kAdjustReportCustomerSlot);
+        core::FindRecord(field(codeField), kAdjustReportCustomerSlot);
         const double total = core::FieldVal10(r, 24);
         const double gst = core::FieldVal10(r, 34);
         sums[0] += total - gst;
@@ -75,7 +81,7 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
                                       ? (period >= 0 && period <= 3 ? kPeriods[period] : std::string(8, ' '))
                                       : field("NUMBER");
         Write(" " + first + " " + core::DateToDisplay(field("DATE")) + " " +
-              records::Customer.get(core::RecordBuffer, "NAME") + " " + field("TAXINVNUM") + " " +
+              core::PadRight(parties.get(core::RecordBuffer, "NAME"), 32) + " " + field("TAXINVNUM") + " " +
               field("DETAILS") + " " + core::FormatMoney(total - gst, 11) + core::FormatMoney(gst, 11) +
               core::FormatMoney(total, 11));
         ++listed;

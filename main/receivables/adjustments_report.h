@@ -1,16 +1,20 @@
 #pragma once
-// The customer adjustments report (report 16): the adjustments of a date range or a number range,
-// for all customers or one, by type; or, instead of the list, the adjustment note of each.
-// Works on the report screen's tables: customer in slot 1 (Code tag), Adjust in slot 4 (NUMBER
-// in tag slot 4, DATE in tag slot 24).
+// The adjustments report, customer (report 16) or supplier (report 36): the adjustments of a date
+// range or a number range, for all parties or one, by type; or, instead of the list, the
+// adjustment note of each. Works on the report screen's tables: customer or Supplier in slot 1
+// (code tag), Adjust or Sadjust in slot 4 (NUMBER in tag slot 4, DATE in tag slot 24).
 #include <functional>
 #include <string>
+
+#include "adjustment_note.h"
 
 namespace receivables {
 
 inline constexpr int kAdjustReportNumber = 16;
+inline constexpr int kSupplierAdjustReportNumber = 36;
 inline constexpr int kAdjustReportCustomerSlot = 1;
 inline constexpr int kAdjustReportSlot = 4;
+inline constexpr int kAdjustReportCodeTag = 23;
 inline constexpr int kAdjustReportDateTag = 24;
 
 struct AdjustReportChoice {
@@ -19,8 +23,9 @@ struct AdjustReportChoice {
     std::string numberFrom, numberTo; // as the boxes hold them
     bool standard = true, opening = true;
     bool showPeriod = false;
-    std::string customerCode; // "" all customers
-    bool customerChosen = false;
+    std::string partyCode; // "" all customers or suppliers
+    bool partyChosen = false;
+    NoteParty party = NoteParty::Customer;
 };
 
 // What to do with each taken adjustment instead of listing it (the notes run): false stops the run.

@@ -126,8 +126,8 @@ TEST_F(AdjustmentsReport, NumbersPeriodsTypesAndACustomer) {
     receivables::AdjustReportChoice one;
     one.dateFrom = "";
     one.dateTo = "31-12-2025";
-    one.customerChosen = true;
-    one.customerCode = "000002";
+    one.partyChosen = true;
+    one.partyCode = "000002";
     lines = Run(one);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[4].substr(1, 8), "00000006");
