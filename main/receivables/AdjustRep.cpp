@@ -75,7 +75,7 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     for (const auto& [index, text] : checks)
         Check1.Add(index).SetCaption(text);
     Check1(3).SetToolTipText("Will omit the Adjustment # and show Period to which Adjustment was assigned");
-    Check1(7).SetToolTipText("Will print all adjustments matching the report specification");
+    Check1(7).SetToolTipText("Will print all adjustments matching the report criteria");
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(12, 12, 12, 12);
