@@ -1,7 +1,10 @@
 #include "report_runs.h"
 
+#include <algorithm>
+
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/report/auto_report.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -12,6 +15,7 @@
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/quote_report.h"
 #include "main/salesreports/report_tables.h"
+#include "main/salesreports/sales_report_kind.h"
 #include "main/salesreports/sales_report_screen.h"
 #include "main/salesreports/tab_export.h"
 #include "platform/ui/app.h"
@@ -254,7 +258,76 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     core::EndReportRun(out, c.printQuotes, s.Command2, nullptr);
     if (periodFailed) ui::MsgBox("QuoteCalYr.tab could not be created!");
 }
-void RunAutoReports(SalesReportScreen&) {}
-void ActivateAutoReport(SalesReportScreen&, int) {}
+namespace {
+
+// The criteria every pass resets: the customer, texts and product boxes from 4 to `lastBox`,
+// the customer and product found, the rep and the customer types.
+void ClearPassCriteria(SalesReportScreen& s, int lastBox) {
+    // The program writes the boxes: no type-ahead list for them.
+    core::PickListState = 3;
+    for (int i = 4; i <= lastBox; ++i)
+        s.Text1(i).SetText("");
+    core::PickListState = 0;
+    core::WorkRecord.clear();
+    core::MasterRecord.clear();
+    s.Combo1.SetListIndex(0);
+    s.List1.SetSelected(0, true);
+}
+
+// Check boxes first .. last ticked when listed in `ticked`, cleared otherwise; `kept` left alone.
+void SetChecks(SalesReportScreen& s, int first, int last, std::initializer_list<int> ticked, int kept = -1) {
+    for (int i = first; i <= last; ++i)
+        if (i != kept)
+            s.Check1(i).SetValue(std::find(ticked.begin(), ticked.end(), i) != ticked.end() ? 1 : 0);
+}
+
+// Sets the pass's name and dates (shown in the date boxes) and produces it.
+void ProducePass(SalesReportScreen& s, const char* pass) {
+    core::AutoReportName = pass;
+    const core::ReportPeriod period = core::AutoReportPeriod(core::Today, pass);
+    core::PeriodFrom = period.first;
+    core::PeriodTo = period.last;
+    s.Text1(0).SetText(core::DateToDisplay(period.first));
+    s.Text1(1).SetText(core::DateToDisplay(period.last));
+    s.Command1_Click();
+}
+
+} // namespace
+
+void RunAutoReports(SalesReportScreen& s) {
+    // A running report keeps its criteria and its report file.
+    if (core::Busy != 0) return;
+    if (s.IsQuoteScreen()) {
+        ClearPassCriteria(s, 8);
+        SetChecks(s, 0, 13, {2, 3, 5, 8, 9, 10, 11}, 12);
+        ProducePass(s, "4");
+    } else {
+        // Dispatch notices would print and e-mail each pass's invoices (twice for this month's)
+        // instead of writing its report.
+        s.Check1(24).SetValue(ui::vbUnchecked);
+        ClearPassCriteria(s, 10);
+        s.Label1(kCustomerLabel).SetCaption("All customers   ");
+        s.Option1(4).SetValue(true);
+        s.Combo2.SetListIndex(0);
+        SetChecks(s, 0, 13, {1, 5, 8, 10});
+        ProducePass(s, "1");
+        ProducePass(s, "2");
+        s.Option1(2).SetValue(true);
+        SetChecks(s, 0, 13, {1, 4, 5, 10});
+        ProducePass(s, "3");
+    }
+    core::AutoReportName.clear();
+}
+
+void ActivateAutoReport(SalesReportScreen& s, int pass) {
+    // The running report's file is not replaced under it.
+    if (core::Busy != 0) return;
+    const std::string message = core::CopyAutoReport(std::to_string(pass), s.Kind().reportNumber);
+    if (!message.empty()) {
+        ui::MsgBox(message);
+        return;
+    }
+    s.Command2.SetFocus();
+}
 
 } // namespace salesreports
