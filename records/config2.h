@@ -272,6 +272,34 @@ inline const Layout BasSettings("config2",
                                 },
                                 false);
 
+// Record 15: the sales analysis. Built in zero bytes: each box at 1 + 10 x its index filled with
+// blanks to its own length, the rest of its ten bytes zero.
+inline constexpr long kSalesAnalSettingsRecord = 15;
+inline const Layout SalesAnalSettings("config2",
+                                      {
+                                          {"DateFrom", 'C', 10},
+                                          {"DateTo", 'C', 10},
+                                          {"NumberFrom", 'C', 8},
+                                          {"Unused1", 'C', 2},
+                                          {"NumberTo", 'C', 8},
+                                          {"Unused2", 'C', 2},
+                                          {"CustomerKey", 'C', 10},
+                                          {"ProductCode", 'C', 9},
+                                          {"Unused3", 'C', 10},
+                                          // Check1(0) .. Check1(9).
+                                          {"Checks", 'C', 10},
+                                          {"Unused4", 'C', 10},
+                                          // The group list position, right-aligned.
+                                          {"GroupIndex", 'C', 4},
+                                          // "1" for the "Product Code" order, "0" for "Product Group".
+                                          {"CodeOrder", 'C', 1},
+                                          {"Unused5", 'C', 1},
+                                          // The rep list position, right-aligned.
+                                          {"RepIndex", 'C', 4},
+                                          {"Unused6", 'C', 29},
+                                      },
+                                      false);
+
 // Record 16: the bulk pick location report.
 inline constexpr long kBulkPickSettingsRecord = 16;
 inline const Layout BulkPickSettings("config2",

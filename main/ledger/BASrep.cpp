@@ -87,7 +87,8 @@ BASrep::BASrep() : ui::Form("BASrep") {
     checks->addStretch(1);
     page->addLayout(checks, 3, 2);
 
-    page->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}), 4, 0, 1, 2);
+    page->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}), 4, 0, 1,
+                    2);
     Option1(0).SetValue(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -152,7 +153,7 @@ void BASrep::RestoreSettings() {
     const std::string checks = layout.get(settings, "Checks");
     for (int i : {0, 1})
         Check1(i).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(i), 1)) != 0 ? ui::vbChecked
-                                                                                          : ui::vbUnchecked);
+                                                                                         : ui::vbUnchecked);
     const std::string supplier = layout.get(settings, "Supplier");
     if (supplier != std::string(4, '\0')) {
         // A position beyond the list (suppliers removed since) keeps "All Suppliers".
@@ -190,6 +191,8 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
     }
     switch (KeyCode) {
     case ui::vbKeyF3:
+        // Taken here: a focused list would open its drop-down on F4.
+        KeyCode = 0;
         core::NotesKey.clear();
         core::OpenScreen("CustSrch");
         core::ReportNumber = kBasReport;
@@ -203,6 +206,7 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
         }
         break;
     case ui::vbKeyF4:
+        KeyCode = 0;
         // A look-up only: the search sets this screen's tables of its slots aside while it is open.
         core::ProdSrchCaller = 0;
         core::OpenScreen("ProdSrch");
@@ -236,7 +240,8 @@ void BASrep::Text1_GotFocus(int Index) {
 }
 
 void BASrep::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::MoveOnEnter(KeyAscii, Index == kCustomerBox ? static_cast<ui::Control*>(&Command1) : &Text1(Index + 1));
+    ui::MoveOnEnter(KeyAscii,
+                    Index == kCustomerBox ? static_cast<ui::Control*>(&Command1) : &Text1(Index + 1));
 }
 
 void BASrep::Text1_LostFocus(int Index) {
@@ -299,18 +304,22 @@ void BASrep::Command1_Click() {
     selection.useBranchOffice = ui::Ticked(Check1(1));
     selection.includeConsignment = ui::Ticked(Check1(2));
     selection.includeProforma = ui::Ticked(Check1(3));
-    if (Label1(kCustomerName).Caption().rfind(kAllCustomers, 0) != 0) selection.customerCode = Mid(chosenCustomer_, 2, 6);
+    if (Label1(kCustomerName).Caption().rfind(kAllCustomers, 0) != 0)
+        selection.customerCode = Mid(chosenCustomer_, 2, 6);
     if (Combo1.ListIndex() > 0) selection.supplierEntry = Combo1.List(Combo1.ListIndex());
 
     // Nothing on the screen moves the tables or the choices under the run.
     EnableInput(false);
     Label1(kProgress).SetVisible(true);
-    core::ProduceReport("", 7, [&] {
-        ProduceBasReport(selection, [this](const std::string& number) {
-            Label1(kProgress).SetCaption(number);
-            ui::DoEvents();
-        });
-    }, Command2);
+    core::ProduceReport(
+        "", 7,
+        [&] {
+            ProduceBasReport(selection, [this](const std::string& number) {
+                Label1(kProgress).SetCaption(number);
+                ui::DoEvents();
+            });
+        },
+        Command2);
     EnableInput(true);
 }
 

@@ -4,6 +4,7 @@
 #include "Genled.h"
 #include "Posting.h"
 #include "PostRep.h"
+#include "SalesAnal.h"
 #include "ProfitL.h"
 #include "core/screen_registry.h"
 
@@ -15,6 +16,7 @@ void RegisterScreens() {
     core::RegisterScreen<ProfitL>("ProfitL");
     core::RegisterScreen<PostRep>("PostRep");
     core::RegisterScreen<BASrep>("BASrep");
+    core::RegisterScreen<SalesAnal>("SalesAnal");
 }
 
 } // namespace ledger

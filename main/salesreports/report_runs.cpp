@@ -17,7 +17,7 @@
 #include "main/salesreports/report_tables.h"
 #include "main/salesreports/sales_report_kind.h"
 #include "main/salesreports/sales_report_screen.h"
-#include "main/salesreports/tab_export.h"
+#include "core/report/tab_export.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
@@ -119,7 +119,7 @@ std::string PeriodFileName(const std::string& pass) {
 
 // Ends a run written into a rep commission export instead of a report: the file put in place,
 // Busy 0, the arrow, and what became of the file.
-void EndExportRun(TabExport& file, const std::string& name) {
+void EndExportRun(core::TabExport& file, const std::string& name) {
     const bool written = file.Close();
     core::Busy = 0;
     ui::SetMousePointer(ui::vbArrow);
@@ -141,7 +141,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     const InvoiceReportMode mode = ModeOf(s);
     core::ReportNumber = 1;
     core::ReportWriter& report = core::ReportOutput();
-    TabExport repCom, period;
+    core::TabExport repCom, period;
     std::string periodName;
     bool periodFailed = false;
     if (!core::AutoReportName.empty()) {
@@ -207,7 +207,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
         message = "You must specify a Valid Date!";
     }
     core::ReportWriter& report = core::ReportOutput();
-    TabExport repComQ, period;
+    core::TabExport repComQ, period;
     bool periodFailed = false;
     if (!core::AutoReportName.empty()) {
         report.Close();

@@ -1,12 +1,12 @@
 #pragma once
-// A TAB file the sales reports write into the data folder: written under a temporary name beside
+// A TAB file a report run writes into the data folder: written under a temporary name beside
 // it and renamed over it when closed, so that no reader, and no other desk writing it at the same
 // moment, ever sees half a file.
 #include <string>
 
-#include "core/report/report_files.h"
+#include "report_files.h"
 
-namespace salesreports {
+namespace core {
 
 class TabExport {
   public:
@@ -19,14 +19,14 @@ class TabExport {
     // written.
     bool Create(const std::string& name);
     bool IsOpen() const { return out_.IsOpen(); }
-    core::ReportWriter& Writer() { return out_; }
+    ReportWriter& Writer() { return out_; }
     // Puts the file in place of the old one. False when a write or the rename failed (the old
     // file then stays).
     bool Close();
 
   private:
-    core::ReportWriter out_;
+    ReportWriter out_;
     std::string path_, temporary_;
 };
 
-} // namespace salesreports
+} // namespace core

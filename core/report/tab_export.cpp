@@ -8,7 +8,7 @@
 #include "core/run_state.h"
 #include "platform/table/resolve_data_file.h"
 
-namespace salesreports {
+namespace core {
 
 TabExport::~TabExport() {
     Close();
@@ -16,7 +16,7 @@ TabExport::~TabExport() {
 
 bool TabExport::Create(const std::string& name) {
     Close();
-    path_ = table::ResolveDataFile(core::DataFolder, name);
+    path_ = table::ResolveDataFile(DataFolder, name);
     // The process id keeps two desks writing the same export at once apart.
     temporary_ = path_ + "." + std::to_string(::getpid()) + ".new";
     if (out_.Create(temporary_)) return true;
@@ -33,4 +33,4 @@ bool TabExport::Close() {
     return written && !failed;
 }
 
-} // namespace salesreports
+} // namespace core

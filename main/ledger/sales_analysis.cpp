@@ -1,0 +1,415 @@
+#include "sales_analysis.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/gst_rates.h"
+#include "core/report/auto_report.h"
+#include "core/report/report_files.h"
+#include "core/report/report_screen.h"
+#include "core/report/report_state.h"
+#include "core/report/tab_export.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
+#include "records/layout.h"
+
+namespace ledger {
+namespace {
+
+using records::Mid;
+using namespace sales_analysis_slots;
+
+// Quantity, amount ex, discount, G.S.T. and cost, summed unrounded.
+struct Amounts {
+    double q = 0, a = 0, d = 0, g = 0, c = 0;
+    void Add(const Amounts& other) {
+        q += other.q;
+        a += other.a;
+        d += other.d;
+        g += other.g;
+        c += other.c;
+    }
+};
+
+const char* const kTerminated = "# 5Uaer terminated!";
+
+bool BeginsWithAll(const std::string& label) {
+    return label.rfind('>', 0) == 0;
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The amount columns of a line from quantity to G.S.T. inclusive.
+std::string SoldColumns(const Amounts& t) {
+    using core::FormatMoney;
+    return FormatMoney(t.q, 11) + FormatMoney(t.a, 11) + FormatMoney(t.a - t.d, 11) + FormatMoney(t.g, 11) +
+           FormatMoney(t.a - t.d + t.g, 11);
+}
+
+std::string CostColumns(const Amounts& t) {
+    return core::FormatMoney(t.c, 11) + core::FormatMoney(t.a - t.d - t.c, 9);
+}
+
+// The seven amounts of a TAB line, each with `before` and `after` it.
+std::string TabAmounts(const Amounts& t, const char* before, const char* after) {
+    using core::FormatMoney;
+    std::string amounts;
+    for (const std::string& amount :
+         {FormatMoney(t.q, 11), FormatMoney(t.a, 11), FormatMoney(t.a - t.d, 11), FormatMoney(t.g, 11),
+          FormatMoney(t.a - t.d + t.g, 11), FormatMoney(t.c, 11), FormatMoney(t.a - t.d - t.c, 9)})
+        amounts += before + amount + after;
+    return amounts;
+}
+
+// An invoice of the run with the fields its filter reads.
+struct InvoiceHeader {
+    std::string number, date, customer, branch, rep, discount;
+    int kind = 0;
+    char state = ' ', trade = ' ';
+    bool job = false;
+};
+
+// A product's sales: the places in the run's invoice list of the invoices with lines of it, in
+// list order, each with its lines in their stored order.
+using ProductSales = std::vector<std::pair<size_t, std::vector<std::string>>>;
+
+std::string KindsLine(const SalesAnalysisSelection& s) {
+    static const std::pair<int, const char*> kWords[] = {
+        {1, "Standard"},  {2, "Consignment"}, {3, "Proforma"}, {4, "Unfinished"},
+        {5, "Wholesale"}, {6, "Trade"},       {8, "Finished"}, {9, "Job#"}};
+    std::string line = "# 1  Invoices: ";
+    for (const auto& [box, word] : kWords)
+        line += std::string(s.Check(box) == 1 ? word : "") + "  ";
+    return line;
+}
+
+class SalesAnalysisRun {
+  public:
+    SalesAnalysisRun(SalesAnalysisSelection& s, core::ReportWriter& out, core::TabExport* tab)
+        : s_(s), out_(out), tab_(tab) {}
+    void Run();
+
+  private:
+    void ReadInvoices();
+    ProductSales SalesOf(const std::string& code);
+    // The invoice filter; `customerCode` is the customer the invoice counts under.
+    bool Passes(const InvoiceHeader& invoice, const std::string*& customerCode);
+    // The customer record of a code (blanks when there is none), looked up once a run.
+    const std::string& Customer(const std::string& code);
+    void AddLines(const std::vector<std::string>& lines, const InvoiceHeader& invoice, Amounts& amounts);
+    void Tab(const std::string& line) {
+        if (tab_) tab_->Writer().PrintLine(line);
+    }
+
+    SalesAnalysisSelection& s_;
+    core::ReportWriter& out_;
+    core::TabExport* tab_;
+    bool invoiceList_ = false;
+    bool numberRange_ = false;
+    std::string numberFrom_, numberTo_;
+    std::string rep_;
+    bool chosenCustomer_ = false;
+    std::string customerCode_;
+    bool flatDiscount_ = false;
+    Amounts totals_;
+    std::map<std::string, std::string> customers_;
+    // The invoices of the period or the number range, read once for the whole run (every
+    // product walks the same list), and their places by number.
+    std::vector<InvoiceHeader> invoices_;
+    std::unordered_map<std::string, std::vector<size_t>> places_;
+};
+
+void SalesAnalysisRun::Run() {
+    invoiceList_ = s_.InvoiceList();
+    numberRange_ = core::AutoReportName.empty() && s_.Check(0) == 1;
+    core::CustomerCodeColumn = s_.Check(7) == 1 ? 30 : 24;
+    core::SelectTag(kCustomer, kCustomer);
+    s_.Progress("");
+    if (s_.RepIndex() > 0) rep_ = s_.RepEntry().substr(0, 3);
+
+    numberFrom_ = s_.Box(2);
+    numberTo_ = s_.Box(3);
+    const std::string start = numberRange_ ? numberFrom_ : s_.Box(0);
+    const std::string end = numberRange_ ? numberTo_ : s_.Box(1);
+    out_.PrintLine(" 7130  2 9 1532 4811 5911 7011 8111 92111031111410");
+    out_.PrintLine("Sales Analysis " + (rep_.empty() ? std::string() : " for " + s_.RepEntry()) + start +
+                   " to " + end + ".");
+    out_.PrintLine(KindsLine(s_));
+    out_.PrintLine(" Code         Description" + std::string(25, ' ') +
+                   (invoiceList_
+                        ? "Quantity  Amount ex    Nett Ex     G.S.T. Amount inc   Invoice#  Customer "
+                        : "Quantity  Amount ex    Nett Ex     G.S.T. Amount inc       Cost    Margin "));
+    if (BeginsWithAll(s_.CustomerLabel())) core::MasterRecord.clear();
+    if (BeginsWithAll(s_.ProductLabel())) core::WorkRecord.clear();
+    chosenCustomer_ = !BeginsWithAll(s_.CustomerLabel());
+    customerCode_ = Mid(core::MasterRecord, 2, 6);
+    core::ReportFontSize = 7;
+    if (numberRange_) {
+        core::SelectTag(kInvoice, kInvoice);
+    } else {
+        core::PeriodFrom = core::DateToKey(s_.Box(0));
+        core::PeriodTo = core::DateToKey(s_.Box(1));
+        core::SelectTag(kInvoice, kInvoiceDateTag);
+    }
+    Tab("Code\tDescription\tQuantity\tAmount ex\tNett Ex\tG.S.T\tAmount inc\tCost\tMargin");
+
+    const bool chosenProduct = !BeginsWithAll(s_.ProductLabel());
+    const std::string group = !chosenProduct && s_.GroupIndex() > 0 ? s_.GroupEntry().substr(0, 4) : "";
+    core::SelectTag(kProduct,
+                    chosenProduct || (group.empty() && s_.ProductCodeOrder()) ? kProduct : kProductGroupTag);
+    table::Data4* products = core::Slot(kProduct);
+    ReadInvoices();
+    int rc = chosenProduct    ? table::d4seek(products, Mid(core::WorkRecord, 6, 9))
+             : !group.empty() ? table::d4seek(products, group)
+                              : table::d4top(products);
+    for (; core::Positioned(rc); rc = table::d4skip(products, 1)) {
+        const std::string product = core::GetRecord(kProduct);
+        if (chosenProduct && product != core::WorkRecord) break;
+        if (!group.empty() && Mid(product, 2, 4) != group) break;
+        Amounts own;
+        const double unitCost = core::FieldVal8(product, 137);
+        const std::string code = Mid(product, 6, 9);
+        const std::string description = core::PadRight(Mid(product, 15, 32), 32);
+        s_.Progress(Mid(product, 15, 32));
+        if (core::Busy == -1) {
+            out_.PrintLine(kTerminated);
+            break;
+        }
+        const ProductSales sales = SalesOf(code);
+        auto sold = sales.begin();
+        for (size_t place = 0; place < invoices_.size(); ++place) {
+            const InvoiceHeader& invoice = invoices_[place];
+            const std::string* customerCode = nullptr;
+            if (!Passes(invoice, customerCode)) continue;
+            if (invoiceList_) own = {};
+            while (sold != sales.end() && sold->first < place)
+                ++sold;
+            if (sold != sales.end() && sold->first == place) AddLines(sold->second, invoice, own);
+            if (!invoiceList_) continue;
+            if (own.q > 0.1 || s_.Check(10) == 1)
+                out_.PrintLine(" " + code + "    " + description + " " + SoldColumns(own) + "  " +
+                               invoice.number + " " + Mid(Customer(*customerCode), 8, 10));
+            totals_.Add(own);
+        }
+        if (invoiceList_) continue;
+        own.c = own.q * unitCost;
+        if (own.q > 0.1 || s_.Check(10) == 1) {
+            out_.PrintLine(" " + code + "    " + description + " " + SoldColumns(own) + CostColumns(own));
+            Tab(code + "\t" + description + TabAmounts(own, "\t", ""));
+        }
+        totals_.Add(own);
+    }
+
+    out_.PrintLine("# 1" + std::string(135, '_'));
+    Tab(std::string(135, '_'));
+    out_.PrintLine(std::string(47, ' ') + SoldColumns(totals_) + (invoiceList_ ? "" : CostColumns(totals_)));
+    Tab("\t\t" + TabAmounts(totals_, "", "\t"));
+    if (flatDiscount_)
+        out_.PrintLine("# 5At least one invoice in this report has a flat discount which is not applicable "
+                       "to a specific product.");
+}
+
+bool SalesAnalysisRun::Passes(const InvoiceHeader& invoice, const std::string*& customerCode) {
+    if (invoice.kind < 0 || invoice.kind > 2 || s_.Check(invoice.kind + 1) != 1) return false;
+    if ((invoice.state == '1' && s_.Check(4) != 1) || (invoice.state == '0' && s_.Check(8) != 1))
+        return false;
+    if (!rep_.empty() && invoice.rep != rep_) return false;
+    if ((invoice.trade == '0' && s_.Check(5) != 1) || (invoice.trade == '1' && s_.Check(6) != 1))
+        return false;
+    if (s_.Check(9) == 1 && !invoice.job) return false;
+    customerCode = s_.Check(7) == 1 && !IsBlank(invoice.branch) ? &invoice.branch : &invoice.customer;
+    if (chosenCustomer_) return *customerCode == customerCode_;
+    if (s_.TypeSelected(0)) return true;
+    const std::string& customer = Customer(*customerCode);
+    if (IsBlank(customer)) return false;
+    const int type = core::ParseInt(Mid(customer, 281, 2));
+    return type >= 1 && type <= 99 && type < s_.TypeCount() && s_.TypeSelected(type);
+}
+
+const std::string& SalesAnalysisRun::Customer(const std::string& code) {
+    auto found = customers_.find(code);
+    if (found == customers_.end()) {
+        core::FindRecord(code, kCustomer);
+        found = customers_.emplace(code, core::RecordBuffer).first;
+    }
+    return found->second;
+}
+
+void SalesAnalysisRun::ReadInvoices() {
+    table::Data4* table = core::Slot(kInvoice);
+    for (int rc = table::d4seek(table, numberRange_ ? numberFrom_ : core::PeriodFrom); core::Positioned(rc);
+         rc = table::d4skip(table, 1)) {
+        const std::string record = core::GetRecord(kInvoice);
+        InvoiceHeader invoice;
+        invoice.number = Mid(record, 2, 8);
+        invoice.date = Mid(record, 16, 8);
+        if (numberRange_ ? invoice.number > numberTo_ : invoice.date > core::PeriodTo) break;
+        invoice.customer = Mid(record, 24, 6);
+        invoice.branch = Mid(record, 30, 6);
+        invoice.rep = Mid(record, 36, 3);
+        invoice.discount = Mid(record, 95, 8);
+        invoice.kind = core::ParseInt(Mid(record, 12, 1));
+        invoice.state = record[12];
+        invoice.trade = record[10];
+        invoice.job = core::NumericValue(Mid(record, 135, 8)) != 0;
+        places_[invoice.number].push_back(invoices_.size());
+        invoices_.push_back(std::move(invoice));
+    }
+}
+
+ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
+    ProductSales sales;
+    // The lines of one invoice stand together under the tag, in their stored order.
+    std::string number;
+    std::vector<std::string> lines;
+    auto take = [&] {
+        if (const auto found = places_.find(number); found != places_.end() && !lines.empty())
+            for (size_t place : found->second)
+                sales.push_back({place, lines});
+        lines.clear();
+    };
+    table::Data4* table = core::Slot(kInvprod);
+    for (int rc = table::d4seek(table, code); core::Positioned(rc); rc = table::d4skip(table, 1)) {
+        std::string line = core::GetRecord(kInvprod);
+        if (Mid(line, 10, 9) != code) break;
+        if (Mid(line, 2, 8) != number) {
+            take();
+            number = Mid(line, 2, 8);
+        }
+        lines.push_back(std::move(line));
+    }
+    take();
+    std::sort(sales.begin(), sales.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return sales;
+}
+
+void SalesAnalysisRun::AddLines(const std::vector<std::string>& lines, const InvoiceHeader& invoice,
+                                Amounts& amounts) {
+    const bool percent = invoice.discount.find('%') != std::string::npos;
+    for (const std::string& line : lines) {
+        core::GetGstRate(invoice.date);
+        const double q = core::NumericValue(Mid(line, 19, 4));
+        const double a = q * core::FieldVal8(line, 25);
+        double d = 0;
+        if (percent)
+            d = core::AmountOrPercent(invoice.discount, a);
+        else if (core::NumericValue(invoice.discount) != 0)
+            flatDiscount_ = true;
+        amounts.q += q;
+        amounts.a += a;
+        amounts.g += (a - d) * core::GstRate;
+        amounts.d += d;
+    }
+}
+
+} // namespace
+
+void OpenSalesAnalysisTables() {
+    struct Opened {
+        const char* name;
+        int slot;
+        const char* tag;
+    };
+    static constexpr Opened kTables[] = {
+        {"customer", kCustomer, "CODE"}, {"Product", kProduct, "CODE"},     {"Invoice", kInvoice, "INVNUM"},
+        {"Invprod", kInvprod, "PROD"},   {"ProdGrp", kProdGrp, "GROUPNUM"}, {"reps", kReps, "CODE"},
+    };
+    for (const Opened& t : kTables) {
+        core::OpenTable(t.name, t.slot, t.tag, t.slot);
+        if (!core::Slot(t.slot)) return; // the program has ended
+    }
+    if (!core::TakeTag(kCustomer, "SEARCHKEY", kSearchKeyTag)) return;
+    if (!core::TakeTag(kProduct, "GROUP", kProductGroupTag)) return;
+    core::TakeTag(kInvoice, "DATE", kInvoiceDateTag);
+}
+
+void ProduceSalesAnalysis(SalesAnalysisSelection& selection) {
+    if (core::Busy != 0) return;
+    core::ReportNumber = kSalesAnalysisReport;
+    core::ReportWriter& out = core::ReportOutput();
+    core::TabExport tab;
+    const bool automatic = !core::AutoReportName.empty();
+    if (automatic) {
+        out.Close();
+        if (!out.Create(core::AutoReportFileName(core::AutoReportName))) {
+            core::WarnIfUnwritten(false);
+            return;
+        }
+        if (selection.Check(14) == 1)
+            tab.Create(core::AutoReportName == "11" ? "SalesMonth.tab" : "SalesFinYear.tab");
+    } else {
+        std::string message;
+        if (selection.Check(0) == 1) {
+            if (core::NumericValue(selection.Box(3)) == 0) message = "Need Invoice Number!";
+        } else if (core::Trim(selection.Box(1)).empty()) {
+            message = "You must specify a Valid Date!";
+        }
+        if (!core::BeginCheckedReportFile(kSalesAnalysisReport, message)) return;
+    }
+
+    core::Busy = 1;
+    ui::SetMousePointer(ui::vbHourglass);
+    // GST-free is a document's switch; an earlier screen may have left it on.
+    const int gstFree = core::GstFree;
+    core::GstFree = 0;
+    SalesAnalysisRun run(selection, out, tab.IsOpen() ? &tab : nullptr);
+    run.Run();
+    core::GstFree = gstFree;
+    const bool tabWritten = tab.Close();
+    const bool written = out.Close();
+    ui::SetMousePointer(ui::vbArrow);
+    core::IndexReportFile();
+    selection.FocusDisplay();
+    core::Busy = 0;
+    core::WarnIfUnwritten(written && tabWritten);
+}
+
+void AutoReportSalesAnalysis(SalesAnalysisSelection& selection) {
+    if (core::Busy != 0) return;
+    const std::string today = core::Today;
+    core::AutoReportName = "11";
+    core::ReportPeriod period = core::AutoReportPeriod(today, "1");
+    core::PeriodFrom = period.first;
+    core::PeriodTo = period.last;
+    selection.SetBox(0, core::DateToDisplay(period.first));
+    selection.SetBox(1, core::DateToDisplay(period.last));
+
+    selection.SetLabels(">All customers   ", ">All products   ");
+    core::MasterRecord.clear();
+    core::WorkRecord.clear();
+    selection.SelectAllTypes();
+    selection.SetStandardInCodeOrder();
+    selection.SetGroupAndRepIndex(0, 0);
+    for (int box : {1, 5, 7, 8})
+        selection.SetCheck(box, 1);
+    for (int box : {0, 2, 3, 4, 6, 9, 10})
+        selection.SetCheck(box, 0);
+    ProduceSalesAnalysis(selection);
+
+    core::AutoReportName = "12";
+    period = core::AutoReportPeriod(today, "2");
+    core::PeriodFrom = period.first;
+    selection.SetBox(0, core::DateToDisplay(period.first));
+    ProduceSalesAnalysis(selection);
+    core::AutoReportName.clear();
+}
+
+void ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n) {
+    if (core::Busy != 0) return;
+    const std::string message = core::CopyAutoReport(n == 1 ? "11" : "12", kSalesAnalysisReport);
+    if (!message.empty()) ui::MsgBox(message);
+    selection.FocusDisplay();
+}
+
+} // namespace ledger
