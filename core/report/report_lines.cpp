@@ -83,9 +83,11 @@ std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view
 }
 
 void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, int m) {
+    // A font wider than the grid would run a cell into the next column: the cell is kept to its
+    // own character cells, so that its last character still ends on the column's last one.
     for (const ReportCell& cell : cells) {
         printer.CurrentX = static_cast<double>(cell.position) * m;
-        printer.PrintNoLineEnd(cell.text);
+        printer.PrintWithin(cell.text, static_cast<double>(cell.text.size()) * m);
     }
 }
 

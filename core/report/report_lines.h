@@ -67,7 +67,8 @@ struct ReportCell {
 // in body lines (not heading lines) so are cells reading "0" or "0.00".
 std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body);
 
-// Prints the cells at position x m, without ending the line.
+// Prints the cells at position x m, without ending the line; a cell the font draws wider than its
+// characters x m is narrowed to that width.
 void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, int m);
 
 // A positioned line ("#" nn text): the text from position 4 at m x nn, ending the line.

@@ -40,7 +40,7 @@ PainterDevice::~PainterDevice() {
 }
 
 double PainterDevice::textWidth(const FontSpec& font, std::string_view text) {
-    return QFontMetricsF(QtFontOf(font)).horizontalAdvance(TextFor(font.name, text));
+    return QFontMetricsF(QtFontOf(font)).horizontalAdvance(TextFor(font.name, text)) * font.stretch;
 }
 
 double PainterDevice::lineHeight(const FontSpec& font) {
@@ -88,7 +88,17 @@ void PainterDevice::text(double x, double y, const FontSpec& font, std::string_v
     QPainter& p = activePainter();
     const QFont qt = QtFontOf(font);
     p.setFont(qt);
-    p.drawText(QPointF(x, y + QFontMetricsF(qt).ascent()), TextFor(font.name, text));
+    const QPointF baseline(x, y + QFontMetricsF(qt).ascent());
+    if (font.stretch == 1) {
+        p.drawText(baseline, TextFor(font.name, text));
+        return;
+    }
+    // Narrowed by scaling the drawing, which every device (PDF included) honours alike.
+    p.save();
+    p.translate(baseline);
+    p.scale(font.stretch, 1);
+    p.drawText(QPointF(0, 0), TextFor(font.name, text));
+    p.restore();
 }
 
 void PainterDevice::line(double x1, double y1, double x2, double y2) {

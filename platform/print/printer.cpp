@@ -69,12 +69,16 @@ Device& Printer::OutputPage() {
     return *device_;
 }
 
-void Printer::PrintText(std::string_view text, bool lineEnd) {
+void Printer::PrintText(std::string_view text, bool lineEnd, double within) {
     Guarded([&] {
         Device& device = OutputPage();
-        const FontSpec font = CurrentFont();
         const std::vector<std::string_view> lines = SplitLines(text);
         for (size_t i = 0; i < lines.size(); ++i) {
+            FontSpec font = CurrentFont();
+            if (within >= 1) {
+                const double natural = device.textWidth(font, lines[i]);
+                if (natural > within) font.stretch = within / natural;
+            }
             if (!lines[i].empty()) device.text(CurrentX, CurrentY, font, lines[i]);
             if (i + 1 < lines.size() || lineEnd) {
                 CurrentX = 0;
@@ -92,6 +96,10 @@ void Printer::Print(std::string_view text) {
 
 void Printer::PrintNoLineEnd(std::string_view text) {
     PrintText(text, false);
+}
+
+void Printer::PrintWithin(std::string_view text, double width) {
+    PrintText(text, false, width);
 }
 
 double Printer::TextWidth(std::string_view text) {

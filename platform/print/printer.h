@@ -24,6 +24,8 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // Horizontal scale of the glyphs: below 1 a text is drawn narrower than the font draws it.
+    double stretch = 1;
     bool operator==(const FontSpec&) const = default;
 };
 
@@ -82,6 +84,9 @@ class Printer {
     void Print(std::string_view text = {});
     // Prints and leaves the position right behind the text on the same line.
     void PrintNoLineEnd(std::string_view text);
+    // As PrintNoLineEnd, but a text wider than `width` twips is drawn narrowed to that width (a
+    // width below 1 does not narrow).
+    void PrintWithin(std::string_view text, double width);
 
     double TextWidth(std::string_view text);
     double TextHeight(std::string_view text);
@@ -109,7 +114,7 @@ class Printer {
     template <typename Call> void Guarded(Call call);
     FontSpec CurrentFont() const;
     Device& OutputPage();
-    void PrintText(std::string_view text, bool lineEnd);
+    void PrintText(std::string_view text, bool lineEnd, double within = 0);
 
     std::shared_ptr<Device> device_;
     bool jobStarted_ = false;

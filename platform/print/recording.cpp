@@ -35,7 +35,7 @@ double RecordingDevice::printableHeight() const {
 }
 
 double RecordingDevice::textWidth(const FontSpec& font, std::string_view text) {
-    return font.size * kCharWidthPerPoint * static_cast<double>(text.size());
+    return font.size * kCharWidthPerPoint * static_cast<double>(text.size()) * font.stretch;
 }
 
 double RecordingDevice::lineHeight(const FontSpec& font) {

@@ -21,8 +21,9 @@ struct DrawCall {
     bool operator==(const DrawCall& other) const;
 };
 
-// Fixed metrics: every character is FontSize x 10 twips wide (half an em), a line is
-// FontSize x 23 twips high; the printable area is that of A4 portrait with quarter-inch margins.
+// Fixed metrics: every character is FontSize x 10 twips wide (half an em, times the stretch of a
+// narrowed font), a line is FontSize x 23 twips high; the printable area is that of A4 portrait
+// with quarter-inch margins.
 class RecordingDevice : public Device {
   public:
     static constexpr double kCharWidthPerPoint = 10;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/report/RepShow2.h"
@@ -7,6 +10,7 @@
 #include "core/report/viewer_canvas.h"
 #include "testing/child_process.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/vb.h"
 #include "report_fixture.h"
 
 namespace {
@@ -78,6 +82,69 @@ TEST_F(Viewer, DrawsTheHeadingOnceAndTheFirstPageBelowIt) {
     EXPECT_EQ(page[1].x, 18 * kCell);
     EXPECT_EQ(page[1].y, page[0].y);
     EXPECT_GT(page[2].y, page[1].y);
+}
+
+// Lines of the job report, the master sheet and the product list as their producers write them:
+// the columns of the layout line give the texts, and with the screen's font, wider than the grid,
+// each text still ends inside its column, clear of the next one.
+TEST_F(Viewer, EachCellIsDrawnInsideItsOwnColumn) {
+    const std::string jobLayout = " 7134  2 8 10 9 20 8 2937 6810 78 8 8610 96 910510116 8125 8";
+    struct Case {
+        std::string layout, line;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {jobLayout,
+         " 00005228 01-12-26 18-12-26 000001 Harbourside Framing Pty Ltd         632.40    0.00    632.40"
+         "    63.24    695.64 00001210 00010481",
+         {"00005228", "01-12-26", "18-12-26", "000001 Harbourside Framing Pty Ltd   ", "632.40", "632.40",
+          "63.24", "695.64", "00001210", "00010481"}},
+        // The task line puts the product code's ninth character between the columns.
+        {jobLayout, "     001  FRM-A4OAK    Desc A4 oak frame, white matt                Grp    1 Qty   10",
+         {"001 ", "FRM-A4OA", "Desc", "A4 oak frame, white matt             ", "Grp    1 ", "Qty   10"}},
+        {" 9130  2 8 11 3 1510 2732 66 4 71 4 76 4 83 9 96 9108 9120 9",
+         " 00005228 001 HARBOURSID  Landscape photo, oak frame                2  300  400   OBJ-FLAT "
+         "    MLD-OAK40   MLD-GOLD2   MLD-WHT20",
+         {"00005228", "001", "HARBOURSID", "Landscape photo, oak frame      ", "2", "300", "400", "OBJ-FLAT ",
+          "MLD-OAK40", "MLD-GOLD2", "MLD-WHT20"}},
+        {" 9 46  2 9 1232", " FRM-A4OAK A4 oak frame, white matt", {"FRM-A4OAK", "A4 oak frame, white matt"}},
+    };
+    core::ViewerCanvas measure(9195, 6270, 0x000000, 0xFFFFFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Produce({c.layout, "Columns", "", "", c.line}, 7);
+        core::RepShow2 f;
+        ui.Open(f);
+        const auto& page = f.Canvas().Page();
+        ASSERT_EQ(Texts(page), c.texts);
+        const core::ReportLayout layout = core::ReportLayoutLine(c.layout, 60);
+        const double m = core::CharacterCell(9195, layout.pageWidth);
+        for (const print::DrawCall& call : page) {
+            const auto column = std::find_if(layout.columns.begin(), layout.columns.end(), [&](const auto& k) {
+                return call.x >= k.start * m && call.x < (k.start + k.width) * m;
+            });
+            ASSERT_NE(column, layout.columns.end()) << call.text;
+            EXPECT_LE(call.x + measure.textWidth(call.font, call.text), (column->start + column->width) * m + 0.01)
+                << call.text;
+        }
+        // On the screen: nothing drawn in the blank cells between two texts.
+        measure.Clear();
+        for (const print::DrawCall& call : page)
+            measure.text(call.x, call.y, call.font, call.text);
+        const QImage shown = measure.Render();
+        const QRgb background = qRgb(0, 0, 0);
+        for (size_t i = 0; i + 1 < page.size(); ++i) {
+            const int from = static_cast<int>(std::ceil((page[i].x + measure.textWidth(page[i].font, page[i].text)) /
+                                                        ui::kTwipsPerPixel)) + 1;
+            const int to = static_cast<int>(page[i + 1].x / ui::kTwipsPerPixel) - 1;
+            const int top = static_cast<int>(page[i].y / ui::kTwipsPerPixel);
+            const int rows = static_cast<int>(measure.lineHeight(page[i].font) / ui::kTwipsPerPixel);
+            for (int x = from; x < to; ++x)
+                for (int y = top; y < top + rows; ++y)
+                    ASSERT_EQ(shown.pixel(x, y), background) << "between " << page[i].text << " and "
+                                                             << page[i + 1].text << " at " << x << ", " << y;
+        }
+        ui.Click(f.Command8);
+    }
 }
 
 TEST_F(Viewer, DrawsEachDirectiveAsAScreenLine) {

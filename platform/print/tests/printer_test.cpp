@@ -51,6 +51,24 @@ TEST_F(RecordedPrinter, TextWithAndWithoutLineEndMovesThePosition) {
     EXPECT_EQ(device->calls()[1].text, "  3000");
 }
 
+TEST_F(RecordedPrinter, PrintWithinNarrowsOnlyATextWiderThanItsRoom) {
+    printer.FontSize = 10; // 100 twips a character
+    printer.PrintWithin("12345678", 1000);
+    EXPECT_EQ(printer.CurrentX, 800);
+    printer.CurrentX = 2000;
+    printer.PrintWithin("12345678", 600);
+    EXPECT_EQ(printer.CurrentX, 2600);
+    printer.CurrentX = 3000;
+    printer.PrintWithin("1234", 0); // no room given: as it is
+    EXPECT_EQ(printer.CurrentX, 3400);
+    const auto& calls = device->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].font.stretch, 1);
+    EXPECT_DOUBLE_EQ(calls[1].font.stretch, 0.75);
+    EXPECT_EQ(calls[1].x, 2000);
+    EXPECT_EQ(calls[2].font.stretch, 1);
+}
+
 TEST_F(RecordedPrinter, LineBreaksInsideATextStartNewLinesAtTheLeftEdge) {
     // An e-mail block page is printed as one text of lines joined by CR LF.
     printer.FontSize = 10;
