@@ -9,57 +9,58 @@ namespace core {
 namespace {
 
 constexpr int kWidth = 11880;
-constexpr int kHeight = 8460;
 constexpr int kCanvasWidth = 11520; // left of the scroll bar
 constexpr int kCanvasHeight = 7800; // above Line1
-constexpr std::uint32_t kBackColor = 0x00E0E0E0;
 constexpr std::uint32_t kForeColor = 0x00000000;
 constexpr int kBottomRow = 7920;
-constexpr int kButtonHeight = 375;
+constexpr int kLabelHeight = 375;
 constexpr int kWindowHeight = 8000;
 constexpr int kScrollStep = 80;
 
 } // namespace
 
-DocumentPreview::DocumentPreview(const char* name, const char* caption, const char* nextCaption)
+DocumentPreview::DocumentPreview(const char* name, const char* caption, const char* nextCaption,
+                                 const PreviewLook& look)
     : ui::Form(name),
-      canvas_(std::make_shared<ViewerCanvas>(kCanvasWidth, kCanvasHeight, kBackColor, kForeColor)),
+      canvas_(std::make_shared<ViewerCanvas>(kCanvasWidth, kCanvasHeight, look.backColor, kForeColor)),
       pen_(canvas_) {
     SetCaption(caption);
-    SetClientSize(kWidth, kHeight);
+    SetClientSize(kWidth, look.height);
     setFixedSize(size());
-    SetBackColor(kBackColor);
+    SetBackColor(look.backColor);
     Page.Move(0, 0, kCanvasWidth, kCanvasHeight);
-    Page.SetBackColor(kBackColor);
+    Page.SetBackColor(look.backColor);
     Page.SetTabStop(false);
     Line1.SetPoints(0, kCanvasHeight, kCanvasWidth, kCanvasHeight);
 
     for (int i : {0, 1}) {
         ui::Label& label = Label1.Add(i);
-        label.Move(i == 0 ? 480 : 4320, kBottomRow, 1575, kButtonHeight);
-        label.SetBackColor(kBackColor);
+        label.Move(i == 0 ? 480 : 4320, kBottomRow, 1575, kLabelHeight);
+        label.SetBackColor(look.labelColor.value_or(look.backColor));
         if (auto* frame = qobject_cast<QLabel*>(label.widget()))
             frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     }
     struct Button {
         ui::CommandButton* button;
         const char* caption;
-        int left, width;
+        int left;
+        const PreviewLook::Button& look;
     };
     const Button buttons[] = {
-        {&Command2, "Next Page", 2520, 1455},
-        {&Command3, "Prev Page", 6600, 1455},
-        {&Command1, nextCaption, 9480, 1335},
-        {&Command4, "E&xit", 10920, 855},
+        {&Command2, "Next Page", 2520, look.nextPage},
+        {&Command3, "Prev Page", 6600, look.prevPage},
+        {&Command1, nextCaption, 9480, look.next},
+        {&Command4, "E&xit", 10920, look.exit},
     };
     for (const Button& b : buttons) {
         b.button->SetCaption(b.caption);
-        b.button->Move(b.left, kBottomRow, b.width, kButtonHeight);
+        b.button->Move(b.left, kBottomRow, b.look.width, look.buttonHeight);
         b.button->SetFontName("Arial");
         b.button->SetFontSize(9);
         b.button->SetFontBold(true);
+        if (b.look.color) b.button->SetBackColor(*b.look.color);
     }
-    VScroll1.Move(kCanvasWidth, 120, kWidth - kCanvasWidth - 60, 7575);
+    VScroll1.Move(kCanvasWidth, 120, look.scrollBarWidth, 7575);
     // The range is set before the handler, so that the first value is no scroll.
     VScroll1.SetRange(1, 100);
     VScroll1.SetValue(1);
@@ -86,12 +87,12 @@ void DocumentPreview::Form_Load() {
 
 void DocumentPreview::Form_Activate() {
     ShownPage = 1;
-    Label1(0).SetCaption(" Total Pages " + std::to_string(PageCount));
+    Label1(0).SetCaption(" Total Pages " + std::to_string(TotalPagesShown()));
     ShowPageTop();
 }
 
 void DocumentPreview::ShowPageTop() {
-    Label1(1).SetCaption(" Current Page " + std::to_string(ShownPage));
+    Label1(1).SetCaption(" Current Page " + std::to_string(PageNumberShown()));
     ViewTop = 1;
     ViewBottom = kWindowHeight;
     ClearCanvas();
@@ -124,6 +125,14 @@ void DocumentPreview::DisplayAll() {
     DrawBody();
     DrawBottom();
     ShowCanvas();
+}
+
+int DocumentPreview::TotalPagesShown() const {
+    return PageCount;
+}
+
+int DocumentPreview::PageNumberShown() const {
+    return ShownPage;
 }
 
 void DocumentPreview::ClearCanvas() {

@@ -3,7 +3,9 @@
 // bar that moves a window 8000 twips high down the page, the page labels and the buttons "Next
 // Page", "Prev Page", one that lets the caller go on with its next document and "E&xit", which
 // ends the caller's run (NotesKey "exit"). The document's drawing is the subclass's.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/print/printer.h"
@@ -14,10 +16,25 @@ namespace core {
 
 class ViewerCanvas;
 
+// What a preview may set apart from the documents' own frame (the defaults).
+struct PreviewLook {
+    struct Button {
+        int width;
+        std::optional<std::uint32_t> color; // none: the style's own
+    };
+    int height = 8460;
+    std::uint32_t backColor = 0x00E0E0E0;
+    std::optional<std::uint32_t> labelColor; // none: the back colour
+    int buttonHeight = 375;
+    int scrollBarWidth = 300;
+    Button nextPage{1455, {}}, prevPage{1455, {}}, next{1335, {}}, exit{855, {}};
+};
+
 class DocumentPreview : public ui::Form {
   public:
     // `nextCaption`: the caption of Command1, the button to the caller's next document.
-    DocumentPreview(const char* name, const char* caption, const char* nextCaption);
+    DocumentPreview(const char* name, const char* caption, const char* nextCaption,
+                    const PreviewLook& look = {});
     ~DocumentPreview() override;
 
     void Form_Load() override;
@@ -50,6 +67,9 @@ class DocumentPreview : public ui::Form {
     virtual void DrawBottom() = 0;
     // The whole window again: top, lines and bottom block.
     void DisplayAll();
+    // The numbers the labels " Total Pages " and " Current Page " show.
+    virtual int TotalPagesShown() const;
+    virtual int PageNumberShown() const;
 
   private:
     void Command2_Click();
