@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
+#include "tools/mkdata/scale_folder.h"
 
 namespace bench {
 
@@ -62,6 +63,54 @@ void CallCount::stop() {
           &table::IoCallCounts::unlink, &table::IoCallCounts::mmap, &table::IoCallCounts::munmap,
           &table::IoCallCounts::fstatfs})
         total_.*kind += made.*kind;
+}
+
+std::string ScaleFolder() {
+    namespace fs = std::filesystem;
+    const char* given = std::getenv("CORVA_SCALE_DATA");
+    if (given && *given) {
+        std::string folder = given;
+        if (!fs::is_directory(folder)) {
+            std::fprintf(stderr, "CORVA_SCALE_DATA=%s is no folder (make it with mkdata --scale)\n", given);
+            std::exit(1);
+        }
+        return folder.back() == '/' ? folder : folder + "/";
+    }
+    double fraction = 1;
+    if (const char* f = std::getenv("CORVA_SCALE_FRACTION"); f && *f) fraction = std::strtod(f, nullptr);
+    char name[64];
+    std::snprintf(name, sizeof name, "corva-scale-%llu-%g", static_cast<unsigned long long>(tools::kDefaultScaleSeed),
+                  fraction);
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path folder = fs::path(tmp && *tmp ? tmp : "/tmp") / name;
+    if (!fs::is_directory(folder)) {
+        // Made aside and renamed into place whole, so that a run stopped half-way or another
+        // run making it at the same time never leaves a folder half made under the name.
+        const fs::path making = folder.string() + ".making-" + std::to_string(::getpid());
+        std::fprintf(stderr, "Making the scale folder %s (once; set CORVA_SCALE_DATA to use another)\n",
+                     folder.c_str());
+        tools::ScaleOptions options;
+        options.folder = making.string();
+        options.fraction = fraction;
+        options.overwrite = true;
+        const tools::ScaleResult made = tools::MakeScaleFolder(options);
+        if (!made.ok) {
+            std::fprintf(stderr, "%s\n", made.error.c_str());
+            std::exit(1);
+        }
+        std::fprintf(stderr, "Made in %.1f s\n", made.seconds);
+        std::error_code ec;
+        fs::rename(making, folder, ec);
+        if (ec) fs::remove_all(making, ec); // another run was first
+    }
+    return folder.string() + "/";
+}
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const fs::directory_entry& e : fs::directory_iterator(from))
+        if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 void MakeTable(const std::string& prefix, const records::Layout& layout, long count,

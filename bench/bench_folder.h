@@ -57,6 +57,16 @@ class CallCount {
     table::IoCallCounts before_, total_;
 };
 
+// The scale data folder (five years of a busy shop, made by `mkdata --scale`), with its trailing
+// '/': $CORVA_SCALE_DATA when set; else one made once, by the same code, under
+// $TMPDIR/corva-scale-<seed>-<fraction> (fraction from $CORVA_SCALE_FRACTION, else 1) and kept
+// for later runs. A workload that writes works on a copy (CopyFolder). Ends the program with a
+// message when the folder cannot be made.
+std::string ScaleFolder();
+
+// Copies every file of the folder `from` into `to` (created when missing; files there replaced).
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Creates the table of `layout` in `prefix` with the records `make` gives for 1 .. count, in order,
 // then its index with the tags of its index catalogue entry (names matched without regard to case,
 // as the layouts and the catalogue spell some of them differently); a table the catalogue does not

@@ -143,8 +143,14 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         result.created.push_back(layout->name() + ".dbf");
     }
     std::vector<PlainFile> files = PlainFiles();
-    if (options.demo) {
-        const DemoData demo = AllDemoData();
+    const DemoData* rows = options.rows;
+    DemoData demoRows;
+    if (!rows && options.demo) {
+        demoRows = AllDemoData();
+        rows = &demoRows;
+    }
+    if (rows) {
+        const DemoData& demo = *rows;
         for (const auto& t : demo.tables) {
             if (!AppendRows(prefix, *t.layout, t.rows)) {
                 result.error = "cannot add the demo rows of " + t.layout->name();
@@ -156,8 +162,10 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
             if (same != files.end()) same->bytes = d.bytes;
             else files.push_back({d.name, d.bytes});
         }
-        files.push_back({"ccard.dat", DemoCardTypes()});
-        files.push_back({"Email Message.txt", DemoStatementMessage()});
+        if (options.demo) {
+            files.push_back({"ccard.dat", DemoCardTypes()});
+            files.push_back({"Email Message.txt", DemoStatementMessage()});
+        }
     }
     for (const auto* layout : records::AllTables()) {
         if (!BuildIndex(prefix, *layout, result.created)) {

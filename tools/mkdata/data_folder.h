@@ -6,10 +6,14 @@
 
 namespace tools {
 
+struct DemoData;
+
 struct DataFolderOptions {
     std::string folder;      // created when missing
     bool overwrite = false;  // replace files that are already there
-    bool demo = false;       // add the demo rows and files
+    bool demo = false;       // add the demo rows and files, and save the demo documents
+    // Rows and files written in place of the demo's (the demo documents are saved only with `demo`).
+    const DemoData* rows = nullptr;
 };
 
 struct DataFolderResult {

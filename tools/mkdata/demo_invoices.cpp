@@ -32,26 +32,6 @@ namespace {
 
 using namespace sales::invoice_slots;
 
-struct DemoLine {
-    const char* code;
-    const char* quantity;
-    const char* price;
-};
-
-struct DemoInvoice {
-    const char* date;
-    const char* customer;
-    const char* reference;
-    const char* job; // blank: none
-    bool unfinished;
-    std::vector<DemoLine> lines;
-    const char* delivery = ""; // the delivery instruction the editor offered from the customer's
-    const char* order = "";
-    const char* commission = ""; // the rep's commission as typed
-    bool urgent = false;
-    const char* conNote = ""; // dispatched on its day with this consignment note
-};
-
 // In the order they were saved: the counter draws 00010479 to 00010482 for them.
 const std::vector<DemoInvoice>& Invoices() {
     static const std::vector<DemoInvoice> invoices = {
@@ -76,7 +56,7 @@ const std::vector<DemoInvoice>& Invoices() {
     return invoices;
 }
 
-// The invoice editor's sales entry for one demo invoice, with its lines and job in the run state
+// The invoice editor's sales entry for one invoice, with its lines and job in the run state
 // as the editor holds them; empty message when it is ready to save.
 std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     core::ProductLines.assign(core::kProductLinePlaces, "");
@@ -84,11 +64,11 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     jobs::ClearJobCharges();
     core::DocumentDate = d.date;
     core::Today = d.date;
-    if (core::FindRecord(d.customer, kCustomer) != 0) return std::string("no customer ") + d.customer;
+    if (core::FindRecord(d.customer, kCustomer) != 0) return "no customer " + d.customer;
     core::PriceLevel = records::Customer.get(core::RecordBuffer, "TRADE") == "T" ? 1 : 0;
 
-    if (*d.job) {
-        if (core::FindRecord(d.job, kJob) != 0) return std::string("no job ") + d.job;
+    if (!d.job.empty()) {
+        if (core::FindRecord(d.job, kJob) != 0) return "no job " + d.job;
         const std::string job = core::RecordBuffer;
         jobs::JobNumber = d.job;
         jobs::JobCharges = {jobs::JobNumber, records::Job.get(job, "DATE"), records::Job.get(job, "DUEDATE"),
@@ -103,12 +83,12 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     }
 
     for (size_t i = 0; i < d.lines.size(); ++i) {
-        const DemoLine& l = d.lines[i];
+        const DemoInvoiceLine& l = d.lines[i];
         std::string stored = records::Invprod.blankRecord();
         records::Invprod.set(stored, "PRODCODE", l.code);
         records::Invprod.set(stored, "QTY", core::RightAlignNum(l.quantity, 4));
         records::Invprod.set(stored, "PRICE", core::FormatMoney(core::NumericValue(l.price), 8));
-        if (core::FindRecord(l.code, kProduct) != 0) return std::string("no product ") + l.code;
+        if (core::FindRecord(l.code, kProduct) != 0) return "no product " + l.code;
         core::ProductLines[i] = sales::LoadedInvoiceProductLine(stored, true, core::RecordBuffer);
     }
 
@@ -141,6 +121,17 @@ std::string Dispatch(const std::string& header, const DemoInvoice& d) {
 
 } // namespace
 
+std::string SaveEnteredInvoice(const DemoInvoice& d, const std::string& shown, std::string& header) {
+    sales::InvoiceEntry entry;
+    std::string error = Prepare(d, entry);
+    if (!error.empty()) return error;
+    const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+    if (!shown.empty()) return shown;
+    if (r.outcome != sales::InvoiceSaveResult::Saved) return r.message;
+    header = r.header;
+    return {};
+}
+
 bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
     RunStateKept kept;
     std::string shown;
@@ -153,16 +144,11 @@ bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
         return false;
     }
     for (const DemoInvoice& d : Invoices()) {
-        sales::InvoiceEntry entry;
-        error = Prepare(d, entry);
-        if (error.empty()) {
-            const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
-            if (!shown.empty()) error = shown;
-            else if (r.outcome != sales::InvoiceSaveResult::Saved) error = r.message;
-            else if (*d.conNote) error = Dispatch(r.header, d);
-        }
+        std::string header;
+        error = SaveEnteredInvoice(d, shown, header);
+        if (error.empty() && !d.conNote.empty()) error = Dispatch(header, d);
         if (!error.empty()) {
-            error = "cannot save the demo invoice of " + std::string(d.date) + ": " + error;
+            error = "cannot save the demo invoice of " + d.date + ": " + error;
             return false;
         }
     }

@@ -47,22 +47,6 @@ class QuoteScreen : public sales::DocumentScreen {
     const sales::QuoteEntry& entry_;
 };
 
-// The task state the saves leave behind, put back to a job-less start; the temp task file removed.
-class TaskStateKept {
-  public:
-    ~TaskStateKept() {
-        if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
-        sales::SetDocumentScreen(1, nullptr);
-        jobs::TaskElements = {};
-        jobs::TaskQuantities = {};
-        jobs::JobTaskList = {};
-        jobs::CurrentTaskNo = 0;
-        jobs::TaskBuffer.clear();
-        jobs::StockJobFlag = 0;
-        jobs::JobDate.clear();
-    }
-};
-
 // The job's tasks as the task screen leaves them in the temp task file: each costed by the frame
 // formulas and priced at the level the job's customer set, then packed and written as record k.
 std::string EnterTasks(const DemoJob& job) {
@@ -117,8 +101,45 @@ void Dated(const std::string& date) {
     core::GetGstRate(date);
 }
 
+} // namespace
+
+std::string FramingTaskRecord(const FramingTask& t) {
+    auto left = [](const std::string& text, size_t width) {
+        std::string out = text.substr(0, width);
+        out.resize(width, ' ');
+        return out;
+    };
+    std::string r = records::Task.blankRecord();
+    records::Task.set(r, "PRODCODE", t.productCode);
+    records::Task.set(r, "DESCRIPTN", t.description);
+    records::Task.set(r, "PRODGRP", t.group);
+    records::Task.set(r, "QTY", core::RightAlignNum(std::to_string(t.quantity), 4));
+    records::Task.set(r, "C1FLAG", "N");
+    records::Task.set(r, "IMGTOP", core::RightAlignNum(std::to_string(t.width), 4));
+    records::Task.set(r, "IMGSIDE", core::RightAlignNum(std::to_string(t.height), 4));
+    if (!t.matt.empty()) records::Put(r, records::TaskMattPosition(1), left(t.matt, 9) + "N  50  50  50");
+    records::Task.set(r, "HANGOPT", "1");
+    records::Put(r, records::TaskMouldingPosition(1), left(t.moulding, 9));
+    records::Task.set(r, "GLASSCODE", t.glass);
+    records::Task.set(r, "BACKCODE", t.backing);
+    records::Put(r, records::TaskSpecialPosition(1), left(t.special, 3));
+    return r;
+}
+
+TaskStateKept::~TaskStateKept() {
+    if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
+    sales::SetDocumentScreen(1, nullptr);
+    jobs::TaskElements = {};
+    jobs::TaskQuantities = {};
+    jobs::JobTaskList = {};
+    jobs::CurrentTaskNo = 0;
+    jobs::TaskBuffer.clear();
+    jobs::StockJobFlag = 0;
+    jobs::JobDate.clear();
+}
+
 // The job screen: the customer box sets the level, the task screen the tasks, then the save.
-std::string SaveJob(const DemoJob& job) {
+std::string SaveEnteredJob(const DemoJob& job) {
     Dated(job.date);
     jobs::ClearJobCharges();
     core::PriceLevel = 0;
@@ -138,12 +159,13 @@ std::string SaveJob(const DemoJob& job) {
     entries.date = core::DateToDisplay(job.date);
     entries.dueDate = core::DateToDisplay(job.dueDate);
     if (jobs::SaveJob(entries) != jobs::JobSaveResult::Saved) return "job " + job.number + " not saved";
-    if (jobs::JobNumber != job.number) return "job " + job.number + " saved as " + jobs::JobNumber;
+    if (!job.number.empty() && jobs::JobNumber != job.number)
+        return "job " + job.number + " saved as " + jobs::JobNumber;
     return {};
 }
 
 // The quote editor: customer, date and lines, the job screen's tasks in quote mode, then the save.
-std::string SaveQuote(const DemoQuote& q) {
+std::string SaveEnteredQuote(const DemoQuote& q) {
     const std::string name = "quote " + q.number;
     core::ProductLines.assign(core::kProductLinePlaces, "");
     core::ServiceLines.assign(core::kServiceLinePlaces, "");
@@ -196,23 +218,24 @@ std::string SaveQuote(const DemoQuote& q) {
     sales::SetDocumentScreen(1, nullptr);
     core::DocumentKind = 0;
     if (!save.message.empty()) return name + ": " + save.message;
-    if (save.number != q.number) return name + " saved as " + save.number;
-    if (!q.job.tasks.empty() && jobs::JobNumber != q.job.number)
+    if (!q.number.empty() && save.number != q.number) return name + " saved as " + save.number;
+    if (!q.job.tasks.empty() && !q.job.number.empty() && jobs::JobNumber != q.job.number)
         return "job " + q.job.number + " of " + name + " saved as " + jobs::JobNumber;
     return {};
 }
 
-// The worksheet run puts its number on the jobs of each worksheet.
-std::string RunWorksheets(const std::vector<DemoWorksheet>& worksheets) {
+std::string RunEnteredWorksheets(const std::vector<DemoWorksheet>& worksheets) {
     core::CloseAllTables();
     core::OpenTable("job", worksheets::kJobSlot, "WKSHTNUM", worksheets::kJobSlot);
     if (!core::TakeTag(worksheets::kJobSlot, "JOBNUM", worksheets::kJobNumberTagSlot)) return "no job table";
     for (const DemoWorksheet& w : worksheets) {
         const std::string number = worksheets::MarkWorksheetJobs(w.jobs);
-        if (number != w.number) return "worksheet " + w.number + " run as " + number;
+        if (!w.number.empty() && number != w.number) return "worksheet " + w.number + " run as " + number;
     }
     return {};
 }
+
+namespace {
 
 void Add(DemoJobEntries& all, DemoJobEntries part) {
     for (auto& j : part.jobs) all.jobs.push_back(std::move(j));
@@ -221,6 +244,23 @@ void Add(DemoJobEntries& all, DemoJobEntries part) {
 }
 
 } // namespace
+
+bool OpenJobSaveTables(std::string& shown) {
+    // The job save ends with its "Job n Saved!": any other message means the data is wrong.
+    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
+                            const std::string& p = call.prompt;
+                            const bool saved = p.rfind("Job ", 0) == 0 && p.size() > 7 &&
+                                               p.compare(p.size() - 7, 7, " Saved!") == 0;
+                            if (!saved && shown.empty()) shown = p;
+                            return ui::vbNo;
+                        },
+                        {},
+                        {}});
+    if (!core::IsFileOpen(core::kGstRateFile)) core::OpenDataFile("gst", core::kGstRateFile, 20);
+    core::LoadFormulaRecord();
+    return core::IsFileOpen(core::kGstRateFile) && OpenQuoteTables() &&
+           (!jobs::TaskFileName.empty() || jobs::CreateTaskFile());
+}
 
 bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error) {
     DemoJobEntries all;
@@ -248,24 +288,12 @@ bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error) {
     TaskStateKept taskState;
     std::string shown;
     StartDemoSaves(prefix, shown);
-    // The job save ends with its "Job n Saved!": any other message means the demo data is wrong.
-    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
-                            const std::string& p = call.prompt;
-                            const bool saved = p.rfind("Job ", 0) == 0 && p.size() > 7 &&
-                                               p.compare(p.size() - 7, 7, " Saved!") == 0;
-                            if (!saved && shown.empty()) shown = p;
-                            return ui::vbNo;
-                        },
-                        {},
-                        {}});
-    core::OpenDataFile("gst", core::kGstRateFile, 20);
-    core::LoadFormulaRecord();
-    if (!core::IsFileOpen(core::kGstRateFile) || !OpenQuoteTables() || !jobs::CreateTaskFile()) {
+    if (!OpenJobSaveTables(shown)) {
         error = "cannot open the tables of the demo jobs";
         return false;
     }
     for (const Save& s : saves) {
-        error = s.job ? SaveJob(*s.job) : SaveQuote(*s.quote);
+        error = s.job ? SaveEnteredJob(*s.job) : SaveEnteredQuote(*s.quote);
         if (error.empty() && !shown.empty())
             error = (s.job ? "job " + s.job->number : "quote " + s.quote->number) + ": " + shown;
         if (!error.empty()) {
@@ -273,7 +301,7 @@ bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error) {
             return false;
         }
     }
-    error = RunWorksheets(all.worksheets);
+    error = RunEnteredWorksheets(all.worksheets);
     if (error.empty() && !shown.empty()) error = shown;
     if (!error.empty()) {
         error = "cannot run the demo worksheets: " + error;

@@ -21,53 +21,10 @@ std::string Special(const char* code, const char* text, const char* price) {
     return record;
 }
 
-std::string Right(const std::string& text, size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string Left(const std::string& text, size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-}
-
-using records::Put;
-
-// A task as typed on the task screen: a matt board with 50 mm margins, a moulding, glass, an MDF
-// backing board and one special instruction; the costing works out the rest.
-struct DemoTask {
-    const char* description;
-    const char* productCode;
-    int quantity;
-    int width, height;
-    const char* matt;     // code of matt board 1, "" for none
-    const char* moulding; // code of moulding 1
-    const char* glass;
-    const char* special; // special instruction 1
-};
-
-std::string TaskRecord(const DemoTask& t) {
-    std::string r = records::Task.blankRecord();
-    records::Task.set(r, "PRODCODE", t.productCode);
-    records::Task.set(r, "DESCRIPTN", t.description);
-    records::Task.set(r, "PRODGRP", "   1");
-    records::Task.set(r, "QTY", Right(std::to_string(t.quantity), 4));
-    records::Task.set(r, "C1FLAG", "N");
-    records::Task.set(r, "IMGTOP", Right(std::to_string(t.width), 4));
-    records::Task.set(r, "IMGSIDE", Right(std::to_string(t.height), 4));
-    if (*t.matt) Put(r, records::TaskMattPosition(1), Left(t.matt, 9) + "N  50  50  50");
-    records::Task.set(r, "HANGOPT", "1");
-    Put(r, records::TaskMouldingPosition(1), Left(t.moulding, 9));
-    records::Task.set(r, "GLASSCODE", t.glass);
-    records::Task.set(r, "BACKCODE", "BCK-MDF3");
-    Put(r, records::TaskSpecialPosition(1), Left(t.special, 3));
-    return r;
-}
-
-DemoJob Job(const char* number, const char* customer, const char* date, std::vector<DemoTask> tasks) {
+DemoJob Job(const char* number, const char* customer, const char* date, std::vector<FramingTask> tasks) {
     DemoJob job{number, customer, date, "20261218", {}};
-    for (const DemoTask& t : tasks)
-        job.tasks.push_back(TaskRecord(t));
+    for (const FramingTask& t : tasks)
+        job.tasks.push_back(FramingTaskRecord(t));
     return job;
 }
 
