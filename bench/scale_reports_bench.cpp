@@ -23,6 +23,7 @@
 #include "main/ledger/BASrep.h"
 #include "main/ledger/PostRep.h"
 #include "main/ledger/ProfitL.h"
+#include "main/ledger/SalesAnal.h"
 #include "main/payables/ExpenseRep.h"
 #include "main/payables/SpayRep.h"
 #include "main/payables/SupInvRep.h"
@@ -290,6 +291,20 @@ void BM_ProductsFromJobs(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ProductsFromJobs)->Unit(benchmark::kMillisecond);
+
+// Report 11: every product sold in the range, cumulative and as the list of each invoice.
+void BM_SalesAnalysis(benchmark::State& state, bool invoiceList) {
+    RunScreen<ledger::SalesAnal>(state, [invoiceList](auto& s) {
+        Dates(s.Text1, 0, 1);
+        Tick(s.Check1, {0, 7, 9, 10, 14}, false);
+        Tick(s.Check1, {1, 2, 3, 4, 5, 6, 8});
+        s.Option3(invoiceList ? 1 : 0).SetValue(true);
+        s.Option2(0).SetValue(true);
+        s.Option1(0).SetValue(true);
+    });
+}
+BENCHMARK_CAPTURE(BM_SalesAnalysis, Standard, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SalesAnalysis, InvoiceList, true)->Unit(benchmark::kMillisecond);
 
 // --- Supplier -------------------------------------------------------------------------------------
 
