@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 
 #include "core/numbered_files.h"
 #include "core/run_state.h"
@@ -66,6 +67,11 @@ void SetAccessMode(int mode) {
     LastResult = static_cast<std::int16_t>(table::code4accessMode(CodeBaseHandle, mode));
 }
 
+// The catalogue entries whose index the pack run going on has built anew: the rebuild that
+// follows it passes over them, as their index already holds what a rebuild would write (every
+// write since went through the index). Empty outside a pack run.
+std::set<const CatalogueEntry*> indexedByPack;
+
 // The pack of one table under the access mode in force (see PackOneTable).
 Visit PackStepTable(const PackStep& step) {
     const Visit visit = OpenStep(step.tableName);
@@ -75,6 +81,7 @@ Visit PackStepTable(const PackStep& step) {
         // opened the table would find and overwrite the wrong records by the old numbers.
         // Build it while the table is still held against writers, whatever the pack did.
         CreateIndex(*step.entry);
+        if (IndexHandles[kSlot]) indexedByPack.insert(step.entry);
         CloseSlot();
     }
     if (visit != Visit::Missing) table::code4errorCode(CodeBaseHandle, 0);
@@ -98,6 +105,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
+    indexedByPack.clear();
     for (const PackStep& step : PackOrder(variant)) {
         Status(hooks, " Packing " + step.tableName + " ...");
         ProcessEvents(hooks);
@@ -110,6 +118,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
         hooks.rebuild();
     else
         RebuildIndexes(variant, hooks);
+    indexedByPack.clear();
 
     StampSchedule({1, 2});
     Status(hooks, " Index Packing / Rebuild Complete.");
@@ -120,6 +129,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
 bool PackOneTable(const PackStep& step) {
     SetAccessMode(1);
     const Visit visit = PackStepTable(step);
+    indexedByPack.erase(step.entry);
     SetAccessMode(0);
     return visit != Visit::Missing;
 }
@@ -129,6 +139,11 @@ void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     for (const CatalogueEntry& entry : IndexCatalogue(variant)) {
+        if (indexedByPack.count(&entry)) {
+            Status(hooks, " Building " + entry.tableName + " ...");
+            ProcessEvents(hooks);
+            continue;
+        }
         Visit visit = StartStep(hooks, " Building ", entry.tableName);
         if (visit == Visit::Missing) {
             if (entry.number != kSilentlyMissing) ReportMissing(hooks, entry.tableName);

@@ -26,8 +26,8 @@ struct MaintenanceHooks {
 };
 
 // Packs the tables of the pack order, building each packed table's index anew at once, then runs
-// the rebuild and stamps records 1 and 2 of schedule.dat with today. Returns at once while Busy is
-// set.
+// the rebuild, which passes over the tables so indexed (their progress still shown), and stamps
+// records 1 and 2 of schedule.dat with today. Returns at once while Busy is set.
 void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks);
 
 // Packs one table of the pack order in slot 1, held against other workstations' writing (access

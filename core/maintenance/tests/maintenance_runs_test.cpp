@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "core/table_access.h"
 #include "maintenance_fixture.h"
 #include "platform/table/table.h"
@@ -166,6 +168,71 @@ TEST_F(MaintenanceRunsTest, APackedTableHasItsIndexBeforeTheRunLetsGoOfIt) {
     EXPECT_EQ(core::RecordBuffer, Row("customer", {{"CODE", "000300"}, {"NAME", "Carver"}}));
     EXPECT_NE(core::FindRecord("000200", 2), 0);
     EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
+}
+
+// The rebuild that follows a pack passes over the tables the pack has just indexed: their index
+// files stay as the pack wrote them, and each tag leads to the records a rebuild of its own gives.
+TEST_F(MaintenanceRunsTest, ThePackRunIndexesEachPackedTableOnce) {
+    MakeAllTables();
+    MakeCustomers();
+    MakeTable("posting", {Row("posting", {{"CODE1", "2000"}, {"DATE", "20261102"}}),
+                          Row("posting", {{"CODE1", "1000"}, {"DATE", "20261101"}}, true),
+                          Row("posting", {{"CODE1", "1000"}, {"DATE", "20261103"}})});
+    const auto& catalogue = core::IndexCatalogue(CatalogueVariant::Main);
+    auto entryOf = [&](const std::string& name) {
+        return *std::find_if(catalogue.begin(), catalogue.end(),
+                             [&](const core::CatalogueEntry& e) { return e.tableName == name; });
+    };
+    const core::CatalogueEntry reindexedOnly =
+        *std::find_if(catalogue.begin(), catalogue.end(), [](const core::CatalogueEntry& e) { return e.packNumber == 0; });
+    // Every tag's records in tag order.
+    auto tagOrders = [&](const core::CatalogueEntry& entry) {
+        std::vector<std::vector<long>> orders;
+        for (const auto& tag : entry.tags) {
+            core::OpenTable(entry.tableName, 2, tag.name, 2);
+            std::vector<long> order;
+            for (int rc = table::d4top(core::DataHandles[2]); rc == 0; rc = table::d4skip(core::DataHandles[2], 1))
+                order.push_back(table::d4recNoLow(core::DataHandles[2]));
+            orders.push_back(order);
+            table::code4close(core::CodeBaseHandle);
+        }
+        return orders;
+    };
+
+    // An index file built anew is written aside and renamed into place: a new inode.
+    auto inode = [&](const std::string& tableName) {
+        struct stat st {};
+        return ::stat((folder.path() / (tableName + ".tix")).c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ino_t packedBefore = 0, packedAfter = 0, onlyBefore = 0, onlyAfter = 0;
+    MaintenanceHooks hooks = Recording();
+    hooks.rebuild = [&] {
+        packedBefore = inode("customer");
+        onlyBefore = inode(reindexedOnly.tableName);
+        core::RebuildIndexes(CatalogueVariant::Main, Recording());
+        packedAfter = inode("customer");
+        onlyAfter = inode(reindexedOnly.tableName);
+    };
+    core::PackTables(CatalogueVariant::Main, hooks);
+    EXPECT_NE(packedBefore, 0u);
+    EXPECT_EQ(packedAfter, packedBefore);
+    EXPECT_NE(onlyAfter, onlyBefore) << reindexedOnly.tableName << " is built by the rebuild";
+    // Every table of the catalogue still shows in the rebuild's progress.
+    EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(),
+                            [](const std::string& s) { return s.find(" Building ") != std::string::npos; }),
+              static_cast<long>(catalogue.size()));
+
+    const auto customerOrders = tagOrders(entryOf("customer"));
+    const auto postingOrders = tagOrders(entryOf("posting"));
+    EXPECT_EQ(customerOrders[0], (std::vector<long>{1, 2}));
+    core::RebuildIndexes(CatalogueVariant::Main, {});
+    EXPECT_EQ(tagOrders(entryOf("customer")), customerOrders);
+    EXPECT_EQ(tagOrders(entryOf("posting")), postingOrders);
+
+    // A rebuild on its own builds every index again.
+    const ino_t customerIndex = inode("customer");
+    core::RebuildIndexes(CatalogueVariant::Main, {});
+    EXPECT_NE(inode("customer"), customerIndex);
 }
 
 // One table packed on its own: its index follows at once, nothing else is touched, and the access

@@ -1,0 +1,271 @@
+// What a user of a busy shop waits for, over the scale data folder (five years: 50,000
+// customers, 5,000 products, 100,000 invoices ...): the customer and product searches, a
+// keystroke in the customer and product pick lists, the scheduled pack and index rebuild and
+// the supervisor's balance rebuilds, each through the procedure the screen calls. Every writing
+// workload runs on a copy of the folder. Run it on two cores (taskset -c 0,1); bench/README.md
+// gives the budgets.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/bench_folder.h"
+#include "core/configuration.h"
+#include "core/maintenance/maintenance_runs.h"
+#include "core/picklists/pick_lists.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/customers/CustSrch.h"
+#include "main/products/ProdSrch.h"
+#include "platform/table/table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/vb.h"
+#include "supervisor/balance_runs.h"
+#include "supervisor/ledger_rebuild.h"
+#include "supervisor/product_status.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The last day of the scale folder's five years.
+constexpr const char* kToday = "20261215";
+
+// The calls of the timed part per operation, beside the time.
+void Report(benchmark::State& state, const bench::CallCount& calls, double items = 1) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["calls"] = calls.per(n, items);
+    state.counters["lock"] = calls.per(&table::IoCallCounts::lock, n, items);
+    state.counters["pread"] = calls.per(&table::IoCallCounts::pread, n, items);
+    state.counters["pwrite"] = calls.per(&table::IoCallCounts::pwrite, n, items);
+}
+
+// The main program's state on `prefix` as start-up leaves it: the clock on the folder's last day
+// and config1.dat's records read.
+class MainSession {
+  public:
+    explicit MainSession(const std::string& prefix) : session_(prefix, core::ProgramKind::Main, kToday) {
+        core::ConfigRecord1 = core::ReadConfigRecord(1).value_or(std::string(core::kConfigRecordLength, ' '));
+        core::ConfigRecord2 = core::ReadConfigRecord(2).value_or(std::string(core::kConfigRecordLength, ' '));
+    }
+    ~MainSession() { core::CloseAllTables(); }
+
+  private:
+    bench::DataSession session_;
+};
+
+// A copy of the scale folder for a writing workload, removed at the end.
+class WorkCopy {
+  public:
+    explicit WorkCopy(const std::string& name) : folder_(name) { bench::CopyFolder(bench::ScaleFolder(), folder_.path()); }
+    std::string prefix() const { return folder_.prefix(); }
+    const fs::path& path() const { return folder_.path(); }
+
+  private:
+    bench::TempFolder folder_;
+};
+
+uintmax_t FolderBytes(const fs::path& folder) {
+    uintmax_t bytes = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        if (e.is_regular_file()) bytes += e.file_size();
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Searches: "&Search" on the screen, the found lines going into its list.
+
+// A text found in many customers (a common word of the names and streets), and both boxes empty.
+void BM_CustomerSearch(benchmark::State& state, const char* text) {
+    MainSession session(bench::ScaleFolder());
+    core::CustSrchCaller = 0;
+    customers::CustSrch form;
+    form.Show(); // on screen, as the list fills in a window
+    form.Text1(0).SetText(text);
+    bench::CallCount calls;
+    for (auto _ : state) {
+        calls.start();
+        form.Command2.SetValue(true);
+        calls.stop();
+    }
+    state.counters["found"] = form.List2.ListCount();
+    Report(state, calls);
+    form.Unload();
+}
+BENCHMARK_CAPTURE(BM_CustomerSearch, Common, "STREET")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerSearch, Empty, "")->Unit(benchmark::kMillisecond);
+
+// The product search with the product code box ticked (as the screen opens) and unticked.
+void BM_ProductSearch(benchmark::State& state, const char* text, bool codeOnly) {
+    MainSession session(bench::ScaleFolder());
+    core::ProdSrchCaller = 0;
+    core::SearchGroupIndex = 0;
+    products::ProdSrch form;
+    form.Show();
+    form.Text1(0).SetText(text);
+    form.Check1(0).SetValue(codeOnly ? ui::vbChecked : ui::vbUnchecked);
+    bench::CallCount calls;
+    for (auto _ : state) {
+        calls.start();
+        form.Command2.SetValue(true);
+        calls.stop();
+    }
+    state.counters["found"] = form.List2.ListCount();
+    Report(state, calls);
+    form.Unload();
+}
+BENCHMARK_CAPTURE(BM_ProductSearch, Common, "FRAME", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductSearch, EmptyCodeOnly, "", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductSearch, EmptyAnywhere, "", false)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Pick-list keystrokes: the invoice screen's customer box and its product lines' code box.
+
+class PickScreen : public ui::Form {
+  public:
+    PickScreen() : ui::Form("PickBench") {}
+    ui::TextBox Box{*this};
+    ui::ListBox List{*this};
+};
+
+// The keystroke that brings the box to `typed`: one call of the pick list.
+template <class Pick> void Keystroke(benchmark::State& state, const std::string& typed, Pick pick) {
+    PickScreen screen;
+    screen.Show();
+    bench::CallCount calls;
+    for (auto _ : state) {
+        core::PickListState = 0;
+        calls.start();
+        pick(typed, screen.List, &screen.Box);
+        calls.stop();
+    }
+    state.counters["listed"] = screen.List.ListCount();
+    Report(state, calls);
+    screen.Unload();
+}
+
+constexpr int kInvoiceCaller = 2;
+constexpr int kInvProdsCaller = 2;
+
+void BM_CustomerKeystroke(benchmark::State& state, const char* typed) {
+    MainSession session(bench::ScaleFolder());
+    core::OpenTable("customer", 1, "CODE", 1);
+    core::TakeTag(1, "SEARCHKEY", 21);
+    Keystroke(state, typed, [](const std::string& t, ui::ListBox& list, ui::TextBox* box) {
+        core::CustomerPickList(t, list, kInvoiceCaller, box);
+    });
+}
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, OneLetter, "S")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLetters, "SM")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, ThreeLetters, "SMI")->Unit(benchmark::kMillisecond);
+
+void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
+    MainSession session(bench::ScaleFolder());
+    core::OpenTable("Product", 2, "CODE", 2);
+    Keystroke(state, typed, [](const std::string& t, ui::ListBox& list, ui::TextBox* box) {
+        core::ProductPickList(t, list, kInvProdsCaller, box);
+    });
+}
+BENCHMARK_CAPTURE(BM_ProductKeystroke, OneLetter, "M")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductKeystroke, TwoLetters, "MO")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductKeystroke, ThreeLetters, "MOU")->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// The pack and index rebuild: the yardstick is copying the folder's bytes once.
+
+void BM_CopyFolder(benchmark::State& state) {
+    const std::string from = bench::ScaleFolder();
+    bench::TempFolder to("scale_copy");
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(to.path());
+        state.ResumeTiming();
+        bench::CopyFolder(from, to.path());
+    }
+    state.counters["MB"] = static_cast<double>(FolderBytes(from)) / 1e6;
+}
+BENCHMARK(BM_CopyFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The scheduled run of the main program (start-up's PackIndex): every table packed and indexed,
+// then every index built, on a fresh copy each time (`pack` false: the rebuild alone).
+void BM_PackAndRebuild(benchmark::State& state) {
+    const bool pack = state.range(0) != 0;
+    bench::CallCount calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<WorkCopy>("scale_pack");
+        {
+            MainSession session(copy->prefix());
+            state.ResumeTiming();
+            calls.start();
+            if (pack)
+                core::PackTables(core::CatalogueVariant::Main, {});
+            else
+                core::RebuildIndexes(core::CatalogueVariant::Main, {});
+            calls.stop();
+            state.PauseTiming();
+        }
+        copy.reset();
+        state.ResumeTiming();
+    }
+    Report(state, calls);
+    state.counters["fsync"] = calls.per(&table::IoCallCounts::fsync, static_cast<double>(state.iterations()), 1);
+}
+BENCHMARK(BM_PackAndRebuild)->ArgName("pack")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
+// The supervisor's balance rebuilds (the Readjust screen), each on a copy: the first, untimed, run
+// writes what the folder's saves left otherwise; the timed ones find it right.
+
+class SupervisorCopy {
+  public:
+    SupervisorCopy() : copy_("scale_balances"), session_(copy_.prefix(), core::ProgramKind::Supervisor, kToday) {
+        core::OpenTable("customer", 1, "CODE", 1);
+        core::OpenTable("Supplier", 2, "CODE", 2);
+    }
+
+  private:
+    WorkCopy copy_;
+    bench::DataSession session_;
+};
+
+template <class Run> void Rebuild(benchmark::State& state, Run run) {
+    SupervisorCopy copy;
+    run();
+    bench::CallCount calls;
+    for (auto _ : state) {
+        calls.start();
+        run();
+        calls.stop();
+    }
+    Report(state, calls);
+}
+
+void BM_CustomerBalances(benchmark::State& state) {
+    Rebuild(state, [] { supervisor::RecomputeCustomerBalances("", true, {}); });
+}
+BENCHMARK(BM_CustomerBalances)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_SupplierBalances(benchmark::State& state) {
+    Rebuild(state, [] { supervisor::RecomputeSupplierBalances({}); });
+}
+BENCHMARK(BM_SupplierBalances)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The Readjust screen's 365 days back, both parts.
+void BM_ProductStatus(benchmark::State& state) {
+    Rebuild(state, [] {
+        supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), {});
+    });
+}
+BENCHMARK(BM_ProductStatus)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_LedgerRebuild(benchmark::State& state) {
+    Rebuild(state, [] { supervisor::RebuildLedger(kToday, {}); });
+}
+BENCHMARK(BM_LedgerRebuild)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
