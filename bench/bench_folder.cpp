@@ -79,8 +79,8 @@ std::string ScaleFolder() {
     double fraction = 1;
     if (const char* f = std::getenv("CORVA_SCALE_FRACTION"); f && *f) fraction = std::strtod(f, nullptr);
     char name[64];
-    std::snprintf(name, sizeof name, "corva-scale-%llu-%g", static_cast<unsigned long long>(tools::kDefaultScaleSeed),
-                  fraction);
+    std::snprintf(name, sizeof name, "corva-scale%d-%llu-%g", tools::kScaleVersion,
+                  static_cast<unsigned long long>(tools::kDefaultScaleSeed), fraction);
     const char* tmp = std::getenv("TMPDIR");
     const fs::path folder = fs::path(tmp && *tmp ? tmp : "/tmp") / name;
     if (!fs::is_directory(folder)) {

@@ -59,7 +59,7 @@ class CallCount {
 
 // The scale data folder (five years of a busy shop, made by `mkdata --scale`), with its trailing
 // '/': $CORVA_SCALE_DATA when set; else one made once, by the same code, under
-// $TMPDIR/corva-scale-<seed>-<fraction> (fraction from $CORVA_SCALE_FRACTION, else 1) and kept
+// $TMPDIR/corva-scale<version>-<seed>-<fraction> (fraction from $CORVA_SCALE_FRACTION, else 1) and kept
 // for later runs. A workload that writes works on a copy (CopyFolder). Ends the program with a
 // message when the folder cannot be made.
 std::string ScaleFolder();

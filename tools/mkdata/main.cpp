@@ -63,6 +63,8 @@ int MakeScale(tools::ScaleOptions options) {
               << " invoices, " << c.jobs << " jobs of " << r.tasks << " tasks, " << c.quotes << " quotes, "
               << c.receipts << " receipts, " << c.orders << " purchase orders, " << c.supplierInvoices
               << " supplier invoices\nMaking time: " << line << "\n";
+    if (r.unbalanced > 0)
+        std::cout << r.unbalanced << " accounts' totals were off their documents (Check.lst, CheckS.lst)\n";
     return 0;
 }
 
@@ -73,12 +75,14 @@ int main(int argc, char** argv) {
     tools::DataFolderOptions options;
     tools::ScaleOptions scale;
     bool scaled = false;
+    bool scaleOption = false; // --seed or --fraction, which only --scale takes
     for (int i = 1; i < argc; ++i) {
         const bool valued = i + 1 < argc;
         if (std::strcmp(argv[i], "--scale") == 0) {
             scaled = true;
         } else if (std::strcmp(argv[i], "--seed") == 0 && valued) {
             char* end = nullptr;
+            scaleOption = true;
             scale.seed = std::strtoull(argv[++i], &end, 10);
             if (*end != '\0') {
                 std::cerr << kUsage;
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--fraction") == 0 && valued) {
             char* end = nullptr;
+            scaleOption = true;
             scale.fraction = std::strtod(argv[++i], &end);
             if (*end != '\0' || !(scale.fraction > 0 && scale.fraction <= 1)) {
                 std::cerr << kUsage;
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
             options.folder = argv[i];
         }
     }
-    if (options.folder.empty() || (scaled && options.demo)) {
+    if (options.folder.empty() || (scaled && options.demo) || (scaleOption && !scaled)) {
         std::cerr << kUsage;
         return 2;
     }

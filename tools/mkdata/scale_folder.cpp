@@ -19,6 +19,7 @@
 #include "demo_invoices.h"
 #include "demo_job_saves.h"
 #include "demo_run_state.h"
+#include "main/jobs/temp_task_file.h"
 #include "main/purchasing/invoice_save.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
@@ -27,6 +28,7 @@
 #include "platform/table/file_io.h"
 #include "records/quote.h"
 #include "scale_rows.h"
+#include "supervisor/balance_runs.h"
 
 namespace tools {
 namespace {
@@ -501,9 +503,15 @@ class Saver {
     }
 
     void Told(const char* what, size_t count, long year) {
-        if (progress_ && count > 0)
-            progress_(std::to_string(count) + " " + what + " of " + std::to_string(year) + "-" +
-                      std::to_string((year + 1) % 100));
+        const table::IoCallCounts calls = table::IoCalls();
+        const double made = static_cast<double>((calls - calls_).Total());
+        calls_ = calls;
+        if (!progress_ || count == 0) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        char at[80];
+        std::snprintf(at, sizeof at, "%7.1f s  %6.1f calls a save  ", seconds, made / static_cast<double>(count));
+        progress_(at + std::to_string(count) + " " + what + " of " + std::to_string(year) + "-" +
+                  std::to_string((year + 1) % 100));
     }
 
     const Masters& m_;
@@ -512,7 +520,31 @@ class Saver {
     const std::function<void(const std::string&)>& progress_;
     long saves_ = 0;
     long supplierInvoiceNumber_ = 0;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    table::IoCallCounts calls_ = table::IoCalls(); // at the last progress line
 };
+
+// The supervisor's balance rebuild run once at the end, as a shop runs it: the saves put every
+// amount in the current bucket, the run ages the balances by month against the last day. An
+// account listed in its check list has a total its documents do not add up to.
+std::string RebuildBalances(long& listed) {
+    core::CloseAllTables();
+    // The supervisor program holds no task file, GST periods or formulas open.
+    if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
+    core::CloseAllFiles();
+    ClockOn(kLastDay);
+    const core::ProgramKind program = core::RunningProgram;
+    core::RunningProgram = core::ProgramKind::Supervisor;
+    core::OpenTable("customer", 1, "CODE", 1);
+    core::OpenTable("Supplier", 2, "CODE", 2);
+    supervisor::BalanceRunHooks hooks;
+    hooks.checkLine = [&listed](const std::string&) { ++listed; };
+    std::string error = supervisor::RecomputeCustomerBalances("", true, hooks);
+    if (error.empty()) error = supervisor::RecomputeSupplierBalances(hooks);
+    core::CloseAllTables();
+    core::RunningProgram = program;
+    return error.empty() ? error : "balance rebuild: " + error;
+}
 
 long Scaled(long full, double fraction, long floor) {
     return std::max(floor, static_cast<long>(std::llround(static_cast<double>(full) * fraction)));
@@ -575,12 +607,15 @@ ScaleResult MakeScaleFolder(const ScaleOptions& options) {
             if (result.error.empty() && year < lastYear) core::YearEndRollover();
         }
         core::CloseAllTables();
-        core::SetClockForTesting("");
         result.saves = saver.saves();
+        result.calls = (table::IoCalls() - callsBefore).Total();
+        result.savesSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - savesStarted).count();
+        if (options.progress) options.progress("rebuilding the balances");
+        if (result.error.empty()) result.error = RebuildBalances(result.unbalanced);
+        core::SetClockForTesting("");
     }
-    result.calls = (table::IoCalls() - callsBefore).Total();
     const auto ended = std::chrono::steady_clock::now();
-    result.savesSeconds = std::chrono::duration<double>(ended - savesStarted).count();
     result.seconds = std::chrono::duration<double>(ended - started).count();
     result.ok = result.error.empty();
     if (!result.ok) result.error = "cannot save the scale " + result.error;

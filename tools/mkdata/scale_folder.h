@@ -3,7 +3,8 @@
 // of a real business. Customers, products, groups and suppliers are written as rows; every
 // document (jobs, quotes, invoices, receipts, purchase orders, supplier invoices) is stored by the
 // programs' own saves with the clock on its date, so the ledger, balances, stock and counters
-// stand as those saves leave them. Everything follows from the seed.
+// stand as those saves leave them; at the end the supervisor's balance rebuild ages the balances.
+// Everything follows from the seed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 namespace tools {
 
 inline constexpr std::uint64_t kDefaultScaleSeed = 1;
+// Moves on whenever the same seed makes other bytes, so that a folder kept from an earlier
+// version (the benchmarks keep theirs) is not taken for this version's.
+inline constexpr int kScaleVersion = 2;
 
 // How many of each there are at `fraction` (0 < fraction <= 1) of the full folder: each count
 // scaled and rounded, with a floor that keeps every kind of product, customer and supplier there.
@@ -46,6 +50,9 @@ struct ScaleResult {
     std::uint64_t calls = 0; // the table layer's system calls of the saves
     double savesSeconds = 0;
     long saves = 0;
+    // Accounts whose stored total the balance rebuild at the end found off their documents
+    // (Check.lst, CheckS.lst): none when every save kept its account right.
+    long unbalanced = 0;
 };
 
 // Makes the folder. Refuses, writing nothing, when a file it would write is there and

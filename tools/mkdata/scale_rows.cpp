@@ -25,18 +25,26 @@ namespace tools::scale {
 namespace {
 
 const std::vector<std::string> kFirstNames = {
-    "James", "Mary",  "John",   "Linda", "Peter", "Susan",  "David", "Karen",  "Michael", "Helen", "Paul",
-    "Anne",  "Mark",  "Sarah",  "Chris", "Emma",  "Daniel", "Kate",  "Andrew", "Lisa",    "Tom",   "Jane",
-    "Ben",   "Grace", "Sam",    "Olivia", "Jack", "Chloe",  "Luke",  "Mia",    "Ryan",    "Zoe",   "Nick",
-    "Ruth",  "Adam",  "Claire", "Hugh",  "Nina",  "Oscar",  "Priya", "Raj",    "Mei",     "Wei",   "Ahmed",
+    "James", "Mary",   "John",   "Linda",  "Peter",  "Susan",  "David",  "Karen",  "Michael", "Helen",  "Paul",
+    "Anne",  "Mark",   "Sarah",  "Chris",  "Emma",   "Daniel", "Kate",   "Andrew", "Lisa",    "Tom",    "Jane",
+    "Ben",   "Grace",  "Sam",    "Olivia", "Jack",   "Chloe",  "Luke",   "Mia",    "Ryan",    "Zoe",    "Nick",
+    "Ruth",  "Adam",   "Claire", "Hugh",   "Nina",   "Oscar",  "Priya",  "Raj",    "Mei",     "Wei",    "Ahmed",
+    "Fiona", "Gavin",  "Ian",    "Joan",   "Kevin",  "Leanne", "Martin", "Nadia",  "Owen",    "Pamela", "Quentin",
+    "Rosa",  "Simon",  "Tanya",  "Umar",   "Vera",   "Wayne",  "Xavier", "Yvonne", "Zac",     "Amir",   "Bianca",
+    "Carlos", "Dina",  "Elena",  "Felix",  "Gemma",  "Hamish", "Isla",   "Joel",   "Keiko",   "Lachlan", "Maria",
 };
 const std::vector<std::string> kSurnames = {
-    "Smith",   "Jones",   "Williams", "Brown",   "Wilson",  "Taylor",  "Johnson", "White",    "Martin",
-    "Anderson", "Thompson", "Nguyen",  "Thomas",  "Walker",  "Harris",  "Lee",     "Ryan",     "Robinson",
-    "Kelly",   "King",    "Davis",    "Wright",  "Evans",   "Roberts", "Green",   "Hall",     "Wood",
-    "Jackson", "Clarke",  "Patel",    "Khan",    "Lewis",   "James",   "Phillips", "Mitchell", "Turner",
-    "Campbell", "Scott",  "Young",    "Baker",   "Cooper",  "Murphy",  "Chen",    "Wang",     "Singh",
-    "Russo",   "Papadopoulos", "Fraser", "Hughes", "Morgan", "Bell",   "Ward",    "Price",    "Reid",
+    "Smith",    "Jones",     "Williams", "Brown",    "Wilson",   "Taylor",   "Johnson",  "White",    "Martin",
+    "Anderson", "Thompson",  "Nguyen",   "Thomas",   "Walker",   "Harris",   "Lee",      "Ryan",     "Robinson",
+    "Kelly",    "King",      "Davis",    "Wright",   "Evans",    "Roberts",  "Green",    "Hall",     "Wood",
+    "Jackson",  "Clarke",    "Patel",    "Khan",     "Lewis",    "James",    "Phillips", "Mitchell", "Turner",
+    "Campbell", "Scott",     "Young",    "Baker",    "Cooper",   "Murphy",   "Chen",     "Wang",     "Singh",
+    "Russo",    "Papadopoulos", "Fraser", "Hughes",  "Morgan",   "Bell",     "Ward",     "Price",    "Reid",
+    "Gallagher", "O'Brien",  "McDonald", "Stewart",  "Murray",   "Graham",   "Kennedy",  "Ross",     "Hunter",
+    "Marshall", "Ellis",     "Webb",     "Lawson",   "Barker",   "Fletcher", "Holmes",   "Lloyd",    "Dunn",
+    "Tran",     "Le",        "Pham",     "Zhang",    "Liu",      "Huang",    "Kumar",    "Sharma",   "Ali",
+    "Rossi",    "Bianchi",   "Costa",    "Silva",    "Santos",   "Novak",    "Kowalski", "Schmidt",  "Muller",
+    "Dimitriou", "Nikolaidis", "Haddad", "Nassar",   "Sato",     "Tanaka",   "Kim",      "Park",     "O'Connor",
 };
 const std::vector<std::string> kPlaces = {
     "Harbour", "Riverside", "Northside", "Bayside", "Hillcrest", "Parkview", "Lakeside", "Seaview",
@@ -214,11 +222,20 @@ void AddProducts(const ScaleCounts& counts, Random& random, Masters& m) {
     m.rows.tables.push_back(std::move(studio));
 }
 
+std::string TitleCase(const std::string& text) {
+    std::string out = text;
+    for (size_t i = 1; i < out.size(); ++i)
+        if (out[i - 1] != ' ') out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+    return out;
+}
+
 std::string PersonOrBusiness(Random& random) {
     const double r = random.unit();
     if (r < 0.45) return random.pick(kFirstNames) + " " + random.pick(kSurnames);
-    if (r < 0.75) return random.pick(kSurnames) + " " + random.pick(kTrades);
-    if (r < 0.9) return random.pick(kPlaces) + " " + random.pick(kTrades);
+    if (r < 0.6) return random.pick(kSurnames) + " " + random.pick(kTrades);
+    if (r < 0.75) return random.pick(kFirstNames) + " " + random.pick(kSurnames) + " " + random.pick(kTrades);
+    if (r < 0.85) return random.pick(kPlaces) + " " + random.pick(kTrades);
+    if (r < 0.93) return TitleCase(random.pick(kSuburbs).first) + " " + random.pick(kTrades);
     return random.pick(kSurnames) + " & " + random.pick(kSurnames) + " " + random.pick(kTrades);
 }
 

@@ -88,6 +88,7 @@ TEST(ScaleFolder, MakesWholeTablesFromTheSeedAlone) {
     EXPECT_EQ(Records(first, "receipt"), c.receipts);
     EXPECT_EQ(Records(first, "Sorder"), c.orders);
     EXPECT_EQ(Records(first, "Sinvoice"), c.supplierInvoices);
+    EXPECT_EQ(made.unbalanced, 0) << "the balance rebuild found every account's total right";
     EXPECT_GE(made.tasks, c.jobs);
     EXPECT_LE(made.tasks, 3 * c.jobs);
     EXPECT_FALSE(fs::exists(first / "TaskAD0.tsk")) << "the temp task file is gone";
