@@ -48,8 +48,10 @@ namespace {
 
 // The last day of the folder's five years; the widest range runs from before its first day.
 constexpr const char* kToday = "20261215";
-constexpr const char* kFirstDate = "01-01-2000";
-constexpr const char* kLastDate = "31-12-2026";
+// $CORVA_REPORT_FROM and $CORVA_REPORT_TO (dd-mm-yyyy) narrow it, to compare two builds' reports
+// in less time.
+const std::string kFirstDate = std::getenv("CORVA_REPORT_FROM") ? std::getenv("CORVA_REPORT_FROM") : "01-01-2000";
+const std::string kLastDate = std::getenv("CORVA_REPORT_TO") ? std::getenv("CORVA_REPORT_TO") : "31-12-2026";
 
 std::vector<std::string> Messages;
 

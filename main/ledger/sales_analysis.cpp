@@ -102,6 +102,8 @@ class SalesAnalysisRun {
 
   private:
     void ReadInvoices();
+    // Every live product line, in record order, kept by product in the order of the product tag.
+    void ReadEveryLine();
     ProductSales SalesOf(const std::string& code);
     // The invoice filter; `customerCode` is the customer the invoice counts under.
     bool Passes(const InvoiceHeader& invoice, const std::string*& customerCode);
@@ -128,6 +130,13 @@ class SalesAnalysisRun {
     // product walks the same list), and their places by number.
     std::vector<InvoiceHeader> invoices_;
     std::unordered_map<std::string, std::vector<size_t>> places_;
+    // By place: the customer code an invoice that passes the filter counts under; null when it
+    // does not pass.
+    std::vector<const std::string*> counted_;
+    // With every product (or a group) the lines are read once in record order, not sought product
+    // by product along the tag: one read per run of records instead of one per line.
+    bool everyLineRead_ = false;
+    std::unordered_map<std::string, std::vector<std::string>> linesByProduct_;
 };
 
 void SalesAnalysisRun::Run() {
@@ -170,6 +179,14 @@ void SalesAnalysisRun::Run() {
                     chosenProduct || (group.empty() && s_.ProductCodeOrder()) ? kProduct : kProductGroupTag);
     table::Data4* products = core::Slot(kProduct);
     ReadInvoices();
+    if (!chosenProduct) ReadEveryLine();
+    // Whether an invoice passes the filter does not depend on the product: tested once a run, not
+    // once for every product.
+    counted_.reserve(invoices_.size());
+    for (const InvoiceHeader& invoice : invoices_) {
+        const std::string* customerCode = nullptr;
+        counted_.push_back(Passes(invoice, customerCode) ? customerCode : nullptr);
+    }
     int rc = chosenProduct    ? table::d4seek(products, Mid(core::WorkRecord, 6, 9))
              : !group.empty() ? table::d4seek(products, group)
                               : table::d4top(products);
@@ -187,19 +204,35 @@ void SalesAnalysisRun::Run() {
             break;
         }
         const ProductSales sales = SalesOf(code);
-        auto sold = sales.begin();
-        for (size_t place = 0; place < invoices_.size(); ++place) {
-            const InvoiceHeader& invoice = invoices_[place];
-            const std::string* customerCode = nullptr;
-            if (!Passes(invoice, customerCode)) continue;
+        auto listLine = [&](size_t place) {
+            out_.PrintLine(" " + code + "    " + description + " " + SoldColumns(own) + "  " +
+                           invoices_[place].number + " " + Mid(Customer(*counted_[place]), 8, 10));
+        };
+        if (invoiceList_ && s_.Check(10) == 1) {
+            // A line for every invoice that passes, sold or not.
+            auto sold = sales.begin();
+            for (size_t place = 0; place < invoices_.size(); ++place) {
+                if (!counted_[place]) continue;
+                own = {};
+                while (sold != sales.end() && sold->first < place)
+                    ++sold;
+                if (sold != sales.end() && sold->first == place) AddLines(sold->second, invoices_[place], own);
+                listLine(place);
+                totals_.Add(own);
+            }
+            continue;
+        }
+        // Only the invoices with lines of the product add anything, in list order; an invoice met
+        // twice under the tag counts with its first lines.
+        size_t last = invoices_.size();
+        for (const auto& [place, lines] : sales) {
+            if (place == last) continue;
+            last = place;
+            if (!counted_[place]) continue;
             if (invoiceList_) own = {};
-            while (sold != sales.end() && sold->first < place)
-                ++sold;
-            if (sold != sales.end() && sold->first == place) AddLines(sold->second, invoice, own);
+            AddLines(lines, invoices_[place], own);
             if (!invoiceList_) continue;
-            if (own.q > 0.1 || s_.Check(10) == 1)
-                out_.PrintLine(" " + code + "    " + description + " " + SoldColumns(own) + "  " +
-                               invoice.number + " " + Mid(Customer(*customerCode), 8, 10));
+            if (own.q > 0.1) listLine(place);
             totals_.Add(own);
         }
         if (invoiceList_) continue;
@@ -268,6 +301,24 @@ void SalesAnalysisRun::ReadInvoices() {
     }
 }
 
+void SalesAnalysisRun::ReadEveryLine() {
+    table::Data4* table = core::Slot(kInvprod);
+    table::Tag4* tag = table::d4tagSelected(table);
+    table::d4tagSelect(table, nullptr);
+    for (int rc = table::d4top(table); core::Positioned(rc); rc = table::d4skip(table, 1)) {
+        const std::string& line = table::d4recordLow(table);
+        // The tag keeps deleted lines out.
+        if (line.empty() || line[0] == '*') continue;
+        linesByProduct_[Mid(line, 10, 9)].push_back(line);
+    }
+    table::d4tagSelect(table, tag);
+    // The tag orders a product's lines by invoice number, equal ones in record order.
+    for (auto& [code, lines] : linesByProduct_)
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const std::string& x, const std::string& y) { return x.compare(1, 8, y, 1, 8) < 0; });
+    everyLineRead_ = true;
+}
+
 ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
     ProductSales sales;
     // The lines of one invoice stand together under the tag, in their stored order.
@@ -279,15 +330,24 @@ ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
                 sales.push_back({place, lines});
         lines.clear();
     };
-    table::Data4* table = core::Slot(kInvprod);
-    for (int rc = table::d4seek(table, code); core::Positioned(rc); rc = table::d4skip(table, 1)) {
-        std::string line = core::GetRecord(kInvprod);
-        if (Mid(line, 10, 9) != code) break;
+    auto add = [&](std::string line) {
         if (Mid(line, 2, 8) != number) {
             take();
             number = Mid(line, 2, 8);
         }
         lines.push_back(std::move(line));
+    };
+    if (everyLineRead_) {
+        if (const auto found = linesByProduct_.find(code); found != linesByProduct_.end())
+            for (const std::string& line : found->second)
+                add(line);
+    } else {
+        table::Data4* table = core::Slot(kInvprod);
+        for (int rc = table::d4seek(table, code); core::Positioned(rc); rc = table::d4skip(table, 1)) {
+            std::string line = core::GetRecord(kInvprod);
+            if (Mid(line, 10, 9) != code) break;
+            add(std::move(line));
+        }
     }
     take();
     std::sort(sales.begin(), sales.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -363,8 +423,12 @@ void ProduceSalesAnalysis(SalesAnalysisSelection& selection) {
     // GST-free is a document's switch; an earlier screen may have left it on.
     const int gstFree = core::GstFree;
     core::GstFree = 0;
-    SalesAnalysisRun run(selection, out, tab.IsOpen() ? &tab : nullptr);
-    run.Run();
+    {
+        // Every line looks its rate up: the periods are read once a run.
+        core::GstRatesHeld rates;
+        SalesAnalysisRun run(selection, out, tab.IsOpen() ? &tab : nullptr);
+        run.Run();
+    }
     core::GstFree = gstFree;
     const bool tabWritten = tab.Close();
     const bool written = out.Close();

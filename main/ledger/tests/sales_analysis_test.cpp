@@ -88,6 +88,85 @@ TEST_F(SalesAnalysis, InvoiceListLinesPerProductAndInvoice) {
     EXPECT_EQ(body[24], kRule);
 }
 
+// The lines come to each product in the order of the product tag (code, invoice number, record),
+// however they lie in the file: an invoice's lines stored apart, invoices stored out of order and
+// a deleted line (which the tag keeps out) all count as the tag gives them.
+TEST_F(SalesAnalysis, LinesStoredOutOfOrderCountAsTheTagOrdersThem) {
+    core::CloseAllTables();
+    std::string deleted = ledger_tests::SalesLine("00000102", "OAK20", "4", 10);
+    deleted[0] = '*';
+    Make(records::Invprod, {
+                               ledger_tests::SalesLine("00000106", "OAK20", "1", 10),
+                               ledger_tests::SalesLine("00000105", "GLASS2", "2", 30),
+                               ledger_tests::SalesLine("00000101", "OAK20", "2", 10),
+                               deleted,
+                               ledger_tests::SalesLine("00000104", "PINE15", "5", 4),
+                               ledger_tests::SalesLine("00000103", "PINE15", "0.1", 5),
+                               ledger_tests::SalesLine("00000103", "OAK20", "3", 10),
+                               ledger_tests::SalesLine("00000102", "OAK20", "1", 10),
+                               ledger_tests::SalesLine("00000101", "GLASS2", "1", 30),
+                               ledger_tests::SalesLine("00000110", "GLASS2", "1", 30),
+                               ledger_tests::SalesLine("00000101", "OAK20", "1.5", 12),
+                           });
+    ledger::OpenSalesAnalysisTables();
+    PlainSelection s;
+    ledger::ProduceSalesAnalysis(s);
+    EXPECT_EQ(Body(), (std::vector<std::string>{
+        " GLASS2       Glass 2mm                               3.00      90.00      87.00       8.70      95.70      36.00    51.00",
+        " OAK20        Oak frame 20mm                          8.50      88.00      83.20       8.32      91.52      34.00    49.20",
+        " PINE15       Pine frame 15mm                         5.10      20.50      20.50       2.05      22.55       7.65    12.85",
+        kRule,
+        "                                                     16.60     198.50     190.70      19.07     209.77      77.65   113.05",
+        kFlatNote,
+    }));
+    s.invoiceList = true;
+    ledger::ProduceSalesAnalysis(s);
+    EXPECT_EQ(Body(), (std::vector<std::string>{
+        " GLASS2       Glass 2mm                               1.00      30.00      27.00       2.70      29.70  00000101 ALPHA     ",
+        " GLASS2       Glass 2mm                               2.00      60.00      60.00       6.00      66.00  00000105 ALPHA     ",
+        " OAK20        Oak frame 20mm                          3.50      38.00      34.20       3.42      37.62  00000101 ALPHA     ",
+        " OAK20        Oak frame 20mm                          1.00      10.00       9.00       0.90       9.90  00000102 BETA      ",
+        " OAK20        Oak frame 20mm                          3.00      30.00      30.00       3.00      33.00  00000103           ",
+        " OAK20        Oak frame 20mm                          1.00      10.00      10.00       1.00      11.00  00000106 GAMMA     ",
+        " PINE15       Pine frame 15mm                         5.00      20.00      20.00       2.00      22.00  00000104 ALPHA     ",
+        kRule,
+        "                                                     16.60     198.50     190.70      19.07     209.77",
+        kFlatNote,
+    }));
+    s.checks[10] = 1;
+    ledger::ProduceSalesAnalysis(s);
+    const std::vector<std::string> body = Body();
+    EXPECT_EQ(body, (std::vector<std::string>{
+        " GLASS2       Glass 2mm                               1.00      30.00      27.00       2.70      29.70  00000101 ALPHA     ",
+        " GLASS2       Glass 2mm                               0.00       0.00       0.00       0.00       0.00  00000102 BETA      ",
+        " GLASS2       Glass 2mm                               0.00       0.00       0.00       0.00       0.00  00000103           ",
+        " GLASS2       Glass 2mm                               0.00       0.00       0.00       0.00       0.00  00000104 ALPHA     ",
+        " GLASS2       Glass 2mm                               2.00      60.00      60.00       6.00      66.00  00000105 ALPHA     ",
+        " GLASS2       Glass 2mm                               0.00       0.00       0.00       0.00       0.00  00000106 GAMMA     ",
+        " OAK20        Oak frame 20mm                          3.50      38.00      34.20       3.42      37.62  00000101 ALPHA     ",
+        " OAK20        Oak frame 20mm                          1.00      10.00       9.00       0.90       9.90  00000102 BETA      ",
+        " OAK20        Oak frame 20mm                          3.00      30.00      30.00       3.00      33.00  00000103           ",
+        " OAK20        Oak frame 20mm                          0.00       0.00       0.00       0.00       0.00  00000104 ALPHA     ",
+        " OAK20        Oak frame 20mm                          0.00       0.00       0.00       0.00       0.00  00000105 ALPHA     ",
+        " OAK20        Oak frame 20mm                          1.00      10.00      10.00       1.00      11.00  00000106 GAMMA     ",
+        " PINE15       Pine frame 15mm                         0.00       0.00       0.00       0.00       0.00  00000101 ALPHA     ",
+        " PINE15       Pine frame 15mm                         0.00       0.00       0.00       0.00       0.00  00000102 BETA      ",
+        " PINE15       Pine frame 15mm                         0.10       0.50       0.50       0.05       0.55  00000103           ",
+        " PINE15       Pine frame 15mm                         5.00      20.00      20.00       2.00      22.00  00000104 ALPHA     ",
+        " PINE15       Pine frame 15mm                         0.00       0.00       0.00       0.00       0.00  00000105 ALPHA     ",
+        " PINE15       Pine frame 15mm                         0.00       0.00       0.00       0.00       0.00  00000106 GAMMA     ",
+        " ZNOSALE      Never sold                              0.00       0.00       0.00       0.00       0.00  00000101 ALPHA     ",
+        " ZNOSALE      Never sold                              0.00       0.00       0.00       0.00       0.00  00000102 BETA      ",
+        " ZNOSALE      Never sold                              0.00       0.00       0.00       0.00       0.00  00000103           ",
+        " ZNOSALE      Never sold                              0.00       0.00       0.00       0.00       0.00  00000104 ALPHA     ",
+        " ZNOSALE      Never sold                              0.00       0.00       0.00       0.00       0.00  00000105 ALPHA     ",
+        " ZNOSALE      Never sold                              0.00       0.00       0.00       0.00       0.00  00000106 GAMMA     ",
+        kRule,
+        "                                                     16.60     198.50     190.70      19.07     209.77",
+        kFlatNote,
+    }));
+}
+
 TEST_F(SalesAnalysis, KindsStatesAndTheQuantityOfATenth) {
     struct Case {
         const char* what;
