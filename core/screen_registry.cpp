@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "core/run_state.h"
 #include "platform/ui/dialogs.h"
 
 namespace core {
@@ -32,6 +33,12 @@ PlaceholderScreen::PlaceholderScreen(std::string_view name) : ui::Form(name) {
     layout->addWidget(Label1.widget());
     layout->addWidget(Command1.widget(), 0, Qt::AlignHCenter);
     setMinimumSize(320, 160);
+}
+
+void LookUpInProductSearch() {
+    const int caller = std::exchange(ProdSrchCaller, 0);
+    OpenScreen("ProdSrch");
+    ProdSrchCaller = caller;
 }
 
 std::vector<std::string> RegisteredScreens() {

@@ -15,6 +15,10 @@ namespace core {
 // Shows the screen of that name modally; returns when it has closed.
 void OpenScreen(std::string_view name);
 
+// F4 on a screen that takes nothing from the product search: the search, for looking only. With
+// ProdSrchCaller 0 it works on tables of its own; the screen's caller code comes back after.
+void LookUpInProductSearch();
+
 // Makes the form a name opens: RegisterScreen<Invoice>("Invoice"). A null maker brings the
 // placeholder back.
 using ScreenMaker = std::function<std::unique_ptr<ui::Form>()>;

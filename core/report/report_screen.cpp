@@ -10,8 +10,8 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "platform/ui/app.h"
-#include "platform/ui/form.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 
 namespace core {
@@ -36,6 +36,13 @@ void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandBu
     exit.SetCaption("E&xit");
     for (ui::CommandButton* button : {&produce, &display, &exit})
         box->addWidget(button->widget(), 0, alignment);
+}
+
+std::function<void(const std::string&)> ProgressIn(ui::Label& label) {
+    return [&label](const std::string& text) {
+        label.SetCaption(text);
+        ui::DoEvents();
+    };
 }
 
 void DisplayReport(bool onScreen) {

@@ -27,6 +27,9 @@ QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui:
 void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandButton& display,
                       ui::CommandButton& exit, Qt::Alignment alignment = {});
 
+// A run's progress: shows each text it is given in `label` and lets the screen repaint.
+std::function<void(const std::string&)> ProgressIn(ui::Label& label);
+
 // "&Display Report": nothing while a run is going on; otherwise the current user's report of
 // ReportNumber in the viewer or, with PrintRequested set, on the printer.
 void DisplayReport(bool onScreen);

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
@@ -165,14 +164,10 @@ void Expense::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         supplierBox_.SearchWithF3(KeyCode);
         return;
-    case ui::vbKeyF4: {
+    case ui::vbKeyF4:
         KeyCode = 0;
-        // For looking up only: the product search works on tables of its own.
-        const int caller = std::exchange(core::ProdSrchCaller, 0);
-        core::OpenScreen("ProdSrch");
-        core::ProdSrchCaller = caller;
+        core::LookUpInProductSearch();
         return;
-    }
     case ui::vbKeyEscape:
         KeyCode = 0;
         Unload();

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <utility>
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
@@ -19,7 +18,6 @@
 #include "core/table_access.h"
 #include "expense_report.h"
 #include "payables_slots.h"
-#include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
@@ -121,33 +119,9 @@ void ExpenseRep::Form_Unload(int&) {
 }
 
 void ExpenseRep::Form_KeyDown(int& KeyCode, int) {
-    switch (KeyCode) {
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        // For looking up only: the pick is not taken into the screen.
-        core::OpenScreen("SuppSrch");
-        return;
-    case ui::vbKeyF4: {
-        KeyCode = 0;
-        const int caller = std::exchange(core::ProdSrchCaller, 0);
-        core::OpenScreen("ProdSrch");
-        core::ProdSrchCaller = caller;
-        return;
-    }
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
-    default:
-        break;
-    }
+    if (SupplierReportLookUpKeys(KeyCode, *this)) return;
     boxes_.HotKey(KeyCode);
 }
-
-
-
-
-
 
 void ExpenseRep::Command1_Click() {
     if (core::Busy != 0) return;
@@ -159,13 +133,7 @@ void ExpenseRep::Command1_Click() {
     if (Combo1.ListIndex() > 0) choice.ledger = Combo1.List(Combo1.ListIndex());
     core::ProduceReport(
         BeginExpenseReport(choice), 7,
-        [this, &choice] {
-            WriteExpenseReport(choice, [this](const std::string& name) {
-                Label1(kProgress).SetCaption(name);
-                ui::DoEvents();
-            });
-        },
-        Command2);
+        [this, &choice] { WriteExpenseReport(choice, core::ProgressIn(Label1(kProgress))); }, Command2);
 }
 
 } // namespace payables

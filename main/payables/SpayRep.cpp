@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -17,10 +16,10 @@
 #include "core/table_access.h"
 #include "payables_slots.h"
 #include "payments_report.h"
-#include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
+#include "supplier_lookup.h"
 
 namespace payables {
 namespace {
@@ -120,25 +119,7 @@ void SpayRep::Form_Unload(int&) {
 }
 
 void SpayRep::Form_KeyDown(int& KeyCode, int) {
-    switch (KeyCode) {
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        core::OpenScreen("SuppSrch");
-        return;
-    case ui::vbKeyF4: {
-        KeyCode = 0;
-        const int caller = std::exchange(core::ProdSrchCaller, 0);
-        core::OpenScreen("ProdSrch");
-        core::ProdSrchCaller = caller;
-        return;
-    }
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
-    default:
-        break;
-    }
+    SupplierReportLookUpKeys(KeyCode, *this);
 }
 
 void SpayRep::RestoreSettings() {
@@ -179,13 +160,7 @@ void SpayRep::Command1_Click() {
         choice.types[static_cast<size_t>(i)] = ui::Ticked(Check1(i + 1));
     core::ProduceReport(
         BeginPaymentReport(choice), 7,
-        [this, &choice] {
-            WritePaymentReport(choice, [this](const std::string& cheque) {
-                Label1(kProgress).SetCaption(cheque);
-                ui::DoEvents();
-            });
-        },
-        Command2);
+        [this, &choice] { WritePaymentReport(choice, core::ProgressIn(Label1(kProgress))); }, Command2);
 }
 
 void SpayRep::Text1_KeyPress(int Index, int& KeyAscii) {

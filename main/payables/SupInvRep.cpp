@@ -322,12 +322,7 @@ void SupInvRep::Command1_Click() {
     if (refusal.empty()) Label1(kProgress).SetVisible(true);
     core::ProduceReport(
         refusal, 7,
-        [this, &choice] {
-            WriteSupplierInvoiceReport(choice, [this](const std::string& number) {
-                Label1(kProgress).SetCaption(number);
-                ui::DoEvents();
-            });
-        },
+        [this, &choice] { WriteSupplierInvoiceReport(choice, core::ProgressIn(Label1(kProgress))); },
         Command2);
 }
 

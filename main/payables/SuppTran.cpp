@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <utility>
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
@@ -16,7 +15,6 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "payables_slots.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "supplier_date_boxes.h"
@@ -142,15 +140,10 @@ void SuppTran::Form_KeyDown(int& KeyCode, int) {
             boxes_.TakeSupplier(*key);
         }
         return;
-    case ui::vbKeyF4: {
+    case ui::vbKeyF4:
         KeyCode = 0;
-        if (core::Busy != 0) return;
-        // The search opens its own product tables, setting this screen's slots aside meanwhile.
-        const int caller = std::exchange(core::ProdSrchCaller, 0);
-        core::OpenScreen("ProdSrch");
-        core::ProdSrchCaller = caller;
+        if (core::Busy == 0) core::LookUpInProductSearch();
         return;
-    }
     case ui::vbKeyEscape:
         KeyCode = 0;
         Unload();
@@ -160,11 +153,6 @@ void SuppTran::Form_KeyDown(int& KeyCode, int) {
     }
     boxes_.HotKey(KeyCode);
 }
-
-
-
-
-
 
 void SuppTran::Command1_Click() {
     if (core::Busy != 0) return;
@@ -177,13 +165,7 @@ void SuppTran::Command1_Click() {
         if (Option2(i).Value()) choice.balanceOption = i;
     core::ProduceReport(
         BeginSupplierStatements(choice), 8,
-        [this, &choice] {
-            WriteSupplierStatements(choice, [this](const std::string& name) {
-                Label1(kProgress).SetCaption(name);
-                ui::DoEvents();
-            });
-        },
-        Command2);
+        [this, &choice] { WriteSupplierStatements(choice, core::ProgressIn(Label1(kProgress))); }, Command2);
 }
 
 } // namespace payables

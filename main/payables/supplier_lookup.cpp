@@ -10,6 +10,7 @@
 #include "payables_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 #include "records/supplier.h"
 
@@ -77,6 +78,26 @@ std::optional<std::string> SearchKeyFromSupplierSearch() {
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
     if (core::FindRecord(core::NotesKey, kSupplierSlot) != 0) return std::nullopt;
     return records::Supplier.get(core::RecordBuffer, "SEARCHKEY");
+}
+
+bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+        KeyCode = 0;
+        // For looking up only: the pick is not taken into the screen.
+        core::OpenScreen("SuppSrch");
+        return true;
+    case ui::vbKeyF4:
+        KeyCode = 0;
+        core::LookUpInProductSearch();
+        return true;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        form.Unload();
+        return true;
+    default:
+        return false;
+    }
 }
 
 double SupplierBalance(std::string_view supplier) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+class Form;
+}
+
 namespace payables {
 
 // The supplier box as leaving it makes it: its first 10 characters, blank-filled, upper case.
@@ -41,6 +45,11 @@ void AgeSupplier(double amount, int bucket, long recordNo);
 // The supplier search (F3) for a supplier box: the search key of the supplier picked there,
 // nothing when none was picked.
 std::optional<std::string> SearchKeyFromSupplierSearch();
+
+// The keys of a supplier report screen that takes nothing from the searches: F3 and F4 show the
+// supplier and the product search as look-ups only, Esc closes `form`. True, with KeyCode 0, when
+// the key was one of them.
+bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form);
 
 // The sum of the supplier's four age buckets.
 double SupplierBalance(std::string_view supplier);
