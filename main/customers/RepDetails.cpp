@@ -159,9 +159,7 @@ void RepDetails::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
     } else if (KeyCode == ui::vbKeyF4) {
         core::PickedText.clear();
-        const int caller = std::exchange(core::ProdSrchCaller, 0);
-        core::OpenScreen("ProdSrch");
-        core::ProdSrchCaller = caller;
+        core::LookUpInProductSearch();
         KeyCode = 0;
     }
 }

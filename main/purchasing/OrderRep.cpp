@@ -268,10 +268,7 @@ void OrderRep::Command1_Click() {
     choice.supplier = core::MasterRecord;
     ui::SetMousePointer(ui::vbHourglass);
     core::ReportFontSize = 8;
-    RunOrderReport(choice, [this](const std::string& number) {
-        Label1(11).SetCaption(number);
-        ui::DoEvents();
-    });
+    RunOrderReport(choice, core::ProgressIn(Label1(11)));
     const bool written = core::ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
     if (!choice.printOrders) {

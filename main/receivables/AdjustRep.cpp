@@ -336,13 +336,7 @@ void AdjustRep::Command1_Click() {
             return goOn;
         };
     }
-    WriteAdjustmentsReport(
-        c,
-        [this](const std::string& progress) {
-            Label1(11).SetCaption(progress);
-            ui::DoEvents();
-        },
-        action);
+    WriteAdjustmentsReport(c, core::ProgressIn(Label1(11)), action);
     core::NotesKey.clear();
     const bool written = core::ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);

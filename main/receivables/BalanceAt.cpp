@@ -122,10 +122,7 @@ void BalanceAt::BAreport() {
     c.wholesale = ui::Ticked(Check1(0));
     c.retail = ui::Ticked(Check1(1));
     c.lists = ReadTypeAndRepLists(List1(2), List1(3));
-    WriteBalancesAt(c, [this](const std::string& name) {
-        Label1(20).SetCaption(name);
-        ui::DoEvents();
-    });
+    WriteBalancesAt(c, core::ProgressIn(Label1(20)));
     ui::SetMousePointer(ui::vbDefault);
     core::EndReportRun(core::ReportOutput(), false, Command2, &Label1(20));
 }

@@ -331,10 +331,7 @@ void Custran::Command1_Click() {
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     core::ReportFontSize = 8;
-    WriteStatements(ch, [this](const std::string& name) {
-        Label1(20).SetCaption(name);
-        ui::DoEvents();
-    });
+    WriteStatements(ch, core::ProgressIn(Label1(20)));
     const bool written = core::ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
     core::IndexReportFile();

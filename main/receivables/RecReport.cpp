@@ -203,10 +203,7 @@ void RecReport::Command1_Click() {
     c.notWithReference = Text1(5).Text();
     for (int i = 1; i <= 6; ++i)
         c.types[static_cast<size_t>(i - 1)] = ui::Ticked(Check1(i));
-    WriteReceiptsReport(c, [this](const std::string& number) {
-        Label1(20).SetCaption(number);
-        ui::DoEvents();
-    });
+    WriteReceiptsReport(c, core::ProgressIn(Label1(20)));
     ui::SetMousePointer(ui::vbDefault);
     core::EndReportRun(core::ReportOutput(), false, Command2, nullptr);
 }

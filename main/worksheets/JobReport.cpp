@@ -247,10 +247,7 @@ void JobReport::Command1_Click() {
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     core::ReportFontSize = 7;
-    WriteJobReport(choice, [this](const std::string& jobNumber) {
-        Label1(20).SetCaption(jobNumber);
-        ui::DoEvents();
-    });
+    WriteJobReport(choice, core::ProgressIn(Label1(20)));
     const bool written = core::ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
     core::IndexReportFile();
