@@ -61,7 +61,8 @@ class CallCount {
 // '/': $CORVA_SCALE_DATA when set; else one made once, by the same code, under
 // $TMPDIR/corva-scale<version>-<seed>-<fraction> (fraction from $CORVA_SCALE_FRACTION, else 1) and kept
 // for later runs. A workload that writes works on a copy (CopyFolder). Ends the program with a
-// message when the folder cannot be made.
+// message when the folder cannot be made. Call it before a DataSession: making the folder leaves
+// the clock on the real date.
 std::string ScaleFolder();
 
 // Copies every file of the folder `from` into `to` (created when missing; files there replaced).

@@ -56,7 +56,7 @@ struct ScaleResult {
 };
 
 // Makes the folder. Refuses, writing nothing, when a file it would write is there and
-// `overwrite` is off.
+// `overwrite` is off. The run state is put back as it was, but the clock is left on the real date.
 ScaleResult MakeScaleFolder(const ScaleOptions& options);
 
 } // namespace tools
