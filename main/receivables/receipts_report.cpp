@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
+#include "core/sought_records.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
@@ -86,6 +87,8 @@ long WriteReceiptsReport(const ReceiptReportChoice& c, const std::function<void(
 
     double totals[5] = {0, 0, 0, 0, 0};
     long listed = 0;
+    // Each line names its customer; most customers have several receipts.
+    core::SoughtRecords customers(kCustomers, core::CustomerCodeKey);
     for (; core::Positioned(rc); rc = table::d4skip(receipts, 1)) {
         const std::string r = core::GetRecord(kReceiptReportSlot);
         auto field = [&r](const char* name) { return records::Receipt.get(r, name); };
@@ -106,8 +109,9 @@ long WriteReceiptsReport(const ReceiptReportChoice& c, const std::function<void(
             total += paid[i];
         }
         totals[4] += total;
-        const bool found = core::FindRecord(field("CUSTCODE"), kCustomers) == 0;
-        const std::string customer = found ? core::RecordBuffer : records::Customer.blankRecord();
+        bool found = false;
+        const std::string& sought = customers.Find(field("CUSTCODE"), &found);
+        const std::string customer = found ? sought : records::Customer.blankRecord();
         std::string line = " " + field("RECEIPTNUM") + " " + core::DateToShortDisplay(field("DATE")) + " " +
                            kTypeCodes[type] + " " + reference + " " + core::FormatMoney(total, 10) + " " +
                            records::Customer.get(customer, "SEARCHKEY") + " ";

@@ -65,8 +65,8 @@ class InvoiceRun {
     // the customer being read, so that the reading goes on with that customer's invoices.
     std::string master_ = core::MasterRecord;
     bool batchEnded_ = false;
-    SoughtRecords customers_{kCustomerSlot};
-    SoughtRecords products_{kProductSlot};
+    SoughtRecords customers_{kCustomerSlot, CustomerCodeKey};
+    SoughtRecords products_{kProductSlot, ProductCodeKey};
     core::GstRatesHeld rates_;
 };
 

@@ -42,8 +42,8 @@ class QuoteRun {
     DocumentBatch batch_;
     // The customer criterion, put back after each quote printed.
     const std::string master_ = core::MasterRecord;
-    SoughtRecords customers_{kCustomerSlot};
-    SoughtRecords products_{kProductSlot};
+    SoughtRecords customers_{kCustomerSlot, CustomerCodeKey};
+    SoughtRecords products_{kProductSlot, ProductCodeKey};
     core::GstRatesHeld rates_;
 };
 

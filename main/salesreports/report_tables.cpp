@@ -30,20 +30,6 @@ template <class Each> void ForEachLine(int slot, const std::string& key, Each ea
 
 } // namespace
 
-const std::string& SoughtRecords::Find(const std::string& key, bool* found) {
-    constexpr size_t kMostKept = 20000;
-    auto known = records_.find(key);
-    if (known != records_.end()) {
-        core::RecordBuffer = known->second.record;
-    } else {
-        const bool got = core::FindRecord(key, slot_) == 0;
-        if (records_.size() >= kMostKept) records_.clear();
-        known = records_.emplace(key, Sought{got, core::RecordBuffer}).first;
-    }
-    if (found) *found = known->second.found;
-    return known->second.record;
-}
-
 bool IsConverted(std::string_view line) {
     return Mid(line, 24, 1) == "X";
 }

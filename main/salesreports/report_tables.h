@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "core/sought_records.h"
 
 namespace core {
 class ReportWriter;
@@ -27,23 +28,11 @@ inline constexpr int kInvoiceCustomerTag = 25;
 inline constexpr int kProductLineNumberTag = 5;
 inline constexpr int kProductLineProductTag = 27;
 
-// The records a run has sought in one slot along its selected tag, by key: most documents of a
-// run name a customer met before, and a seek costs a lock pair and a read. Find leaves the record
-// in RecordBuffer as FindRecord does (blanks for a key not found).
-class SoughtRecords {
-  public:
-    explicit SoughtRecords(int slot) : slot_(slot) {}
-    // The record of `key`; `found` (when given) says whether the key was found.
-    const std::string& Find(const std::string& key, bool* found = nullptr);
+// The customers and products a run looks up (core/sought_records.h).
+using SoughtRecords = core::SoughtRecords;
 
-  private:
-    struct Sought {
-        bool found;
-        std::string record;
-    };
-    int slot_;
-    std::unordered_map<std::string, Sought> records_;
-};
+using core::CustomerCodeKey;
+using core::ProductCodeKey;
 
 // A product line converted into an invoice (quotes only).
 bool IsConverted(std::string_view line);

@@ -5,6 +5,7 @@
 #include "core/gst_rates.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
+#include "core/sought_records.h"
 #include "core/table_access.h"
 #include "main/worksheets/report_slots.h"
 #include "platform/table/table.h"
@@ -93,16 +94,18 @@ std::string AmountCells(const Amounts& amounts) {
     return cells;
 }
 
-std::string CustomerName(const std::string& code) {
+std::string CustomerName(const std::string& code, core::SoughtRecords& customers) {
     if (code == records::kStockCustomer) return core::PadRight("Stock Job", 32);
-    if (core::FindRecord(code, report_slots::kCustomer) != 0) return std::string(32, ' ');
-    return records::Customer.get(core::RecordBuffer, "NAME");
+    bool found = false;
+    const std::string& customer = customers.Find(code, &found);
+    if (!found) return std::string(32, ' ');
+    return records::Customer.get(customer, "NAME");
 }
 
-std::string JobLine(const std::string& job, const Amounts& amounts) {
+std::string JobLine(const std::string& job, const Amounts& amounts, core::SoughtRecords& customers) {
     const std::string code = Field(job, "CUSTCODE");
     return " " + Field(job, "JOBNUM") + " " + core::DateToShortDisplay(Field(job, "DATE")) + " " +
-           core::DateToShortDisplay(Field(job, "DUEDATE")) + " " + code + " " + CustomerName(code) +
+           core::DateToShortDisplay(Field(job, "DUEDATE")) + " " + code + " " + CustomerName(code, customers) +
            AmountCells(amounts) + " " + Field(job, "WKSHTNUM") + " " + Field(job, "INVOICENUM");
 }
 
@@ -184,6 +187,8 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
 
     JobReportCounts counts;
     Amounts totals{};
+    // Each job line names its customer; most customers have several jobs.
+    core::SoughtRecords customers(report_slots::kCustomer, core::CustomerCodeKey);
     // A seek that stops on a greater key starts the run there.
     while (core::LastResult == table::r4success || core::LastResult == table::r4after) {
         const std::string job = core::GetRecord(report_slots::kJob);
@@ -195,7 +200,7 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
                 const Amounts amounts = AmountsOf(job);
                 for (size_t i = 0; i < totals.size(); ++i)
                     totals[i] += amounts[i];
-                out.PrintLine(JobLine(job, amounts));
+                out.PrintLine(JobLine(job, amounts, customers));
                 ++counts.jobs;
                 if (c.showTasks) counts.tasks += WriteTasks(number, c.taskNumbersHex);
             }

@@ -1,0 +1,50 @@
+#pragma once
+// The records a run looks up by key in one table slot, each sought once: most documents of a run
+// name a customer or a product met before, and a seek costs a lock pair and a read.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace core {
+
+class SoughtRecords {
+  public:
+    // The key a record has under the slot's selected tag, at the tag's full width.
+    using KeyOf = std::function<std::string(std::string_view record)>;
+
+    static constexpr std::size_t kReadWholeAfter = 2000;
+
+    // With `keyOf`, a run that has sought more than `readWholeAfter` keys reads the slot's whole
+    // table once, in record order, and seeks no more keys of the tag's width: a large run would
+    // otherwise seek most of the table record by record.
+    explicit SoughtRecords(int slot, KeyOf keyOf = {}, std::size_t readWholeAfter = kReadWholeAfter)
+        : slot_(slot), keyOf_(std::move(keyOf)), readWholeAfter_(readWholeAfter) {}
+
+    // The record of `key`, left in RecordBuffer as FindRecord leaves it (blanks for a key not
+    // found); `found` (when given) says whether the key was found.
+    const std::string& Find(const std::string& key, bool* found = nullptr);
+
+  private:
+    struct Sought {
+        bool found;
+        std::string record;
+    };
+    void ReadWhole();
+
+    int slot_;
+    KeyOf keyOf_;
+    std::size_t readWholeAfter_;
+    std::unordered_map<std::string, Sought> records_;
+    std::size_t sought_ = 0;
+    bool whole_ = false;
+    std::size_t keyWidth_ = 0;
+    std::string blank_;
+};
+
+// The key of a customer record under its CODE tag, and of a product record under its CODE tag.
+std::string CustomerCodeKey(std::string_view customer);
+std::string ProductCodeKey(std::string_view product);
+
+} // namespace core
