@@ -10,23 +10,36 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "bench/bench_folder.h"
 #include "core/configuration.h"
+#include "core/formats.h"
 #include "core/maintenance/maintenance_runs.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/customers/CustSrch.h"
+#include "main/jobs/task_state.h"
 #include "main/products/ProdSrch.h"
+#include "main/sales/invoice_slots.h"
+#include "main/sales/quote_conversion.h"
+#include "main/sales/quote_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 #include "supervisor/balance_runs.h"
 #include "supervisor/ledger_rebuild.h"
+#include "records/customer.h"
+#include "records/invprod.h"
+#include "records/quote.h"
+#include "records/task.h"
 #include "supervisor/product_status.h"
+#include "tools/mkdata/demo_invoices.h"
+#include "tools/mkdata/demo_job_saves.h"
+#include "tools/mkdata/demo_run_state.h"
 
 namespace {
 
@@ -173,6 +186,188 @@ void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
 BENCHMARK_CAPTURE(BM_ProductKeystroke, OneLetter, "M")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductKeystroke, TwoLetters, "MO")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductKeystroke, ThreeLetters, "MOU")->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Saves on a copy, through the saves of the invoice and quote editors with what the editors hold
+// (the scale folder was made by the same), on the folder's last day.
+
+constexpr const char* kDueDay = "20261222";
+
+// What the saves enter: the folder's first active customer, the products of the last five
+// invoice lines, and the tasks of the last job as the task screen holds them.
+struct SaveInputs {
+    std::string customerCode, searchKey;
+    std::vector<tools::DemoInvoiceLine> lines;
+    std::vector<std::string> tasks;
+};
+
+SaveInputs ReadInputs(const std::string& prefix) {
+    SaveInputs in;
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, prefix + "customer");
+    for (int rc = table::d4top(d); rc == 0 && in.customerCode.empty(); rc = table::d4skip(d, 1)) {
+        const std::string& r = table::d4recordLow(d);
+        if (r[0] == '*' || records::Customer.get(r, "INACTIVE") == "X" || records::Customer.get(r, "CODE") == "$$$$$$")
+            continue;
+        in.customerCode = records::Customer.get(r, "CODE");
+        in.searchKey = core::TrimRight(records::Customer.get(r, "SEARCHKEY"));
+    }
+    d = table::d4open(cb, prefix + "Invprod");
+    for (int rc = table::d4bottom(d); rc == 0 && in.lines.size() < 5; rc = table::d4skip(d, -1))
+        if (table::d4recordLow(d)[0] != '*')
+            in.lines.push_back({records::Invprod.get(table::d4recordLow(d), "PRODCODE"), "1", "25.00"});
+    d = table::d4open(cb, prefix + "Task");
+    std::string job;
+    for (int rc = table::d4bottom(d); rc == 0; rc = table::d4skip(d, -1)) {
+        const std::string& r = table::d4recordLow(d);
+        if (r[0] == '*') continue;
+        if (!job.empty() && records::Task.get(r, "JOBNUM") != job) break;
+        job = records::Task.get(r, "JOBNUM");
+        in.tasks.insert(in.tasks.begin(), r);
+    }
+    table::code4initUndo(cb);
+    return in;
+}
+
+// The main program signed in on a copy of the folder, the clock on its last day, for saves.
+class SaveCopy {
+  public:
+    SaveCopy() : copy_("scale_saves"), inputs_(ReadInputs(copy_.prefix())) {
+        tools::StartDemoSaves(copy_.prefix(), shown);
+        core::SetClockForTesting(kToday);
+        core::Today = kToday;
+        core::DocumentDate = kToday;
+        core::TodayMonthIndex = 2026 * 12 + 12;
+    }
+    ~SaveCopy() { core::SetClockForTesting(""); }
+    const SaveInputs& inputs() const { return inputs_; }
+
+    // A job of the inputs' tasks saved as the job screen saves it and put on a worksheet, as a
+    // job is before its invoice is saved finished; its number.
+    std::string SaveJob() {
+        core::CloseAllTables();
+        if (!tools::OpenJobSaveTables(shown)) return {};
+        const tools::DemoJob job{"", inputs_.searchKey, kToday, kDueDay, inputs_.tasks};
+        if (!tools::SaveEnteredJob(job).empty()) return {};
+        const std::string number = jobs::JobNumber;
+        tools::DemoWorksheet sheet;
+        sheet.jobs.push_back(number);
+        return tools::RunEnteredWorksheets({sheet}).empty() ? number : std::string();
+    }
+    bool OpenInvoiceTables() {
+        core::CloseAllTables();
+        core::DocumentKind = 0;
+        return sales::invoice_slots::OpenInvoiceTables();
+    }
+    tools::DemoQuote Quote() const {
+        tools::DemoQuote q;
+        q.date = kToday;
+        q.customer = inputs_.customerCode;
+        q.kind = records::kTrueQuote;
+        q.reference = "Quote for counter enquiry";
+        for (const auto& l : inputs_.lines)
+            q.products.push_back({l.code, l.quantity, ""});
+        return q;
+    }
+    // The quote last stored: the highest number.
+    std::string LastQuote() const {
+        table::Data4* q = core::Slot(sales::quote_slots::kQuote);
+        return q && table::d4bottom(q) == 0 ? records::Quote.get(table::d4recordLow(q), "INVNUM") : std::string();
+    }
+
+    std::string shown; // the first message a save showed: the inputs are wrong
+
+  private:
+    WorkCopy copy_;
+    tools::RunStateKept kept_;
+    tools::TaskStateKept taskState_;
+    SaveInputs inputs_;
+};
+
+bool Refused(benchmark::State& state, const std::string& error, const std::string& shown) {
+    if (error.empty() && shown.empty()) return false;
+    state.SkipWithError((error.empty() ? shown : error).c_str());
+    return true;
+}
+
+// A new invoice of five product lines invoicing a job of the task screen, with its effects on
+// stock, the customer, the job and the ledger, the invoice editor's tables open from one save to
+// the next. The jobs are saved and put on a worksheet first; the first invoice, untimed, opens
+// the ground. The timing holds the editor's look-ups of the customer, the job and the five
+// products before the save.
+constexpr int kInvoiceSaves = 20;
+
+void BM_InvoiceSave(benchmark::State& state) {
+    SaveCopy save;
+    std::vector<std::string> jobs;
+    for (int i = 0; i <= kInvoiceSaves; ++i)
+        if (jobs.push_back(save.SaveJob()); jobs.back().empty()) {
+            Refused(state, "the job could not be saved", save.shown);
+            return;
+        }
+    if (!save.OpenInvoiceTables()) return;
+    auto invoice = [&](const std::string& job) {
+        tools::DemoInvoice d;
+        d.date = kToday;
+        d.customer = save.inputs().customerCode;
+        d.reference = "Framing job " + job;
+        d.job = job;
+        d.lines = save.inputs().lines;
+        return d;
+    };
+    std::string header;
+    if (Refused(state, tools::SaveEnteredInvoice(invoice(jobs.back()), save.shown, header), save.shown)) return;
+    jobs.pop_back();
+    bench::CallCount calls;
+    for (auto _ : state) {
+        const tools::DemoInvoice d = invoice(jobs.back());
+        jobs.pop_back();
+        calls.start();
+        const std::string error = tools::SaveEnteredInvoice(d, save.shown, header);
+        calls.stop();
+        if (Refused(state, error, save.shown)) return;
+    }
+    Report(state, calls);
+    state.counters["tasks"] = static_cast<double>(save.inputs().tasks.size());
+}
+BENCHMARK(BM_InvoiceSave)->Unit(benchmark::kMillisecond)->Iterations(kInvoiceSaves)->UseRealTime();
+
+// A new quote of the same five products, then its conversion into an unfinished invoice.
+void BM_QuoteSave(benchmark::State& state) {
+    SaveCopy save;
+    if (!tools::OpenJobSaveTables(save.shown)) return;
+    bench::CallCount calls;
+    for (auto _ : state) {
+        calls.start();
+        const std::string error = tools::SaveEnteredQuote(save.Quote());
+        calls.stop();
+        if (Refused(state, error, save.shown)) return;
+    }
+    Report(state, calls);
+}
+BENCHMARK(BM_QuoteSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_QuoteConversion(benchmark::State& state) {
+    SaveCopy save;
+    if (!tools::OpenJobSaveTables(save.shown)) return;
+    bench::CallCount calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (Refused(state, tools::SaveEnteredQuote(save.Quote()), save.shown)) return;
+        sales::QuoteConversion c;
+        c.quoteNumber = save.LastQuote();
+        state.ResumeTiming();
+        calls.start();
+        sales::ConvertQuote(c);
+        calls.stop();
+        if (!c.converted) {
+            state.SkipWithError(("not converted: " + c.message).c_str());
+            return;
+        }
+    }
+    Report(state, calls);
+}
+BENCHMARK(BM_QuoteConversion)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
 // The pack and index rebuild: the yardstick is copying the folder's bytes once.
