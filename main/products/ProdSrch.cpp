@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <string>
+#include <unordered_map>
 
 #include "core/formats.h"
 #include "core/report/found_list.h"
@@ -26,7 +28,53 @@ constexpr const char* kToolTip = "Will search only for  Prod Codes  matching  fi
 using core::Positioned;
 using records::Mid;
 
+// Lines sought one by one before the rest are found in one read of prodmore.
+constexpr int kSoughtOneByOne = 32;
+
 } // namespace
+
+// The prodmore records of one search's found products. The first few are sought one by one on
+// the CODE tag; past them the table is read once in record order and the rest are found in
+// memory, as a long list would otherwise cost a seek (three system calls) a line. The record kept
+// for a code is its first live one in the file, the one the tag leads to first.
+class ProdSrch::ExtensionLookup {
+  public:
+    explicit ExtensionLookup(table::Data4* more)
+        : more_(more), inMemory_(more && table::d4tagSelected(more) && table::d4tagSelected(more) == table::d4tag(more, "CODE")) {}
+
+    // The prodmore record of the product `code` (its 9 characters), or null.
+    const std::string* Find(const std::string& code) {
+        if (!more_) return nullptr;
+        if (!inMemory_ || ++sought_ <= kSoughtOneByOne) {
+            if (table::d4seek(more_, code) != table::r4success) return nullptr;
+            record_ = core::GetRecord(kProdmoreSlot);
+            return &record_;
+        }
+        if (!read_) ReadAll();
+        const auto it = byCode_.find(code);
+        return it == byCode_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    void ReadAll() {
+        read_ = true;
+        table::Tag4* code = table::d4tagSelected(more_);
+        table::d4tagSelect(more_, nullptr);
+        for (int rc = table::d4top(more_); rc == table::r4success; rc = table::d4skip(more_, 1)) {
+            const std::string& r = table::d4recordLow(more_);
+            if (r.empty() || r[0] == '*') continue;
+            byCode_.try_emplace(records::Prodmore.get(r, "CODE"), r);
+        }
+        table::d4tagSelect(more_, code);
+    }
+
+    table::Data4* more_;
+    bool inMemory_;
+    int sought_ = 0;
+    bool read_ = false;
+    std::string record_;
+    std::unordered_map<std::string, std::string> byCode_;
+};
 
 ProdSrch::ProdSrch() : ui::Form("ProdSrch") {
     SetCaption("Product  List  Search Screen");
@@ -139,6 +187,7 @@ void ProdSrch::Command2_Click() {
             rc = table::d4seek(products, group);
         }
     }
+    ExtensionLookup extensions(core::DataHandles[kProdmoreSlot]);
     for (; Positioned(rc); rc = table::d4skip(products, 1)) {
         const std::string record = core::GetRecord(kProductSlot);
         if (!group.empty() && records::Product.get(record, "GROUP") != group) break;
@@ -151,13 +200,13 @@ void ProdSrch::Command2_Click() {
         }
         if (!matches) continue;
         if (leaveOutDiscontinued && records::Mid(record, records::kProductExclusive) == "1") continue;
-        AddEntry(record);
+        AddEntry(record, extensions);
     }
     ui::SetMousePointer(ui::vbArrow);
     Label1(4).SetCaption("Search Complete");
 }
 
-void ProdSrch::AddEntry(const std::string& product) {
+void ProdSrch::AddEntry(const std::string& product, ExtensionLookup& extensions) {
     const std::string code = records::Product.get(product, "CODE");
     std::string entry = records::Product.get(product, "GROUP") + " " + code + "  " +
                         records::Product.get(product, "DESCRIPTIN") + "  " +
@@ -165,11 +214,9 @@ void ProdSrch::AddEntry(const std::string& product) {
                         " " +
                         core::FormatMoney(core::FieldVal8(product, records::Product.field("TRPRICE").position), 8) +
                         " ";
-    table::Data4* more = core::DataHandles[kProdmoreSlot];
-    if (more && table::d4seek(more, code) == table::r4success) {
-        const std::string extension = core::GetRecord(kProdmoreSlot);
-        entry += core::FormatMoney(NettStock(product, extension), 9) + " " +
-                 core::FormatMoney(core::FieldVal8(extension, records::Prodmore.field("PENDING").position), 8);
+    if (const std::string* extension = extensions.Find(code)) {
+        entry += core::FormatMoney(NettStock(product, *extension), 9) + " " +
+                 core::FormatMoney(core::FieldVal8(*extension, records::Prodmore.field("PENDING").position), 8);
     }
     List2.AddItem(entry);
 }

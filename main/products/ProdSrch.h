@@ -41,8 +41,9 @@ class ProdSrch : public ui::Form {
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
 
-    // Adds the entry of the current product of slot 2, looking up its prodmore record.
-    void AddEntry(const std::string& product);
+    class ExtensionLookup;
+    // Adds the entry of the current product of slot 2 with its prodmore record's figures.
+    void AddEntry(const std::string& product, ExtensionLookup& extensions);
 
     // The opener's tables of the slots this screen opens its own into, while it is open; with a
     // caller's tables, the caller's product table lent with its tag selection.

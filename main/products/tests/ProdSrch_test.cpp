@@ -1,5 +1,6 @@
 #include "main/products/ProdSrch.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/report/report_files.h"
@@ -145,6 +146,48 @@ TEST_F(ProdSrchTest, EntriesShowPricesAndNettAndPendingStockOnlyWithProdmore) {
     ui.Click(f.Command2);
     ASSERT_EQ(f.List2.ListCount(), 1);
     EXPECT_EQ(f.List2.List(0), "  12 GLASS-2MM  Picture glass 2mm                    12.50    15.00 ");
+}
+
+// A long list finds its products' prodmore records in one read of the table rather than a seek a
+// line: every line still shows the figures of the record a seek on the CODE tag finds (the first
+// live one of the code), or none.
+TEST_F(ProdSrchTest, ALongListShowsTheProdmoreRecordASeekFinds) {
+    std::vector<std::string> products, extensions;
+    for (int i = 1; i <= 60; ++i) {
+        const std::string code = "P-" + core::ZeroPad(std::to_string(i), 3);
+        products.push_back(Product("   7", code, "Product " + std::to_string(i)));
+        auto extension = [&](double pending) {
+            return Row(records::Prodmore, {{"CODE", code}, {"PENDING", core::FormatMoney(pending, 8)}});
+        };
+        if (i % 5 == 0) continue; // no prodmore record
+        if (i % 7 == 0) {
+            std::string gone = extension(99);
+            gone[0] = '*';
+            extensions.push_back(gone);
+        }
+        extensions.push_back(extension(i));
+        if (i % 11 == 0) extensions.push_back(extension(77));
+    }
+    // Filed in another order than the codes.
+    std::reverse(extensions.begin(), extensions.end());
+    std::stable_partition(extensions.begin(), extensions.end(),
+                          [](const std::string& r) { return r[0] == '*'; });
+    MakeIndexedTable(records::Product, products);
+    MakeIndexedTable(records::Prodmore, extensions);
+
+    ProdSrch f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "P-");
+    ui.Click(f.Command2);
+    ASSERT_EQ(f.List2.ListCount(), 60);
+    for (int i = 1; i <= 60; ++i) {
+        SCOPED_TRACE(i);
+        const std::string line = f.List2.List(i - 1);
+        if (i % 5 == 0)
+            EXPECT_EQ(line.substr(line.size() - 6), "15.00 ");
+        else // a code's second live record, filed first, is the one found
+            EXPECT_EQ(line.substr(line.size() - 8), core::FormatMoney(i % 11 == 0 ? 77 : i, 8));
+    }
 }
 
 TEST_F(ProdSrchTest, OwnTablesOpenAndCloseAroundTheCallersOnes) {
