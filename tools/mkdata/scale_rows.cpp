@@ -368,6 +368,9 @@ void AddSetUp(Masters& m) {
         const bool named = lower.size() > 4 && (lower.substr(lower.size() - 4) == ".txt" || lower.substr(lower.size() - 4) == ".csv");
         if (!named) m.rows.files.push_back(std::move(f));
     }
+    // The scheduled pack and index rebuild last ran on the last day: the indexes are the ones just
+    // built and kept by the saves, and nothing is deleted. Without it the first start packs.
+    m.rows.files.push_back({"schedule.dat", "2026121520261215"});
     m.rows.files.push_back({"ccard.dat", DemoCardTypes()});
     m.rows.files.push_back({"Email Message.txt", DemoStatementMessage()});
 }
