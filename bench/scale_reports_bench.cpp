@@ -55,20 +55,12 @@ const std::string kLastDate = std::getenv("CORVA_REPORT_TO") ? std::getenv("CORV
 
 std::vector<std::string> Messages;
 
-// $CORVA_SCALE_DATA with its trailing '/'.
-std::string ScaleFolder() {
-    const char* folder = std::getenv("CORVA_SCALE_DATA");
-    std::string path = folder ? folder : "";
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path;
-}
-
 // The main program's state on the scale folder, as its start leaves it for the menus: the
 // configuration read, gst.dat open as file 6, a supervisor logged in; every message box
 // answered OK and kept.
 class Session {
   public:
-    Session() : folder_(ScaleFolder()), data_(folder_, core::ProgramKind::Main, kToday) {
+    Session() : folder_(bench::ScaleFolder()), data_(folder_, core::ProgramKind::Main, kToday) {
         core::Today = kToday;
         if (auto r1 = core::ReadConfigRecord(1)) core::ConfigRecord1 = *r1;
         if (auto r2 = core::ReadConfigRecord(2)) core::ConfigRecord2 = *r2;

@@ -1,5 +1,9 @@
 #include "balances_at.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
@@ -45,6 +49,82 @@ bool Passes(const BalancesAtChoice& c, const std::string& customer) {
     return PassesTypeAndRep(c.lists, customer);
 }
 
+// By customer code, what each record dated up to the date adds to the balance, each table read
+// once in record order instead of sought customer by customer: a run over every customer would
+// otherwise seek each of the three tables once a customer. The amounts are added in the order
+// the CODE tags give the records (date, then record), adjustments, invoices, then receipts, as
+// BalanceAtDate adds them.
+class BalancesUpTo {
+  public:
+    explicit BalancesUpTo(const std::string& periodTo) : periodTo_(periodTo) {
+        Read(kAdjustmentOrder, kAdjustments, records::Adjust, [](const std::string& r, Entry& e) {
+            e.amounts[e.count++] = core::FieldVal10(r, 24);
+            return true;
+        });
+        Read(kInvoiceOrder, kInvoices, records::Invoice, [](const std::string& r, Entry& e) {
+            if (records::Invoice.get(r, "INVTYPE2") != "0" || records::Invoice.get(r, "UNFINISHED") == "1")
+                return false;
+            const core::StoredDocumentTotals t = core::StoredInvoiceTotals(r);
+            e.amounts[e.count++] = t.nett + t.gst;
+            return true;
+        });
+        Read(kReceiptOrder, kReceipts, records::Receipt, [](const std::string& r, Entry& e) {
+            for (int position : {24, 32, 40, 48})
+                e.amounts[e.count++] = core::FieldVal8(r, position);
+            return true;
+        });
+        for (auto& [code, entries] : byCode_)
+            std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+                return x.order != y.order ? x.order < y.order : x.date < y.date;
+            });
+    }
+
+    double Of(const std::string& code) const {
+        double balance = 0;
+        const auto found = byCode_.find(code);
+        if (found == byCode_.end()) return balance;
+        for (const Entry& e : found->second)
+            for (int i = 0; i < e.count; ++i) {
+                // A receipt's amounts are taken off one by one.
+                if (e.order == kReceiptOrder)
+                    balance -= e.amounts[i];
+                else
+                    balance += e.amounts[i];
+            }
+        return balance;
+    }
+
+  private:
+    enum { kAdjustmentOrder, kInvoiceOrder, kReceiptOrder };
+    struct Entry {
+        int order = 0;
+        std::string date;
+        double amounts[4] = {0, 0, 0, 0};
+        int count = 0;
+    };
+
+    template <typename Take> void Read(int order, int slot, const records::Layout& layout, Take take) {
+        table::Data4* d = core::Slot(slot);
+        if (!d) return;
+        table::Tag4* tag = table::d4tagSelected(d);
+        table::d4tagSelect(d, nullptr);
+        for (int rc = table::d4top(d); core::Positioned(rc); rc = table::d4skip(d, 1)) {
+            const std::string& r = table::d4recordLow(d);
+            // The tags keep deleted records out.
+            if (r.empty() || r[0] == '*') continue;
+            Entry e;
+            e.order = order;
+            e.date = layout.get(r, "DATE");
+            if (e.date > periodTo_) continue;
+            if (take(r, e)) byCode_[layout.get(r, "CUSTCODE")].push_back(std::move(e));
+        }
+        table::d4tagSelect(d, tag);
+    }
+
+    std::string periodTo_;
+    std::unordered_map<std::string, std::vector<Entry>> byCode_;
+};
+
 } // namespace
 
 double BalanceAtDate(const std::string& code, const std::string& periodTo) {
@@ -71,6 +151,7 @@ long WriteBalancesAt(const BalancesAtChoice& c, const std::function<void(const s
     core::PeriodTo = core::DateToKey(c.date);
     double totalCurrent = 0, totalAt = 0;
     long listed = 0;
+    const BalancesUpTo balances(core::PeriodTo);
     core::SelectTag(kCustomers, kSearchKeyTag);
     table::Data4* customers = core::Slot(kCustomers);
     for (int rc = table::d4top(customers); core::Positioned(rc); rc = table::d4skip(customers, 1)) {
@@ -80,7 +161,7 @@ long WriteBalancesAt(const BalancesAtChoice& c, const std::function<void(const s
         progress(records::Customer.get(customer, "NAME"));
         if (!Passes(c, customer)) continue;
         ++listed;
-        const double at = BalanceAtDate(code, core::PeriodTo);
+        const double at = balances.Of(code);
         double current = 0;
         for (int position : records::kCustomerBucketPositions)
             current += core::FieldVal10(customer, position);

@@ -105,6 +105,43 @@ TEST_F(BalancesAt, TheBalanceCountsWhatIsDatedUpToTheDate) {
         << "the free record is neither listed nor counted";
 }
 
+// The three tables are read whole, not sought customer by customer: records stored out of date
+// order, a customer's records among another's, a deleted one (the tags keep it out) and one
+// without a date give the lines they gave sought customer by customer.
+TEST_F(BalancesAt, RecordsStoredInAnyOrderGiveTheSameLines) {
+    core::CloseAllTables();
+    std::string deleted = InvoiceRow("00000009", "20240301", "000003", 5000);
+    deleted[0] = '*';
+    MakeTable(records::Adjust, {AdjustmentRow("20240630", "000001", 10.1), AdjustmentRow("20240102", "000003", 0.7),
+                                AdjustmentRow("20240101", "000001", -3.3), AdjustmentRow("        ", "000002", 1.1),
+                                AdjustmentRow("20240630", "000001", 0.2)});
+    MakeTable(records::Invoice, {InvoiceRow("00000005", "20240620", "000003", 33.33),
+                                 InvoiceRow("00000001", "20240615", "000001", 200.1), deleted,
+                                 InvoiceRow("00000002", "20240101", "000001", 0.3),
+                                 InvoiceRow("00000003", "20240615", "000001", 17.17, "0", "1"),
+                                 InvoiceRow("00000004", "20240701", "000003", 1000)});
+    MakeTable(records::Receipt, {ReceiptRow("20240630", "000003", 12.34), ReceiptRow("20240101", "000001", 0.1),
+                                 ReceiptRow("20240630", "000001", 90.03), ReceiptRow("20240701", "000001", 1000)});
+    core::OpenTable("customer", 1, "CODE", 1);
+    core::TakeTag(1, "SEARCHKEY", 21);
+    core::OpenTable("reps", 2, "CODE", 2);
+    core::OpenTable("invoice", 4, "CODE", 4);
+    core::OpenTable("Adjust", 5, "CODE", 5);
+    core::OpenTable("receipt", 6, "CODE", 6);
+    EXPECT_EQ(Run(), (Lines{
+                         " 9 80  2 6  910 1932 5411 6711",
+                         "Trial Balance at 30-06-2024.",
+                         "# 5Balances at 30-06-2024",
+                         " Code   SearchKey Customer" + std::string(25, ' ') + "  Current Bal  Bal at Date  ",
+                         Line("000001", "ALPHA", "Alpha Framing", 120, 137.30),
+                         Line("000002", "RETAIL", "Mrs Retail", 15, 1.10),
+                         Line("000003", "WHOLESALE", "Wholesale Co", 40, 25.02),
+                         "# 1" + std::string(180, '_'),
+                         std::string(51, ' ') + core::FormatMoney(175, 13) + core::FormatMoney(163.42, 13),
+                         "# 5Number = 3",
+                     }));
+}
+
 TEST_F(BalancesAt, TheFiltersChooseTheCustomers) {
     struct Case {
         const char* what;
