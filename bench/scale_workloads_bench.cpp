@@ -109,7 +109,7 @@ void BM_CustomerSearch(benchmark::State& state, const char* text) {
     Report(state, calls);
     form.Unload();
 }
-BENCHMARK_CAPTURE(BM_CustomerSearch, Common, "STREET")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerSearch, Common, "SMITH")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerSearch, Empty, "")->Unit(benchmark::kMillisecond);
 
 // The product search with the product code box ticked (as the screen opens) and unticked.
@@ -172,9 +172,11 @@ void BM_CustomerKeystroke(benchmark::State& state, const char* typed) {
         core::CustomerPickList(t, list, kInvoiceCaller, box);
     });
 }
-BENCHMARK_CAPTURE(BM_CustomerKeystroke, OneLetter, "S")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLetters, "SM")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CustomerKeystroke, ThreeLetters, "SMI")->Unit(benchmark::kMillisecond);
+// The commonest beginnings of the folder's search keys; a text shorter than the folder's
+// "CustomerListAfter" lists nothing.
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, OneLetter, "J")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLetters, "JA")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, ThreeLetters, "MAR")->Unit(benchmark::kMillisecond);
 
 void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
     MainSession session(bench::ScaleFolder());
@@ -183,9 +185,10 @@ void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
         core::ProductPickList(t, list, kInvProdsCaller, box);
     });
 }
+// The mouldings: 2,000 of the 5,000 codes begin "MLD-0", 100 of them "MLD-01".
 BENCHMARK_CAPTURE(BM_ProductKeystroke, OneLetter, "M")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProductKeystroke, TwoLetters, "MO")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProductKeystroke, ThreeLetters, "MOU")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductKeystroke, ThreeLetters, "MLD")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProductKeystroke, SixLetters, "MLD-01")->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // Saves on a copy, through the saves of the invoice and quote editors with what the editors hold
