@@ -171,7 +171,7 @@ void ImportD::Command1_Click() {
     ui::SetMousePointer(ui::vbHourglass);
     const RunOutcome outcome = RunImport(option, file, mode, [this](const std::string& line) {
         Label5.SetCaption(line);
-        ui::DoEvents();
+        ui::DoRunEvents();
     });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;

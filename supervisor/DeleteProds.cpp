@@ -44,7 +44,7 @@ void DeleteProds::Command1_Click() {
     ui::SetMousePointer(ui::vbHourglass);
     const int deleted = DeleteGroup6666([this](const std::string& text) {
         Label1(1).SetCaption(text);
-        ui::DoEvents();
+        ui::DoRunEvents();
     });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;

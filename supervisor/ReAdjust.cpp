@@ -253,7 +253,7 @@ void ReAdjust::Command4_Click() {
 
 void ReAdjust::ShowProgress(const std::string& text) {
     Label1(0).SetCaption(text);
-    ui::DoEvents();
+    ui::DoRunEvents();
 }
 
 void ReAdjust::AdjustCust() {

@@ -138,7 +138,7 @@ void ColumnReportScreen::StartProgress() {
 std::function<void(const std::string&)> ColumnReportScreen::ProgressShower() {
     return [this](const std::string& name) {
         Label1(kProgressLabel).SetCaption(name);
-        ui::DoEvents();
+        ui::DoRunEvents();
     };
 }
 

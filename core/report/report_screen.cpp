@@ -41,7 +41,7 @@ void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandBu
 std::function<void(const std::string&)> ProgressIn(ui::Label& label) {
     return [&label](const std::string& text) {
         label.SetCaption(text);
-        ui::DoEvents();
+        ui::DoRunEvents();
     };
 }
 

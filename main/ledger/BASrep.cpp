@@ -316,7 +316,7 @@ void BASrep::Command1_Click() {
         [&] {
             ProduceBasReport(selection, [this](const std::string& number) {
                 Label1(kProgress).SetCaption(number);
-                ui::DoEvents();
+                ui::DoRunEvents();
             });
         },
         Command2);

@@ -167,7 +167,7 @@ void PostRep::Command1_Click() {
         expenses.expenseLedgersOnly = ui::Ticked(Check1(0));
         ProduceExpensesReport(expenses, core::PeriodFrom, core::PeriodTo, [this](const std::string& progress) {
             Label1(kProgress).SetCaption(progress);
-            ui::DoEvents();
+            ui::DoRunEvents();
             return core::Busy == -1;
         });
     }

@@ -523,7 +523,7 @@ void SalesAnal::SetStandardInCodeOrder() {
 void SalesAnal::Progress(const std::string& text) {
     Label1(kProgress).SetVisible(true);
     Label1(kProgress).SetCaption(text);
-    ui::DoEvents();
+    ui::DoRunEvents();
 }
 
 void SalesAnal::FocusDisplay() {

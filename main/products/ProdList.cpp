@@ -432,7 +432,7 @@ void ProdList::ReadProducts(const ProductSelection& selection, bool codeInProgre
             out.PrintLine("# 2User terminated!");
             break;
         }
-        ui::DoEvents();
+        ui::DoRunEvents();
         if (SelectionPasses(selection, product)) report(product);
     }
     EndReading();

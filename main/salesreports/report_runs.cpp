@@ -180,7 +180,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     RunInvoiceReport(criteria, out, period.IsOpen() ? &period.Writer() : nullptr,
                      [&s](const std::string& number, const std::string& date) {
                          s.Label1(kProgressLabel).SetCaption(number + " " + date);
-                         ui::DoEvents();
+                         ui::DoRunEvents();
                      });
     core::ReportFontSize = 7;
     if (repCom.IsOpen()) {
@@ -247,7 +247,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     core::ReportFontSize = 7;
     RunQuoteReport(c, out, period.IsOpen() ? &period.Writer() : nullptr, [&s](const std::string& number) {
         s.Label1(kProgressLabel).SetCaption(number);
-        ui::DoEvents();
+        ui::DoRunEvents();
     });
     if (repComQ.IsOpen()) {
         EndExportRun(repComQ, "RepComQ.tab");

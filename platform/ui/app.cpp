@@ -22,6 +22,15 @@ std::string g_programFolder;
 
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void DoRunEvents() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last;
+    const Clock::time_point now = Clock::now();
+    if (last != Clock::time_point() && now - last < std::chrono::milliseconds(kRunEventsPaceMs)) return;
+    DoEvents();
+    last = Clock::now();
+}
+
 void Sleep(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -11,6 +11,12 @@ namespace ui {
 // Processes pending window events (long runs call it so the screen stays alive).
 void DoEvents();
 
+// DoEvents for a run's progress shown per record: at most one pass every kRunEventsPaceMs, so that
+// the progress label and Exit stay live without the window being repainted for every record (a
+// repaint costs about half a millisecond on a real display, more than reading the record).
+inline constexpr int kRunEventsPaceMs = 40;
+void DoRunEvents();
+
 // A blocking pause on the calling (user interface) thread.
 void Sleep(int milliseconds);
 
