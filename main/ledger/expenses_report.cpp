@@ -1,5 +1,8 @@
 #include "expenses_report.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
@@ -86,12 +89,27 @@ class ExpensesRun {
                        FormatMoney(s.inc, 11));
     }
 
+    // FirstServiceLine once an invoice a run: the collated listing walks the period's invoices
+    // again for every ledger.
+    bool FirstServiceLineOf(const std::string& invoice, std::string& line) {
+        const std::string number = records::Sinvoice.get(invoice, "INVNUM");
+        auto known = firstServiceLines_.find(number);
+        if (known == firstServiceLines_.end()) {
+            std::string first;
+            const bool found = FirstServiceLine(invoice, first);
+            known = firstServiceLines_.emplace(number, std::make_pair(found, std::move(first))).first;
+        }
+        line = known->second.second;
+        return known->second.first;
+    }
+
     const ExpensesChoice& choice_;
     std::string from_;
     std::string to_;
     const ExpensesProgress& progress_;
     core::ReportWriter& out_;
     bool stopped_ = false;
+    std::unordered_map<std::string, std::pair<bool, std::string>> firstServiceLines_;
 };
 
 Sums ExpensesRun::Expenses(int rc, const Ledger* listed) {
@@ -127,7 +145,7 @@ Sums ExpensesRun::Services(const std::function<bool(const std::string& glCode)>&
         const std::string invoice = core::GetRecord(kSinvoice);
         const std::string date = records::Sinvoice.get(invoice, "DATE");
         if (!InPeriod(date)) break;
-        if (!FirstServiceLine(invoice, line)) continue;
+        if (!FirstServiceLineOf(invoice, line)) continue;
         const std::string glCode = s.get(line, "GLCODE");
         if (!wanted(glCode)) continue;
         const Ledger ledger = listed ? *listed : LookUpLedger(glCode);
