@@ -1,6 +1,7 @@
 #include "editor_rows.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 
@@ -43,6 +44,30 @@ void AddEditorButtons(QBoxLayout* page, ui::CommandButton& save, ui::CommandButt
     page->addLayout(row);
 }
 
+QFont EntryListFont() {
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPointSizeF(9);
+    return fixed;
+}
+
+void AddEntryButtons(QBoxLayout* page, ui::CommandButton& save, ui::CommandButton& remove, const char* removeCaption,
+                     ui::CommandButton& exit) {
+    auto* row = new QHBoxLayout;
+    save.SetCaption("Sa&ve");
+    remove.SetCaption(removeCaption);
+    exit.SetCaption("E&xit");
+    row->addStretch(1);
+    for (ui::CommandButton* b : {&save, &remove, &exit})
+        row->addWidget(b->widget());
+    page->addLayout(row);
+}
+
+void ChainTabOrder(const std::vector<QWidget*>& order) {
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 bool BrowseButton(table::Data4* data, int index) {
     using enum BrowseStep;
     constexpr BrowseStep kButtons[] = {Next, Previous, First, Last};
@@ -53,6 +78,13 @@ void PrepareTypeAheadList(ui::ListBox& list) {
     list.SetFontName("Courier New");
     list.SetFontSize(8.25);
     list.SetVisible(false);
+}
+
+void PrepareEntryTypeAheadList(ui::ListBox& list) {
+    PrepareTypeAheadList(list);
+    list.SetStyle(ui::ListBox::Checkbox);
+    list.widget()->setFocusPolicy(Qt::NoFocus);
+    list.widget()->setFixedSize(QFontMetrics(list.widget()->font()).horizontalAdvance(QString(56, '0')) + 30, 160);
 }
 
 void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form) {

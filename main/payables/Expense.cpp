@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/dates.h"
@@ -37,9 +36,7 @@ Expense::Expense()
     : ui::Form("Expense"), supplierBox_(*this, Text1, 0, 1, List2, kPickListCaller, [this] { SupplierLookup(); }) {
     SetCaption("Expenses");
     KeyPreview = true;
-    QFont fixed("Courier New");
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPointSizeF(9);
+    const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(fixed).horizontalAdvance('W');
 
     auto caption = [this](int index, const char* text) {
@@ -95,14 +92,7 @@ Expense::Expense()
     List1.widget()->setMinimumWidth(charWidth * 82);
     page->addWidget(List1.widget(), 1);
 
-    auto* buttons = new QHBoxLayout;
-    Command1.SetCaption("Sa&ve");
-    Command2.SetCaption("&Delete Highlighted Expense");
-    Command3.SetCaption("E&xit");
-    buttons->addStretch(1);
-    for (ui::CommandButton* b : {&Command1, &Command2, &Command3})
-        buttons->addWidget(b->widget());
-    page->addLayout(buttons);
+    core::AddEntryButtons(page, Command1, Command2, "&Delete Highlighted Expense", Command3);
 
     supplierBox_.Prepare();
 
@@ -114,8 +104,7 @@ Expense::Expense()
         order.push_back(Text1(i).widget());
     for (QWidget* w : {Command1.widget(), List1.widget(), Command2.widget(), Command3.widget()})
         order.push_back(w);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    core::ChainTabOrder(order);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };

@@ -38,9 +38,7 @@ SuppPay::SuppPay()
     : ui::Form("SuppPay"), supplierBox_(*this, Text1, 1, 2, List2, kPickListCaller, [this] { SupplierLookup(); }) {
     SetCaption("Supplier  Payments      F1=Help   F3=Supplier");
     KeyPreview = true;
-    QFont fixed("Courier New");
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPointSizeF(9);
+    const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(fixed).horizontalAdvance('W');
 
     auto caption = [this](int index, const char* text) {
@@ -114,14 +112,7 @@ SuppPay::SuppPay()
     List1.widget()->setMinimumWidth(charWidth * 68);
     page->addWidget(List1.widget(), 1);
 
-    auto* buttons = new QHBoxLayout;
-    Command1.SetCaption("Sa&ve");
-    Command2.SetCaption("&Delete");
-    Command3.SetCaption("E&xit");
-    buttons->addStretch(1);
-    for (ui::CommandButton* b : {&Command1, &Command2, &Command3})
-        buttons->addWidget(b->widget());
-    page->addLayout(buttons);
+    core::AddEntryButtons(page, Command1, Command2, "&Delete", Command3);
 
     supplierBox_.Prepare();
 
@@ -135,8 +126,7 @@ SuppPay::SuppPay()
     for (QWidget* w :
          {Command1.widget(), Command2.widget(), Command3.widget(), Text1(7).widget(), List1.widget()})
         order.push_back(w);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    core::ChainTabOrder(order);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };

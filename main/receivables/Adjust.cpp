@@ -9,6 +9,7 @@
 #include "core/adjustments.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/line_editing.h"
@@ -65,9 +66,7 @@ Adjust::Adjust() : Adjust(CustomerParty()) {}
 Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(party)) {
     SetCaption(party_.caption);
     KeyPreview = true;
-    QFont fixed("Courier New");
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPointSizeF(9);
+    const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(font()).horizontalAdvance('W');
     auto caption = [this](int index, const char* text) {
         ui::Label& l = Label1.Add(index);
@@ -140,22 +139,9 @@ Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(p
     List2.widget()->setMinimumSize(
         QFontMetrics(fixed).horizontalAdvance(QString(party_.listWidth + 3, '0')), 140);
     page->addWidget(List2.widget(), 1);
-    auto* buttons = new QHBoxLayout;
-    Command1.SetCaption("Sa&ve");
-    Command3.SetCaption("&Delete");
-    Command4.SetCaption("E&xit");
-    buttons->addStretch(1);
-    for (ui::CommandButton* b : {&Command1, &Command3, &Command4})
-        buttons->addWidget(b->widget());
-    page->addLayout(buttons);
+    core::AddEntryButtons(page, Command1, Command3, "&Delete", Command4);
 
-    List1.SetFontName("Courier New");
-    List1.SetFontSize(8.25);
-    List1.SetStyle(ui::ListBox::Checkbox);
-    List1.SetVisible(false);
-    List1.widget()->setFocusPolicy(Qt::NoFocus);
-    List1.widget()->setFixedSize(
-        QFontMetrics(List1.widget()->font()).horizontalAdvance(QString(56, '0')) + 30, 160);
+    core::PrepareEntryTypeAheadList(List1);
 
     std::vector<QWidget*> order;
     for (int i = 0; i <= 5; ++i)
@@ -164,8 +150,7 @@ Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(p
         order.push_back(Combo1(i).widget());
     for (QWidget* w : {Command1.widget(), List2.widget(), Command3.widget(), Command4.widget()})
         order.push_back(w);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    core::ChainTabOrder(order);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };

@@ -9,6 +9,7 @@
 
 #include "core/dates.h"
 #include "core/document_counters.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
@@ -56,9 +57,7 @@ std::string Field(const std::string& record, int position, int width) {
 Receipts::Receipts() : ui::Form("Receipts") {
     SetCaption("Customer Receipts   F1=Help   F3=Customer");
     KeyPreview = true;
-    QFont fixed("Courier New");
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPointSizeF(9);
+    const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(font()).horizontalAdvance('W');
 
     auto* page = new QVBoxLayout(this);
@@ -158,23 +157,10 @@ Receipts::Receipts() : ui::Form("Receipts") {
     List1.widget()->setMinimumHeight(140);
     page->addWidget(List1.widget(), 1);
 
-    auto* buttons = new QHBoxLayout;
-    Command1.SetCaption("Sa&ve");
-    Command2.SetCaption("&Delete");
-    Command3.SetCaption("E&xit");
-    buttons->addStretch(1);
-    for (ui::CommandButton* b : {&Command1, &Command2, &Command3})
-        buttons->addWidget(b->widget());
-    page->addLayout(buttons);
+    core::AddEntryButtons(page, Command1, Command2, "&Delete", Command3);
 
     // The type-ahead list floats over the screen under the customer box.
-    List2.SetFontName("Courier New");
-    List2.SetFontSize(8.25);
-    List2.SetStyle(ui::ListBox::Checkbox);
-    List2.SetVisible(false);
-    List2.widget()->setFocusPolicy(Qt::NoFocus);
-    List2.widget()->setFixedSize(
-        QFontMetrics(List2.widget()->font()).horizontalAdvance(QString(56, '0')) + 30, 160);
+    core::PrepareEntryTypeAheadList(List2);
 
     // Tab order: the boxes as the Enter key walks them, the payment lists among them, then the
     // list count, the list and the buttons.
@@ -189,8 +175,7 @@ Receipts::Receipts() : ui::Form("Receipts") {
         order.push_back(Text1(i).widget());
     for (QWidget* w : {List1.widget(), Command1.widget(), Command2.widget(), Command3.widget()})
         order.push_back(w);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    core::ChainTabOrder(order);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
