@@ -3,7 +3,9 @@
 // the end of the program intercepted: ended() tells whether a procedure ended it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/numbered_files.h"
 #include "core/program_end.h"
@@ -22,6 +24,22 @@ inline void SignInOnTestDay() {
     core::SetClockForTesting("20261214");
     core::TodayMonthIndex = 2026 * 12 + 12;
     core::FirstOpenMonth = 2026 * 12 + 1;
+}
+
+// The bytes of number.dat with `counter` (1..20) standing at `value` and the others at 0.
+inline std::string NumberFile(int counter, std::int32_t value) {
+    std::string bytes(20 * 4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>((counter - 1) * 4 + i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+// Where `counter` stands in the bytes of number.dat.
+inline std::int32_t CounterIn(const std::string& numberFile, int counter) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(numberFile[static_cast<size_t>((counter - 1) * 4 + i)]);
+    return static_cast<std::int32_t>(v);
 }
 
 class DataFolderTest : public ::testing::Test {

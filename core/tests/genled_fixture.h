@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formats.h"
 #include "platform/table/table.h"
 #include "records/genled.h"
 #include "testing/fixture_tables.h"
@@ -54,6 +55,15 @@ inline std::vector<std::string> StoredGenled(const std::string& folderPrefix) {
     }
     table::code4initUndo(cb);
     return rows;
+}
+
+// The stored cell of account `code` for calendar `month` of block `block` (1: the current
+// financial year); -999999 when there is no such account.
+inline double StoredLedgerCell(const std::string& folderPrefix, const std::string& code, int month, int block = 1) {
+    for (const std::string& r : StoredGenled(folderPrefix))
+        if (r.substr(1, 4) == code)
+            return core::NumericValue(r.substr(records::GenledCellPosition(block, month) - 1, 12));
+    return -999999;
 }
 
 } // namespace core_tests

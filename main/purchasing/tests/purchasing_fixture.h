@@ -12,6 +12,7 @@
 #include "core/tests/data_folder_fixture.h"
 #include "core/update_lock.h"
 #include "records/supplier.h"
+#include "testing/stored_records.h"
 
 namespace purchasing_tests {
 
@@ -61,13 +62,7 @@ class PurchasingTest : public core_tests::DataFolderTest {
     // Every record of a table as stored on disk, in record order, read through a handle of its own
     // (as another desk sees it).
     std::vector<std::string> Stored(const records::Layout& layout) {
-        table::Code4* cb = table::code4initVB();
-        table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
-        std::vector<std::string> records;
-        for (long n = 1; d && n <= table::d4recCount(d); ++n)
-            if (table::d4go(d, n) == 0) records.push_back(table::d4recordLow(d));
-        table::code4initUndo(cb);
-        return records;
+        return testing_support::StoredRecords(folder.prefix(), layout.name());
     }
 
     // Another desk rewrites record `recordNo` of the table through its own handle.

@@ -20,6 +20,7 @@
 #include "records/genled.h"
 #include "records/receipt.h"
 #include "testing/fixture_tables.h"
+#include "testing/stored_records.h"
 
 namespace receivables_tests {
 
@@ -88,28 +89,13 @@ class ReceivablesTest : public core_tests::DataFolderTest {
     }
     // number.dat with `counter` standing at `value` (the others 0).
     void SetCounter(int counter, std::int32_t value) {
-        std::string bytes(20 * 4, '\0');
-        for (int i = 0; i < 4; ++i)
-            bytes[static_cast<size_t>((counter - 1) * 4 + i)] = static_cast<char>((value >> (8 * i)) & 0xff);
-        folder.writeFile("number.dat", bytes);
+        folder.writeFile("number.dat", core_tests::NumberFile(counter, value));
     }
-    std::int32_t Counter(int counter) const {
-        const std::string bytes = folder.readFile("number.dat");
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>((counter - 1) * 4 + i)]);
-        return static_cast<std::int32_t>(v);
-    }
+    std::int32_t Counter(int counter) const { return core_tests::CounterIn(folder.readFile("number.dat"), counter); }
 
     // Every record of a table in record order as stored, deletion flag first.
     std::vector<std::string> Stored(const records::Layout& layout) const {
-        std::vector<std::string> rows;
-        table::Code4* cb = table::code4initVB();
-        table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
-        for (long r = 1; d && r <= table::d4recCount(d); ++r)
-            if (table::d4go(d, r) == 0) rows.push_back(table::d4recordLow(d));
-        table::code4initUndo(cb);
-        return rows;
+        return testing_support::StoredRecords(folder.prefix(), layout.name());
     }
     // The stored customer of `code`: its four buckets, current first.
     std::vector<double> Buckets(const std::string& code) const {
@@ -124,10 +110,7 @@ class ReceivablesTest : public core_tests::DataFolderTest {
     }
     // The cell of `code` for calendar `month` of the current financial year (block 1).
     double LedgerCell(const std::string& code, int month, int block = 1) const {
-        for (const std::string& r : core_tests::StoredGenled(folder.prefix()))
-            if (r.substr(1, 4) == code)
-                return core::NumericValue(r.substr(records::GenledCellPosition(block, month) - 1, 12));
-        return -999999;
+        return core_tests::StoredLedgerCell(folder.prefix(), code, month, block);
     }
 };
 

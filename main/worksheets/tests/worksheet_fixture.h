@@ -175,18 +175,9 @@ class WorksheetTest : public core_tests::DataFolderTest {
 
     // number.dat with `counter` (1..20) at `value` and the others at 0.
     void WriteCounter(int counter, std::int32_t value) {
-        std::string bytes(80, '\0');
-        for (int b = 0; b < 4; ++b)
-            bytes[static_cast<size_t>((counter - 1) * 4 + b)] = static_cast<char>((value >> (8 * b)) & 0xFF);
-        folder.writeFile("number.dat", bytes);
+        folder.writeFile("number.dat", core_tests::NumberFile(counter, value));
     }
-    std::int32_t Counter(int counter) const {
-        const std::string bytes = folder.readFile("number.dat");
-        std::int32_t v = 0;
-        for (int b = 3; b >= 0; --b)
-            v = (v << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>((counter - 1) * 4 + b)]);
-        return v;
-    }
+    std::int32_t Counter(int counter) const { return core_tests::CounterIn(folder.readFile("number.dat"), counter); }
 
     // The stored records of a table, by 1-based record number.
     std::vector<std::string> Stored(const std::string& table) const {
