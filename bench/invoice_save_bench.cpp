@@ -1,6 +1,7 @@
-// The re-save of a finished invoice of 500 product lines of 50 products through SaveInvoice: almost
-// all of it runs under the update lock (the stored version given back, lines deleted and written
-// again, stock, customer and ledger effects applied); the checks before it are a few lookups.
+// The re-save of a finished invoice through SaveInvoice: almost all of it runs under the update lock
+// (the stored version given back, lines deleted and written again, stock, customer and ledger
+// effects applied, the rollback journal kept); the checks before it are a few lookups. One of 500
+// product lines of 50 products, and one of five lines with its job, as a desk saves most days.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,14 +12,17 @@
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/genled.h"
 #include "records/invoice.h"
+#include "records/job.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/task.h"
 
 namespace {
 
@@ -54,10 +58,23 @@ class InvoiceFolder {
         records::Customer.set(customer, "CODE", "000001");
         records::Customer.set(customer, "SEARCHKEY", "BENCH");
         records::Customer.set(customer, "LAYOUT", "*");
+        // The job of the five-line invoice: on a worksheet, one task priced without formulas.
+        std::string job = records::Job.blankRecord();
+        records::Job.set(job, "JOBNUM", "00000501");
+        records::Job.set(job, "CUSTCODE", "000001");
+        records::Job.set(job, "WKSHTNUM", "00000009");
+        std::string task = records::Task.blankRecord();
+        for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
+                 {"JOBNUM", "00000501"}, {"TASKNUM", "01"}, {"DESCRIPTN", "Framed print"}, {"QTY", "   1"},
+                 {"COSTEACH", core::FormatMoney(20, 8)}, {"PRICEEX", core::FormatMoney(50, 8)},
+                 {"GSTEACH", core::FormatMoney(5, 8)}, {"C20FLAG", "-"}, {"C21FLAG", "-"}})
+            records::Task.set(task, field, value);
         bench::MakeAllTables(prefix, {{&records::Product, products},
                                       {&records::Prodmore, prodmore},
                                       {&records::Customer, {customer}},
-                                      {&records::Genled, genled}});
+                                      {&records::Genled, genled},
+                                      {&records::Job, {job}},
+                                      {&records::Task, {task}}});
         bench::WriteFile(prefix + "gst.dat", std::string("10  ") + "20000701" + std::string(8, ' '));
         std::string counters(80, '\0');
         counters[0] = 20;
@@ -88,8 +105,14 @@ class InvoiceFolder {
     bench::TempFolder folder_;
 };
 
-void BM_InvoiceReSave(benchmark::State& state) {
+InvoiceFolder& Folder() {
     static InvoiceFolder folder;
+    return folder;
+}
+
+void BM_InvoiceReSave(benchmark::State& state) {
+    Folder();
+    jobs::JobNumber.clear();
     bench::FillProductLines(kProductLines, kProducts);
     sales::InvoiceEntry entry;
     entry.number = "00000000";
@@ -112,5 +135,38 @@ void BM_InvoiceReSave(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(kProductLines);
 }
 BENCHMARK(BM_InvoiceReSave)->Unit(benchmark::kMillisecond);
+
+void BM_InvoiceFiveLinesWithJob(benchmark::State& state) {
+    Folder();
+    bench::FillProductLines(5, kProducts);
+    sales::InvoiceEntry entry;
+    entry.number = "00000000";
+    entry.customerCode = "000001";
+    entry.deposit = "0.00";
+    jobs::JobNumber = "00000501";
+    sales::InvoiceSaveResult first = sales::SaveInvoice(entry);
+    if (first.outcome != sales::InvoiceSaveResult::Saved) {
+        state.SkipWithError(first.message.c_str());
+        return;
+    }
+    const std::string number = records::Invoice.get(first.header, "INVNUM");
+    bench::CallCount calls;
+    for (auto _ : state) {
+        entry.number = number;
+        entry.loadedJobNumber = jobs::JobNumber = "00000501";
+        calls.start();
+        const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+        calls.stop();
+        if (r.outcome != sales::InvoiceSaveResult::Saved) {
+            state.SkipWithError(r.message.c_str());
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["calls"] = calls.per(n, 1);
+    state.counters["writes"] = calls.per(&table::IoCallCounts::pwrite, n, 1);
+    state.counters["syncs"] = calls.per(&table::IoCallCounts::fsync, n, 1);
+}
+BENCHMARK(BM_InvoiceFiveLinesWithJob)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "core/run_failures.h"
 #include "core/run_state.h"
+#include "core/update_lock.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
 
@@ -51,6 +52,8 @@ bool FixDataFolder() {
         EndAfterFailure("The data folder " + DataFolder + " does not exist.");
         return false;
     }
+    // An update that a program which died left half done is undone before this one reads anything.
+    RollBackInterruptedUpdate();
     return true;
 }
 

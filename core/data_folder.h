@@ -12,6 +12,7 @@ std::string FindDataFolder(std::string_view environmentValue, const std::string&
 
 // Sets DataFolder from the environment variable "VDENV" and the program folder. A folder that
 // does not exist is named in a message and the program ends (false under a test's interception).
+// An update that a program which died left half done is rolled back here (RollBackInterruptedUpdate).
 bool FixDataFolder();
 
 } // namespace core

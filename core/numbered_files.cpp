@@ -12,6 +12,7 @@
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"
+#include "update_lock.h"
 
 namespace core {
 namespace {
@@ -172,11 +173,15 @@ long FileLength(int number) {
 void CloseFile(int number) {
     auto it = Files().find(number);
     if (it == Files().end()) return;
+    // The holder of the update lock lets go of it: the update is complete.
+    if (number == kUpdateLockFile) EndUpdate(true);
     table::Io().close(it->second.fd);
     Files().erase(it);
 }
 
 void CloseAllFiles() {
+    // A program ending with the update lock held stopped in the middle of an update: undone.
+    if (IsFileOpen(kUpdateLockFile)) EndUpdate(false);
     for (auto& [number, f] : Files())
         table::Io().close(f.fd);
     Files().clear();

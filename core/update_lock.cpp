@@ -1,10 +1,15 @@
 #include "update_lock.h"
 
+#include <cctype>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "dates.h"
 #include "numbered_files.h"
+#include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
+#include "platform/table/sharing.h"
 #include "run_failures.h"
 #include "run_state.h"
 
@@ -23,6 +28,29 @@ std::function<void()>& LockWaitObserver() {
     return observer;
 }
 
+// With the lock just taken: an update a dead holder left is rolled back first, then this update's
+// journal is opened. False, file 10 closed again and the reason in `message`, when the update must
+// not start.
+bool OpenJournal(std::string& message) {
+    std::string error;
+    bool open = table::BeginJournal(DataFolder, error);
+    if (!open && table::JournalPresent(DataFolder)) {
+        const table::JournalRecovery recovery = table::RecoverJournal(DataFolder);
+        if (recovery.outcome == table::JournalRecovery::Failed) {
+            message = recovery.message + ". No update can be saved until it is done.";
+            message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+            CloseFile(kUpdateLockFile);
+            return false;
+        }
+        open = table::BeginJournal(DataFolder, error);
+    }
+    if (!open) {
+        message = std::string("Could Not Write ") + table::kJournalName + " (" + error + "). Nothing was saved.";
+        CloseFile(kUpdateLockFile);
+    }
+    return open;
+}
+
 } // namespace
 
 void SetLockWaitObserver(std::function<void()> observer) {
@@ -32,8 +60,11 @@ void SetLockWaitObserver(std::function<void()> observer) {
 void LockUpdates() {
     for (;;) {
         switch (OpenLockFile()) {
-        case ExclusiveOpen::Held:
+        case ExclusiveOpen::Held: {
+            std::string message;
+            if (!OpenJournal(message)) EndAfterFailure(message);
             return;
+        }
         case ExclusiveOpen::Failed:
             // Waiting would never end: the folder is gone or the file may not be written.
             EndAfterFailure(std::string("Could Not Open ") + kLockFileName);
@@ -47,7 +78,40 @@ void LockUpdates() {
 }
 
 void TryLockUpdates() {
-    if (OpenLockFile() != ExclusiveOpen::Held) std::this_thread::sleep_for(kRetryPause);
+    if (OpenLockFile() != ExclusiveOpen::Held) {
+        std::this_thread::sleep_for(kRetryPause);
+        return;
+    }
+    std::string message;
+    OpenJournal(message);
+}
+
+void EndUpdate(bool complete) {
+    if (!table::JournalOpen()) return;
+    if (complete && !table::JournalFailed())
+        table::CommitJournal();
+    else
+        table::AbandonJournal(); // what it did is in the data folder's log
+}
+
+void RollBackInterruptedUpdate() {
+    if (!table::JournalPresent(DataFolder)) return;
+    if (OpenLockFile() != ExclusiveOpen::Held) return; // another desk's update, under way
+    table::RecoverJournal(DataFolder);
+    CloseFile(kUpdateLockFile);
+}
+
+std::string RecentJournalReport(const std::string& today, int days) {
+    std::ifstream log(table::ResolveDataFile(DataFolder, table::kRepairLogName), std::ios::binary);
+    const std::string subject = std::string(" ") + table::kJournalName + ": ";
+    std::string line, last;
+    while (std::getline(log, line))
+        if (line.size() > 19 && line.compare(19, subject.size(), subject) == 0) last = line;
+    if (!last.empty() && last.back() == '\r') last.pop_back();
+    // "yyyy-mm-dd hh:mm:ss ..."
+    const std::string day = last.size() > 19 ? last.substr(0, 4) + last.substr(5, 2) + last.substr(8, 2) : "";
+    if (day.empty() || day < AddDays(today, -days)) return "";
+    return last;
 }
 
 } // namespace core

@@ -3,7 +3,13 @@
 // number 10. Whoever holds it may change several tables and files as one update (a document
 // save, a counter draw, the month end, the scheduled pack). Released by closing file 10
 // (CloseFile(kUpdateLockFile)), and by the OS when the process ends in any way.
+//
+// The update is all or nothing: taking the lock opens a rollback journal (platform/table/journal.h)
+// that saves what every change of a file of the data folder overwrites; closing file 10 removes it
+// (the commit). A program that ends holding the lock, or dies, leaves it behind, and the update is
+// rolled back by the next holder, or by the start-up of any program, before anything else.
 #include <functional>
+#include <string>
 
 namespace core {
 
@@ -11,7 +17,8 @@ inline constexpr int kUpdateLockFile = 10;
 
 // Returns when the lock is held, trying again every 500 ms for as long as it takes. Calling it
 // while this program holds the lock is a programming error (the program aborts). A data folder
-// where Update.tst cannot be opened at all is reported and ends the program.
+// where Update.tst cannot be opened at all, where the journal cannot be written, or where an
+// interrupted update cannot be rolled back, is reported and ends the program: nothing is changed.
 void LockUpdates();
 
 // Called each time LockUpdates finds the lock held elsewhere, before it waits: lets a test know
@@ -19,7 +26,23 @@ void LockUpdates();
 void SetLockWaitObserver(std::function<void()> observer);
 
 // One attempt: with the lock free, file 10 is open and the lock held on return; otherwise, after
-// a pause of 500 ms, it returns without it. Nothing is reported either way.
+// a pause of 500 ms, it returns without it. Nothing is reported either way (a journal that cannot
+// be written or rolled back leaves the lock untaken).
 void TryLockUpdates();
+
+// File 10 is being closed while held: `complete` when its holder closes it after the update (the
+// journal is removed, unless a change could not be saved into it: then the update is undone), false
+// when the program ends holding it (the update is undone). Called by the numbered files.
+void EndUpdate(bool complete);
+
+// At the start of a program, once the data folder is known: an update that a program which died
+// left half done is rolled back now, unless another desk holds the lock (the journal is then that
+// desk's live update). Costs one call when there is nothing to do.
+void RollBackInterruptedUpdate();
+
+// The last line of the data folder's log about the update journal (an interrupted update rolled
+// back, a journal set aside, a rollback that could not finish), when it was written at most `days`
+// days before `today` (yyyymmdd); empty otherwise. The supervisor's menu shows it.
+std::string RecentJournalReport(const std::string& today, int days = 7);
 
 } // namespace core

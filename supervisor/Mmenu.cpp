@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "core/program_end.h"
+#include "core/run_state.h"
 #include "core/screen_registry.h"
+#include "core/update_lock.h"
 #include "supervisor/supervisor_state.h"
 
 namespace supervisor {
@@ -122,6 +124,11 @@ Mmenu::Mmenu() : ui::Form("Mmenu") {
 void Mmenu::Form_Load() {
     NoRebuildPrompt = 0;
     Option1.SetValue(true);
+    // An update rolled back lately (its program died half way) is news for the supervisor.
+    if (const std::string report = core::RecentJournalReport(core::SystemDate()); !report.empty()) {
+        Label1(1).SetCaption(report);
+        Label1(1).SetVisible(true);
+    }
 }
 
 void Mmenu::Form_Unload(int& Cancel) {

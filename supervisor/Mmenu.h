@@ -34,7 +34,8 @@ class Mmenu : public ui::Form {
     ui::OptionButton Option1{*this};
     ui::OptionButton Option2{*this};
     ui::CommandButton Command7{*this};
-    // Label1(1): the status line of the index and pack runs, hidden until one runs.
+    // Label1(1): the status line of the index and pack runs, hidden until one runs or an update
+    // was rolled back lately.
     ui::ControlArray<ui::Label> Label1{*this};
 
   private:

@@ -8,6 +8,7 @@
 #include "data_folder_fixture.h"
 #include "genled_fixture.h"
 #include "testing/child_process.h"
+#include "testing/crash_at_every_call.h"
 
 using core::SetPeriods;
 using core_tests::Account;
@@ -235,6 +236,25 @@ TEST_F(PeriodsTest, TwoWorkstationsStartingTogetherRollTheLedgerOverOnce) {
     EXPECT_EQ(second.wait(), 0);
     EXPECT_EQ(StoredMonthend(), (Monthend{MonthIndex(2023, 7), MonthIndex(2022, 7), Day("20220701")}));
     EXPECT_EQ(StoredGenled(folder.prefix()), std::vector<std::string>{Ledger6100(1)});
+}
+
+TEST_F(PeriodsTest, AMonthEndRollOverKilledAtAnyCallIsUndoneByTheNextStart) {
+    MakeGenled(folder.prefix(), {Ledger6100(0), Account("2140", {{1, 7, "      250.00"}}), Account("4010")});
+    folder.writeFile("Monthend.dat", Bytes({MonthIndex(2023, 6), MonthIndex(2022, 7), Day("20220701")}));
+    folder.writeFile("Update.tst", "");
+    core::SetClockForTesting("20230703");
+    const testing_support::CrashRuns runs = testing_support::CrashAtEveryCall(
+        folder.path(),
+        [] {
+            SetPeriods();
+            return core::FirstOpenMonth == MonthIndex(2022, 7) ? 0 : 1;
+        },
+        [] { core::RollBackInterruptedUpdate(); });
+    EXPECT_EQ(runs.failure, "");
+    EXPECT_GT(runs.killed, 20);
+    // The run that went to its end rolled the ledger over once.
+    EXPECT_EQ(StoredMonthend(), (Monthend{MonthIndex(2023, 7), MonthIndex(2022, 7), Day("20220701")}));
+    EXPECT_EQ(StoredGenled(folder.prefix())[0], Ledger6100(1));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "journal_seam.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -15,38 +17,66 @@ int SysLock(int fd, int cmd, struct flock* lock) {
     return ::fcntl(fd, cmd, lock);
 }
 
-constexpr FileOps kDefault = {SysOpen, ::close, ::pread, ::pwrite, SysLock, ::ftruncate, ::rename,
-                              ::fsync,  ::fstat, ::unlink, ::mmap,  ::munmap, ::fstatfs};
+constexpr FileOps kDefault = {SysOpen, ::close,  ::pread,   ::pwrite, SysLock, ::ftruncate,
+                              ::rename, ::fsync, ::fstat,   ::unlink, ::mmap,  ::munmap,
+                              ::fstatfs, ::stat, ::link};
 FileOps installed = kDefault;
 
 struct Counters {
     std::atomic<uint64_t> open{0}, close{0}, pread{0}, pwrite{0}, lock{0}, ftruncate{0}, rename{0}, fsync{0},
-        fstat{0}, unlink{0}, mmap{0}, munmap{0}, fstatfs{0};
+        fstat{0}, unlink{0}, mmap{0}, munmap{0}, fstatfs{0}, stat{0}, link{0};
 } counters;
 
 void Count(std::atomic<uint64_t>& c) {
     c.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Io() hands out these, which count and pass the call on to the installed functions.
+// Io() hands out these, which count and pass the call on to the installed functions; those that
+// change a file let the update's journal save what the change would lose first.
 constexpr FileOps kCounting = {
-    [](const char* p, int f, mode_t m) { return Count(counters.open), installed.open(p, f, m); },
-    [](int fd) { return Count(counters.close), installed.close(fd); },
+    [](const char* p, int f, mode_t m) {
+        Count(counters.open);
+        if (!seam::BeforeOpen(p, f)) return -1;
+        int fd = installed.open(p, f, m);
+        if (fd >= 0) seam::Opened(fd, p, f);
+        return fd;
+    },
+    [](int fd) { return Count(counters.close), seam::Closing(fd), installed.close(fd); },
     [](int fd, void* b, size_t n, off_t at) { return Count(counters.pread), installed.pread(fd, b, n, at); },
-    [](int fd, const void* b, size_t n, off_t at) {
-        return Count(counters.pwrite), installed.pwrite(fd, b, n, at);
+    [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+        Count(counters.pwrite);
+        if (!seam::BeforeWrite(fd, at, n)) return -1;
+        return installed.pwrite(fd, b, n, at);
     },
     [](int fd, int cmd, struct flock* l) { return Count(counters.lock), installed.lock(fd, cmd, l); },
-    [](int fd, off_t n) { return Count(counters.ftruncate), installed.ftruncate(fd, n); },
-    [](const char* a, const char* b) { return Count(counters.rename), installed.rename(a, b); },
+    [](int fd, off_t n) {
+        Count(counters.ftruncate);
+        return seam::BeforeTruncate(fd, n) ? installed.ftruncate(fd, n) : -1;
+    },
+    [](const char* a, const char* b) {
+        Count(counters.rename);
+        if (!seam::BeforeRename(a, b)) return -1;
+        int rc = installed.rename(a, b);
+        if (rc == 0) seam::Renamed(a, b);
+        return rc;
+    },
     [](int fd) { return Count(counters.fsync), installed.fsync(fd); },
     [](int fd, struct stat* st) { return Count(counters.fstat), installed.fstat(fd, st); },
-    [](const char* p) { return Count(counters.unlink), installed.unlink(p); },
+    [](const char* p) {
+        Count(counters.unlink);
+        int rc = 0;
+        if (seam::KeptAside(p, rc)) return rc;
+        rc = installed.unlink(p);
+        if (rc == 0) seam::Removed(p);
+        return rc;
+    },
     [](void* a, size_t n, int prot, int flags, int fd, off_t at) {
         return Count(counters.mmap), installed.mmap(a, n, prot, flags, fd, at);
     },
     [](void* a, size_t n) { return Count(counters.munmap), installed.munmap(a, n); },
     [](int fd, struct statfs* st) { return Count(counters.fstatfs), installed.fstatfs(fd, st); },
+    [](const char* p, struct stat* st) { return Count(counters.stat), installed.stat(p, st); },
+    [](const char* a, const char* b) { return Count(counters.link), installed.link(a, b); },
 };
 
 } // namespace
@@ -77,6 +107,8 @@ IoCallCounts IoCalls() {
     n.mmap = get(counters.mmap);
     n.munmap = get(counters.munmap);
     n.fstatfs = get(counters.fstatfs);
+    n.stat = get(counters.stat);
+    n.link = get(counters.link);
     return n;
 }
 
@@ -95,6 +127,8 @@ IoCallCounts IoCallCounts::operator-(const IoCallCounts& e) const {
     n.mmap = mmap - e.mmap;
     n.munmap = munmap - e.munmap;
     n.fstatfs = fstatfs - e.fstatfs;
+    n.stat = stat - e.stat;
+    n.link = link - e.link;
     return n;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The one seam through which the table layer touches files. A test swaps in its own functions to
 // make the Nth read, write, lock, truncate, rename, fsync or mapping fail. Every call through the seam is
-// counted, so that a change can be judged by the system calls an operation makes.
+// counted, so that a change can be judged by the system calls an operation makes. While an update's
+// rollback journal is open (journal.h), the seam saves what a write, truncation, rename or removal
+// of a file of the data folder would lose before it passes the call on.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -27,6 +29,8 @@ struct FileOps {
     void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
     int (*munmap)(void* addr, size_t length);
     int (*fstatfs)(int fd, struct statfs* st);
+    int (*stat)(const char* path, struct stat* st);
+    int (*link)(const char* from, const char* to);
 };
 
 const FileOps& DefaultFileOps();
@@ -38,10 +42,10 @@ void SetFileOps(const FileOps& ops);
 // Calls made through Io() since the program started, by function.
 struct IoCallCounts {
     uint64_t open = 0, close = 0, pread = 0, pwrite = 0, lock = 0, ftruncate = 0, rename = 0, fsync = 0,
-             fstat = 0, unlink = 0, mmap = 0, munmap = 0, fstatfs = 0;
+             fstat = 0, unlink = 0, mmap = 0, munmap = 0, fstatfs = 0, stat = 0, link = 0;
     uint64_t Total() const {
         return open + close + pread + pwrite + lock + ftruncate + rename + fsync + fstat + unlink + mmap + munmap +
-               fstatfs;
+               fstatfs + stat + link;
     }
     IoCallCounts operator-(const IoCallCounts& earlier) const;
 };

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "file_io.h"
+#include "journal.h"
 #include "key_expression.h"
 #include "table_internal.h"
 
@@ -577,6 +578,7 @@ bool Index4::WriteHeader() {
     rootsChanged = false;
     headerPageCount = pageCount;
     if (Mapped(headerPageCount)) {
+        if (!BeforeMappedChange(fd, 0, bytes, map)) return false;
         std::memcpy(map, header.data(), bytes);
         return true;
     }
@@ -661,6 +663,9 @@ bool Index4::WritePage(uint32_t page, size_t used, size_t changedFrom) {
     const size_t bytes = std::min(used, kPageSize);
     if (Mapped(headerPageCount)) {
         const size_t head = std::min<size_t>(8, bytes), start = std::clamp(changedFrom, head, bytes);
+        if (!BeforeMappedChange(fd, at, head, map + at) ||
+            !BeforeMappedChange(fd, at + off_t(start), bytes - start, map + at + start))
+            return false;
         std::memcpy(map + at, p, head);
         std::memcpy(map + at + start, p + start, bytes - start);
         return true;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "file_io.h"
+#include "journal.h"
 #include "table_internal.h"
 
 namespace table {
@@ -336,6 +337,7 @@ bool ReadHeadLocked(Data4* d) {
 
 bool CountChangeLocked(Data4* d) {
     if (d->head) {
+        if (!BeforeMappedChange(d->fd, kChangesOffset, 8, d->head + kChangesOffset)) return false;
         PutU64(d->head + kChangesOffset, ++d->changes);
         return true;
     }
@@ -420,13 +422,16 @@ bool MappingsAllowed(int fd, dev_t device) {
 void ReportRepair(const Data4* d, const std::string& what) {
     std::string folder, name;
     SplitPath(d->path, folder, name);
-    name = d->alias;
+    WriteFolderLog(folder, d->alias + ": " + what);
+}
+
+void WriteFolderLog(const std::string& folder, const std::string& text) {
     char stamp[32] = "";
     std::time_t now = std::time(nullptr);
     std::tm local;
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    std::string line = std::string(stamp) + " " + name + ": " + what + "\r\n";
+    std::string line = std::string(stamp) + " " + text + "\r\n";
     const FileOps& io = Io();
     int fd = io.open(ResolveDataFile(folder, kRepairLogName).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     if (fd < 0) return;
@@ -781,10 +786,10 @@ int d4append(Data4* d) {
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         PutU64(fixed + kChangesOffset, d->changes + moved);
-        if (d->head)
-            std::memcpy(d->head + 1, fixed + 1, sizeof fixed - 1);
-        else
+        if (!d->head)
             ok = WriteAt(d->fd, fixed + 1, sizeof fixed - 1, 1);
+        else if ((ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, d->head + 1)))
+            std::memcpy(d->head + 1, fixed + 1, sizeof fixed - 1);
     }
     if (!ok) {
         TrimTail(d, recNo - 1);

@@ -101,4 +101,22 @@ TEST_F(MenuIndexRunsTest, CancelOrABusyProgramLeavesTheFolderAsItWas) {
     EXPECT_TRUE(f.IsLoaded());
 }
 
+TEST_F(MenuIndexRunsTest, TheStatusLineShowsAnUpdateRolledBackLately) {
+    const std::string line =
+        "Update.jnl: rolled back an update begun 2026-12-10 09:15:02 on desk2 (process 4242) that did not "
+        "finish: 6 files put back as they were";
+    for (const auto& [logged, shown] : std::vector<std::pair<std::string, bool>>{
+             {"2026-11-01 08:00:00 ", false}, {"2026-12-10 09:15:03 ", true}}) {
+        SCOPED_TRACE(logged);
+        folder.writeFile("TableRepair.log", "2026-12-09 10:00:00 customer: index rebuilt\r\n" + logged + line + "\r\n");
+        core::SetClockForTesting("20261214");
+        UiDriver ui;
+        Mmenu f;
+        ui.Open(f);
+        EXPECT_EQ(f.Label1(1).Visible(), shown);
+        if (shown) EXPECT_EQ(f.Label1(1).Caption(), logged + line);
+        core::SetClockForTesting("");
+    }
+}
+
 } // namespace

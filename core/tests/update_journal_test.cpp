@@ -1,0 +1,320 @@
+// The rollback journal of the update lock over a real data folder: an update killed at any of its
+// calls is undone by the next start; a journal that is torn, foreign or still in use is handled as
+// such; a desk waiting for the lock rolls a dead desk's update back before its own; a journal that
+// cannot be written stops the update before it changes anything.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "core/document_counters.h"
+#include "core/update_lock.h"
+#include "data_folder_fixture.h"
+#include "other_desk.h"
+#include "platform/table/file_io.h"
+#include "platform/table/journal.h"
+#include "platform/table/sharing.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "testing/child_process.h"
+#include "testing/crash_at_every_call.h"
+
+using table_tests::Child;
+using table_tests::Signal;
+using testing_support::FolderBytes;
+
+namespace {
+
+const std::vector<table::DbfField> kStockFields = {{"CODE", 'C', 6, 0}, {"QTY", 'N', 8, 0}};
+const std::vector<table::TagInfo> kStockTags = {{"CODE", "CODE", ".NOT.DELETED()"}};
+
+std::string StockRecord(const std::string& code, int qty) {
+    std::string q = std::to_string(qty);
+    return " " + (code + "      ").substr(0, 6) + std::string(8 - q.size(), ' ') + q;
+}
+
+class UpdateJournalTest : public core_tests::DataFolderTest {
+  protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        folder.writeFile("Update.tst", "");
+        folder.writeFile("old.dat", "kept for the update to remove");
+        folder.writeFile("first.dat", "renamed by the update");
+        ASSERT_EQ(table::CreateTable(folder.prefix(), "stock", kStockFields), 0);
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 0);
+        table::code4safety(cb, 0);
+        table::Data4* d = table::d4open(cb, folder.prefix() + "stock");
+        for (int i = 1; i <= 30; ++i) {
+            table::d4appendStart(d, 0);
+            table::d4recordLow(d) = StockRecord("S" + std::to_string(i * 7 % 31), i);
+            table::d4append(d);
+        }
+        ASSERT_NE(table::i4create(d, folder.prefix() + "stock", kStockTags), nullptr);
+        table::code4initUndo(cb);
+    }
+
+    // Runs the update of every kind the journal knows, as one update under the lock: a counter
+    // drawn from a number.dat made by it, records appended, rewritten and deleted with their index
+    // (its header and pages written through the mappings on a local disk), the table packed where it
+    // lies, then packed by a new file renamed over it and its index rebuilt the same way, a file
+    // removed and one renamed.
+    static int Update() {
+        core::LockUpdates();
+        if (core::NextNumber(1, 1) != "00000001") return 1;
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 1);
+        table::Data4* d = table::d4open(cb, core::DataFolder + "stock");
+        if (!d) return 2;
+        for (int i = 0; i < 3; ++i) {
+            table::d4appendStart(d, 0);
+            table::d4recordLow(d) = StockRecord("N" + std::to_string(i), 100 + i);
+            if (table::d4append(d) != 0) return 3;
+        }
+        table::d4go(d, 1);
+        table::d4recordLow(d) = StockRecord("A1", 5);
+        if (table::d4writeVB(d, 1) != 0) return 4;
+        table::d4go(d, 2);
+        if (table::d4delete(d) != 0) return 5;
+        // Packed where it lies, others may have it open; its index is rebuilt in place.
+        if (table::d4pack(d) != 0) return 10;
+        table::d4go(d, 3);
+        if (table::d4delete(d) != 0) return 11;
+        table::d4close(d);
+        table::code4accessMode(cb, 1);
+        table::code4safety(cb, 0);
+        d = table::d4open(cb, core::DataFolder + "stock");
+        if (!d || table::d4pack(d) != 0) return 6;
+        if (!table::i4create(d, core::DataFolder + "stock", kStockTags)) return 7;
+        table::code4initUndo(cb);
+        if (table::Io().unlink((core::DataFolder + "old.dat").c_str()) != 0) return 8;
+        if (table::Io().rename((core::DataFolder + "first.dat").c_str(), (core::DataFolder + "second.dat").c_str()) !=
+            0)
+            return 9;
+        core::CloseFile(core::kUpdateLockFile);
+        return 0;
+    }
+
+    std::string Log() {
+        std::error_code ec;
+        return std::filesystem::exists(folder.path() / table::kRepairLogName, ec) ? folder.readFile(table::kRepairLogName)
+                                                                                   : "";
+    }
+    std::vector<std::string> SetAsideJournals() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("Update.jnl.", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".bad")
+                names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(UpdateJournalTest, AnUpdateKilledAtAnyCallIsUndoneByTheNextStart) {
+    const testing_support::CrashRuns runs =
+        testing_support::CrashAtEveryCall(folder.path(), Update, [] { core::RollBackInterruptedUpdate(); });
+    EXPECT_EQ(runs.failure, "");
+    EXPECT_GT(runs.killed, 100);
+    RecordProperty("calls", static_cast<int>(runs.callsOfWhole));
+    // The run that went to its end changed every file it should, and left no journal.
+    const FolderBytes after = testing_support::ReadFolder(folder.path());
+    EXPECT_FALSE(after.count("old.dat"));
+    EXPECT_TRUE(after.count("second.dat"));
+    EXPECT_TRUE(after.count("number.dat"));
+    EXPECT_FALSE(after.count("Update.jnl"));
+    for (const auto& [name, bytes] : after)
+        EXPECT_EQ(name.rfind("Update.jnl", 0), std::string::npos) << name;
+    EXPECT_NE(Log().find("Update.jnl: rolled back an update begun"), std::string::npos);
+}
+
+// A journal left by a desk killed in the middle of its update, then changed as each case says.
+TEST_F(UpdateJournalTest, AJournalIsRolledBackOnlyWhenItIsWholeOursAndNoOneHoldsTheLock) {
+    struct Case {
+        const char* what;
+        std::function<void(testing_support::TempDataFolder& folder)> change;
+        bool rolledBack;
+        bool setAside;
+    };
+    const std::vector<Case> cases = {
+        {"no lock holder: the desk died", [](auto&) {}, true, false},
+        {"a bad checksum",
+         [](auto& f) {
+             std::string j = f.readFile("Update.jnl");
+             j[60] ^= 0x40; // in the holder's host name
+             f.writeFile("Update.jnl", j);
+         },
+         false, true},
+        {"torn in its header",
+         [](auto& f) { f.writeFile("Update.jnl", f.readFile("Update.jnl").substr(0, 100)); }, false, true},
+        {"the journal of another data folder",
+         [](auto& f) {
+             // A copy of the folder (a backup restored elsewhere) is another folder.
+             const std::string journal = f.readFile("Update.jnl");
+             std::filesystem::remove(f.path() / "Update.jnl");
+             const auto moved = f.path().string() + ".moved";
+             std::filesystem::rename(f.path(), moved);
+             std::filesystem::create_directory(f.path());
+             for (const auto& e : std::filesystem::directory_iterator(moved))
+                 std::filesystem::copy(e.path(), f.path() / e.path().filename());
+             std::filesystem::remove_all(moved);
+             f.writeFile("Update.jnl", journal);
+         },
+         false, true},
+    };
+    const FolderBytes before = testing_support::ReadFolder(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::RestoreFolder(folder.path(), before);
+        for (const std::string& name : SetAsideJournals())
+            std::filesystem::remove(folder.path() / name);
+        std::filesystem::remove(folder.path() / table::kRepairLogName);
+        // The desk dies after its changes, before it lets go of the lock.
+        Child desk([] {
+            core_tests::BecomeAnotherDesk();
+            core::LockUpdates();
+            core::NextNumber(1, 1);
+            table::Io().unlink((core::DataFolder + "old.dat").c_str());
+            ::raise(SIGKILL);
+            return 0;
+        });
+        ASSERT_EQ(desk.wait(), -SIGKILL);
+        const FolderBytes killed = testing_support::ReadFolder(folder.path());
+        ASSERT_TRUE(killed.count("Update.jnl"));
+        c.change(folder);
+        core::RollBackInterruptedUpdate();
+        const FolderBytes now = testing_support::ReadFolder(folder.path());
+        if (c.rolledBack) {
+            EXPECT_EQ(testing_support::FolderDifferences(before, now), "");
+            EXPECT_NE(Log().find("Update.jnl: rolled back an update begun"), std::string::npos) << Log();
+        } else {
+            // Nothing applied: the dead desk's changes stay, and the journal is kept aside.
+            EXPECT_EQ(now.count("old.dat"), 0u);
+            EXPECT_EQ(now.count("number.dat"), 1u);
+            EXPECT_EQ(now.count("Update.jnl"), 0u);
+            EXPECT_EQ(SetAsideJournals().size(), 1u);
+            EXPECT_NE(Log().find("not applied, kept as Update.jnl."), std::string::npos) << Log();
+        }
+        // Either way the next update goes ahead.
+        core::LockUpdates();
+        EXPECT_TRUE(core::IsFileOpen(core::kUpdateLockFile));
+        core::CloseFile(core::kUpdateLockFile);
+        EXPECT_FALSE(ended());
+    }
+}
+
+TEST_F(UpdateJournalTest, TheJournalOfAnUpdateUnderWayIsLeftAloneAtStartUp) {
+    Signal changed, done;
+    Child desk([&] {
+        core_tests::BecomeAnotherDesk();
+        core::LockUpdates();
+        core::NextNumber(1, 1);
+        changed.raise();
+        done.waitFor();
+        core::CloseFile(core::kUpdateLockFile);
+        return 0;
+    });
+    changed.waitFor();
+    const FolderBytes during = testing_support::ReadFolder(folder.path());
+    core::RollBackInterruptedUpdate(); // another program starting: it does not wait
+    EXPECT_EQ(testing_support::FolderDifferences(during, testing_support::ReadFolder(folder.path())), "");
+    done.raise();
+    EXPECT_EQ(desk.wait(), 0);
+    const FolderBytes after = testing_support::ReadFolder(folder.path());
+    EXPECT_FALSE(after.count("Update.jnl"));
+    EXPECT_EQ(after.at("number.dat").substr(0, 4), std::string("\x01\0\0\0", 4)) << "committed";
+}
+
+TEST_F(UpdateJournalTest, ADeskWaitingForTheLockRollsTheDeadDesksUpdateBackThenSaves) {
+    const FolderBytes before = testing_support::ReadFolder(folder.path());
+    Signal waiting, changed;
+    Child dead([&] {
+        core_tests::BecomeAnotherDesk();
+        core::LockUpdates();
+        core::NextNumber(1, 1);
+        core::NextNumber(1, 1);
+        table::Io().unlink((core::DataFolder + "old.dat").c_str());
+        changed.raise();
+        waiting.waitFor(); // the other desk waits for the lock: the kill comes now
+        ::raise(SIGKILL);
+        return 0;
+    });
+    changed.waitFor();
+    {
+        core_tests::RaiseWhenWaiting raise(waiting);
+        core::LockUpdates();
+    }
+    // Before this desk's update, the dead one's is gone.
+    FolderBytes now = testing_support::ReadFolder(folder.path());
+    EXPECT_TRUE(now.count("Update.jnl")) << "this desk's own journal";
+    now.erase("Update.jnl");
+    EXPECT_EQ(testing_support::FolderDifferences(before, now), "");
+    EXPECT_EQ(core::NextNumber(1, 1), "00000001");
+    core::CloseFile(core::kUpdateLockFile);
+    EXPECT_EQ(dead.wait(), -SIGKILL);
+    const FolderBytes after = testing_support::ReadFolder(folder.path());
+    EXPECT_EQ(after.at("number.dat").substr(0, 4), std::string("\x01\0\0\0", 4));
+    EXPECT_TRUE(after.count("old.dat"));
+    EXPECT_FALSE(after.count("Update.jnl"));
+}
+
+// The journal's file cannot be made, or a change cannot be saved into it half way.
+struct FailingJournal {
+    static inline int error = 0;
+    static inline bool failWrites = false;
+    explicit FailingJournal(int e, bool writes) {
+        error = e;
+        failWrites = writes;
+        table::FileOps ops = table::DefaultFileOps();
+        ops.open = [](const char* p, int f, mode_t m) {
+            if (!failWrites && std::string(p).find("Update.jnl") != std::string::npos && (f & O_CREAT)) {
+                errno = error;
+                return -1;
+            }
+            return table::DefaultFileOps().open(p, f, m);
+        };
+        ops.fsync = [](int fd) {
+            // The first sync of the journal: its file is full.
+            if (failWrites) {
+                errno = error;
+                return -1;
+            }
+            return table::DefaultFileOps().fsync(fd);
+        };
+        table::SetFileOps(ops);
+    }
+    ~FailingJournal() { table::SetFileOps(table::DefaultFileOps()); }
+};
+
+TEST_F(UpdateJournalTest, AJournalThatCannotBeWrittenStopsTheUpdateBeforeAnyChange) {
+    const FolderBytes before = testing_support::ReadFolder(folder.path());
+    {
+        FailingJournal full(ENOSPC, false);
+        ui::testing::UiDriver ui;
+        ui.ExpectMsgBox("Could Not Write Update.jnl (No space left on device). Nothing was saved.");
+        core::LockUpdates();
+    }
+    EXPECT_EQ(endStatus, 1);
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_EQ(testing_support::FolderDifferences(before, testing_support::ReadFolder(folder.path())), "");
+
+    // Full half way: the change is refused, and letting go of the lock undoes what went before.
+    endStatus.reset();
+    core::LockUpdates();
+    const int fd = table::Io().open((folder.prefix() + "old.dat").c_str(), O_RDWR, 0);
+    {
+        FailingJournal full(ENOSPC, true);
+        EXPECT_FALSE(table::WriteAt(fd, "x", 1, 0));
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_TRUE(table::JournalFailed());
+    }
+    EXPECT_FALSE(table::WriteAt(fd, "y", 1, 3)) << "nothing more once the journal failed";
+    table::Io().close(fd);
+    core::CloseFile(core::kUpdateLockFile);
+    EXPECT_FALSE(table::JournalOpen());
+    EXPECT_EQ(testing_support::FolderDifferences(before, testing_support::ReadFolder(folder.path())), "");
+    EXPECT_FALSE(ended());
+}
+
+} // namespace

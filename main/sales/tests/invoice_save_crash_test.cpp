@@ -1,0 +1,139 @@
+// An invoice save killed at each of its system calls in turn (in a forked child, as kill -9 would):
+// the next program to start finds every table, index and counter of the data folder byte for byte
+// as before the save. A new invoice of five product lines with its job, and a consignment invoice
+// converted under a new number.
+#include <string>
+
+#include "core/formats.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/tests/genled_fixture.h"
+#include "core/update_lock.h"
+#include "invoice_fixture.h"
+#include "main/jobs/task_state.h"
+#include "main/sales/ConsAction.h"
+#include "main/sales/invoice_save.h"
+#include "main/sales/invoice_slots.h"
+#include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/job.h"
+#include "testing/crash_at_every_call.h"
+
+using sales::InvoiceSaveResult;
+using sales_tests::CustomerRecord;
+using sales_tests::ProductLine;
+using sales_tests::ProductRecord;
+using sales_tests::Row;
+using sales_tests::TaskRecord;
+
+namespace {
+
+std::string Money8(double amount) {
+    return core::FormatMoney(amount, 8);
+}
+
+class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
+  protected:
+    void SetUp() override {
+        InvoiceFolderTest::SetUp();
+        core::FinYearStart = "20230701";
+        core::PrevFinYearStart = "20220701";
+        core::DocumentDate = "20240614";
+        std::string counters(80, '\0');
+        counters[0] = 20;
+        folder.writeFile("number.dat", counters);
+        folder.writeFile("Update.tst", "");
+        tables["customer"] = {CustomerRecord("000001", "SMITHART", {{"NAME", "Smith Art"}, {"REPCODE", " 12"}})};
+        for (int i = 1; i <= 5; ++i)
+            tables["Product"].push_back(ProductRecord("P" + std::to_string(i), "Moulding " + std::to_string(i), 4 * i, 50));
+        for (const char* code : kLedgerCodes)
+            tables["genled"].push_back(core_tests::Account(code));
+        tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}, {"WKSHTNUM", "00000009"}})};
+        tables["Task"] = {TaskRecord("00000501", "01", 1, "Framed print", 20, 50, 5, {{"C20FLAG", "-"}, {"C21FLAG", "-"}})};
+    }
+    void TearDown() override {
+        core::FinYearStart.clear();
+        core::PrevFinYearStart.clear();
+        sales::ConsignmentChoice = 0;
+        core::RetainedConsignmentNumber.clear();
+        jobs::JobNumber.clear();
+        InvoiceFolderTest::TearDown();
+    }
+
+    // Saves `entry` with `lines` on freshly opened tables: 0 when saved.
+    static int SaveOnFreshTables(sales::InvoiceEntry entry, const std::vector<std::string>& lines,
+                                 const std::string& job) {
+        if (!sales::invoice_slots::OpenInvoiceTables()) return 1;
+        core::ProductLines.assign(core::kProductLinePlaces, "");
+        core::ServiceLines.assign(core::kServiceLinePlaces, "");
+        for (size_t i = 0; i < lines.size(); ++i)
+            core::ProductLines[i] = lines[i];
+        jobs::JobNumber = job;
+        const InvoiceSaveResult r = sales::SaveInvoice(entry);
+        core::CloseAllTables();
+        return r.outcome == InvoiceSaveResult::Saved ? 0 : 2;
+    }
+
+    void ExpectUndoneAtEveryCall(const std::function<int()>& save) {
+        const testing_support::CrashRuns runs =
+            testing_support::CrashAtEveryCall(folder.path(), save, [] { core::RollBackInterruptedUpdate(); });
+        EXPECT_EQ(runs.failure, "");
+        EXPECT_GT(runs.killed, 50);
+        RecordProperty("calls", static_cast<int>(runs.callsOfWhole));
+    }
+
+    std::vector<std::string> Lines(const records::Layout& layout, const std::string& number) {
+        std::vector<std::string> rows;
+        for (const std::string& r : LiveRecords(layout))
+            if (r.substr(1, 8) == number) rows.push_back(r);
+        return rows;
+    }
+
+    static sales::InvoiceEntry Entry(const std::string& number) {
+        sales::InvoiceEntry e;
+        e.number = number;
+        e.customerCode = "000001";
+        e.reference = "Exhibition";
+        e.deposit = "0.00";
+        e.comment = "Thank you";
+        return e;
+    }
+
+    sales_tests::FakeScreens screens;
+};
+
+TEST_F(InvoiceSaveCrash, ANewInvoiceOfFiveLinesWithItsJob) {
+    MakeTables();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 5; ++i)
+        lines.push_back(ProductLine("P" + std::to_string(i), i, 10.0 * i, false, 4 * i));
+    ExpectUndoneAtEveryCall([&] { return SaveOnFreshTables(Entry("00000000"), lines, "00000501"); });
+    // The run that went to its end saved the invoice, its lines and its job link.
+    EXPECT_EQ(Lines(records::Invprod, "00000021").size(), 5u);
+    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), "00000021");
+}
+
+TEST_F(InvoiceSaveCrash, AConsignmentInvoiceConvertedUnderANewNumber) {
+    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"},
+                                                {"CUSTCODE", "000001"},
+                                                {"DATE", "20240601"},
+                                                {"UNFINISHED", "0"},
+                                                {"INVTYPE2", "1"},
+                                                {"TAXCODE", "0"},
+                                                {"PRODTOTAL", Money8(170)},
+                                                {"GST", Money8(17)},
+                                                {"COSTTOTAL", Money8(108)}})};
+    tables["Invprod"] = {
+        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
+        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
+    };
+    tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10)); // its consignment amount
+    screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
+    MakeTables();
+    const std::vector<std::string> lines = {ProductLine("P1", 2, 30, false, 4), ProductLine("P2", 2, 10, false, 8)};
+    ExpectUndoneAtEveryCall([&] { return SaveOnFreshTables(Entry("00000007"), lines, ""); });
+    EXPECT_EQ(Lines(records::Invprod, "00000021").size(), 2u) << "the new invoice";
+    EXPECT_EQ(Lines(records::Invprod, "00000007").size(), 1u) << "what stays on consignment";
+}
+
+} // namespace

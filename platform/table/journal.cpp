@@ -1,0 +1,834 @@
+#include "journal.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "file_io.h"
+#include "journal_seam.h"
+#include "table_internal.h"
+
+namespace table {
+namespace {
+
+// The header: magic, version, flags, the update's random number (which seeds every checksum, so that
+// nothing of another journal passes for this one's), the data folder's identity (its inode), the
+// holder's process and host, when it began, and the header's checksum. Records follow it, each a
+// head (kind, name length, a number, data length, checksum) then the name and the data.
+constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '\r', '\n'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kHeaderBytes = 256;
+constexpr size_t kNonceAt = 16, kFolderAt = 24, kPidAt = 32, kBegunAt = 40, kHostAt = 48, kHostBytes = 64;
+constexpr size_t kHeaderSumAt = kHeaderBytes - 8;
+constexpr uint32_t kComplete = 1; // flag: the update was committed; only what it kept aside remains
+constexpr size_t kRecordHead = 32;
+constexpr uint64_t kSeed = 0x6a09e667f3bcc908ULL;
+
+enum Kind : uint32_t {
+    kLength = 1,    // the file's length before the update: the rollback cuts it back to it
+    kImage = 2,     // bytes at an offset as they were
+    kCreated = 3,   // the file was not there: the rollback removes it
+    kKeptAside = 4, // the file was kept aside under the data's name: the rollback renames it back
+    kRenamed = 5,   // the file was renamed to the data's name: the rollback renames it back
+};
+
+uint64_t Sum(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0x100000001b3ULL;
+        h ^= h >> 31;
+    }
+    uint64_t w = uint64_t(n) << 56;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 29);
+}
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Ranges of a file already saved, start -> end, disjoint and not touching.
+using Ranges = std::map<off_t, off_t>;
+
+std::vector<std::pair<off_t, off_t>> Gaps(const Ranges& saved, off_t a, off_t b) {
+    std::vector<std::pair<off_t, off_t>> gaps;
+    auto it = saved.upper_bound(a);
+    if (it != saved.begin()) a = std::max(a, std::prev(it)->second);
+    for (; a < b; ++it) {
+        if (it == saved.end() || it->first >= b) {
+            gaps.emplace_back(a, b);
+            break;
+        }
+        if (it->first > a) gaps.emplace_back(a, it->first);
+        a = std::max(a, it->second);
+    }
+    return gaps;
+}
+
+void AddRange(Ranges& saved, off_t a, off_t b) {
+    auto it = saved.upper_bound(a);
+    if (it != saved.begin() && std::prev(it)->second >= a) {
+        --it;
+        a = it->first;
+        b = std::max(b, it->second);
+        it = saved.erase(it);
+    }
+    while (it != saved.end() && it->first <= b) {
+        b = std::max(b, it->second);
+        it = saved.erase(it);
+    }
+    saved[a] = b;
+}
+
+struct FileState {
+    // Made or replaced by this update: the rollback removes it or puts the old one back whole, so
+    // nothing of it is saved.
+    bool isNew = false;
+    bool lengthSaved = false;
+    off_t length = 0; // before the update
+    Ranges saved;
+};
+
+struct Journal {
+    std::string folder, path;
+    int fd = -1;
+    uint64_t nonce = 0;
+    uint64_t folderId = 0;
+    off_t end = kHeaderBytes;
+    bool synced = false;
+    int failedErrno = 0; // non-zero: a change could not be saved; every later one is refused
+    std::vector<std::string> asides;
+    std::unordered_map<std::string, FileState> files; // by name in the folder
+};
+
+struct Followed {
+    std::string path;
+    int flags = 0;
+};
+
+std::mutex guard;
+std::unordered_map<int, Followed> followed; // descriptors open for writing
+std::unique_ptr<Journal> journal;
+std::atomic<bool> watching{false};
+// Calls made by the journal itself pass the seam untouched.
+thread_local int inside = 0;
+
+struct Inside {
+    Inside() { ++inside; }
+    ~Inside() { --inside; }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+};
+
+bool Watching() {
+    return watching.load(std::memory_order_relaxed) && inside == 0;
+}
+
+// A child forked while an update is open is another process: the update is not its own.
+void ForgetInChild() {
+    watching.store(false);
+    journal.release(); // its descriptor and memory belong to the parent's update
+}
+[[maybe_unused]] const bool forkHandled = [] {
+    pthread_atfork(nullptr, nullptr, ForgetInChild);
+    return true;
+}();
+
+const std::string& HostName() {
+    static const std::string host = [] {
+        char name[kHostBytes] = "";
+        ::gethostname(name, sizeof name - 1);
+        return std::string(name);
+    }();
+    return host;
+}
+
+// The data folder's identity: its inode, the same for every workstation using it. Looked up each
+// time: a folder put back from a copy under the same name is another folder.
+bool FolderId(const std::string& folder, uint64_t& id) {
+    struct stat st;
+    if (Io().stat(folder.c_str(), &st) != 0) return false;
+    id = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+std::string Header(const Journal& j, uint32_t flags) {
+    std::string h(kHeaderBytes, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(h.data());
+    std::memcpy(p, kMagic, sizeof kMagic);
+    PutU32(p + 8, kVersion);
+    PutU32(p + 12, flags);
+    PutU64(p + kNonceAt, j.nonce);
+    PutU64(p + kFolderAt, j.folderId);
+    PutU64(p + kPidAt, static_cast<uint64_t>(::getpid()));
+    PutU64(p + kBegunAt, static_cast<uint64_t>(std::time(nullptr)));
+    std::memcpy(p + kHostAt, HostName().data(), std::min(HostName().size(), kHostBytes - 1));
+    PutU64(p + kHeaderSumAt, Sum(kSeed, p, kHeaderSumAt));
+    return h;
+}
+
+void AddRecord(std::string& out, uint64_t nonce, Kind kind, const std::string& name, uint64_t number,
+               const char* data, size_t n) {
+    unsigned char head[kRecordHead];
+    PutU32(head, kind);
+    PutU32(head + 4, static_cast<uint32_t>(name.size()));
+    PutU64(head + 8, number);
+    PutU64(head + 16, n);
+    PutU64(head + 24, Sum(Sum(Sum(nonce, head, 24), name.data(), name.size()), data, n));
+    out.append(reinterpret_cast<const char*>(head), kRecordHead);
+    out += name;
+    out.append(data, n);
+}
+
+bool Refuse(const Journal& j) {
+    errno = j.failedErrno;
+    return false;
+}
+
+bool Fail(Journal& j, int error) {
+    j.failedErrno = error ? error : EIO;
+    return Refuse(j);
+}
+
+// Appends records; the first of an update are synced, with the header, before any change is made.
+bool Write(Journal& j, const std::string& records) {
+    if (j.failedErrno) return Refuse(j);
+    Inside in;
+    if (!WriteAt(j.fd, records.data(), records.size(), j.end)) return Fail(j, errno);
+    j.end += static_cast<off_t>(records.size());
+    if (!j.synced) {
+        if (Io().fsync(j.fd) != 0) return Fail(j, errno);
+        j.synced = true;
+    }
+    return true;
+}
+
+// The name of `path` in the journal's folder, or empty when the journal does not cover it: outside
+// the folder, the journal and what it keeps aside, the update lock's file, the logs.
+std::string NameIn(const Journal& j, std::string_view path) {
+    if (path.size() <= j.folder.size() || path.compare(0, j.folder.size(), j.folder) != 0) return "";
+    std::string name(path.substr(j.folder.size()));
+    const std::string upper = Upper(name);
+    static const std::string journalName = Upper(kJournalName);
+    if (upper.rfind(journalName, 0) == 0 || upper == "UPDATE.TST" ||
+        (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".LOG") == 0))
+        return "";
+    return name;
+}
+
+std::string NameOf(const Journal& j, int fd, int* flags = nullptr) {
+    auto it = followed.find(fd);
+    if (it == followed.end()) return "";
+    if (flags) *flags = it->second.flags;
+    return NameIn(j, it->second.path);
+}
+
+constexpr off_t kToEnd = std::numeric_limits<off_t>::max() / 2;
+
+// Saves what a change of bytes [offset, offset + length) of `name`, open as `fd`, would lose: the
+// file's length at its first change, and the bytes below that length not saved yet, taken from
+// `current` when the caller has them, else read from the file.
+bool SaveBefore(Journal& j, const std::string& name, int fd, off_t offset, off_t length,
+                const unsigned char* current) {
+    if (j.failedErrno) return Refuse(j);
+    FileState& f = j.files[name];
+    if (f.isNew) return true;
+    std::string out;
+    if (!f.lengthSaved) {
+        struct stat st;
+        Inside in;
+        if (Io().fstat(fd, &st) != 0) return Fail(j, errno);
+        f.length = st.st_size;
+        AddRecord(out, j.nonce, kLength, name, static_cast<uint64_t>(f.length), nullptr, 0);
+    }
+    const auto gaps = Gaps(f.saved, offset, std::min(offset + length, f.length));
+    std::string bytes;
+    for (auto [a, b] : gaps)
+        for (off_t at = a; at < b; at += static_cast<off_t>(kStreamBytes)) {
+            const size_t n = static_cast<size_t>(std::min<off_t>(b - at, static_cast<off_t>(kStreamBytes)));
+            if (current) {
+                AddRecord(out, j.nonce, kImage, name, static_cast<uint64_t>(at),
+                          reinterpret_cast<const char*>(current + (at - offset)), n);
+            } else {
+                bytes.resize(n);
+                Inside in;
+                ssize_t got = ReadUpTo(fd, bytes.data(), n, at);
+                if (got < 0 && errno == EBADF) {
+                    // Open for writing only: read through a descriptor of our own.
+                    int reader = Io().open((j.folder + name).c_str(), O_RDONLY, 0);
+                    got = reader < 0 ? -1 : ReadUpTo(reader, bytes.data(), n, at);
+                    if (reader >= 0) Io().close(reader);
+                }
+                if (got < 0) return Fail(j, errno);
+                AddRecord(out, j.nonce, kImage, name, static_cast<uint64_t>(at), bytes.data(),
+                          static_cast<size_t>(got));
+            }
+            if (out.size() >= kStreamBytes) {
+                if (!Write(j, out)) return false;
+                out.clear();
+            }
+        }
+    if (!out.empty() && !Write(j, out)) return false;
+    f.lengthSaved = true;
+    for (auto [a, b] : gaps)
+        AddRange(f.saved, a, b);
+    return true;
+}
+
+// The descriptors open on `from` follow the file to `to`.
+void FollowRename(const std::string& from, const std::string& to) {
+    for (auto& [fd, f] : followed)
+        if (f.path == from) f.path = to;
+}
+
+// Keeps the file `name` (at `path`, there before the update or saved so far) under a name of the
+// journal's: a second link when `byLink` (the name is about to be taken by a rename and must never
+// be missing), else by renaming it (it is being removed).
+bool KeepAside(Journal& j, const std::string& name, const std::string& path, bool byLink) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, "-%08x-%zu", static_cast<unsigned>(j.nonce), j.asides.size() + 1);
+    const std::string asideName = std::string(kJournalName) + suffix;
+    const std::string asidePath = j.folder + asideName;
+    std::string out;
+    AddRecord(out, j.nonce, kKeptAside, name, 0, asideName.data(), asideName.size());
+    if (!Write(j, out)) return false;
+    Inside in;
+    // Without hard links the file itself moves aside, and the name is free for a moment.
+    if ((!byLink || Io().link(path.c_str(), asidePath.c_str()) != 0) &&
+        Io().rename(path.c_str(), asidePath.c_str()) != 0)
+        return false; // nothing was kept: the rollback finds no file under the name and skips it
+    j.asides.push_back(asideName);
+    j.files[asideName] = j.files[name];
+    FollowRename(path, asidePath);
+    return true;
+}
+
+bool Exists(const std::string& path, bool& exists) {
+    struct stat st;
+    Inside in;
+    if (Io().stat(path.c_str(), &st) == 0) return exists = true;
+    exists = false;
+    return errno == ENOENT;
+}
+
+// ---- rollback
+
+struct Record {
+    Kind kind;
+    std::string name, second;
+    uint64_t number = 0;
+    off_t dataAt = 0;
+    size_t dataLength = 0;
+};
+
+std::string AsideName(const std::string& folder) {
+    char stamp[32] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = std::string(kJournalName) + "." + stamp + ".bad";
+    bool exists = true;
+    for (int n = 2; Exists(folder + name, exists) && exists; ++n)
+        name = std::string(kJournalName) + "." + stamp + "-" + std::to_string(n) + ".bad";
+    return name;
+}
+
+JournalRecovery Report(const std::string& folder, JournalRecovery::Outcome outcome, const std::string& message) {
+    WriteFolderLog(folder, std::string(kJournalName) + ": " + message);
+    return {outcome, message};
+}
+
+JournalRecovery SetAside(const std::string& folder, const std::string& path, const std::string& why) {
+    const std::string aside = AsideName(folder);
+    if (Io().rename(path.c_str(), (folder + aside).c_str()) != 0)
+        return Report(folder, JournalRecovery::Failed,
+                      why + "; it could not be renamed aside (" +
+                          std::strerror(errno) + "), so no update can start");
+    return Report(folder, JournalRecovery::SetAside,
+                  why + "; not applied, kept as " + aside);
+}
+
+// Reads the records after the header up to the first that does not check (the one being written
+// when the holder died: its change was never made).
+bool ReadRecords(int fd, off_t size, uint64_t nonce, std::vector<Record>& records) {
+    std::string data;
+    for (off_t at = kHeaderBytes; at + static_cast<off_t>(kRecordHead) <= size;) {
+        unsigned char head[kRecordHead];
+        if (!ReadAt(fd, head, kRecordHead, at)) return false;
+        const uint32_t kind = GetU32(head), nameLength = GetU32(head + 4);
+        const uint64_t dataLength = GetU64(head + 16);
+        const off_t bodyAt = at + static_cast<off_t>(kRecordHead);
+        if (kind < kLength || kind > kRenamed || nameLength == 0 || nameLength > 4096 ||
+            dataLength > static_cast<uint64_t>(size - bodyAt) || nameLength > size - bodyAt - off_t(dataLength))
+            break;
+        data.resize(nameLength + dataLength);
+        if (!ReadAt(fd, data.data(), data.size(), bodyAt)) return false;
+        if (Sum(Sum(Sum(nonce, head, 24), data.data(), nameLength), data.data() + nameLength, dataLength) !=
+            GetU64(head + 24))
+            break;
+        Record r;
+        r.kind = static_cast<Kind>(kind);
+        r.name = data.substr(0, nameLength);
+        r.number = GetU64(head + 8);
+        r.dataAt = bodyAt + static_cast<off_t>(nameLength);
+        r.dataLength = dataLength;
+        if (kind == kKeptAside || kind == kRenamed) r.second = data.substr(nameLength);
+        records.push_back(std::move(r));
+        at = bodyAt + static_cast<off_t>(nameLength + dataLength);
+    }
+    return true;
+}
+
+// Files opened by the rollback, synced and closed before a name changes and at the end.
+class OpenFiles {
+  public:
+    explicit OpenFiles(std::string folder) : folder_(std::move(folder)) {}
+    ~OpenFiles() { CloseAll(); }
+    int Get(const std::string& name) {
+        if (auto it = fds_.find(name); it != fds_.end()) return it->second;
+        int fd = Io().open((folder_ + name).c_str(), O_RDWR, 0);
+        if (fd >= 0) fds_[name] = fd;
+        return fd;
+    }
+    bool CloseAll() {
+        bool ok = true;
+        for (auto& [name, fd] : fds_) {
+            ok = Io().fsync(fd) == 0 && ok;
+            Io().close(fd);
+        }
+        fds_.clear();
+        return ok;
+    }
+
+  private:
+    std::string folder_;
+    std::map<std::string, int> fds_;
+};
+
+// Undoes the records, last first, so that each file passes back through the states it went
+// through. Every step may be done again: a rollback cut short is simply run again.
+bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& records, std::string& error,
+          size_t& files) {
+    OpenFiles open(folder);
+    std::vector<std::string> touched;
+    std::string data;
+    bool renamed = false;
+    auto failed = [&](const std::string& what, const std::string& name) {
+        error = what + " " + name + " (" + std::strerror(errno) + ")";
+        return false;
+    };
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+        const std::string path = folder + r->name;
+        touched.push_back(r->name);
+        switch (r->kind) {
+        case kImage: {
+            int fd = open.Get(r->name);
+            data.resize(r->dataLength);
+            if (fd < 0) return failed("could not open", r->name);
+            if (!ReadAt(journalFd, data.data(), data.size(), r->dataAt)) return failed("could not read", kJournalName);
+            if (!WriteAt(fd, data.data(), data.size(), static_cast<off_t>(r->number)))
+                return failed("could not write", r->name);
+            break;
+        }
+        case kLength: {
+            int fd = open.Get(r->name);
+            if (fd < 0 || Io().ftruncate(fd, static_cast<off_t>(r->number)) != 0)
+                return failed("could not cut back", r->name);
+            break;
+        }
+        case kCreated:
+            if (!open.CloseAll()) return failed("could not sync", "the files undone");
+            renamed = true;
+            if (Io().unlink(path.c_str()) != 0 && errno != ENOENT) return failed("could not remove", r->name);
+            break;
+        case kKeptAside: {
+            if (!open.CloseAll()) return failed("could not sync", "the files undone");
+            renamed = true;
+            const std::string aside = folder + r->second;
+            if (Io().rename(aside.c_str(), path.c_str()) != 0) {
+                if (errno != ENOENT) return failed("could not put back", r->name);
+                break;
+            }
+            // Two links of one file: the rename left both.
+            bool still = false;
+            if (Exists(aside, still) && still && Io().unlink(aside.c_str()) != 0)
+                return failed("could not remove", r->second);
+            break;
+        }
+        case kRenamed: {
+            if (!open.CloseAll()) return failed("could not sync", "the files undone");
+            renamed = true;
+            bool there = true;
+            if (!Exists(path, there)) return failed("could not look for", r->name);
+            if (!there && Io().rename((folder + r->second).c_str(), path.c_str()) != 0 && errno != ENOENT)
+                return failed("could not rename back", r->second);
+            break;
+        }
+        }
+    }
+    if (!open.CloseAll()) return failed("could not sync", "the files undone");
+    if (renamed) {
+        int dir = Io().open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+        if (dir >= 0) {
+            Io().fsync(dir);
+            Io().close(dir);
+        }
+    }
+    std::sort(touched.begin(), touched.end());
+    files = static_cast<size_t>(std::unique(touched.begin(), touched.end()) - touched.begin());
+    return true;
+}
+
+std::string Holder(const unsigned char* header) {
+    const char* host = reinterpret_cast<const char*>(header + kHostAt);
+    char begun[32] = "";
+    std::time_t at = static_cast<std::time_t>(GetU64(header + kBegunAt));
+    std::tm local;
+    localtime_r(&at, &local);
+    std::strftime(begun, sizeof begun, "%Y-%m-%d %H:%M:%S", &local);
+    return "an update begun " + std::string(begun) + " on " + std::string(host, strnlen(host, kHostBytes)) +
+           " (process " + std::to_string(GetU64(header + kPidAt)) + ")";
+}
+
+JournalRecovery Recover(const std::string& folder) {
+    Inside in;
+    const std::string path = folder + kJournalName;
+    const FileOps& io = Io();
+    int fd = io.open(path.c_str(), O_RDONLY, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return Report(folder, JournalRecovery::Failed,
+                      std::string("the journal could not be opened (") + std::strerror(errno) +
+                          "), so no update can start");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) Io().close(fd);
+        }
+    } closer{fd};
+    struct stat st;
+    unsigned char header[kHeaderBytes];
+    if (io.fstat(fd, &st) != 0)
+        return Report(folder, JournalRecovery::Failed,
+                      std::string("the journal could not be read (") + std::strerror(errno) + ")");
+    if (st.st_size == 0) {
+        // Made, and the holder died before it wrote a word: nothing was changed.
+        io.unlink(path.c_str());
+        return {};
+    }
+    uint64_t folderId = 0;
+    if (st.st_size < static_cast<off_t>(kHeaderBytes) || !ReadAt(fd, header, kHeaderBytes, 0) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0 || GetU32(header + 8) != kVersion ||
+        Sum(kSeed, header, kHeaderSumAt) != GetU64(header + kHeaderSumAt))
+        return SetAside(folder, path, "a journal that is torn or damaged");
+    if (!FolderId(folder, folderId) || GetU64(header + kFolderAt) != folderId)
+        return SetAside(folder, path, "the journal of " + Holder(header) + " in another data folder");
+    std::vector<Record> records;
+    if (!ReadRecords(fd, st.st_size, GetU64(header + kNonceAt), records))
+        return Report(folder, JournalRecovery::Failed,
+                      std::string("the journal could not be read (") + std::strerror(errno) + ")");
+    if (GetU32(header + 12) & kComplete) {
+        // The update was committed: only what it kept aside is left to remove.
+        for (const Record& r : records)
+            if (r.kind == kKeptAside) io.unlink((folder + r.second).c_str());
+        io.unlink(path.c_str());
+        return {};
+    }
+    std::string error;
+    size_t files = 0;
+    if (!Undo(fd, folder, records, error, files))
+        return Report(folder, JournalRecovery::Failed,
+                      "the rollback of " + Holder(header) + " stopped: " + error +
+                          "; it is tried again before the next update");
+    if (io.unlink(path.c_str()) != 0)
+        return Report(folder, JournalRecovery::Failed,
+                      "the rollback of " + Holder(header) + " is done but the journal could not be removed (" +
+                          std::strerror(errno) + ")");
+    return Report(folder, JournalRecovery::RolledBack,
+                  "rolled back " + Holder(header) + " that did not finish: " + std::to_string(files) +
+                      (files == 1 ? " file" : " files") + " put back as they were");
+}
+
+} // namespace
+
+bool BeginJournal(const std::string& folder, std::string& error) {
+    std::lock_guard<std::mutex> hold(guard);
+    Inside in;
+    if (journal) {
+        error = "an update is already open";
+        errno = EBUSY;
+        return false;
+    }
+    auto j = std::make_unique<Journal>();
+    j->folder = folder;
+    j->path = folder + kJournalName;
+    static std::mt19937_64 random{(uint64_t(std::random_device{}()) << 32) ^ std::random_device{}() ^
+                                  static_cast<uint64_t>(::getpid())};
+    j->nonce = random() | 1;
+    if (!FolderId(folder, j->folderId)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const FileOps& io = Io();
+    j->fd = io.open(j->path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (j->fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string header = Header(*j, 0);
+    if (!WriteAt(j->fd, header.data(), header.size(), 0)) {
+        int saved = errno;
+        io.close(j->fd);
+        io.unlink(j->path.c_str());
+        errno = saved;
+        error = std::strerror(errno);
+        return false;
+    }
+    journal = std::move(j);
+    watching.store(true);
+    return true;
+}
+
+bool JournalOpen() {
+    std::lock_guard<std::mutex> hold(guard);
+    return journal != nullptr;
+}
+
+bool JournalFailed() {
+    std::lock_guard<std::mutex> hold(guard);
+    return journal && journal->failedErrno != 0;
+}
+
+bool CommitJournal() {
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    std::unique_ptr<Journal> j = std::move(journal);
+    watching.store(false);
+    Inside in;
+    const FileOps& io = Io();
+    auto markComplete = [&] {
+        const std::string header = Header(*j, kComplete);
+        return WriteAt(j->fd, header.data(), header.size(), 0);
+    };
+    bool marked = false;
+    if (!j->asides.empty()) {
+        // Marked first: a program killed while it removes what was kept aside leaves a journal that is
+        // only cleared up, never rolled back.
+        marked = markComplete();
+        if (marked)
+            for (const std::string& aside : j->asides)
+                io.unlink((j->folder + aside).c_str());
+    }
+    bool ok = io.unlink(j->path.c_str()) == 0 || marked || markComplete() || io.ftruncate(j->fd, 0) == 0;
+    io.close(j->fd);
+    return ok;
+}
+
+JournalRecovery AbandonJournal() {
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        if (!journal) return {};
+        std::unique_ptr<Journal> j = std::move(journal);
+        watching.store(false);
+        Inside in;
+        Io().close(j->fd);
+        folder = j->folder;
+    }
+    return Recover(folder);
+}
+
+bool BeforeMappedChange(int fd, off_t offset, size_t length, const void* current) {
+    if (!Watching()) return true;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    const std::string name = NameOf(*journal, fd);
+    if (name.empty()) return true;
+    return SaveBefore(*journal, name, fd, offset, static_cast<off_t>(length),
+                      static_cast<const unsigned char*>(current));
+}
+
+JournalRecovery RecoverJournal(const std::string& folder) {
+    return Recover(folder);
+}
+
+bool JournalPresent(const std::string& folder) {
+    bool exists = false;
+    return Exists(folder + kJournalName, exists) && exists;
+}
+
+// ---- the seam
+
+namespace seam {
+
+bool BeforeOpen(const char* path, int flags) {
+    if (!Watching() || (flags & (O_CREAT | O_TRUNC)) == 0) return true;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    Journal& j = *journal;
+    const std::string name = NameIn(j, path);
+    if (name.empty()) return true;
+    if (j.failedErrno) return Refuse(j);
+    auto known = j.files.find(name);
+    if (known != j.files.end() && known->second.isNew) return true;
+    if (known == j.files.end()) {
+        bool exists = false;
+        if (!Exists(path, exists)) return false;
+        if (!exists) {
+            if ((flags & O_CREAT) == 0) return true; // the open fails by itself
+            std::string out;
+            AddRecord(out, j.nonce, kCreated, name, 0, nullptr, 0);
+            if (!Write(j, out)) return false;
+            j.files[name].isNew = true;
+            return true;
+        }
+    }
+    if ((flags & O_TRUNC) == 0) return true;
+    // Emptied by the open: everything it holds is saved first.
+    int fd;
+    {
+        Inside in;
+        fd = Io().open(path, O_RDONLY, 0);
+    }
+    if (fd < 0) return false;
+    bool ok = SaveBefore(j, name, fd, 0, kToEnd, nullptr);
+    Inside in;
+    Io().close(fd);
+    return ok;
+}
+
+void Opened(int fd, const char* path, int flags) {
+    if (inside) return;
+    std::lock_guard<std::mutex> hold(guard);
+    if ((flags & O_ACCMODE) == O_RDONLY)
+        followed.erase(fd);
+    else
+        followed[fd] = Followed{path, flags};
+}
+
+void Closing(int fd) {
+    if (inside) return;
+    std::lock_guard<std::mutex> hold(guard);
+    followed.erase(fd);
+}
+
+bool BeforeWrite(int fd, off_t offset, size_t length) {
+    if (!Watching()) return true;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    int flags = 0;
+    const std::string name = NameOf(*journal, fd, &flags);
+    if (name.empty()) return true;
+    // Appending whatever the offset: only the length is saved.
+    if (flags & O_APPEND) length = 0;
+    return SaveBefore(*journal, name, fd, offset, static_cast<off_t>(length), nullptr);
+}
+
+bool BeforeTruncate(int fd, off_t length) {
+    if (!Watching()) return true;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    const std::string name = NameOf(*journal, fd);
+    return name.empty() || SaveBefore(*journal, name, fd, length, kToEnd, nullptr);
+}
+
+bool BeforeRename(const char* from, const char* to) {
+    if (!Watching()) return true;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    Journal& j = *journal;
+    const std::string fromName = NameIn(j, from), toName = NameIn(j, to);
+    if (fromName.empty() && toName.empty()) return true;
+    if (j.failedErrno) return Refuse(j);
+    auto isNew = [&](const std::string& name) {
+        auto it = j.files.find(name);
+        return it != j.files.end() && it->second.isNew;
+    };
+    if (!toName.empty() && !isNew(toName)) {
+        // The file under the new name: kept aside when it was there, else noted as made.
+        bool exists = false;
+        if (!Exists(to, exists)) return false;
+        if (exists) {
+            if (!KeepAside(j, toName, to, true)) return false;
+        } else {
+            std::string out;
+            AddRecord(out, j.nonce, kCreated, toName, 0, nullptr, 0);
+            if (!Write(j, out)) return false;
+        }
+    }
+    if (!fromName.empty() && !isNew(fromName)) {
+        if (toName.empty()) return KeepAside(j, fromName, from, true); // moved out of the folder
+        std::string out;
+        AddRecord(out, j.nonce, kRenamed, fromName, 0, toName.data(), toName.size());
+        return Write(j, out);
+    }
+    return true;
+}
+
+void Renamed(const char* from, const char* to) {
+    if (inside) return;
+    std::lock_guard<std::mutex> hold(guard);
+    // Descriptors still on the replaced file (no journal kept it aside) name nothing now.
+    for (auto& [fd, f] : followed)
+        if (f.path == to) f.path.clear();
+    FollowRename(from, to);
+    if (!journal || !watching.load()) return;
+    Journal& j = *journal;
+    const std::string fromName = NameIn(j, from), toName = NameIn(j, to);
+    // The file keeps what was saved of it under its new name; one that came from outside the folder
+    // is new to it. A file not yet seen is one that was there, saved from its first change on.
+    FileState moved;
+    moved.isNew = fromName.empty();
+    if (auto it = j.files.find(fromName); it != j.files.end()) {
+        moved = std::move(it->second);
+        j.files.erase(it);
+    }
+    if (!toName.empty()) j.files[toName] = std::move(moved);
+}
+
+bool KeptAside(const char* path, int& rc) {
+    if (!Watching()) return false;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return false;
+    Journal& j = *journal;
+    const std::string name = NameIn(j, path);
+    if (name.empty()) return false;
+    if (auto it = j.files.find(name); it != j.files.end() && it->second.isNew) return false;
+    rc = j.failedErrno ? (Refuse(j), -1) : KeepAside(j, name, path, false) ? 0 : -1;
+    if (rc == 0) j.files.erase(name);
+    return true;
+}
+
+void Removed(const char* path) {
+    if (inside) return;
+    std::lock_guard<std::mutex> hold(guard);
+    for (auto& [fd, f] : followed)
+        if (f.path == path) f.path.clear();
+    if (!journal) return;
+    if (const std::string name = NameIn(*journal, path); !name.empty()) journal->files.erase(name);
+}
+
+} // namespace seam
+} // namespace table
