@@ -15,6 +15,7 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
+#include "platform/table/journal.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/genled.h"
@@ -166,6 +167,7 @@ void BM_InvoiceFiveLinesWithJob(benchmark::State& state) {
     state.counters["calls"] = calls.per(n, 1);
     state.counters["writes"] = calls.per(&table::IoCallCounts::pwrite, n, 1);
     state.counters["syncs"] = calls.per(&table::IoCallCounts::fsync, n, 1);
+    state.counters["journal_bytes"] = static_cast<double>(table::LastJournalBytes());
 }
 BENCHMARK(BM_InvoiceFiveLinesWithJob)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "ledger_posting.h"
 #include "numbered_files.h"
 #include "platform/table/date4.h"
+#include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/config1.h"
 #include "run_state.h"
@@ -113,7 +114,8 @@ void SetPeriods() {
 
     FirstOpenMonth = ReadFileLong(kMonthendFile, kFirstOpen);
     CloseFile(kMonthendFile);
-    if (bypass) std::filesystem::remove(bypassPath, error);
+    // Through the table layer, so that the update's journal puts it back should the update not end.
+    if (bypass) table::Io().unlink(bypassPath.c_str());
 
     FinYearStart = FirstOfJuly(finYear);
     PrevFinYearStart = FirstOfJuly(finYear - 1);

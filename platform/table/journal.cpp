@@ -130,6 +130,7 @@ std::mutex guard;
 std::unordered_map<int, Followed> followed; // descriptors open for writing
 std::unique_ptr<Journal> journal;
 std::atomic<bool> watching{false};
+std::atomic<uint64_t> lastBytes{0};
 // Calls made by the journal itself pass the seam untouched.
 thread_local int inside = 0;
 
@@ -626,6 +627,7 @@ bool CommitJournal() {
     if (!journal) return true;
     std::unique_ptr<Journal> j = std::move(journal);
     watching.store(false);
+    lastBytes.store(static_cast<uint64_t>(j->end));
     Inside in;
     const FileOps& io = Io();
     auto markComplete = [&] {
@@ -658,6 +660,10 @@ JournalRecovery AbandonJournal() {
         folder = j->folder;
     }
     return Recover(folder);
+}
+
+uint64_t LastJournalBytes() {
+    return lastBytes.load();
 }
 
 bool BeforeMappedChange(int fd, off_t offset, size_t length, const void* current) {

@@ -34,6 +34,9 @@ bool JournalFailed();
 // could not be removed; it is then marked complete, so that it is never rolled back.
 bool CommitJournal();
 
+// The bytes the journal of the last update this process ended reached (header and records).
+uint64_t LastJournalBytes();
+
 // Bytes [offset, offset + length) of the file open as `fd` are about to change through a shared
 // mapping; `current` holds them as they stand. False when the journal could not save them: the
 // change must not be made.

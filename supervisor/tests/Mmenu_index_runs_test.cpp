@@ -114,7 +114,9 @@ TEST_F(MenuIndexRunsTest, TheStatusLineShowsAnUpdateRolledBackLately) {
         Mmenu f;
         ui.Open(f);
         EXPECT_EQ(f.Label1(1).Visible(), shown);
-        if (shown) EXPECT_EQ(f.Label1(1).Caption(), logged + line);
+        if (shown) {
+            EXPECT_EQ(f.Label1(1).Caption(), logged + line);
+        }
         core::SetClockForTesting("");
     }
 }
