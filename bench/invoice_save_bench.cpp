@@ -144,13 +144,17 @@ void BM_InvoiceFiveLinesWithJob(benchmark::State& state) {
     entry.number = "00000000";
     entry.customerCode = "000001";
     entry.deposit = "0.00";
-    jobs::JobNumber = "00000501";
-    sales::InvoiceSaveResult first = sales::SaveInvoice(entry);
-    if (first.outcome != sales::InvoiceSaveResult::Saved) {
-        state.SkipWithError(first.message.c_str());
-        return;
+    // The invoice that takes the job, once for every repetition.
+    static std::string number;
+    if (number.empty()) {
+        jobs::JobNumber = "00000501";
+        sales::InvoiceSaveResult first = sales::SaveInvoice(entry);
+        if (first.outcome != sales::InvoiceSaveResult::Saved) {
+            state.SkipWithError(first.message.c_str());
+            return;
+        }
+        number = records::Invoice.get(first.header, "INVNUM");
     }
-    const std::string number = records::Invoice.get(first.header, "INVNUM");
     bench::CallCount calls;
     for (auto _ : state) {
         entry.number = number;

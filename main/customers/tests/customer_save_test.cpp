@@ -477,6 +477,7 @@ TEST_F(CustomerSave, ASaveKeepsTheBucketsAnotherDeskMovedMeanwhile) {
         table::d4recordLow(d) = record;
         const int written = table::d4writeVB(d, 1);
         table::code4initUndo(cb);
+        core::CloseFile(core::kUpdateLockFile); // the save complete
         return written == 0 ? 0 : 2;
     });
     ASSERT_EQ(other.wait(), 0);

@@ -451,6 +451,7 @@ TEST_F(JobSaveTest, AJobInvoicedWhileTheReplaceQuestionIsOpenIsNotWrittenOver) {
                                     if (core::FindRecord("00000123", 12) != 0) return 1;
                                     records::Job.set(core::RecordBuffer, "INVOICENUM", "00000502");
                                     core::WriteRecord(12, table::d4recNoLow(core::DataHandles[12]));
+                                    core::CloseFile(core::kUpdateLockFile); // the save complete
                                     return 0;
                                 });
                                 EXPECT_EQ(invoicing.wait(), 0);

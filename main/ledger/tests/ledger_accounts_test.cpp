@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
 #include "ledger_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "testing/child_process.h"
@@ -162,6 +164,7 @@ TEST_F(LedgerAccounts, ASaveWaitsForTheUpdateLockAndKeepsWhatTheOtherDeskPosted)
         table::d4recordLow(d) = record;
         const int written = table::d4writeVB(d, 7);
         table::code4initUndo(cb);
+        core::CloseFile(core::kUpdateLockFile); // the posting complete
         std::ofstream(released) << "x";
         return written == 0 ? 0 : 2;
     });

@@ -232,6 +232,7 @@ void ManualPostings::StaleDelete(bool reuse) {
             core::LockUpdates();
             core::RecordBuffer = PostingRow("20261105", "T", "6110", "4110", "     50.00");
             core::WriteRecord(ledger::kPostingSlot, 1);
+            core::CloseFile(core::kUpdateLockFile); // the posting complete
             return 0;
         });
         ASSERT_EQ(other.wait(), 0);

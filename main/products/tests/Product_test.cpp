@@ -248,6 +248,7 @@ TEST_F(ProductEditorTest, WhatAnotherDeskMovedWhileThisSaveWaitedSurvivesUntouch
                  SetElsewhere(records::Prodmore, 1, "PENDING", "    0.00");
         locked.raise();
         waiting.waitFor();
+        core::CloseFile(core::kUpdateLockFile); // the invoice complete
         return rc;
     });
     locked.waitFor();

@@ -204,6 +204,7 @@ TEST_F(WorkSheetScreenTest, AReleaseKeepsWhatAJobSaveAtAnotherDeskWroteWhileItWa
         core::WriteRecord(12, table::d4recNoLow(core::DataHandles[12]));
         saved.raise();
         waiting.waitFor();
+        core::CloseFile(core::kUpdateLockFile); // the save complete
         return 0;
     });
     saved.waitFor();
