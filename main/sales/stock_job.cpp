@@ -1,6 +1,5 @@
 #include "stock_job.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/formats.h"
@@ -8,6 +7,7 @@
 #include "core/table_access.h"
 #include "document_totals.h"
 #include "main/jobs/job_records.h"
+#include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/job.h"
@@ -45,10 +45,23 @@ std::string CurrentStockJob() {
     return number;
 }
 
+namespace {
+
+// Through the table layer's I/O, so that an update rolled back puts the number before it back.
+void WriteStockJobNumber(const std::string& number) {
+    const std::string text = number + "\r\n";
+    const int fd = table::Io().open(StockJobPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    table::WriteAt(fd, text.data(), text.size(), 0);
+    table::Io().close(fd);
+}
+
+} // namespace
+
 std::string StartStockJob() {
     const std::string number = jobs::DrawJobNumber(kJobSlot);
     if (number.empty()) return "";
-    std::ofstream(StockJobPath(), std::ios::binary | std::ios::trunc) << number << "\r\n";
+    WriteStockJobNumber(number);
     // A stock job carries no discount, totals, worksheet or invoice until the workshop finishes it.
     core::RecordBuffer = " " + number + records::kStockJob + "0" + core::Today + core::Today +
                          records::kStockCustomer + "0" + std::string(48, ' ');
@@ -77,8 +90,7 @@ std::string CurrentStockJobText() {
 }
 
 void ForgetStockJob() {
-    std::error_code ec;
-    std::filesystem::remove(StockJobPath(), ec);
+    table::Io().unlink(StockJobPath().c_str());
 }
 
 void AddToStockJob() {

@@ -10,6 +10,7 @@
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
+#include "core/update_lock.h"
 #include "main/jobs/tests/jobs_fixture.h"
 #include "main/sales/document_totals.h"
 #include "platform/table/resolve_data_file.h"
@@ -260,6 +261,20 @@ TEST_F(StockJobTest, NewStockJobSkipsNumbersJobsAlreadyHave) {
     EXPECT_EQ(StockJobFile(), "00000010\r\n");
     EXPECT_EQ(Jobs().back().substr(1, 9), "000000101");
     EXPECT_EQ(Tasks().back().substr(1, 10), "0000001001");
+}
+
+TEST_F(StockJobTest, AnUpdateUndoneLeavesTheStockJobFileAndJobsAsTheyWere) {
+    Open({Product("FRAME1", "1", "0000000101")}, {Job("00000001")}, {Task("00000001", "01", "FRAME1", 1)});
+    WriteStockJobFile("NextJob.dat", "00000099\r\n");
+    core::LockUpdates();
+    Add("FRAME1", 1);
+    ASSERT_EQ(StockJobFile(), "00000008\r\n");
+    // The program ends in the middle of the update.
+    core::CloseAllTables();
+    core::CloseAllFiles();
+    EXPECT_EQ(StockJobFile(), "00000099\r\n");
+    EXPECT_EQ(Jobs().size(), 1u);
+    EXPECT_EQ(Tasks().size(), 1u);
 }
 
 TEST_F(StockJobTest, StockJobFileIsReadInAnyCaseAndForgotten) {
