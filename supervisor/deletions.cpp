@@ -16,6 +16,7 @@
 #include "core/update_lock.h"
 #include "main/customers/customer_fields.h"
 #include "main/customers/notes_files.h"
+#include "platform/table/file_io.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/invoice.h"
@@ -209,8 +210,9 @@ int DeleteNotesBelow(char letter, std::string_view number) {
             continue;
         if (name < limit) below.push_back(entry.path());
     }
+    // Through the table layer's I/O, so that an update undone puts them back.
     for (const auto& path : below)
-        std::filesystem::remove(path, ec);
+        table::Io().unlink(path.c_str());
     return static_cast<int>(below.size());
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/run_state.h"
+#include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 
 namespace customers {
@@ -47,8 +48,9 @@ bool WriteNotesFile(std::string_view key, std::string_view bytes) {
 
 bool DeleteNotesFile(std::string_view key) {
     const std::string path = NotesFileName(key);
+    // Through the table layer's I/O: a customer deleted in an update that is undone keeps its note.
+    table::Io().unlink(path.c_str());
     std::error_code error;
-    std::filesystem::remove(path, error);
     return !std::filesystem::exists(path, error);
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
 #include "customer_fixture.h"
 #include "main/customers/notes_files.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -49,6 +51,15 @@ TEST_F(Notes, OnlyLookingLeavesANoteSavedMeanwhileElsewhere) {
     folder.writeFile("000123.txt", "saved at another desk\r\n");
     ui.Click(f.Command1);
     EXPECT_EQ(folder.readFile("000123.txt"), "saved at another desk\r\n");
+}
+
+TEST_F(Notes, ANoteRemovedInAnUpdateThatIsUndoneIsBack) {
+    folder.writeFile("000123.txt", "old note\r\n");
+    core::LockUpdates();
+    EXPECT_TRUE(customers::DeleteNotesFile("000123"));
+    EXPECT_FALSE(Exists("000123.txt"));
+    core::CloseAllFiles(); // the program ends in the middle of the update
+    EXPECT_EQ(folder.readFile("000123.txt"), "old note\r\n");
 }
 
 TEST_F(Notes, EmptyingDeletesTheFileAndAnEmptyBoxCreatesNone) {
