@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
+#include "core/numbered_files.h"
 #include "core/report/Printing.h"
 #include "core/report/RepShow2.h"
 #include "core/report/report_state.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
+#include "records/type_lists.h"
 
 namespace core {
 
@@ -43,6 +45,17 @@ std::function<void(const std::string&)> ProgressIn(ui::Label& label) {
         label.SetCaption(text);
         ui::DoRunEvents();
     };
+}
+
+void FillNumberedCustomerTypes(ui::ListBox& list, int file) {
+    list.AddItem("** All Customer Types");
+    const std::int32_t types = OpenDataFile("ctype", file, records::CustomerType.recordWidth());
+    if (IsFileOpen(file)) {
+        for (std::int32_t n = 1; n <= types; ++n)
+            list.AddItem(RightAlignNum(std::to_string(n), 2) + " " + PadRight(ReadTextRecord(file, n), 20));
+        CloseFile(file);
+    }
+    list.SetSelected(0, true);
 }
 
 void DisplayReport(bool onScreen) {

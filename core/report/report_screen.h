@@ -30,6 +30,10 @@ void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandBu
 // A run's progress: shows each text it is given in `label` and lets the screen repaint.
 std::function<void(const std::string&)> ProgressIn(ui::Label& label);
 
+// "** All Customer Types" then each ctype.dat name as its number (2, right-aligned), a blank and the
+// name (20), read through data file `file`; the first entry selected.
+void FillNumberedCustomerTypes(ui::ListBox& list, int file);
+
 // "&Display Report": nothing while a run is going on; otherwise the current user's report of
 // ReportNumber in the viewer or, with PrintRequested set, on the printer.
 void DisplayReport(bool onScreen);

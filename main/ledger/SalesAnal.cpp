@@ -20,7 +20,6 @@
 #include "records/layout.h"
 #include "records/prodgrp.h"
 #include "records/reps.h"
-#include "records/type_lists.h"
 
 namespace ledger {
 namespace {
@@ -236,15 +235,7 @@ void SalesAnal::FillLists() {
     }
     reps.SetListIndex(0);
 
-    List1.AddItem("** All Customer Types");
-    const std::int32_t types = core::OpenDataFile("ctype", kTypeFile, records::CustomerType.recordWidth());
-    if (core::IsFileOpen(kTypeFile)) {
-        for (std::int32_t n = 1; n <= types; ++n)
-            List1.AddItem(core::RightAlignNum(std::to_string(n), 2) + " " +
-                          core::PadRight(core::ReadTextRecord(kTypeFile, n), 20));
-        core::CloseFile(kTypeFile);
-    }
-    List1.SetSelected(0, true);
+    core::FillNumberedCustomerTypes(List1, kTypeFile);
 }
 
 void SalesAnal::RestoreSettings() {

@@ -28,7 +28,6 @@
 #include "records/prodgrp.h"
 #include "records/product.h"
 #include "records/reps.h"
-#include "records/type_lists.h"
 
 namespace salesreports {
 namespace {
@@ -312,15 +311,7 @@ void SalesReportScreen::FillLists() {
     Combo1.SetListIndex(0);
 
     List1.Clear();
-    List1.AddItem("** All Customer Types");
-    const std::int32_t types = core::OpenDataFile("ctype", kTypeFile, records::CustomerType.recordWidth());
-    if (core::IsFileOpen(kTypeFile)) {
-        for (std::int32_t n = 1; n <= types; ++n)
-            List1.AddItem(core::RightAlignNum(std::to_string(n), 2) + " " +
-                          core::PadRight(core::ReadTextRecord(kTypeFile, n), 20));
-        core::CloseFile(kTypeFile);
-    }
-    List1.SetSelected(0, true);
+    core::FillNumberedCustomerTypes(List1, kTypeFile);
 }
 
 void SalesReportScreen::RestoreSettings() {
