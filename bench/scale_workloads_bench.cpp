@@ -55,6 +55,7 @@ void Report(benchmark::State& state, const bench::CallCount& calls, double items
     state.counters["lock"] = calls.per(&table::IoCallCounts::lock, n, items);
     state.counters["pread"] = calls.per(&table::IoCallCounts::pread, n, items);
     state.counters["pwrite"] = calls.per(&table::IoCallCounts::pwrite, n, items);
+    state.counters["fsync"] = calls.per(&table::IoCallCounts::fsync, n, items);
 }
 
 // The main program's state on `prefix` as start-up leaves it: the clock on the folder's last day
@@ -411,7 +412,6 @@ void BM_PackAndRebuild(benchmark::State& state) {
         state.ResumeTiming();
     }
     Report(state, calls);
-    state.counters["fsync"] = calls.per(&table::IoCallCounts::fsync, static_cast<double>(state.iterations()), 1);
 }
 BENCHMARK(BM_PackAndRebuild)->ArgName("pack")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -10,6 +10,7 @@
 #include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
+#include "platform/ui/app.h"
 #include "run_failures.h"
 #include "run_state.h"
 
@@ -112,6 +113,27 @@ std::string RecentJournalReport(const std::string& today, int days) {
     const std::string day = last.size() > 19 ? last.substr(0, 4) + last.substr(5, 2) + last.substr(8, 2) : "";
     if (day.empty() || day < AddDays(today, -days)) return "";
     return last;
+}
+
+void RunUpdateHold::Take() {
+    if (held_) return;
+    LockUpdates();
+    held_ = IsFileOpen(kUpdateLockFile);
+    if (!held_) return; // the program has ended
+    ui::HoldRunEvents(true);
+    since_ = std::chrono::steady_clock::now();
+}
+
+void RunUpdateHold::Yield() {
+    if (held_ && std::chrono::steady_clock::now() - since_ >= std::chrono::milliseconds(ui::kRunEventsPaceMs))
+        Release();
+}
+
+void RunUpdateHold::Release() {
+    if (!held_) return;
+    held_ = false;
+    ui::HoldRunEvents(false);
+    CloseFile(kUpdateLockFile);
 }
 
 } // namespace core

@@ -8,6 +8,7 @@
 // that saves what every change of a file of the data folder overwrites; closing file 10 removes it
 // (the commit). A program that ends holding the lock, or dies, leaves it behind, and the update is
 // rolled back by the next holder, or by the start-up of any program, before anything else.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -44,5 +45,28 @@ void RollBackInterruptedUpdate();
 // back, a journal set aside, a rollback that could not finish), when it was written at most `days`
 // days before `today` (yyyymmdd); empty otherwise. The supervisor's menu shows it.
 std::string RecentJournalReport(const std::string& today, int days = 7);
+
+// The update lock kept across a run's records (a balance or status rebuild), let go each time the
+// screen's events are due: one journal and one sync a hold instead of one a record, and no event of
+// the screen is handled while it is held (DoRunEvents is held with it). Each record is still read
+// and written under the lock, so saves at other desks fall between holds, not inside a record.
+class RunUpdateHold {
+  public:
+    RunUpdateHold() = default;
+    RunUpdateHold(const RunUpdateHold&) = delete;
+    RunUpdateHold& operator=(const RunUpdateHold&) = delete;
+    ~RunUpdateHold() { Release(); }
+
+    // Before a record: takes the lock unless this hold has it.
+    void Take();
+    // Before the run's progress: lets the lock go once it has been held for an events' pace.
+    void Yield();
+    // Commits and lets go now.
+    void Release();
+
+  private:
+    bool held_ = false;
+    std::chrono::steady_clock::time_point since_;
+};
 
 } // namespace core

@@ -222,20 +222,21 @@ std::string RunAccounts(const AccountRun& run, std::string_view chosenCode, Agei
     const auto& l = *run.layout;
     table::Data4* accounts = core::Slot(run.slot);
     int result = chosenCode.empty() ? table::d4top(accounts) : core::FindRecord(chosenCode, run.slot);
+    core::RunUpdateHold hold;
     while (result == 0) {
         const long recordNo = table::d4recNoLow(accounts);
         const std::string shown = core::GetRecord(run.slot);
+        hold.Yield();
         if (hooks.progress) hooks.progress(l.get(shown, "CODE") + " " + l.get(shown, "NAME"));
-        core::LockUpdates();
-        const bool written = RecomputeAccount(run, recordNo, ageing, list, hooks);
-        core::CloseFile(core::kUpdateLockFile);
+        hold.Take();
+        RecomputeAccount(run, recordNo, ageing, list, hooks);
         if (!core::DataHandles[static_cast<size_t>(run.slot)]) return {}; // a write failed: the program ended
-        (void)written;
         if (!chosenCode.empty()) break;
         // The screen may have moved the table while it repainted.
         table::d4go(accounts, recordNo);
         result = table::d4skip(accounts, 1);
     }
+    hold.Release();
     EndRun(lastSlot);
     return {};
 }

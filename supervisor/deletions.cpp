@@ -58,17 +58,19 @@ bool Finds(std::string_view key, int slot) {
 }
 
 // Goes through the table of `slot` in the order of its selected tag; `visit` runs under the update
-// lock on each record read afresh and says whether it deleted it. The scan goes on from the key of
+// lock (kept across records until the screen's events are due) on each record read afresh and says whether it deleted it. The scan goes on from the key of
 // a deleted record, which has left the tag.
 void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgress& progress,
                    const std::function<std::string(const std::string&)>& shown,
                    const std::function<bool(const std::string&)>& visit) {
     table::Data4* d = core::Slot(slot);
     int result = table::d4top(d);
+    core::RunUpdateHold hold;
     while (result == 0) {
         const long recordNo = table::d4recNoLow(d);
+        hold.Yield();
         if (progress) progress(shown(core::GetRecord(slot)));
-        core::LockUpdates();
+        hold.Take();
         bool deleted = false;
         std::string key;
         if (table::d4go(d, recordNo) == 0) {
@@ -76,7 +78,6 @@ void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgr
             key = records::Mid(record, keyPosition, keyLength);
             if (record[0] != '*') deleted = visit(record);
         }
-        core::CloseFile(core::kUpdateLockFile);
         if (!core::Slot(slot)) return;
         if (deleted) {
             result = table::d4seek(d, key);

@@ -129,21 +129,23 @@ double CountOnOrder(const std::string& code, const std::string& start) {
     return quantity;
 }
 
-// One part over the chosen product or every product: `work` runs under the update lock with the
-// product table standing on the product's record, read afresh.
+// One part over the chosen product or every product: `work` runs under the update lock (kept across
+// products until the screen's events are due) with the product table standing on the product's
+// record, read afresh.
 template <class Work>
 void ForEachProduct(std::string_view chosenCode, const std::function<void(const std::string&)>& progress, Work work) {
     const auto& p = records::Product;
     table::Data4* products = core::Slot(kProductSlot);
     int result = chosenCode.empty() ? table::d4top(products) : core::FindRecord(chosenCode, kProductSlot);
+    core::RunUpdateHold hold;
     while (result == 0) {
         const long recordNo = table::d4recNoLow(products);
         const std::string shown = core::GetRecord(kProductSlot);
+        hold.Yield();
         if (progress) progress(p.get(shown, "CODE") + " " + p.get(shown, "DESCRIPTIN"));
-        core::LockUpdates();
+        hold.Take();
         if (table::d4go(products, recordNo) == 0 && core::GetRecord(kProductSlot)[0] != '*')
             work(recordNo, core::GetRecord(kProductSlot));
-        core::CloseFile(core::kUpdateLockFile);
         if (!core::Slot(kProductSlot) || !chosenCode.empty()) return;
         table::d4go(products, recordNo);
         result = table::d4skip(products, 1);

@@ -4,11 +4,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "data_folder_fixture.h"
 #include "testing/child_process.h"
+#include "platform/table/journal.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 
 using core::IsFileOpen;
@@ -129,6 +133,51 @@ TEST_F(UpdateLockTest, AFolderWithoutTheLockFileReachableIsReportedAndEndsThePro
     }
     EXPECT_EQ(endStatus, 1);
     EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+}
+
+// A run's hold keeps the lock, and one journal, across records until the screen's events are due;
+// while it is held no event is handled (a click could start another update of this program).
+TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilEventsAreDueAndHandlesNoEventMeanwhile) {
+    ui::testing::UiDriver ui;
+    const std::string journal = folder.prefix() + table::kJournalName;
+    auto otherDeskGetsIn = [] {
+        Child other([] {
+            TryLockUpdates();
+            return IsFileOpen(kUpdateLockFile) ? 0 : 1;
+        });
+        return other.wait() == 0;
+    };
+    bool handled = false;
+    {
+        core::RunUpdateHold hold;
+        hold.Take();
+        hold.Take(); // held already: not taken twice
+        EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
+        EXPECT_TRUE(std::filesystem::exists(journal));
+        QTimer::singleShot(0, [&] { handled = true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+        ui::DoRunEvents();
+        EXPECT_FALSE(handled);
+        EXPECT_FALSE(otherDeskGetsIn());
+
+        hold.Yield(); // held for longer than the pace: committed and let go
+        EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+        EXPECT_FALSE(std::filesystem::exists(journal));
+        ui::DoRunEvents();
+        EXPECT_TRUE(handled);
+        EXPECT_TRUE(otherDeskGetsIn());
+
+        hold.Take();
+        hold.Yield(); // just taken: kept
+        EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
+    }
+    EXPECT_FALSE(IsFileOpen(kUpdateLockFile)); // let go at the end of the run
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+    ui::DoRunEvents();
+    EXPECT_TRUE(handled);
 }
 
 } // namespace

@@ -18,13 +18,17 @@ namespace ui {
 namespace {
 int g_pointer = vbDefault;
 std::string g_programFolder;
+bool g_runEventsHeld = false;
 } // namespace
 
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void HoldRunEvents(bool hold) { g_runEventsHeld = hold; }
+
 void DoRunEvents() {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point last;
+    if (g_runEventsHeld) return;
     const Clock::time_point now = Clock::now();
     if (last != Clock::time_point() && now - last < std::chrono::milliseconds(kRunEventsPaceMs)) return;
     DoEvents();

@@ -17,6 +17,10 @@ void DoEvents();
 inline constexpr int kRunEventsPaceMs = 40;
 void DoRunEvents();
 
+// While held, DoRunEvents handles nothing: a run keeping the update lock across records must not let
+// the user start another update of this program meanwhile.
+void HoldRunEvents(bool hold);
+
 // A blocking pause on the calling (user interface) thread.
 void Sleep(int milliseconds);
 

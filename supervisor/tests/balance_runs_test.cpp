@@ -10,6 +10,7 @@
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/update_lock.h"
+#include "platform/table/file_io.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/adjust.h"
 #include "records/customer.h"
@@ -148,7 +149,11 @@ class BalanceRunsTest : public supervisor_tests::SupervisorRunTest {
 TEST_F(BalanceRunsTest, CustomerRunAgesEveryTransactionAndListsTheMovedTotals) {
     MakeCustomerTables();
     const V before = StoredRecords("customer");
+    const table::IoCallCounts callsBefore = table::IoCalls();
     EXPECT_EQ(RunCustomers(), "");
+    // Four accounts rewritten in one hold of the update lock (two on a machine that stalls the run
+    // past the events' pace): a journal synced once a hold, not once an account.
+    EXPECT_LE((table::IoCalls() - callsBefore).fsync, 2u);
     EXPECT_FALSE(ended());
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
     EXPECT_FALSE(core::IsFileOpen(core::kGstRateFile));
