@@ -1,16 +1,25 @@
 #include "bas_report.h"
 
 #include <array>
+#include <optional>
 #include <set>
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/records_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
+#include "records/adjust.h"
+#include "records/expense.h"
+#include "records/invoice.h"
 #include "records/layout.h"
+#include "records/sadjust.h"
+#include "records/sinvoice.h"
+#include "records/sinvprod.h"
+#include "records/sinvserv.h"
 
 namespace ledger {
 namespace {
@@ -27,6 +36,33 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// Whether a date is within the period for a walk that seeks the owner's code and PeriodFrom
+// along a tag of code and date and stops past PeriodTo: the seek compares on PeriodFrom's length.
+bool WithinSoughtPeriod(std::string_view date) {
+    const std::string_view from = core::PeriodFrom;
+    const std::size_t n = std::min(from.size(), date.size());
+    return date.substr(0, n) >= from.substr(0, n) && date <= std::string_view(core::PeriodTo);
+}
+
+// The records of `owner` that a walk along the slot's selected tag from the key `start` passes
+// while `within` holds, given to `take` in the tag's order: from `whole` when the run has read the
+// table whole, else sought.
+template <class Within, class Take>
+void Walk(int slot, const std::optional<core::RecordsByOwner>& whole, const std::string& owner,
+          const std::string& start, Within within, Take take) {
+    if (whole) {
+        for (std::string_view record : whole->Of(owner))
+            take(record);
+        return;
+    }
+    table::Data4* d = core::Slot(slot);
+    for (int rc = table::d4seek(d, start); core::Positioned(rc); rc = table::d4skip(d, 1)) {
+        const std::string record = core::GetRecord(slot);
+        if (!within(std::string_view(record))) break;
+        take(std::string_view(record));
+    }
+}
+
 class BasRun {
   public:
     BasRun(const BasSelection& selection, const BasProgress& progress)
@@ -41,7 +77,9 @@ class BasRun {
         grand_[static_cast<size_t>(total)] += amount;
     }
     bool Shown(int last) const;
-    void CountInvoice(const std::string& invoice);
+    void ReadSalesWhole();
+    void ReadPurchasesWhole();
+    void CountInvoice(std::string_view invoice);
     void CustomerInvoices(const std::string& code);
     void BranchInvoices(const std::string& code);
     void CustomerAdjustments(const std::string& code);
@@ -59,7 +97,35 @@ class BasRun {
     // The customer codes, for "Use Branch Office": a branch that is no customer leaves its
     // invoices with the account customer.
     std::set<std::string> customers_;
+    // A run over every customer or supplier reads each table once, by owner in its tag's order,
+    // instead of seeking it once an owner (or once a supplier invoice for its lines).
+    std::optional<core::RecordsByOwner> invoices_, branchInvoices_, adjustments_;
+    std::optional<core::RecordsByOwner> supplierAdjustments_, supplierInvoices_, productLines_, serviceLines_,
+        expenses_;
 };
+
+void BasRun::ReadSalesWhole() {
+    auto inPeriod = [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 16, 8)); };
+    invoices_.emplace(kInvoice, records::Invoice, "CUSTCODE", std::initializer_list<std::string_view>{"DATE"},
+                      inPeriod);
+    if (s_.useBranchOffice)
+        branchInvoices_.emplace(kInvoice, records::Invoice, "BRANCHCODE");
+    adjustments_.emplace(kAdjust, records::Adjust, "CUSTCODE", std::initializer_list<std::string_view>{"DATE"},
+                         [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 8, 8)); });
+}
+
+void BasRun::ReadPurchasesWhole() {
+    auto inPeriod = [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 16, 8)); };
+    supplierAdjustments_.emplace(kSadjust, records::Sadjust, "SUPPCODE",
+                                 std::initializer_list<std::string_view>{"DATE"},
+                                 [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 8, 8)); });
+    supplierInvoices_.emplace(kSinvoice, records::Sinvoice, "SUPPCODE",
+                              std::initializer_list<std::string_view>{"DATE"}, inPeriod);
+    productLines_.emplace(kSinvProd, records::SinvProd, "INVNUM");
+    serviceLines_.emplace(kSinvServ, records::SinvServ, "INVNUM");
+    expenses_.emplace(kExpense, records::Expense, "SUPPCODE",
+                      std::initializer_list<std::string_view>{"DATE", "INVNUM"}, inPeriod);
+}
 
 bool BasRun::Shown(int last) const {
     if (!s_.onlyWithValues) return true;
@@ -68,7 +134,7 @@ bool BasRun::Shown(int last) const {
     return false;
 }
 
-void BasRun::CountInvoice(const std::string& invoice) {
+void BasRun::CountInvoice(std::string_view invoice) {
     if (progress_) progress_(Mid(invoice, 2, 8));
     const int kind = core::ParseInt(Mid(invoice, 12, 1));
     if ((kind == 1 && !s_.includeConsignment) || (kind == 2 && !s_.includeProforma)) return;
@@ -81,44 +147,45 @@ void BasRun::CountInvoice(const std::string& invoice) {
 
 // The invoices of the account customer `code` in the period, along CUSTCODE+DATE.
 void BasRun::CustomerInvoices(const std::string& code) {
-    table::Data4* invoices = core::Slot(kInvoice);
     core::SelectTag(kInvoice, kInvoice);
-    for (int rc = table::d4seek(invoices, code + core::PeriodFrom); core::Positioned(rc);
-         rc = table::d4skip(invoices, 1)) {
-        const std::string invoice = core::GetRecord(kInvoice);
-        if (Mid(invoice, 16, 8) > core::PeriodTo || Mid(invoice, 24, 6) != code) break;
-        const std::string branch = Mid(invoice, 30, 6);
-        // Counted under its branch instead.
-        if (s_.useBranchOffice && !IsBlank(branch) && customers_.count(branch)) continue;
-        CountInvoice(invoice);
-    }
+    Walk(
+        kInvoice, invoices_, code, code + core::PeriodFrom,
+        [&](std::string_view invoice) {
+            return Mid(invoice, 24, 6) == code && WithinSoughtPeriod(Mid(invoice, 16, 8));
+        },
+        [&](std::string_view invoice) {
+            const std::string branch = Mid(invoice, 30, 6);
+            // Counted under its branch instead.
+            if (s_.useBranchOffice && !IsBlank(branch) && customers_.count(branch)) return;
+            CountInvoice(invoice);
+        });
 }
 
 // The period's invoices made out to a head office for the branch `code`, along BRANCHCODE.
 void BasRun::BranchInvoices(const std::string& code) {
-    table::Data4* invoices = core::Slot(kInvoice);
     core::SelectTag(kInvoice, kInvoiceBranchTag);
-    for (int rc = table::d4seek(invoices, code); core::Positioned(rc); rc = table::d4skip(invoices, 1)) {
-        const std::string invoice = core::GetRecord(kInvoice);
-        if (Mid(invoice, 30, 6) != code) break;
-        const std::string date = Mid(invoice, 16, 8);
-        if (date >= core::PeriodFrom && date <= core::PeriodTo) CountInvoice(invoice);
-    }
+    Walk(
+        kInvoice, branchInvoices_, code, code, [&](std::string_view invoice) { return Mid(invoice, 30, 6) == code; },
+        [&](std::string_view invoice) {
+            const std::string date = Mid(invoice, 16, 8);
+            if (date >= core::PeriodFrom && date <= core::PeriodTo) CountInvoice(invoice);
+        });
     core::SelectTag(kInvoice, kInvoice);
 }
 
 void BasRun::CustomerAdjustments(const std::string& code) {
-    table::Data4* adjustments = core::Slot(kAdjust);
-    for (int rc = table::d4seek(adjustments, code + core::PeriodFrom); core::Positioned(rc);
-         rc = table::d4skip(adjustments, 1)) {
-        const std::string adjustment = core::GetRecord(kAdjust);
-        if (Mid(adjustment, 8, 8) > core::PeriodTo || Mid(adjustment, 2, 6) != code) break;
-        if (Mid(adjustment, 76, 1) != "0") continue;
-        const double amount = core::FieldVal10(adjustment, 24), gst = core::FieldVal10(adjustment, 34);
-        Add(gst != 0 ? 2 : 1, amount - gst);
-        Add(3, amount - gst);
-        Add(4, gst);
-    }
+    Walk(
+        kAdjust, adjustments_, code, code + core::PeriodFrom,
+        [&](std::string_view adjustment) {
+            return Mid(adjustment, 2, 6) == code && WithinSoughtPeriod(Mid(adjustment, 8, 8));
+        },
+        [&](std::string_view adjustment) {
+            if (Mid(adjustment, 76, 1) != "0") return;
+            const double amount = core::FieldVal10(adjustment, 24), gst = core::FieldVal10(adjustment, 34);
+            Add(gst != 0 ? 2 : 1, amount - gst);
+            Add(3, amount - gst);
+            Add(4, gst);
+        });
 }
 
 std::string BasRun::SalesAmounts(const Totals& t) const {
@@ -142,6 +209,7 @@ void BasRun::Sales() {
         for (int rc = table::d4top(customers); core::Positioned(rc); rc = table::d4skip(customers, 1))
             customers_.insert(Mid(core::GetRecord(kCustomer), 2, 6));
     const bool chosen = !s_.customerCode.empty();
+    if (!chosen) ReadSalesWhole();
     int rc = chosen ? table::d4seek(customers, s_.customerCode) : table::d4top(customers);
     for (; core::Positioned(rc); rc = table::d4skip(customers, 1)) {
         const std::string customer = core::GetRecord(kCustomer);
@@ -171,47 +239,46 @@ void BasRun::Acquisition(double x, double g, std::string_view ledger, bool alway
 }
 
 void BasRun::SupplierAcquisitions(const std::string& code) {
-    table::Data4* adjustments = core::Slot(kSadjust);
-    for (int rc = table::d4seek(adjustments, code + core::PeriodFrom); core::Positioned(rc);
-         rc = table::d4skip(adjustments, 1)) {
-        const std::string adjustment = core::GetRecord(kSadjust);
-        if (Mid(adjustment, 2, 6) != code || Mid(adjustment, 8, 8) > core::PeriodTo) break;
-        if (Mid(adjustment, 76, 1) != "0") continue;
-        const double gst = core::FieldVal10(adjustment, 34);
-        Acquisition(core::FieldVal10(adjustment, 24) - gst, gst, Mid(adjustment, 78, 4));
-    }
+    Walk(
+        kSadjust, supplierAdjustments_, code, code + core::PeriodFrom,
+        [&](std::string_view adjustment) {
+            return Mid(adjustment, 2, 6) == code && WithinSoughtPeriod(Mid(adjustment, 8, 8));
+        },
+        [&](std::string_view adjustment) {
+            if (Mid(adjustment, 76, 1) != "0") return;
+            const double gst = core::FieldVal10(adjustment, 34);
+            Acquisition(core::FieldVal10(adjustment, 24) - gst, gst, Mid(adjustment, 78, 4));
+        });
 
-    table::Data4* invoices = core::Slot(kSinvoice);
-    table::Data4* products = core::Slot(kSinvProd);
-    table::Data4* services = core::Slot(kSinvServ);
-    for (int rc = table::d4seek(invoices, code + core::PeriodFrom); core::Positioned(rc);
-         rc = table::d4skip(invoices, 1)) {
-        const std::string invoice = core::GetRecord(kSinvoice);
-        if (Mid(invoice, 2, 6) != code || Mid(invoice, 16, 8) > core::PeriodTo) break;
-        const std::string number = Mid(invoice, 8, 8);
-        for (int line = table::d4seek(products, number); core::Positioned(line); line = table::d4skip(products, 1)) {
-            const std::string product = core::GetRecord(kSinvProd);
-            if (Mid(product, 2, 8) != number) break;
-            const double quantity = core::FieldVal8(product, 19);
-            Acquisition(quantity * core::FieldVal8(product, 27), quantity * core::FieldVal8(product, 35), "", true);
-        }
-        for (int line = table::d4seek(services, number); core::Positioned(line); line = table::d4skip(services, 1)) {
-            const std::string service = core::GetRecord(kSinvServ);
-            if (Mid(service, 2, 8) != number) break;
-            const double quantity = core::NumericValue(Mid(service, 69, 4));
-            Acquisition(quantity * core::FieldVal8(service, 73), quantity * core::FieldVal8(service, 81),
-                        Mid(service, 10, 4));
-        }
-    }
+    Walk(
+        kSinvoice, supplierInvoices_, code, code + core::PeriodFrom,
+        [&](std::string_view invoice) {
+            return Mid(invoice, 2, 6) == code && WithinSoughtPeriod(Mid(invoice, 16, 8));
+        },
+        [&](std::string_view invoice) {
+            const std::string number = Mid(invoice, 8, 8);
+            auto ofInvoice = [&](std::string_view line) { return Mid(line, 2, 8) == number; };
+            Walk(kSinvProd, productLines_, number, number, ofInvoice, [&](std::string_view product) {
+                const double quantity = core::FieldVal8(product, 19);
+                Acquisition(quantity * core::FieldVal8(product, 27), quantity * core::FieldVal8(product, 35), "",
+                            true);
+            });
+            Walk(kSinvServ, serviceLines_, number, number, ofInvoice, [&](std::string_view service) {
+                const double quantity = core::NumericValue(Mid(service, 69, 4));
+                Acquisition(quantity * core::FieldVal8(service, 73), quantity * core::FieldVal8(service, 81),
+                            Mid(service, 10, 4));
+            });
+        });
 
-    table::Data4* expenses = core::Slot(kExpense);
-    for (int rc = table::d4seek(expenses, code + core::PeriodFrom); core::Positioned(rc);
-         rc = table::d4skip(expenses, 1)) {
-        const std::string expense = core::GetRecord(kExpense);
-        if (Mid(expense, 2, 6) != code || Mid(expense, 16, 8) > core::PeriodTo) break;
-        const double gst = core::FieldVal10(expense, 38);
-        Acquisition(core::FieldVal10(expense, 28) - gst, gst, Mid(expense, 24, 4));
-    }
+    Walk(
+        kExpense, expenses_, code, code + core::PeriodFrom,
+        [&](std::string_view expense) {
+            return Mid(expense, 2, 6) == code && WithinSoughtPeriod(Mid(expense, 16, 8));
+        },
+        [&](std::string_view expense) {
+            const double gst = core::FieldVal10(expense, 38);
+            Acquisition(core::FieldVal10(expense, 28) - gst, gst, Mid(expense, 24, 4));
+        });
 }
 
 std::string BasRun::PurchaseAmounts(const Totals& t) const {
@@ -238,6 +305,7 @@ void BasRun::Purchases() {
         chosenCode = Mid(core::RecordBuffer, 2, 6);
         rc = table::d4seek(suppliers, chosenCode);
     } else {
+        ReadPurchasesWhole();
         rc = table::d4top(suppliers);
     }
     for (; core::Positioned(rc); rc = table::d4skip(suppliers, 1)) {

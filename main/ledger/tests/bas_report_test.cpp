@@ -285,6 +285,72 @@ TEST_F(BasReport, ThreeGstsOfAThirdPrintAsOneDollar) {
     EXPECT_EQ(lines[7], "# 51 suppliers");
 }
 
+// A run over every customer or supplier reads the tables whole and hands each one its records in
+// the order of the tags a run for one chosen customer or supplier seeks along: records stored out
+// of date order, equal keys, deleted records, a customer, supplier and invoice with nothing, give
+// every line that run gives.
+TEST_F(BasReport, EveryOwnerReadWholeGivesTheLinesOfOneSought) {
+    auto deleted = [](std::string record) {
+        record[0] = '*';
+        return record;
+    };
+    Make(records::Invoice,
+         {Invoice("00000301", "000001", "20261120", 0.1, 0.01), Invoice("00000302", "000002", "20261105", 7.77, 0.7),
+          Invoice("00000303", "000001", "20261101", 1000.0 / 3, 100.0 / 3),
+          deleted(Invoice("00000304", "000001", "20261110", 9000, 900)),
+          Invoice("00000305", "000001", "20261120", 0.2, 0.02, "2"),
+          Invoice("00000306", "000003", "20261120", 33.33, 3.33, "0", "0", "0", "000004"),
+          Invoice("00000307", "000001", "20261120", 1e-3, 0, "0", "1"),
+          Invoice("00000308", "000002", "20261031", 50, 5, "0", "0", "0", "000003"),
+          Invoice("00000309", "000002", "20261130", 0.3, 0.03, "0", "0", "0", "000003"),
+          Invoice("00000310", "000001", "20261101", 1.0 / 7, 0.01), Invoice("00000311", "000004", "20261201", 1, 1)});
+    Make(records::Adjust, {Adjustment("000001", "20261115", -22, -2), Adjustment("000002", "20261101", 3.3, 0.3),
+                           deleted(Adjustment("000001", "20261112", 500, 50)),
+                           Adjustment("000001", "20261101", 0.07, 0), Adjustment("000001", "20261115", 1.0 / 3, 0.03),
+                           Adjustment("000004", "20261130", 10, 1)});
+    Make(records::Sinvoice,
+         {SupplierInvoice("000001", "INV001", "20261110"), SupplierInvoice("000002", "G77", "20261201"),
+          SupplierInvoice("000001", "U0000001", "20261105"), deleted(SupplierInvoice("000001", "GONE", "20261111")),
+          SupplierInvoice("000001", "INV000", "20261110"), SupplierInvoice("000002", "EMPTY", "20261115")});
+    Make(records::SinvProd, {ProductLine("INV001", 3, 10, 1), ProductLine("GONE", 5, 500, 50),
+                             ProductLine("INV000", 1.0 / 3, 3, 0.3), deleted(ProductLine("INV001", 9, 99, 9)),
+                             ProductLine("INV001", 3, 10, 0), ProductLine("G77", 1, 100, 10)});
+    Make(records::SinvServ, {ServiceLine("INV001", "3999", 1, 40, 4), ServiceLine("U0000001", "6100", 3, 1, 0.111),
+                             ServiceLine("INV000", "2100", 7, 0.07, 0),
+                             deleted(ServiceLine("U0000001", "6100", 3, 1000, 100)),
+                             ServiceLine("U0000001", "6100", 3, 1, 0.111), ServiceLine("INV001", "4000", 2, 5, 0)});
+    Make(records::Expense, {Expense("000002", "20261120", "6100", 33, 3), Expense("000001", "20261120", "2100", 220, 20),
+                            deleted(Expense("000001", "20261121", "2100", 7000, 700)),
+                            Expense("000001", "20261102", "6100", 1.0 / 3, 0.03)});
+
+    for (bool branches : {false, true}) {
+        SCOPED_TRACE(branches);
+        BasSelection s = November();
+        s.useBranchOffice = branches;
+        const std::vector<std::string> every = Run(s);
+        ASSERT_EQ(every.size(), 4u + 5 + 3);
+        for (const char* code : {"000001", "000002", "000003", "000004", "000005"}) {
+            SCOPED_TRACE(code);
+            s.customerCode = code;
+            EXPECT_EQ(RowOf(every, code), Run(s)[4]);
+        }
+    }
+    BasSelection s = November();
+    // 0.2 at tax code 2 and 0.07 without GST free; 0.10 + 333.33 + 0.14 - 20 + 0.30 taxable; GST
+    // 0.01 + 33.33 + 0.02 + 0.01 - 2 + 0.03.
+    EXPECT_EQ(RowOf(Run(s), "000001"), SalesRow("000001", "Alpha Framing", 0.27, 313.87, 31.40))
+        << "the deleted invoice and adjustment count nowhere";
+
+    const std::vector<std::string> every = Run(November(true));
+    ASSERT_EQ(every.size(), 4u + 3 + 3);
+    for (const char* entry : {"000001 PAPERCO", "000002 GLASSCO", "000003 IDLE"}) {
+        SCOPED_TRACE(entry);
+        s = November(true);
+        s.supplierEntry = entry;
+        EXPECT_EQ(every[4 + static_cast<size_t>(entry[5] - '1')], Run(s)[4]);
+    }
+}
+
 TEST_F(BasReport, ReversedPeriodOrAChoiceNoLongerStoredGivesZeroTotals) {
     for (bool purchases : {false, true}) {
         SCOPED_TRACE(purchases);
