@@ -67,6 +67,7 @@ class InvoiceRun {
     bool batchEnded_ = false;
     SoughtRecords customers_{kCustomerSlot, CustomerCodeKey};
     SoughtRecords products_{kProductSlot, ProductCodeKey};
+    DocumentLines lines_;
     core::GstRatesHeld rates_;
 };
 
@@ -148,7 +149,7 @@ bool InvoiceRun::Passes(const std::string& inv, PassingInvoice& passing, std::st
         !Contains(Mid(inv, 81, 6), c_.dept) || !Contains(Mid(inv, 196, 10), c_.conNote))
         return false;
     const std::string number = Mid(inv, 2, 8);
-    if (!c_.services.empty() && !AnyLineHolds(kServiceLineSlot, number, c_.services)) return false;
+    if (!c_.services.empty() && !AnyLineHolds(lines_.services, number, c_.services)) return false;
     if (c_.dispatchWindow) {
         const std::string sent = Mid(inv, 185, 8);
         if (Mid(inv, 184, 1) != "1" || sent < c_.dispatchFrom || sent > c_.dispatchTo) return false;
@@ -177,7 +178,7 @@ bool InvoiceRun::Passes(const std::string& inv, PassingInvoice& passing, std::st
         core::SelectTag(kProductLineSlot, kProductLineNumberTag);
         if (!found) return false;
     }
-    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, false, products_)) return false;
+    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, false, lines_, products_)) return false;
 
     passing.customer = customers_.Find(customerCode);
     core::EmailCustomerRecord = passing.customer;
@@ -216,7 +217,7 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     ++totals_.invoiceCount;
     if (c_.mode == InvoiceReportMode::RepCommissionFile) {
         WriteRepComRows(out_, passing.record, passing.shown, passing.customer, CommissionRate(passing.record, passing.customer), t,
-                        products_);
+                        lines_, products_);
         return;
     }
     const double rate =
@@ -225,7 +226,7 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     out_.PrintLine(InvoiceLine(c_.mode, passing.shown, passing.customer, passing.typeCode, rate));
     if (c_.showUser) out_.PrintLine(UserLine(passing.record));
     if (c_.showConNote) out_.PrintLine(ConNoteLine(passing.record));
-    if (c_.showDetail) WriteDetailLines(out_, passing.record, false, products_);
+    if (c_.showDetail) WriteDetailLines(out_, passing.record, false, lines_, products_);
 }
 
 } // namespace

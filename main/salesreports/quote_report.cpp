@@ -44,6 +44,7 @@ class QuoteRun {
     const std::string master_ = core::MasterRecord;
     SoughtRecords customers_{kCustomerSlot, CustomerCodeKey};
     SoughtRecords products_{kProductSlot, ProductCodeKey};
+    DocumentLines lines_;
     core::GstRatesHeld rates_;
 };
 
@@ -93,13 +94,13 @@ QuoteReportTotals QuoteRun::Run() {
         }
         if (c_.repComFile) {
             WriteRepComRows(out_, quote, shown, customer, CommissionRate(quote, customer), totals_.totals,
-                            products_, true);
+                            lines_, products_, true);
             continue;
         }
         out_.PrintLine(InvoiceLine(InvoiceReportMode::Standard, shown, customer, type, 0));
         ++totals_.quoteCount;
         if (c_.showUser) out_.PrintLine(UserLine(quote));
-        if (c_.showDetail) WriteDetailLines(out_, quote, skipConverted, products_);
+        if (c_.showDetail) WriteDetailLines(out_, quote, skipConverted, lines_, products_);
     }
     core::SelectTag(kProductLineSlot, kProductLineNumberTag);
 
@@ -126,7 +127,7 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
         !Contains(Mid(quote, 81, 6), c_.dept))
         return false;
     const std::string number = Mid(quote, 2, 8);
-    if (!c_.services.empty() && !AnyLineHolds(kServiceLineSlot, number, c_.services)) return false;
+    if (!c_.services.empty() && !AnyLineHolds(lines_.services, number, c_.services)) return false;
     const bool idOrder = Mid(quote, 180, 1) == "1";
     if ((Check(15) == 1 && Mid(quote, 179, 1) != "1") || (Check(17) == 1 && !idOrder) ||
         (Check(18) == 1 && idOrder))
@@ -150,7 +151,7 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
         core::SelectTag(kProductLineSlot, kProductLineNumberTag);
         if (!found || (IsConverted(productLine) && core::ShowConvertedLines == 0)) return false;
     }
-    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1, products_))
+    if (!c_.group.empty() && !AnyProductOfGroup(number, c_.group, core::ShowConvertedLines != 1, lines_, products_))
         return false;
     customer = customers_.Find(customerCode);
     core::EmailCustomerRecord = customer;

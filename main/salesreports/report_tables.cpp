@@ -16,16 +16,10 @@ namespace {
 
 using records::Mid;
 
-// Calls `each` with every record of the slot whose first 8 characters after the flag are `key`,
-// until it returns false.
-template <class Each> void ForEachLine(int slot, const std::string& key, Each each) {
-    table::Data4* lines = core::Slot(slot);
-    if (!lines || key.find_first_not_of(' ') == std::string::npos) return;
-    for (int rc = table::d4seek(lines, key); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
-        const std::string line = core::GetRecord(slot);
-        if (Mid(line, 2, 8) != key) break;
-        if (!each(line)) break;
-    }
+// Calls `each` with every line of document `key` until it returns false; a blank key has none.
+template <class Each> void ForEachLine(core::LinesByOwner& lines, const std::string& key, Each each) {
+    if (key.find_first_not_of(' ') == std::string::npos) return;
+    lines.ForEach(key, each);
 }
 
 } // namespace
@@ -34,9 +28,9 @@ bool IsConverted(std::string_view line) {
     return Mid(line, 24, 1) == "X";
 }
 
-bool AnyLineHolds(int slot, const std::string& number, const std::string& upperText) {
+bool AnyLineHolds(core::LinesByOwner& lines, const std::string& number, const std::string& upperText) {
     bool found = false;
-    ForEachLine(slot, number, [&](const std::string& line) {
+    ForEachLine(lines, number, [&](const std::string& line) {
         found = core::UpperCase(line).find(upperText) != std::string::npos;
         return !found;
     });
@@ -44,9 +38,9 @@ bool AnyLineHolds(int slot, const std::string& number, const std::string& upperT
 }
 
 bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted,
-                       SoughtRecords& products) {
+                       DocumentLines& lines, SoughtRecords& products) {
     bool found = false;
-    ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+    ForEachLine(lines.products, number, [&](const std::string& line) {
         if (skipConverted && IsConverted(line)) return true;
         bool known = false;
         const std::string& product = products.Find(Mid(line, 10, 9), &known);
@@ -63,18 +57,18 @@ std::string UrgentMarked(std::string_view record) {
 }
 
 void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted,
-                      SoughtRecords& products) {
+                      DocumentLines& lines, SoughtRecords& products) {
     const std::string number = Mid(document, 2, 8);
-    ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+    ForEachLine(lines.products, number, [&](const std::string& line) {
         if (skipConverted && IsConverted(line)) return true;
         out.PrintLine(ProductDetailLine(line, products.Find(Mid(line, 10, 9))));
         return true;
     });
-    ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {
+    ForEachLine(lines.services, number, [&](const std::string& line) {
         out.PrintLine(ServiceDetailLine(line));
         return true;
     });
-    ForEachLine(kTaskSlot, Mid(document, 135, 8), [&](const std::string& task) {
+    ForEachLine(lines.tasks, Mid(document, 135, 8), [&](const std::string& task) {
         out.PrintLine(TaskDetailLine(task));
         return true;
     });
@@ -83,7 +77,7 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
 
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
                      std::string_view customer, double rate, std::array<double, 11>& totals,
-                     SoughtRecords& products, bool quote) {
+                     DocumentLines& lines, SoughtRecords& products, bool quote) {
     const std::vector<std::string> part =
         quote ? RepComQuotePart(shown, customer, rate) : RepComInvoicePart(shown, customer, rate);
     const std::string number = Mid(record, 2, 8);
@@ -97,7 +91,7 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
     std::string delivery;
     if (!quote && core::FindRecord(number + "0", kDeliverySlot) == 0)
         delivery = core::Trim(core::RecordBuffer.size() > 10 ? core::RecordBuffer.substr(10) : "");
-    ForEachLine(kProductLineSlot, number, [&](const std::string& line) {
+    ForEachLine(lines.products, number, [&](const std::string& line) {
         if (quote && core::ShowConvertedLines == 0 && IsConverted(line)) return true;
         double nett = core::NumericValue(Mid(line, 19, 6)) * core::FieldVal8(line, 25);
         // A percentage discount lowers every product line; an amount is not spread over them.
@@ -109,14 +103,14 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
                             : RepComProductRow(part, line, product, amounts, delivery, Mid(shown, 185, 8)));
         return true;
     });
-    ForEachLine(kServiceLineSlot, number, [&](const std::string& line) {
+    ForEachLine(lines.services, number, [&](const std::string& line) {
         const double nett = core::NumericValue(Mid(line, 66, 3)) * core::FieldVal8(line, 69);
         const LineAmounts amounts = AmountsOf(nett, rate, ServiceEarnsCommission(Mid(line, 11, 55)));
         add(amounts);
         out.PrintLine(RepComServiceRow(part, line, amounts));
         return true;
     });
-    ForEachLine(kTaskSlot, Mid(shown, 135, 8), [&](const std::string& task) {
+    ForEachLine(lines.tasks, Mid(shown, 135, 8), [&](const std::string& task) {
         const LineAmounts amounts =
             AmountsOf(core::NumericValue(Mid(task, 57, 4)) * core::FieldVal8(task, 70), rate, true);
         add(amounts);

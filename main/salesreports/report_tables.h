@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/lines_by_owner.h"
 #include "core/sought_records.h"
 
 namespace core {
@@ -34,18 +35,27 @@ using SoughtRecords = core::SoughtRecords;
 using core::CustomerCodeKey;
 using core::ProductCodeKey;
 
+// The lines a run reads of its documents, by document number (the tasks by job number), each
+// table read once in record order when the run covers many documents.
+struct DocumentLines {
+    core::LinesByOwner products{kProductLineSlot, 2, 8};
+    core::LinesByOwner services{kServiceLineSlot, 2, 8};
+    // A task's line reads it up to its price (positions 12 to 77) of its 500 characters.
+    core::LinesByOwner tasks{kTaskSlot, 2, 8, 77};
+};
+
 // A product line converted into an invoice (quotes only).
 bool IsConverted(std::string_view line);
 
-// Whether a line of the document in `slot` (its number as key) holds `upperText` anywhere in its
-// record upper-cased.
-bool AnyLineHolds(int slot, const std::string& number, const std::string& upperText);
+// Whether a line of document `number` among `lines` holds `upperText` anywhere in its record
+// upper-cased.
+bool AnyLineHolds(core::LinesByOwner& lines, const std::string& number, const std::string& upperText);
 
 // Whether a product line of the document names a product of the group; converted lines are
 // passed over when `skipConverted`. `products` holds the products the run has sought (slot 2),
-// here and in the writers below.
+// `lines` the documents' lines, here and in the writers below.
 bool AnyProductOfGroup(const std::string& number, const std::string& group, bool skipConverted,
-                       SoughtRecords& products);
+                       DocumentLines& lines, SoughtRecords& products);
 
 // The document record with "*" in place of the first digit of its number when it is urgent.
 std::string UrgentMarked(std::string_view record);
@@ -53,7 +63,7 @@ std::string UrgentMarked(std::string_view record);
 // The document's product, service and task lines at GstRate, then an empty line; converted
 // product lines are passed over when `skipConverted`.
 void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool skipConverted,
-                      SoughtRecords& products);
+                      DocumentLines& lines, SoughtRecords& products);
 
 // The RepCom.tab rows of an invoice, or the RepComQ.tab rows of a `quote`, and its empty line
 // (`shown` is the record with its urgent marker), at GstRate and the commission `rate` in percent;
@@ -61,7 +71,7 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
 // ShowConvertedLines is 0.
 void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::string_view shown,
                      std::string_view customer, double rate, std::array<double, 11>& totals,
-                     SoughtRecords& products, bool quote = false);
+                     DocumentLines& lines, SoughtRecords& products, bool quote = false);
 
 // "Print Invoices" / "Print Quotes": each selected stored document in turn on the preview or the
 // printer (the printer dialog before the first one only), the walk of slot 4 kept whatever the

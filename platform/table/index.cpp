@@ -1068,6 +1068,13 @@ Tag4* d4tagSelected(Data4* d) {
     return d ? d->selected : nullptr;
 }
 
+bool TagKeyOf(const Tag4* tag, std::string_view record, std::string& key) {
+    if (!tag || !InTag(tag->def, record)) return false;
+    key.resize(static_cast<size_t>(tag->def.keyWidth));
+    BuildKeyInto(tag->def.pieces, record, key.data());
+    return true;
+}
+
 void NoteRecordPosition(Data4* d) {
     if (d->selected && !d->eof && d->recNo >= 1) d->tagKey = BuildKey(d->selected->def.pieces, d->record);
 }

@@ -31,6 +31,9 @@ Tag4* d4tag(Data4* d, std::string_view name);
 int d4tagSelect(Data4* d, Tag4* tag);
 // The tag selected on the table; nullptr for record-number order (or a null handle).
 Tag4* d4tagSelected(Data4* d);
+// The key `tag` gives `record` (full width, deletion flag first) into `key`, or false when the
+// tag's filter leaves the record out: what a walk along the tag meets for that record.
+bool TagKeyOf(const Tag4* tag, std::string_view record, std::string& key);
 // Positions on the first entry whose key is not below `key` (compared on the length of `key`, cut
 // to the key width): 0 when that key begins with `key`, 2 when it is greater, 3 when there is none.
 int d4seek(Data4* d, std::string_view key);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/formats.h"
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "main/salesreports/sales_report_screen.h"
@@ -140,6 +141,114 @@ TEST_F(InvoiceReportTest, StandardReportWithDetailUserAndConNoteLines) {
     EXPECT_TRUE(f.Label1(11).Visible());
     EXPECT_EQ(f.Label1(11).Caption(), "00000102 20250305");
     EXPECT_TRUE(f.Command2.HasFocus());
+}
+
+// A run over many invoices reads each line table and the tasks once, in record order, instead of
+// seeking every invoice's lines: the lines come as the seeks gave them (each invoice's in record
+// order, a job's tasks by task number), however they lie in the files. Lines stored apart and out
+// of invoice order, a deleted line and a deleted task (the tags keep them out), a task number
+// twice, an invoice without lines, two invoices of one job; the service and group filters too.
+TEST_F(InvoiceReportTest, LinesReadOnceARunComeAsSoughtOnes) {
+    auto deleted = [](std::string record) {
+        record[0] = '*';
+        return record;
+    };
+    Make(records::Invoice,
+         {Invoice("00000104", "20250304", "000002", {{"PRODTOTAL", "   10.00"}, {"JOBNUM", "00000501"}}),
+          Invoice("00000101", "20250301", "000001", {{"PRODTOTAL", "  100.00"}, {"JOBNUM", "00000501"}}),
+          Invoice("00000102", "20250302", "000001", {{"PRODTOTAL", "   80.00"}, {"JOBNUM", "00000502"}}),
+          Invoice("00000103", "20250303", "000002", {{"PRODTOTAL", "    5.00"}})});
+    Make(records::Invprod, {ProductLine("00000102", "GLASS2", "   4", "   20.00"),
+                            ProductLine("00000101", "OAK-20", "   2", "   50.00"),
+                            deleted(ProductLine("00000101", "GLASS2", "   9", "   99.00")),
+                            ProductLine("00000104", "OAK-20", "   1", "   10.00"),
+                            ProductLine("00000101", "GLASS2", "   3", "    1.00"),
+                            ProductLine("00000102", "OAK-20", "   1", "    2.00")});
+    Make(records::Invserv, {ServiceLine("00000102", "Fitting", "  1", "    3.00"),
+                            ServiceLine("00000101", "Freight", "  1", "   20.00"),
+                            ServiceLine("00000102", "Freight", "  2", "    4.00")});
+    Make(records::Task, {TaskLine("00000502", "02", "MAT", "Second mat", "   1", "    6.00"),
+                         TaskLine("00000501", "03", "GLS", "Third glass", "   1", "    7.00"),
+                         TaskLine("00000501", "01", "MAT", "First mat", "   1", "    8.00"),
+                         deleted(TaskLine("00000501", "02", "OLD", "Deleted", "   1", "    9.00")),
+                         TaskLine("00000502", "01", "MAT", "First mat", "   2", "    5.00"),
+                         TaskLine("00000501", "01", "MAT", "First mat again", "   1", "    1.00")});
+    InvoiceRep f;
+    Open(f);
+    InvoiceReportCriteria base;
+    base.dateFrom = "01-03-2025";
+    base.dateTo = "31-03-2025";
+    base.check = [](int i) { return i == 1 || i == 5 || i == 8 ? 1 : 0; };
+    base.showDetail = true;
+    auto run = [](const InvoiceReportCriteria& criteria, std::size_t readWholeAfter) {
+        const std::string path = core::DataFolder + "run.txt";
+        core::LinesByOwner::readWholeAfterByDefault = readWholeAfter;
+        {
+            core::ReportWriter out;
+            out.Create(path);
+            salesreports::RunInvoiceReport(criteria, out, nullptr, {});
+            out.Close();
+        }
+        core::LinesByOwner::readWholeAfterByDefault = core::LinesByOwner::kReadWholeAfter;
+        return LinesOf(path);
+    };
+    const std::vector<std::string> sought = run(base, 1000);
+    EXPECT_EQ(run(base, 0), sought);
+    EXPECT_EQ(run(base, 2), sought);
+    const std::vector<std::string> body(sought.begin() + 4, sought.end() - 3);
+    auto product = [](const std::string& code, const std::string& text, const std::string& rest) {
+        return kDetail + core::PadRight(code, 10) + core::PadRight(text, 33) + rest;
+    };
+    EXPECT_EQ(
+        body,
+        (std::vector<std::string>{
+            sought[4],
+            product("OAK-20", "Oak frame 20mm",
+                    "Qty  2.00  Unit Pr $50.00   GST ea $5.00  Ext $100.00  Tot $110.00"),
+            product("GLASS2", "Glass 2mm", "Qty  3.00  Unit Pr $1.00   GST ea $0.10  Ext $3.00  Tot $3.30"),
+            kDetail + "Freight   Qty  1.0 Unit Pr $20.00  GST ea $2.00   Ext $20.00  Tot $22.00",
+            kDetail + "MAT First mat   Qty  1.00 Unit Pr $8.00  GST ea $0.80   Ext $8.00  Tot $8.80",
+            kDetail + "MAT First mat again   Qty  1.00 Unit Pr $1.00  GST ea $0.10   Ext $1.00  Tot $1.10",
+            kDetail + "GLS Third glass   Qty  1.00 Unit Pr $7.00  GST ea $0.70   Ext $7.00  Tot $7.70",
+            "",
+            sought[12],
+            product("GLASS2", "Glass 2mm",
+                    "Qty  4.00  Unit Pr $20.00   GST ea $2.00  Ext $80.00  Tot $88.00"),
+            product("OAK-20", "Oak frame 20mm",
+                    "Qty  1.00  Unit Pr $2.00   GST ea $0.20  Ext $2.00  Tot $2.20"),
+            kDetail + "Fitting   Qty  1.0 Unit Pr $3.00  GST ea $0.30   Ext $3.00  Tot $3.30",
+            kDetail + "Freight   Qty  2.0 Unit Pr $4.00  GST ea $0.40   Ext $8.00  Tot $8.80",
+            kDetail + "MAT First mat   Qty  2.00 Unit Pr $5.00  GST ea $0.50   Ext $10.00  Tot $11.00",
+            kDetail + "MAT Second mat   Qty  1.00 Unit Pr $6.00  GST ea $0.60   Ext $6.00  Tot $6.60",
+            "",
+            sought[20],
+            "",
+            sought[22],
+            product("OAK-20", "Oak frame 20mm",
+                    "Qty  1.00  Unit Pr $10.00   GST ea $1.00  Ext $10.00  Tot $11.00"),
+            kDetail + "MAT First mat   Qty  1.00 Unit Pr $8.00  GST ea $0.80   Ext $8.00  Tot $8.80",
+            kDetail + "MAT First mat again   Qty  1.00 Unit Pr $1.00  GST ea $0.10   Ext $1.00  Tot $1.10",
+            kDetail + "GLS Third glass   Qty  1.00 Unit Pr $7.00  GST ea $0.70   Ext $7.00  Tot $7.70",
+            "",
+        }));
+    for (const char* number : {"00000101", "00000102", "00000103", "00000104"})
+        EXPECT_EQ(std::count_if(body.begin(), body.end(),
+                                [&](const std::string& line) {
+                                    return line.size() > 9 && line.compare(1, 8, number) == 0;
+                                }),
+                  1)
+            << number;
+
+    // The service and group filters look through the same lines.
+    InvoiceReportCriteria fitting = base;
+    fitting.services = "FITTING";
+    InvoiceReportCriteria glass = base;
+    glass.group = "  12";
+    for (const InvoiceReportCriteria& criteria : {fitting, glass}) {
+        const std::vector<std::string> lines = run(criteria, 1000);
+        EXPECT_EQ(run(criteria, 0), lines);
+        EXPECT_EQ(lines[lines.size() - 1], criteria.group.empty() ? "# 1 1 Invoices." : "# 1 2 Invoices.");
+    }
 }
 
 TEST_F(InvoiceReportTest, AlternativeAndRepCommissionLayouts) {

@@ -1,0 +1,90 @@
+#pragma once
+// The lines of many documents in one table slot (an invoice's product lines, a job's tasks), each
+// document's lines handed out as a walk along the slot's selected tag gives them. A run over a few
+// documents seeks each one; a run over many reads the table once in record order instead of a
+// seek, a lock pair and a read or more for every document.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace core {
+
+class LinesByOwner {
+  public:
+    static constexpr std::size_t kReadWholeAfter = 2000;
+    // The owners after which a helper given no threshold reads its table whole (tests lower it).
+    static inline std::size_t readWholeAfterByDefault = kReadWholeAfter;
+
+    // The owner of a line is its field at the 1-based `ownerPosition`, `ownerWidth` characters,
+    // with which the key of the slot's selected tag begins (INVNUM of a line table under its INVNUM
+    // tag, JOBNUM of the tasks under JOBNUM+TASKNUM). The lines are handed out cut to their first
+    // `keptWidth` characters (0: whole), which is all a whole read keeps of them. After
+    // `readWholeAfter` owners the table is read whole.
+    LinesByOwner(int slot, int ownerPosition, int ownerWidth, std::size_t keptWidth = 0,
+                 std::size_t readWholeAfter = readWholeAfterByDefault)
+        : slot_(slot), ownerPosition_(ownerPosition), ownerWidth_(ownerWidth), keptWidth_(keptWidth),
+          readWholeAfter_(readWholeAfter) {}
+
+    // Calls `each(const std::string& line)` with every line of `owner`, as a seek of `owner` along
+    // the selected tag and a walk while the owner field holds `owner` meet them: in key order,
+    // equal keys in record order, deleted lines as the tag's filter has them. `each` may return
+    // false to stop. The line passed stays valid only during the call. The whole read serves only
+    // while the table it read stays open with the tag it read by selected.
+    template <class Each> void ForEach(const std::string& owner, Each&& each) {
+        auto call = [&](const std::string& line) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Each&, const std::string&>>) {
+                each(line);
+                return true;
+            } else {
+                return static_cast<bool>(each(line));
+            }
+        };
+        if (!ReadWhole()) {
+            for (bool at = Seek(owner); at; at = Next(owner))
+                if (!call(line_)) return;
+            return;
+        }
+        const auto found = owners_.find(owner);
+        if (found == owners_.end()) return;
+        for (std::uint32_t i = found->second.first; i < found->second.second; ++i) {
+            line_.assign(records_, static_cast<std::size_t>(order_[i]) * width_, width_);
+            if (!call(line_)) return;
+        }
+    }
+
+  private:
+    // Counts an owner asked for; true when its lines come from the whole read (made here once the
+    // owners pass the threshold).
+    bool ReadWhole();
+    bool Read();
+    // The walk: the line of the seek, then the next ones, into line_ while the owner holds.
+    bool Seek(const std::string& owner);
+    bool Next(const std::string& owner);
+    bool Holds(const std::string& owner);
+
+    int slot_;
+    int ownerPosition_;
+    int ownerWidth_;
+    std::size_t keptWidth_;
+    std::size_t readWholeAfter_;
+    std::size_t asked_ = 0;
+    bool whole_ = false;
+    // What the whole read read: the table (while no close of all tables intervened) and its tag.
+    const void* table_ = nullptr;
+    const void* tag_ = nullptr;
+    long closedCount_ = 0;
+    // What the tag holds, each record (cut to width_) once in record order; order_ places them in
+    // the tag's order.
+    std::size_t width_ = 0;
+    std::string records_;
+    std::vector<std::uint32_t> order_;
+    // By owner: its lines' run [first, end) in order_.
+    std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> owners_;
+    std::string line_;
+};
+
+} // namespace core
