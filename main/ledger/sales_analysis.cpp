@@ -2,24 +2,31 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/records_by_owner.h"
 #include "core/report/auto_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report/tab_export.h"
 #include "core/run_state.h"
+#include "core/sought_records.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
+#include "records/invprod.h"
 #include "records/layout.h"
 
 namespace ledger {
@@ -41,6 +48,7 @@ struct Amounts {
 };
 
 const char* const kTerminated = "# 5Uaer terminated!";
+constexpr size_t kNoPlace = static_cast<size_t>(-1);
 
 bool BeginsWithAll(const std::string& label) {
     return label.rfind('>', 0) == 0;
@@ -51,10 +59,15 @@ bool IsBlank(std::string_view text) {
 }
 
 // The amount columns of a line from quantity to G.S.T. inclusive.
+void AppendSoldColumns(std::string& line, const Amounts& t) {
+    for (double amount : {t.q, t.a, t.a - t.d, t.g, t.a - t.d + t.g})
+        line += core::FormatMoney(amount, 11);
+}
+
 std::string SoldColumns(const Amounts& t) {
-    using core::FormatMoney;
-    return FormatMoney(t.q, 11) + FormatMoney(t.a, 11) + FormatMoney(t.a - t.d, 11) + FormatMoney(t.g, 11) +
-           FormatMoney(t.a - t.d + t.g, 11);
+    std::string columns;
+    AppendSoldColumns(columns, t);
+    return columns;
 }
 
 std::string CostColumns(const Amounts& t) {
@@ -72,17 +85,49 @@ std::string TabAmounts(const Amounts& t, const char* before, const char* after) 
     return amounts;
 }
 
-// An invoice of the run with the fields its filter reads.
-struct InvoiceHeader {
-    std::string number, date, customer, branch, rep, discount;
-    int kind = 0;
-    char state = ' ', trade = ' ';
-    bool job = false;
+// An invoice of the run with the fields its filter reads, in few bytes: a long run keeps every
+// invoice of its period.
+class InvoiceHeader {
+  public:
+    explicit InvoiceHeader(std::string_view record)
+        : kind(core::ParseInt(Mid(record, 12, 1))), state(record.size() > 12 ? record[12] : ' '),
+          trade(record.size() > 10 ? record[10] : ' '), job(core::NumericValue(Mid(record, 135, 8)) != 0) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < kParts; ++i) {
+            const std::string part = Mid(record, kPositions[i], kWidths[i]);
+            part.copy(text_.data() + at, part.size());
+            sizes_[i] = static_cast<std::uint8_t>(part.size());
+            at += static_cast<std::size_t>(kWidths[i]);
+        }
+    }
+    std::string_view number() const { return Part(0); }
+    std::string_view date() const { return Part(1); }
+    std::string_view customer() const { return Part(2); }
+    std::string_view branch() const { return Part(3); }
+    std::string_view rep() const { return Part(4); }
+    std::string_view discount() const { return Part(5); }
+
+    int kind;
+    char state, trade;
+    bool job;
+
+  private:
+    static constexpr std::size_t kParts = 6;
+    static constexpr int kPositions[kParts] = {2, 16, 24, 30, 36, 95};
+    static constexpr int kWidths[kParts] = {8, 8, 6, 6, 3, 8};
+    std::string_view Part(std::size_t i) const {
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            at += static_cast<std::size_t>(kWidths[j]);
+        return {text_.data() + at, sizes_[i]};
+    }
+    std::array<char, 39> text_{};
+    std::array<std::uint8_t, kParts> sizes_{};
 };
 
 // A product's sales: the places in the run's invoice list of the invoices with lines of it, in
 // list order, each with its lines in their stored order.
-using ProductSales = std::vector<std::pair<size_t, std::vector<std::string>>>;
+using ProductSales = std::vector<std::pair<size_t, std::span<const std::string_view>>>;
 
 std::string KindsLine(const SalesAnalysisSelection& s) {
     static const std::pair<int, const char*> kWords[] = {
@@ -106,10 +151,16 @@ class SalesAnalysisRun {
     void ReadEveryLine();
     ProductSales SalesOf(const std::string& code);
     // The invoice filter; `customerCode` is the customer the invoice counts under.
-    bool Passes(const InvoiceHeader& invoice, const std::string*& customerCode);
-    // The customer record of a code (blanks when there is none), looked up once a run.
-    const std::string& Customer(const std::string& code);
-    void AddLines(const std::vector<std::string>& lines, const InvoiceHeader& invoice, Amounts& amounts);
+    bool Passes(const InvoiceHeader& invoice, std::string_view& customerCode);
+    // What the run reads of the customer record of a code (blanks when there is none), looked up
+    // once a run.
+    struct CustomerFacts {
+        bool blank = true;
+        int type = 0;
+        std::string listed; // the 10 characters a list line shows
+    };
+    const CustomerFacts& Customer(std::string_view code);
+    void AddLines(std::span<const std::string_view> lines, const InvoiceHeader& invoice, Amounts& amounts);
     void Tab(const std::string& line) {
         if (tab_) tab_->Writer().PrintLine(line);
     }
@@ -125,18 +176,29 @@ class SalesAnalysisRun {
     std::string customerCode_;
     bool flatDiscount_ = false;
     Amounts totals_;
-    std::map<std::string, std::string> customers_;
+    // The customers looked up, each once a run: most of a long run's invoices name a customer met
+    // before, and past a few thousand the customer table is read whole. The list lines find
+    // theirs by place.
+    std::unordered_map<std::string, CustomerFacts> customers_;
+    core::SoughtRecords soughtCustomers_{kCustomer, core::CustomerCodeKey};
+    std::vector<const CustomerFacts*> customerAt_;
+    // A list line, built in the same buffer line after line.
+    std::string line_;
     // The invoices of the period or the number range, read once for the whole run (every
-    // product walks the same list), and their places by number.
+    // product walks the same list), and their places by number: the first and last place of a
+    // number, and from each place the next of the same number.
     std::vector<InvoiceHeader> invoices_;
-    std::unordered_map<std::string, std::vector<size_t>> places_;
-    // By place: the customer code an invoice that passes the filter counts under; null when it
+    std::unordered_map<std::string, std::pair<size_t, size_t>> places_;
+    std::vector<size_t> samePlace_;
+    // By place: the customer code an invoice that passes the filter counts under; empty when it
     // does not pass.
-    std::vector<const std::string*> counted_;
+    std::vector<std::string_view> counted_;
     // With every product (or a group) the lines are read once in record order, not sought product
     // by product along the tag: one read per run of records instead of one per line.
-    bool everyLineRead_ = false;
-    std::unordered_map<std::string, std::vector<std::string>> linesByProduct_;
+    std::optional<core::RecordsByOwner> linesByProduct_;
+    // The lines of one product sought along the tag, and the same as views for SalesOf.
+    std::deque<std::string> soughtLines_;
+    std::vector<std::string_view> soughtViews_;
 };
 
 void SalesAnalysisRun::Run() {
@@ -183,9 +245,10 @@ void SalesAnalysisRun::Run() {
     // Whether an invoice passes the filter does not depend on the product: tested once a run, not
     // once for every product.
     counted_.reserve(invoices_.size());
+    customerAt_.assign(invoices_.size(), nullptr);
     for (const InvoiceHeader& invoice : invoices_) {
-        const std::string* customerCode = nullptr;
-        counted_.push_back(Passes(invoice, customerCode) ? customerCode : nullptr);
+        std::string_view customerCode;
+        counted_.push_back(Passes(invoice, customerCode) ? customerCode : std::string_view());
     }
     int rc = chosenProduct    ? table::d4seek(products, Mid(core::WorkRecord, 6, 9))
              : !group.empty() ? table::d4seek(products, group)
@@ -205,14 +268,18 @@ void SalesAnalysisRun::Run() {
         }
         const ProductSales sales = SalesOf(code);
         auto listLine = [&](size_t place) {
-            out_.PrintLine(" " + code + "    " + description + " " + SoldColumns(own) + "  " +
-                           invoices_[place].number + " " + Mid(Customer(*counted_[place]), 8, 10));
+            const CustomerFacts*& customer = customerAt_[place];
+            if (!customer) customer = &Customer(counted_[place]);
+            line_.assign(" ").append(code).append("    ").append(description).append(" ");
+            AppendSoldColumns(line_, own);
+            line_.append("  ").append(invoices_[place].number()).append(" ").append(customer->listed);
+            out_.PrintLine(line_);
         };
         if (invoiceList_ && s_.Check(10) == 1) {
             // A line for every invoice that passes, sold or not.
             auto sold = sales.begin();
             for (size_t place = 0; place < invoices_.size(); ++place) {
-                if (!counted_[place]) continue;
+                if (counted_[place].empty()) continue;
                 own = {};
                 while (sold != sales.end() && sold->first < place)
                     ++sold;
@@ -228,7 +295,7 @@ void SalesAnalysisRun::Run() {
         for (const auto& [place, lines] : sales) {
             if (place == last) continue;
             last = place;
-            if (!counted_[place]) continue;
+            if (counted_[place].empty()) continue;
             if (invoiceList_) own = {};
             AddLines(lines, invoices_[place], own);
             if (!invoiceList_) continue;
@@ -253,118 +320,100 @@ void SalesAnalysisRun::Run() {
                        "to a specific product.");
 }
 
-bool SalesAnalysisRun::Passes(const InvoiceHeader& invoice, const std::string*& customerCode) {
+bool SalesAnalysisRun::Passes(const InvoiceHeader& invoice, std::string_view& customerCode) {
     if (invoice.kind < 0 || invoice.kind > 2 || s_.Check(invoice.kind + 1) != 1) return false;
     if ((invoice.state == '1' && s_.Check(4) != 1) || (invoice.state == '0' && s_.Check(8) != 1))
         return false;
-    if (!rep_.empty() && invoice.rep != rep_) return false;
+    if (!rep_.empty() && invoice.rep() != rep_) return false;
     if ((invoice.trade == '0' && s_.Check(5) != 1) || (invoice.trade == '1' && s_.Check(6) != 1))
         return false;
     if (s_.Check(9) == 1 && !invoice.job) return false;
-    customerCode = s_.Check(7) == 1 && !IsBlank(invoice.branch) ? &invoice.branch : &invoice.customer;
-    if (chosenCustomer_) return *customerCode == customerCode_;
+    customerCode = s_.Check(7) == 1 && !IsBlank(invoice.branch()) ? invoice.branch() : invoice.customer();
+    if (chosenCustomer_) return customerCode == customerCode_;
     if (s_.TypeSelected(0)) return true;
-    const std::string& customer = Customer(*customerCode);
-    if (IsBlank(customer)) return false;
-    const int type = core::ParseInt(Mid(customer, 281, 2));
+    const CustomerFacts& customer = Customer(customerCode);
+    if (customer.blank) return false;
+    const int type = customer.type;
     return type >= 1 && type <= 99 && type < s_.TypeCount() && s_.TypeSelected(type);
 }
 
-const std::string& SalesAnalysisRun::Customer(const std::string& code) {
-    auto found = customers_.find(code);
-    if (found == customers_.end()) {
-        core::FindRecord(code, kCustomer);
-        found = customers_.emplace(code, core::RecordBuffer).first;
+const SalesAnalysisRun::CustomerFacts& SalesAnalysisRun::Customer(std::string_view code) {
+    auto [found, first] = customers_.try_emplace(std::string(code));
+    if (first) {
+        const std::string& record = soughtCustomers_.Find(found->first);
+        found->second.blank = IsBlank(record);
+        found->second.type = core::ParseInt(Mid(record, 281, 2));
+        found->second.listed = Mid(record, 8, 10);
     }
     return found->second;
 }
 
 void SalesAnalysisRun::ReadInvoices() {
     table::Data4* table = core::Slot(kInvoice);
+    if (table) invoices_.reserve(static_cast<size_t>(std::max(table::d4recCount(table), 0L)));
     for (int rc = table::d4seek(table, numberRange_ ? numberFrom_ : core::PeriodFrom); core::Positioned(rc);
          rc = table::d4skip(table, 1)) {
-        const std::string record = core::GetRecord(kInvoice);
-        InvoiceHeader invoice;
-        invoice.number = Mid(record, 2, 8);
-        invoice.date = Mid(record, 16, 8);
-        if (numberRange_ ? invoice.number > numberTo_ : invoice.date > core::PeriodTo) break;
-        invoice.customer = Mid(record, 24, 6);
-        invoice.branch = Mid(record, 30, 6);
-        invoice.rep = Mid(record, 36, 3);
-        invoice.discount = Mid(record, 95, 8);
-        invoice.kind = core::ParseInt(Mid(record, 12, 1));
-        invoice.state = record[12];
-        invoice.trade = record[10];
-        invoice.job = core::NumericValue(Mid(record, 135, 8)) != 0;
-        places_[invoice.number].push_back(invoices_.size());
+        InvoiceHeader invoice(table::d4recordLow(table));
+        if (numberRange_ ? invoice.number() > numberTo_ : invoice.date() > core::PeriodTo) break;
+        const size_t place = invoices_.size();
+        samePlace_.push_back(kNoPlace);
+        const auto [at, first] = places_.try_emplace(std::string(invoice.number()), place, place);
+        if (!first) {
+            samePlace_[at->second.second] = place;
+            at->second.second = place;
+        }
         invoices_.push_back(std::move(invoice));
     }
 }
 
 void SalesAnalysisRun::ReadEveryLine() {
-    table::Data4* table = core::Slot(kInvprod);
-    table::Tag4* tag = table::d4tagSelected(table);
-    table::d4tagSelect(table, nullptr);
-    for (int rc = table::d4top(table); core::Positioned(rc); rc = table::d4skip(table, 1)) {
-        const std::string& line = table::d4recordLow(table);
-        // The tag keeps deleted lines out.
-        if (line.empty() || line[0] == '*') continue;
-        linesByProduct_[Mid(line, 10, 9)].push_back(line);
-    }
-    table::d4tagSelect(table, tag);
     // The tag orders a product's lines by invoice number, equal ones in record order.
-    for (auto& [code, lines] : linesByProduct_)
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const std::string& x, const std::string& y) { return x.compare(1, 8, y, 1, 8) < 0; });
-    everyLineRead_ = true;
+    linesByProduct_.emplace(kInvprod, records::Invprod, "PRODCODE", std::initializer_list<std::string_view>{"INVNUM"});
 }
 
 ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
-    ProductSales sales;
-    // The lines of one invoice stand together under the tag, in their stored order.
-    std::string number;
-    std::vector<std::string> lines;
-    auto take = [&] {
-        if (const auto found = places_.find(number); found != places_.end() && !lines.empty())
-            for (size_t place : found->second)
-                sales.push_back({place, lines});
-        lines.clear();
-    };
-    auto add = [&](std::string line) {
-        if (Mid(line, 2, 8) != number) {
-            take();
-            number = Mid(line, 2, 8);
-        }
-        lines.push_back(std::move(line));
-    };
-    if (everyLineRead_) {
-        if (const auto found = linesByProduct_.find(code); found != linesByProduct_.end())
-            for (const std::string& line : found->second)
-                add(line);
+    std::span<const std::string_view> lines;
+    if (linesByProduct_) {
+        lines = linesByProduct_->Of(code);
     } else {
+        soughtLines_.clear();
+        soughtViews_.clear();
         table::Data4* table = core::Slot(kInvprod);
         for (int rc = table::d4seek(table, code); core::Positioned(rc); rc = table::d4skip(table, 1)) {
             std::string line = core::GetRecord(kInvprod);
             if (Mid(line, 10, 9) != code) break;
-            add(std::move(line));
+            soughtLines_.push_back(std::move(line));
         }
+        soughtViews_.assign(soughtLines_.begin(), soughtLines_.end());
+        lines = soughtViews_;
     }
-    take();
+    // The lines of one invoice stand together under the tag, in their stored order.
+    ProductSales sales;
+    for (size_t first = 0; first < lines.size();) {
+        const std::string_view number = lines[first].substr(1, 8);
+        size_t end = first + 1;
+        while (end < lines.size() && lines[end].substr(1, 8) == number)
+            ++end;
+        if (const auto found = places_.find(std::string(number)); found != places_.end())
+            for (size_t place = found->second.first; place != kNoPlace; place = samePlace_[place])
+                sales.push_back({place, lines.subspan(first, end - first)});
+        first = end;
+    }
     std::sort(sales.begin(), sales.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     return sales;
 }
 
-void SalesAnalysisRun::AddLines(const std::vector<std::string>& lines, const InvoiceHeader& invoice,
+void SalesAnalysisRun::AddLines(std::span<const std::string_view> lines, const InvoiceHeader& invoice,
                                 Amounts& amounts) {
-    const bool percent = invoice.discount.find('%') != std::string::npos;
-    for (const std::string& line : lines) {
-        core::GetGstRate(invoice.date);
+    const bool percent = invoice.discount().find('%') != std::string_view::npos;
+    for (std::string_view line : lines) {
+        core::GetGstRate(invoice.date());
         const double q = core::NumericValue(Mid(line, 19, 4));
         const double a = q * core::FieldVal8(line, 25);
         double d = 0;
         if (percent)
-            d = core::AmountOrPercent(invoice.discount, a);
-        else if (core::NumericValue(invoice.discount) != 0)
+            d = core::AmountOrPercent(invoice.discount(), a);
+        else if (core::NumericValue(invoice.discount()) != 0)
             flatDiscount_ = true;
         amounts.q += q;
         amounts.a += a;
