@@ -167,6 +167,71 @@ TEST_F(SalesAnalysis, LinesStoredOutOfOrderCountAsTheTagOrdersThem) {
     }));
 }
 
+// Past a few thousand customers the run reads the customer table whole instead of seeking each
+// code: every invoice still shows and is filtered by the record a seek on its code finds (the
+// first live one of a code stored twice, none for a deleted or missing code).
+TEST_F(SalesAnalysis, ManyCustomersShowTheRecordsASeekFinds) {
+    core::CloseAllTables();
+    constexpr int kCustomers = 2100;
+    auto code = [](int i) {
+        const std::string digits = std::to_string(i);
+        return std::string(6 - digits.size(), '0') + digits;
+    };
+    auto deleted = [](std::string record) {
+        record[0] = '*';
+        return record;
+    };
+    std::vector<std::string> customers;
+    std::vector<std::string> invoices, lines;
+    auto invoice = [&](const std::string& customer) {
+        const std::string number = "1" + code(static_cast<int>(invoices.size()) + 1).substr(0, 6) + "0";
+        invoices.push_back(ledger_tests::SalesInvoice({number, "20240301", customer}));
+        lines.push_back(ledger_tests::SalesLine(number, "OAK20", "1", 10));
+        return number;
+    };
+    struct Expected {
+        std::string number, key;
+        bool typeOne;
+    };
+    std::vector<Expected> expected;
+    // Stored last and first: codes 7 and 9 have a second record, 9's first deleted, 11's only one.
+    customers.push_back(ledger_tests::SalesCustomer(code(kCustomers), "LAST", "Last", "01"));
+    customers.push_back(deleted(ledger_tests::SalesCustomer(code(9), "DELETED9", "Gone", "01")));
+    for (int i = 1; i < kCustomers; ++i) {
+        const bool typeOne = i % 3 != 0;
+        if (i == 11)
+            customers.push_back(deleted(ledger_tests::SalesCustomer(code(i), "DELETED11", "Gone", "01")));
+        else
+            customers.push_back(ledger_tests::SalesCustomer(code(i), "K" + code(i), "Customer", typeOne ? "01" : "02"));
+    }
+    customers.push_back(ledger_tests::SalesCustomer(code(7), "SECOND7", "Again", "02"));
+    for (int i = kCustomers; i >= 1; --i) {
+        const bool typeOne = i == kCustomers || (i != 11 && i % 3 != 0);
+        const std::string number = invoice(code(i));
+        expected.push_back({number, i == kCustomers ? "LAST" : i == 11 ? "" : "K" + code(i), typeOne});
+    }
+    expected.push_back({invoice("999999"), "", false});
+    Make(records::Customer, customers);
+    Make(records::Invoice, invoices);
+    Make(records::Invprod, lines);
+    ledger::OpenSalesAnalysisTables();
+
+    PlainSelection s;
+    s.invoiceList = true;
+    for (bool onlyTypeOne : {false, true}) {
+        SCOPED_TRACE(onlyTypeOne);
+        s.types = {!onlyTypeOne, onlyTypeOne, false, false};
+        ledger::ProduceSalesAnalysis(s);
+        std::vector<std::string> want;
+        for (const Expected& e : expected)
+            if (!onlyTypeOne || e.typeOne) want.push_back(ListLine("OAK20", "Oak frame 20mm", 1, 10, 0, 1, e.number, e.key));
+        std::vector<std::string> body = Body();
+        ASSERT_EQ(body.size(), want.size() + 2);
+        body.resize(want.size());
+        EXPECT_EQ(body, want);
+    }
+}
+
 TEST_F(SalesAnalysis, KindsStatesAndTheQuantityOfATenth) {
     struct Case {
         const char* what;
