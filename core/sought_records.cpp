@@ -36,6 +36,7 @@ void SoughtRecords::ReadWhole() {
     if (!d) return;
     table::Tag4* tag = table::d4tagSelected(d);
     table::d4tagSelect(d, nullptr);
+    records_.reserve(records_.size() + static_cast<std::size_t>(std::max(table::d4recCount(d), 0L)));
     for (int rc = table::d4top(d); Positioned(rc); rc = table::d4skip(d, 1)) {
         const std::string& record = table::d4recordLow(d);
         // The tags keep deleted records out.
@@ -43,7 +44,10 @@ void SoughtRecords::ReadWhole() {
         std::string key = keyOf_(record);
         keyWidth_ = key.size();
         // Of equal keys a seek finds the first record; one sought before keeps its record.
-        records_.emplace(std::move(key), Sought{true, record});
+        if (const auto [at, added] = records_.try_emplace(std::move(key)); added) {
+            at->second.found = true;
+            at->second.record = record;
+        }
     }
     table::d4tagSelect(d, tag);
     blank_.assign(static_cast<std::size_t>(std::max(table::d4recWidth_v(d), 0)), ' ');
