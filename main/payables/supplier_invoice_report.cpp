@@ -2,8 +2,10 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
+#include "core/sought_records.h"
 #include "core/table_access.h"
 #include "payables_slots.h"
 #include "platform/table/table.h"
@@ -30,23 +32,22 @@ struct Sums {
     double ex = 0, gst = 0;
 };
 
-// Walks the lines of invoice `number` (slot `slot`, its INVNUM tag) in tag order; `each` returns
-// false to stop.
-template <class Each>
-void ForEachLine(int slot, const records::Layout& layout, const std::string& number, Each each) {
-    table::Data4* d = core::Slot(slot);
-    for (int rc = table::d4seek(d, number); rc == table::r4success || rc == table::r4after;
-         rc = table::d4skip(d, 1)) {
-        const std::string r = core::GetRecord(slot);
-        if (layout.get(r, "INVNUM") != number || !each(r)) return;
-    }
-}
+// What a run reads besides its invoices: their product and service lines (each invoice's along
+// the INVNUM tags), read once in record order when it covers many invoices
+// (core/lines_by_owner.h), and the products and suppliers they name, each sought once.
+struct Lookups {
+    core::LinesByOwner productLines{kInvoiceProducts, 2, 8};
+    core::LinesByOwner serviceLines{kInvoiceServices, 2, 8};
+    core::SoughtRecords products{kInvoiceReportProducts, core::ProductCodeKey};
+    core::SoughtRecords suppliers{kSupplierSlot};
+};
 
 // Whether a product line of invoice `number` has `product`; the first such line adds to
 // `quantity` and `sums`.
-bool HasProduct(const std::string& number, const std::string& product, double& quantity, Sums& sums) {
+bool HasProduct(Lookups& lookups, const std::string& number, const std::string& product, double& quantity,
+                Sums& sums) {
     bool found = false;
-    ForEachLine(kInvoiceProducts, records::SinvProd, number, [&](const std::string& r) {
+    lookups.productLines.ForEach(number, [&](const std::string& r) {
         if (records::SinvProd.get(r, "PRODCODE") != product) return true;
         const double qty = core::FieldVal8(r, 19);
         quantity += qty;
@@ -58,14 +59,15 @@ bool HasProduct(const std::string& number, const std::string& product, double& q
     return found;
 }
 
-void WriteProductLines(const std::string& number, Sums& sums) {
+void WriteProductLines(Lookups& lookups, const std::string& number, Sums& sums) {
     bool written = false;
-    ForEachLine(kInvoiceProducts, records::SinvProd, number, [&](const std::string& r) {
+    lookups.productLines.ForEach(number, [&](const std::string& r) {
         const records::Layout& p = records::SinvProd;
         const std::string code = p.get(r, "PRODCODE");
-        const bool known = core::FindRecord(code, kInvoiceReportProducts) == 0;
+        bool known = false;
+        const std::string& product = lookups.products.Find(code, &known);
         const std::string description =
-            known ? records::Product.get(core::RecordBuffer, "DESCRIPTIN").substr(0, 30) : std::string(30, ' ');
+            known ? records::Product.get(product, "DESCRIPTIN").substr(0, 30) : std::string(30, ' ');
         if (!written)
             Write(std::string(22, ' ') + "  Qty    Product" + std::string(23, ' ') + "Prod Code  Price Ex     GST EA");
         written = true;
@@ -79,9 +81,9 @@ void WriteProductLines(const std::string& number, Sums& sums) {
     if (written) Write("");
 }
 
-void WriteServiceLines(const std::string& number, Sums& sums) {
+void WriteServiceLines(Lookups& lookups, const std::string& number, Sums& sums) {
     bool written = false;
-    ForEachLine(kInvoiceServices, records::SinvServ, number, [&](const std::string& r) {
+    lookups.serviceLines.ForEach(number, [&](const std::string& r) {
         const records::Layout& s = records::SinvServ;
         const std::string description = s.get(r, "DESCRIPTN");
         if (!written)
@@ -139,6 +141,7 @@ void WriteSupplierInvoiceReport(const SupplierInvoiceReportChoice& ch,
     const bool oneSupplier = !ch.supplier.empty();
     const std::string supplierCode = oneSupplier ? records::Supplier.get(ch.supplier, "CODE") : std::string();
     table::Data4* invoices = core::Slot(kInvoiceReportInvoices);
+    Lookups lookups;
     core::SelectTag(kInvoiceReportInvoices, oneSupplier ? kInvoiceSupplierTag : kInvoiceDateTag);
     for (int rc = table::d4seek(invoices, oneSupplier ? supplierCode : core::PeriodFrom);
          rc == table::r4success || rc == table::r4after; rc = table::d4skip(invoices, 1)) {
@@ -156,18 +159,19 @@ void WriteSupplierInvoiceReport(const SupplierInvoiceReportChoice& ch,
         if (ch.pendingOnly && inv.get(r, "PENDING") != "P") continue;
         if (!ch.unfinished && unfinished == 1) continue;
         if (!ch.finished && unfinished == 0) continue;
-        if (productFilter && !HasProduct(number, productBox, filteredQuantity, filtered)) continue;
+        if (productFilter && !HasProduct(lookups, number, productBox, filteredQuantity, filtered)) continue;
 
-        const bool known = core::FindRecord(inv.get(r, "SUPPCODE"), kSupplierSlot) == 0;
-        const std::string name = known ? records::Supplier.get(core::RecordBuffer, "NAME") : std::string(30, ' ');
+        bool known = false;
+        const std::string& supplier = lookups.suppliers.Find(inv.get(r, "SUPPCODE"), &known);
+        const std::string name = known ? records::Supplier.get(supplier, "NAME") : std::string(30, ' ');
         const double ex = core::FieldVal8(r, 32), gst = core::FieldVal8(r, 40);
         grand.ex += ex;
         grand.gst += gst;
         Write(" " + core::DateToShortDisplay(date) + " " + number + "  " + inv.get(r, "ORDNUM") + " " + name + " " +
               Money(ex) + Money(gst) + Money(ex + gst) + " " + inv.get(r, "DETAIL") + inv.get(r, "PENDING") + " " +
               (unfinished == 1 ? "U" : ""));
-        if (ch.showProducts) WriteProductLines(number, products);
-        if (ch.showServices) WriteServiceLines(number, services);
+        if (ch.showProducts) WriteProductLines(lookups, number, products);
+        if (ch.showServices) WriteServiceLines(lookups, number, services);
     }
 
     Write("# 1" + std::string(135, '_'));

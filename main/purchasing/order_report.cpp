@@ -2,9 +2,11 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
+#include "core/sought_records.h"
 #include "core/table_access.h"
 #include "order_document.h"
 #include "order_drawing.h"
@@ -65,15 +67,16 @@ std::string ServiceLine(const std::string& line) {
            Blanks(23) + s.get(line, "QTY") + Blanks(5) + Received(s, line);
 }
 
-// Calls `each` for the records of `slot` holding `number` at 2-9, from a seek of it.
-template <typename Each> void ForEachLine(int slot, const std::string& number, Each each) {
-    table::Data4* d = core::Slot(slot);
-    for (int rc = table::d4seek(d, number); core::Positioned(rc); rc = table::d4skip(d, 1)) {
-        const std::string line = core::GetRecord(slot);
-        if (line.substr(1, 8) != number) return;
-        each(line);
-    }
-}
+// What a listing reads besides its orders: their product and service lines, read once in record
+// order when it covers many orders (core/lines_by_owner.h), and the products, suppliers and ledger
+// accounts they name, each sought once.
+struct Lookups {
+    core::LinesByOwner productLines{kOrderProductLineSlot, 2, 8};
+    core::LinesByOwner serviceLines{kOrderServiceLineSlot, 2, 8};
+    core::SoughtRecords products{kOrderProductSlot, core::ProductCodeKey};
+    core::SoughtRecords suppliers{kOrderSupplierSlot};
+    core::SoughtRecords ledgers{kOrderLedgerSlot};
+};
 
 // Positions Sorder on the first order of the range; false when there is none.
 bool SeekFirst(const OrderReportChoice& c) {
@@ -99,7 +102,8 @@ bool Included(const OrderReportChoice& c, const std::string& order) {
 }
 
 // Writes the order, its chosen product lines and its services; true when it was listed.
-bool ListOrder(const OrderReportChoice& c, const std::string& order, double& quantityTotal) {
+bool ListOrder(const OrderReportChoice& c, const std::string& order, double& quantityTotal,
+               Lookups& lookups) {
     const std::string number = records::Sorder.get(order, "ORDERNUM");
     const std::string orderLine = OrderLine(order);
     bool pending = true;
@@ -109,9 +113,9 @@ bool ListOrder(const OrderReportChoice& c, const std::string& order, double& qua
         pending = false;
     };
     if (c.showProducts) {
-        ForEachLine(kOrderProductLineSlot, number, [&](const std::string& line) {
+        lookups.productLines.ForEach(number, [&](const std::string& line) {
             if (!c.allProducts && records::SordProd.get(line, "PRODCODE") != c.productCode) return;
-            core::FindRecord(records::SordProd.get(line, "PRODCODE"), kOrderProductSlot);
+            lookups.products.Find(records::SordProd.get(line, "PRODCODE"));
             const double quantity = core::FieldVal8(line, records::SordProd.field("QTY").position);
             quantityTotal += quantity;
             writeOrderLine();
@@ -123,8 +127,8 @@ bool ListOrder(const OrderReportChoice& c, const std::string& order, double& qua
     if (c.allProducts) writeOrderLine();
     if (pending) return false;
     if (c.showServices) {
-        ForEachLine(kOrderServiceLineSlot, number, [&](const std::string& line) {
-            core::FindRecord(records::SordServ.get(line, "GLCODE"), kOrderLedgerSlot);
+        lookups.serviceLines.ForEach(number, [&](const std::string& line) {
+            lookups.ledgers.Find(records::SordServ.get(line, "GLCODE"));
             Write(ServiceLine(line));
             Write("#12" + records::SordServ.get(line, "DESCRIPTN"));
         });
@@ -166,16 +170,18 @@ int RunOrderReport(const OrderReportChoice& choice, const std::function<void(con
     double quantityTotal = 0;
     int firstOrder = 1;
     table::Data4* orders = core::Slot(kOrderSlot);
+    Lookups lookups;
     for (bool more = SeekFirst(c); more; more = table::d4skip(orders, 1) == table::r4success) {
         const std::string order = core::GetRecord(kOrderSlot);
         if (PastRange(c, order)) break;
         progress(records::Sorder.get(order, "ORDERNUM"));
         if (!Included(c, order)) continue;
-        core::FindRecord(records::Sorder.get(order, "SUPPCODE"), kOrderSupplierSlot);
         if (!c.printOrders) {
-            if (ListOrder(c, order, quantityTotal)) ++listed;
+            lookups.suppliers.Find(records::Sorder.get(order, "SUPPCODE"));
+            if (ListOrder(c, order, quantityTotal, lookups)) ++listed;
             continue;
         }
+        core::FindRecord(records::Sorder.get(order, "SUPPCODE"), kOrderSupplierSlot);
         const long recordNo = table::d4recNoLow(orders);
         const bool goOn = ShowOrder(c, order, firstOrder);
         ++listed;

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/sought_records.h"
@@ -116,19 +117,17 @@ std::string TaskLine(const std::string& task, bool hex) {
            "        Grp " + records::Task.get(task, "PRODGRP") + " Qty " + records::Task.get(task, "QTY");
 }
 
+// A task's line reads it up to its quantity (positions 10 to 60) of its 500 characters.
+constexpr std::size_t kTaskLineWidth = 60;
+
 // Writes the job's tasks; returns how many.
-long WriteTasks(const std::string& jobNumber, bool hex) {
+long WriteTasks(core::LinesByOwner& tasks, const std::string& jobNumber, bool hex) {
     core::ReportWriter& out = core::ReportOutput();
-    table::Data4* tasks = core::DataHandles[report_slots::kTask];
     long count = 0;
-    for (core::LastResult = static_cast<std::int16_t>(table::d4seek(tasks, jobNumber));
-         core::LastResult == table::r4success;
-         core::LastResult = static_cast<std::int16_t>(table::d4skip(tasks, 1))) {
-        const std::string task = core::GetRecord(report_slots::kTask);
-        if (records::Task.get(task, "JOBNUM") != jobNumber) break;
+    tasks.ForEach(jobNumber, [&](const std::string& task) {
         ++count;
         out.PrintLine(TaskLine(task, hex));
-    }
+    });
     return count;
 }
 
@@ -189,6 +188,8 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
     Amounts totals{};
     // Each job line names its customer; most customers have several jobs.
     core::SoughtRecords customers(report_slots::kCustomer, core::CustomerCodeKey);
+    // Over many jobs the tasks are read once, not sought job by job.
+    core::LinesByOwner tasks(report_slots::kTask, 2, 8, kTaskLineWidth);
     // A seek that stops on a greater key starts the run there.
     while (core::LastResult == table::r4success || core::LastResult == table::r4after) {
         const std::string job = core::GetRecord(report_slots::kJob);
@@ -202,7 +203,7 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
                     totals[i] += amounts[i];
                 out.PrintLine(JobLine(job, amounts, customers));
                 ++counts.jobs;
-                if (c.showTasks) counts.tasks += WriteTasks(number, c.taskNumbersHex);
+                if (c.showTasks) counts.tasks += WriteTasks(tasks, number, c.taskNumbersHex);
             }
         }
         core::LastResult = static_cast<std::int16_t>(table::d4skip(jobs, 1));

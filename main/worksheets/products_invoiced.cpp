@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -82,8 +83,11 @@ std::string SelectionTexts(const JobProdChoice& c, bool tabFile) {
 
 void TallyInvoicedTasks(const JobProdChoice& c, ProductTally& tally) {
     table::Data4* invoices = core::DataHandles[report_slots::kInvoice];
-    table::Data4* tasks = core::DataHandles[report_slots::kInvoicedTask];
-    const int priceEx = records::Task.field("PRICEEX").position;
+    const records::Field& priceEx = records::Task.field("PRICEEX");
+    // Over many invoices the tasks are read once, not sought job by job; a tally reads a task up
+    // to its price.
+    core::LinesByOwner tasks(report_slots::kInvoicedTask, 2, 8,
+                             static_cast<std::size_t>(priceEx.position + priceEx.length - 1));
     for (core::LastResult = static_cast<std::int16_t>(table::d4seek(invoices, core::PeriodFrom));
          core::LastResult == table::r4success || core::LastResult == table::r4after;
          core::LastResult = static_cast<std::int16_t>(table::d4skip(invoices, 1))) {
@@ -94,13 +98,12 @@ void TallyInvoicedTasks(const JobProdChoice& c, ProductTally& tally) {
         // Job numbers 0 and 1 are no job.
         if (core::NumericValue(job) <= 1) continue;
         if (!((c.finished && unfinished == "0") || (c.unfinished && unfinished == "1"))) continue;
-        for (int rc = table::d4seek(tasks, job); rc == table::r4success; rc = table::d4skip(tasks, 1)) {
-            const std::string task = core::GetRecord(report_slots::kInvoicedTask);
-            if (records::Task.get(task, "JOBNUM") != job) break;
+        tasks.ForEach(job, [&](const std::string& task) {
             core::WorkRecord = records::Task.get(task, "PRODCODE");
             tally.Add(core::WorkRecord, records::Task.get(task, "DESCRIPTN"),
-                      core::ParseInt(records::Task.get(task, "QTY")), core::FieldVal8(task, priceEx));
-        }
+                      core::ParseInt(records::Task.get(task, "QTY")),
+                      core::FieldVal8(task, priceEx.position));
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/report_settings.h"
 #include "main/customers/CustNotes.h"
@@ -136,6 +137,10 @@ TEST_F(SupplierInvoiceReport, OneSupplierFinishedThenUnfinishedWithTheirLines) {
     SupplierInvoiceReportChoice c = Choice(Alpine());
     c.showProducts = c.showServices = true;
     testing_support::ExpectGoldenFile(Golden("supplier_invoices_one.fil"), Run(c));
+    // The lines read once for the run instead of sought invoice by invoice come in the same order.
+    core::LinesByOwner::readWholeAfterByDefault = 0;
+    testing_support::ExpectGoldenFile(Golden("supplier_invoices_one.fil"), Run(c));
+    core::LinesByOwner::readWholeAfterByDefault = core::LinesByOwner::kReadWholeAfter;
     EXPECT_EQ(Invoices(), (Lines{"AM100", "AM101", "U0000001"}))
         << "the invoice after the period is passed over, not the end";
     const Lines lines = folder.readLines("abreport24.fil");
@@ -175,6 +180,9 @@ TEST_F(SupplierInvoiceReport, AllSuppliersByDateStopAfterThePeriodAndShareLinesB
     SupplierInvoiceReportChoice c = Choice();
     c.showProducts = true;
     testing_support::ExpectGoldenFile(Golden("supplier_invoices_all.fil"), Run(c));
+    core::LinesByOwner::readWholeAfterByDefault = 0;
+    testing_support::ExpectGoldenFile(Golden("supplier_invoices_all.fil"), Run(c));
+    core::LinesByOwner::readWholeAfterByDefault = core::LinesByOwner::kReadWholeAfter;
     EXPECT_EQ(Invoices(), (Lines{"AM100", "U0000001", "AM100", "AM101", "GONE-1", "CV9"}));
     const Lines lines = folder.readLines("abreport24.fil");
     EXPECT_EQ(lines.back(), "# 5Product Total (ex) $384.00   GST $38.40   Total $422.40")

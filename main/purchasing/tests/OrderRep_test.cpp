@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/formats.h"
+#include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/screen_registry.h"
 #include "main/purchasing/OrdCanvas.h"
@@ -81,6 +82,11 @@ TEST_F(OrderRepTest, TheReportListsOrdersWithTheirLinesByDateOrNumber) {
     MarchRun(f);
     ui.Click(f.Command1);
     EXPECT_EQ(core::Busy, 0);
+    ExpectGolden("orders_march.fil", Report());
+    // The lines read once for the run instead of sought order by order come in the same order.
+    core::LinesByOwner::readWholeAfterByDefault = 0;
+    ui.Click(f.Command1);
+    core::LinesByOwner::readWholeAfterByDefault = core::LinesByOwner::kReadWholeAfter;
     ExpectGolden("orders_march.fil", Report());
 
     // Number mode, incomplete orders holding OAK40: only the back order, its services, and the

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/formats.h"
+#include "core/lines_by_owner.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/config2.h"
 #include "records/customer.h"
@@ -119,6 +120,12 @@ TEST_F(JobProdTest, ReportAndTabFileOfEveryBox) {
         kRule,
         "           Total Products       5                  18    151.49",
     };
+    EXPECT_EQ(Report(19), expected);
+    // The tasks read once for the run instead of sought job by job tally the same.
+    core::LinesByOwner::readWholeAfterByDefault = 0;
+    ui.ExpectMsgBox("JobProd.tab file has been created in your data directory!");
+    ui.Click(f.Command1);
+    core::LinesByOwner::readWholeAfterByDefault = core::LinesByOwner::kReadWholeAfter;
     EXPECT_EQ(Report(19), expected);
 
     const std::string tab = folder.readFile("JobProd.tab");

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include "core/lines_by_owner.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/config2.h"
 #include "records/customer.h"
@@ -159,6 +160,11 @@ TEST_F(JobReportTest, JobLinesAmountsTasksAndTotals) {
         std::string(67, ' ') + "    452.48   40.25    412.23    43.20    455.43",
         "# 15Jobs  3 Tasks.",
     };
+    EXPECT_EQ(Report(7), expected);
+    // The tasks read once for the run instead of sought job by job come in the same order.
+    core::LinesByOwner::readWholeAfterByDefault = 0;
+    ui.Click(f.Command1);
+    core::LinesByOwner::readWholeAfterByDefault = core::LinesByOwner::kReadWholeAfter;
     EXPECT_EQ(Report(7), expected);
 
     // Task numbers as stored: a blank and the two hex digits.
