@@ -1,6 +1,8 @@
 #include "sought_records.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -13,48 +15,89 @@ namespace core {
 const std::string& SoughtRecords::Find(const std::string& key, bool* found) {
     // Without a whole read, what is kept stays bounded.
     constexpr std::size_t kMostKept = 20000;
-    auto known = records_.find(key);
-    if (known == records_.end()) {
+    bool got;
+    if (const auto known = records_.find(key); known != records_.end()) {
+        RecordBuffer = known->second.record;
+        got = known->second.found;
+    } else {
         if (keyOf_ && !whole_ && ++sought_ > readWholeAfter_) ReadWhole();
         if (whole_ && key.size() == keyWidth_) {
-            // Every live record of the table was read: the key has none.
-            known = records_.emplace(key, Sought{false, blank_}).first;
+            // Every live record of the table was read: a key it lacks has none.
+            const long place = Place(key);
+            got = place >= 0;
+            if (got)
+                RecordBuffer.assign(wholeRecords_, static_cast<std::size_t>(place) * recordWidth_,
+                                    recordWidth_);
+            else
+                RecordBuffer = blank_;
         } else {
-            const bool got = FindRecord(key, slot_) == 0;
+            got = FindRecord(key, slot_) == 0;
             if (!whole_ && records_.size() >= kMostKept) records_.clear();
-            known = records_.emplace(key, Sought{got, RecordBuffer}).first;
+            records_.emplace(key, Sought{got, RecordBuffer});
         }
     }
-    RecordBuffer = known->second.record;
-    if (found) *found = known->second.found;
-    return known->second.record;
+    if (found) *found = got;
+    return RecordBuffer;
+}
+
+long SoughtRecords::Place(const std::string& key) const {
+    const std::size_t count = places_.size();
+    std::size_t low = 0, high = count;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (std::memcmp(sortedKeys_.data() + mid * keyWidth_, key.data(), keyWidth_) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low == count || std::memcmp(sortedKeys_.data() + low * keyWidth_, key.data(), keyWidth_) != 0)
+        return -1;
+    return static_cast<long>(places_[low]);
 }
 
 void SoughtRecords::ReadWhole() {
     whole_ = true;
     table::Data4* d = Slot(slot_);
     if (!d) return;
+    recordWidth_ = static_cast<std::size_t>(std::max(table::d4recWidth_v(d), 0));
+    blank_.assign(recordWidth_, ' ');
+    // The records one after another and their keys, in one piece each: a record apiece would cost
+    // an allocation and scattered memory for every record of the table.
+    wholeRecords_.reserve(static_cast<std::size_t>(std::max(table::d4recCount(d), 0L)) * recordWidth_);
+    std::string keys;
     table::Tag4* tag = table::d4tagSelected(d);
     table::d4tagSelect(d, nullptr);
-    records_.reserve(records_.size() + static_cast<std::size_t>(std::max(table::d4recCount(d), 0L)));
     for (int rc = table::d4top(d); Positioned(rc); rc = table::d4skip(d, 1)) {
         const std::string& record = table::d4recordLow(d);
         // The tags keep deleted records out.
-        if (record.empty() || record[0] == '*') continue;
-        std::string key = keyOf_(record);
-        keyWidth_ = key.size();
-        // Of equal keys a seek finds the first record; one sought before keeps its record.
-        if (const auto [at, added] = records_.try_emplace(std::move(key)); added) {
-            at->second.found = true;
-            at->second.record = record;
-        }
+        if (record.size() != recordWidth_ || record.empty() || record[0] == '*') continue;
+        const std::string key = keyOf_(record);
+        if (keyWidth_ == 0) keyWidth_ = key.size();
+        if (key.size() != keyWidth_) continue;
+        wholeRecords_ += record;
+        keys += key;
     }
     table::d4tagSelect(d, tag);
-    blank_.assign(static_cast<std::size_t>(std::max(table::d4recWidth_v(d), 0)), ' ');
     // An empty table gives no key width: every key is still sought.
     if (keyWidth_ == 0) {
         whole_ = false;
         keyOf_ = {};
+        return;
+    }
+    // Of equal keys a seek finds the first record; one sought before keeps its record.
+    const std::size_t count = keys.size() / keyWidth_;
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    auto before = [&](std::uint32_t x, std::uint32_t y) {
+        const int c = std::memcmp(keys.data() + x * keyWidth_, keys.data() + y * keyWidth_, keyWidth_);
+        return c != 0 ? c < 0 : x < y;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    sortedKeys_.resize(count * keyWidth_);
+    places_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(sortedKeys_.data() + i * keyWidth_, keys.data() + order[i] * keyWidth_, keyWidth_);
+        places_[i] = order[i];
     }
 }
 

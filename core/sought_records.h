@@ -2,10 +2,12 @@
 // The records a run looks up by key in one table slot, each sought once: most documents of a run
 // name a customer or a product met before, and a seek costs a lock pair and a read.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace core {
 
@@ -23,7 +25,8 @@ class SoughtRecords {
         : slot_(slot), keyOf_(std::move(keyOf)), readWholeAfter_(readWholeAfter) {}
 
     // The record of `key`, left in RecordBuffer as FindRecord leaves it (blanks for a key not
-    // found); `found` (when given) says whether the key was found.
+    // found); `found` (when given) says whether the key was found. The reference is to
+    // RecordBuffer: it holds the record until RecordBuffer changes.
     const std::string& Find(const std::string& key, bool* found = nullptr);
 
   private:
@@ -32,13 +35,22 @@ class SoughtRecords {
         std::string record;
     };
     void ReadWhole();
+    // The place in whole_ of the first record of `key` (of the whole read's key width), or -1.
+    long Place(const std::string& key) const;
 
     int slot_;
     KeyOf keyOf_;
     std::size_t readWholeAfter_;
+    // The records sought, by key (those sought before a whole read keep their record).
     std::unordered_map<std::string, Sought> records_;
     std::size_t sought_ = 0;
     bool whole_ = false;
+    // The whole read: the live records one after another in record order, their keys in key
+    // order (equal keys in record order) and, beside each key, its record's place.
+    std::string wholeRecords_;
+    std::string sortedKeys_;
+    std::vector<std::uint32_t> places_;
+    std::size_t recordWidth_ = 0;
     std::size_t keyWidth_ = 0;
     std::string blank_;
 };
