@@ -31,6 +31,9 @@ void Layout::add(const FieldSpec& declared) {
 }
 
 const Field& Layout::field(std::string_view name) const {
+    // Most callers spell the name as the layout does: that is found without folding letter case.
+    for (const auto& f : fields_)
+        if (f.name == name) return f;
     for (const auto& f : fields_)
         if (SameName(f.name, name)) return f;
     throw std::out_of_range("no field " + std::string(name) + " in " + name_);

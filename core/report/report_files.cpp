@@ -158,14 +158,20 @@ bool ReportReader::AtEnd() {
 bool ReportReader::ReadLine(std::string& line) {
     line.clear();
     if (Peek() < 0) return false;
-    for (int c; (c = Peek()) >= 0;) {
+    // The buffered bytes up to the line's end are taken at once; a line running past the buffer
+    // goes on in the next one.
+    while (Peek() >= 0) {
+        const char* begin = buffer_.data() + (position_ - bufferStart_);
+        const char* end = buffer_.data() + buffer_.size();
+        const char* stop = begin;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        line.append(begin, stop);
+        position_ += stop - begin;
+        if (stop == end) continue;
         ++position_;
-        if (c == '\n') break;
-        if (c == '\r') {
-            if (Peek() == '\n') ++position_;
-            break;
-        }
-        line.push_back(static_cast<char>(c));
+        if (*stop == '\r' && Peek() == '\n') ++position_;
+        break;
     }
     return !failed_;
 }
