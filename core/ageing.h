@@ -6,6 +6,8 @@
 
 namespace core {
 
+class HeldTags;
+
 // Adds `amount` to bucket `bucket` (0..3). When the amount or a bucket was negative, credits meet
 // the oldest balances first: each negative bucket from the oldest to the 30-day one moves into the
 // next newer one, and a negative current bucket moves into the oldest for one more such pass.
@@ -21,12 +23,13 @@ void UpdateAgeing(double amount, std::string_view date);
 // adjustments (slot 3) and receipts (slot 5) under its own code, and the invoices (slot 4) of its
 // account (the head office's code when it has one) that its transactions listing would list:
 // standard, finished, and for the customer at the listing column (24 when the invoice names no
-// branch, else CustomerCodeColumn). Each table is read along its code + date tag.
-void CustomerBroughtForward();
+// branch, else CustomerCodeColumn). Each table is read along its code + date tag, or along the
+// tag `held` holds for its slot.
+void CustomerBroughtForward(const HeldTags* held = nullptr);
 
 // The balance of the supplier in MasterRecord before PeriodFrom, into BroughtForward: its
 // adjustments (slot 3), invoices (slot 4) and expenses (slot 6) added, its payments (slot 5)
-// taken off, each table read along its code + date tag.
-void SupplierBroughtForward();
+// taken off, each table read along its code + date tag (or the tag `held` holds for its slot).
+void SupplierBroughtForward(const HeldTags* held = nullptr);
 
 } // namespace core

@@ -1,8 +1,12 @@
 #include "ageing.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "formats.h"
+#include "held_tags.h"
 #include "platform/table/table.h"
 #include "records/adjust.h"
 #include "records/customer.h"
@@ -28,59 +32,81 @@ constexpr int kPayments = 5;
 constexpr int kExpenses = 6;
 constexpr int kDefaultCodeColumn = 24;
 
+// The bytes of `field` in `record` (fewer when the record is short).
+std::string_view FieldIn(std::string_view record, const records::Field& field) {
+    const auto start = std::min(static_cast<size_t>(field.position - 1), record.size());
+    return record.substr(start, static_cast<size_t>(field.length));
+}
+
 // Walks the records of `code` (in the field `codeField`) dated before PeriodFrom along the slot's
-// code + date tag.
+// code + date tag, or along its held tag.
 template <class Each>
-void BeforePeriod(int slot, const records::Layout& layout, const char* codeField, const std::string& code,
-                  Each each) {
+void BeforePeriod(const HeldTags* held, int slot, const records::Layout& layout, const char* codeField,
+                  const std::string& code, Each each) {
+    const records::Field& codeAt = layout.field(codeField);
+    const records::Field& dateAt = layout.field("DATE");
+    auto before = [&](std::string_view r) {
+        return FieldIn(r, codeAt) == code && FieldIn(r, dateAt) < PeriodFrom;
+    };
+    if (const HeldTag* tag = held ? held->Of(slot) : nullptr) {
+        for (std::size_t at = tag->Seek(code + " "); at < tag->size() && before(tag->Record(at)); ++at)
+            each(tag->Record(at));
+        return;
+    }
     table::Data4* d = Slot(slot);
     for (int rc = table::d4seek(d, code + " "); Positioned(rc); rc = table::d4skip(d, 1)) {
         const std::string r = GetRecord(slot);
-        if (layout.get(r, codeField) != code || layout.get(r, "DATE") >= PeriodFrom) break;
+        if (!before(r)) break;
         each(r);
     }
 }
 
 // Adds the numeric values of the record's `fields` to BroughtForward, each with `sign`.
-auto AddFields(std::vector<const char*> fields, const records::Layout& layout, double sign) {
-    return [fields = std::move(fields), &layout, sign](const std::string& r) {
-        for (const char* field : fields)
-            BroughtForward += sign * NumericValue(layout.get(r, field));
+auto AddFields(std::initializer_list<const char*> names, const records::Layout& layout, double sign) {
+    std::vector<const records::Field*> fields;
+    for (const char* name : names)
+        fields.push_back(&layout.field(name));
+    return [fields = std::move(fields), sign](std::string_view r) {
+        for (const records::Field* field : fields)
+            BroughtForward += sign * NumericValue(FieldIn(r, *field));
     };
 }
 
 } // namespace
 
-void CustomerBroughtForward() {
+void CustomerBroughtForward(const HeldTags* held) {
     const std::string customer = PadRight(MasterRecord, static_cast<int>(records::Customer.recordWidth()));
     const std::string own = records::Customer.get(customer, "CODE");
     const std::string headOffice = records::Customer.get(customer, "HEADOFFICE");
     const std::string account = NumericValue(headOffice) != 0 ? headOffice : own;
     BroughtForward = 0;
-    BeforePeriod(kAdjustments, records::Adjust, "CUSTCODE", own, AddFields({"TOTAL"}, records::Adjust, 1));
+    BeforePeriod(held, kAdjustments, records::Adjust, "CUSTCODE", own, AddFields({"TOTAL"}, records::Adjust, 1));
     // Only the invoices the customer's listing shows: standard, finished, and its own at the
     // listing column.
-    BeforePeriod(kInvoices, records::Invoice, "CUSTCODE", account, [&own](const std::string& r) {
-        const bool branch = records::Invoice.get(r, "BRANCHCODE") != "      ";
+    const records::Field& branchAt = records::Invoice.field("BRANCHCODE");
+    const records::Field& kindAt = records::Invoice.field("INVTYPE2");
+    const records::Field& unfinishedAt = records::Invoice.field("UNFINISHED");
+    BeforePeriod(held, kInvoices, records::Invoice, "CUSTCODE", account, [&](std::string_view r) {
+        const bool branch = FieldIn(r, branchAt) != "      ";
         const int column = branch && CustomerCodeColumn != 0 ? CustomerCodeColumn : kDefaultCodeColumn;
-        if (records::Invoice.get(r, "INVTYPE2") != "0" || records::Invoice.get(r, "UNFINISHED") == "1" ||
+        if (FieldIn(r, kindAt) != "0" || FieldIn(r, unfinishedAt) == "1" ||
             r.substr(static_cast<size_t>(column - 1), 6) != own)
             return;
         const StoredDocumentTotals t = StoredInvoiceTotals(r);
         BroughtForward += t.nett + t.gst;
     });
-    BeforePeriod(kReceipts, records::Receipt, "CUSTCODE", own,
+    BeforePeriod(held, kReceipts, records::Receipt, "CUSTCODE", own,
                  AddFields({"PAID90", "PAID60", "PAID30", "PAIDCUR"}, records::Receipt, -1));
 }
 
-void SupplierBroughtForward() {
+void SupplierBroughtForward(const HeldTags* held) {
     const std::string own = records::Supplier.get(PadRight(MasterRecord, 7), "CODE");
     BroughtForward = 0;
-    BeforePeriod(kAdjustments, records::Sadjust, "SUPPCODE", own, AddFields({"TOTAL"}, records::Sadjust, 1));
-    BeforePeriod(kSupplierInvoices, records::Sinvoice, "SUPPCODE", own,
+    BeforePeriod(held, kAdjustments, records::Sadjust, "SUPPCODE", own, AddFields({"TOTAL"}, records::Sadjust, 1));
+    BeforePeriod(held, kSupplierInvoices, records::Sinvoice, "SUPPCODE", own,
                  AddFields({"TOTALEX", "GST"}, records::Sinvoice, 1));
-    BeforePeriod(kPayments, records::Spayment, "CODE", own, AddFields({"AMOUNT"}, records::Spayment, -1));
-    BeforePeriod(kExpenses, records::Expense, "SUPPCODE", own, AddFields({"TOTAL"}, records::Expense, 1));
+    BeforePeriod(held, kPayments, records::Spayment, "CODE", own, AddFields({"AMOUNT"}, records::Spayment, -1));
+    BeforePeriod(held, kExpenses, records::Expense, "SUPPCODE", own, AddFields({"TOTAL"}, records::Expense, 1));
 }
 
 } // namespace core

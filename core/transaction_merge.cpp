@@ -1,7 +1,10 @@
 #include "transaction_merge.h"
 
+#include <algorithm>
+
 #include "dates.h"
 #include "formats.h"
+#include "held_tags.h"
 #include "platform/table/table.h"
 #include "run_state.h"
 #include "table_access.h"
@@ -14,12 +17,20 @@ const std::string kNone = "z";
 
 } // namespace
 
-TransactionMerge::TransactionMerge(std::vector<TransactionSource> sources)
-    : sources_(std::move(sources)), pending_(sources_.size()) {}
+TransactionMerge::TransactionMerge(std::vector<TransactionSource> sources, const HeldTags* held)
+    : sources_(std::move(sources)), held_(sources_.size()), pending_(sources_.size()) {
+    if (held)
+        for (size_t s = 0; s < sources_.size(); ++s) held_[s] = held->Of(sources_[s].slot);
+}
 
 void TransactionMerge::Start() {
-    for (size_t s = 0; s < sources_.size(); ++s)
-        Examine(s, table::d4seek(Slot(sources_[s].slot), sources_[s].code + PeriodFrom));
+    for (size_t s = 0; s < sources_.size(); ++s) {
+        const std::string key = sources_[s].code + PeriodFrom;
+        if (held_[s])
+            ExamineHeld(s, held_[s]->Seek(key));
+        else
+            Examine(s, table::d4seek(Slot(sources_[s].slot), key));
+    }
 }
 
 int TransactionMerge::Next() const {
@@ -35,6 +46,7 @@ int TransactionMerge::Next() const {
 
 void TransactionMerge::Advance(int source) {
     const auto s = static_cast<size_t>(source);
+    if (held_[s]) return ExamineHeld(s, pending_[s].at + 1);
     table::Data4* d = Slot(sources_[s].slot);
     table::d4go(d, pending_[s].recordNo);
     Examine(s, table::d4skip(d, 1));
@@ -54,6 +66,33 @@ void TransactionMerge::Examine(size_t s, int result) {
             return;
         }
     }
+}
+
+// As Examine, along the held entries from `at`.
+void TransactionMerge::ExamineHeld(size_t s, std::size_t at) {
+    const TransactionSource& source = sources_[s];
+    const HeldTag& held = *held_[s];
+    const records::Field& codeAt = source.layout->field(source.codeField);
+    const records::Field& dateAt = source.layout->field("DATE");
+    auto field = [](std::string_view r, const records::Field& f) {
+        return r.substr(std::min(static_cast<size_t>(f.position - 1), r.size()), static_cast<size_t>(f.length));
+    };
+    Pending& p = pending_[s];
+    p.date = kNone;
+    p.recordNo = 0;
+    for (; at < held.size(); ++at) {
+        const std::string_view r = held.Record(at);
+        const std::string_view date = field(r, dateAt);
+        if (field(r, codeAt) != source.code || date > PeriodTo) break;
+        p.record.assign(r);
+        if (!source.listed || source.listed(p.record)) {
+            p.date.assign(date);
+            p.recordNo = held.RecordNo(at);
+            p.at = at;
+            return;
+        }
+    }
+    p.record.clear();
 }
 
 std::string TransactionLine(std::string_view date, std::string_view kind, std::string_view number, double amount,

@@ -1,7 +1,9 @@
 #pragma once
 // The transactions of one customer or supplier in a period, merged by date across the tables that
 // hold them (adjustments, invoices, receipts or payments, expenses), as the statements list them.
-// Each table is read along its code + date tag from code + PeriodFrom up to PeriodTo.
+// Each table is read along its code + date tag from code + PeriodFrom up to PeriodTo, or along the
+// tag held for the run (HeldTags).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,9 @@
 #include "records/layout.h"
 
 namespace core {
+
+class HeldTag;
+class HeldTags;
 
 // One table of the party's transactions.
 struct TransactionSource {
@@ -23,7 +28,8 @@ struct TransactionSource {
 
 class TransactionMerge {
   public:
-    explicit TransactionMerge(std::vector<TransactionSource> sources);
+    // A source whose slot `held` holds is walked there, with no call to the table.
+    explicit TransactionMerge(std::vector<TransactionSource> sources, const HeldTags* held = nullptr);
 
     // Seeks each source's first transaction of the period.
     void Start();
@@ -42,10 +48,13 @@ class TransactionMerge {
         std::string date;
         std::string record;
         long recordNo = 0;
+        std::size_t at = 0; // the entry of a held source
     };
     void Examine(size_t source, int result);
+    void ExamineHeld(size_t source, std::size_t at);
 
     std::vector<TransactionSource> sources_;
+    std::vector<const HeldTag*> held_;
     std::vector<Pending> pending_;
 };
 

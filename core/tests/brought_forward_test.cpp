@@ -2,6 +2,7 @@
 
 #include "core/ageing.h"
 #include "core/formats.h"
+#include "core/held_tags.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
@@ -80,11 +81,12 @@ class BroughtForward : public core_tests::DataFolderTest {
         core::MasterRecord.clear();
         DataFolderTest::TearDown();
     }
-    static double For(const std::string& code, const std::string& headOffice, int column) {
+    static double For(const std::string& code, const std::string& headOffice, int column,
+                      const core::HeldTags* held = nullptr) {
         core::MasterRecord = Record(records::Customer, {{"CODE", code}, {"HEADOFFICE", headOffice}});
         core::CustomerCodeColumn = column;
         core::BroughtForward = 12345;
-        core::CustomerBroughtForward();
+        core::CustomerBroughtForward(held);
         return core::BroughtForward;
     }
 };
@@ -107,9 +109,13 @@ TEST_F(BroughtForward, CountsWhatTheCustomersListingWouldListBeforeThePeriod) {
         {"000009", "", 24, -4},
         {"000005", "", 24, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(For(c.code, c.headOffice, c.column), c.expected, 0.001)
-            << c.code << " column " << c.column;
+    // Sought customer by customer, or along the tables held for a run.
+    const core::HeldTags held({3, 4, 5});
+    for (const auto& c : cases) {
+        EXPECT_NEAR(For(c.code, c.headOffice, c.column), c.expected, 0.001) << c.code << " column " << c.column;
+        EXPECT_NEAR(For(c.code, c.headOffice, c.column, &held), c.expected, 0.001)
+            << c.code << " column " << c.column << ", held";
+    }
 }
 
 } // namespace
@@ -169,10 +175,10 @@ class SupplierBroughtForward : public core_tests::DataFolderTest {
         core::MasterRecord.clear();
         DataFolderTest::TearDown();
     }
-    static double For(const std::string& code) {
+    static double For(const std::string& code, const core::HeldTags* held = nullptr) {
         core::MasterRecord = Record(records::Supplier, {{"CODE", code}});
         core::BroughtForward = 12345;
-        core::SupplierBroughtForward();
+        core::SupplierBroughtForward(held);
         return core::BroughtForward;
     }
 };
@@ -197,9 +203,11 @@ TEST_F(SupplierBroughtForward, AddsTheSuppliersItemsBeforeThePeriodWithTheirSign
         {"000009", "20991231", 3 - 9 + 11},
         {"000005", "20240401", 0},
     };
+    const core::HeldTags held({3, 4, 5, 6});
     for (const auto& c : cases) {
         core::PeriodFrom = c.from;
         EXPECT_NEAR(For(c.code), c.expected, 0.001) << c.code << " from " << c.from;
+        EXPECT_NEAR(For(c.code, &held), c.expected, 0.001) << c.code << " from " << c.from << ", held";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/ageing.h"
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/held_tags.h"
 #include "core/report/report_files.h"
 #include "core/report/report_lines.h"
 #include "core/run_state.h"
@@ -31,13 +32,14 @@ std::string Field(const records::Layout& layout, const std::string& record, cons
 }
 
 // The transaction lines of the supplier in MasterRecord from `balance` on; the closing balance.
-double WriteTransactions(double balance) {
+double WriteTransactions(double balance, const core::HeldTags* held) {
     const std::string code = Field(records::Supplier, core::MasterRecord, "CODE");
     enum { kAdjustmentSource, kInvoiceSource, kPaymentSource, kExpenseSource };
     core::TransactionMerge merge({{kAdjustment, &records::Sadjust, "SUPPCODE", code, {}},
                                   {kInvoice, &records::Sinvoice, "SUPPCODE", code, {}},
                                   {kPayment, &records::Spayment, "CODE", code, {}},
-                                  {kExpense, &records::Expense, "SUPPCODE", code, {}}});
+                                  {kExpense, &records::Expense, "SUPPCODE", code, {}}},
+                                 held);
     merge.Start();
     for (int source = merge.Next(); source >= 0; source = merge.Next()) {
         const std::string& r = merge.Record(source);
@@ -73,7 +75,7 @@ double WriteTransactions(double balance) {
     return balance;
 }
 
-void WriteStatement(const SupplierStatementChoice& choice, bool allSuppliers) {
+void WriteStatement(const SupplierStatementChoice& choice, bool allSuppliers, const core::HeldTags* held) {
     const std::string s = core::MasterRecord;
     Write("");
     Write(core::StyledReportLine(false, false, 10, 6, "Period from " + choice.dateFrom + " to " + choice.dateTo));
@@ -86,9 +88,9 @@ void WriteStatement(const SupplierStatementChoice& choice, bool allSuppliers) {
                                      Field(records::Supplier, s, "POSTCODE")));
     Write("");
     Write(" Date       Typ Number           Cr           Dr      Balance    Reference" + std::string(20, ' '));
-    core::SupplierBroughtForward();
+    core::SupplierBroughtForward(held);
     Write(core::BroughtForwardLine(core::BroughtForward));
-    const double owing = WriteTransactions(core::BroughtForward);
+    const double owing = WriteTransactions(core::BroughtForward, held);
     Write("# 1" + std::string(135, '_'));
     Write(core::StyledReportLine(true, false, 12, 10, "Balance Owing  $" + core::Trim(core::FormatMoney(owing, 12))));
     if (allSuppliers) Write("NeNewPage");
@@ -123,23 +125,26 @@ void WriteSupplierStatements(const SupplierStatementChoice& choice,
     core::PeriodFrom = core::DateToKey(choice.dateFrom);
     core::PeriodTo = core::DateToKey(choice.dateTo);
 
-    auto statement = [&choice, &progress](bool allSuppliers) {
+    auto statement = [&choice, &progress](bool allSuppliers, const core::HeldTags* held) {
         progress(Field(records::Supplier, core::MasterRecord, "NAME"));
-        if (SupplierBalancePasses(core::MasterRecord, choice.balanceOption)) WriteStatement(choice, allSuppliers);
+        if (SupplierBalancePasses(core::MasterRecord, choice.balanceOption))
+            WriteStatement(choice, allSuppliers, held);
     };
     if (!core::Trim(choice.supplier).empty()) {
         const auto supplier = FindSupplierByKey(choice.supplier);
         if (!supplier) return;
         core::MasterRecord = *supplier;
-        statement(false);
+        statement(false, nullptr);
         return;
     }
+    // Every supplier: the four tables are read once and held rather than sought twice a supplier.
+    const core::HeldTags held({kAdjustment, kInvoice, kPayment, kExpense});
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
     table::Data4* suppliers = core::Slot(kSupplierSlot);
     for (int rc = table::d4top(suppliers); rc != table::r4eof && core::Positioned(rc);
          rc = table::d4skip(suppliers, 1)) {
         core::MasterRecord = core::GetRecord(kSupplierSlot);
-        statement(true);
+        statement(true, &held);
     }
 }
 

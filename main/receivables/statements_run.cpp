@@ -1,8 +1,12 @@
 #include "statements_run.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "core/ageing.h"
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/held_tags.h"
 #include "core/report/report_files.h"
 #include "core/report/report_lines.h"
 #include "core/run_state.h"
@@ -40,7 +44,7 @@ std::string Field(const records::Layout& layout, const std::string& record, cons
 }
 
 // The transaction lines of the customer in MasterRecord; returns the closing balance.
-double WriteTransactions(double balance) {
+double WriteTransactions(double balance, const core::HeldTags* held) {
     const std::string& c = core::MasterRecord;
     const std::string own = Field(records::Customer, c, "CODE");
     const std::string headOffice = Field(records::Customer, c, "HEADOFFICE");
@@ -56,7 +60,8 @@ double WriteTransactions(double balance) {
     enum { kAdjustment, kInvoice, kReceipt };
     core::TransactionMerge merge({{kAdjustments, &records::Adjust, "CUSTCODE", own, {}},
                                   {kInvoices, &records::Invoice, "CUSTCODE", account, invoiceListed},
-                                  {kReceipts, &records::Receipt, "CUSTCODE", own, {}}});
+                                  {kReceipts, &records::Receipt, "CUSTCODE", own, {}}},
+                                 held);
     merge.Start();
     for (int source = merge.Next(); source >= 0; source = merge.Next()) {
         const std::string& r = merge.Record(source);
@@ -126,7 +131,8 @@ bool StatementSelects(const StatementChoice& ch, const std::string& c) {
     return true;
 }
 
-void WriteStatements(const StatementChoice& ch, const std::function<void(const std::string&)>& progress) {
+void WriteStatements(const StatementChoice& ch, const std::function<void(const std::string&)>& progress,
+                     std::optional<std::size_t> holdAfter) {
     const int offset = ch.lastMonth ? kLastMonthOffset : 0;
     core::CustomerCodeColumn = ch.useBranch ? 30 : 24;
     core::PeriodFrom = core::DateToKey(ch.dateFrom);
@@ -139,6 +145,15 @@ void WriteStatements(const StatementChoice& ch, const std::function<void(const s
     Write("# 1   ");
     Write(kColumnHeading);
 
+    // Past `holdAfter` listed customers the transaction tables are read once and held: a run over
+    // many customers would otherwise seek each table twice a customer. A run over every customer
+    // holds them from the start, a range after 2,000 customers, a single customer never.
+    if (!holdAfter)
+        holdAfter = ch.mode == StatementChoice::Mode::All     ? 0
+                    : ch.mode == StatementChoice::Mode::Range ? std::size_t{2000}
+                                                              : SIZE_MAX;
+    std::unique_ptr<core::HeldTags> held;
+    std::size_t listed = 0;
     int rc = ch.mode == StatementChoice::Mode::All
                  ? table::d4top(customers)
                  : table::d4seek(customers, ch.byCode ? ch.firstCode : ch.firstKey);
@@ -147,6 +162,8 @@ void WriteStatements(const StatementChoice& ch, const std::function<void(const s
         const std::string c = core::MasterRecord;
         progress(Field(records::Customer, c, "NAME"));
         if (StatementSelects(ch, c)) {
+            if (!held && listed++ >= *holdAfter)
+                held = std::make_unique<core::HeldTags>(std::initializer_list<int>{kAdjustments, kInvoices, kReceipts});
             if (ch.statement) {
                 if (ch.pdf)
                     StatementEmailBlock(core::EmailAddress, core::PeriodTo,
@@ -163,9 +180,9 @@ void WriteStatements(const StatementChoice& ch, const std::function<void(const s
             if (ch.statement) StatementAddressBlock(c);
             Write(kColumnHeading);
             core::MasterRecord = c;
-            core::CustomerBroughtForward();
+            core::CustomerBroughtForward(held.get());
             Write(core::BroughtForwardLine(core::BroughtForward));
-            const double closing = WriteTransactions(core::BroughtForward);
+            const double closing = WriteTransactions(core::BroughtForward, held.get());
             Write("# 1" + std::string(135, '_'));
             if (ch.remittance) RemittanceAdvice(c, closing, offset, ch.ageAnalysis);
             StatementEndDirective(ch.statement, ch.pdf, ch.mode == StatementChoice::Mode::One);

@@ -4,7 +4,9 @@
 // brought forward, optionally as a statement with the statement lines. Works on the screen's
 // tables: customer 1 (CODE in tag slot 1, SEARCHKEY in 21), reps 2, Adjust 3, invoice 4,
 // receipt 5 (each on its CODE tag), CustAdd 12.
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ struct StatementChoice {
 bool StatementSelects(const StatementChoice& choice, const std::string& customer);
 
 // Writes report 9 to the open report file. `progress` gets each customer's name as it is read.
-void WriteStatements(const StatementChoice& choice, const std::function<void(const std::string&)>& progress);
+// After `holdAfter` listed customers the adjustments, invoices and receipts are read whole once
+// and held (the same lines, fewer calls); by default at once for every customer, after 2,000 for
+// a range.
+void WriteStatements(const StatementChoice& choice, const std::function<void(const std::string&)>& progress,
+                     std::optional<std::size_t> holdAfter = std::nullopt);
 
 } // namespace receivables

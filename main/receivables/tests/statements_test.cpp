@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "core/report/report_files.h"
 #include "main/receivables/Custran.h"
@@ -94,9 +97,9 @@ class Statements : public ReceivablesTest {
         choice.dateFrom = "01-03-2024";
         choice.dateTo = "31-03-2024";
     }
-    Lines Run() {
+    Lines Run(std::optional<std::size_t> holdAfter = std::nullopt) {
         EXPECT_EQ(core::OpenReportFile(9), 0);
-        receivables::WriteStatements(choice, [](const std::string&) {});
+        receivables::WriteStatements(choice, [](const std::string&) {}, holdAfter);
         core::ReportOutput().Close();
         std::ifstream in(core::ReportFileName(9), std::ios::binary);
         Lines lines;
@@ -170,6 +173,94 @@ std::vector<std::string> ListedCodes(const Lines& lines) {
     for (const std::string& l : lines)
         if (l.rfind("`b 1015", 0) == 0) codes.push_back(l.substr(l.size() - 6));
     return codes;
+}
+
+// A run over many customers reads the transaction tables once and holds them instead of seeking
+// them customer by customer: held from the first customer, from the second, or never, every
+// listing and statement has the same lines. The tables add to the fixture's records stored out of
+// date order, deleted records (the tags leave them out), a blank date, records either side of the
+// period's start and the branch's own records; PLAIN has none.
+TEST_F(Statements, HeldTablesGiveTheLinesOfSeeksCustomerByCustomer) {
+    auto deleted = [](std::string r) {
+        r[0] = '*';
+        return r;
+    };
+    core::CloseTable(3);
+    core::CloseTable(4);
+    core::CloseTable(5);
+    MakeTable(records::Adjust, {Adjustment("00000001", "20240305", "000001", -11),
+                                deleted(Adjustment("00000009", "20240305", "000001", 99)),
+                                Adjustment("00000002", "20240310", "000001", 0),
+                                Adjustment("00000003", "20240201", "000001", 40),
+                                Adjustment("00000004", "20240310", "000002", 5),
+                                Adjustment("00000005", "        ", "000002", 2.5),
+                                Adjustment("00000006", "20240229", "000002", 1.25)});
+    MakeTable(records::Invoice, {Invoice("00000105", "20240401", "000001", 1000),
+                                 Invoice("00000101", "20240310", "000001", 100),
+                                 Invoice("00000102", "20240301", "000001", 200, "000002"),
+                                 deleted(Invoice("00000106", "20240302", "000001", 7000)),
+                                 Invoice("00000103", "20240311", "000001", 1000, "", "1"),
+                                 Invoice("00000104", "20240312", "000001", 1000, "", "0", "1"),
+                                 Invoice("00000107", "20240228", "000001", 30, "000002"),
+                                 Invoice("00000108", "20240310", "000001", 3),
+                                 Invoice("00000109", "20240331", "000002", 44)});
+    MakeTable(records::Receipt, {ReceiptRow("00000202", "20240331", "000001", 10),
+                                 ReceiptRow("00000201", "20240310", "000001", 60),
+                                 deleted(ReceiptRow("00000203", "20240315", "000002", 600)),
+                                 ReceiptRow("00000204", "20240115", "000002", 8),
+                                 ReceiptRow("00000205", "20240310", "000001", 6)});
+    core::OpenTable("Adjust", 3, "CODE", 3);
+    core::OpenTable("invoice", 4, "CODE", 4);
+    core::OpenTable("receipt", 5, "CODE", 5);
+
+    const struct {
+        const char* what;
+        std::function<void(StatementChoice&)> set;
+    } cases[] = {
+        {"every customer", [](StatementChoice&) {}},
+        {"under the branch office", [](StatementChoice& c) { c.useBranch = true; }},
+        {"as statements",
+         [](StatementChoice& c) {
+             c.statement = c.remittance = c.ageAnalysis = true;
+             c.useBranch = true;
+         }},
+        {"a range by name",
+         [](StatementChoice& c) {
+             c.mode = StatementChoice::Mode::Range;
+             c.firstKey = "BRANCH    ";
+             c.lastKey = "PLAIN     ";
+         }},
+        {"a period after the first records",
+         [](StatementChoice& c) {
+             c.dateFrom = "10-03-2024";
+             c.dateTo = "15-03-2024";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choice = StatementChoice{};
+        choice.dateFrom = "01-03-2024";
+        choice.dateTo = "31-03-2024";
+        c.set(choice);
+        const Lines sought = Run(SIZE_MAX);
+        ASSERT_EQ(std::count_if(sought.begin(), sought.end(),
+                                [](const std::string& l) { return l.find("          Code:00000") != std::string::npos; }),
+                  3);
+        EXPECT_EQ(Run(0), sought);
+        EXPECT_EQ(Run(1), sought);
+    }
+    // Not an empty comparison: the branch brings its records before the period forward, and under
+    // the branch office the head office's invoice naming it too.
+    auto broughtForward = [this](double amount) {
+        const Lines lines = Run(0);
+        return std::count(lines.begin(), lines.end(), " Br Forward" + std::string(38, ' ') + core::FormatMoney(amount, 12));
+    };
+    choice = StatementChoice{};
+    choice.dateFrom = "01-03-2024";
+    choice.dateTo = "31-03-2024";
+    EXPECT_EQ(broughtForward(2.5 + 1.25 - 8), 1);
+    choice.useBranch = true;
+    EXPECT_EQ(broughtForward(2.5 + 1.25 + 33 - 8), 1);
 }
 
 TEST_F(Statements, RangesRunInTheirOrderAndAPeriodStartingAfterItsEndListsNothing) {
