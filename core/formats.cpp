@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -95,9 +96,23 @@ char UpperCaseChar(char c) {
 } // namespace
 
 std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), UpperCaseChar);
+    std::string upper;
+    UpperCaseInto(text, upper);
     return upper;
+}
+
+void UpperCaseInto(std::string_view text, std::string& out) {
+    // Searches upper-case every record they pass: one look-up a character.
+    static const std::array<char, 256> upper = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<size_t>(c)] = UpperCaseChar(static_cast<char>(c));
+        return table;
+    }();
+    out.resize(text.size());
+    char* to = out.data();
+    for (char c : text)
+        *to++ = upper[static_cast<unsigned char>(c)];
 }
 
 double NumericValue(std::string_view text) {

@@ -19,6 +19,8 @@ std::string TrimRight(std::string_view text);
 
 // The text in upper case as the Windows-1252 code page has it (accented letters included).
 std::string UpperCase(std::string_view text);
+// The same into `out`, whose memory is reused.
+void UpperCaseInto(std::string_view text, std::string& out);
 
 // The text followed by blanks, cut to exactly width characters.
 std::string PadRight(std::string_view text, int width);

@@ -20,28 +20,64 @@ constexpr int kCodeTagSlot = 1;
 
 } // namespace
 
-std::string FoundListLine(const records::Layout& layout, std::string_view record, const char* postcodeField) {
-    auto field = [&](const char* name) { return TrimRight(layout.get(record, name)); };
-    return layout.get(record, "CODE") + " " + layout.get(record, "SEARCHKEY") + "  " + field("NAME") + "  " +
-           field("ADDR1") + " " + field("ADDR2") + " " + field("ADDR3") + " " + field(postcodeField) + " " +
-           field("PHONE1") + "  " + field("PHONE2") + "  " + field("FAX");
+namespace {
+
+constexpr const char* kFoundListFields[] = {"CODE",  "SEARCHKEY", "NAME",   "ADDR1", "ADDR2",
+                                             "ADDR3", nullptr,     "PHONE1", "PHONE2", "FAX"};
+// What goes before each field of the line.
+constexpr const char* kFoundListGaps[] = {"", " ", "  ", "  ", " ", " ", " ", " ", "  ", "  "};
+// The code and search key stand as stored; the fields after them right-trimmed.
+constexpr size_t kTrimmedFrom = 2;
+
+} // namespace
+
+FoundListFields::FoundListFields(const records::Layout& layout, const char* postcodeField) {
+    static_assert(std::size(kFoundListFields) == kFields && std::size(kFoundListGaps) == kFields);
+    for (size_t i = 0; i < kFields; ++i) {
+        const records::Field& f = layout.field(kFoundListFields[i] ? kFoundListFields[i] : postcodeField);
+        places_[i] = {static_cast<size_t>(f.position - 1), static_cast<size_t>(f.length)};
+    }
+}
+
+void FoundListFields::Line(std::string_view record, std::string& line) const {
+    line.clear();
+    for (size_t i = 0; i < kFields; ++i) {
+        line += kFoundListGaps[i];
+        const Place& p = places_[i];
+        std::string_view value = p.position < record.size() ? record.substr(p.position, p.length) : std::string_view();
+        if (i >= kTrimmedFrom) {
+            const size_t last = value.find_last_not_of(' ');
+            value = last == std::string_view::npos ? std::string_view() : value.substr(0, last + 1);
+        }
+        line += value;
+    }
+}
+
+std::string FoundListFields::Line(std::string_view record) const {
+    std::string line;
+    Line(record, line);
+    return line;
 }
 
 void SearchRecordTexts(int slot, std::string_view firstKey, std::string_view first, std::string_view second,
-                       const std::function<std::string(std::string_view record)>& lineOf,
-                       const std::function<void(const std::string& line)>& found) {
+                       const FoundListFields& fields, const std::function<void(const std::string& line)>& found) {
     table::Data4* d = Slot(slot);
     if (!d) return;
     const std::string a = UpperCase(first);
     const std::string b = UpperCase(second);
-    std::string text;
+    // Every record holds the empty text: with both boxes empty nothing is upper-cased.
+    const bool matchAll = a.empty() && b.empty();
+    std::string text, line;
     int rc = table::d4seek(d, firstKey);
     for (; Positioned(rc); rc = table::d4skip(d, 1)) {
         const std::string& record = table::d4recordLow(d);
-        text = UpperCase(record);
-        if (text.find(a) == std::string::npos) continue;
-        if (!b.empty() && text.find(b) == std::string::npos) continue;
-        found(lineOf(record));
+        if (!matchAll) {
+            UpperCaseInto(record, text);
+            if (text.find(a) == std::string::npos) continue;
+            if (!b.empty() && text.find(b) == std::string::npos) continue;
+        }
+        fields.Line(record, line);
+        found(line);
     }
     LastResult = static_cast<std::int16_t>(rc);
 }

@@ -4,6 +4,8 @@
 // code of a clicked line (its first 6 characters) handed back in NotesKey. With the caller flag 0
 // the screen opens the table into slot 1 itself, setting the caller's table of slot 1 aside for
 // its run; otherwise it works on the caller's table and leaves its code tag selected.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,17 +18,30 @@
 
 namespace core {
 
+// The found line of a customer or supplier record: code, search key (as stored), name, the three
+// address lines, the post code of `postcodeField`, telephone, mobile and fax, every field after
+// the search key right-trimmed. The fields are looked up once, for every line of a search.
+class FoundListFields {
+  public:
+    FoundListFields(const records::Layout& layout, const char* postcodeField);
+    // Puts the line of `record` into `line`, reusing its memory.
+    void Line(std::string_view record, std::string& line) const;
+    std::string Line(std::string_view record) const;
+
+  private:
+    struct Place {
+        size_t position; // 0-based in the record
+        size_t length;
+    };
+    static constexpr size_t kFields = 10;
+    std::array<Place, kFields> places_;
+};
+
 // Walks the table of `slot` along its selected tag from `firstKey` to the end and hands the line
 // of every record whose text, in upper case, contains `first` and, when `second` is not empty,
 // `second` (both upper-cased, not trimmed).
 void SearchRecordTexts(int slot, std::string_view firstKey, std::string_view first, std::string_view second,
-                       const std::function<std::string(std::string_view record)>& lineOf,
-                       const std::function<void(const std::string& line)>& found);
-
-// The found line of a customer or supplier record: code, search key (as stored), name, the three
-// address lines, the post code of `postcodeField`, telephone, mobile and fax, every field after
-// the search key right-trimmed.
-std::string FoundListLine(const records::Layout& layout, std::string_view record, const char* postcodeField);
+                       const FoundListFields& fields, const std::function<void(const std::string& line)>& found);
 
 class FoundListSearch : public ui::Form {
   public:

@@ -9,15 +9,20 @@ namespace {
 
 constexpr std::string_view kFirstCustomerCode = "000001";
 
+const core::FoundListFields& CustomerLineFields() {
+    static const core::FoundListFields fields(records::Customer, "ADDR4");
+    return fields;
+}
+
 } // namespace
 
 std::string FoundLine(std::string_view record) {
-    return core::FoundListLine(records::Customer, record, "ADDR4");
+    return CustomerLineFields().Line(record);
 }
 
 void SearchCustomers(std::string_view first, std::string_view second,
                      const std::function<void(const std::string& line)>& found) {
-    core::SearchRecordTexts(kCustomerSlot, kFirstCustomerCode, first, second, FoundLine, found);
+    core::SearchRecordTexts(kCustomerSlot, kFirstCustomerCode, first, second, CustomerLineFields(), found);
 }
 
 CustSrch::CustSrch()

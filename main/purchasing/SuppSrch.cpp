@@ -8,10 +8,8 @@ namespace purchasing {
 
 void SearchSuppliers(std::string_view first, std::string_view second,
                      const std::function<void(const std::string& line)>& found) {
-    core::SearchRecordTexts(
-        kSupplierSlot, "000001", first, second,
-        [](std::string_view record) { return core::FoundListLine(records::Supplier, record, "POSTCODE"); },
-        found);
+    static const core::FoundListFields fields(records::Supplier, "POSTCODE");
+    core::SearchRecordTexts(kSupplierSlot, "000001", first, second, fields, found);
 }
 
 SuppSrch::SuppSrch()

@@ -48,9 +48,13 @@ std::string Entry(const std::string& key, long recNo) {
         e.push_back(static_cast<char>((recNo >> shift) & 0xFF));
     return e;
 }
-long EntryRecNo(const std::string& e) {
-    const auto* p = reinterpret_cast<const unsigned char*>(e.data() + e.size() - 4);
+// The record number at the end of an entry.
+long EntryRecNoAt(const char* entryEnd) {
+    const auto* p = reinterpret_cast<const unsigned char*>(entryEnd - 4);
     return long(p[0]) << 24 | long(p[1]) << 16 | long(p[2]) << 8 | long(p[3]);
+}
+long EntryRecNo(const std::string& e) {
+    return EntryRecNoAt(e.data() + e.size());
 }
 
 std::string IndexPath(std::string_view folderAndName) {
@@ -1130,35 +1134,40 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
     return false;
 }
 
-// Appends to `out` the entries after x in tag order until it holds `max`; true once it does.
-bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max,
-                  std::vector<std::string>& out, int depth = 0) {
+// Appends to `out` (entries of `e` bytes laid end to end) the entries after x in tag order until it
+// holds `max`; true once it does.
+bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max, std::string& out,
+                  int depth = 0) {
     if (depth > 64) return false;
+    const size_t ew = static_cast<size_t>(e);
     Node n{ix.Page(page), e};
     if (n.leaf()) {
-        for (int i = n.rank(x, true); i < n.count() && out.size() < max; ++i)
-            out.emplace_back(reinterpret_cast<char*>(n.entry(i)), static_cast<size_t>(e));
-        return out.size() >= max;
+        for (int i = n.rank(x, true); i < n.count() && out.size() / ew < max; ++i)
+            out.append(reinterpret_cast<char*>(n.entry(i)), ew);
+        return out.size() / ew >= max;
     }
     for (int j = n.rank(x, true); j <= n.count(); ++j)
         if (CollectAfter(ix, Node{ix.Page(page), e}.child(j), e, x, max, out, depth + 1)) return true;
     return false;
 }
 
-// Reads the records of `entries` (in tag order) into `records`, the caller holding the data lock.
-// Records close together in the file come in one read. An entry whose record the table no longer
-// holds gets an empty slot. False on a read error.
-bool ReadEntryRecords(Data4* d, const std::vector<std::string>& entries, std::vector<std::string>& records) {
+// Reads the records of the run's entries (a.entries, in tag order, `e` bytes each) into a.records,
+// one record width per entry in the same order, the caller holding the data lock. Records close
+// together in the file come in one read. a.held says which entries' records the table still
+// holds (the slot of one it does not is left as it was). False on a read error.
+bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
     const size_t w = static_cast<size_t>(d->recordWidth);
+    const size_t count = a.entries.size() / e;
     // Reading a gap costs less than another call while it stays this small.
     const long gapRecords = std::max<long>(1, static_cast<long>(4096 / w));
-    records.assign(entries.size(), std::string());
-    std::vector<std::pair<long, size_t>> order; // record number, place in `entries`
-    for (size_t i = 0; i < entries.size(); ++i)
-        order.emplace_back(EntryRecNo(entries[i]), i);
-    std::sort(order.begin(), order.end());
+    a.records.resize(count * w);
+    a.held.assign(count, 0);
+    a.order.clear();
+    for (size_t i = 0; i < count; ++i)
+        a.order.emplace_back(EntryRecNoAt(a.entries.data() + (i + 1) * e), i);
+    std::sort(a.order.begin(), a.order.end());
+    const auto& order = a.order;
     if (!order.empty() && order.back().first > d->count && !ReadHeadLocked(d)) return false;
-    std::string run;
     for (size_t i = 0; i < order.size();) {
         long first = order[i].first;
         size_t j = i + 1;
@@ -1167,11 +1176,13 @@ bool ReadEntryRecords(Data4* d, const std::vector<std::string>& entries, std::ve
             ++j;
         long last = order[j - 1].first;
         if (first >= 1 && first <= d->count) {
-            long got = ReadRunLocked(d, first, last - first + 1, run);
+            long got = ReadRunLocked(d, first, last - first + 1, a.span);
             if (got < 0) return false;
             for (size_t k = i; k < j; ++k)
-                if (long at = order[k].first - first; at < got)
-                    records[order[k].second].assign(run, static_cast<size_t>(at) * w, w);
+                if (long at = order[k].first - first; at < got) {
+                    a.span.copy(a.records.data() + order[k].second * w, w, static_cast<size_t>(at) * w);
+                    a.held[order[k].second] = 1;
+                }
         }
         i = j;
     }
@@ -1266,30 +1277,38 @@ int TagStepForward(Data4* d) {
     a.Drop();
     std::optional<DataLock> lock;
     if (int rc = LockForReading(d, ix, lock); rc != r4success) return SetError(d, rc);
-    std::vector<std::string> entries, records;
+    const size_t e = static_cast<size_t>(tag->entryWidth());
     for (;;) {
-        entries.clear();
+        a.entries.clear();
         if (tag->gone) return r4eof;
         CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
-                     entries);
-        if (entries.empty()) return r4eof;
+                     a.entries);
+        const size_t count = a.entries.size() / e;
+        if (count == 0) return r4eof;
         // Each entry must lie beyond the one before, the first beyond x: otherwise the tag is
         // damaged and going on could lead the walk round the same entries for ever.
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] <= (i == 0 ? x : entries[i - 1])) return SetError(d, e4data);
-        if (!ReadEntryRecords(d, entries, records)) return SetError(d, e4read);
+        for (size_t i = 0; i < count; ++i) {
+            std::string_view entry(a.entries.data() + i * e, e);
+            if (entry <= (i == 0 ? std::string_view(x) : std::string_view(a.entries.data() + (i - 1) * e, e)))
+                return SetError(d, e4data);
+        }
+        if (!ReadEntryRecords(d, a, e)) return SetError(d, e4read);
+        // The entries whose records are held, in order, their records moved up over any gone.
         a.recNos.clear();
         a.keys.clear();
-        a.records.clear();
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (records[i].empty()) continue;
-            a.recNos.push_back(EntryRecNo(entries[i]));
-            a.keys.append(entries[i], 0, kw);
-            a.records.append(records[i], 0, w);
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!a.held[i]) continue;
+            const char* entry = a.entries.data() + i * e;
+            a.recNos.push_back(EntryRecNoAt(entry + e));
+            a.keys.append(entry, kw);
+            if (kept != i) std::memmove(a.records.data() + kept * w, a.records.data() + i * w, w);
+            ++kept;
         }
-        if (!a.recNos.empty()) break;
+        a.records.resize(kept * w);
+        if (kept > 0) break;
         // Every entry's record is gone: go on after them.
-        x = entries.back();
+        x.assign(a.entries, (count - 1) * e, e);
     }
     a.tag = tag;
     a.readAt = AheadClock::now();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sharing.h"
@@ -76,6 +77,13 @@ struct ReadAhead {
     size_t at = 0;            // the current record's place
     AheadClock::time_point readAt;
     size_t next = 0; // records to read when the run goes on
+    // Working buffers of a run along a tag, kept from run to run with their capacity: made and
+    // freed per run, they let the C library hand the top of the heap back to the system after
+    // every run and take it again for the next (page faults, TLB shoot-downs).
+    std::string entries;                        // the entries collected, entry width each
+    std::vector<std::pair<long, size_t>> order; // record number, place among the entries
+    std::vector<unsigned char> held;            // whether the table still holds each entry's record
+    std::string span;                           // one read of records close together in the file
 
     void Drop() {
         valid = false;

@@ -29,9 +29,9 @@ const std::unordered_map<char16_t, unsigned char>& Reverse() {
 } // namespace
 
 QString FromAnsi(std::string_view bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes) out.append(QChar(CharOf(static_cast<unsigned char>(c))));
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (char c : bytes) *to++ = QChar(CharOf(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Read-ahead against other workstations (processes) and against this process's own writes, the
 // system calls an operation makes (counted through the I/O seam, with bounds generous enough for
 // any machine), and read failures in the middle of a walk.
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -162,6 +164,31 @@ TEST_F(ReadAheadTest, AWalkEndsCleanlyWhenThePackedTableComesShort) {
     EXPECT_EQ(rc, r4eof);
     EXPECT_EQ(after, (std::vector<std::string>{Code(24), Code(28), Code(32), Code(36), Code(40)}));
     EXPECT_EQ(d4recCount(d), 10);
+}
+
+// The file cut short under the header's count: a walk along a tag, whose entries lead to records
+// all through the file, passes over the entries whose records are gone, and each record it serves
+// is the one its entry names.
+TEST_F(ReadAheadTest, ATagWalkPassesOverEntriesWhoseRecordsAreGone) {
+    const int n = 300;
+    const int kept = 170;
+    Fill(n);
+    Data4* d = Open();
+    d4tagSelect(d, d4tag(d, "NAME"));
+    std::vector<std::string> expected;
+    for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1))
+        if (d4recNoLow(d) <= kept) expected.push_back(CodeOf(d));
+    ASSERT_EQ(expected.size(), static_cast<size_t>(kept));
+    ASSERT_EQ(::truncate(d->path.c_str(), d->headerLength + off_t(kept) * d->recordWidth), 0);
+    PassFreshnessBound();
+    std::vector<std::string> after;
+    int rc = d4top(d);
+    for (; rc == 0; rc = d4skip(d, 1)) {
+        after.push_back(CodeOf(d));
+        EXPECT_EQ(CodeOf(d), Code(static_cast<int>(d4recNoLow(d))));
+    }
+    EXPECT_EQ(rc, r4eof);
+    EXPECT_EQ(after, expected);
 }
 
 // A handle keeps the record as it read it and reuses it as the old image for the indexes only
