@@ -6,20 +6,13 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/records_by_owner.h"
+#include "core/held_tags.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
-#include "records/adjust.h"
-#include "records/expense.h"
-#include "records/invoice.h"
 #include "records/layout.h"
-#include "records/sadjust.h"
-#include "records/sinvoice.h"
-#include "records/sinvprod.h"
-#include "records/sinvserv.h"
 
 namespace ledger {
 namespace {
@@ -44,15 +37,14 @@ bool WithinSoughtPeriod(std::string_view date) {
     return date.substr(0, n) >= from.substr(0, n) && date <= std::string_view(core::PeriodTo);
 }
 
-// The records of `owner` that a walk along the slot's selected tag from the key `start` passes
-// while `within` holds, given to `take` in the tag's order: from `whole` when the run has read the
-// table whole, else sought.
+// The records that a walk along the slot's selected tag from the key `start` passes while `within`
+// holds, given to `take` in the tag's order: from the held tag when the run holds the table, else
+// sought.
 template <class Within, class Take>
-void Walk(int slot, const std::optional<core::RecordsByOwner>& whole, const std::string& owner,
-          const std::string& start, Within within, Take take) {
-    if (whole) {
-        for (std::string_view record : whole->Of(owner))
-            take(record);
+void Walk(int slot, const std::optional<core::HeldTag>& held, const std::string& start, Within within, Take take) {
+    if (held && held->held()) {
+        for (std::size_t at = held->Seek(start); at < held->size() && within(held->Record(at)); ++at)
+            take(held->Record(at));
         return;
     }
     table::Data4* d = core::Slot(slot);
@@ -97,34 +89,29 @@ class BasRun {
     // The customer codes, for "Use Branch Office": a branch that is no customer leaves its
     // invoices with the account customer.
     std::set<std::string> customers_;
-    // A run over every customer or supplier reads each table once, by owner in its tag's order,
+    // A run over every customer or supplier holds each table once, in the order of the tag it walks,
     // instead of seeking it once an owner (or once a supplier invoice for its lines).
-    std::optional<core::RecordsByOwner> invoices_, branchInvoices_, adjustments_;
-    std::optional<core::RecordsByOwner> supplierAdjustments_, supplierInvoices_, productLines_, serviceLines_,
-        expenses_;
+    std::optional<core::HeldTag> invoices_, branchInvoices_, adjustments_;
+    std::optional<core::HeldTag> supplierAdjustments_, supplierInvoices_, productLines_, serviceLines_, expenses_;
 };
 
 void BasRun::ReadSalesWhole() {
-    auto inPeriod = [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 16, 8)); };
-    invoices_.emplace(kInvoice, records::Invoice, "CUSTCODE", std::initializer_list<std::string_view>{"DATE"},
-                      inPeriod);
-    if (s_.useBranchOffice)
-        branchInvoices_.emplace(kInvoice, records::Invoice, "BRANCHCODE");
-    adjustments_.emplace(kAdjust, records::Adjust, "CUSTCODE", std::initializer_list<std::string_view>{"DATE"},
-                         [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 8, 8)); });
+    core::SelectTag(kInvoice, kInvoice);
+    invoices_.emplace(kInvoice);
+    if (s_.useBranchOffice) {
+        core::SelectTag(kInvoice, kInvoiceBranchTag);
+        branchInvoices_.emplace(kInvoice);
+        core::SelectTag(kInvoice, kInvoice);
+    }
+    adjustments_.emplace(kAdjust);
 }
 
 void BasRun::ReadPurchasesWhole() {
-    auto inPeriod = [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 16, 8)); };
-    supplierAdjustments_.emplace(kSadjust, records::Sadjust, "SUPPCODE",
-                                 std::initializer_list<std::string_view>{"DATE"},
-                                 [](std::string_view r) { return WithinSoughtPeriod(Mid(r, 8, 8)); });
-    supplierInvoices_.emplace(kSinvoice, records::Sinvoice, "SUPPCODE",
-                              std::initializer_list<std::string_view>{"DATE"}, inPeriod);
-    productLines_.emplace(kSinvProd, records::SinvProd, "INVNUM");
-    serviceLines_.emplace(kSinvServ, records::SinvServ, "INVNUM");
-    expenses_.emplace(kExpense, records::Expense, "SUPPCODE",
-                      std::initializer_list<std::string_view>{"DATE", "INVNUM"}, inPeriod);
+    supplierAdjustments_.emplace(kSadjust);
+    supplierInvoices_.emplace(kSinvoice);
+    productLines_.emplace(kSinvProd);
+    serviceLines_.emplace(kSinvServ);
+    expenses_.emplace(kExpense);
 }
 
 bool BasRun::Shown(int last) const {
@@ -149,7 +136,7 @@ void BasRun::CountInvoice(std::string_view invoice) {
 void BasRun::CustomerInvoices(const std::string& code) {
     core::SelectTag(kInvoice, kInvoice);
     Walk(
-        kInvoice, invoices_, code, code + core::PeriodFrom,
+        kInvoice, invoices_, code + core::PeriodFrom,
         [&](std::string_view invoice) {
             return Mid(invoice, 24, 6) == code && WithinSoughtPeriod(Mid(invoice, 16, 8));
         },
@@ -165,7 +152,7 @@ void BasRun::CustomerInvoices(const std::string& code) {
 void BasRun::BranchInvoices(const std::string& code) {
     core::SelectTag(kInvoice, kInvoiceBranchTag);
     Walk(
-        kInvoice, branchInvoices_, code, code, [&](std::string_view invoice) { return Mid(invoice, 30, 6) == code; },
+        kInvoice, branchInvoices_, code, [&](std::string_view invoice) { return Mid(invoice, 30, 6) == code; },
         [&](std::string_view invoice) {
             const std::string date = Mid(invoice, 16, 8);
             if (date >= core::PeriodFrom && date <= core::PeriodTo) CountInvoice(invoice);
@@ -175,7 +162,7 @@ void BasRun::BranchInvoices(const std::string& code) {
 
 void BasRun::CustomerAdjustments(const std::string& code) {
     Walk(
-        kAdjust, adjustments_, code, code + core::PeriodFrom,
+        kAdjust, adjustments_, code + core::PeriodFrom,
         [&](std::string_view adjustment) {
             return Mid(adjustment, 2, 6) == code && WithinSoughtPeriod(Mid(adjustment, 8, 8));
         },
@@ -240,7 +227,7 @@ void BasRun::Acquisition(double x, double g, std::string_view ledger, bool alway
 
 void BasRun::SupplierAcquisitions(const std::string& code) {
     Walk(
-        kSadjust, supplierAdjustments_, code, code + core::PeriodFrom,
+        kSadjust, supplierAdjustments_, code + core::PeriodFrom,
         [&](std::string_view adjustment) {
             return Mid(adjustment, 2, 6) == code && WithinSoughtPeriod(Mid(adjustment, 8, 8));
         },
@@ -251,19 +238,19 @@ void BasRun::SupplierAcquisitions(const std::string& code) {
         });
 
     Walk(
-        kSinvoice, supplierInvoices_, code, code + core::PeriodFrom,
+        kSinvoice, supplierInvoices_, code + core::PeriodFrom,
         [&](std::string_view invoice) {
             return Mid(invoice, 2, 6) == code && WithinSoughtPeriod(Mid(invoice, 16, 8));
         },
         [&](std::string_view invoice) {
             const std::string number = Mid(invoice, 8, 8);
             auto ofInvoice = [&](std::string_view line) { return Mid(line, 2, 8) == number; };
-            Walk(kSinvProd, productLines_, number, number, ofInvoice, [&](std::string_view product) {
+            Walk(kSinvProd, productLines_, number, ofInvoice, [&](std::string_view product) {
                 const double quantity = core::FieldVal8(product, 19);
                 Acquisition(quantity * core::FieldVal8(product, 27), quantity * core::FieldVal8(product, 35), "",
                             true);
             });
-            Walk(kSinvServ, serviceLines_, number, number, ofInvoice, [&](std::string_view service) {
+            Walk(kSinvServ, serviceLines_, number, ofInvoice, [&](std::string_view service) {
                 const double quantity = core::NumericValue(Mid(service, 69, 4));
                 Acquisition(quantity * core::FieldVal8(service, 73), quantity * core::FieldVal8(service, 81),
                             Mid(service, 10, 4));
@@ -271,7 +258,7 @@ void BasRun::SupplierAcquisitions(const std::string& code) {
         });
 
     Walk(
-        kExpense, expenses_, code, code + core::PeriodFrom,
+        kExpense, expenses_, code + core::PeriodFrom,
         [&](std::string_view expense) {
             return Mid(expense, 2, 6) == code && WithinSoughtPeriod(Mid(expense, 16, 8));
         },

@@ -13,7 +13,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/records_by_owner.h"
+#include "core/held_tags.h"
 #include "core/report/auto_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -193,10 +193,12 @@ class SalesAnalysisRun {
     // By place: the customer code an invoice that passes the filter counts under; empty when it
     // does not pass.
     std::vector<std::string_view> counted_;
-    // With every product (or a group) the lines are read once in record order, not sought product
-    // by product along the tag: one read per run of records instead of one per line.
-    std::optional<core::RecordsByOwner> linesByProduct_;
-    // The lines of one product sought along the tag, and the same as views for SalesOf.
+    // With every product (or a group) the lines are read once in record order and held in the
+    // tag's order, not sought product by product along the tag: one read per run of records
+    // instead of one per line.
+    std::optional<core::HeldTag> linesByProduct_;
+    // The lines of one product sought along the tag (none when held), and the lines as views for
+    // SalesOf.
     std::deque<std::string> soughtLines_;
     std::vector<std::string_view> soughtViews_;
 };
@@ -368,16 +370,17 @@ void SalesAnalysisRun::ReadInvoices() {
 
 void SalesAnalysisRun::ReadEveryLine() {
     // The tag orders a product's lines by invoice number, equal ones in record order.
-    linesByProduct_.emplace(kInvprod, records::Invprod, "PRODCODE", std::initializer_list<std::string_view>{"INVNUM"});
+    linesByProduct_.emplace(kInvprod);
 }
 
 ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
-    std::span<const std::string_view> lines;
-    if (linesByProduct_) {
-        lines = linesByProduct_->Of(code);
+    soughtLines_.clear();
+    soughtViews_.clear();
+    if (linesByProduct_ && linesByProduct_->held()) {
+        const core::HeldTag& held = *linesByProduct_;
+        for (std::size_t at = held.Seek(code); at < held.size() && held.Record(at).substr(9, 9) == code; ++at)
+            soughtViews_.push_back(held.Record(at));
     } else {
-        soughtLines_.clear();
-        soughtViews_.clear();
         table::Data4* table = core::Slot(kInvprod);
         for (int rc = table::d4seek(table, code); core::Positioned(rc); rc = table::d4skip(table, 1)) {
             std::string line = core::GetRecord(kInvprod);
@@ -385,8 +388,8 @@ ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
             soughtLines_.push_back(std::move(line));
         }
         soughtViews_.assign(soughtLines_.begin(), soughtLines_.end());
-        lines = soughtViews_;
     }
+    const std::span<const std::string_view> lines = soughtViews_;
     // The lines of one invoice stand together under the tag, in their stored order.
     ProductSales sales;
     for (size_t first = 0; first < lines.size();) {
