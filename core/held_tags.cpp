@@ -11,12 +11,13 @@
 
 namespace core {
 
-HeldTag::HeldTag(int slot) : slot_(slot) {
+HeldTag::HeldTag(int slot, std::size_t keptWidth) : slot_(slot) {
     table::Data4* d = Slot(slot);
     table::Tag4* tag = d ? table::d4tagSelected(d) : nullptr;
     if (!tag) return;
     held_ = true;
     width_ = static_cast<std::size_t>(std::max(table::d4recWidth_v(d), 0));
+    if (keptWidth > 0) width_ = std::min(width_, keptWidth);
     table::d4tagSelect(d, nullptr);
     const auto count = static_cast<std::size_t>(std::max(table::d4recCount(d), 0L));
     // The records' bytes are taken at once with their pages in place: touched one by one, each

@@ -16,8 +16,9 @@ namespace core {
 class HeldTag {
   public:
     // Reads the table of `slot` along the tag selected on it; nothing is held when the slot has no
-    // table or no tag selected (held() false).
-    explicit HeldTag(int slot);
+    // table or no tag selected (held() false). With `keptWidth`, only the first `keptWidth`
+    // characters of each record are kept (Record gives them), for a run that needs no more.
+    explicit HeldTag(int slot, std::size_t keptWidth = 0);
 
     bool held() const { return held_; }
     int slot() const { return slot_; }
@@ -30,6 +31,8 @@ class HeldTag {
         return std::string_view(records_.get() + static_cast<std::size_t>(order_[at]) * width_, width_);
     }
     long RecordNo(std::size_t at) const { return recordNos_[order_[at]]; }
+    // The tag's key of the entry.
+    std::string_view KeyAt(std::size_t at) const { return Key(order_[at]); }
 
   private:
     std::string_view Key(std::uint32_t held) const {

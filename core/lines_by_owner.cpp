@@ -1,9 +1,7 @@
 #include "lines_by_owner.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
-#include <numeric>
 #include <string_view>
 
 #include "core/table_access.h"
@@ -53,50 +51,25 @@ bool LinesByOwner::Read() {
     table::Data4* d = Slot(slot_);
     table::Tag4* tag = d ? table::d4tagSelected(d) : nullptr;
     if (!tag || ownerPosition_ < 2 || ownerWidth_ < 1) return false;
-    const std::size_t recordWidth = static_cast<std::size_t>(std::max(table::d4recWidth_v(d), 0));
-    width_ = keptWidth_ > 0 ? std::min(keptWidth_, recordWidth) : recordWidth;
     const std::size_t ownerFrom = static_cast<std::size_t>(ownerPosition_ - 1);
     const std::size_t ownerWidth = static_cast<std::size_t>(ownerWidth_);
-    if (ownerFrom + ownerWidth > recordWidth || width_ == 0) return false;
+    const std::size_t recordWidth = static_cast<std::size_t>(std::max(table::d4recWidth_v(d), 0));
+    const std::size_t width = keptWidth_ > 0 ? std::min(keptWidth_, recordWidth) : recordWidth;
+    if (ownerFrom + ownerWidth > width) return false;
+    held_.emplace(slot_, keptWidth_);
 
-    // Every record the tag holds, with its key; the seek of an owner finds its lines only where
-    // the key begins with the owner field, so a tag that does not keeps the seeks.
-    std::string keys, key;
-    bool keyLeads = true;
-    records_.reserve(static_cast<std::size_t>(std::max(table::d4recCount(d), 0L)) * width_);
-    table::d4tagSelect(d, nullptr);
-    for (int rc = table::d4top(d); keyLeads && Positioned(rc); rc = table::d4skip(d, 1)) {
-        const std::string& record = table::d4recordLow(d);
-        if (record.size() != recordWidth || !table::TagKeyOf(tag, record, key)) continue;
-        keyLeads = key.size() >= ownerWidth && key.compare(0, ownerWidth, record, ownerFrom, ownerWidth) == 0;
-        records_.append(record, 0, width_);
-        keys.append(key);
-    }
-    table::d4tagSelect(d, tag);
-    const std::size_t count = width_ ? records_.size() / width_ : 0;
-    if (!keyLeads || count > std::numeric_limits<std::uint32_t>::max()) {
-        records_.clear();
-        records_.shrink_to_fit();
-        return false;
-    }
-
-    // The tag's order: key, then record number (the order read in).
-    const std::size_t keyWidth = count ? keys.size() / count : 0;
-    order_.resize(count);
-    std::iota(order_.begin(), order_.end(), 0u);
-    auto before = [&](std::uint32_t x, std::uint32_t y) {
-        const int c = std::memcmp(keys.data() + x * keyWidth, keys.data() + y * keyWidth, keyWidth);
-        return c != 0 ? c < 0 : x < y;
-    };
-    if (!std::is_sorted(order_.begin(), order_.end(), before))
-        std::sort(order_.begin(), order_.end(), before);
-
-    // The key begins with the owner field, so each owner's lines stand together.
-    for (std::uint32_t first = 0; first < count;) {
-        const std::string_view owner(keys.data() + order_[first] * keyWidth, ownerWidth);
-        std::uint32_t end = first + 1;
-        while (end < count && std::string_view(keys.data() + order_[end] * keyWidth, ownerWidth) == owner)
-            ++end;
+    // The seek of an owner finds its lines only where the key begins with the owner field, so a
+    // tag that does not keeps the seeks. Where it does, each owner's lines stand together.
+    const HeldTag& held = *held_;
+    for (std::size_t first = 0; first < held.size();) {
+        const std::string_view owner = held.KeyAt(first).substr(0, ownerWidth);
+        std::size_t end = first;
+        for (; end < held.size() && held.KeyAt(end).substr(0, ownerWidth) == owner; ++end)
+            if (held.Record(end).substr(ownerFrom, ownerWidth) != owner) {
+                held_.reset();
+                owners_.clear();
+                return false;
+            }
         owners_.emplace(std::string(owner), std::make_pair(first, end));
         first = end;
     }

@@ -5,11 +5,14 @@
 // seek, a lock pair and a read or more for every document.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "core/held_tags.h"
 
 namespace core {
 
@@ -50,8 +53,8 @@ class LinesByOwner {
         }
         const auto found = owners_.find(owner);
         if (found == owners_.end()) return;
-        for (std::uint32_t i = found->second.first; i < found->second.second; ++i) {
-            line_.assign(records_, static_cast<std::size_t>(order_[i]) * width_, width_);
+        for (std::size_t at = found->second.first; at < found->second.second; ++at) {
+            line_.assign(held_->Record(at));
             if (!call(line_)) return;
         }
     }
@@ -77,13 +80,10 @@ class LinesByOwner {
     const void* table_ = nullptr;
     const void* tag_ = nullptr;
     long closedCount_ = 0;
-    // What the tag holds, each record (cut to width_) once in record order; order_ places them in
-    // the tag's order.
-    std::size_t width_ = 0;
-    std::string records_;
-    std::vector<std::uint32_t> order_;
-    // By owner: its lines' run [first, end) in order_.
-    std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> owners_;
+    // What the tag holds, each record (cut to keptWidth_) in the tag's order.
+    std::optional<HeldTag> held_;
+    // By owner: its lines' run [first, end) in held_.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> owners_;
     std::string line_;
 };
 
