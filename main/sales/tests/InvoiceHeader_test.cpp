@@ -12,6 +12,7 @@
 #include "platform/ui/vb.h"
 
 using sales_tests::CustomerRecord;
+using sales_tests::Money8;
 using sales_tests::Fields;
 using sales_tests::ProductRecord;
 using sales_tests::Row;
@@ -19,10 +20,6 @@ using sales_tests::TaskRecord;
 using ui::testing::UiDriver;
 
 namespace {
-
-std::string Money8(double amount) {
-    return core::FormatMoney(amount, 8);
-}
 
 std::string Header(const std::string& number, const std::string& customer, Fields more = {}) {
     more.insert(more.begin(), {{"INVNUM", number},

@@ -19,6 +19,7 @@
 
 using sales::InvoiceKind;
 using sales_tests::CustomerRecord;
+using sales_tests::Money8;
 using sales_tests::Fields;
 using sales_tests::ProductLine;
 using sales_tests::ProductRecord;
@@ -26,10 +27,6 @@ using sales_tests::Row;
 using sales_tests::TaskRecord;
 
 namespace {
-
-std::string Money8(double amount) {
-    return core::FormatMoney(amount, 8);
-}
 
 std::string ProdmoreRecord(const std::string& code, double unfinished, double proforma) {
     return Row(records::Prodmore, {{"CODE", code}, {"ONUNFIN", Money8(unfinished)}, {"ONPROFORMA", Money8(proforma)}});

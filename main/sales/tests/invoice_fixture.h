@@ -43,6 +43,10 @@
 
 namespace sales_tests {
 
+inline std::string Money8(double amount) {
+    return core::FormatMoney(amount, 8);
+}
+
 inline std::string CustomerRecord(const std::string& code, const std::string& key, Fields more = {}) {
     more.insert(more.begin(), {{"CODE", code}, {"SEARCHKEY", key}, {"LAYOUT", "*"}});
     return Row(records::Customer, more);
@@ -107,6 +111,25 @@ class InvoiceFolderTest : public SalesTest {
         core::LineScratchB.clear();
         core::LineScratchC.clear();
         SalesTest::TearDown();
+    }
+
+    // A finished consignment invoice 00000007 of customer 000001 (5 x P1 at 30, 2 x P2 at 10), its
+    // amount on the customer's consignment balance.
+    void AddStoredConsignmentInvoice() {
+        tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"},
+                                                    {"CUSTCODE", "000001"},
+                                                    {"DATE", "20240601"},
+                                                    {"UNFINISHED", "0"},
+                                                    {"INVTYPE2", "1"},
+                                                    {"TAXCODE", "0"},
+                                                    {"PRODTOTAL", Money8(170)},
+                                                    {"GST", Money8(17)},
+                                                    {"COSTTOTAL", Money8(108)}})};
+        tables["Invprod"] = {
+            Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
+            Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
+        };
+        tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10));
     }
 
     // Writes every table with the rows given so far (call after filling `tables`).

@@ -21,16 +21,13 @@
 
 using sales::InvoiceSaveResult;
 using sales_tests::CustomerRecord;
+using sales_tests::Money8;
 using sales_tests::ProductLine;
 using sales_tests::ProductRecord;
 using sales_tests::Row;
 using sales_tests::TaskRecord;
 
 namespace {
-
-std::string Money8(double amount) {
-    return core::FormatMoney(amount, 8);
-}
 
 class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
   protected:
@@ -114,20 +111,7 @@ TEST_F(InvoiceSaveCrash, ANewInvoiceOfFiveLinesWithItsJob) {
 }
 
 TEST_F(InvoiceSaveCrash, AConsignmentInvoiceConvertedUnderANewNumber) {
-    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"},
-                                                {"CUSTCODE", "000001"},
-                                                {"DATE", "20240601"},
-                                                {"UNFINISHED", "0"},
-                                                {"INVTYPE2", "1"},
-                                                {"TAXCODE", "0"},
-                                                {"PRODTOTAL", Money8(170)},
-                                                {"GST", Money8(17)},
-                                                {"COSTTOTAL", Money8(108)}})};
-    tables["Invprod"] = {
-        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
-        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
-    };
-    tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10)); // its consignment amount
+    AddStoredConsignmentInvoice();
     screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
     MakeTables();
     const std::vector<std::string> lines = {ProductLine("P1", 2, 30, false, 4), ProductLine("P2", 2, 10, false, 8)};

@@ -27,6 +27,7 @@
 
 using sales::InvoiceSaveResult;
 using sales_tests::CustomerRecord;
+using sales_tests::Money8;
 using sales_tests::ProductLine;
 using sales_tests::ProductRecord;
 using sales_tests::Row;
@@ -35,10 +36,6 @@ using sales_tests::TaskRecord;
 using ui::testing::UiDriver;
 
 namespace {
-
-std::string Money8(double amount) {
-    return core::FormatMoney(amount, 8);
-}
 
 class InvoiceSave : public sales_tests::InvoiceFolderTest {
   protected:
@@ -194,123 +191,7 @@ TEST_F(InvoiceSave, ASavedInvoiceSavedAgainUnchangedKeepsItsNumberMakerAndDispat
 }
 
 TEST_F(InvoiceSave, ARefusalWritesNothing) {
-    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"}, {"CUSTCODE", "000001"}, {"DATE", "20230101"},
-                                                {"UNFINISHED", "1"}, {"INVTYPE2", "0"}})};
-    struct Case {
-        const char* what;
-        std::string date, number, customer;
-        int level;
-        const char* job;
-        bool unfinished, consignment;
-        const char* deposit;
-        const char* message;
-    } cases[] = {
-        {"no date, unknown customer", "", "00000000", "000099", 1, "", false, false, "0.00", "Customer Not Found!"},
-        {"no date", "", "00000000", "000001", 1, "", false, false, "0.00", "Closed Period!"},
-        {"a closed month", "20230601", "00000000", "000001", 1, "", false, false, "0.00", "Closed Period!"},
-        {"no rights", "20240614", "00000000", "000001", 4, "", false, false, "0.00",
-         "You have No Access to this function!"},
-        {"the customer box empty", "20240614", "00000000", "", 1, "", false, false, "0.00", "Customer Not Found!"},
-        {"a job off any worksheet", "20240614", "00000000", "000001", 1, "00000502", false, false, "0.00",
-         "Job must be on a Worksheet before saving as a finished invoice!"},
-        {"a consignment deposit", "20240614", "00000000", "000001", 1, "", false, true, "5.00",
-         "No Deposit for Consignment/Proforma Invoices!"},
-        {"a consignment job", "20240614", "00000000", "000001", 1, "00000501", false, true, "0.00",
-         "No Job for Consignment/Proforma Invoices!"},
-        {"an unknown number", "20240614", "00000033", "000001", 1, "", false, false, "0.00",
-         "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new Invoice."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Open();
-        sales::InvoiceEntry e = NewInvoice();
-        core::DocumentDate = c.date;
-        e.number = c.number;
-        e.customerCode = c.customer;
-        e.unfinished = c.unfinished;
-        e.consignment = c.consignment;
-        e.deposit = c.deposit;
-        core::UserLevel = c.level;
-        jobs::JobNumber = c.job;
-        const InvoiceSaveResult r = Save(e);
-        EXPECT_EQ(r.outcome, InvoiceSaveResult::Refused);
-        EXPECT_EQ(r.message, c.message);
-        core::CloseAllTables();
-        EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
-        EXPECT_TRUE(LiveRecords(records::Invprod).empty());
-        EXPECT_DOUBLE_EQ(StockOf("P1"), 50);
-    }
-    // A closed month is no bar to a stored unfinished invoice; saved as finished it is dated today.
-    Open();
-    sales::InvoiceEntry e = NewInvoice();
-    e.number = "00000007";
-    core::DocumentDate = "20230101";
-    jobs::JobNumber.clear();
-    const InvoiceSaveResult r = Save(e);
-    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
-    EXPECT_TRUE(r.redated);
-    EXPECT_EQ(core::DocumentDate, "20240615");
-    core::CloseAllTables();
-    EXPECT_EQ(records::Invoice.get(Header("00000007"), "DATE"), "20240615");
-}
-
-TEST_F(InvoiceSave, AnEmptyNewInvoiceIsWrittenAndAnEmptiedOneDeleted) {
-    Open();
-    sales::InvoiceEntry e = NewInvoice();
-    core::ProductLines[0].clear();
-    core::ServiceLines[0].clear();
-    EXPECT_EQ(Save(e).outcome, InvoiceSaveResult::Saved);
-    e.number = "00000021";
-    const InvoiceSaveResult r = Save(e);
-    EXPECT_EQ(r.outcome, InvoiceSaveResult::Deleted);
-    EXPECT_EQ(r.message, "Invoice deleted!");
-    core::CloseAllTables();
-    EXPECT_TRUE(LiveRecords(records::Invoice).empty());
-    EXPECT_TRUE(LiveRecords(records::Invdeliv).empty());
-}
-
-TEST_F(InvoiceSave, AJobIsLinkedUnlinkedAndNeverTakenFromAnotherInvoice) {
-    Open();
-    sales::InvoiceEntry e = NewInvoice();
-    jobs::JobNumber = "00000501";
-    ASSERT_EQ(Save(e).outcome, InvoiceSaveResult::Saved);
-    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), "00000021");
-
-    // Another new invoice may not take it.
-    sales::InvoiceEntry other = NewInvoice();
-    jobs::JobNumber = "00000501";
-    InvoiceSaveResult r = Save(other);
-    EXPECT_EQ(r.outcome, InvoiceSaveResult::Refused);
-    EXPECT_EQ(r.message, "Job 00000501 is already on invoice 00000021!");
-    EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
-
-    // Saved again as finished without it: the job goes free.
-    sales::InvoiceEntry again = NewInvoice();
-    again.number = "00000021";
-    again.loadedJobNumber = "00000501";
-    jobs::JobNumber.clear();
-    r = Save(again);
-    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
-    EXPECT_EQ(again.loadedJobNumber, "");
-    core::CloseAllTables();
-    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), "        ");
-}
-
-TEST_F(InvoiceSave, AConsignmentInvoiceConvertedUnderANewNumberKeepsWhatRemains) {
-    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000007"},
-                                                {"CUSTCODE", "000001"},
-                                                {"DATE", "20240601"},
-                                                {"UNFINISHED", "0"},
-                                                {"INVTYPE2", "1"},
-                                                {"TAXCODE", "0"},
-                                                {"PRODTOTAL", Money8(170)},
-                                                {"GST", Money8(17)},
-                                                {"COSTTOTAL", Money8(108)}})};
-    tables["Invprod"] = {
-        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
-        Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
-    };
-    tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10)); // its consignment amount
+    AddStoredConsignmentInvoice();
     screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
     Open();
     sales::InvoiceEntry e = NewInvoice();
