@@ -6,6 +6,7 @@
 
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "platform/table/scratch.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
@@ -103,6 +104,8 @@ void StampSchedule(std::initializer_list<long> records) {
 void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     if (Busy) return;
     Busy = 1;
+    // Every table's pass works in the memory of the one before.
+    table::ScratchHold scratch;
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     indexedByPack.clear();
@@ -136,6 +139,7 @@ bool PackOneTable(const PackStep& step) {
 
 void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
+    table::ScratchHold scratch;
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     for (const CatalogueEntry& entry : IndexCatalogue(variant)) {

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "file_io.h"
 #include "journal.h"
 #include "key_expression.h"
+#include "scratch.h"
 #include "table_internal.h"
 
 namespace table {
@@ -213,11 +215,12 @@ namespace {
 // header, is written last).
 class PageWriter {
   public:
-    explicit PageWriter(int fd) : fd_(fd), buffer_(kStreamBytes) {}
+    explicit PageWriter(int fd) : fd_(fd), buffer_(kStreamBytes) { ok_ = buffer_.data() != nullptr; }
     // A zeroed page of `type`, valid until the next Add; its number is Next() before the call.
     unsigned char* Add(unsigned char type) {
-        if (used_ == buffer_.size()) Flush();
-        unsigned char* p = buffer_.data() + used_;
+        if (used_ == kStreamBytes) Flush();
+        // Without its buffer the writer fails at the end; the pages meanwhile go nowhere.
+        unsigned char* p = ok_ ? reinterpret_cast<unsigned char*>(buffer_.data()) + used_ : nowhere_;
         std::memset(p, 0, kPageSize);
         p[0] = type;
         used_ += kPageSize;
@@ -235,65 +238,161 @@ class PageWriter {
 
   private:
     int fd_;
-    std::vector<unsigned char> buffer_;
+    Scratch buffer_;
+    unsigned char nowhere_[kPageSize];
     size_t used_ = 0;
     uint32_t next_ = 1;
     bool ok_ = true;
 };
 
 // One tag's entries while its tree is built: keys one after another, their record numbers, and the
-// order that sorts them. Kept from tag to tag so that the memory is reused.
+// order that sorts them.
 struct TagEntries {
-    std::vector<char> keys;
-    std::vector<uint32_t> recNos;
     struct Sorted {
-        uint64_t prefix; // the key's first 8 bytes, big-endian: most comparisons end here
+        uint64_t hi, lo; // 16 bytes of the key, big-endian: most comparisons end with them
         uint32_t at;
     };
-    std::vector<Sorted> order;
-    int keyWidth = 0;
+    const TagDefinition* def = nullptr;
+    size_t keyWidth = 0;
+    size_t count = 0;
+    Scratch keys, recNos;
+    Sorted* order = nullptr; // after Sort
 
-    const char* Key(uint32_t at) const {
-        return keys.data() + static_cast<size_t>(at) * static_cast<size_t>(keyWidth);
+    const char* Key(uint32_t at) const { return keys.data() + static_cast<size_t>(at) * keyWidth; }
+    // Room for `most` entries; false when there is no memory for them.
+    bool Start(const TagDefinition& d, size_t most) {
+        def = &d;
+        keyWidth = static_cast<size_t>(d.keyWidth);
+        count = 0;
+        return (most == 0 || keys.Room(most * keyWidth)) &&
+               recNos.Room(std::max<size_t>(1, most) * sizeof(uint32_t));
     }
-    void Sort() {
-        const size_t kw = static_cast<size_t>(keyWidth);
-        order.resize(recNos.size());
-        for (uint32_t i = 0; i < recNos.size(); ++i) {
-            unsigned char head[8] = {};
-            std::memcpy(head, Key(i), std::min<size_t>(8, kw));
-            uint64_t prefix = 0;
-            for (unsigned char b : head)
-                prefix = prefix << 8 | b;
-            order[i] = {prefix, i};
-        }
-        // Equal keys keep record order, as entries are gathered in it.
-        std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
-            if (a.prefix != b.prefix) return a.prefix < b.prefix;
-            if (kw > 8)
-                if (int c = std::memcmp(Key(a.at) + 8, Key(b.at) + 8, kw - 8); c != 0) return c < 0;
-            return a.at < b.at;
-        });
+    // The key of `rec` added as the next entry, when the tag takes the record.
+    void Add(std::string_view rec, uint32_t recNo) {
+        if (!InTag(*def, rec)) return;
+        BuildKeyInto(def->pieces, rec, keys.data() + count * keyWidth);
+        recNos.As<uint32_t>()[count++] = recNo;
+    }
+    // The entries into key order, equal keys in record order (the order they were gathered in),
+    // in `orderRoom`, with `spareRoom` to work in; false when there is no memory for them.
+    bool Sort(Scratch& orderRoom, Scratch& spareRoom) {
+        const size_t bytes = std::max<size_t>(1, count) * sizeof(Sorted);
+        if (!orderRoom.Room(bytes) || !spareRoom.Room(bytes)) return false;
+        order = orderRoom.As<Sorted>();
+        for (uint32_t i = 0; i < count; ++i)
+            order[i].at = i;
+        SortRange(order, spareRoom.As<Sorted>(), count, 0);
+        return true;
     }
     // The entry (key, record number big-endian) at place `i` of the sorted order into `out`.
     void PutEntry(size_t i, unsigned char* out) const {
         uint32_t at = order[i].at;
-        std::memcpy(out, Key(at), static_cast<size_t>(keyWidth));
-        uint32_t r = recNos[at];
-        for (int k = 0; k < 4; ++k)
+        std::memcpy(out, Key(at), keyWidth);
+        uint32_t r = recNos.As<uint32_t>()[at];
+        for (size_t k = 0; k < 4; ++k)
             out[keyWidth + k] = static_cast<unsigned char>(r >> (24 - 8 * k));
     }
+
+  private:
+    // The key's 8 bytes from `from` as a number that orders as they do, zeros past the key's end.
+    uint64_t WordAt(uint32_t at, size_t from) const {
+        uint64_t w = 0;
+        if (from + 8 <= keyWidth)
+            std::memcpy(&w, Key(at) + from, 8);
+        else if (from < keyWidth)
+            std::memcpy(&w, Key(at) + from, keyWidth - from);
+        if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        return w;
+    }
+    // Whether x orders before y on the key's bytes from `from`; equal keys are not before each
+    // other, so the sorts that use it are stable.
+    bool Before(const Sorted& x, const Sorted& y, size_t from) const {
+        if (x.hi != y.hi) return x.hi < y.hi;
+        if (x.lo != y.lo) return x.lo < y.lo;
+        return from + 16 < keyWidth &&
+               std::memcmp(Key(x.at) + from + 16, Key(y.at) + from + 16, keyWidth - from - 16) < 0;
+    }
+    static void InsertionSort(Sorted* a, size_t n, const auto& before) {
+        for (size_t i = 1; i < n; ++i) {
+            Sorted x = a[i];
+            size_t j = i;
+            for (; j > 0 && before(x, a[j - 1]); --j)
+                a[j] = a[j - 1];
+            a[j] = x;
+        }
+    }
+    // A stable radix sort of n entries by one of their words, a byte at a time, passing over the
+    // bytes that every entry shares.
+    static void RadixBy(uint64_t Sorted::*word, Sorted* a, Sorted* spare, size_t n) {
+        size_t counts[8][256] = {};
+        for (size_t i = 0; i < n; ++i)
+            for (int b = 0; b < 8; ++b)
+                ++counts[b][(a[i].*word >> (8 * b)) & 0xFF];
+        Sorted *src = a, *dst = spare;
+        for (int b = 0; b < 8; ++b) {
+            const int shift = 8 * b;
+            if (counts[b][(a[0].*word >> shift) & 0xFF] == n) continue;
+            size_t place[256];
+            size_t sum = 0;
+            for (int v = 0; v < 256; ++v) {
+                place[v] = sum;
+                sum += counts[b][v];
+            }
+            for (size_t i = 0; i < n; ++i)
+                dst[place[(src[i].*word >> shift) & 0xFF]++] = src[i];
+            std::swap(src, dst);
+        }
+        if (src != a) std::memcpy(a, src, n * sizeof(Sorted));
+    }
+    // Sorts n entries, which agree on the key's bytes before `from` and stand in record order, by
+    // the rest of the key, stably: by its next 8 bytes, then each run that agrees on them by the 8
+    // after (both held in the entries, so that no key is looked up), then each run that agrees on
+    // all 16 by the rest. Small runs are sorted by insertion.
+    void SortRange(Sorted* a, Sorted* spare, size_t n, size_t from) {
+        bool sorted = true;
+        for (size_t i = 0; i < n; ++i) {
+            a[i].hi = WordAt(a[i].at, from);
+            a[i].lo = WordAt(a[i].at, from + 8);
+            if (i > 0 && sorted && Before(a[i], a[i - 1], from)) sorted = false;
+        }
+        if (sorted) return;
+        const auto before = [&](const Sorted& x, const Sorted& y) { return Before(x, y, from); };
+        if (n <= kInsertionRun) return InsertionSort(a, n, before);
+        RadixBy(&Sorted::hi, a, spare, n);
+        if (from + 8 >= keyWidth) return;
+        ForEachRun(
+            a, n, [](const Sorted& x, const Sorted& y) { return x.hi == y.hi; },
+            [&](Sorted* run, size_t m) {
+                if (m <= kInsertionRun) return InsertionSort(run, m, before);
+                RadixBy(&Sorted::lo, run, spare, m);
+                if (from + 16 >= keyWidth) return;
+                ForEachRun(
+                    run, m, [](const Sorted& x, const Sorted& y) { return x.lo == y.lo; },
+                    [&](Sorted* same, size_t k) { SortRange(same, spare, k, from + 16); });
+            });
+    }
+    // Calls `sort` on each run of more than one entry in which `same` holds from entry to entry.
+    static void ForEachRun(Sorted* a, size_t n, const auto& same, const auto& sort) {
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && same(a[j], a[i]))
+                ++j;
+            if (j - i > 1) sort(a + i, j - i);
+            i = j;
+        }
+    }
+    static constexpr size_t kInsertionRun = 32;
 };
 
 // Writes one tag's tree from its sorted entries, bottom up, full leaves first; returns its root.
 uint32_t WriteTree(PageWriter& out, const TagEntries& t) {
-    const int e = t.keyWidth + 4;
+    const int e = static_cast<int>(t.keyWidth) + 4;
     struct Child {
         uint32_t page;
         size_t first; // place in the sorted order of the smallest entry below it
     };
     std::vector<Child> level;
-    const size_t n = t.order.size();
+    const size_t n = t.count;
     const size_t leafCapacity = static_cast<size_t>(Node{nullptr, e}.leafCapacity());
     for (size_t i = 0; i == 0 || i < n; i += leafCapacity) {
         level.push_back({out.Next(), i});
@@ -340,28 +439,25 @@ std::string Field(const unsigned char* p, size_t width) {
     return std::string(c, strnlen(c, width));
 }
 
-// Gathers the entries of tag `def` over the table's records, read a piece at a time.
-bool GatherEntries(Data4* d, const TagDefinition& def, std::vector<char>& chunk, TagEntries& t) {
+// Gathers the entries of every tag over the table's records, read once, a piece at a time.
+bool GatherEntries(Data4* d, std::vector<TagEntries>& tags) {
     const size_t w = static_cast<size_t>(d->recordWidth);
-    const size_t kw = static_cast<size_t>(def.keyWidth);
     const long perChunk = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
-    t.keyWidth = def.keyWidth;
-    t.keys.resize(static_cast<size_t>(d->count) * kw);
-    t.recNos.clear();
-    chunk.resize(static_cast<size_t>(perChunk) * w);
+    Scratch chunk(static_cast<size_t>(std::min(perChunk, std::max(1L, d->count))) * w);
+    if (!chunk.data()) return false;
     for (long first = 1; first <= d->count; first += perChunk) {
         long n = std::min(perChunk, d->count - first + 1);
         ssize_t got = ReadUpTo(d->fd, chunk.data(), static_cast<size_t>(n) * w,
                                d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w));
         if (got < 0) return false;
         long whole = static_cast<long>(static_cast<size_t>(got) / w);
-        for (long i = 0; i < whole; ++i) {
-            std::string_view rec(chunk.data() + static_cast<size_t>(i) * w, w);
-            if (rec[0] == 0x1A) return true; // the end mark: a short file
-            if (!InTag(def, rec)) continue;
-            BuildKeyInto(def.pieces, rec, t.keys.data() + t.recNos.size() * kw);
-            t.recNos.push_back(static_cast<uint32_t>(first + i));
-        }
+        // The end mark: a short file.
+        for (long i = 0; i < whole; ++i)
+            if (chunk.data()[static_cast<size_t>(i) * w] == 0x1A) whole = i;
+        for (TagEntries& t : tags)
+            for (long i = 0; i < whole; ++i)
+                t.Add(std::string_view(chunk.data() + static_cast<size_t>(i) * w, w),
+                      static_cast<uint32_t>(first + i));
         if (whole < n) return true;
     }
     return true;
@@ -377,15 +473,17 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     if (fd < 0) return false;
     PageWriter out(fd);
     std::vector<unsigned char> h(kPageSize, 0);
-    std::vector<char> chunk;
-    TagEntries entries;
+    std::vector<TagEntries> tags(defs.size());
     bool ok = true;
+    for (size_t i = 0; i < defs.size(); ++i)
+        ok = tags[i].Start(defs[i], static_cast<size_t>(std::max(0L, d->count))) && ok;
+    ok = ok && GatherEntries(d, tags);
+    Scratch order, spare;
     for (size_t i = 0; i < defs.size() && ok; ++i) {
-        ok = GatherEntries(d, defs[i], chunk, entries);
-        if (ok) {
-            entries.Sort();
-            PutTagRecord(h.data() + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, entries));
-        }
+        ok = tags[i].Sort(order, spare);
+        if (!ok) break;
+        PutTagRecord(h.data() + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, tags[i]));
+        tags[i] = TagEntries();
     }
     std::memcpy(h.data(), kMagic, sizeof kMagic);
     PutU32(h.data() + 8, kVersion);
@@ -891,7 +989,7 @@ int Index4::CatchUp() {
     if (!damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
         coveredCount < static_cast<uint32_t>(data->count))
         return AddAppended();
-    std::string why = damaged                      ? "the index file is damaged"
+    std::string why = damaged                        ? "the index file is damaged"
                       : madeFor != data->fingerprint ? "the index file was not made for this table"
                       : coveredCount > static_cast<uint32_t>(data->count)
                           ? "the table holds fewer records than the index covers"
@@ -1206,7 +1304,7 @@ int MoveTo(Data4* d, std::string x, Find how) {
             return r4eof;
         // A sound tag finds an entry on the asked side of x; a damaged one could send the walk
         // back over entries it has passed, round and round.
-        if (!x.empty() && (how == Find::After    ? entry <= x
+        if (!x.empty() && (how == Find::After     ? entry <= x
                            : how == Find::AtLeast ? entry < x
                            : how == Find::Before  ? entry >= x
                                                   : false))

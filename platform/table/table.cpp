@@ -13,6 +13,7 @@
 
 #include "file_io.h"
 #include "journal.h"
+#include "scratch.h"
 #include "table_internal.h"
 
 namespace table {
@@ -939,7 +940,8 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
                                                                                                   : e4write;
     if (rc == r4success) rc = WriteTableImage(d, fd, count, {}, {}, kept);
     struct stat st;
-    if (rc == r4success && !(io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0)) rc = e4write;
+    if (rc == r4success && !(io.fstat(fd, &st) == 0 && io.rename(temp.c_str(), d->path.c_str()) == 0))
+        rc = e4write;
     if (rc != r4success) {
         io.close(fd);
         io.unlink(temp.c_str());
@@ -952,6 +954,17 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
     d->inode = st.st_ino;
     MapHead(d);
     return r4success;
+}
+
+// The header of a table packed where it lies: its date, its count and its change counter moved on,
+// written in place.
+int StampPacked(Data4* d, const unsigned char* fixed, long count) {
+    unsigned char updated[kHeaderFixed];
+    std::memcpy(updated, fixed, kHeaderFixed);
+    PutDateAndCount(updated, static_cast<uint32_t>(count));
+    PutU64(updated + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
+    const size_t headBytes = kChangesOffset + 8 - 1;
+    return WriteAt(d->fd, updated + 1, headBytes, 1) ? r4success : e4write;
 }
 
 // Shared pack: other handles have the file open, so it is packed where it lies, a piece at a time;
@@ -1003,12 +1016,7 @@ int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept
         if (whole < n) break;
     }
     const char mark = kEndMark;
-    unsigned char updated[kHeaderFixed];
-    std::memcpy(updated, fixed, kHeaderFixed);
-    PutDateAndCount(updated, kept);
-    PutU64(updated + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
-    const size_t headBytes = kChangesOffset + 8 - 1;
-    if (rc == r4success && !(WriteAt(d->fd, &mark, 1, at) && WriteAt(d->fd, updated + 1, headBytes, 1) &&
+    if (rc == r4success && !(WriteAt(d->fd, &mark, 1, at) && StampPacked(d, fixed, kept) == r4success &&
                              io.ftruncate(d->fd, at + 1) == 0))
         rc = e4write;
     if (rc != r4success && undo >= 0) {
@@ -1023,13 +1031,35 @@ int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept
         unsigned char restored[kHeaderFixed];
         std::memcpy(restored, fixed, kHeaderFixed);
         PutU64(restored + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
-        if (back) WriteAt(d->fd, restored + 1, headBytes, 1);
+        if (back) WriteAt(d->fd, restored + 1, kChangesOffset + 8 - 1, 1);
     }
     if (undo >= 0) {
         io.close(undo);
         io.unlink(undoPath.c_str());
     }
     return rc;
+}
+
+// Whether a pack would keep the file as it lies: every record live, the end mark right after the
+// last and nothing after it. Reads the deletion flags, a piece at a time.
+bool NothingToPack(Data4* d, long count) {
+    struct stat st;
+    char mark = 0;
+    const off_t end = RecordOffset(d, count + 1);
+    if (Io().fstat(d->fd, &st) != 0 || st.st_size != end + 1 || !ReadAt(d->fd, &mark, 1, end) ||
+        mark != kEndMark)
+        return false;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const long per = PackChunk(d);
+    Scratch chunk(static_cast<size_t>(std::min(per, std::max(1L, count))) * w);
+    if (!chunk.data()) return false;
+    for (long first = 1; first <= count; first += per) {
+        const long n = std::min(per, count - first + 1);
+        if (!ReadAt(d->fd, chunk.data(), static_cast<size_t>(n) * w, RecordOffset(d, first))) return false;
+        for (long r = 0; r < n; ++r)
+            if (chunk.data()[static_cast<size_t>(r) * w] == '*') return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -1044,7 +1074,14 @@ int d4pack(Data4* d) {
         rc = e4read;
     } else {
         long count = static_cast<long>(GetU32(fixed + 4));
-        rc = d->code->accessMode == 1 ? PackByRename(d, count, kept) : PackInPlace(d, fixed, count, kept);
+        // A table with nothing to drop is not written anew: the packs of a scheduled run mostly
+        // find none, and a new file would cost a write and a sync of every byte.
+        if (NothingToPack(d, count)) {
+            kept = static_cast<uint32_t>(count);
+            rc = StampPacked(d, fixed, count);
+        } else {
+            rc = d->code->accessMode == 1 ? PackByRename(d, count, kept) : PackInPlace(d, fixed, count, kept);
+        }
     }
     if (rc == r4success) {
         d->count = static_cast<long>(kept);

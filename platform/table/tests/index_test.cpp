@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <random>
 
-#include "testing/child_process.h"
 #include "platform/table/key_expression.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
 #include "table_fixture.h"
+#include "testing/child_process.h"
 
 using namespace table;
 using table_tests::Child;
@@ -464,8 +464,9 @@ class IndexModelTest : public IndexTest {
     }
 
     // Every tag scanned forward and back equals the entries the records give.
-    void CheckTags(Data4* d, const std::vector<std::string>& records) {
-        for (const TagInfo& info : tags) {
+    void CheckTags(Data4* d, const std::vector<std::string>& records) { CheckTags(d, records, tags); }
+    void CheckTags(Data4* d, const std::vector<std::string>& records, const std::vector<TagInfo>& which) {
+        for (const TagInfo& info : which) {
             SCOPED_TRACE(info.name);
             std::vector<KeyPiece> pieces;
             ASSERT_TRUE(ParseKeyExpression(info.expression, d->fields, pieces));
@@ -519,6 +520,47 @@ TEST_F(IndexModelTest, RandomOperationsMatchTheModel) {
     // The same entries after a rebuild from scratch.
     ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
     CheckTags(d, mirror);
+}
+
+// A build sorts its keys 16 bytes at a time and small runs by insertion: keys shorter than 8, of
+// exactly 16, and longer, with long runs that share their first 8 and first 16 bytes, bytes above
+// 0x7F, equal keys, and deleted records left out or kept by the filter.
+TEST_F(IndexModelTest, ABuildOrdersKeysThatShareTheirFirstBytes) {
+    const std::vector<TagInfo> built = {
+        {"CODE", "CODE", ".NOT.DELETED()", 0, 0},          {"NAMECODE", "NAME+CODE", "", 0, 0},
+        {"NAMEDATE", "NAME+DATE", ".NOT.DELETED()", 0, 0}, {"WIDE", "DATE+NAME+CODE", "", 0, 0},
+        {"PART", "SUBSTR(NAME, 2, 3)", "", 0, 0},
+    };
+    std::mt19937 rng(99);
+    const char* names[] = {"SMITH", "SMITHERS", "SMITHSON", "SMITHSONIA", "\xE9LAN", "A", ""};
+    const char* dates[] = {"20240101", "20240102", "20231231",
+                           "\xFF"
+                           "2024"};
+    std::vector<std::string> records;
+    for (int i = 0; i < 4000; ++i) {
+        std::string code(1 + rng() % 2, ' ');
+        for (char& c : code)
+            c = "AB\xC0"[rng() % 3];
+        std::string rec = SmallRecord(code, names[rng() % 7], dates[rng() % 4]);
+        if (rng() % 5 == 0) rec[0] = '*';
+        records.push_back(rec);
+    }
+    // A run too short for a radix sort that differs only past its first 8 bytes.
+    for (int i = 0; i < 20; ++i)
+        records.push_back(
+            SmallRecord("Q", std::string("QUARTERM") + char('A' + rng() % 26) + char('A' + rng() % 26),
+                        dates[rng() % 4]));
+    // Runs of every length around the insertion sort's limit, in record order and against it.
+    for (int run = 30; run < 36; ++run)
+        for (int i = 0; i < run; ++i)
+            records.push_back(
+                SmallRecord(i % 2 ? "Z" : "Y", "SMITHSONIA", std::string("2024010") + char('0' + run % 10)));
+    Data4* d = Open();
+    for (const std::string& rec : records)
+        Append(d, rec);
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", built), nullptr);
+    CheckTags(d, records, built);
 }
 
 TEST_F(IndexModelTest, TwoProcessesKeepTheIndexWhole) {

@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/table/file_io.h"
 #include "table_fixture.h"
 
@@ -102,6 +104,56 @@ TEST_F(RecordTest, UnusedHeaderBytesKept) {
     bytes = folder.readFile("small.dbf");
     EXPECT_EQ(bytes[29], 0x57);
     EXPECT_EQ(bytes[14], 0x01);
+}
+
+// A deny-write pack writes a new file only when it has something to drop: with every record live
+// and nothing after the end mark the file stays where it is, its header dated and its change
+// counter moved, so that other handles drop what they hold.
+TEST_F(RecordTest, APackWithNothingToDropKeepsTheFile) {
+    struct Case {
+        const char* what;
+        bool deleteSecond;
+        bool bytePastTheEnd;
+        bool newFile;
+        uint32_t count;
+    } cases[] = {{"all live", false, false, false, 3},
+                 {"one deleted", true, false, true, 2},
+                 {"a byte past the end mark, cut when the table opens", false, true, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(CreateTable(folder.prefix(), "small", table_tests::SmallFields()), 0);
+        Data4* d = Open();
+        for (const char* code : {"A1", "B2", "C3"})
+            Append(d, SmallRecord(code));
+        if (c.deleteSecond) {
+            d4go(d, 2);
+            d4delete(d);
+        }
+        d4close(d);
+        std::string before = folder.readFile("small.dbf");
+        before[1] = before[2] = before[3] = 0; // no last-update date yet
+        if (c.bytePastTheEnd) before += 'x';
+        folder.writeFile("small.dbf", before);
+        struct stat st {};
+        ASSERT_EQ(::stat((folder.path() / "small.dbf").c_str(), &st), 0);
+        const ino_t inode = st.st_ino;
+
+        code4accessMode(cb, 1);
+        d = Open();
+        ASSERT_EQ(d4pack(d), 0);
+        d4close(d);
+        code4accessMode(cb, 0);
+        ASSERT_EQ(::stat((folder.path() / "small.dbf").c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino != inode, c.newFile);
+        const std::string after = folder.readFile("small.dbf");
+        EXPECT_EQ(U32At(after, 4), c.count);
+        EXPECT_EQ(after.size(), 161u + 33 * c.count + 1);
+        EXPECT_EQ(after.back(), 0x1A);
+        EXPECT_NE(after[1], 0) << "last-update year";
+        EXPECT_EQ(U32At(after, 16), U32At(before, 16) + 1) << "change counter";
+        EXPECT_EQ(after.substr(161, 33), SmallRecord("A1"));
+        EXPECT_EQ(after.substr(161 + 33 * (c.count - 1), 33), SmallRecord("C3"));
+    }
 }
 
 TEST_F(RecordTest, NulBytesAndWidthAreKept) {

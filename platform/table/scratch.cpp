@@ -1,0 +1,153 @@
+#include "scratch.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace table {
+namespace {
+
+// A block as used (`data`, `size`) and as mapped (`map`, `mapped`).
+struct Block {
+    char* data;
+    size_t size;
+    void* map;
+    size_t mapped;
+};
+
+thread_local int holds = 0;
+thread_local std::vector<Block> kept;
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t PageSize() {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// A block of at least `bytes`, rounded up by a quarter at most, so that passes a little larger
+// than the last still find it big enough. One of 2 MB and more lies on huge pages where the system
+// allows them: a virtual machine then traps once for every 2 MB touched, not for every 4 kB.
+Block Map(size_t bytes) {
+    const size_t page = PageSize();
+    size_t step = page;
+    while (step * 8 <= bytes)
+        step *= 2;
+    bytes = std::max(page, (bytes + step - 1) / step * step);
+    const bool huge = bytes >= kHugePage;
+    const size_t mapped = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage : bytes;
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return {nullptr, 0, nullptr, 0};
+    char* data = static_cast<char*>(p);
+    if (huge) {
+        auto at = reinterpret_cast<uintptr_t>(p);
+        data = reinterpret_cast<char*>((at + kHugePage - 1) / kHugePage * kHugePage);
+        ::madvise(data, mapped - kHugePage, MADV_HUGEPAGE);
+    }
+#ifdef MADV_POPULATE_WRITE
+    // Faulting the pages in at once costs less than a trap at each first touch (no harm if the
+    // system cannot).
+    ::madvise(data, bytes, MADV_POPULATE_WRITE);
+#endif
+    return {data, bytes, p, mapped};
+}
+
+void Unmap(Block b) {
+    if (b.map) ::munmap(b.map, b.mapped);
+}
+
+// The smallest kept block of at least `bytes`, taken out of the kept ones.
+Block TakeKept(size_t bytes) {
+    auto best = kept.end();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->size >= bytes && (best == kept.end() || it->size < best->size)) best = it;
+    if (best == kept.end()) return {nullptr, 0, nullptr, 0};
+    Block b = *best;
+    kept.erase(best);
+    return b;
+}
+
+// The largest kept block, taken out of the kept ones.
+Block TakeLargest() {
+    auto largest = std::max_element(kept.begin(), kept.end(),
+                                    [](const Block& a, const Block& b) { return a.size < b.size; });
+    if (largest == kept.end()) return {nullptr, 0, nullptr, 0};
+    Block b = *largest;
+    kept.erase(largest);
+    return b;
+}
+
+void GiveBack(Block b) {
+    if (!b.map) return;
+    if (holds > 0)
+        kept.push_back(b);
+    else
+        Unmap(b);
+}
+
+} // namespace
+
+Scratch::Scratch(size_t bytes) {
+    Room(bytes);
+}
+
+Scratch::~Scratch() {
+    Release();
+}
+
+Scratch::Scratch(Scratch&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      map_(std::exchange(other.map_, nullptr)), mapped_(std::exchange(other.mapped_, 0)) {}
+
+Scratch& Scratch::operator=(Scratch&& other) noexcept {
+    if (this != &other) {
+        Release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        map_ = std::exchange(other.map_, nullptr);
+        mapped_ = std::exchange(other.mapped_, 0);
+    }
+    return *this;
+}
+
+char* Scratch::Room(size_t bytes) {
+    if (data_ && size_ >= bytes) return data_;
+    Release();
+    Block b = TakeKept(bytes);
+    if (!b.data) {
+        // The kept block this one would have been goes back to the system: what is kept stays
+        // near what one pass uses at once.
+        Unmap(TakeLargest());
+        b = Map(bytes);
+    }
+    data_ = b.data;
+    size_ = b.size;
+    map_ = b.map;
+    mapped_ = b.mapped;
+    return data_;
+}
+
+void Scratch::Release() {
+    GiveBack({data_, size_, map_, mapped_});
+    data_ = nullptr;
+    size_ = 0;
+    map_ = nullptr;
+    mapped_ = 0;
+}
+
+ScratchHold::ScratchHold() {
+    ++holds;
+}
+
+ScratchHold::~ScratchHold() {
+    if (--holds > 0) return;
+    for (Block b : kept)
+        Unmap(b);
+    kept.clear();
+}
+
+} // namespace table
