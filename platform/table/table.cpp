@@ -1074,13 +1074,16 @@ int d4pack(Data4* d) {
         rc = e4read;
     } else {
         long count = static_cast<long>(GetU32(fixed + 4));
-        // A table with nothing to drop is not written anew: the packs of a scheduled run mostly
-        // find none, and a new file would cost a write and a sync of every byte.
-        if (NothingToPack(d, count)) {
+        if (d->code->accessMode != 1) {
+            // Packed where it lies: nothing is written before a record has to move.
+            rc = PackInPlace(d, fixed, count, kept);
+        } else if (NothingToPack(d, count)) {
+            // Not written anew: the packs of a scheduled run mostly find nothing to drop, and a new
+            // file would cost a write and a sync of every byte.
             kept = static_cast<uint32_t>(count);
             rc = StampPacked(d, fixed, count);
         } else {
-            rc = d->code->accessMode == 1 ? PackByRename(d, count, kept) : PackInPlace(d, fixed, count, kept);
+            rc = PackByRename(d, count, kept);
         }
     }
     if (rc == r4success) {
