@@ -1,5 +1,6 @@
 #include "bench_folder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,11 +107,21 @@ std::string ScaleFolder() {
     return folder.string() + "/";
 }
 
-void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool synced) {
     namespace fs = std::filesystem;
     fs::create_directories(to);
-    for (const fs::directory_entry& e : fs::directory_iterator(from))
-        if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        if (!e.is_regular_file()) continue;
+        const fs::path copy = to / e.path().filename();
+        fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
+        if (!synced) continue;
+        const int fd = ::open(copy.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            std::fprintf(stderr, "could not sync %s\n", copy.c_str());
+            std::exit(1);
+        }
+        ::close(fd);
+    }
 }
 
 void MakeTable(const std::string& prefix, const records::Layout& layout, long count,

@@ -65,8 +65,9 @@ class CallCount {
 // the clock on the real date.
 std::string ScaleFolder();
 
-// Copies every file of the folder `from` into `to` (created when missing; files there replaced).
-void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies every file of the folder `from` into `to` (created when missing; files there replaced),
+// each synced to the disk when `synced`.
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool synced = false);
 
 // Creates the table of `layout` in `prefix` with the records `make` gives for 1 .. count, in order,
 // then its index with the tags of its index catalogue entry (names matched without regard to case,

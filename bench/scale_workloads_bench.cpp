@@ -374,20 +374,22 @@ void BM_QuoteConversion(benchmark::State& state) {
 BENCHMARK(BM_QuoteConversion)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
-// The pack and index rebuild: the yardstick is copying the folder's bytes once.
+// The pack and index rebuild: the yardstick is copying the folder's bytes once; beside it the same
+// copy with every file synced, as the rebuild syncs each index file it writes (`synced` 1).
 
 void BM_CopyFolder(benchmark::State& state) {
+    const bool synced = state.range(0) != 0;
     const std::string from = bench::ScaleFolder();
     bench::TempFolder to("scale_copy");
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(to.path());
         state.ResumeTiming();
-        bench::CopyFolder(from, to.path());
+        bench::CopyFolder(from, to.path(), synced);
     }
     state.counters["MB"] = static_cast<double>(FolderBytes(from)) / 1e6;
 }
-BENCHMARK(BM_CopyFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyFolder)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The scheduled run of the main program (start-up's PackIndex): every table packed and indexed,
 // then every index built, on a fresh copy each time (`pack` false: the rebuild alone).

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "file_io.h"
@@ -211,11 +216,67 @@ namespace {
 
 // ---- building a whole file
 
+// Sends a big new file on its way to the disk while it is still being written: a thread syncs
+// what has been written whenever another few MB have come, while the build goes on sorting and
+// writing, so that the sync ending the build (the one durability rests on) finds little left.
+// On a virtual disk a sync costs about as much as writing the bytes it finds, so waiting only at
+// the end added that whole time to the build. These syncs are a head start only: their results
+// are not looked at, and they are not among the table layer's counted calls.
+class EarlySync {
+  public:
+    explicit EarlySync(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+    ~EarlySync() {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    EarlySync(const EarlySync&) = delete;
+    EarlySync& operator=(const EarlySync&) = delete;
+    void Written(size_t bytes) {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            written_ += bytes;
+            if (written_ - synced_ < kStep) return;
+        }
+        wake_.notify_one();
+    }
+    // Files smaller than this are left to the one sync at the end.
+    static constexpr size_t kWorthIt = 4u << 20;
+
+  private:
+    static constexpr size_t kStep = 2u << 20;
+    void Run() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [this] { return stop_ || written_ - synced_ >= kStep; });
+            if (stop_) return;
+            const size_t upTo = written_;
+            hold.unlock();
+            ::fdatasync(fd_);
+            hold.lock();
+            synced_ = upTo;
+        }
+    }
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    size_t written_ = 0, synced_ = 0;
+    bool stop_ = false;
+    std::thread thread_; // last: starts once the rest is in place
+};
+
 // Pages written one after another into a new file through a buffer, numbered from 1 (page 0, the
 // header, is written last).
 class PageWriter {
   public:
     explicit PageWriter(int fd) : fd_(fd), buffer_(kStreamBytes) { ok_ = buffer_.data() != nullptr; }
+    // Big files go to the disk as they are written (see EarlySync).
+    void SyncEarly() { early_.emplace(fd_); }
+    // Waits for the early syncs to end, before the file's last sync.
+    void EndEarlySync() { early_.reset(); }
     // A zeroed page of `type`, valid until the next Add; its number is Next() before the call.
     unsigned char* Add(unsigned char type) {
         if (used_ == kStreamBytes) Flush();
@@ -232,6 +293,7 @@ class PageWriter {
         size_t pages = used_ / kPageSize;
         if (used_ > 0 && ok_)
             ok_ = WriteAt(fd_, buffer_.data(), used_, off_t(next_ - pages) * off_t(kPageSize));
+        if (ok_ && early_) early_->Written(used_);
         used_ = 0;
         return ok_;
     }
@@ -239,56 +301,68 @@ class PageWriter {
   private:
     int fd_;
     Scratch buffer_;
+    std::optional<EarlySync> early_;
     unsigned char nowhere_[kPageSize];
     size_t used_ = 0;
     uint32_t next_ = 1;
     bool ok_ = true;
 };
 
-// One tag's entries while its tree is built: keys one after another, their record numbers, and the
-// order that sorts them.
+// One tag's entries while its tree is built: the key of record r at place r - 1, which records
+// the tag takes (for a tag of live records only), and the order that sorts them. Records at
+// different places can be added from two threads at once.
 struct TagEntries {
     struct Sorted {
         uint64_t hi, lo; // 16 bytes of the key, big-endian: most comparisons end with them
-        uint32_t at;
+        uint32_t at;     // place of the key: its record number less one
     };
     const TagDefinition* def = nullptr;
     size_t keyWidth = 0;
-    size_t count = 0;
-    Scratch keys, recNos;
-    Sorted* order = nullptr; // after Sort
+    size_t count = 0; // entries, once Counted
+    Scratch keys, taken;
+    Sorted* order = nullptr; // room for SortBytes(), given before Sort
 
     const char* Key(uint32_t at) const { return keys.data() + static_cast<size_t>(at) * keyWidth; }
-    // Room for `most` entries; false when there is no memory for them.
+    // Room for `most` records; false when there is no memory for them.
     bool Start(const TagDefinition& d, size_t most) {
         def = &d;
         keyWidth = static_cast<size_t>(d.keyWidth);
         count = 0;
-        return (most == 0 || keys.Room(most * keyWidth)) &&
-               recNos.Room(std::max<size_t>(1, most) * sizeof(uint32_t));
+        return (most == 0 || keys.Room(most * keyWidth)) && (!d.liveOnly || taken.Room(std::max<size_t>(1, most)));
     }
-    // The key of `rec` added as the next entry, when the tag takes the record.
+    // The key of record `recNo`, when the tag takes it.
     void Add(std::string_view rec, uint32_t recNo) {
-        if (!InTag(*def, rec)) return;
-        BuildKeyInto(def->pieces, rec, keys.data() + count * keyWidth);
-        recNos.As<uint32_t>()[count++] = recNo;
+        const size_t at = recNo - 1;
+        if (def->liveOnly) {
+            const bool in = InTag(*def, rec);
+            taken.data()[at] = in;
+            if (!in) return;
+        }
+        BuildKeyInto(def->pieces, rec, keys.data() + at * keyWidth);
     }
-    // The entries into key order, equal keys in record order (the order they were gathered in),
-    // in `orderRoom`, with `spareRoom` to work in; false when there is no memory for them.
-    bool Sort(Scratch& orderRoom, Scratch& spareRoom) {
-        const size_t bytes = std::max<size_t>(1, count) * sizeof(Sorted);
-        if (!orderRoom.Room(bytes) || !spareRoom.Room(bytes)) return false;
-        order = orderRoom.As<Sorted>();
-        for (uint32_t i = 0; i < count; ++i)
-            order[i].at = i;
-        SortRange(order, spareRoom.As<Sorted>(), count, 0);
-        return true;
+    // Counts the entries among the first `records`.
+    void Counted(size_t records) {
+        count = def->liveOnly ? static_cast<size_t>(std::count(taken.data(), taken.data() + records, 1)) : records;
+    }
+    size_t SortBytes() const { return std::max<size_t>(1, count) * sizeof(Sorted); }
+    // The entries into key order in `order`, equal keys in record order, with `spare` (SortBytes()
+    // at least) to work in.
+    void Sort(Sorted* spare) {
+        if (def->liveOnly) {
+            uint32_t k = 0;
+            for (uint32_t at = 0; k < count; ++at)
+                if (taken.data()[at]) order[k++].at = at;
+        } else {
+            for (uint32_t i = 0; i < count; ++i)
+                order[i].at = i;
+        }
+        SortRange(order, spare, count, 0);
     }
     // The entry (key, record number big-endian) at place `i` of the sorted order into `out`.
     void PutEntry(size_t i, unsigned char* out) const {
         uint32_t at = order[i].at;
         std::memcpy(out, Key(at), keyWidth);
-        uint32_t r = recNos.As<uint32_t>()[at];
+        uint32_t r = at + 1;
         for (size_t k = 0; k < 4; ++k)
             out[keyWidth + k] = static_cast<unsigned char>(r >> (24 - 8 * k));
     }
@@ -439,8 +513,78 @@ std::string Field(const unsigned char* p, size_t width) {
     return std::string(c, strnlen(c, width));
 }
 
-// Gathers the entries of every tag over the table's records, read once, a piece at a time.
-bool GatherEntries(Data4* d, std::vector<TagEntries>& tags) {
+// A second thread for the processor work of one index build (building and sorting keys), so
+// that a build uses both cores of a small machine. Its calls to the system stay on the building
+// thread, in the order a build on one thread makes them. Without the thread (a small table) the
+// work it would do runs on the building thread after the rest.
+class BuildHelper {
+  public:
+    explicit BuildHelper(bool start) {
+        if (start) thread_ = std::thread([this] { Serve(); });
+    }
+    ~BuildHelper() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    BuildHelper(const BuildHelper&) = delete;
+    BuildHelper& operator=(const BuildHelper&) = delete;
+
+    // Runs `theirs` on the helper and `mine` here at the same time; returns when both have ended.
+    // `theirs` must not throw: it only builds keys and sorts, in memory taken before.
+    void Both(const std::function<void()>& theirs, const std::function<void()>& mine) {
+        if (!thread_.joinable()) {
+            mine();
+            theirs();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            task_ = &theirs;
+        }
+        wake_.notify_all();
+        std::exception_ptr failed;
+        try {
+            mine();
+        } catch (...) {
+            failed = std::current_exception(); // after the helper is done with what both share
+        }
+        std::unique_lock<std::mutex> hold(mutex_);
+        wake_.wait(hold, [this] { return task_ == nullptr; });
+        if (failed) std::rethrow_exception(failed);
+    }
+    // Tables of fewer records are built on one thread: the handing over would cost more.
+    static constexpr long kFrom = 2048;
+
+  private:
+    void Serve() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [this] { return quit_ || task_ != nullptr; });
+            if (quit_) return;
+            hold.unlock();
+            (*task_)();
+            hold.lock();
+            task_ = nullptr;
+            wake_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    const std::function<void()>* task_ = nullptr;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+// Gathers the entries of every tag over the table's records, read once, a piece at a time, each
+// piece's records shared between this thread and the helper. `gathered`: the records read (fewer
+// than the count when the end mark comes early).
+bool GatherEntries(Data4* d, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered) {
+    gathered = 0;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long perChunk = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
     Scratch chunk(static_cast<size_t>(std::min(perChunk, std::max(1L, d->count))) * w);
@@ -454,13 +598,57 @@ bool GatherEntries(Data4* d, std::vector<TagEntries>& tags) {
         // The end mark: a short file.
         for (long i = 0; i < whole; ++i)
             if (chunk.data()[static_cast<size_t>(i) * w] == 0x1A) whole = i;
-        for (TagEntries& t : tags)
-            for (long i = 0; i < whole; ++i)
-                t.Add(std::string_view(chunk.data() + static_cast<size_t>(i) * w, w),
-                      static_cast<uint32_t>(first + i));
+        const auto add = [&](long from, long to) {
+            for (TagEntries& t : tags)
+                for (long i = from; i < to; ++i)
+                    t.Add(std::string_view(chunk.data() + static_cast<size_t>(i) * w, w),
+                          static_cast<uint32_t>(first + i));
+        };
+        const long half = whole / 2;
+        helper.Both([&] { add(half, whole); }, [&] { add(0, half); });
+        gathered += static_cast<size_t>(whole);
         if (whole < n) return true;
     }
     return true;
+}
+
+// Sorts every tag's entries, the helper taking tags as this thread does, and writes each tag's
+// tree as soon as it and the ones before it are sorted. `spares`: a sort area for each thread.
+void SortAndWrite(std::vector<TagEntries>& tags, const std::vector<TagDefinition>& defs,
+                  TagEntries::Sorted* const (&spares)[2], BuildHelper& helper, PageWriter& out,
+                  unsigned char* header) {
+    std::mutex mutex;
+    std::condition_variable sorted;
+    size_t claimed = 0;
+    std::vector<char> done(tags.size(), 0);
+    // Sorts the next tag no thread has taken; false when none is left. Called holding `hold`.
+    const auto sortNext = [&](std::unique_lock<std::mutex>& hold, TagEntries::Sorted* spare) {
+        if (claimed == tags.size()) return false;
+        const size_t i = claimed++;
+        hold.unlock();
+        tags[i].Sort(spare);
+        hold.lock();
+        done[i] = 1;
+        sorted.notify_all();
+        return true;
+    };
+    const auto theirs = [&] {
+        std::unique_lock<std::mutex> hold(mutex);
+        while (sortNext(hold, spares[1])) {
+        }
+    };
+    const auto mine = [&] {
+        for (size_t i = 0; i < tags.size(); ++i) {
+            {
+                std::unique_lock<std::mutex> hold(mutex);
+                while (!done[i])
+                    if (!sortNext(hold, spares[0])) sorted.wait(hold);
+            }
+            PutTagRecord(header + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, tags[i]));
+            tags[i] = TagEntries();
+        }
+    };
+    helper.Both(theirs, mine);
 }
 
 // Writes a new index file for `defs` over the table's records into a temporary file and renames
@@ -477,13 +665,33 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     bool ok = true;
     for (size_t i = 0; i < defs.size(); ++i)
         ok = tags[i].Start(defs[i], static_cast<size_t>(std::max(0L, d->count))) && ok;
-    ok = ok && GatherEntries(d, tags);
-    Scratch order, spare;
-    for (size_t i = 0; i < defs.size() && ok; ++i) {
-        ok = tags[i].Sort(order, spare);
-        if (!ok) break;
-        PutTagRecord(h.data() + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, tags[i]));
-        tags[i] = TagEntries();
+    {
+        BuildHelper helper(d->count >= BuildHelper::kFrom);
+        size_t gathered = 0;
+        ok = ok && GatherEntries(d, tags, helper, gathered);
+        // The memory of the sorts is taken here, on this thread, where it is kept between builds,
+        // in two blocks (the orders of every tag; a sort area for each thread), which the next
+        // table's build finds big enough more often than it would many smaller ones.
+        size_t bytes = 0, orders = 0, most = 0;
+        for (TagEntries& t : tags) {
+            t.Counted(gathered);
+            bytes += t.count * (t.keyWidth + 4);
+            orders += t.SortBytes();
+            most = std::max(most, t.SortBytes());
+        }
+        Scratch orderRoom, spareRoom;
+        ok = ok && orderRoom.Room(orders) && spareRoom.Room(2 * most);
+        if (ok) {
+            char* at = orderRoom.data();
+            for (TagEntries& t : tags) {
+                t.order = reinterpret_cast<TagEntries::Sorted*>(at);
+                at += t.SortBytes();
+            }
+            if (bytes >= EarlySync::kWorthIt) out.SyncEarly();
+            auto* spare = spareRoom.As<TagEntries::Sorted>();
+            TagEntries::Sorted* const spares[2] = {spare, spare + most / sizeof(TagEntries::Sorted)};
+            SortAndWrite(tags, defs, spares, helper, out, h.data());
+        }
     }
     std::memcpy(h.data(), kMagic, sizeof kMagic);
     PutU32(h.data() + 8, kVersion);
@@ -494,7 +702,9 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     PutU32(h.data() + kCoveredCountAt, static_cast<uint32_t>(d->count));
     PutU32(h.data() + kMadeForAt, d->fingerprint);
     PutU64(h.data() + kCoveredChangesAt, d->changes);
-    ok = ok && out.Flush() && WriteAt(fd, h.data(), h.size(), 0) && io.fsync(fd) == 0;
+    ok = ok && out.Flush();
+    out.EndEarlySync();
+    ok = ok && WriteAt(fd, h.data(), h.size(), 0) && io.fsync(fd) == 0;
     io.close(fd);
     if (!ok || io.rename(temp.c_str(), path.c_str()) != 0) {
         io.unlink(temp.c_str());

@@ -563,6 +563,25 @@ TEST_F(IndexModelTest, ABuildOrdersKeysThatShareTheirFirstBytes) {
     CheckTags(d, records, built);
 }
 
+// A table read in several pieces, each shared between two threads, into an index big enough to be
+// sent to the disk while it is written: every tag holds each record once, equal keys in record
+// order, also where a piece or a thread's share of it ends among equal keys.
+TEST_F(IndexModelTest, ABigBuildSharesItsWorkAndKeepsRecordOrder) {
+    std::mt19937 rng(7);
+    std::vector<std::string> records;
+    Data4* d = Open();
+    for (int i = 0; i < 120000; ++i) {
+        records.push_back(RandomRecord(rng));
+        Append(d, records.back());
+        if (HasFailure()) return;
+    }
+    ASSERT_GT(std::filesystem::file_size(folder.path() / "small.dbf"), 3u << 20);
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+    EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 4u << 20);
+    CheckTags(d, records);
+}
+
 TEST_F(IndexModelTest, TwoProcessesKeepTheIndexWhole) {
     Data4* d = Open();
     code4safety(cb, 0);
