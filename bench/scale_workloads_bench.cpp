@@ -5,6 +5,8 @@
 // workload runs on a copy of the folder. Run it on two cores (taskset -c 0,1); bench/README.md
 // gives the budgets.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -390,6 +392,38 @@ void BM_CopyFolder(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(FolderBytes(from)) / 1e6;
 }
 BENCHMARK(BM_CopyFolder)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What a rebuild waits for at the least: the folder's index files written anew and each synced
+// before the next, as a rebuild syncs each before it takes the old one's place. Only the syncs are
+// timed.
+void BM_SyncIndexFiles(benchmark::State& state) {
+    const std::string from = bench::ScaleFolder();
+    bench::TempFolder to("scale_sync");
+    uintmax_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(to.path());
+        fs::create_directories(to.path());
+        std::vector<int> written;
+        bytes = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+            if (e.path().extension() != ".tix") continue;
+            const fs::path copy = to.path() / e.path().filename();
+            fs::copy_file(e.path(), copy);
+            written.push_back(::open(copy.c_str(), O_RDONLY));
+            bytes += e.file_size();
+        }
+        state.ResumeTiming();
+        for (int fd : written)
+            if (fd < 0 || ::fsync(fd) != 0) state.SkipWithError("could not sync");
+        state.PauseTiming();
+        for (int fd : written)
+            ::close(fd);
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_SyncIndexFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The scheduled run of the main program (start-up's PackIndex): every table packed and indexed,
 // then every index built, on a fresh copy each time (`pack` false: the rebuild alone).
