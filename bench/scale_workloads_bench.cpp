@@ -393,11 +393,15 @@ void BM_CopyFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFolder)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// What a rebuild waits for at the least: the folder's index files written anew and each synced
-// before the next, as a rebuild syncs each before it takes the old one's place. Only the syncs are
-// timed.
+// What a rebuild waits for at the least: the index files as a rebuild writes them (one made,
+// untimed, on a copy of the folder), written anew and each synced before the next, as a rebuild
+// syncs each before it takes the old one's place. Only the syncs are timed.
 void BM_SyncIndexFiles(benchmark::State& state) {
-    const std::string from = bench::ScaleFolder();
+    WorkCopy rebuilt("scale_rebuilt");
+    {
+        MainSession session(rebuilt.prefix());
+        core::RebuildIndexes(core::CatalogueVariant::Main, {});
+    }
     bench::TempFolder to("scale_sync");
     uintmax_t bytes = 0;
     for (auto _ : state) {
@@ -406,7 +410,7 @@ void BM_SyncIndexFiles(benchmark::State& state) {
         fs::create_directories(to.path());
         std::vector<int> written;
         bytes = 0;
-        for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        for (const fs::directory_entry& e : fs::directory_iterator(rebuilt.path())) {
             if (e.path().extension() != ".tix") continue;
             const fs::path copy = to.path() / e.path().filename();
             fs::copy_file(e.path(), copy);
