@@ -10,6 +10,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -273,8 +274,14 @@ class EarlySync {
 class PageWriter {
   public:
     explicit PageWriter(int fd) : fd_(fd), buffer_(kStreamBytes) { ok_ = buffer_.data() != nullptr; }
-    // Big files go to the disk as they are written (see EarlySync).
-    void SyncEarly() { early_.emplace(fd_); }
+    // Big files go to the disk as they are written (see EarlySync); without a thread to spare,
+    // at the end as small ones do.
+    void SyncEarly() {
+        try {
+            early_.emplace(fd_);
+        } catch (const std::system_error&) {
+        }
+    }
     // Waits for the early syncs to end, before the file's last sync.
     void EndEarlySync() { early_.reset(); }
     // A zeroed page of `type`, valid until the next Add; its number is Next() before the call.
@@ -520,7 +527,11 @@ std::string Field(const unsigned char* p, size_t width) {
 class BuildHelper {
   public:
     explicit BuildHelper(bool start) {
-        if (start) thread_ = std::thread([this] { Serve(); });
+        try {
+            if (start) thread_ = std::thread([this] { Serve(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the build runs on one.
+        }
     }
     ~BuildHelper() {
         if (!thread_.joinable()) return;
