@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "file_io.h"
@@ -956,15 +957,14 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
     return r4success;
 }
 
-// The header of a table packed where it lies: its date, its count and its change counter moved on,
-// written in place.
-int StampPacked(Data4* d, const unsigned char* fixed, long count) {
+// The header `fixed` with its change counter moved on, written in place from the date to the
+// counter; with `count`, dated today and counting that many records.
+bool WriteHeadMoved(Data4* d, const unsigned char* fixed, std::optional<long> count = std::nullopt) {
     unsigned char updated[kHeaderFixed];
     std::memcpy(updated, fixed, kHeaderFixed);
-    PutDateAndCount(updated, static_cast<uint32_t>(count));
+    if (count) PutDateAndCount(updated, static_cast<uint32_t>(*count));
     PutU64(updated + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
-    const size_t headBytes = kChangesOffset + 8 - 1;
-    return WriteAt(d->fd, updated + 1, headBytes, 1) ? r4success : e4write;
+    return WriteAt(d->fd, updated + 1, kHeadMapBytes - 1, 1);
 }
 
 // Shared pack: other handles have the file open, so it is packed where it lies, a piece at a time;
@@ -1016,7 +1016,7 @@ int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept
         if (whole < n) break;
     }
     const char mark = kEndMark;
-    if (rc == r4success && !(WriteAt(d->fd, &mark, 1, at) && StampPacked(d, fixed, kept) == r4success &&
+    if (rc == r4success && !(WriteAt(d->fd, &mark, 1, at) && WriteHeadMoved(d, fixed, kept) &&
                              io.ftruncate(d->fd, at + 1) == 0))
         rc = e4write;
     if (rc != r4success && undo >= 0) {
@@ -1028,10 +1028,7 @@ int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept
             ssize_t got = ReadUpTo(undo, chunk.data(), chunk.size(), done);
             back = got >= 0 && WriteAt(d->fd, chunk.data(), static_cast<size_t>(got), from + done);
         }
-        unsigned char restored[kHeaderFixed];
-        std::memcpy(restored, fixed, kHeaderFixed);
-        PutU64(restored + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
-        if (back) WriteAt(d->fd, restored + 1, kChangesOffset + 8 - 1, 1);
+        if (back) WriteHeadMoved(d, fixed);
     }
     if (undo >= 0) {
         io.close(undo);
@@ -1081,7 +1078,7 @@ int d4pack(Data4* d) {
             // Not written anew: the packs of a scheduled run mostly find nothing to drop, and a new
             // file would cost a write and a sync of every byte.
             kept = static_cast<uint32_t>(count);
-            rc = StampPacked(d, fixed, count);
+            rc = WriteHeadMoved(d, fixed, count) ? r4success : e4write;
         } else {
             rc = PackByRename(d, count, kept);
         }
