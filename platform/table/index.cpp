@@ -273,7 +273,8 @@ class EarlySync {
 // header, is written last).
 class PageWriter {
   public:
-    explicit PageWriter(int fd) : fd_(fd), buffer_(kStreamBytes) { ok_ = buffer_.data() != nullptr; }
+    // `buffer`: kStreamBytes of room, or nullptr (the writer then fails at the end).
+    PageWriter(int fd, char* buffer) : fd_(fd), buffer_(buffer) { ok_ = buffer_ != nullptr; }
     // Big files go to the disk as they are written (see EarlySync); without a thread to spare,
     // at the end as small ones do.
     void SyncEarly() {
@@ -288,7 +289,7 @@ class PageWriter {
     unsigned char* Add(unsigned char type) {
         if (used_ == kStreamBytes) Flush();
         // Without its buffer the writer fails at the end; the pages meanwhile go nowhere.
-        unsigned char* p = ok_ ? reinterpret_cast<unsigned char*>(buffer_.data()) + used_ : nowhere_;
+        unsigned char* p = ok_ ? reinterpret_cast<unsigned char*>(buffer_) + used_ : nowhere_;
         std::memset(p, 0, kPageSize);
         p[0] = type;
         used_ += kPageSize;
@@ -299,7 +300,7 @@ class PageWriter {
     bool Flush() {
         size_t pages = used_ / kPageSize;
         if (used_ > 0 && ok_)
-            ok_ = WriteAt(fd_, buffer_.data(), used_, off_t(next_ - pages) * off_t(kPageSize));
+            ok_ = WriteAt(fd_, buffer_, used_, off_t(next_ - pages) * off_t(kPageSize));
         if (ok_ && early_) early_->Written(used_);
         used_ = 0;
         return ok_;
@@ -307,7 +308,7 @@ class PageWriter {
 
   private:
     int fd_;
-    Scratch buffer_;
+    char* buffer_;
     std::optional<EarlySync> early_;
     unsigned char nowhere_[kPageSize];
     size_t used_ = 0;
@@ -326,39 +327,52 @@ struct TagEntries {
     const TagDefinition* def = nullptr;
     size_t keyWidth = 0;
     size_t count = 0; // entries, once Counted
-    Scratch keys, taken;
-    Sorted* order = nullptr; // room for SortBytes(), given before Sort
+    char* keys = nullptr;           // the keys of `most` records
+    unsigned char* taken = nullptr; // for a tag of live records only: whether it takes each
+    Sorted* order = nullptr;        // room for `most` entries
 
-    const char* Key(uint32_t at) const { return keys.data() + static_cast<size_t>(at) * keyWidth; }
-    // Room for `most` records; false when there is no memory for them.
-    bool Start(const TagDefinition& d, size_t most) {
+    const char* Key(uint32_t at) const { return keys + static_cast<size_t>(at) * keyWidth; }
+    // Lays out the room for `most` records in `room` from `at` on, or only counts it when `room` is
+    // nullptr; moves `at` past it.
+    void Place(const TagDefinition& d, size_t most, char* room, size_t& at) {
         def = &d;
         keyWidth = static_cast<size_t>(d.keyWidth);
         count = 0;
-        return (most == 0 || keys.Room(most * keyWidth)) && (!d.liveOnly || taken.Room(std::max<size_t>(1, most)));
+        const size_t k = Carve(at, most * keyWidth);
+        const size_t t = d.liveOnly ? Carve(at, most) : 0;
+        const size_t o = Carve(at, std::max<size_t>(1, most) * sizeof(Sorted));
+        if (!room) return;
+        keys = room + k;
+        taken = d.liveOnly ? reinterpret_cast<unsigned char*>(room + t) : nullptr;
+        order = reinterpret_cast<Sorted*>(room + o);
+    }
+    // The place of `bytes` at `at`, which moves past them to the next cache line.
+    static size_t Carve(size_t& at, size_t bytes) {
+        const size_t place = at;
+        at += (bytes + 63) / 64 * 64;
+        return place;
     }
     // The key of record `recNo`, when the tag takes it.
     void Add(std::string_view rec, uint32_t recNo) {
         const size_t at = recNo - 1;
         if (def->liveOnly) {
             const bool in = InTag(*def, rec);
-            taken.data()[at] = in;
+            taken[at] = in;
             if (!in) return;
         }
-        BuildKeyInto(def->pieces, rec, keys.data() + at * keyWidth);
+        BuildKeyInto(def->pieces, rec, keys + at * keyWidth);
     }
     // Counts the entries among the first `records`.
     void Counted(size_t records) {
-        count = def->liveOnly ? static_cast<size_t>(std::count(taken.data(), taken.data() + records, 1)) : records;
+        count = def->liveOnly ? static_cast<size_t>(std::count(taken, taken + records, 1)) : records;
     }
-    size_t SortBytes() const { return std::max<size_t>(1, count) * sizeof(Sorted); }
-    // The entries into key order in `order`, equal keys in record order, with `spare` (SortBytes()
-    // at least) to work in.
+    // The entries into key order in `order`, equal keys in record order, with `spare` (room for
+    // `count` entries at least) to work in.
     void Sort(Sorted* spare) {
         if (def->liveOnly) {
             uint32_t k = 0;
             for (uint32_t at = 0; k < count; ++at)
-                if (taken.data()[at]) order[k++].at = at;
+                if (taken[at]) order[k++].at = at;
         } else {
             for (uint32_t i = 0; i < count; ++i)
                 order[i].at = i;
@@ -591,28 +605,31 @@ class BuildHelper {
     std::thread thread_;
 };
 
-// Gathers the entries of every tag over the table's records, read once, a piece at a time, each
-// piece's records shared between this thread and the helper. `gathered`: the records read (fewer
-// than the count when the end mark comes early).
-bool GatherEntries(Data4* d, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered) {
+// Records a piece of the table read at once holds.
+long RecordsPerPiece(const Data4* d) {
+    return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
+}
+
+// Gathers the entries of every tag over the table's records, read once, a piece at a time into
+// `piece` (room for RecordsPerPiece), each piece's records shared between this thread and the
+// helper. `gathered`: the records read (fewer than the count when the end mark comes early).
+bool GatherEntries(Data4* d, char* piece, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered) {
     gathered = 0;
     const size_t w = static_cast<size_t>(d->recordWidth);
-    const long perChunk = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
-    Scratch chunk(static_cast<size_t>(std::min(perChunk, std::max(1L, d->count))) * w);
-    if (!chunk.data()) return false;
+    const long perChunk = RecordsPerPiece(d);
     for (long first = 1; first <= d->count; first += perChunk) {
         long n = std::min(perChunk, d->count - first + 1);
-        ssize_t got = ReadUpTo(d->fd, chunk.data(), static_cast<size_t>(n) * w,
+        ssize_t got = ReadUpTo(d->fd, piece, static_cast<size_t>(n) * w,
                                d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w));
         if (got < 0) return false;
         long whole = static_cast<long>(static_cast<size_t>(got) / w);
         // The end mark: a short file.
         for (long i = 0; i < whole; ++i)
-            if (chunk.data()[static_cast<size_t>(i) * w] == 0x1A) whole = i;
+            if (piece[static_cast<size_t>(i) * w] == 0x1A) whole = i;
         const auto add = [&](long from, long to) {
             for (TagEntries& t : tags)
                 for (long i = from; i < to; ++i)
-                    t.Add(std::string_view(chunk.data() + static_cast<size_t>(i) * w, w),
+                    t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
                           static_cast<uint32_t>(first + i));
         };
         const long half = whole / 2;
@@ -670,37 +687,47 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return false;
-    PageWriter out(fd);
-    std::vector<unsigned char> h(kPageSize, 0);
+    // All the memory of the build is one block, taken here on this thread and kept between the
+    // builds of a run: the writer's buffer, a piece of records, each tag's keys and order, and a
+    // sort area for each thread. Fresh memory costs most where it comes in many small blocks (a
+    // trap at the first touch of each page), and a run that took a block for every part took
+    // several times what its biggest build needs.
+    const size_t records = static_cast<size_t>(std::max(0L, d->count));
     std::vector<TagEntries> tags(defs.size());
-    bool ok = true;
-    for (size_t i = 0; i < defs.size(); ++i)
-        ok = tags[i].Start(defs[i], static_cast<size_t>(std::max(0L, d->count))) && ok;
+    const size_t sortBytes = std::max<size_t>(1, records) * sizeof(TagEntries::Sorted);
+    const auto layOut = [&](char* room) {
+        size_t at = 0;
+        const size_t writer = TagEntries::Carve(at, kStreamBytes);
+        const size_t piece = TagEntries::Carve(
+            at, static_cast<size_t>(std::min<long>(RecordsPerPiece(d), std::max(1L, d->count))) *
+                    static_cast<size_t>(d->recordWidth));
+        for (size_t i = 0; i < defs.size(); ++i)
+            tags[i].Place(defs[i], records, room, at);
+        const size_t spares = TagEntries::Carve(at, 2 * sortBytes);
+        struct Parts {
+            size_t total, writer, piece, spares;
+        };
+        return Parts{at, writer, piece, spares};
+    };
+    Scratch room;
+    const char* got = room.Room(layOut(nullptr).total);
+    const auto parts = layOut(room.data());
+    PageWriter out(fd, got ? room.data() + parts.writer : nullptr);
+    std::vector<unsigned char> h(kPageSize, 0);
+    bool ok = got != nullptr;
     {
         BuildHelper helper(d->count >= BuildHelper::kFrom);
         size_t gathered = 0;
-        ok = ok && GatherEntries(d, tags, helper, gathered);
-        // The memory of the sorts is taken here, on this thread, where it is kept between builds,
-        // in two blocks (the orders of every tag; a sort area for each thread), which the next
-        // table's build finds big enough more often than it would many smaller ones.
-        size_t bytes = 0, orders = 0, most = 0;
+        ok = ok && GatherEntries(d, room.data() + parts.piece, tags, helper, gathered);
+        size_t bytes = 0;
         for (TagEntries& t : tags) {
             t.Counted(gathered);
             bytes += t.count * (t.keyWidth + 4);
-            orders += t.SortBytes();
-            most = std::max(most, t.SortBytes());
         }
-        Scratch orderRoom, spareRoom;
-        ok = ok && orderRoom.Room(orders) && spareRoom.Room(2 * most);
         if (ok) {
-            char* at = orderRoom.data();
-            for (TagEntries& t : tags) {
-                t.order = reinterpret_cast<TagEntries::Sorted*>(at);
-                at += t.SortBytes();
-            }
             if (bytes >= EarlySync::kWorthIt) out.SyncEarly();
-            auto* spare = spareRoom.As<TagEntries::Sorted>();
-            TagEntries::Sorted* const spares[2] = {spare, spare + most / sizeof(TagEntries::Sorted)};
+            auto* spare = reinterpret_cast<TagEntries::Sorted*>(room.data() + parts.spares);
+            TagEntries::Sorted* const spares[2] = {spare, spare + sortBytes / sizeof(TagEntries::Sorted)};
             SortAndWrite(tags, defs, spares, helper, out, h.data());
         }
     }
