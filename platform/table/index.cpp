@@ -321,15 +321,16 @@ class PageWriter {
 // different places can be added from two threads at once.
 struct TagEntries {
     struct Sorted {
-        uint64_t hi, lo; // 16 bytes of the key, big-endian: most comparisons end with them
-        uint32_t at;     // place of the key: its record number less one
+        uint64_t hi; // 12 bytes of the key, big-endian: most comparisons end with them
+        uint32_t lo;
+        uint32_t at; // place of the key: its record number less one
     };
     const TagDefinition* def = nullptr;
     size_t keyWidth = 0;
     size_t count = 0; // entries, once Counted
     char* keys = nullptr;           // the keys of `most` records
     unsigned char* taken = nullptr; // for a tag of live records only: whether it takes each
-    Sorted* order = nullptr;        // room for `most` entries
+    Sorted* order = nullptr;        // from Sort until its tree is written: room for `count` entries
 
     const char* Key(uint32_t at) const { return keys + static_cast<size_t>(at) * keyWidth; }
     // Lays out the room for `most` records in `room` from `at` on, or only counts it when `room` is
@@ -340,11 +341,9 @@ struct TagEntries {
         count = 0;
         const size_t k = Carve(at, most * keyWidth);
         const size_t t = d.liveOnly ? Carve(at, most) : 0;
-        const size_t o = Carve(at, std::max<size_t>(1, most) * sizeof(Sorted));
         if (!room) return;
         keys = room + k;
         taken = d.liveOnly ? reinterpret_cast<unsigned char*>(room + t) : nullptr;
-        order = reinterpret_cast<Sorted*>(room + o);
     }
     // The place of `bytes` at `at`, which moves past them to the next cache line.
     static size_t Carve(size_t& at, size_t bytes) {
@@ -389,14 +388,20 @@ struct TagEntries {
     }
 
   private:
-    // The key's 8 bytes from `from` as a number that orders as they do, zeros past the key's end.
-    uint64_t WordAt(uint32_t at, size_t from) const {
-        uint64_t w = 0;
-        if (from + 8 <= keyWidth)
-            std::memcpy(&w, Key(at) + from, 8);
+    // The key's sizeof(Word) bytes from `from` as a number that orders as they do, zeros past the
+    // key's end.
+    template <class Word> Word WordAt(uint32_t at, size_t from) const {
+        Word w = 0;
+        if (from + sizeof w <= keyWidth)
+            std::memcpy(&w, Key(at) + from, sizeof w);
         else if (from < keyWidth)
             std::memcpy(&w, Key(at) + from, keyWidth - from);
-        if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        if constexpr (std::endian::native == std::endian::little) {
+            if constexpr (sizeof w == 8)
+                w = __builtin_bswap64(w);
+            else
+                w = __builtin_bswap32(w);
+        }
         return w;
     }
     // Whether x orders before y on the key's bytes from `from`; equal keys are not before each
@@ -404,8 +409,8 @@ struct TagEntries {
     bool Before(const Sorted& x, const Sorted& y, size_t from) const {
         if (x.hi != y.hi) return x.hi < y.hi;
         if (x.lo != y.lo) return x.lo < y.lo;
-        return from + 16 < keyWidth &&
-               std::memcmp(Key(x.at) + from + 16, Key(y.at) + from + 16, keyWidth - from - 16) < 0;
+        return from + kHeld < keyWidth &&
+               std::memcmp(Key(x.at) + from + kHeld, Key(y.at) + from + kHeld, keyWidth - from - kHeld) < 0;
     }
     static void InsertionSort(Sorted* a, size_t n, const auto& before) {
         for (size_t i = 1; i < n; ++i) {
@@ -418,13 +423,14 @@ struct TagEntries {
     }
     // A stable radix sort of n entries by one of their words, a byte at a time, passing over the
     // bytes that every entry shares.
-    static void RadixBy(uint64_t Sorted::*word, Sorted* a, Sorted* spare, size_t n) {
-        size_t counts[8][256] = {};
+    template <class Word> static void RadixBy(Word Sorted::*word, Sorted* a, Sorted* spare, size_t n) {
+        constexpr int kBytes = sizeof(Word);
+        size_t counts[kBytes][256] = {};
         for (size_t i = 0; i < n; ++i)
-            for (int b = 0; b < 8; ++b)
+            for (int b = 0; b < kBytes; ++b)
                 ++counts[b][(a[i].*word >> (8 * b)) & 0xFF];
         Sorted *src = a, *dst = spare;
-        for (int b = 0; b < 8; ++b) {
+        for (int b = 0; b < kBytes; ++b) {
             const int shift = 8 * b;
             if (counts[b][(a[0].*word >> shift) & 0xFF] == n) continue;
             size_t place[256];
@@ -440,14 +446,14 @@ struct TagEntries {
         if (src != a) std::memcpy(a, src, n * sizeof(Sorted));
     }
     // Sorts n entries, which agree on the key's bytes before `from` and stand in record order, by
-    // the rest of the key, stably: by its next 8 bytes, then each run that agrees on them by the 8
+    // the rest of the key, stably: by its next 8 bytes, then each run that agrees on them by the 4
     // after (both held in the entries, so that no key is looked up), then each run that agrees on
-    // all 16 by the rest. Small runs are sorted by insertion.
+    // all 12 by the rest. Small runs are sorted by insertion.
     void SortRange(Sorted* a, Sorted* spare, size_t n, size_t from) {
         bool sorted = true;
         for (size_t i = 0; i < n; ++i) {
-            a[i].hi = WordAt(a[i].at, from);
-            a[i].lo = WordAt(a[i].at, from + 8);
+            a[i].hi = WordAt<uint64_t>(a[i].at, from);
+            a[i].lo = WordAt<uint32_t>(a[i].at, from + 8);
             if (i > 0 && sorted && Before(a[i], a[i - 1], from)) sorted = false;
         }
         if (sorted) return;
@@ -460,10 +466,10 @@ struct TagEntries {
             [&](Sorted* run, size_t m) {
                 if (m <= kInsertionRun) return InsertionSort(run, m, before);
                 RadixBy(&Sorted::lo, run, spare, m);
-                if (from + 16 >= keyWidth) return;
+                if (from + kHeld >= keyWidth) return;
                 ForEachRun(
                     run, m, [](const Sorted& x, const Sorted& y) { return x.lo == y.lo; },
-                    [&](Sorted* same, size_t k) { SortRange(same, spare, k, from + 16); });
+                    [&](Sorted* same, size_t k) { SortRange(same, spare, k, from + kHeld); });
             });
     }
     // Calls `sort` on each run of more than one entry in which `same` holds from entry to entry.
@@ -477,6 +483,7 @@ struct TagEntries {
         }
     }
     static constexpr size_t kInsertionRun = 32;
+    static constexpr size_t kHeld = sizeof(Sorted::hi) + sizeof(Sorted::lo); // key bytes an entry holds
 };
 
 // Writes one tag's tree from its sorted entries, bottom up, full leaves first; returns its root.
@@ -641,43 +648,55 @@ bool GatherEntries(Data4* d, char* piece, std::vector<TagEntries>& tags, BuildHe
 }
 
 // Sorts every tag's entries, the helper taking tags as this thread does, and writes each tag's
-// tree as soon as it and the ones before it are sorted. `spares`: a sort area for each thread.
+// tree as soon as it and the ones before it are sorted. A tag's order lies in one of `orders`
+// from its sort until its tree is written: a tag waits for one to come free. `spares`: a sort area
+// for each thread.
 void SortAndWrite(std::vector<TagEntries>& tags, const std::vector<TagDefinition>& defs,
-                  TagEntries::Sorted* const (&spares)[2], BuildHelper& helper, PageWriter& out,
-                  unsigned char* header) {
+                  std::vector<TagEntries::Sorted*> orders, TagEntries::Sorted* const (&spares)[2],
+                  BuildHelper& helper, PageWriter& out, unsigned char* header) {
     std::mutex mutex;
-    std::condition_variable sorted;
+    std::condition_variable changed;
     size_t claimed = 0;
     std::vector<char> done(tags.size(), 0);
-    // Sorts the next tag no thread has taken; false when none is left. Called holding `hold`.
+    enum class Took { One, NoneLeft, NoRoom };
+    // Sorts the next tag no thread has taken. Called holding `hold`.
     const auto sortNext = [&](std::unique_lock<std::mutex>& hold, TagEntries::Sorted* spare) {
-        if (claimed == tags.size()) return false;
+        if (claimed == tags.size()) return Took::NoneLeft;
+        if (orders.empty()) return Took::NoRoom;
         const size_t i = claimed++;
+        tags[i].order = orders.back();
+        orders.pop_back();
         hold.unlock();
         tags[i].Sort(spare);
         hold.lock();
         done[i] = 1;
-        sorted.notify_all();
-        return true;
+        changed.notify_all();
+        return Took::One;
     };
     const auto theirs = [&] {
         std::unique_lock<std::mutex> hold(mutex);
-        while (sortNext(hold, spares[1])) {
-        }
+        for (Took took; (took = sortNext(hold, spares[1])) != Took::NoneLeft;)
+            if (took == Took::NoRoom) changed.wait(hold);
     };
     const auto mine = [&] {
         for (size_t i = 0; i < tags.size(); ++i) {
             {
                 std::unique_lock<std::mutex> hold(mutex);
                 while (!done[i])
-                    if (!sortNext(hold, spares[0])) sorted.wait(hold);
+                    if (sortNext(hold, spares[0]) != Took::One) changed.wait(hold);
             }
             PutTagRecord(header + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, tags[i]));
-            tags[i] = TagEntries();
+            std::lock_guard<std::mutex> hold(mutex);
+            orders.push_back(tags[i].order);
+            changed.notify_all();
         }
     };
     helper.Both(theirs, mine);
 }
+
+// Tags whose orders are held at once: one being written and one being sorted on each thread; a
+// tag's order no longer waits in memory for the trees before it.
+constexpr size_t kOrders = 3;
 
 // Writes a new index file for `defs` over the table's records into a temporary file and renames
 // it over `path`. The caller holds the data lock.
@@ -688,13 +707,14 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return false;
     // All the memory of the build is one block, taken here on this thread and kept between the
-    // builds of a run: the writer's buffer, a piece of records, each tag's keys and order, and a
-    // sort area for each thread. Fresh memory costs most where it comes in many small blocks (a
+    // builds of a run: the writer's buffer, a piece of records, each tag's keys, room for the
+    // orders of the tags being sorted or written, and a sort area for each thread. Fresh memory costs most where it comes in many small blocks (a
     // trap at the first touch of each page), and a run that took a block for every part took
     // several times what its biggest build needs.
     const size_t records = static_cast<size_t>(std::max(0L, d->count));
     std::vector<TagEntries> tags(defs.size());
     const size_t sortBytes = std::max<size_t>(1, records) * sizeof(TagEntries::Sorted);
+    const size_t orderCount = std::min(kOrders, defs.size());
     const auto layOut = [&](char* room) {
         size_t at = 0;
         const size_t writer = TagEntries::Carve(at, kStreamBytes);
@@ -703,11 +723,12 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
                     static_cast<size_t>(d->recordWidth));
         for (size_t i = 0; i < defs.size(); ++i)
             tags[i].Place(defs[i], records, room, at);
+        const size_t orders = TagEntries::Carve(at, orderCount * sortBytes);
         const size_t spares = TagEntries::Carve(at, 2 * sortBytes);
         struct Parts {
-            size_t total, writer, piece, spares;
+            size_t total, writer, piece, orders, spares;
         };
-        return Parts{at, writer, piece, spares};
+        return Parts{at, writer, piece, orders, spares};
     };
     Scratch room;
     const char* got = room.Room(layOut(nullptr).total);
@@ -726,9 +747,14 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
         }
         if (ok) {
             if (bytes >= EarlySync::kWorthIt) out.SyncEarly();
+            const size_t entries = sortBytes / sizeof(TagEntries::Sorted);
+            auto* order = reinterpret_cast<TagEntries::Sorted*>(room.data() + parts.orders);
+            std::vector<TagEntries::Sorted*> orders;
+            for (size_t k = 0; k < orderCount; ++k)
+                orders.push_back(order + k * entries);
             auto* spare = reinterpret_cast<TagEntries::Sorted*>(room.data() + parts.spares);
-            TagEntries::Sorted* const spares[2] = {spare, spare + sortBytes / sizeof(TagEntries::Sorted)};
-            SortAndWrite(tags, defs, spares, helper, out, h.data());
+            TagEntries::Sorted* const spares[2] = {spare, spare + entries};
+            SortAndWrite(tags, defs, std::move(orders), spares, helper, out, h.data());
         }
     }
     std::memcpy(h.data(), kMagic, sizeof kMagic);
