@@ -22,6 +22,18 @@ struct Block {
 thread_local int holds = 0;
 thread_local std::vector<Block> kept;
 
+// Under a hold, the thread's big blocks grow in one reserved stretch of address space, so that a
+// pass bigger than the last touches only the pages it adds: a new block for it would take fresh
+// pages for the whole of it, which on a virtual machine cost far more than those it gives back.
+struct Stretch {
+    char* base = nullptr;  // aligned to a huge page
+    void* map = nullptr;   // the reservation
+    size_t reserved = 0;   // its length
+    size_t usable = 0;     // bytes from `base` readable and writable, their pages in place
+    bool lent = false;     // a Scratch has it
+};
+thread_local Stretch stretch;
+
 constexpr size_t kHugePage = size_t(2) << 20;
 
 size_t PageSize() {
@@ -58,6 +70,40 @@ Block Map(size_t bytes) {
 
 void Unmap(Block b) {
     if (b.map) ::munmap(b.map, b.mapped);
+}
+
+constexpr size_t kStretchReserve = size_t(16) << 30;
+
+// The stretch with at least `bytes` usable, lent out; nullptr when it is lent already or cannot
+// grow that far (the caller then maps a block of its own).
+char* LendStretch(size_t bytes) {
+    if (stretch.lent || bytes + kHugePage > kStretchReserve) return nullptr;
+    if (!stretch.map) {
+        // Address space only: nothing is committed until it is made usable.
+        void* p = ::mmap(nullptr, kStretchReserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        stretch.map = p;
+        stretch.reserved = kStretchReserve;
+        stretch.base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kHugePage - 1) / kHugePage * kHugePage);
+    }
+    if (bytes > stretch.usable) {
+        const size_t want = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        char* from = stretch.base + stretch.usable;
+        const size_t more = want - stretch.usable;
+        if (::mprotect(from, more, PROT_READ | PROT_WRITE) != 0) return nullptr;
+        ::madvise(from, more, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        ::madvise(from, more, MADV_POPULATE_WRITE);
+#endif
+        stretch.usable = want;
+    }
+    stretch.lent = true;
+    return stretch.base;
+}
+
+void DropStretch() {
+    if (stretch.map) ::munmap(stretch.map, stretch.reserved);
+    stretch = Stretch();
 }
 
 // The smallest kept block of at least `bytes`, taken out of the kept ones.
@@ -117,6 +163,13 @@ Scratch& Scratch::operator=(Scratch&& other) noexcept {
 char* Scratch::Room(size_t bytes) {
     if (data_ && size_ >= bytes) return data_;
     Release();
+    if (holds > 0 && bytes >= kHugePage) {
+        if (char* p = LendStretch(bytes)) {
+            data_ = p;
+            size_ = stretch.usable;
+            return data_;
+        }
+    }
     Block b = TakeKept(bytes);
     if (!b.data) {
         // The kept block this one would have been goes back to the system: what is kept stays
@@ -132,6 +185,11 @@ char* Scratch::Room(size_t bytes) {
 }
 
 void Scratch::Release() {
+    if (data_ && data_ == stretch.base) {
+        stretch.lent = false;
+        // Lent under a hold that has ended since: nobody keeps it.
+        if (holds == 0) DropStretch();
+    }
     GiveBack({data_, size_, map_, mapped_});
     data_ = nullptr;
     size_ = 0;
@@ -148,6 +206,7 @@ ScratchHold::~ScratchHold() {
     for (Block b : kept)
         Unmap(b);
     kept.clear();
+    if (!stretch.lent) DropStretch();
 }
 
 } // namespace table

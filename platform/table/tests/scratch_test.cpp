@@ -14,6 +14,7 @@ namespace {
 TEST(ScratchTest, BlocksGrowAndAreKeptOnlyWhileHeld) {
     const size_t small = 100 * 1000, big = 5 * 1000 * 1000;
     char* first = nullptr;
+    char* smallBlock = nullptr;
     {
         ScratchHold hold;
         {
@@ -21,15 +22,23 @@ TEST(ScratchTest, BlocksGrowAndAreKeptOnlyWhileHeld) {
             ASSERT_NE(a.data(), nullptr);
             EXPECT_GE(a.size(), small);
             std::memset(a.data(), 'x', small);
+            smallBlock = a.data();
             ASSERT_NE(a.Room(big), nullptr);
             EXPECT_GE(a.size(), big);
             std::memset(a.data(), 'y', big);
             first = a.data();
         }
         Scratch again(small);
-        EXPECT_EQ(again.data(), first) << "the kept block, big enough";
-        Scratch other(small);
-        EXPECT_NE(other.data(), first);
+        EXPECT_EQ(again.data(), smallBlock) << "the kept block, big enough";
+        // A big block grows where the last one lay, so that only the pages it adds are new.
+        Scratch bigger(2 * big);
+        EXPECT_EQ(bigger.data(), first);
+        ASSERT_GE(bigger.size(), 2 * big);
+        std::memset(bigger.data(), 'z', 2 * big);
+        Scratch other(big);
+        ASSERT_NE(other.data(), nullptr);
+        EXPECT_NE(other.data(), first) << "a block of its own while the other is in use";
+        std::memset(other.data(), 'w', big);
         { ScratchHold inner; }
         Scratch afterInner(big / 2);
         EXPECT_NE(afterInner.data(), nullptr);
