@@ -441,10 +441,13 @@ void BM_PackAndRebuild(benchmark::State& state) {
             MainSession session(copy->prefix());
             state.ResumeTiming();
             calls.start();
+            // As the main program's start-up runs them.
+            core::MaintenanceHooks hooks;
+            hooks.buildsBehind = true;
             if (pack)
-                core::PackTables(core::CatalogueVariant::Main, {});
+                core::PackTables(core::CatalogueVariant::Main, hooks);
             else
-                core::RebuildIndexes(core::CatalogueVariant::Main, {});
+                core::RebuildIndexes(core::CatalogueVariant::Main, hooks);
             calls.stop();
             state.PauseTiming();
         }

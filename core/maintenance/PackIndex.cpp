@@ -57,6 +57,8 @@ PackIndex::PackIndex() : ui::Form("PackIndex") {
     Hooks.showStatus = [this](const std::string& text) { Label1(1).SetCaption(text); };
     Hooks.processEvents = [] { ui::DoEvents(); };
     Hooks.rebuild = [this] { RebuildIndexes(); };
+    // At start-up nothing but this form runs while a table is held.
+    Hooks.buildsBehind = true;
 }
 
 void PackIndex::Form_Load() {

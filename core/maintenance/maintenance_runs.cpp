@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <set>
 
 #include "core/numbered_files.h"
@@ -37,15 +38,17 @@ bool DataFileExists(const std::string& tableName) {
     return std::filesystem::is_regular_file(table::ResolveDataFile(DataFolder, tableName + ".dbf"), ec);
 }
 
-// Builds the table's index file anew from its catalogue tags on the table open in slot 1.
-void CreateIndex(const CatalogueEntry& entry) {
-    IndexHandles[kSlot] = table::i4create(DataHandles[kSlot], DataFolder + entry.tableName, TagInfos(entry));
-}
-
-void CloseSlot() {
-    LastResult = static_cast<std::int16_t>(table::d4close(DataHandles[kSlot]));
+// Builds the table's index file anew from its catalogue tags on the table open in slot 1 and
+// closes the table; `built` hears of a file put in place (under a run's table::IndexBuildsBehind,
+// when the next build finishes it).
+void CreateIndexAndClose(const CatalogueEntry& entry, std::function<void()> built = {}) {
+    table::Data4* d = DataHandles[kSlot];
     DataHandles[kSlot] = nullptr;
     IndexHandles[kSlot] = nullptr;
+    table::i4createAndClose(d, DataFolder + entry.tableName, TagInfos(entry), [built](int rc) {
+        if (rc == table::r4success && built) built();
+    });
+    LastResult = 0;
 }
 
 enum class Visit { Missing, NotOpened, Opened };
@@ -81,9 +84,8 @@ Visit PackStepTable(const PackStep& step) {
         // The records have moved: until the index follows them, another workstation that
         // opened the table would find and overwrite the wrong records by the old numbers.
         // Build it while the table is still held against writers, whatever the pack did.
-        CreateIndex(*step.entry);
-        if (IndexHandles[kSlot]) indexedByPack.insert(step.entry);
-        CloseSlot();
+        const CatalogueEntry* entry = step.entry;
+        CreateIndexAndClose(*entry, [entry] { indexedByPack.insert(entry); });
     }
     if (visit != Visit::Missing) table::code4errorCode(CodeBaseHandle, 0);
     return visit;
@@ -109,11 +111,17 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     indexedByPack.clear();
-    for (const PackStep& step : PackOrder(variant)) {
-        Status(hooks, " Packing " + step.tableName + " ...");
-        ProcessEvents(hooks);
-        if (PackStepTable(step) == Visit::Missing) ReportMissing(hooks, step.tableName);
+    {
+        std::optional<table::IndexBuildsBehind> behind;
+        if (hooks.buildsBehind) behind.emplace();
+        for (const PackStep& step : PackOrder(variant)) {
+            Status(hooks, " Packing " + step.tableName + " ...");
+            ProcessEvents(hooks);
+            if (PackStepTable(step) == Visit::Missing) ReportMissing(hooks, step.tableName);
+        }
     }
+    // The last table's build was finished as the scope ended.
+    table::code4errorCode(CodeBaseHandle, 0);
     SetAccessMode(0);
     Busy = 0;
 
@@ -142,23 +150,25 @@ void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     table::ScratchHold scratch;
     ui::SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
-    for (const CatalogueEntry& entry : IndexCatalogue(variant)) {
-        if (indexedByPack.count(&entry)) {
-            Status(hooks, " Building " + entry.tableName + " ...");
-            ProcessEvents(hooks);
-            continue;
+    {
+        std::optional<table::IndexBuildsBehind> behind;
+        if (hooks.buildsBehind) behind.emplace();
+        for (const CatalogueEntry& entry : IndexCatalogue(variant)) {
+            if (indexedByPack.count(&entry)) {
+                Status(hooks, " Building " + entry.tableName + " ...");
+                ProcessEvents(hooks);
+                continue;
+            }
+            Visit visit = StartStep(hooks, " Building ", entry.tableName);
+            if (visit == Visit::Missing) {
+                if (entry.number != kSilentlyMissing) ReportMissing(hooks, entry.tableName);
+                continue;
+            }
+            if (visit == Visit::Opened) CreateIndexAndClose(entry);
+            table::code4errorCode(CodeBaseHandle, 0);
         }
-        Visit visit = StartStep(hooks, " Building ", entry.tableName);
-        if (visit == Visit::Missing) {
-            if (entry.number != kSilentlyMissing) ReportMissing(hooks, entry.tableName);
-            continue;
-        }
-        if (visit == Visit::Opened) {
-            CreateIndex(entry);
-            CloseSlot();
-        }
-        table::code4errorCode(CodeBaseHandle, 0);
     }
+    table::code4errorCode(CodeBaseHandle, 0);
     SetAccessMode(0);
     Status(hooks, " Rebuild Complete.");
     ui::SetMousePointer(ui::vbArrow);

@@ -23,6 +23,11 @@ struct MaintenanceHooks {
     std::function<void()> processEvents;
     // The rebuild the pack run goes on with; RebuildIndexes(variant, hooks) when not set.
     std::function<void()> rebuild;
+    // Whether a table's new index may reach the disk while the next table is indexed, the table
+    // held until then (table::IndexBuildsBehind): only where nothing but the run's own progress can
+    // happen meanwhile, as in the main program's start-up; a screen that opened the held table
+    // from processEvents would wait for ever.
+    bool buildsBehind = false;
 };
 
 // Packs the tables of the pack order, building each packed table's index anew at once, then runs

@@ -698,14 +698,15 @@ void SortAndWrite(std::vector<TagEntries>& tags, const std::vector<TagDefinition
 // tag's order no longer waits in memory for the trees before it.
 constexpr size_t kOrders = 3;
 
-// Writes a new index file for `defs` over the table's records into a temporary file and renames
-// it over `path`. The caller holds the data lock.
-bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs) {
-    if (!ReadHeadLocked(d)) return false;
+// Writes a whole new index file for `defs` over the table's records into the temporary file
+// `temp` beside `path`, not yet synced; its descriptor, or -1 when it could not be written (no file
+// is left). The caller holds the data lock.
+int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs, std::string& temp) {
+    if (!ReadHeadLocked(d)) return -1;
     const FileOps& io = Io();
-    std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    temp = path + "." + std::to_string(::getpid()) + ".tmp";
     int fd = io.open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     // All the memory of the build is one block, taken here on this thread and kept between the
     // builds of a run: the writer's buffer, a piece of records, each tag's keys, room for the
     // orders of the tags being sorted or written, and a sort area for each thread. Fresh memory costs most where it comes in many small blocks (a
@@ -768,13 +769,31 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
     PutU64(h.data() + kCoveredChangesAt, d->changes);
     ok = ok && out.Flush();
     out.EndEarlySync();
-    ok = ok && WriteAt(fd, h.data(), h.size(), 0) && io.fsync(fd) == 0;
+    if (ok && WriteAt(fd, h.data(), h.size(), 0)) return fd;
     io.close(fd);
-    if (!ok || io.rename(temp.c_str(), path.c_str()) != 0) {
+    io.unlink(temp.c_str());
+    return -1;
+}
+
+// Syncs the new index file `temp` (open as `fd`), closes it and renames it over `path`, so that a
+// crash or another desk meets the old file or the new one whole; on failure removes it.
+bool PutInPlace(int fd, const std::string& temp, const std::string& path) {
+    const FileOps& io = Io();
+    const bool synced = io.fsync(fd) == 0;
+    io.close(fd);
+    if (!synced || io.rename(temp.c_str(), path.c_str()) != 0) {
         io.unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+// Writes a new index file for `defs` over the table's records into a temporary file and renames
+// it over `path`. The caller holds the data lock.
+bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs) {
+    std::string temp;
+    const int fd = WriteIndexTemp(d, path, defs, temp);
+    return fd >= 0 && PutInPlace(fd, temp, path);
 }
 
 // Opens an existing index file of ours for the table and reads its tags; nullptr when it is
@@ -1347,30 +1366,140 @@ int i4close(Index4* index) {
     return r4success;
 }
 
-Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags) {
-    if (!d) return nullptr;
-    std::vector<TagDefinition> defs;
+namespace {
+
+// The definitions of `tags` over the table, and whether an index file is at `path` already; the
+// error is set when a definition is not understood or safety forbids writing over the file.
+bool DefineTags(Data4* d, const std::vector<TagInfo>& tags, const std::string& path,
+                std::vector<TagDefinition>& defs, bool& exists) {
     for (const TagInfo& info : tags) {
         TagDefinition def;
         bool duplicate =
             std::any_of(defs.begin(), defs.end(), [&](auto& t) { return t.info.name == Upper(info.name); });
         if (duplicate || !Define(info, d, def)) {
             SetError(d, e4expression);
-            return nullptr;
+            return false;
         }
         defs.push_back(def);
     }
     if (defs.empty() || defs.size() > kMaxTags) {
         SetError(d, e4parameter);
-        return nullptr;
+        return false;
     }
-    std::string path = IndexPath(folderAndName);
     struct stat st;
-    bool exists = ::stat(path.c_str(), &st) == 0;
+    exists = ::stat(path.c_str(), &st) == 0;
     if (exists && d->code->safety) {
         SetError(d, e4exists);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// A table whose new index file is written and waits, the table held (its data lock taken), for the
+// file's last sync and its rename into place.
+struct PendingBuild {
+    Data4* d = nullptr;
+    int fd = -1;
+    std::string temp, path;
+    std::unique_ptr<Index4> old; // the file it replaces, when there was one
+    bool oldCurrent = false;     // the old file was whole: it is marked replaced
+    std::function<void(int)> done;
+    std::thread flush; // sends the file to the disk meanwhile; its result is not looked at
+};
+
+thread_local int buildsBehind = 0;
+thread_local std::unique_ptr<PendingBuild> pending;
+
+// Finishes the build left waiting, if any: syncs its file and puts it in place, then lets go of its
+// table and closes it, and tells the result.
+void FinishPending() {
+    if (!pending) return;
+    std::unique_ptr<PendingBuild> p = std::move(pending);
+    if (p->flush.joinable()) p->flush.join();
+    const bool ok = PutInPlace(p->fd, p->temp, p->path);
+    if (ok && p->oldCurrent) {
+        PutU32(p->old->header.data() + 32, GetU32(p->old->header.data() + 32) | kReplaced);
+        p->old->WriteHeader();
+    }
+    p->old.reset();
+    if (ok) {
+        TableWritten(p->d);
+        ForgetAsRead(p->d);
+    }
+    UnlockByte(p->d->fd, kDataLock);
+    const int rc = ok ? r4success : SetError(p->d, e4write);
+    d4close(p->d);
+    if (p->done) p->done(rc);
+}
+
+} // namespace
+
+IndexBuildsBehind::IndexBuildsBehind() {
+    ++buildsBehind;
+}
+
+IndexBuildsBehind::~IndexBuildsBehind() {
+    if (--buildsBehind == 0) FinishPending();
+}
+
+int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+                     std::function<void(int)> done) {
+    if (!d) return e4parameter;
+    const std::string path = IndexPath(folderAndName);
+    const bool indexOpen = std::any_of(d->observers.begin(), d->observers.end(),
+                                       [&](auto& o) { return static_cast<Index4*>(o.get())->path == path; });
+    if (buildsBehind == 0 || indexOpen) {
+        FinishPending();
+        const int rc = i4create(d, folderAndName, tags) ? r4success : d->code->errorCode;
+        d4close(d);
+        if (done) done(rc);
+        return rc;
+    }
+    const auto fail = [&](int rc) {
+        SetError(d, rc);
+        d4close(d);
+        FinishPending();
+        if (done) done(rc);
+        return rc;
+    };
+    std::vector<TagDefinition> defs;
+    bool exists = false;
+    if (!DefineTags(d, tags, path, defs, exists)) return fail(d->code->errorCode);
+    // Held from here until the new file is in place: taken and let go by hand, not for a scope.
+    if (!LockByte(d->fd, kDataLock, true, true)) return fail(e4lock);
+    auto build = std::make_unique<PendingBuild>();
+    build->d = d;
+    build->path = path;
+    build->done = std::move(done);
+    if (!ReadHeadLocked(d)) {
+        UnlockByte(d->fd, kDataLock);
+        return fail(e4read);
+    }
+    build->old = exists ? OpenIndexFileLocked(d, path) : nullptr;
+    build->oldCurrent = build->old && build->old->Refresh() == r4success;
+    // The change is counted before the file is written, which says it covers the counter.
+    if (!CountChangeLocked(d) || (build->fd = WriteIndexTemp(d, path, defs, build->temp)) < 0) {
+        build->old.reset();
+        UnlockByte(d->fd, kDataLock);
+        return fail(e4write);
+    }
+    try {
+        build->flush = std::thread([fd = build->fd] { ::fdatasync(fd); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the last sync does it all.
+    }
+    // The build before this one has had this one's time to reach the disk.
+    FinishPending();
+    pending = std::move(build);
+    return r4success;
+}
+
+Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags) {
+    if (!d) return nullptr;
+    std::vector<TagDefinition> defs;
+    std::string path = IndexPath(folderAndName);
+    bool exists = false;
+    if (!DefineTags(d, tags, path, defs, exists)) return nullptr;
     // An index of that file already open on this table is moved onto the new file.
     Index4* open = nullptr;
     for (auto& o : d->observers)

@@ -1,6 +1,7 @@
 #pragma once
 // Compound index files: one file per table (".tix") holding all its tags as B+trees of
 // fixed-size pages. Keys compare as unsigned bytes; equal keys are ordered by record number.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,24 @@ struct TagInfo {
 // (unless safety is on), and leaves it open on the table. nullptr when a tag definition is not
 // understood (no file is written) or the file cannot be written.
 Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags);
+// Builds the index as i4create does and closes the table (the handle is gone when it returns).
+// Under an IndexBuildsBehind, the new file's last sync and its rename into place, and the table's
+// release and closing, are left to the next such build, after it has written its own file, or to
+// the end of the scope: the disk writes one table's index while the next is read and sorted. The
+// table stays held against other desks' reads and writes until then. `done` is told the result
+// when the build is finished; the return tells what is known by then (0 when the file is written).
+int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+                     std::function<void(int)> done = {});
+// While one lives on the thread, i4createAndClose leaves each build's finish to the next (see
+// there); the last one to go finishes the build left. Nothing else may wait on a table this thread
+// builds meanwhile: no screen may run.
+class IndexBuildsBehind {
+  public:
+    IndexBuildsBehind();
+    ~IndexBuildsBehind();
+    IndexBuildsBehind(const IndexBuildsBehind&) = delete;
+    IndexBuildsBehind& operator=(const IndexBuildsBehind&) = delete;
+};
 // Opens the index folder + name on the table; nullptr when missing, not ours or damaged.
 Index4* i4open(Data4* d, std::string_view folderAndName);
 int i4close(Index4* index);

@@ -26,6 +26,7 @@ class MaintenanceRunsTest : public maintenance_tests::MaintenanceTest {
   protected:
     MaintenanceHooks Recording() {
         MaintenanceHooks hooks;
+        hooks.buildsBehind = behind;
         hooks.showStatus = [this](const std::string& text) { statuses.push_back(text); };
         hooks.reportMissing = [this](const std::string& name) { missing.push_back(name); };
         return hooks;
@@ -65,9 +66,23 @@ class MaintenanceRunsTest : public maintenance_tests::MaintenanceTest {
     ui::testing::UiDriver ui;
     std::vector<std::string> statuses;
     std::vector<std::string> missing;
+    // Each table's index finished while the next is built, as the main program's start-up runs.
+    bool behind = false;
 };
 
-TEST_F(MaintenanceRunsTest, PackRemovesDeletedRecordsSkipsAHeldTableAndStampsBothDates) {
+// The runs give the same tables and indexes whether each build is finished at once or while the
+// next table is built.
+class MaintenanceRunsBothWays : public MaintenanceRunsTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        MaintenanceRunsTest::SetUp();
+        behind = GetParam();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Builds, MaintenanceRunsBothWays, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LeftBehind" : "AtOnce"; });
+
+TEST_P(MaintenanceRunsBothWays, PackRemovesDeletedRecordsSkipsAHeldTableAndStampsBothDates) {
     MakeAllTables({"oTask"});
     MakeCustomers();
     // The pack opens this one as "Posting".
@@ -172,7 +187,7 @@ TEST_F(MaintenanceRunsTest, APackedTableHasItsIndexBeforeTheRunLetsGoOfIt) {
 
 // The rebuild that follows a pack passes over the tables the pack has just indexed: their index
 // files stay as the pack wrote them, and each tag leads to the records a rebuild of its own gives.
-TEST_F(MaintenanceRunsTest, ThePackRunIndexesEachPackedTableOnce) {
+TEST_P(MaintenanceRunsBothWays, ThePackRunIndexesEachPackedTableOnce) {
     MakeAllTables();
     MakeCustomers();
     MakeTable("posting", {Row("posting", {{"CODE1", "2000"}, {"DATE", "20261102"}}),

@@ -255,4 +255,27 @@ TEST_F(FaultTest, IndexCreate) {
     EXPECT_GT(failures, 3);
 }
 
+// A build left behind (the maintenance run's) fails as a build at once does: the old index or the
+// new one in place, the failure told when the build is finished.
+TEST_F(FaultTest, IndexCreateLeftBehind) {
+    int failures = RunFailing(
+        [&](Data4* d) {
+            code4safety(cb, 0);
+            int told = -1;
+            {
+                IndexBuildsBehind behind;
+                const int rc = i4createAndClose(d, folder.prefix() + "small", kTags, [&](int r) { told = r; });
+                if (rc != r4success) {
+                    EXPECT_EQ(told, rc);
+                }
+            }
+            if (told != r4success) code4errorCode(cb, told);
+            return told;
+        },
+        [](const std::vector<std::string>& recs) {
+            return Expectation{recs, recs};
+        });
+    EXPECT_GT(failures, 3);
+}
+
 } // namespace

@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <random>
 
+#include "platform/table/file_io.h"
 #include "platform/table/key_expression.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
@@ -600,6 +602,70 @@ TEST_F(IndexModelTest, TwoProcessesKeepTheIndexWhole) {
     RandomOps(d, rng, 5000, false, nullptr);
     ASSERT_EQ(other.wait(), 0);
     CheckTags(d, RecordsOnDisk(d));
+}
+
+// Under IndexBuildsBehind a build's last sync and its rename into place wait for the next build
+// to be written, or for the scope's end: until then the old index stays in place and the table is
+// held against every other desk; each build is finished in turn and tells its result.
+TEST_F(IndexTest, ABuildLeftBehindHoldsItsTableUntilItIsFinished) {
+    ASSERT_EQ(CreateTable(folder.prefix(), "second", table_tests::SmallFields()), 0);
+    code4safety(cb, 0);
+    Data4* first = Open();
+    Append(first, SmallRecord("000200"));
+    Append(first, SmallRecord("000100"));
+    ASSERT_NE(i4create(first, folder.prefix() + "small", {kCodeTag}), nullptr);
+    // Opened without its index, as the maintenance runs open a table.
+    d4close(first);
+    code4autoOpen(cb, 0);
+    first = Open();
+    Data4* second = Open("second");
+    Append(second, SmallRecord("000300"));
+    Append(second, SmallRecord("000050"));
+    auto inode = [&](const std::string& file) {
+        struct stat st {};
+        return ::stat((folder.path() / file).c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    // Whether another desk finds the table held: it cannot take even a reading lock.
+    auto held = [&](const std::string& name) {
+        Child desk([&] {
+            const int fd = ::open((folder.path() / (name + ".dbf")).c_str(), O_RDWR);
+            return fd >= 0 && LockByte(fd, kDataLock, false, false) ? 0 : 1;
+        });
+        return desk.wait() == 1;
+    };
+    const ino_t oldIndex = inode("small.tix");
+    const std::vector<TagInfo> tags = {kCodeTag, {"NAME", "NAME+CODE", ""}};
+    std::vector<std::string> finished;
+    {
+        IndexBuildsBehind behind;
+        ASSERT_EQ(i4createAndClose(first, folder.prefix() + "small", tags,
+                                   [&](int rc) { finished.push_back("small " + std::to_string(rc)); }),
+                  0);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(inode("small.tix"), oldIndex) << "not in place before it is synced";
+        EXPECT_TRUE(held("small"));
+        ASSERT_EQ(i4createAndClose(second, folder.prefix() + "second", tags,
+                                   [&](int rc) { finished.push_back("second " + std::to_string(rc)); }),
+                  0);
+        EXPECT_EQ(finished, std::vector<std::string>{"small 0"});
+        EXPECT_NE(inode("small.tix"), oldIndex);
+        EXPECT_FALSE(held("small"));
+        EXPECT_TRUE(held("second"));
+        EXPECT_EQ(inode("second.tix"), 0u);
+    }
+    EXPECT_EQ(finished, (std::vector<std::string>{"small 0", "second 0"}));
+    EXPECT_FALSE(held("second"));
+    for (const auto& [name, walk] : std::vector<std::pair<std::string, std::vector<std::pair<std::string, long>>>>{
+             {"small", {{"000100", 2}, {"000200", 1}}}, {"second", {{"000050", 2}, {"000300", 1}}}}) {
+        Data4* d = Open(name);
+        ASSERT_NE(i4open(d, folder.prefix() + name), nullptr) << name;
+        d4tagSelect(d, d4tag(d, "CODE"));
+        EXPECT_EQ(Walk(d), walk) << name;
+        const TableCheck check = CheckTable(folder.prefix() + name);
+        EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.indexProblems);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 } // namespace
