@@ -381,7 +381,7 @@ struct TagEntries {
     // The entry (key, record number big-endian) at place `i` of the sorted order into `out`.
     void PutEntry(size_t i, unsigned char* out) const {
         uint32_t at = order[i].at;
-        std::memcpy(out, Key(at), keyWidth);
+        CopyKeyBytes(reinterpret_cast<char*>(out), Key(at), keyWidth);
         uint32_t r = at + 1;
         for (size_t k = 0; k < 4; ++k)
             out[keyWidth + k] = static_cast<unsigned char>(r >> (24 - 8 * k));

@@ -120,8 +120,9 @@ void BuildKeyInto(const std::vector<KeyPiece>& pieces, std::string_view record, 
     for (const KeyPiece& p : pieces) {
         std::string_view part = record.substr(std::min(record.size(), static_cast<size_t>(p.offset)));
         part = part.substr(0, static_cast<size_t>(p.length));
-        std::memcpy(out, part.data(), part.size());
-        std::memset(out + part.size(), ' ', static_cast<size_t>(p.length) - part.size());
+        CopyKeyBytes(out, part.data(), part.size());
+        if (part.size() < static_cast<size_t>(p.length))
+            std::memset(out + part.size(), ' ', static_cast<size_t>(p.length) - part.size());
         out += p.length;
     }
 }

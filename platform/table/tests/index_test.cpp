@@ -668,4 +668,16 @@ TEST_F(IndexTest, ABuildLeftBehindHoldsItsTableUntilItIsFinished) {
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
+// Keys are copied in a few loads and stores by their length: every length copies exactly its bytes.
+TEST(KeyBytes, EveryLengthCopiesExactlyItsBytes) {
+    std::string from(64, ' ');
+    for (size_t i = 0; i < from.size(); ++i)
+        from[i] = static_cast<char>('A' + i % 26);
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string to(48, '.');
+        CopyKeyBytes(to.data() + 1, from.data() + 3, n);
+        EXPECT_EQ(to, "." + from.substr(3, n) + std::string(47 - n, '.')) << n;
+    }
+}
+
 } // namespace
