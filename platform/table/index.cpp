@@ -709,9 +709,9 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     if (fd < 0) return -1;
     // All the memory of the build is one block, taken here on this thread and kept between the
     // builds of a run: the writer's buffer, a piece of records, each tag's keys, room for the
-    // orders of the tags being sorted or written, and a sort area for each thread. Fresh memory costs most where it comes in many small blocks (a
-    // trap at the first touch of each page), and a run that took a block for every part took
-    // several times what its biggest build needs.
+    // orders of the tags being sorted or written, and a sort area for each thread. Fresh memory
+    // costs most where it comes in many small blocks (a trap at the first touch of each page), and
+    // a run that took a block for every part took several times what its biggest build needs.
     const size_t records = static_cast<size_t>(std::max(0L, d->count));
     std::vector<TagEntries> tags(defs.size());
     const size_t sortBytes = std::max<size_t>(1, records) * sizeof(TagEntries::Sorted);
