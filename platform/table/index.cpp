@@ -1,10 +1,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -217,12 +219,13 @@ namespace {
 
 // ---- building a whole file
 
-// Sends a big new file on its way to the disk while it is still being written: a thread syncs
-// what has been written whenever another few MB have come, while the build goes on sorting and
-// writing, so that the sync ending the build (the one durability rests on) finds little left.
-// On a virtual disk a sync costs about as much as writing the bytes it finds, so waiting only at
-// the end added that whole time to the build. These syncs are a head start only: their results
-// are not looked at, and they are not among the table layer's counted calls.
+// Sends a big new file on its way to the disk while it is still being written: a thread starts
+// the writing out of what has been written whenever another few MB have come, while the build goes
+// on sorting and writing, so that the sync ending the build (the one durability rests on) finds
+// little left. On a virtual disk a sync costs about as much as writing the bytes it finds, so
+// waiting only at the end added that whole time to the build. The writes are started, not waited
+// for and not flushed from the disk's cache (a full sync each time cost a flush and a journal
+// commit): a head start only, their results not looked at, not among the counted calls.
 class EarlySync {
   public:
     explicit EarlySync(int fd) : fd_(fd), thread_([this] { Run(); }) {}
@@ -256,7 +259,8 @@ class EarlySync {
             if (stop_) return;
             const size_t upTo = written_;
             hold.unlock();
-            ::fdatasync(fd_);
+            ::sync_file_range(fd_, static_cast<off_t>(synced_), static_cast<off_t>(upTo - synced_),
+                              SYNC_FILE_RANGE_WRITE);
             hold.lock();
             synced_ = upTo;
         }
@@ -775,17 +779,22 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     return -1;
 }
 
-// Syncs the new index file `temp` (open as `fd`), closes it and renames it over `path`, so that a
-// crash or another desk meets the old file or the new one whole; on failure removes it.
-bool PutInPlace(int fd, const std::string& temp, const std::string& path) {
+// Closes the new index file `temp` (open as `fd`) and, when its sync succeeded, renames it over
+// `path`, so that a crash or another desk meets the old file or the new one whole; on failure
+// removes it.
+bool PutSyncedInPlace(int fd, bool synced, const std::string& temp, const std::string& path) {
     const FileOps& io = Io();
-    const bool synced = io.fsync(fd) == 0;
     io.close(fd);
     if (!synced || io.rename(temp.c_str(), path.c_str()) != 0) {
         io.unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+// Syncs the new index file, then puts it in place as above.
+bool PutInPlace(int fd, const std::string& temp, const std::string& path) {
+    return PutSyncedInPlace(fd, Io().fsync(fd) == 0, temp, path);
 }
 
 // Writes a new index file for `defs` over the table's records into a temporary file and renames
@@ -1404,19 +1413,28 @@ struct PendingBuild {
     std::unique_ptr<Index4> old; // the file it replaces, when there was one
     bool oldCurrent = false;     // the old file was whole: it is marked replaced
     std::function<void(int)> done;
-    std::thread flush; // sends the file to the disk meanwhile; its result is not looked at
+    // The file's last sync, made on a thread of its own so that the next builds go on meanwhile;
+    // `synced` is its result once `ended`.
+    std::thread flush;
+    std::atomic<bool> synced{false}, ended{false};
 };
 
+// Builds written and not yet finished, oldest first. A few may wait at once: the disk takes a big
+// table's file while the small tables after it are built.
 thread_local int buildsBehind = 0;
-thread_local std::unique_ptr<PendingBuild> pending;
+thread_local std::deque<std::unique_ptr<PendingBuild>> pending;
+constexpr size_t kMostBehind = 4;
 
-// Finishes the build left waiting, if any: syncs its file and puts it in place, then lets go of its
-// table and closes it, and tells the result.
-void FinishPending() {
-    if (!pending) return;
-    std::unique_ptr<PendingBuild> p = std::move(pending);
-    if (p->flush.joinable()) p->flush.join();
-    const bool ok = PutInPlace(p->fd, p->temp, p->path);
+// Finishes the oldest build left waiting: waits for its sync and puts the file in place, then
+// lets go of its table and closes it, and tells the result.
+void FinishOldest() {
+    std::unique_ptr<PendingBuild> p = std::move(pending.front());
+    pending.pop_front();
+    if (p->flush.joinable())
+        p->flush.join();
+    else
+        p->synced = Io().fsync(p->fd) == 0; // no thread to spare
+    const bool ok = PutSyncedInPlace(p->fd, p->synced, p->temp, p->path);
     if (ok && p->oldCurrent) {
         PutU32(p->old->header.data() + 32, GetU32(p->old->header.data() + 32) | kReplaced);
         p->old->WriteHeader();
@@ -1430,6 +1448,18 @@ void FinishPending() {
     const int rc = ok ? r4success : SetError(p->d, e4write);
     d4close(p->d);
     if (p->done) p->done(rc);
+}
+
+void FinishPending() {
+    while (!pending.empty())
+        FinishOldest();
+}
+
+// Finishes the builds whose sync has ended, oldest first, and the oldest beyond the most that may
+// wait.
+void FinishSynced() {
+    while (!pending.empty() && (pending.front()->ended || pending.size() > kMostBehind))
+        FinishOldest();
 }
 
 } // namespace
@@ -1470,7 +1500,6 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
     auto build = std::make_unique<PendingBuild>();
     build->d = d;
     build->path = path;
-    build->done = std::move(done);
     if (!ReadHeadLocked(d)) {
         UnlockByte(d->fd, kDataLock);
         return fail(e4read);
@@ -1483,14 +1512,17 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
         UnlockByte(d->fd, kDataLock);
         return fail(e4write);
     }
+    build->done = std::move(done);
     try {
-        build->flush = std::thread([fd = build->fd] { ::fdatasync(fd); });
+        build->flush = std::thread([p = build.get()] {
+            p->synced = Io().fsync(p->fd) == 0;
+            p->ended = true;
+        });
     } catch (const std::system_error&) {
-        // No thread to spare: the last sync does it all.
+        // No thread to spare: the sync is made when the build is finished.
     }
-    // The build before this one has had this one's time to reach the disk.
-    FinishPending();
-    pending = std::move(build);
+    pending.push_back(std::move(build));
+    FinishSynced();
     return r4success;
 }
 

@@ -24,15 +24,16 @@ struct TagInfo {
 // understood (no file is written) or the file cannot be written.
 Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags);
 // Builds the index as i4create does and closes the table (the handle is gone when it returns).
-// Under an IndexBuildsBehind, the new file's last sync and its rename into place, and the table's
-// release and closing, are left to the next such build, after it has written its own file, or to
-// the end of the scope: the disk writes one table's index while the next is read and sorted. The
-// table stays held against other desks' reads and writes until then. `done` is told the result
-// when the build is finished; the return tells what is known by then (0 when the file is written).
+// Under an IndexBuildsBehind, the new file's last sync is made on a thread of its own, and its
+// rename into place and the table's release and closing are left to a later such build, the first
+// after the sync has ended (or after a few more builds wait), or to the end of the scope: the disk
+// writes one table's index while the next ones are read and sorted. The table stays held against
+// other desks' reads and writes until then. `done` is told the result when the build is finished;
+// the return tells what is known by then (0 when the file is written).
 int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
                      std::function<void(int)> done = {});
-// While one lives on the thread, i4createAndClose leaves each build's finish to the next (see
-// there); the last one to go finishes the build left. Nothing else may wait on a table this thread
+// While one lives on the thread, i4createAndClose leaves each build's finish to a later one (see
+// there); the last one to go finishes the builds left. Nothing else may wait on a table this thread
 // builds meanwhile: no screen may run.
 class IndexBuildsBehind {
   public:

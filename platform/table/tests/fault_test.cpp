@@ -261,6 +261,9 @@ TEST_F(FaultTest, IndexCreateLeftBehind) {
     int failures = RunFailing(
         [&](Data4* d) {
             code4safety(cb, 0);
+            // Without its index open, as the maintenance runs open a table: else the build is
+            // made at once.
+            i4close(i4open(d, folder.prefix() + "small"));
             int told = -1;
             {
                 IndexBuildsBehind behind;

@@ -647,9 +647,14 @@ TEST_F(IndexTest, ABuildLeftBehindHoldsItsTableUntilItIsFinished) {
         ASSERT_EQ(i4createAndClose(second, folder.prefix() + "second", tags,
                                    [&](int rc) { finished.push_back("second " + std::to_string(rc)); }),
                   0);
-        EXPECT_EQ(finished, std::vector<std::string>{"small 0"});
-        EXPECT_NE(inode("small.tix"), oldIndex);
-        EXPECT_FALSE(held("small"));
+        // The first is finished by now if its sync has ended, else at the scope's end; held until.
+        ASSERT_LE(finished.size(), 1u);
+        const bool smallFinished = finished.size() == 1;
+        if (smallFinished) {
+            EXPECT_EQ(finished[0], "small 0");
+        }
+        EXPECT_EQ(inode("small.tix") != oldIndex, smallFinished);
+        EXPECT_EQ(held("small"), !smallFinished);
         EXPECT_TRUE(held("second"));
         EXPECT_EQ(inode("second.tix"), 0u);
     }
