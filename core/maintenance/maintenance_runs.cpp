@@ -38,16 +38,20 @@ bool DataFileExists(const std::string& tableName) {
     return std::filesystem::is_regular_file(table::ResolveDataFile(DataFolder, tableName + ".dbf"), ec);
 }
 
-// Builds the table's index file anew from its catalogue tags on the table open in slot 1 and
-// closes the table; `built` hears of a file put in place (under a run's table::IndexBuildsBehind,
-// when the next build finishes it).
-void CreateIndexAndClose(const CatalogueEntry& entry, std::function<void()> built = {}) {
+// Builds the table's index file anew from its catalogue tags on the table open in slot 1, packed
+// first when `pack`, and closes the table; `built` hears of a file put in place (under a run's
+// table::IndexBuildsBehind, when a later build finishes it).
+void CreateIndexAndClose(const CatalogueEntry& entry, bool pack = false, std::function<void()> built = {}) {
     table::Data4* d = DataHandles[kSlot];
     DataHandles[kSlot] = nullptr;
     IndexHandles[kSlot] = nullptr;
-    table::i4createAndClose(d, DataFolder + entry.tableName, TagInfos(entry), [built](int rc) {
+    const auto done = [built](int rc) {
         if (rc == table::r4success && built) built();
-    });
+    };
+    if (pack)
+        table::i4packCreateAndClose(d, DataFolder + entry.tableName, TagInfos(entry), done);
+    else
+        table::i4createAndClose(d, DataFolder + entry.tableName, TagInfos(entry), done);
     LastResult = 0;
 }
 
@@ -80,12 +84,11 @@ std::set<const CatalogueEntry*> indexedByPack;
 Visit PackStepTable(const PackStep& step) {
     const Visit visit = OpenStep(step.tableName);
     if (visit == Visit::Opened) {
-        LastResult = static_cast<std::int16_t>(table::d4pack(DataHandles[kSlot]));
-        // The records have moved: until the index follows them, another workstation that
-        // opened the table would find and overwrite the wrong records by the old numbers.
-        // Build it while the table is still held against writers, whatever the pack did.
+        // The records move: until the index follows them, another workstation that opened the
+        // table would find and overwrite the wrong records by the old numbers. The index is built
+        // while the table is still held against writers, whatever the pack did.
         const CatalogueEntry* entry = step.entry;
-        CreateIndexAndClose(*entry, [entry] { indexedByPack.insert(entry); });
+        CreateIndexAndClose(*entry, true, [entry] { indexedByPack.insert(entry); });
     }
     if (visit != Visit::Missing) table::code4errorCode(CodeBaseHandle, 0);
     return visit;

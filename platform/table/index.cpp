@@ -623,9 +623,12 @@ long RecordsPerPiece(const Data4* d) {
 
 // Gathers the entries of every tag over the table's records, read once, a piece at a time into
 // `piece` (room for RecordsPerPiece), each piece's records shared between this thread and the
-// helper. `gathered`: the records read (fewer than the count when the end mark comes early).
-bool GatherEntries(Data4* d, char* piece, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered) {
+// helper. `gathered`: the records read (fewer than the count when the end mark comes early);
+// `deleted`: whether one of them is marked deleted.
+bool GatherEntries(Data4* d, char* piece, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered,
+                   bool& deleted) {
     gathered = 0;
+    deleted = false;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long perChunk = RecordsPerPiece(d);
     for (long first = 1; first <= d->count; first += perChunk) {
@@ -635,8 +638,13 @@ bool GatherEntries(Data4* d, char* piece, std::vector<TagEntries>& tags, BuildHe
         if (got < 0) return false;
         long whole = static_cast<long>(static_cast<size_t>(got) / w);
         // The end mark: a short file.
-        for (long i = 0; i < whole; ++i)
-            if (piece[static_cast<size_t>(i) * w] == 0x1A) whole = i;
+        for (long i = 0; i < whole; ++i) {
+            const char flag = piece[static_cast<size_t>(i) * w];
+            if (flag == 0x1A)
+                whole = i;
+            else if (flag == '*')
+                deleted = true;
+        }
         const auto add = [&](long from, long to) {
             for (TagEntries& t : tags)
                 for (long i = from; i < to; ++i)
@@ -702,10 +710,16 @@ void SortAndWrite(std::vector<TagEntries>& tags, const std::vector<TagDefinition
 // tag's order no longer waits in memory for the trees before it.
 constexpr size_t kOrders = 3;
 
+// WriteIndexTemp's answer when it was to pack the table and met a record to drop.
+constexpr int kMustPack = -2;
+
 // Writes a whole new index file for `defs` over the table's records into the temporary file
 // `temp` beside `path`, not yet synced; its descriptor, or -1 when it could not be written (no file
-// is left). The caller holds the data lock.
-int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs, std::string& temp) {
+// is left). The caller holds the data lock. `packing`: the table is packed as it lies once its
+// records are read and none is to be dropped, before the file's header says what it covers; when
+// one is (kMustPack), nothing is written.
+int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs, std::string& temp,
+                   bool packing = false) {
     if (!ReadHeadLocked(d)) return -1;
     const FileOps& io = Io();
     temp = path + "." + std::to_string(::getpid()) + ".tmp";
@@ -741,10 +755,17 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     PageWriter out(fd, got ? room.data() + parts.writer : nullptr);
     std::vector<unsigned char> h(kPageSize, 0);
     bool ok = got != nullptr;
+    bool mustPack = false;
     {
         BuildHelper helper(d->count >= BuildHelper::kFrom);
         size_t gathered = 0;
-        ok = ok && GatherEntries(d, room.data() + parts.piece, tags, helper, gathered);
+        bool deleted = false;
+        ok = ok && GatherEntries(d, room.data() + parts.piece, tags, helper, gathered, deleted);
+        if (ok && packing) {
+            // The pack's change counted, then the build's, as d4pack and a build count them.
+            mustPack = deleted || gathered != records;
+            ok = !mustPack && PackedAsItLiesLocked(d) && CountChangeLocked(d);
+        }
         size_t bytes = 0;
         for (TagEntries& t : tags) {
             t.Counted(gathered);
@@ -776,7 +797,7 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     if (ok && WriteAt(fd, h.data(), h.size(), 0)) return fd;
     io.close(fd);
     io.unlink(temp.c_str());
-    return -1;
+    return mustPack ? kMustPack : -1;
 }
 
 // Closes the new index file `temp` (open as `fd`) and, when its sync succeeded, renames it over
@@ -1472,19 +1493,19 @@ IndexBuildsBehind::~IndexBuildsBehind() {
     if (--buildsBehind == 0) FinishPending();
 }
 
-int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
-                     std::function<void(int)> done) {
-    if (!d) return e4parameter;
-    const std::string path = IndexPath(folderAndName);
-    const bool indexOpen = std::any_of(d->observers.begin(), d->observers.end(),
-                                       [&](auto& o) { return static_cast<Index4*>(o.get())->path == path; });
-    if (buildsBehind == 0 || indexOpen) {
-        FinishPending();
-        const int rc = i4create(d, folderAndName, tags) ? r4success : d->code->errorCode;
-        d4close(d);
-        if (done) done(rc);
-        return rc;
-    }
+namespace {
+
+bool IndexOpen(const Data4* d, const std::string& path) {
+    return std::any_of(d->observers.begin(), d->observers.end(),
+                       [&](auto& o) { return static_cast<Index4*>(o.get())->path == path; });
+}
+
+// i4createAndClose's build under a scope, the table packed as it lies first when `packing`
+// (i4packCreateAndClose): r4success with the build left waiting; an error with the table closed
+// and `done` told; or, packing, kMustPack when the table has a record to drop (or a tag cannot be
+// defined), nothing written and the table still open.
+int LeaveBuildBehind(Data4* d, const std::string& path, const std::vector<TagInfo>& tags, bool packing,
+                     std::function<void(int)>& done) {
     const auto fail = [&](int rc) {
         SetError(d, rc);
         d4close(d);
@@ -1494,7 +1515,13 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
     };
     std::vector<TagDefinition> defs;
     bool exists = false;
-    if (!DefineTags(d, tags, path, defs, exists)) return fail(d->code->errorCode);
+    const int errorBefore = d->code->errorCode;
+    if (!DefineTags(d, tags, path, defs, exists)) {
+        if (!packing) return fail(d->code->errorCode);
+        // The pack goes on; the build after it fails as this one would.
+        d->code->errorCode = errorBefore;
+        return kMustPack;
+    }
     // Held from here until the new file is in place: taken and let go by hand, not for a scope.
     if (!LockByte(d->fd, kDataLock, true, true)) return fail(e4lock);
     auto build = std::make_unique<PendingBuild>();
@@ -1504,13 +1531,19 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
         UnlockByte(d->fd, kDataLock);
         return fail(e4read);
     }
+    if (packing && !EndsAfterLast(d, d->count)) {
+        UnlockByte(d->fd, kDataLock);
+        return kMustPack;
+    }
     build->old = exists ? OpenIndexFileLocked(d, path) : nullptr;
     build->oldCurrent = build->old && build->old->Refresh() == r4success;
-    // The change is counted before the file is written, which says it covers the counter.
-    if (!CountChangeLocked(d) || (build->fd = WriteIndexTemp(d, path, defs, build->temp)) < 0) {
+    // The change is counted before the file is written, which says it covers the counter (packing,
+    // once the records are read and the table is known to be kept as it lies).
+    if (packing || CountChangeLocked(d)) build->fd = WriteIndexTemp(d, path, defs, build->temp, packing);
+    if (build->fd < 0) {
         build->old.reset();
         UnlockByte(d->fd, kDataLock);
-        return fail(e4write);
+        return build->fd == kMustPack ? kMustPack : fail(e4write);
     }
     build->done = std::move(done);
     try {
@@ -1524,6 +1557,34 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
     pending.push_back(std::move(build));
     FinishSynced();
     return r4success;
+}
+
+} // namespace
+
+int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+                     std::function<void(int)> done) {
+    if (!d) return e4parameter;
+    const std::string path = IndexPath(folderAndName);
+    if (buildsBehind > 0 && !IndexOpen(d, path)) return LeaveBuildBehind(d, path, tags, false, done);
+    FinishPending();
+    const int rc = i4create(d, folderAndName, tags) ? r4success : d->code->errorCode;
+    d4close(d);
+    if (done) done(rc);
+    return rc;
+}
+
+int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+                         std::function<void(int)> done) {
+    if (!d) return e4parameter;
+    const std::string path = IndexPath(folderAndName);
+    // As d4pack: only a deny-write pack may leave the file as it lies untouched but its header.
+    if (buildsBehind > 0 && !IndexOpen(d, path) && d->code->accessMode == 1) {
+        const int rc = LeaveBuildBehind(d, path, tags, true, done);
+        if (rc != kMustPack) return rc;
+    }
+    const int packed = d4pack(d);
+    i4createAndClose(d, folderAndName, tags, std::move(done));
+    return packed;
 }
 
 Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags) {

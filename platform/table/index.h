@@ -32,6 +32,12 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
 // the return tells what is known by then (0 when the file is written).
 int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
                      std::function<void(int)> done = {});
+// Packs the table as d4pack does, then builds the index as i4createAndClose does; the pack's
+// result is returned, the build's told to `done`. Under an IndexBuildsBehind, in access mode 1
+// (deny-write) and with its index not open, a table with nothing to drop is read once for both: the build looks for deleted records as it reads them, and only where it meets one
+// is the table packed and read again.
+int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+                         std::function<void(int)> done = {});
 // While one lives on the thread, i4createAndClose leaves each build's finish to a later one (see
 // there); the last one to go finishes the builds left. Nothing else may wait on a table this thread
 // builds meanwhile: no screen may run.

@@ -1040,12 +1040,7 @@ int PackInPlace(Data4* d, const unsigned char* fixed, long count, uint32_t& kept
 // Whether a pack would keep the file as it lies: every record live, the end mark right after the
 // last and nothing after it. Reads the deletion flags, a piece at a time.
 bool NothingToPack(Data4* d, long count) {
-    struct stat st;
-    char mark = 0;
-    const off_t end = RecordOffset(d, count + 1);
-    if (Io().fstat(d->fd, &st) != 0 || st.st_size != end + 1 || !ReadAt(d->fd, &mark, 1, end) ||
-        mark != kEndMark)
-        return false;
+    if (!EndsAfterLast(d, count)) return false;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long per = PackChunk(d);
     Scratch chunk(static_cast<size_t>(std::min(per, std::max(1L, count))) * w);
@@ -1060,6 +1055,27 @@ bool NothingToPack(Data4* d, long count) {
 }
 
 } // namespace
+
+bool EndsAfterLast(Data4* d, long count) {
+    struct stat st;
+    char mark = 0;
+    const off_t end = RecordOffset(d, count + 1);
+    return Io().fstat(d->fd, &st) == 0 && st.st_size == end + 1 && ReadAt(d->fd, &mark, 1, end) &&
+           mark == kEndMark;
+}
+
+bool PackedAsItLiesLocked(Data4* d) {
+    unsigned char fixed[kHeaderFixed];
+    if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) return false;
+    const long count = static_cast<long>(GetU32(fixed + 4));
+    if (!WriteHeadMoved(d, fixed, count)) return false;
+    d->count = count;
+    d->changes = GetU64(fixed + kChangesOffset) + 1;
+    TableWritten(d);
+    ForgetAsRead(d);
+    SetEndOfFile(d);
+    return true;
+}
 
 int d4pack(Data4* d) {
     if (!d) return e4parameter;

@@ -242,6 +242,12 @@ void UnmapHead(Data4* d);
 bool ReadHeadLocked(Data4* d);
 // Moves the change counter on and writes it, the caller holding the exclusive data lock.
 bool CountChangeLocked(Data4* d);
+// Whether the file ends right after record `count`: the end mark there and nothing after it.
+bool EndsAfterLast(Data4* d, long count);
+// What a pack that finds nothing to drop writes, for a caller that has read every record and met
+// no deleted one, the file ending after the last (EndsAfterLast): the header dated, its count
+// written, its change counter moved on. The caller holds the exclusive data lock.
+bool PackedAsItLiesLocked(Data4* d);
 // Reads the header's record count under the data lock; false on a read error.
 bool RefreshCount(Data4* d);
 // Reads up to `n` records from `first` into `out`, the caller holding the data lock: the number of

@@ -224,18 +224,20 @@ TEST_F(FaultTest, DeleteAndRecall) {
     }
 }
 
+// A pack: the records as before, or without the deleted ones.
+Expectation Packed(const std::vector<std::string>& recs) {
+    Expectation e{recs, {}};
+    for (const std::string& r : recs)
+        if (r[0] != '*') e.after.push_back(r);
+    return e;
+}
+
 // Shared, the table is packed where it lies; deny-write, beside it and renamed over it.
 TEST_F(FaultTest, PackSharedAndDenyWrite) {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         code4accessMode(cb, mode);
-        int failures = RunFailing([](Data4* d) { return d4pack(d); },
-                                  [](const std::vector<std::string>& recs) {
-                                      Expectation e{recs, {}};
-                                      for (const std::string& r : recs)
-                                          if (r[0] != '*') e.after.push_back(r);
-                                      return e;
-                                  });
+        int failures = RunFailing([](Data4* d) { return d4pack(d); }, Packed);
         EXPECT_GT(failures, 3);
     }
 }
@@ -279,6 +281,33 @@ TEST_F(FaultTest, IndexCreateLeftBehind) {
             return Expectation{recs, recs};
         });
     EXPECT_GT(failures, 3);
+}
+
+// The maintenance run's pack and build in one, left behind: with records to drop (packed, then
+// built) and with none (read once for both, the table kept as it lies).
+TEST_F(FaultTest, PackAndIndexLeftBehind) {
+    code4accessMode(cb, 1);
+    for (bool packedBefore : {false, true}) {
+        SCOPED_TRACE(packedBefore ? "nothing to drop" : "records to drop");
+        int failures = RunFailing(
+            [&](Data4* d) {
+                code4safety(cb, 0);
+                i4close(i4open(d, folder.prefix() + "small"));
+                if (packedBefore) {
+                    if (int rc = d4pack(d); rc != r4success) return rc;
+                }
+                int told = -1, rc = -1;
+                {
+                    IndexBuildsBehind behind;
+                    rc = i4packCreateAndClose(d, folder.prefix() + "small", kTags, [&](int r) { told = r; });
+                }
+                if (rc != r4success) return rc;
+                if (told != r4success) code4errorCode(cb, told);
+                return told;
+            },
+            Packed);
+        EXPECT_GT(failures, 3);
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "platform/table/file_io.h"
@@ -14,6 +17,7 @@
 using namespace table;
 using table_tests::Child;
 using table_tests::SmallRecord;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -582,6 +586,74 @@ TEST_F(IndexModelTest, ABigBuildSharesItsWorkAndKeepsRecordOrder) {
     ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
     EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 4u << 20);
     CheckTags(d, records);
+}
+
+// The scheduled run's pack and build in one: a table with nothing to drop is read once and stays
+// the file it was, one with a record to drop is packed as d4pack packs it; either way the file
+// comes out byte for byte as after d4pack and a build, and every tag as the model's.
+TEST_F(IndexModelTest, APackLeftBehindLeavesWhatAPackAndABuildLeave) {
+    code4safety(cb, 0);
+    code4accessMode(cb, 1);
+    std::mt19937 rng(11);
+    const fs::path data = folder.path() / "small.dbf", copy = folder.path() / "packed.dbf";
+    for (bool toDrop : {false, true}) {
+        SCOPED_TRACE(toDrop ? "a record to drop" : "nothing to drop");
+        fs::remove(data);
+        fs::remove(folder.path() / "small.tix");
+        ASSERT_EQ(CreateTable(folder.prefix(), "small", table_tests::SmallFields()), 0);
+        code4autoOpen(cb, 1);
+        Data4* d = Open();
+        std::vector<std::string> kept;
+        // More than one piece of a build's reading.
+        for (int i = 0; i < 70000; ++i) {
+            std::string rec = RandomRecord(rng);
+            if (!toDrop) rec[0] = ' ';
+            Append(d, rec);
+            if (rec[0] != '*') kept.push_back(rec);
+        }
+        ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+        d4close(d);
+        // What d4pack and a build leave, on a copy.
+        fs::copy_file(data, copy, fs::copy_options::overwrite_existing);
+        fs::copy_file(folder.path() / "small.tix", folder.path() / "packed.tix", fs::copy_options::overwrite_existing);
+        code4autoOpen(cb, 0);
+        Data4* reference = Open("packed");
+        const IoCallCounts before = IoCalls();
+        ASSERT_EQ(d4pack(reference), 0);
+        ASSERT_NE(i4create(reference, folder.prefix() + "packed", tags), nullptr);
+        const uint64_t referenceReads = (IoCalls() - before).pread;
+        d4close(reference);
+
+        const auto inode = [&] {
+            struct stat st {};
+            return ::stat(data.c_str(), &st) == 0 ? st.st_ino : 0;
+        };
+        const ino_t was = inode();
+        d = Open();
+        int told = -1;
+        const IoCallCounts start = IoCalls();
+        {
+            IndexBuildsBehind behind;
+            EXPECT_EQ(i4packCreateAndClose(d, folder.prefix() + "small", tags, [&](int rc) { told = rc; }), 0);
+        }
+        const uint64_t reads = (IoCalls() - start).pread;
+        EXPECT_EQ(told, 0);
+        if (!toDrop) {
+            EXPECT_EQ(inode(), was) << "packed where it lies";
+            EXPECT_LT(reads, referenceReads) << "the records read once, not for the pack and again";
+        }
+        std::ifstream a(data, std::ios::binary), b(copy, std::ios::binary);
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b)))
+            << "the data file as d4pack leaves it";
+        code4autoOpen(cb, 1);
+        d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCount(d), static_cast<long>(kept.size()));
+        CheckTags(d, kept);
+        d4close(d);
+        const TableCheck check = CheckTable(folder.prefix() + "small");
+        EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.indexProblems) << table_tests::JoinLines(check.dataProblems);
+    }
 }
 
 TEST_F(IndexModelTest, TwoProcessesKeepTheIndexWhole) {
