@@ -621,20 +621,60 @@ long RecordsPerPiece(const Data4* d) {
     return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
 }
 
+// A table's file mapped to be read, when it is bigger than one piece and its file system allows
+// mappings: the records are read where they lie in the page cache, not copied a piece at a time
+// (the copy was a sixth of the biggest builds' time). The caller holds the data lock, so the file
+// does not shrink under the mapping.
+class MappedRecords {
+  public:
+    explicit MappedRecords(const Data4* d) {
+        struct stat st;
+        if (!d->mapped || d->count <= RecordsPerPiece(d) || Io().fstat(d->fd, &st) != 0 || st.st_size <= 0) return;
+        void* m = Io().mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, d->fd, 0);
+        if (m == MAP_FAILED) return;
+        bytes_ = static_cast<const char*>(m);
+        size_ = static_cast<size_t>(st.st_size);
+    }
+    ~MappedRecords() {
+        if (bytes_) Io().munmap(const_cast<char*>(bytes_), size_);
+    }
+    MappedRecords(const MappedRecords&) = delete;
+    MappedRecords& operator=(const MappedRecords&) = delete;
+    // The `n` bytes from `at` (`got` of them: fewer at the end of the file); nullptr when the file
+    // is not mapped.
+    const char* At(off_t at, size_t n, size_t& got) const {
+        if (!bytes_) return nullptr;
+        const size_t from = std::min(size_, static_cast<size_t>(at));
+        got = std::min(n, size_ - from);
+        return bytes_ + from;
+    }
+
+  private:
+    const char* bytes_ = nullptr;
+    size_t size_ = 0;
+};
+
 // Gathers the entries of every tag over the table's records, read once, a piece at a time into
-// `piece` (room for RecordsPerPiece), each piece's records shared between this thread and the
-// helper. `gathered`: the records read (fewer than the count when the end mark comes early);
-// `deleted`: whether one of them is marked deleted.
-bool GatherEntries(Data4* d, char* piece, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered,
+// `room` (room for RecordsPerPiece) or where they lie in a mapping, each piece's records shared
+// between this thread and the helper. `gathered`: the records read (fewer than the count when the
+// end mark comes early); `deleted`: whether one of them is marked deleted.
+bool GatherEntries(Data4* d, char* room, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered,
                    bool& deleted) {
     gathered = 0;
     deleted = false;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long perChunk = RecordsPerPiece(d);
+    const MappedRecords mapped(d);
     for (long first = 1; first <= d->count; first += perChunk) {
         long n = std::min(perChunk, d->count - first + 1);
-        ssize_t got = ReadUpTo(d->fd, piece, static_cast<size_t>(n) * w,
-                               d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w));
+        const off_t at = d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w);
+        size_t mappedBytes = 0;
+        const char* piece = mapped.At(at, static_cast<size_t>(n) * w, mappedBytes);
+        ssize_t got = static_cast<ssize_t>(mappedBytes);
+        if (!piece) {
+            piece = room;
+            got = ReadUpTo(d->fd, room, static_cast<size_t>(n) * w, at);
+        }
         if (got < 0) return false;
         long whole = static_cast<long>(static_cast<size_t>(got) / w);
         // The end mark: a short file.
