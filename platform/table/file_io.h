@@ -3,7 +3,8 @@
 // make the Nth read, write, lock, truncate, rename, fsync or mapping fail. Every call through the
 // seam is counted, so that a change can be judged by the system calls an operation makes. The calls
 // come from the thread working on the table, but for the last sync of an index file left behind
-// (index.h, i4createAndClose), made on a thread of its own. While an update's rollback journal is
+// (index.h, i4createAndClose) and the closing of the file it replaced, made on threads of their
+// own. While an update's rollback journal is
 // open (journal.h), the seam saves what a write, truncation, rename or removal of a file of the
 // data folder would lose before it passes the call on.
 #include <fcntl.h>

@@ -1480,11 +1480,69 @@ struct PendingBuild {
     std::atomic<bool> synced{false}, ended{false};
 };
 
+// Index files replaced by builds left behind are let go of on a thread of their own: the close
+// that drops the last reference to a replaced file frees its pages and its blocks, which cost the
+// building thread a sixth of a millisecond a table. A replaced file is marked so before it comes
+// here, and nothing else holds it.
+class Disposer {
+  public:
+    Disposer() : thread_([this] { Run(); }) {}
+    ~Disposer() {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Disposer(const Disposer&) = delete;
+    Disposer& operator=(const Disposer&) = delete;
+    void Take(std::unique_ptr<Index4> old) {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            queue_.push_back(std::move(old));
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void Run() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            std::unique_ptr<Index4> old = std::move(queue_.front());
+            queue_.pop_front();
+            hold.unlock();
+            old.reset();
+            hold.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::unique_ptr<Index4>> queue_;
+    bool stop_ = false;
+    std::thread thread_; // last: starts once the rest is in place
+};
+
 // Builds written and not yet finished, oldest first. A few may wait at once: the disk takes a big
 // table's file while the small tables after it are built.
 thread_local int buildsBehind = 0;
 thread_local std::deque<std::unique_ptr<PendingBuild>> pending;
 constexpr size_t kMostBehind = 4;
+thread_local std::optional<Disposer> disposer; // while builds are left behind
+
+void Dispose(std::unique_ptr<Index4> old) {
+    if (!old) return;
+    if (!disposer) {
+        try {
+            disposer.emplace();
+        } catch (const std::system_error&) {
+            return; // no thread to spare: closed here
+        }
+    }
+    disposer->Take(std::move(old));
+}
 
 // Finishes the oldest build left waiting: waits for its sync and puts the file in place, then
 // lets go of its table and closes it, and tells the result.
@@ -1500,7 +1558,7 @@ void FinishOldest() {
         PutU32(p->old->header.data() + 32, GetU32(p->old->header.data() + 32) | kReplaced);
         p->old->WriteHeader();
     }
-    p->old.reset();
+    Dispose(std::move(p->old));
     if (ok) {
         TableWritten(p->d);
         ForgetAsRead(p->d);
@@ -1530,7 +1588,9 @@ IndexBuildsBehind::IndexBuildsBehind() {
 }
 
 IndexBuildsBehind::~IndexBuildsBehind() {
-    if (--buildsBehind == 0) FinishPending();
+    if (--buildsBehind > 0) return;
+    FinishPending();
+    disposer.reset();
 }
 
 namespace {
