@@ -2,10 +2,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "platform/table/file_io.h"
 #include "platform/table/key_expression.h"
@@ -676,8 +679,8 @@ TEST_F(IndexModelTest, TwoProcessesKeepTheIndexWhole) {
     CheckTags(d, RecordsOnDisk(d));
 }
 
-// Under IndexBuildsBehind a build's last sync and its rename into place wait for the next build
-// to be written, or for the scope's end: until then the old index stays in place and the table is
+// Under IndexBuildsBehind a build's last sync is made meanwhile and its rename into place waits for
+// a later build, or for the scope's end: until then the old index stays in place and the table is
 // held against every other desk; each build is finished in turn and tells its result.
 TEST_F(IndexTest, ABuildLeftBehindHoldsItsTableUntilItIsFinished) {
     ASSERT_EQ(CreateTable(folder.prefix(), "second", table_tests::SmallFields()), 0);
@@ -707,6 +710,15 @@ TEST_F(IndexTest, ABuildLeftBehindHoldsItsTableUntilItIsFinished) {
     };
     const ino_t oldIndex = inode("small.tix");
     const std::vector<TagInfo> tags = {kCodeTag, {"NAME", "NAME+CODE", ""}};
+    // The builds' syncs are held back until the test lets them go, so that both wait.
+    static std::atomic<bool> syncsGo{false};
+    FileOps slowSyncs = DefaultFileOps();
+    slowSyncs.fsync = [](int fd) {
+        while (!syncsGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return DefaultFileOps().fsync(fd);
+    };
+    SetFileOps(slowSyncs);
     std::vector<std::string> finished;
     {
         IndexBuildsBehind behind;
@@ -719,18 +731,17 @@ TEST_F(IndexTest, ABuildLeftBehindHoldsItsTableUntilItIsFinished) {
         ASSERT_EQ(i4createAndClose(second, folder.prefix() + "second", tags,
                                    [&](int rc) { finished.push_back("second " + std::to_string(rc)); }),
                   0);
-        // The first is finished by now if its sync has ended, else at the scope's end; held until.
-        ASSERT_LE(finished.size(), 1u);
-        const bool smallFinished = finished.size() == 1;
-        if (smallFinished) {
-            EXPECT_EQ(finished[0], "small 0");
-        }
-        EXPECT_EQ(inode("small.tix") != oldIndex, smallFinished);
-        EXPECT_EQ(held("small"), !smallFinished);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(inode("small.tix"), oldIndex);
+        EXPECT_TRUE(held("small"));
         EXPECT_TRUE(held("second"));
         EXPECT_EQ(inode("second.tix"), 0u);
+        syncsGo = true;
     }
+    SetFileOps(DefaultFileOps());
     EXPECT_EQ(finished, (std::vector<std::string>{"small 0", "second 0"}));
+    EXPECT_NE(inode("small.tix"), oldIndex);
+    EXPECT_FALSE(held("small"));
     EXPECT_FALSE(held("second"));
     for (const auto& [name, walk] : std::vector<std::pair<std::string, std::vector<std::pair<std::string, long>>>>{
              {"small", {{"000100", 2}, {"000200", 1}}}, {"second", {{"000050", 2}, {"000300", 1}}}}) {
