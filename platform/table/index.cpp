@@ -320,6 +320,10 @@ class PageWriter {
     bool ok_ = true;
 };
 
+// How far ahead of the entry being worked on its key is asked for: the builds of the biggest tables
+// took a fifth longer without.
+constexpr size_t kKeysAhead = 32;
+
 // One tag's entries while its tree is built: the key of record r at place r - 1, which records
 // the tag takes (for a tag of live records only), and the order that sorts them. Records at
 // different places can be added from two threads at once.
@@ -381,6 +385,11 @@ struct TagEntries {
                 order[i].at = i;
         }
         SortRange(order, spare, count, 0);
+    }
+    // Asks for the key at place `i` of the sorted order to be brought into the cache: in key order
+    // the keys lie scattered, and a tree's leaves would wait on each.
+    void Prefetch(size_t i) const {
+        if (i < count) __builtin_prefetch(Key(order[i].at));
     }
     // The entry (key, record number big-endian) at place `i` of the sorted order into `out`.
     void PutEntry(size_t i, unsigned char* out) const {
@@ -456,6 +465,7 @@ struct TagEntries {
     void SortRange(Sorted* a, Sorted* spare, size_t n, size_t from) {
         bool sorted = true;
         for (size_t i = 0; i < n; ++i) {
+            if (i + kKeysAhead < n) __builtin_prefetch(Key(a[i + kKeysAhead].at) + from);
             a[i].hi = WordAt<uint64_t>(a[i].at, from);
             a[i].lo = WordAt<uint32_t>(a[i].at, from + 8);
             if (i > 0 && sorted && Before(a[i], a[i - 1], from)) sorted = false;
@@ -504,8 +514,10 @@ uint32_t WriteTree(PageWriter& out, const TagEntries& t) {
         level.push_back({out.Next(), i});
         Node leaf{out.Add(kLeaf), e};
         size_t end = std::min(n, i + leafCapacity);
-        for (size_t j = i; j < end; ++j)
+        for (size_t j = i; j < end; ++j) {
+            t.Prefetch(j + kKeysAhead);
             t.PutEntry(j, leaf.entry(static_cast<int>(j - i)));
+        }
         leaf.setCount(static_cast<int>(end - i));
     }
     const size_t fanout = static_cast<size_t>(Node{nullptr, e}.internalCapacity()) + 1;
