@@ -425,6 +425,11 @@ struct TagEntries {
         return from + kHeld < keyWidth &&
                std::memcmp(Key(x.at) + from + kHeld, Key(y.at) + from + kHeld, keyWidth - from - kHeld) < 0;
     }
+    static bool InOrder(const Sorted* a, size_t n, const auto& before) {
+        for (size_t i = 1; i < n; ++i)
+            if (before(a[i], a[i - 1])) return false;
+        return true;
+    }
     static void InsertionSort(Sorted* a, size_t n, const auto& before) {
         for (size_t i = 1; i < n; ++i) {
             Sorted x = a[i];
@@ -434,16 +439,18 @@ struct TagEntries {
             a[j] = x;
         }
     }
-    // A stable radix sort of n entries by one of their words, a byte at a time, passing over the
-    // bytes that every entry shares.
-    template <class Word> static void RadixBy(Word Sorted::*word, Sorted* a, Sorted* spare, size_t n) {
+    // A stable radix sort of n entries by one of their words (by its `highest` most significant
+    // bytes only, when given), a byte at a time, passing over the bytes that every entry shares.
+    template <class Word>
+    static void RadixBy(Word Sorted::*word, Sorted* a, Sorted* spare, size_t n, int highest = sizeof(Word)) {
         constexpr int kBytes = sizeof(Word);
+        const int lowest = kBytes - highest;
         size_t counts[kBytes][256] = {};
         for (size_t i = 0; i < n; ++i)
-            for (int b = 0; b < kBytes; ++b)
+            for (int b = lowest; b < kBytes; ++b)
                 ++counts[b][(a[i].*word >> (8 * b)) & 0xFF];
         Sorted *src = a, *dst = spare;
-        for (int b = 0; b < kBytes; ++b) {
+        for (int b = lowest; b < kBytes; ++b) {
             const int shift = 8 * b;
             if (counts[b][(a[0].*word >> shift) & 0xFF] == n) continue;
             size_t place[256];
@@ -473,6 +480,16 @@ struct TagEntries {
         if (sorted) return;
         const auto before = [&](const Sorted& x, const Sorted& y) { return Before(x, y, from); };
         if (n <= kInsertionRun) return InsertionSort(a, n, before);
+        // A key led by a short field and followed by one that grows with the record number (a
+        // type, flag or code, then a date or a document's number) is in order once sorted by its
+        // leading field alone: a pass or two, where the whole key takes one for every byte that
+        // differs. When the rest is not in order, the whole key is sorted after all (equal keys
+        // still in record order, as every pass keeps the order it finds).
+        const size_t lead = static_cast<size_t>(def->pieces.front().length);
+        if (from == 0 && def->pieces.size() > 1 && lead <= kShortLead) {
+            RadixBy(&Sorted::hi, a, spare, n, static_cast<int>(lead));
+            if (InOrder(a, n, before)) return;
+        }
         RadixBy(&Sorted::hi, a, spare, n);
         if (from + 8 >= keyWidth) return;
         ForEachRun(
@@ -497,6 +514,8 @@ struct TagEntries {
         }
     }
     static constexpr size_t kInsertionRun = 32;
+    // Leading fields this short are tried alone first (see SortRange).
+    static constexpr size_t kShortLead = 4;
     static constexpr size_t kHeld = sizeof(Sorted::hi) + sizeof(Sorted::lo); // key bytes an entry holds
 };
 

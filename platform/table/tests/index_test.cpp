@@ -591,6 +591,31 @@ TEST_F(IndexModelTest, ABigBuildSharesItsWorkAndKeepsRecordOrder) {
     CheckTags(d, records);
 }
 
+// A key led by a short field is first sorted by that field alone, which is enough where the rest
+// follows the records' order and not where it does not: both come out in key order, equal keys in
+// record order.
+TEST_F(IndexModelTest, AKeyLedByAShortFieldIsInOrderWhetherItsRestFollowsTheRecordsOrNot) {
+    const std::vector<TagInfo> led = {{"LED", "LEFT(NAME,1)+DATE", ""}};
+    code4safety(cb, 0);
+    for (bool datesGrow : {true, false}) {
+        SCOPED_TRACE(datesGrow ? "dates growing with the records" : "dates at random");
+        fs::remove(folder.path() / "small.dbf");
+        ASSERT_EQ(CreateTable(folder.prefix(), "small", table_tests::SmallFields()), 0);
+        Data4* d = Open();
+        std::mt19937 rng(5);
+        std::vector<std::string> records;
+        for (int i = 0; i < 3000; ++i) {
+            const int day = datesGrow ? i / 10 : static_cast<int>(rng() % 300);
+            const std::string date = "2024" + std::to_string(1000 + day / 28 * 100 + day % 28 + 1).substr(0, 4);
+            records.push_back(SmallRecord("C" + std::to_string(i), std::string(1, "ABC"[rng() % 3]), date));
+            Append(d, records.back());
+        }
+        ASSERT_NE(i4create(d, folder.prefix() + "small", led), nullptr);
+        CheckTags(d, records, led);
+        d4close(d);
+    }
+}
+
 // The scheduled run's pack and build in one: a table with nothing to drop is read once and stays
 // the file it was, one with a record to drop is packed as d4pack packs it; either way the file
 // comes out byte for byte as after d4pack and a build, and every tag as the model's.
