@@ -339,6 +339,7 @@ struct TagEntries {
     char* keys = nullptr;           // the keys of `most` records
     unsigned char* taken = nullptr; // for a tag of live records only: whether it takes each
     Sorted* order = nullptr;        // from Sort until its tree is written: room for `count` entries
+    size_t reach = 0;               // the record bytes the key's pieces reach to
 
     const char* Key(uint32_t at) const { return keys + static_cast<size_t>(at) * keyWidth; }
     // Lays out the room for `most` records in `room` from `at` on, or only counts it when `room` is
@@ -347,6 +348,9 @@ struct TagEntries {
         def = &d;
         keyWidth = static_cast<size_t>(d.keyWidth);
         count = 0;
+        reach = 0;
+        for (const KeyPiece& p : d.pieces)
+            reach = std::max(reach, static_cast<size_t>(p.offset) + static_cast<size_t>(p.length));
         const size_t k = Carve(at, most * keyWidth);
         const size_t t = d.liveOnly ? Carve(at, most) : 0;
         if (!room) return;
@@ -367,7 +371,13 @@ struct TagEntries {
             taken[at] = in;
             if (!in) return;
         }
-        BuildKeyInto(def->pieces, rec, keys + at * keyWidth);
+        char* key = keys + at * keyWidth;
+        if (rec.size() < reach) return BuildKeyInto(def->pieces, rec, key);
+        // Millions of keys a run: their pieces copied here, where the copies are inlined.
+        for (const KeyPiece& p : def->pieces) {
+            CopyKeyBytes(key, rec.data() + p.offset, static_cast<size_t>(p.length));
+            key += p.length;
+        }
     }
     // Counts the entries among the first `records`.
     void Counted(size_t records) {
