@@ -243,7 +243,7 @@ class EarlySync {
         {
             std::lock_guard<std::mutex> hold(mutex_);
             written_ += bytes;
-            if (written_ - synced_ < kStep) return;
+            if (written_ - sent_ < kStep) return;
         }
         wake_.notify_one();
     }
@@ -255,20 +255,20 @@ class EarlySync {
     void Run() {
         std::unique_lock<std::mutex> hold(mutex_);
         for (;;) {
-            wake_.wait(hold, [this] { return stop_ || written_ - synced_ >= kStep; });
+            wake_.wait(hold, [this] { return stop_ || written_ - sent_ >= kStep; });
             if (stop_) return;
             const size_t upTo = written_;
             hold.unlock();
-            ::sync_file_range(fd_, static_cast<off_t>(synced_), static_cast<off_t>(upTo - synced_),
+            ::sync_file_range(fd_, static_cast<off_t>(sent_), static_cast<off_t>(upTo - sent_),
                               SYNC_FILE_RANGE_WRITE);
             hold.lock();
-            synced_ = upTo;
+            sent_ = upTo;
         }
     }
     const int fd_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    size_t written_ = 0, synced_ = 0;
+    size_t written_ = 0, sent_ = 0;
     bool stop_ = false;
     std::thread thread_; // last: starts once the rest is in place
 };

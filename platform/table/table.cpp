@@ -1054,6 +1054,16 @@ bool NothingToPack(Data4* d, long count) {
     return true;
 }
 
+// The handle after a pack that kept `kept` records of the file whose header was `fixed`: its count
+// and change counter as the pack wrote them, nothing it read before trusted.
+void Packed(Data4* d, long kept, const unsigned char* fixed) {
+    d->count = kept;
+    d->changes = GetU64(fixed + kChangesOffset) + 1;
+    TableWritten(d);
+    ForgetAsRead(d);
+    SetEndOfFile(d);
+}
+
 } // namespace
 
 bool EndsAfterLast(Data4* d, long count) {
@@ -1069,11 +1079,7 @@ bool PackedAsItLiesLocked(Data4* d) {
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) return false;
     const long count = static_cast<long>(GetU32(fixed + 4));
     if (!WriteHeadMoved(d, fixed, count)) return false;
-    d->count = count;
-    d->changes = GetU64(fixed + kChangesOffset) + 1;
-    TableWritten(d);
-    ForgetAsRead(d);
-    SetEndOfFile(d);
+    Packed(d, count, fixed);
     return true;
 }
 
@@ -1100,11 +1106,7 @@ int d4pack(Data4* d) {
         }
     }
     if (rc == r4success) {
-        d->count = static_cast<long>(kept);
-        d->changes = GetU64(fixed + kChangesOffset) + 1;
-        TableWritten(d);
-        ForgetAsRead(d);
-        SetEndOfFile(d);
+        Packed(d, static_cast<long>(kept), fixed);
         // Still under the exclusive lock, so that nobody finds the packed records through the old
         // index.
         for (auto& o : d->observers)
