@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -46,13 +47,30 @@ Ledger LookUpLedger(std::string_view code) {
     return {records::Genled.get(core::RecordBuffer, "CODE"), records::Genled.get(core::RecordBuffer, "NAME")};
 }
 
-// The first service line stored under the invoice's number, if there is one of exactly that number.
-bool FirstServiceLine(const std::string& invoice, std::string& line) {
-    table::Data4* lines = core::Slot(kSinvServ);
-    const std::string number = records::Sinvoice.get(invoice, "INVNUM");
-    if (!lines || table::d4seek(lines, number) != table::r4success) return false;
-    line = core::GetRecord(kSinvServ);
-    return records::SinvServ.get(line, "INVNUM") == number;
+// The service lines stored under the invoice's number, in the order of its tag.
+std::vector<std::string> ServiceLinesOf(const std::string& number) {
+    std::vector<std::string> lines;
+    table::Data4* stored = core::Slot(kSinvServ);
+    if (!stored) return lines;
+    for (int rc = table::d4seek(stored, number); core::Positioned(rc); rc = table::d4skip(stored, 1)) {
+        std::string line = core::GetRecord(kSinvServ);
+        if (records::SinvServ.get(line, "INVNUM") != number) break;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A service line's amounts ex GST and GST as the supplier invoice shows the line, each in cents:
+// the lines of an invoice then add up to the GST stored with it, and their amounts ex GST are
+// what the invoice posted to their ledgers.
+Sums ServiceLineAmounts(const std::string& line) {
+    const records::Layout& s = records::SinvServ;
+    auto inCents = [](double amount) { return core::NumericValue(FormatMoney(amount, 12)); };
+    const double quantity = core::NumericValue(s.get(line, "QTY"));
+    const double ex = quantity * core::FieldVal8(line, s.field("PRICE").position);
+    const double gst = quantity * core::FieldVal8(line, s.field("GSTEACH").position);
+    const double inc = inCents(gst + ex);
+    return {inc, inc - inCents(ex)};
 }
 
 class ExpensesRun {
@@ -80,7 +98,7 @@ class ExpensesRun {
     // Direct expenses along the expense table's selected tag from `rc`; `ledger` set: that one's
     // (collated lines), else each under its own GLCODE.
     Sums Expenses(int rc, const Ledger* listed);
-    // The first service line of each invoice of the period, when it passes `wanted`.
+    // Every service line of each invoice of the period that passes `wanted`.
     Sums Services(const std::function<bool(const std::string& glCode)>& wanted, const Ledger* listed);
     // The ledger's postings as ledger 1 and as ledger 2, signed to its side.
     Sums Postings(const Ledger& ledger);
@@ -89,18 +107,13 @@ class ExpensesRun {
                        FormatMoney(s.inc, 11));
     }
 
-    // FirstServiceLine once an invoice a run: the collated listing walks the period's invoices
-    // again for every ledger.
-    bool FirstServiceLineOf(const std::string& invoice, std::string& line) {
+    // The service lines of an invoice number, read once a run: the collated listing walks the
+    // period's invoices again for every ledger.
+    const std::vector<std::string>& ServiceLinesOfInvoice(const std::string& invoice) {
         const std::string number = records::Sinvoice.get(invoice, "INVNUM");
-        auto known = firstServiceLines_.find(number);
-        if (known == firstServiceLines_.end()) {
-            std::string first;
-            const bool found = FirstServiceLine(invoice, first);
-            known = firstServiceLines_.emplace(number, std::make_pair(found, std::move(first))).first;
-        }
-        line = known->second.second;
-        return known->second.first;
+        auto known = serviceLines_.find(number);
+        if (known == serviceLines_.end()) known = serviceLines_.emplace(number, ServiceLinesOf(number)).first;
+        return known->second;
     }
 
     const ExpensesChoice& choice_;
@@ -109,7 +122,7 @@ class ExpensesRun {
     const ExpensesProgress& progress_;
     core::ReportWriter& out_;
     bool stopped_ = false;
-    std::unordered_map<std::string, std::pair<bool, std::string>> firstServiceLines_;
+    std::unordered_map<std::string, std::vector<std::string>> serviceLines_;
 };
 
 Sums ExpensesRun::Expenses(int rc, const Ledger* listed) {
@@ -140,22 +153,20 @@ Sums ExpensesRun::Services(const std::function<bool(const std::string& glCode)>&
     table::Data4* invoices = core::Slot(kSinvoice);
     Sums sums;
     if (!invoices) return sums;
-    std::string line;
     for (int rc = table::d4seek(invoices, from_); core::Positioned(rc); rc = table::d4skip(invoices, 1)) {
         const std::string invoice = core::GetRecord(kSinvoice);
         const std::string date = records::Sinvoice.get(invoice, "DATE");
         if (!InPeriod(date)) break;
-        if (!FirstServiceLineOf(invoice, line)) continue;
-        const std::string glCode = s.get(line, "GLCODE");
-        if (!wanted(glCode)) continue;
-        const Ledger ledger = listed ? *listed : LookUpLedger(glCode);
-        if (Stop(ledger, date)) break;
-        const double quantity = core::NumericValue(s.get(line, "QTY"));
-        const double ex = core::FieldVal8(line, s.field("PRICE").position) * quantity;
-        const double gst = core::FieldVal8(line, s.field("GSTEACH").position) * quantity;
-        sums.Add(ex + gst, gst);
-        out_.PrintLine(ItemStart(ledger, date, ex) + FormatMoney(gst, 11) + FormatMoney(ex + gst, 11) + " " +
-                       records::Mid(invoice, 49, 32));
+        for (const std::string& line : ServiceLinesOfInvoice(invoice)) {
+            const std::string glCode = s.get(line, "GLCODE");
+            if (!wanted(glCode)) continue;
+            const Ledger ledger = listed ? *listed : LookUpLedger(glCode);
+            if (Stop(ledger, date)) return sums;
+            const Sums amounts = ServiceLineAmounts(line);
+            sums.Add(amounts);
+            out_.PrintLine(ItemStart(ledger, date, amounts.inc - amounts.gst) + FormatMoney(amounts.gst, 11) +
+                           FormatMoney(amounts.inc, 11) + " " + records::Mid(invoice, 49, 32));
+        }
     }
     return sums;
 }
