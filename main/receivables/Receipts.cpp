@@ -421,6 +421,7 @@ void Receipts::Command1_Click() {
     e.cardName = Text1(13).Text();
     e.cardNumber = Text1(14).Text();
     e.cardExpiry = Text1(15).Text();
+    e.deposit = depositMode_;
     const ReceiptSaveResult r = SaveReceipt(e);
     ui::MsgBox(r.message);
     if (!r.saved) return;

@@ -5,6 +5,7 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/money_width.h"
 #include "core/newest_records.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/vb.h"
 #include "receipt_slots.h"
 #include "records/customer.h"
+#include "records/invoice.h"
 #include "records/receipt.h"
 
 namespace receivables {
@@ -45,6 +47,22 @@ std::string FreeReceiptNumber() {
         number = core::NextNumber(kReceiptCounter, 1);
     core::SelectTag(kReceipt, kReceipt);
     return number;
+}
+
+// The amounts of the entry as the paid fields will hold them (rounded to cents); false when one
+// of them, or a deposit's total in the document's DEPOSIT field (quotes share the invoice's),
+// would not be held whole.
+bool StoredAmounts(const ReceiptEntry& entry, double (&amounts)[4]) {
+    const int paidWidth = records::Receipt.field("PAIDCUR").length;
+    double total = 0;
+    bool fit = true;
+    for (int i = 0; i < 4; ++i) {
+        const double typed = core::NumericValue(entry.amounts[static_cast<size_t>(i)]);
+        fit = fit && core::MoneyFitsWidth(typed, paidWidth);
+        amounts[i] = core::NumericValue(core::FormatMoney(typed, paidWidth));
+        total += amounts[i];
+    }
+    return fit && (!entry.deposit || core::MoneyFitsWidth(total, records::Invoice.field("DEPOSIT").length));
 }
 
 } // namespace
@@ -90,6 +108,8 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
         result.message = "You must specify a Valid Date!";
     else if (date < core::EarliestOpenDate)
         result.message = "Closed Period!";
+    double amounts[4];
+    if (!StoredAmounts(entry, amounts)) result.message = "Amount too large!";
     if (core::UserLevel > 3) result.message = "You have No Access to this function!";
     if (!result.message.empty()) {
         core::SelectTag(kCustomer, kCustomer);
@@ -102,9 +122,6 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
     table::d4go(customers, customerRecord);
     core::MasterRecord = core::GetRecord(kCustomer);
 
-    double amounts[4];
-    for (int i = 0; i < 4; ++i)
-        amounts[i] = core::NumericValue(entry.amounts[i]);
     result.number = FreeReceiptNumber();
     core::RecordBuffer =
         ReceiptRecord(entry, result.number, date, records::Customer.get(core::MasterRecord, "CODE"));

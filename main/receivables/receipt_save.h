@@ -20,6 +20,7 @@ struct ReceiptEntry {
     std::array<std::string, 4> cheque; // number, bank, branch, drawer
     int cardType = 0;                  // 0 not specified, n the n-th card type
     std::string cardName, cardNumber, cardExpiry;
+    bool deposit = false; // taken for a quote or invoice, whose DEPOSIT field receives the total
 };
 
 struct ReceiptSaveResult {
@@ -29,10 +30,11 @@ struct ReceiptSaveResult {
     std::string message; // the refusal, or "Receipt Number ... Saved!"
 };
 
-// The checks (the last failing one's message), then under the lock: the customer read afresh, a
-// number not stored yet, the receipt appended, the amounts off the customer's buckets (90+ first),
-// the customer rewritten and the total posted from 2140 to 2110. MasterRecord is left holding the
-// customer as written.
+// The checks (the last failing one's message; "Amount too large!" when a paid field, or a
+// deposit's total in the document's DEPOSIT field, would not hold its amount whole), then under
+// the lock: the customer read afresh, a number not stored yet, the receipt appended, its amounts
+// as the record holds them off the customer's buckets (90+ first), the customer rewritten and the
+// total posted from 2140 to 2110. MasterRecord is left holding the customer as written.
 ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry);
 
 enum class ReceiptDeleteOutcome {

@@ -33,17 +33,21 @@ class InvoiceDeposit : public sales_tests::InvoiceFolderTest {
         core::PrevFinYearStart.clear();
         InvoiceFolderTest::TearDown();
     }
+    // A new invoice of SMITHART on the screen, ready for "&Deposit".
+    void StartInvoice(sales::Invoice& f) {
+        ui.Open(f);
+        ui.Type(f.Text1(0), "");
+        ui.Type(f.Text1(1), "SMITHART");
+        ui.Type(f.Text1(2), "14-06-2024");
+        ui.Focus(f.Text1(3));
+    }
     UiDriver ui;
 };
 
 TEST_F(InvoiceDeposit, TheSavedReceiptsTotalBecomesTheDeposit) {
     using namespace sales::invoice_slots;
     sales::Invoice f;
-    ui.Open(f);
-    ui.Type(f.Text1(0), "");
-    ui.Type(f.Text1(1), "SMITHART");
-    ui.Type(f.Text1(2), "14-06-2024");
-    ui.Focus(f.Text1(3));
+    StartInvoice(f);
     ui.ExpectModal("Receipts", [&](ui::Form& form) {
         auto& r = dynamic_cast<receivables::Receipts&>(form);
         EXPECT_EQ(r.Text1(1).Text(), "SMITHART  ");
@@ -70,6 +74,28 @@ TEST_F(InvoiceDeposit, TheSavedReceiptsTotalBecomesTheDeposit) {
     EXPECT_EQ(table::d4tagSelected(core::DataHandles[kGenled]), core::TagHandles[kGenled]);
     ASSERT_NE(core::DataHandles[kProdGrp], nullptr);
     EXPECT_EQ(table::d4tagSelected(core::DataHandles[kProdGrp]), core::TagHandles[kProdGrp]);
+}
+
+TEST_F(InvoiceDeposit, ADepositTooLargeForTheInvoiceIsRefusedAndNothingWritten) {
+    sales::Invoice f;
+    StartInvoice(f);
+    ui.ExpectModal("Receipts", [&](ui::Form& form) {
+        auto& r = dynamic_cast<receivables::Receipts&>(form);
+        ui.Type(r.Text1(0), "14-06-2024");
+        ui.Focus(r.Text1(1));
+        // Each amount fits its field; the total of 110,000.05 would not fit the invoice's deposit.
+        ui.Type(r.Text1(2), "60000.05");
+        ui.Type(r.Text1(5), "50000");
+        ui.ExpectMsgBox("Amount too large!");
+        ui.Click(r.Command1);
+        EXPECT_TRUE(r.IsLoaded());
+        ui.Click(r.Command3);
+    });
+    ui.Click(f.Command8);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label2.Caption(), "    0.00");
+    EXPECT_TRUE(LiveRecords(records::Receipt).empty());
+    EXPECT_EQ(core::FieldVal10(Stored(records::Customer, 2, "000001"), 405), 200);
 }
 
 } // namespace

@@ -144,6 +144,69 @@ TEST_F(ReceiptSave, ChecksShowTheLastFailingMessageAndWriteNothing) {
     EXPECT_EQ(Buckets("000001"), (std::vector<double>{100, 50, 20, 30}));
 }
 
+TEST_F(ReceiptSave, AnAmountTooWideForItsFieldIsRefusedAndNothingWritten) {
+    struct Case {
+        std::vector<std::string> amounts;
+        bool deposit;
+    } cases[] = {
+        {{"100000", "", "", ""}, false},
+        {{"", "", "", "99999.995"}, false}, // 100000.00 once in cents
+        {{"", "-10000", "", ""}, false},
+        {{"", "", "99999999", ""}, false},
+        // Each paid field holds its amount, but a deposit's total does not fit the DEPOSIT field.
+        {{"60000.05", "", "", "50000"}, true},
+    };
+    for (const Case& c : cases) {
+        ReceiptEntry e = Entry("GALLERY", c.amounts);
+        e.deposit = c.deposit;
+        const auto r = receivables::SaveReceipt(e);
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.message, "Amount too large!")
+            << c.amounts[0] << c.amounts[1] << c.amounts[2] << c.amounts[3];
+    }
+    core::UserLevel = 4;
+    EXPECT_EQ(receivables::SaveReceipt(Entry("GALLERY", {"100000", "", "", ""})).message,
+              "You have No Access to this function!");
+    EXPECT_TRUE(Stored(records::Receipt).empty());
+    EXPECT_EQ(Counter(7), 40);
+    EXPECT_EQ(Buckets("000001"), (std::vector<double>{100, 50, 20, 30}));
+    EXPECT_DOUBLE_EQ(LedgerCell("2140", 12), 0);
+    EXPECT_DOUBLE_EQ(LedgerCell("2110", 12), 0);
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+TEST_F(ReceiptSave, TheBucketsAndTheLedgerTakeEachAmountAsTheRecordHoldsIt) {
+    struct Case {
+        std::vector<std::string> amounts;
+        bool deposit;
+        std::string paid; // positions 24-55 as stored
+        double total;
+    } cases[] = {
+        // Against a current balance of 100.00: 89.99 left, not 90.00 from 89.995.
+        {{"", "", "", "10.005"}, false, "    0.00    0.00    0.00   10.01", 10.01},
+        {{"99999.99", "", "", "-9999.99"}, false, "99999.99    0.00    0.00-9999.99", 90000},
+        {{"60000", "", "", "39999.99"}, true, "60000.00    0.00    0.0039999.99", 99999.99},
+    };
+    double posted = 0;
+    for (const Case& c : cases) {
+        const auto before = Buckets("000001");
+        ReceiptEntry e = Entry("GALLERY", c.amounts);
+        e.deposit = c.deposit;
+        const auto r = receivables::SaveReceipt(e);
+        ASSERT_TRUE(r.saved) << r.message;
+        EXPECT_EQ(Stored(records::Receipt).back().substr(23, 32), c.paid);
+        EXPECT_NEAR(r.total, c.total, 1e-6);
+        const auto after = Buckets("000001");
+        EXPECT_NEAR((before[0] + before[1] + before[2] + before[3]) -
+                        (after[0] + after[1] + after[2] + after[3]),
+                    c.total, 1e-6)
+            << c.paid;
+        posted += c.total;
+        EXPECT_NEAR(LedgerCell("2110", 12), posted, 1e-6);
+        EXPECT_NEAR(LedgerCell("2140", 12), -posted, 1e-6);
+    }
+}
+
 class ReceiptNumbers : public ReceiptSave {
   protected:
     void SetUp() override {
