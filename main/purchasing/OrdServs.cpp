@@ -150,7 +150,9 @@ void OrdServs::FillAccounts() {
 }
 
 void OrdServs::Form_Unload(int&) {
-    core::HandBackLines(List1(kLines), core::ServiceLines, core::kServiceLinePlaces);
+    // An order loaded with more lines than the editor adds gets every one of them back.
+    const size_t lines = static_cast<size_t>(List1(kLines).ListCount());
+    core::HandBackLines(List1(kLines), core::ServiceLines, std::max(core::kServiceLinePlaces, lines + 1));
     AfterHandBack();
 }
 

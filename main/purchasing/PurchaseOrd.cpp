@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/document_counters.h"
@@ -52,6 +54,17 @@ constexpr int kServicesTotal = kServicesTotalLabel;
 constexpr int kOrderInc = kDocumentIncLabel;
 
 using records::Mid;
+
+// Puts every open line of a loaded order into a line array and into its copy as loaded, with
+// empty places behind the last. An order can hold more open lines than the editors add (the
+// import appends product lines without a limit); a save compares all those stored with all
+// those loaded, so none may be left out.
+void TakeLoadedLines(std::vector<std::string> loaded, std::vector<std::string>& lines,
+                     std::vector<std::string>& asLoaded, size_t places) {
+    loaded.resize(std::max(places, loaded.size() + 1));
+    lines = loaded;
+    asLoaded = std::move(loaded);
+}
 
 struct Opened {
     const char* name;
@@ -271,31 +284,29 @@ bool PurchaseOrd::OrderThere() {
     core::PickListState = 0;
     EmptyLineArrays();
 
-    size_t next = 0;
+    std::vector<std::string> loaded;
     table::Data4* lines = core::Slot(kSordProdSlot);
     for (int rc = table::d4seek(lines, number); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
         const std::string record = core::GetRecord(kSordProdSlot);
         if (records::SordProd.get(record, "ORDNUM") != number) break;
-        if (!core::Trim(records::SordProd.get(record, "DELIVDATE")).empty() || next + 1 >= core::kProductLinePlaces)
-            continue;
+        if (!core::Trim(records::SordProd.get(record, "DELIVDATE")).empty()) continue;
         const std::string code = records::SordProd.get(record, "PRODCODE");
         std::string description;
         if (!core::Trim(code).empty() && core::FindRecord(code, kProductSlot) == 0)
             description = records::Product.get(core::RecordBuffer, "DESCRIPTIN");
-        core::ProductLines[next] = core::LineScratchB[next] = OrderProductLine(record, description);
-        ++next;
+        loaded.push_back(OrderProductLine(record, description));
     }
+    TakeLoadedLines(std::move(loaded), core::ProductLines, core::LineScratchB, core::kProductLinePlaces);
     ShwProdsPO();
-    next = 0;
+    loaded.clear();
     lines = core::Slot(kSordServSlot);
     for (int rc = table::d4seek(lines, number); core::Positioned(rc); rc = table::d4skip(lines, 1)) {
         const std::string record = core::GetRecord(kSordServSlot);
         if (records::SordServ.get(record, "ORDNUM") != number) break;
-        if (!core::Trim(records::SordServ.get(record, "DELIVDATE")).empty() || next + 1 >= core::kServiceLinePlaces)
-            continue;
-        core::ServiceLines[next] = core::LineScratchC[next] = OrderServiceLine(record);
-        ++next;
+        if (core::Trim(records::SordServ.get(record, "DELIVDATE")).empty())
+            loaded.push_back(OrderServiceLine(record));
     }
+    TakeLoadedLines(std::move(loaded), core::ServiceLines, core::LineScratchC, core::kServiceLinePlaces);
     ShwServsPO();
     return true;
 }

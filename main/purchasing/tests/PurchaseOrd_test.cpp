@@ -1,5 +1,6 @@
 #include "main/purchasing/PurchaseOrd.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -7,8 +8,11 @@
 #include "core/gst_rates.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "main/purchasing/OrdProds.h"
+#include "main/purchasing/OrdServs.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "purchasing_fixture.h"
@@ -278,6 +282,81 @@ TEST_F(PurchaseOrders, ChecksAndTheClosingQuestion) {
     ui.PressKey(ui::vbKeyReturn);
     ui.Click(f.Command5);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(PurchaseOrders, AnOrderWithMoreOpenLinesThanTheEditorsAddIsLoadedWholeAndSavedAgain) {
+    // Order 00000200 as the import can leave it: 520 open product lines and a received one, and
+    // 105 open service lines; the supplier and the product count every open line.
+    Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000200"},
+                                                    {"SUPPCODE", "000001"},
+                                                    {"DATE", "20261201"},
+                                                    {"DUEDATE", "20261224"}})});
+    std::vector<std::string> products{Record(records::SordProd, {{"ORDNUM", "00000200"},
+                                                                 {"PRODCODE", "MLD-BLK35"},
+                                                                 {"QTY", "    3.00"},
+                                                                 {"PRICE", "    1.00"},
+                                                                 {"GSTEACH", "  0.1000"},
+                                                                 {"DELIVDATE", "20261210"},
+                                                                 {"INVNUM", "INV-1   "}})};
+    for (int i = 0; i < 520; ++i)
+        products.push_back(Record(records::SordProd, {{"ORDNUM", "00000200"},
+                                                      {"PRODCODE", "MLD-BLK35"},
+                                                      {"QTY", "    1.00"},
+                                                      {"PRICE", "    1.00"},
+                                                      {"GSTEACH", "  0.1000"}}));
+    Make(records::SordProd, products);
+    std::vector<std::string> services;
+    for (int i = 0; i < 105; ++i)
+        services.push_back(purchasing::OrderServiceRecord(kFreight, "00000200", i));
+    Make(records::SordServ, services);
+    Make(records::Supplier,
+         {SupplierRow("000001", "ALPINE", {{"NAME", "Alpine Mouldings"}, {"ONORDER", "   6347.00"}})});
+    Make(records::Product,
+         {Record(records::Product,
+                 {{"CODE", "MLD-BLK35"}, {"DESCRIPTIN", "Black 35mm"}, {"ONORDER", "  520.00"}})});
+    auto openLines = [this](const records::Layout& layout) {
+        const auto rows = Stored(layout);
+        return std::count_if(rows.begin(), rows.end(), [&](const std::string& r) {
+            return r[0] == ' ' && core::Trim(layout.get(r, "DELIVDATE")).empty();
+        });
+    };
+
+    purchasing::PurchaseOrd f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "200");
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_EQ(f.List1(0).ListCount(), 520);
+    EXPECT_EQ(f.List1(1).ListCount(), 105);
+    EXPECT_EQ(f.Label1(30).Caption(), " 6347.00");
+    ui.Focus(f.Text1(2));
+    ui.Focus(f.Text1(3));
+
+    // Through both line editors and back: no line is dropped on the way.
+    standIns["OrdProds"] = [] {
+        purchasing::OrdProds editor;
+        ui::ShowModal(editor);
+    };
+    standIns["OrdServs"] = [] {
+        purchasing::OrdServs editor;
+        ui::ShowModal(editor);
+    };
+    ui.ExpectModal("OrdProds", [](ui::Form& editor) { editor.Unload(); });
+    ui.Click(f.Command1);
+    ui.ExpectModal("OrdServs", [](ui::Form& editor) { editor.Unload(); });
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.List1(0).ListCount(), 520);
+    EXPECT_EQ(f.List1(1).ListCount(), 105);
+
+    ui.ExpectMsgBox("Order Saved");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(openLines(records::SordProd), 520);
+    EXPECT_EQ(openLines(records::SordServ), 105);
+    EXPECT_EQ(Field(records::SordServ, 209, "ITEM"), "0104");
+    EXPECT_EQ(Field(records::Supplier, 0, "ONORDER"), "   6347.00");
+    EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "  520.00");
+    EXPECT_EQ(Field(records::SordProd, 0, "DELIVDATE"), "20261210") << "the received line stays";
 }
 
 } // namespace
