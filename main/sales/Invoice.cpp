@@ -195,6 +195,8 @@ void Invoice::Form_Load() {
     if (!core::LastConvertedInvoice.empty())
         Label1(34).SetCaption("Last Unfinished Invoice # " + core::LastConvertedInvoice);
     DispatchInfo("");
+    storedInvoiceShown_ = false;
+    SetDeposit(core::FormatMoney(0, 8), "");
     Command6.SetEnabled(false);
     SetDocumentScreen(0, this);
 }
@@ -386,6 +388,32 @@ void Invoice::ClearForNextInvoice() {
     Label1(16).SetCaption("");
     core::DocumentState = 0;
     Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
+    storedInvoiceShown_ = false;
+    SetDeposit(core::FormatMoney(0, 8), "");
+}
+
+void Invoice::StartAfterStoredInvoice() {
+    const std::string number = Text1(0).Text();
+    ClearForNextInvoice();
+    SetBoxText(0, number);
+    core::ResetDocumentState();
+    core::MasterRecord.clear();
+    LoadedJobNumber.clear();
+    core::LineScratchB.assign(core::kProductLinePlaces, "");
+    core::LineScratchC.assign(core::kServiceLinePlaces, "");
+    for (int i : {19, 16, 22, 21, 23, 24, 32, 26})
+        Label1(i).SetCaption("");
+}
+
+void Invoice::SetDeposit(const std::string& amount, const std::string& customerCode) {
+    deposit_ = amount;
+    depositCustomer_ = customerCode;
+    Label2.SetCaption(deposit_);
+}
+
+void Invoice::ShowDeposit() {
+    const bool ours = !depositCustomer_.empty() && Label1(19).Caption() == depositCustomer_;
+    Label2.SetCaption(ours ? deposit_ : core::FormatMoney(0, 8));
 }
 
 void Invoice::Command5_Click() {
@@ -408,9 +436,12 @@ void Invoice::Command8_Click() {
         ui::MsgBox("Customer has not been entered!");
         return;
     }
+    // The receipt is that customer's: the deposit goes with it.
+    const std::string customerCode = records::Customer.get(core::RecordBuffer, "CODE");
     StartDeposit();
     core::OpenScreen("Receipts");
     EndDeposit();
+    SetDeposit(Label2.Caption(), customerCode);
     // What the receipts screen displaced: its receipt-number tag in tag slot 23 and slot 3.
     if (!core::TakeTag(kCustomer, "REPCODE", kCustomerRepTag)) return;
     core::OpenTable("Prodgrp", kProdGrp, "GroupNum", kProdGrp);
@@ -471,13 +502,15 @@ void Invoice::ClearLines() {
 
 void Invoice::LeaveNumber() {
     SetBoxText(0, core::ZeroPad(Text1(0).Text(), 8));
+    const bool newInvoice = core::NumericValue(Text1(0).Text()) == 0;
+    if (newInvoice && storedInvoiceShown_) StartAfterStoredInvoice();
     core::DocumentDate.clear();
     SetBoxText(8, "");
     ClearLines();
     Command3.SetCaption("&Job ");
     Label1(29).SetCaption("");
     core::InvoiceBalanceAdjust = 0;
-    if (core::NumericValue(Text1(0).Text()) != 0) {
+    if (!newInvoice) {
         InvThere();
     } else {
         Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
@@ -505,6 +538,7 @@ void Invoice::CustomerLookup() {
             SetBoxText(7, core::Trim(field("REPCOMM")));
         }
     }
+    ShowDeposit();
     EndCustomerLookup();
     Command6.SetEnabled(true);
 }
@@ -576,12 +610,15 @@ void Invoice::InvThere() {
     }
     Label1(31).SetCaption(number);
     core::DocumentState = 1;
+    storedInvoiceShown_ = true;
     const std::string inv = core::GetRecord(kInvoice);
     auto field = [&inv](const char* name) { return records::Invoice.get(inv, name); };
 
     // The customer entered, not its head office.
     const std::string code =
         core::NumericValue(field("BRANCHCODE")) != 0 ? field("BRANCHCODE") : field("CUSTCODE");
+    // Its own deposit, whatever the screen showed before; the deposit was taken from that customer.
+    SetDeposit(core::Trim(field("DEPOSIT")), code);
     if (core::FindRecord(code, kCustomer) != 0) {
         if (ui::MsgBox("Problem: Customer referenced in this invoice was not found!  Proceed anyway?",
                        ui::vbYesNo) != ui::vbYes)

@@ -71,8 +71,20 @@ class Invoice : public DocumentEditor {
     void DropJob();
     // Empties the screen for the next invoice after a save ("Print as PDF" keeps its tick).
     void ClearForNextInvoice();
+    // A new invoice after a stored one: nothing of the stored one stays, and its customer is
+    // entered again, so that the new invoice takes what a fresh screen takes.
+    void StartAfterStoredInvoice();
+    // The deposit of the invoice on the screen, taken from `customerCode`, shown in Label2.
+    void SetDeposit(const std::string& amount, const std::string& customerCode);
+    // Label2 shows the deposit while its customer is the one shown, else 0.00.
+    void ShowDeposit();
     // Prints the invoice just saved and closes the screen.
     void PrintSavedInvoice(const InvoiceSaveResult& saved);
+
+    // A stored invoice was loaded since the screen was last cleared: its values are on the screen.
+    bool storedInvoiceShown_ = false;
+    std::string deposit_;
+    std::string depositCustomer_;
 };
 
 } // namespace sales

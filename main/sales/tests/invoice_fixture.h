@@ -93,6 +93,8 @@ class InvoiceFolderTest : public SalesTest {
         core::ConfigRecord1 = std::string(256, ' ');
     }
     void TearDown() override {
+        core::FinYearStart.clear();
+        core::PrevFinYearStart.clear();
         core::SetScreenOpener({});
         core::CloseAllTables();
         core::CloseFile(core::kUpdateLockFile);
@@ -111,6 +113,15 @@ class InvoiceFolderTest : public SalesTest {
         core::LineScratchB.clear();
         core::LineScratchC.clear();
         SalesTest::TearDown();
+    }
+
+    // The ledger's current year from 1 July 2023, and invoice numbers going on from 21.
+    void StartInvoiceYear() {
+        core::FinYearStart = "20230701";
+        core::PrevFinYearStart = "20220701";
+        std::string counters(80, '\0');
+        counters[0] = 20;
+        folder.writeFile("number.dat", counters);
     }
 
     // A finished consignment invoice 00000007 of customer 000001 (5 x P1 at 30, 2 x P2 at 10), its

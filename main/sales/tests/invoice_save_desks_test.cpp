@@ -35,11 +35,7 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
   protected:
     void SetUp() override {
         InvoiceFolderTest::SetUp();
-        core::FinYearStart = "20230701";
-        core::PrevFinYearStart = "20220701";
-        std::string counters(80, '\0');
-        counters[0] = 20;
-        folder.writeFile("number.dat", counters);
+        StartInvoiceYear();
         tables["customer"] = {CustomerRecord("000001", "SMITHART", {{"NAME", "Smith Art"}})};
         tables["Product"] = {ProductRecord("P1", "Gold moulding", 20, 50)};
         for (const char* code : kLedgerCodes)
@@ -47,11 +43,6 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}, {"WKSHTNUM", "00000009"}})};
         tables["Task"] = {TaskRecord("00000501", "01", 1, "Framed print", 20, 50, 5, {{"C20FLAG", "-"}, {"C21FLAG", "-"}})};
         MakeTables();
-    }
-    void TearDown() override {
-        core::FinYearStart.clear();
-        core::PrevFinYearStart.clear();
-        InvoiceFolderTest::TearDown();
     }
 
     // Saves invoice `number` ("00000000": a new one) of `quantity` of P1 at 30.00 for Smith Art,

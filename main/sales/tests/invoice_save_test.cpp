@@ -41,11 +41,7 @@ class InvoiceSave : public sales_tests::InvoiceFolderTest {
   protected:
     void SetUp() override {
         InvoiceFolderTest::SetUp();
-        core::FinYearStart = "20230701";
-        core::PrevFinYearStart = "20220701";
-        std::string counters(80, '\0');
-        counters[0] = 20; // invoice numbers go on from 21
-        folder.writeFile("number.dat", counters);
+        StartInvoiceYear();
         tables["customer"] = {
             CustomerRecord("000001", "SMITHART",
                            {{"NAME", "Smith Art"}, {"REPCODE", " 12"}, {"EMAIL", "accounts@smithart.example"}}),
@@ -64,8 +60,6 @@ class InvoiceSave : public sales_tests::InvoiceFolderTest {
         core::DocumentDate = "20240614";
     }
     void TearDown() override {
-        core::FinYearStart.clear();
-        core::PrevFinYearStart.clear();
         sales::ConsignmentChoice = 0;
         core::RetainedConsignmentNumber.clear();
         InvoiceFolderTest::TearDown();
@@ -281,6 +275,160 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     ui.VerifyAllShown();
     EXPECT_EQ(core::Trim(f.Text1(1).Text()), "SMITHART");
     ui.Click(f.Command5);
+}
+
+// One document after another on the same screen, as a clerk goes: what one invoice showed does
+// not reach the next.
+class InvoiceSequence : public InvoiceSave {
+  protected:
+    void SetUp() override {
+        InvoiceSave::SetUp();
+        // No type-ahead list: the customer is typed in full.
+        core::ConfigRecord1[209] = '9';
+        records::Customer.set(tables["customer"][0], "REPCOMM", "7.5");
+        tables["Cdeliv"] = {Row(records::Cdeliv, {{"CUSTCODE", "000001"}, {"DESCRIPTN", "Rear entrance"}})};
+        screens.actions["InvProds"] = [] { core::ProductLines[0] = ProductLine("P1", 3, 30, false, 20); };
+        screens.actions["Receipts"] = [this] { core::PickedText = depositReceived; };
+    }
+
+    // Enters the customer of `key`, the date and the line of P1 on the screen's next invoice.
+    void EnterCustomerAndLine(sales::Invoice& f, const std::string& key) {
+        ui.Type(f.Text1(1), key);
+        ui.Type(f.Text1(2), "14-06-2024");
+        ui.Click(f.Command1);
+    }
+    // Saves the screen's invoice without printing it.
+    void SaveScreen(sales::Invoice& f) {
+        ui.ExpectMsgBox("Invoice saved!");
+        ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
+        ui.Click(f.Command4);
+        ui.VerifyAllShown();
+    }
+    std::string Deposit(const std::string& number) { return records::Invoice.get(Header(number), "DEPOSIT"); }
+
+    std::string depositReceived = "30";
+};
+
+TEST_F(InvoiceSequence, ADepositStaysWithTheInvoiceItWasTakenOn) {
+    MakeTables();
+    sales::Invoice f;
+    ui.Open(f);
+    EXPECT_EQ(f.Label2.Caption(), "    0.00") << "a new invoice";
+    ui.Type(f.Text1(0), "");
+    EnterCustomerAndLine(f, "SMITHART");
+    ui.Click(f.Check1(3));
+    ui.Click(f.Command8);
+    EXPECT_EQ(f.Label2.Caption(), "   30.00");
+    SaveScreen(f);
+    EXPECT_EQ(Deposit("00000021"), "   30.00");
+    EXPECT_EQ(f.Label2.Caption(), "    0.00") << "the next invoice has none";
+
+    // Called up again it shows its own; under a new number for another customer it has none.
+    ui.Type(f.Text1(0), "21");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Label2.Caption(), "30.00");
+    ui.Type(f.Text1(0), "");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Label2.Caption(), "    0.00");
+    EnterCustomerAndLine(f, "NOMAIL");
+    EXPECT_EQ(f.Label2.Caption(), "    0.00");
+    SaveScreen(f);
+    EXPECT_EQ(Deposit("00000022"), "    0.00");
+    EXPECT_EQ(Deposit("00000021"), "   30.00");
+
+    // A deposit is the customer's it was taken from: shown while that customer is.
+    ui.Type(f.Text1(0), "");
+    EnterCustomerAndLine(f, "SMITHART");
+    depositReceived = "45";
+    ui.Click(f.Command8);
+    for (const auto& [key, shown] :
+         {std::pair{"NOMAIL", "    0.00"}, {"NOBODY", "    0.00"}, {"SMITHART", "   45.00"}}) {
+        ui.Type(f.Text1(1), key);
+        ui.Focus(f.Text1(2));
+        EXPECT_EQ(f.Label2.Caption(), shown) << key;
+    }
+    SaveScreen(f);
+    EXPECT_EQ(Deposit("00000023"), "   45.00");
+    ui.Type(f.Text1(0), "");
+    EnterCustomerAndLine(f, "SMITHART");
+    EXPECT_EQ(f.Label2.Caption(), "    0.00") << "the same customer's next invoice";
+    ui.ExpectMsgBox("Exit Invoice screen?  Are you sure?", ui::vbYes);
+    ui.Click(f.Command5);
+}
+
+TEST_F(InvoiceSequence, AnInvoiceUnderANewNumberIsStoredAsOnAFreshScreen) {
+    // An unfinished invoice of another customer with everything of its own filled in.
+    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000031"},
+                                                {"CUSTCODE", "000002"},
+                                                {"DATE", "20240612"},
+                                                {"UNFINISHED", "1"},
+                                                {"INVTYPE2", "0"},
+                                                {"TAXCODE", "1"},
+                                                {"TRADE", "1"},
+                                                {"REFERENCE", "Framing job 502"},
+                                                {"ORDERNUM", "PO-77"},
+                                                {"DEPT", "D1"},
+                                                {"DISCOUNT", "5%"},
+                                                {"DEPOSIT", Money8(30)},
+                                                {"REPCOMM1", "15"},
+                                                {"EMAIL", "old@example.com"},
+                                                {"JOBNUM", "00000502"}})};
+    tables["Invoice"][0].replace(records::kInvoiceUrgentPosition - 1, 2, "11");
+    tables["Invprod"] = {
+        Row(records::Invprod,
+            {{"INVNUM", "00000031"}, {"PRODCODE", "P2"}, {"QTY", "   1"}, {"PRICE", Money8(9)}})};
+    tables["Invdeliv"] = {
+        Row(records::Invdeliv,
+            {{"INVNUM", "00000031"}, {"FLAG", "0"}, {"DESCRIPTN", "Leave with the neighbour"}}),
+        Row(records::Invdeliv, {{"INVNUM", "00000031"}, {"FLAG", "1"}, {"DESCRIPTN", "Call first"}})};
+    MakeTables();
+
+    // Called up, the number blanked, another customer and a line entered, saved.
+    sales::Invoice f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "31");
+    ui.Focus(f.Text1(1));
+    ASSERT_EQ(f.Label1(31).Caption(), "00000031");
+    ui.Type(f.Text1(0), "");
+    EnterCustomerAndLine(f, "SMITHART");
+    SaveScreen(f);
+    ui.Click(f.Command5);
+
+    // The same customer and line on a fresh screen.
+    sales::Invoice fresh;
+    ui.Open(fresh);
+    ui.Type(fresh.Text1(0), "");
+    EnterCustomerAndLine(fresh, "SMITHART");
+    SaveScreen(fresh);
+    ui.Click(fresh.Command5);
+
+    // Field by field, but for the number and who made it when.
+    const std::string afterStored = Header("00000021"), onFresh = Header("00000022");
+    ASSERT_FALSE(afterStored.empty());
+    ASSERT_FALSE(onFresh.empty());
+    for (const records::Field& field : records::Invoice.fields()) {
+        if (field.name == "INVNUM" || field.name == "FILL2") continue;
+        EXPECT_EQ(records::Invoice.get(afterStored, field.name), records::Invoice.get(onFresh, field.name))
+            << field.name;
+    }
+    const size_t stamp = records::kInvoiceCreatedByPosition - 1;
+    EXPECT_EQ(afterStored.substr(stamp + 10), onFresh.substr(stamp + 10)) << "the rest of FILL2";
+    EXPECT_EQ(records::Invoice.get(onFresh, "EMAIL"), core::PadRight("accounts@smithart.example", 44));
+    EXPECT_EQ(records::Invoice.get(onFresh, "REPCOMM1") + records::Invoice.get(onFresh, "REPCOMM2"), "7.5 ");
+    for (const records::Layout* table : {&records::Invprod, &records::Invserv, &records::Invdeliv}) {
+        std::vector<std::string> a = Lines(*table, "00000021"), b = Lines(*table, "00000022");
+        for (std::vector<std::string>* lines : {&a, &b})
+            for (std::string& r : *lines)
+                r.replace(1, 8, "########");
+        EXPECT_EQ(a, b) << table->name();
+    }
+    ASSERT_EQ(Lines(records::Invdeliv, "00000022").size(), 1u);
+    EXPECT_EQ(records::Invdeliv.get(Lines(records::Invdeliv, "00000022")[0], "DESCRIPTN"),
+              core::PadRight("Rear entrance", 110))
+        << "the customer's own delivery instruction";
+    // The stored invoice and its job are as they were.
+    EXPECT_EQ(records::Invoice.get(Header("00000031"), "REFERENCE"), core::PadRight("Framing job 502", 30));
+    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000502"), "INVOICENUM"), "        ");
 }
 
 // The printed invoice needs a page layout; the shared printer draws on a recording.
