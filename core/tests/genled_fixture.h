@@ -3,6 +3,7 @@
 // tags, and the stored records read back through a handle of their own.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,36 @@ inline double StoredLedgerCell(const std::string& folderPrefix, const std::strin
         if (r.substr(1, 4) == code)
             return core::NumericValue(r.substr(records::GenledCellPosition(block, month) - 1, 12));
     return -999999;
+}
+
+// The 36 cells of each stored account by its code: blocks 1 to 3, each from July to June, a blank
+// cell 0.
+inline std::map<std::string, std::vector<double>> StoredLedgerCells(const std::string& folderPrefix) {
+    std::map<std::string, std::vector<double>> cells;
+    for (const std::string& r : StoredGenled(folderPrefix)) {
+        std::vector<double>& account = cells[r.substr(1, 4)];
+        for (int block = 1; block <= 3; ++block) {
+            const size_t july = static_cast<size_t>(records::GenledBlockPosition(block) - 1);
+            for (size_t cell = 0; cell < 12; ++cell)
+                account.push_back(core::NumericValue(
+                    r.substr(july + records::kGenledCellWidth * cell, records::kGenledCellWidth)));
+        }
+    }
+    return cells;
+}
+
+// Each cell of the accounts `codes` as StoredLedgerCells gave them twice: `actual` as `expected`.
+inline void ExpectSameLedgerCells(const std::map<std::string, std::vector<double>>& expected,
+                                  const std::map<std::string, std::vector<double>>& actual,
+                                  const std::vector<std::string>& codes) {
+    for (const std::string& code : codes) {
+        ASSERT_EQ(expected.count(code), 1u) << code;
+        ASSERT_EQ(actual.count(code), 1u) << code;
+        const std::vector<double>& e = expected.at(code);
+        const std::vector<double>& a = actual.at(code);
+        for (size_t i = 0; i < e.size(); ++i)
+            EXPECT_NEAR(a[i], e[i], 0.001) << code << " block " << i / 12 + 1 << " cell " << i % 12 + 1;
+    }
 }
 
 } // namespace core_tests

@@ -97,11 +97,11 @@ void CommitProductLine(std::string_view line, bool unfinished) {
                      ProductLineQuantity(line), false);
 }
 
-void ApplyFinishedInvoice(InvoiceKind kind) {
+void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header) {
     if (kind == InvoiceKind::Proforma) return;
     const auto& t = core::DocumentTotalArray;
     const double total = t[9] + t[10];
-    const double cost = -(t[3] + JobStockCost);
+    const double cost = -core::StoredInvoiceTotals(header).cost;
     if (kind == InvoiceKind::Consignment) {
         ChangeConsignment(total);
         core::PostStandardPairs(0, 0, cost, core::DocumentDate, kGenled);

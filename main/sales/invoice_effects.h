@@ -12,7 +12,8 @@
 namespace sales {
 
 // The cost of the stock that the job stock adjustment of the save under way took; 0 when none ran.
-// Kept with the document's other values in the run state.
+// Kept with the document's other values in the run state. Not posted: the ledger takes the job's
+// stored cost.
 inline double& JobStockCost = core::JobStockCost;
 
 // The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
@@ -27,8 +28,10 @@ enum class InvoiceKind { Standard, Consignment, Proforma };
 
 // The effects of an invoice saved as finished, in this order: the balance (aged total with GST,
 // or the consignment amount), the ledger pairs, the product stock. Reads DocumentTotalArray,
-// JobStockCost, ProductLines and DocumentDate. A proforma invoice changes none of them.
-void ApplyFinishedInvoice(InvoiceKind kind);
+// ProductLines and DocumentDate. The cost posted is the one `header` (the header just written)
+// stores, its product lines' and its job's, which is what the reversal of the invoice takes back
+// and what the ledger rebuild makes of it. A proforma invoice changes none of them.
+void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header);
 
 // Takes the materials of the tasks of JobNumber from stock and sets JobStockCost to their cost.
 // A job that is not found takes nothing.

@@ -356,7 +356,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
             const InvoiceKind kind = entry.consignment ? InvoiceKind::Consignment
                                      : entry.proforma  ? InvoiceKind::Proforma
                                                        : InvoiceKind::Standard;
-            ApplyFinishedInvoice(kind);
+            ApplyFinishedInvoice(kind, header);
         }
 
         if (ConsignmentChoice != 2) {

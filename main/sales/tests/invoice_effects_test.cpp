@@ -95,6 +95,10 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
         core::DocumentTotalArray[10] = gst;
         core::DocumentTotalArray[3] = cost;
     }
+    // A header just written, as far as the effects read it: its product lines' and job's costs.
+    static std::string CostHeader(double productCost, double jobCost = 0) {
+        return Row(records::Invoice, {{"COSTTOTAL", Money8(productCost)}, {"JOBCOST", Money8(jobCost)}});
+    }
 
     double CounterOf(const std::string& code, int position) {
         return core::FieldVal8(Stored(records::Prodmore, 2, core::PadRight(code, 9)), position);
@@ -126,7 +130,7 @@ TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
         Totals(100, c.gst, 60);
         // As the save does: the counter after each line, then the finished effects.
         if (c.unfinished || c.kind == InvoiceKind::Proforma) sales::CommitProductLine(core::ProductLines[0], c.unfinished);
-        if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind);
+        if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind, CostHeader(60));
         core::CloseAllTables();
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnUnfinishedPosition), c.onUnfinished);
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnProformaPosition), c.onProforma);
@@ -166,12 +170,11 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     EXPECT_DOUBLE_EQ(StockOf("HOOK"), 94);
     EXPECT_DOUBLE_EQ(StockOf("TAPE"), 7);
 
-    // The job's cost is posted with the product cost.
-    const double cost = sales::JobStockCost;
+    // What is posted with the product cost is the job's stored cost, not the materials taken.
     Reopen();
-    sales::ApplyFinishedInvoice(InvoiceKind::Consignment);
+    sales::ApplyFinishedInvoice(InvoiceKind::Consignment, CostHeader(0, 30));
     core::CloseAllTables();
-    EXPECT_NEAR(Ledger()[4], -cost, 0.005);
+    EXPECT_NEAR(Ledger()[4], -30, 0.005);
 
     // A job that is not there takes nothing.
     Reopen();
@@ -187,7 +190,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceSavedAgainUnchangedLeavesEverythingAsItWa
     // The effects of its first save, as stored in its header: 3 of P1, 100.00 + 10.00, cost 60.00.
     core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
     Totals(100, 10, 60);
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard);
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, header);
     sales::ReverseExistInv(header);
     core::CloseAllTables();
     EXPECT_EQ(Ledger(), ledgerBefore);
@@ -217,7 +220,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
     core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
     Totals(100, 10, 60);
     sales::TakeJobStock("");
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard);
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, CostHeader(60, 8));
     core::CloseAllTables();
     const std::vector<double> ledger = Ledger();
     EXPECT_DOUBLE_EQ(ledger[4], -68);
@@ -230,7 +233,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
     sales::ReverseExistInv(header);
     sales::TakeJobStock(header);
     EXPECT_DOUBLE_EQ(sales::JobStockCost, 8);
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard);
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, header);
     core::CloseAllTables();
     EXPECT_EQ(Ledger(), ledger);
     EXPECT_DOUBLE_EQ(StockOf("P2"), 8) << "the job's materials taken once";

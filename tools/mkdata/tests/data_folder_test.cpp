@@ -350,7 +350,7 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
 
     // What each account owes and what the ledger got, from the stored finished invoices.
     std::map<std::string, double> owed;
-    double totals = 0, gst = 0;
+    double totals = 0, gst = 0, cost = 0, productCost = 0;
     std::map<std::string, double> unfinishedQuantity;
     std::set<std::string> unfinished;
     const auto invoices = TableRecords(dir.prefix(), "Invoice");
@@ -365,6 +365,8 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         owed[records::Invoice.get(invoice, "CUSTCODE")] += t.nett + t.gst;
         totals += t.nett + t.gst;
         gst += t.gst;
+        cost += t.cost;
+        productCost += core::NumericValue(records::Invoice.get(invoice, "COSTTOTAL"));
     }
     EXPECT_EQ(unfinished.size(), 1u);
     EXPECT_EQ(owed.size(), 2u) << "the branch's invoice is owed by its head office";
@@ -445,8 +447,11 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     EXPECT_NEAR(december["6120"], 12.50, 0.001);
     EXPECT_NEAR(december["1040"], -500.00, 0.001);
 
-    // The stock the invoices and the finished job took, at unit cost, is the cost posted; the
-    // supplier invoices' receipts (posted in November) are counted out.
+    // The cost posted is the invoices' stored cost, their product lines' and their jobs', as the
+    // ledger rebuild makes it; the supplier invoices' receipts were posted in November.
+    EXPECT_LT(december["2160"], 0);
+    EXPECT_EQ(december["4910"], december["2160"]);
+    EXPECT_NEAR(-december["2160"], cost, 0.001);
     std::map<std::string, double> stockBefore;
     for (const auto& t : tools::ProductDemoData().tables)
         if (t.layout == &records::Product)
@@ -462,10 +467,9 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         if (stockBefore.count(code))
             takenAtCost += (stockBefore[code] - stock[code]) * core::NumericValue(records::Product.get(product, "UNITCOST"));
     }
-    EXPECT_LT(december["2160"], 0);
-    EXPECT_EQ(december["4910"], december["2160"]);
-    // Each stock figure is kept to the cent.
-    EXPECT_NEAR(-december["2160"], takenAtCost, 0.1);
+    // The invoices' lines and the finished job's materials came off stock, each stock figure kept
+    // to the cent: the job's materials are a part of its cost.
+    EXPECT_NEAR(takenAtCost - productCost, 83.57, 0.1) << "the materials of job 5228";
     EXPECT_DOUBLE_EQ(stock["MAT-BLK  "], stockBefore["MAT-BLK  "] - 3) << "one invoice line, on no job";
     EXPECT_LT(stock["MLD-BLK35"], stockBefore["MLD-BLK35"]) << "on the finished job only";
     EXPECT_EQ(stock["MLD-GLD45"], stockBefore["MLD-GLD45"]) << "on the unfinished job only";
