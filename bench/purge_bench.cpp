@@ -1,7 +1,8 @@
 // The housekeeping purge of one year: the customer side over 5,000 customers with 100,000 invoices
-// (two product lines, a service line and a delivery line each), 20,000 jobs of two tasks, 40,000
-// receipts and 5,000 adjustments over two years, everything up to 31-12-2025 removed and each
-// balance carried forward; the supplier side over 500 suppliers likewise. Each run starts from a
+// (two product lines, a service line and a delivery line each), 20,000 invoiced jobs of two tasks,
+// 5,000 quotes (one in four naming a job), 40,000 receipts and 5,000 adjustments over two years,
+// everything up to 31-12-2025 removed and each balance carried forward; the supplier side over 500
+// suppliers likewise, with nine orders in ten completed and received. Each run starts from a
 // fresh copy of the data folder, made outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "records/job.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/quote.h"
 #include "records/receipt.h"
 #include "records/sadjust.h"
 #include "records/sinvoice.h"
@@ -43,6 +45,7 @@ using bench::ScatteredOwner;
 constexpr long kCustomers = 5000;
 constexpr long kInvoices = 100000;
 constexpr long kJobs = 20000;
+constexpr long kQuotes = 5000;
 constexpr long kReceipts = 40000;
 constexpr long kAdjustments = 5000;
 constexpr long kProducts = 500;
@@ -103,6 +106,19 @@ void MakeCustomerSide(const std::string& prefix) {
             j.set(r, "DATE", DateOf(n, kJobs));
             j.set(r, "CUSTCODE", ScatteredOwner(n, kCustomers));
             j.set(r, "WKSHTNUM", Digits(n / 10 + 1, 8));
+            // The invoice of about the job's date.
+            j.set(r, "INVOICENUM", Digits(n * (kInvoices / kJobs), 8));
+        });
+    });
+    bench::MakeTable(prefix, records::Quote, kQuotes, [](long n) {
+        const auto& q = records::Quote;
+        return bench::Record(q, [&](std::string& r) {
+            q.set(r, "INVNUM", Digits(n, 8));
+            q.set(r, "INVTYPE2", "4");
+            q.set(r, "UNFINISHED", "0");
+            q.set(r, "DATE", DateOf(n, kQuotes));
+            q.set(r, "CUSTCODE", ScatteredOwner(n, kCustomers));
+            if (n % 4 == 0) q.set(r, "JOBNUM", Digits(n, 8));
         });
     });
     bench::MakeTable(prefix, records::Task, 2 * kJobs, [](long n) {
@@ -157,6 +173,7 @@ void MakeSupplierSide(const std::string& prefix) {
             o.set(r, "ORDERNUM", Digits(n, 8));
             o.set(r, "SUPPCODE", ScatteredOwner(n, kSuppliers));
             o.set(r, "DATE", DateOf(n, kOrders));
+            if (n % 10 != 0) o.set(r, "FINDATE", DateOf(n, kOrders));
         });
     });
     bench::MakeTable(prefix, records::SordProd, 3 * kOrders, [](long n) {
@@ -164,12 +181,14 @@ void MakeSupplierSide(const std::string& prefix) {
             records::SordProd.set(r, "ORDNUM", Digits((n + 2) / 3, 8));
             records::SordProd.set(r, "PRODCODE", "PRD-" + Digits(n % kProducts + 1, 3));
             records::SordProd.set(r, "QTY", Money(4, 8));
+            if ((n + 2) / 3 % 10 != 0) records::SordProd.set(r, "DELIVDATE", DateOf((n + 2) / 3, kOrders));
         });
     });
     bench::MakeTable(prefix, records::SordServ, kOrders, [](long n) {
         return bench::Record(records::SordServ, [&](std::string& r) {
             records::SordServ.set(r, "ORDNUM", Digits(n, 8));
             records::SordServ.set(r, "GLCODE", "6100");
+            if (n % 10 != 0) records::SordServ.set(r, "DELIVDATE", DateOf(n, kOrders));
         });
     });
 }

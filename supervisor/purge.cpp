@@ -25,9 +25,12 @@
 #include "records/expense.h"
 #include "records/invoice.h"
 #include "records/job.h"
+#include "records/quote.h"
 #include "records/receipt.h"
 #include "records/sinvoice.h"
 #include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/sordserv.h"
 #include "records/supplier.h"
 #include "supervisor/transaction_tables.h"
 
@@ -177,24 +180,49 @@ std::string BalanceForwardDetails(const std::string& cutOff) {
     return core::PadRight("Balance at " + core::DateToDisplay(cutOff), 32);
 }
 
-// Customer side: table slots as the housekeeping screen opens them.
-enum CustomerSlots { kCustomer = 1, kProduct = 2, kAdjust = 3, kInvoice = 4, kReceipt = 5, kInvprod = 6,
-                     kInvserv = 7, kInvdeliv = 8, kJob = 10, kTask = 11, kProdmore = 12 };
+// Customer side: table slots as the housekeeping screen opens them, and the quotes read for the
+// jobs they name.
+enum CustomerSlots {
+    kCustomer = 1,
+    kProduct = 2,
+    kAdjust = 3,
+    kInvoice = 4,
+    kReceipt = 5,
+    kInvprod = 6,
+    kInvserv = 7,
+    kInvdeliv = 8,
+    kQuote = 9,
+    kJob = 10,
+    kTask = 11,
+    kProdmore = 12
+};
+constexpr int kInvoiceCodeTag = 4;
+constexpr int kQuoteJobTag = 9;
+constexpr int kInvoiceJobTag = 13;
+constexpr int kInvoiceNumberTag = 14;
 
 Tables CustomerTables() {
     // In the order the screen opens them.
-    return {{"customer", kCustomer, "CODE", 1, false}, {"product", kProduct, "CODE", 10, false},
+    return {{"customer", kCustomer, "CODE", 1, false},  {"product", kProduct, "CODE", 10, false},
             {"Prodmore", kProdmore, "CODE", 12, false}, {"Invoice", kInvoice, "CODE", 4, true},
             {"invprod", kInvprod, "INVNUM", 6, true},   {"invserv", kInvserv, "INVNUM", 7, true},
             {"invdeliv", kInvdeliv, "INVNUM", 8, true}, {"Job", kJob, "CUST", 10, true},
             {"Task", kTask, "JOBNUM", 11, true},        {"receipt", kReceipt, "CODE", 5, true},
-            {"adjust", kAdjust, "CODE", 3, true}};
+            {"adjust", kAdjust, "CODE", 3, true},       {"Quote", kQuote, "JOBNUM", kQuoteJobTag, false}};
 }
+
+// A job of the period that is done with: worked and invoiced, or a quote job. Whether a document
+// that stays still names it is known only once every customer is read.
+struct DoneJob {
+    long recordNo;
+    std::string number, invoice;
+};
 
 // What the customer side removes beyond each customer's own records: the lines of its invoices and
 // the tasks of its jobs, found once every customer is read.
 struct RemovedDocuments {
     std::set<std::string> invoices, jobs;
+    std::vector<DoneJob> doneJobs;
 };
 
 // The balance the customer's records in the period leave: adjustments, standard finished invoices
@@ -247,17 +275,55 @@ void PurgeCustomer(Tables& tables, const std::string& code, const std::string& c
         Find(tables, kAdjust)->append.push_back(r);
     }
 
-    // Jobs stand in worksheet order: every job of the customer is looked at, later ones kept.
+    // Jobs stand in worksheet order: every job of the customer is looked at, later ones kept. A
+    // customer job waiting for its worksheet or its invoice is still in use; a quote job has neither
+    // and goes by its quote.
     const auto& j = records::Job;
-    SideTable* jobs = Find(tables, kJob);
     table::Data4* d = core::Slot(kJob);
     for (int result = table::d4seek(d, code); core::Positioned(result); result = table::d4skip(d, 1)) {
         const std::string job = core::GetRecord(kJob);
         if (j.get(job, "CUSTCODE") != code) break;
         if (!InPeriod(j.get(job, "DATE"), cutOff)) continue;
-        jobs->drop.insert(table::d4recNoLow(d));
-        removed.jobs.insert(j.get(job, "JOBNUM"));
+        const bool quoteJob = j.get(job, "JOBTYPE") == std::string(1, records::kQuoteJob);
+        const bool invoiced = !core::Trim(j.get(job, "INVOICENUM")).empty();
+        const bool worked = !core::Trim(j.get(job, "WKSHTNUM")).empty();
+        if (quoteJob || (invoiced && worked))
+            removed.doneJobs.push_back(
+                {table::d4recNoLow(d), j.get(job, "JOBNUM"), j.get(job, "INVOICENUM")});
     }
+}
+
+// True when an invoice the run keeps has `key` in `field`, sought on the invoice tag of `tagSlot`.
+bool KeptInvoiceHas(const SideTable& invoices, int tagSlot, const char* field, const std::string& key) {
+    core::SelectTag(kInvoice, tagSlot);
+    table::Data4* d = core::Slot(kInvoice);
+    for (int result = table::d4seek(d, key); result == 0; result = table::d4skip(d, 1)) {
+        if (records::Invoice.get(core::GetRecord(kInvoice), field) != key) break;
+        if (invoices.drop.count(table::d4recNoLow(d)) == 0) return true;
+    }
+    return false;
+}
+
+// The done jobs go unless a document that stays names them: an invoice the run keeps (finished or
+// not, by its JOBNUM or the job's INVOICENUM) or a quote, open or closed, since the purge keeps
+// every quote and a quote shows its job's tasks.
+void DropJobsNoLongerNamed(Tables& tables, RemovedDocuments& removed) {
+    if (removed.doneJobs.empty()) return;
+    if (!core::TakeTag(kInvoice, "JOBNUM", kInvoiceJobTag) ||
+        !core::TakeTag(kInvoice, "INVNUM", kInvoiceNumberTag))
+        return;
+    const SideTable& invoices = *Find(tables, kInvoice);
+    SideTable* jobs = Find(tables, kJob);
+    for (const DoneJob& job : removed.doneJobs) {
+        const bool named = core::FindRecord(job.number, kQuote) == 0 ||
+                           KeptInvoiceHas(invoices, kInvoiceJobTag, "JOBNUM", job.number) ||
+                           (!core::Trim(job.invoice).empty() &&
+                            KeptInvoiceHas(invoices, kInvoiceNumberTag, "INVNUM", job.invoice));
+        if (named) continue;
+        jobs->drop.insert(job.recordNo);
+        removed.jobs.insert(job.number);
+    }
+    core::SelectTag(kInvoice, kInvoiceCodeTag);
 }
 
 void DropCustomerDocumentLines(Tables& tables, const RemovedDocuments& removed) {
@@ -280,8 +346,11 @@ Tables SupplierTables(bool invoicesOnly) {
             {"Sordprod", kSordProdSlot, "ORDNUM", 10, all},  {"SordServ", kSordServSlot, "ORDNUM", 11, all}};
 }
 
+// The completed purchase orders of the period, by number: their header records.
+using CompletedOrders = std::map<std::string, std::vector<long>>;
+
 void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& choice,
-                   std::set<std::string>& removedInvoices, std::set<std::string>& removedOrders) {
+                   std::set<std::string>& removedInvoices, CompletedOrders& completedOrders) {
     const std::string& cutOff = choice.cutOff;
     const auto& sa = supervisor::kSadjust;
     const auto& si = records::Sinvoice;
@@ -324,12 +393,14 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
                              balance += core::FieldVal10(r, e.field("TOTAL").position);
                              dropExpense(n);
                          });
+    // An outstanding order is still counted on order: it stays. A completed one may still have lines
+    // to come; those are seen once every supplier is read.
     const auto& o = records::Sorder;
-    if (SideTable* t = Find(tables, kSorderSlot))
-        OwnerRecordsInPeriod(kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code, cutOff,
-                             [&](const std::string& r, long n) {
-                                 t->drop.insert(n);
-                                 removedOrders.insert(o.get(r, "ORDERNUM"));
+    if (Find(tables, kSorderSlot))
+        OwnerRecordsInPeriod(kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code,
+                             cutOff, [&](const std::string& r, long n) {
+                                 if (!core::Trim(o.get(r, "FINDATE")).empty())
+                                     completedOrders[o.get(r, "ORDERNUM")].push_back(n);
                              });
     if (std::fabs(balance) > kSmallestBalance) {
         if (SideTable* t = Find(tables, kSadjustSlot)) {
@@ -370,6 +441,35 @@ void DropSupplierInvoiceLines(Tables& tables, const std::set<std::string>& remov
         DocumentLines(Find(tables, lines), goneNumbers);
 }
 
+// The completed orders go with their lines unless a line is not yet received (its DELIVDATE blank):
+// the supplier's value on order and the products' stock on order still count such a line, so its
+// order stays whole. One walk of each line table.
+void DropReceivedOrders(Tables& tables, const CompletedOrders& orders) {
+    SideTable* headers = Find(tables, kSorderSlot);
+    if (!headers || orders.empty()) return;
+    std::map<std::string, std::vector<std::pair<SideTable*, long>>> lines;
+    std::set<std::string> open;
+    for (auto [slot, layout] :
+         {std::pair{kSordProdSlot, &records::SordProd}, std::pair{kSordServSlot, &records::SordServ}}) {
+        SideTable* t = Find(tables, slot);
+        if (!t) continue;
+        table::Data4* d = core::Slot(slot);
+        for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
+            const std::string line = core::GetRecord(slot);
+            const std::string number = layout->get(line, "ORDNUM");
+            if (orders.count(number) == 0) continue;
+            lines[number].push_back({t, table::d4recNoLow(d)});
+            if (core::Trim(layout->get(line, "DELIVDATE")).empty()) open.insert(number);
+        }
+    }
+    for (const auto& [number, recordNos] : orders) {
+        if (open.count(number) != 0) continue;
+        headers->drop.insert(recordNos.begin(), recordNos.end());
+        for (const auto& [t, n] : lines[number])
+            t->drop.insert(n);
+    }
+}
+
 // Every owner of the table in `slot` in code order, shown and handed to `purge`.
 template <class Purge>
 void ForEachOwner(int slot, const records::Layout& layout, const std::function<void(const std::string&)>& progress,
@@ -406,6 +506,8 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
             kCustomer, c, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
             [&](const std::string& code) { PurgeCustomer(customerTables, code, choice.cutOff, removed); });
         if (!core::Slot(kCustomer)) return {};
+        DropJobsNoLongerNamed(customerTables, removed);
+        if (!core::Slot(kCustomer)) return {};
         DropCustomerDocumentLines(customerTables, removed);
         if (progress) progress("Packing files ...");
         WriteSide(customerTables);
@@ -414,14 +516,17 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
     if (choice.suppliers) {
         if (!OpenSide(supplierTables)) return {};
         const auto& s = records::Supplier;
-        std::set<std::string> removedInvoices, removedOrders;
+        std::set<std::string> removedInvoices;
+        CompletedOrders completedOrders;
         ForEachOwner(
-            kSupplier, s, progress, [&](const std::string& r) { return s.get(r, "CODE") + " " + s.get(r, "NAME"); },
-            [&](const std::string& code) { PurgeSupplier(supplierTables, code, choice, removedInvoices, removedOrders); });
+            kSupplier, s, progress,
+            [&](const std::string& r) { return s.get(r, "CODE") + " " + s.get(r, "NAME"); },
+            [&](const std::string& code) {
+                PurgeSupplier(supplierTables, code, choice, removedInvoices, completedOrders);
+            });
         if (!core::Slot(kSupplier)) return {};
         DropSupplierInvoiceLines(supplierTables, removedInvoices);
-        for (int lines : {kSordProdSlot, kSordServSlot})
-            DocumentLines(Find(supplierTables, lines), removedOrders);
+        DropReceivedOrders(supplierTables, completedOrders);
         WriteSide(supplierTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }

@@ -21,6 +21,7 @@
 #include "records/job.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/quote.h"
 #include "records/sinvprod.h"
 #include "records/sinvserv.h"
 #include "records/sorder.h"
@@ -45,8 +46,14 @@ std::string Line(const records::Layout& layout, const std::string& number) {
 }
 
 std::string Job(const std::string& number, const std::string& date, const std::string& customer,
-                const std::string& worksheet) {
-    return Record(records::Job, {{"JOBNUM", number}, {"DATE", date}, {"CUSTCODE", customer}, {"WKSHTNUM", worksheet}});
+                const std::string& worksheet, const std::string& invoice = "",
+                const std::string& type = "0") {
+    return Record(records::Job, {{"JOBNUM", number},
+                                 {"JOBTYPE", type},
+                                 {"DATE", date},
+                                 {"CUSTCODE", customer},
+                                 {"WKSHTNUM", worksheet},
+                                 {"INVOICENUM", invoice}});
 }
 
 std::string Task(const std::string& job, const std::string& task) {
@@ -98,13 +105,15 @@ class PurgeTest : public supervisor_tests::SupervisorRunTest {
         Make(records::Invprod, lines);
         Make(records::Invserv, services);
         Make(records::Invdeliv, deliveries);
-        // Worksheet order puts the later job first.
-        Make(records::Job, {Job("00000010", "20260801", "000100", "000001"), Job("00000011", "20260115", "000100", "000002"),
+        // Worksheet order puts the later job first. The earlier one is done with: worked and invoiced.
+        Make(records::Job, {Job("00000010", "20260801", "000100", "000001"),
+                            Job("00000011", "20260115", "000100", "000002", "00000001"),
                             Job("00000012", "20260101", "*STOCK", "000003")});
         Make(records::Task, {Task("00000010", "01"), Task("00000011", "01"), Task("00000011", "02"),
                              Task("00000012", "01")});
         Make(records::Receipt, {bf::Receipt("000100", "20260401", {"", "", "300", "35.40"}),
                                 bf::Receipt("000100", "20260702", {"", "", "", "1"})});
+        Make(records::Quote, {});
         // Counter 11 stands at 5.
         core::OpenDataFile("number", 3, 4);
         core::WriteFileLong(3, 11, 5);
@@ -124,6 +133,15 @@ class PurgeTest : public supervisor_tests::SupervisorRunTest {
             balances[records::Customer.get(r, "CODE")] = buckets;
         }
         return balances;
+    }
+    // The supplier 000010 with no transactions.
+    void MakeSupplierTables() {
+        Make(records::Supplier,
+             {Record(records::Supplier, {{"CODE", "000010"}, {"NAME", "Moulding Mills"}})});
+        for (const auto* layout : {&records::Sadjust, &records::Sinvoice, &records::SinvProd,
+                                   &records::SinvServ, &records::Spayment, &records::Expense,
+                                   &records::Sorder, &records::SordProd, &records::SordServ})
+            Make(*layout, {});
     }
     std::string Purge(bool customers, bool suppliers, bool invoicesOnly = false, const std::string& cutOff = "20260630") {
         supervisor::PurgeChoice choice;
@@ -237,9 +255,16 @@ TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
         Make(records::SinvServ, {Line(records::SinvServ, "777")});
         Make(records::Spayment, {bf::SupplierPayment("000010", "20260301", "50", "0")});
         Make(records::Expense, {bf::Expense("000010", "20260401", "9.40")});
-        Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000001"}, {"SUPPCODE", "000010"}, {"DATE", "20260105"}})});
-        Make(records::SordProd, {Record(records::SordProd, {{"ORDNUM", "00000001"}, {"PRODCODE", "FR100"}})});
-        Make(records::SordServ, {Record(records::SordServ, {{"ORDNUM", "00000001"}})});
+        // A completed order, every line received.
+        Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000001"},
+                                                        {"SUPPCODE", "000010"},
+                                                        {"DATE", "20260105"},
+                                                        {"FINDATE", "20260201"}})});
+        Make(records::SordProd,
+             {Record(records::SordProd,
+                     {{"ORDNUM", "00000001"}, {"PRODCODE", "FR100"}, {"DELIVDATE", "20260201"}})});
+        Make(records::SordServ,
+             {Record(records::SordServ, {{"ORDNUM", "00000001"}, {"DELIVDATE", "20260201"}})});
         core::OpenDataFile("number", 3, 4);
         core::WriteFileLong(3, 12, 20);
         core::CloseFile(3);
@@ -324,6 +349,114 @@ TEST_F(PurgeTest, AKilledRunLeavesEachTableOldOrPurged) {
         }
     }
     std::filesystem::remove_all(snapshot);
+}
+
+// A job goes only once done with (worked and invoiced, or a quote job) and named by no document
+// that stays: an invoice the run keeps, by the invoice's JOBNUM or the job's INVOICENUM, or a quote.
+TEST_F(PurgeTest, AJobStaysWhileItIsWorkedOnOrADocumentThatStaysNamesIt) {
+    MakeCustomerSide();
+    auto invoice = [](const std::string& number, const std::string& date, const std::string& unfinished,
+                      const std::string& job) {
+        std::string r = bf::Invoice(number, "000100", date, "0", unfinished, "10", "1");
+        records::Invoice.set(r, "JOBNUM", job);
+        return r;
+    };
+    auto quote = [](const std::string& number, const std::string& closed, const std::string& job) {
+        return Record(records::Quote, {{"INVNUM", number},
+                                       {"CONVERTED", closed},
+                                       {"INVTYPE2", "4"},
+                                       {"UNFINISHED", closed},
+                                       {"DATE", "20260101"},
+                                       {"CUSTCODE", "000100"},
+                                       {"JOBNUM", job}});
+    };
+    // 00000041 lies in the period and goes; the invoices of August stay.
+    Make(records::Invoice,
+         {invoice("00000041", "20260201", "0", "00000021"), invoice("00000051", "20260801", "0", "00000022"),
+          invoice("00000052", "20260801", "1", "00000023"), invoice("00000053", "20260801", "0", ""),
+          invoice("00000054", "20260801", "0", "00000025")});
+    Make(records::Quote, {quote("00002273", "0", "00000031"), quote("00002274", "1", "00000033")});
+    struct Case {
+        const char* job;
+        const char* type;
+        const char* worksheet;
+        const char* invoice;
+        bool stays;
+    } cases[] = {
+        {"00000021", "0", "00000001", "00000041", false}, // billed by an invoice that goes
+        {"00000022", "0", "00000001", "00000051", true},  // billed by a kept invoice
+        {"00000023", "0", "00000001", "00000052", true},  // on a kept unfinished invoice
+        {"00000024", "0", "00000001", "00000053", true},  // its invoice stays, though it names no job
+        {"00000025", "0", "00000001", "00000041", true},  // a kept invoice names it
+        {"00000026", "0", "00000001", "", true},          // worked, not yet invoiced
+        {"00000027", "0", "", "00000041", true},          // invoice gone, yet never on a worksheet
+        {"00000028", "0", "", "", true},                  // waiting for a worksheet
+        {"00000031", "2", "", "", true},                  // its quote is open
+        {"00000032", "2", "", "", false},                 // its quote is gone
+        {"00000033", "0", "00000001", "00000041", true},  // converted: the closed quote still shows it
+    };
+    V jobs, tasks, kept;
+    for (const auto& c : cases) {
+        jobs.push_back(Job(c.job, "20260101", "000100", c.worksheet, c.invoice, c.type));
+        tasks.push_back(Task(c.job, "01"));
+        if (c.stays) kept.push_back(c.job);
+    }
+    Make(records::Job, jobs);
+    Make(records::Task, tasks);
+
+    EXPECT_EQ(Purge(true, false), "");
+    EXPECT_EQ(Numbers(StoredRecords("Job")), kept);
+    EXPECT_EQ(Numbers(StoredRecords("Task")), kept);
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000051", "00000052", "00000053", "00000054"}));
+}
+
+// An order goes only once completed with every line received: an outstanding order and one with a
+// line still to come are counted on order, and stay whole.
+TEST_F(PurgeTest, AnOrderStaysWhileItIsOutstandingOrALineIsToCome) {
+    MakeSupplierTables();
+    struct Case {
+        const char* order;
+        const char* date;
+        const char* finished;
+        const char* productReceived;
+        const char* serviceReceived;
+        bool stays;
+    } cases[] = {
+        {"00000001", "20260105", "20260201", "20260201", "20260201", false}, // completed, all received
+        {"00000002", "20260105", "", "", "", true},                          // outstanding
+        {"00000003", "20260105", "20260201", "", "20260201", true},          // completed, a product to come
+        {"00000004", "20260105", "20260201", "20260201", "", true},          // completed, a service to come
+        {"00000005", "20260105", "", "20260201", "20260201", true},          // outstanding, all received
+        {"00000006", "20260701", "20260801", "20260801", "20260801", true},  // after the period
+    };
+    V orders, products, services, kept;
+    for (const auto& c : cases) {
+        orders.push_back(Record(
+            records::Sorder,
+            {{"ORDERNUM", c.order}, {"SUPPCODE", "000010"}, {"DATE", c.date}, {"FINDATE", c.finished}}));
+        // A part delivered earlier, then the line of the case.
+        products.push_back(Record(
+            records::SordProd,
+            {{"ORDNUM", c.order}, {"PRODCODE", "FR100"}, {"QTY", "    4.00"}, {"DELIVDATE", "20260110"}}));
+        products.push_back(Record(records::SordProd, {{"ORDNUM", c.order},
+                                                      {"PRODCODE", "FR100"},
+                                                      {"QTY", "   16.00"},
+                                                      {"DELIVDATE", c.productReceived}}));
+        services.push_back(
+            Record(records::SordServ, {{"ORDNUM", c.order}, {"DELIVDATE", c.serviceReceived}}));
+        if (c.stays) kept.push_back(c.order);
+    }
+    Make(records::Sorder, orders);
+    Make(records::SordProd, products);
+    Make(records::SordServ, services);
+
+    EXPECT_EQ(Purge(false, true), "");
+    EXPECT_EQ(Numbers(StoredRecords("Sorder")), kept);
+    V keptLines;
+    for (const auto& order : kept)
+        keptLines.insert(keptLines.end(), {order, order});
+    EXPECT_EQ(Numbers(StoredRecords("SordProd")), keptLines);
+    EXPECT_EQ(Numbers(StoredRecords("SordServ")), kept);
 }
 
 TEST_F(PurgeTest, TheScreenAsksAndClosesWhenDone) {
