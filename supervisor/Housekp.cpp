@@ -158,6 +158,10 @@ void Housekp::Command1_Click() {
     }
     PurgeChoice choice;
     choice.cutOff = typed.size() >= 10 ? typed.substr(6, 4) + typed.substr(3, 2) + typed.substr(0, 2) : typed;
+    if (const std::string refused = CutOffRefusal(choice.cutOff, core::SystemDate()); !refused.empty()) {
+        ui::MsgBox(refused);
+        return;
+    }
     if (ui::MsgBox("Remove ALL transactions to " + typed + ".  Are you sure?", ui::vbYesNo) != ui::vbYes) return;
     choice.customers = Check1.Value() == ui::vbChecked;
     choice.suppliers = Check2.Value() == ui::vbChecked;

@@ -407,8 +407,7 @@ void LedgerRebuild::BalanceEquity(const Block blocks[3]) {
 }
 
 void LedgerRebuild::Run(std::string_view today) {
-    const int clockYear = std::stoi(std::string(today.substr(0, 4)));
-    const int y = records::Mid(today, 5, 2) <= "06" ? clockYear - 1 : clockYear;
+    const int y = CurrentFinancialYearStart(today);
     auto year = [](int n) { return std::to_string(n); };
     const Block blocks[3] = {{kThisYearBlock, year(y) + "0701", year(y + 1) + "0630"},
                              {kLastYearBlock, year(y - 1) + "0701", year(y) + "0630"},
@@ -442,6 +441,11 @@ void LedgerRebuild::Run(std::string_view today) {
     }
     core::CloseFile(core::kUpdateLockFile);
     core::CloseFile(core::kGstRateFile);
+}
+
+int CurrentFinancialYearStart(std::string_view today) {
+    const int clockYear = std::stoi(std::string(today.substr(0, 4)));
+    return records::Mid(today, 5, 2) <= "06" ? clockYear - 1 : clockYear;
 }
 
 void RebuildLedger(std::string_view today, const std::function<void(const std::string&)>& stage) {

@@ -83,6 +83,10 @@ class LedgerRebuild {
     std::map<std::string, std::vector<std::string>> serviceLines_;
 };
 
+// The calendar year in which the financial year of the clock date `today` (yyyymmdd) began: the
+// rebuild's block 1 runs from 1 July of it.
+int CurrentFinancialYearStart(std::string_view today);
+
 // Runs the rebuild on the clock date `today`.
 void RebuildLedger(std::string_view today, const std::function<void(const std::string&)>& stage);
 

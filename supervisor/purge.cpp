@@ -32,6 +32,7 @@
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/supplier.h"
+#include "supervisor/ledger_rebuild.h"
 #include "supervisor/transaction_tables.h"
 
 namespace supervisor {
@@ -488,7 +489,16 @@ void ForEachOwner(int slot, const records::Layout& layout, const std::function<v
 
 } // namespace
 
+std::string CutOffRefusal(const std::string& cutOff, std::string_view today) {
+    const std::string latest = std::to_string(CurrentFinancialYearStart(today)) + "0630";
+    if (cutOff <= latest) return {};
+    return "Cut-off date must not be after " + core::DateToDisplay(latest) +
+           ", the end of the last financial year!";
+}
+
 std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(const std::string&)>& progress) {
+    if (std::string refused = CutOffRefusal(choice.cutOff, core::SystemDate()); !refused.empty())
+        return refused;
     Tables customerTables = CustomerTables();
     Tables supplierTables = SupplierTables(choice.invoicesOnly);
     core::LockUpdates();

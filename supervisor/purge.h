@@ -4,7 +4,8 @@
 // balance gets one opening-balance adjustment dated on the cut-off day that carries it forward.
 // What is still in use stays whatever its date: a job that is not yet invoiced or on no worksheet,
 // or that a kept invoice or any quote names (a quote job until its quote is gone), and a purchase
-// order that is outstanding or has a line not yet received.
+// order that is outstanding or has a line not yet received. The cut-off may not lie in the current
+// financial year, which the ledger rebuild works out from the transactions alone.
 //
 // Nothing is marked in place: each side reads its owners first, collecting what each table loses
 // and gains, then writes each table anew beside the data folder (synced, with its index), and only
@@ -27,11 +28,16 @@ struct PurgeChoice {
 
 inline constexpr std::string_view kOtherUsersMessage = "No other users can be on system!";
 
+// Empty when the purge takes `cutOff` (yyyymmdd) on the clock date `today`, else the refusal: the
+// cut-off may not be after the last day of the financial year before the ledger rebuild's current
+// one, or a rebuild would find part of its year purged.
+std::string CutOffRefusal(const std::string& cutOff, std::string_view today);
+
 // Runs the purge. `progress` gets each owner shown (a customer's name; a supplier's code, a blank
 // and its name) and "Packing files ..." before the customer side's tables are written. Empty when
-// the run went through; kOtherUsersMessage when a table it rewrites is open at another desk (then
-// nothing changed). A table that cannot be opened, or a copy that cannot be written, ends the
-// program (the side's tables untouched).
+// the run went through; the refusal of CutOffRefusal, or kOtherUsersMessage when a table it
+// rewrites is open at another desk (then nothing changed). A table that cannot be opened, or a copy
+// that cannot be written, ends the program (the side's tables untouched).
 std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(const std::string&)>& progress);
 
 } // namespace supervisor

@@ -12,13 +12,16 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table_check.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "records/genled.h"
 #include "records/invdeliv.h"
 #include "records/invprod.h"
 #include "records/invserv.h"
 #include "records/job.h"
+#include "records/posting.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "records/quote.h"
@@ -31,6 +34,7 @@
 #include "records/task.h"
 #include "supervisor/Housekp.h"
 #include "supervisor/balance_runs.h"
+#include "supervisor/ledger_rebuild.h"
 #include "supervisor/purge.h"
 #include "supervisor/tests/balance_fixture.h"
 #include "supervisor/tests/run_fixture.h"
@@ -133,6 +137,20 @@ class PurgeTest : public supervisor_tests::SupervisorRunTest {
             balances[records::Customer.get(r, "CODE")] = buckets;
         }
         return balances;
+    }
+    // Every file of the data folder by name, with its bytes.
+    std::map<std::string, std::string> FolderBytes() {
+        std::map<std::string, std::string> bytes;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            bytes[e.path().filename().string()] = folder.readFile(e.path().filename().string());
+        return bytes;
+    }
+    // Every file of `before` holds what it held (the update lock's files aside).
+    void ExpectUnchanged(const std::map<std::string, std::string>& before) {
+        for (const auto& [name, content] : before)
+            if (name != "Update.tst" && name != "Update.jnl") {
+                EXPECT_EQ(folder.readFile(name), content) << name;
+            }
     }
     // The supplier 000010 with no transactions.
     void MakeSupplierTables() {
@@ -457,6 +475,123 @@ TEST_F(PurgeTest, AnOrderStaysWhileItIsOutstandingOrALineIsToCome) {
         keptLines.insert(keptLines.end(), {order, order});
     EXPECT_EQ(Numbers(StoredRecords("SordProd")), keptLines);
     EXPECT_EQ(Numbers(StoredRecords("SordServ")), kept);
+}
+
+// The latest cut-off is the last day of the financial year before the one the clock date lies in.
+TEST_F(PurgeTest, TheCutOffMayNotLieInTheCurrentFinancialYear) {
+    const std::string refused2026 =
+        "Cut-off date must not be after 30-06-2026, the end of the last financial year!";
+    const std::string refused2027 =
+        "Cut-off date must not be after 30-06-2027, the end of the last financial year!";
+    struct Case {
+        const char* today;
+        const char* cutOff;
+        std::string refusal;
+    } cases[] = {
+        {"20261214", "20260630", ""},          {"20261214", "20260701", refused2026},
+        {"20261214", "20261214", refused2026}, {"20261214", "20991231", refused2026},
+        {"20270630", "20260630", ""},          {"20270630", "20260701", refused2026},
+        {"20270701", "20270630", ""},          {"20270701", "20270701", refused2027},
+        {"20261214", "19991231", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(supervisor::CutOffRefusal(c.cutOff, c.today), c.refusal) << c.today << " " << c.cutOff;
+
+    // Refused before anything is written; the day before is taken.
+    MakeCustomerSide();
+    const auto bytes = FolderBytes();
+    EXPECT_EQ(Purge(true, true, false, "20260701"), refused2026);
+    ExpectUnchanged(bytes);
+    EXPECT_EQ(Purge(true, false, false, "20260630"), "");
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000005"}));
+}
+
+// Purged up to the end of the last financial year, the ledger rebuilt from what is left keeps the
+// whole current year: its months and its profit.
+TEST_F(PurgeTest, APurgeThenTheLedgerRebuildKeepsTheCurrentYear) {
+    MakeCustomerSide();
+    MakeSupplierTables();
+    Make(records::Customer, {bf::Customer("000100", "Framers Guild", {"", "", "", ""})});
+    Make(records::Invoice, {bf::Invoice("00000001", "000100", "20251015", "0", "0", "200", "20", "80"),
+                            bf::Invoice("00000002", "000100", "20260630", "0", "0", "100", "10", "40"),
+                            bf::Invoice("00000003", "000100", "20260701", "0", "0", "300", "30", "90"),
+                            bf::Invoice("00000004", "000100", "20261115", "0", "0", "50", "5", "20")});
+    Make(records::Receipt, {bf::Receipt("000100", "20260105", {"", "", "", "100"}),
+                            bf::Receipt("000100", "20260910", {"", "", "", "200"})});
+    Make(records::Adjust, {bf::Adjustment("000100", "20251201", "-15", "0", "0", "-1.50"),
+                           bf::Adjustment("000100", "20261010", "22", "0", "0", "2")});
+    Make(records::Sinvoice, {bf::SupplierInvoice("000010", "A100", "20260301", "100", "10"),
+                             bf::SupplierInvoice("000010", "A200", "20260801", "60", "6")});
+    Make(records::SinvProd,
+         {Record(records::SinvProd,
+                 {{"INVNUM", "A100"}, {"PRODCODE", "FR100"}, {"QTY", "    2.00"}, {"PRICE", "   50.00"}}),
+          Record(records::SinvProd,
+                 {{"INVNUM", "A200"}, {"PRODCODE", "FR100"}, {"QTY", "    1.00"}, {"PRICE", "   60.00"}})});
+    Make(records::Expense, {bf::Expense("000010", "20251101", "33", "3", "6100"),
+                            bf::Expense("000010", "20260710", "44", "4", "6100")});
+    Make(records::Spayment, {bf::SupplierPayment("000010", "20260201", "50", "0"),
+                             bf::SupplierPayment("000010", "20261105", "70", "0")});
+    Make(records::Sadjust, {bf::SupplierAdjustment("000010", "20260415", "11", "0", "0", "1", "6200")});
+    Make(records::Posting, {});
+    V ledger;
+    for (const char* code : {"1010", "1020", "2110", "2140", "2160", "3110", "3120", "4010", "4910", "5010",
+                             "5020", "6100", "6200", "6510"})
+        ledger.push_back(Record(records::Genled, {{"CODE", code}, {"NAME", code}}));
+    Make(records::Genled, ledger);
+    auto rebuilt = [&] {
+        supervisor::RebuildLedger(core::SystemDate(), {});
+        std::map<std::string, std::string> byCode;
+        for (const auto& r : StoredRecords("genled"))
+            byCode[records::Genled.get(r, "CODE")] = r;
+        return byCode;
+    };
+    auto cell = [](const std::string& record, int month) {
+        return core::NumericValue(
+            records::Mid(record, records::GenledBlockPosition(1) + 12 * (month - 1), 12));
+    };
+    // The year's profit: income accounts up to 4999 less the expense accounts above.
+    auto profit = [&](const std::map<std::string, std::string>& accounts) {
+        double sum = 0;
+        for (const auto& [code, r] : accounts)
+            for (int month = 1; month <= 12 && code >= "4000"; ++month)
+                sum += (code <= "4999" ? 1 : -1) * cell(r, month);
+        return core::FormatMoney(sum, 12);
+    };
+    const auto before = rebuilt();
+
+    // Inside the current year the purge is refused; at its start it is taken.
+    EXPECT_NE(Purge(true, true, false, "20261031"), "");
+    EXPECT_EQ(Purge(true, true, false, "20260630"), "");
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000003", "00000004"}));
+    const auto after = rebuilt();
+    EXPECT_EQ(profit(after), profit(before));
+    // 4010 407, 4910 -50 (and the stock carried, which 5010 takes back), 5020 60, 6100 40, 6510 37.
+    EXPECT_EQ(profit(after), core::FormatMoney(407 - 50 - 60 - 40 - 37, 12));
+    for (const auto& [code, r] : before) {
+        // July opens with the balances carried from the purged years, which the purge sums up.
+        for (int month = 2; month <= 12; ++month)
+            EXPECT_EQ(cell(after.at(code), month), cell(r, month)) << code << " month " << month;
+        if (code == "2140" || code == "3110" || code == "4010" || code == "6100") {
+            EXPECT_EQ(cell(after.at(code), 1), cell(r, 1)) << code << " July";
+        }
+    }
+}
+
+TEST_F(PurgeTest, TheScreenRefusesACutOffInTheCurrentYearBeforeItAsks) {
+    MakeCustomerSide();
+    const auto bytes = FolderBytes();
+    ui::testing::UiDriver ui;
+    supervisor::Housekp f;
+    ui.Open(f);
+    ui.Type(f.Text1, "01-07-2026");
+    ui.Focus(f.Check1);
+    ui.Click(f.Check1);
+    ui.ExpectMsgBox("Cut-off date must not be after 30-06-2026, the end of the last financial year!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(core::Busy, 0);
+    ExpectUnchanged(bytes);
 }
 
 TEST_F(PurgeTest, TheScreenAsksAndClosesWhenDone) {
