@@ -169,14 +169,19 @@ void Housekp::Command1_Click() {
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     Label3.SetVisible(true);
-    const std::string refused = PurgeBefore(choice, [this](const std::string& text) { ShowProgress(text); });
-    if (!refused.empty()) {
+    const std::string message = PurgeBefore(choice, [this](const std::string& text) { ShowProgress(text); });
+    // Only a missing Sadjust table leaves the customer side to run.
+    if (!message.empty() && (message != kMissingSadjustMessage || !choice.customers)) {
         ui::SetMousePointer(ui::vbDefault);
         core::Busy = 0;
-        ui::MsgBox(refused);
+        ui::MsgBox(message);
         return;
     }
     if (!core::IsFileOpen(core::kGstRateFile)) return; // the program has ended
+    if (!message.empty()) {
+        ui::SetMousePointer(ui::vbDefault);
+        ui::MsgBox(message);
+    }
     EndTableRun("Operation Completeed Successfully!");
 }
 

@@ -503,8 +503,15 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
     Tables supplierTables = SupplierTables(choice.invoicesOnly);
     core::LockUpdates();
     RemoveLeftCopies();
+    // The supplier side's balances forward go into Sadjust: without it the side would drop them.
+    std::string message;
+    bool suppliers = choice.suppliers;
+    if (suppliers && !choice.invoicesOnly && !DataFileExists("SAdjust")) {
+        suppliers = false;
+        message = kMissingSadjustMessage;
+    }
     if ((choice.customers && !NoOtherDeskHolds(customerTables)) ||
-        (choice.suppliers && !NoOtherDeskHolds(supplierTables))) {
+        (suppliers && !NoOtherDeskHolds(supplierTables))) {
         core::CloseFile(core::kUpdateLockFile);
         return std::string(kOtherUsersMessage);
     }
@@ -523,7 +530,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         WriteSide(customerTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
-    if (choice.suppliers) {
+    if (suppliers) {
         if (!OpenSide(supplierTables)) return {};
         const auto& s = records::Supplier;
         std::set<std::string> removedInvoices;
@@ -542,7 +549,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
     }
     core::CloseAllTables();
     core::CloseFile(core::kUpdateLockFile);
-    return {};
+    return message;
 }
 
 } // namespace supervisor

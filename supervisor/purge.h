@@ -27,6 +27,8 @@ struct PurgeChoice {
 };
 
 inline constexpr std::string_view kOtherUsersMessage = "No other users can be on system!";
+inline constexpr std::string_view kMissingSadjustMessage =
+    "Sadjust table is missing: supplier details not removed!";
 
 // Empty when the purge takes `cutOff` (yyyymmdd) on the clock date `today`, else the refusal: the
 // cut-off may not be after the last day of the financial year before the ledger rebuild's current
@@ -36,8 +38,10 @@ std::string CutOffRefusal(const std::string& cutOff, std::string_view today);
 // Runs the purge. `progress` gets each owner shown (a customer's name; a supplier's code, a blank
 // and its name) and "Packing files ..." before the customer side's tables are written. Empty when
 // the run went through; the refusal of CutOffRefusal, or kOtherUsersMessage when a table it
-// rewrites is open at another desk (then nothing changed). A table that cannot be opened, or a copy
-// that cannot be written, ends the program (the side's tables untouched).
+// rewrites is open at another desk (then nothing changed); kMissingSadjustMessage when the supplier
+// side would carry balances forward and the data folder has no Sadjust table: the supplier side is
+// then left whole, the customer side runs when asked. A table that cannot be opened, or a copy that
+// cannot be written, ends the program (the side's tables untouched).
 std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(const std::string&)>& progress);
 
 } // namespace supervisor

@@ -14,6 +14,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "platform/table/table_check.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/genled.h"
@@ -577,6 +578,48 @@ TEST_F(PurgeTest, APurgeThenTheLedgerRebuildKeepsTheCurrentYear) {
     }
 }
 
+// Without a Sadjust table the supplier side has nowhere to carry its balances: it removes nothing,
+// and the customer side runs all the same. Its invoices alone may still go, as they carry nothing.
+TEST_F(PurgeTest, WithoutSadjustTheSupplierSideRemovesNothing) {
+    MakeCustomerSide();
+    MakeSupplierTables();
+    Make(records::Sinvoice, {bf::SupplierInvoice("000010", "1234", "20260201", "100", "10")});
+    Make(records::Spayment, {bf::SupplierPayment("000010", "20260301", "50", "0")});
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        if (core::UpperCase(e.path().stem().string()) == "SADJUST") std::filesystem::remove(e.path());
+    const std::set<std::string> supplierTables = {"SUPPLIER", "SINVOICE", "SINVPROD", "SINVSERV", "SPAYMENT",
+                                                  "EXPENSE",  "SORDER",   "SORDPROD", "SORDSERV"};
+    std::map<std::string, std::string> supplierSide;
+    for (const auto& [name, bytes] : FolderBytes())
+        if (supplierTables.count(core::UpperCase(std::filesystem::path(name).stem().string())) != 0)
+            supplierSide[name] = bytes;
+    ASSERT_EQ(supplierSide.size(), 2 * supplierTables.size()); // each table with its index
+
+    EXPECT_EQ(Purge(false, true), "Sadjust table is missing: supplier details not removed!");
+    EXPECT_EQ(Purge(true, true), "Sadjust table is missing: supplier details not removed!");
+    ExpectUnchanged(supplierSide);
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000005"})); // the customer side went through
+    EXPECT_EQ(Purge(false, true, true), "");
+    EXPECT_EQ(StoredRecords("Sinvoice").size(), 0u);
+    EXPECT_EQ(StoredRecords("Spayment").size(), 1u);
+}
+
+// The customer side cannot carry its balances without Adjust either: the table is one the side
+// opens, so the run ends before anything is written.
+TEST_F(PurgeTest, WithoutAdjustTheCustomerSideEndsBeforeAnyWrite) {
+    MakeCustomerSide();
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        if (core::UpperCase(e.path().stem().string()) == "ADJUST") std::filesystem::remove(e.path());
+    const auto bytes = FolderBytes();
+    ui::testing::UiDriver ui;
+    ui.ExpectMsgBox("Could Not Open adjust");
+    supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
+    ui.VerifyAllShown();
+    EXPECT_TRUE(ended());
+    core::CloseFile(core::kUpdateLockFile);
+    ExpectUnchanged(bytes);
+}
+
 TEST_F(PurgeTest, TheScreenRefusesACutOffInTheCurrentYearBeforeItAsks) {
     MakeCustomerSide();
     const auto bytes = FolderBytes();
@@ -592,6 +635,31 @@ TEST_F(PurgeTest, TheScreenRefusesACutOffInTheCurrentYearBeforeItAsks) {
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_EQ(core::Busy, 0);
     ExpectUnchanged(bytes);
+}
+
+TEST_F(PurgeTest, TheScreenTellsOfAMissingSadjustAndEndsTheCustomerRun) {
+    for (bool customers : {false, true}) {
+        MakeCustomerSide();
+        MakeSupplierTables();
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (core::UpperCase(e.path().stem().string()) == "SADJUST") std::filesystem::remove(e.path());
+        ui::testing::UiDriver ui;
+        supervisor::Housekp f;
+        ui.Open(f);
+        ui.Type(f.Text1, "30-06-2026");
+        ui.Focus(f.Check2);
+        if (customers) ui.Click(f.Check1);
+        ui.Click(f.Check2);
+        ui.ExpectMsgBox("Remove ALL transactions to 30-06-2026.  Are you sure?", ui::vbYes);
+        ui.ExpectMsgBox("Sadjust table is missing: supplier details not removed!");
+        if (customers) ui.ExpectMsgBox("Operation Completeed Successfully!");
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+        EXPECT_EQ(f.IsLoaded(), !customers) << customers;
+        EXPECT_EQ(core::Busy, 0);
+        EXPECT_EQ(StoredRecords("Invoice").size(), customers ? 1u : 5u);
+        if (f.IsLoaded()) ui.Click(f.Command2);
+    }
 }
 
 TEST_F(PurgeTest, TheScreenAsksAndClosesWhenDone) {
