@@ -1,6 +1,7 @@
 #include "text_codec.h"
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace ui {
@@ -26,6 +27,52 @@ const std::unordered_map<char16_t, unsigned char>& Reverse() {
     return map;
 }
 
+// The Windows-1252 byte of a character, or nothing.
+std::optional<unsigned char> ByteOf(char32_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<unsigned char>(u);
+    if (u > 0xFFFF) return std::nullopt;
+    if (auto it = Reverse().find(static_cast<char16_t>(u)); it != Reverse().end()) return it->second;
+    return std::nullopt;
+}
+
+// The character that starts at `i` (which moves past it), or nothing for bytes that are not
+// well-formed UTF-8.
+std::optional<char32_t> NextUtf8(std::string_view bytes, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int more = 0;
+    char32_t u = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        u = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        u = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;  // overlong
+        if (lead == 0xED) high = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        u = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;  // overlong
+        if (lead == 0xF4) high = 0x8F; // beyond U+10FFFF
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() - i <= static_cast<size_t>(more)) return std::nullopt;
+    for (int k = 1; k <= more; ++k) {
+        const unsigned char next = byte(i + static_cast<size_t>(k));
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return std::nullopt;
+        u = (u << 6) | (next & 0x3F);
+    }
+    i += static_cast<size_t>(more) + 1;
+    return u;
+}
+
 } // namespace
 
 QString FromAnsi(std::string_view bytes) {
@@ -39,14 +86,27 @@ std::string ToAnsi(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
     for (QChar ch : text) {
-        char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.push_back(static_cast<char>(u));
-        } else if (auto it = Reverse().find(u); it != Reverse().end()) {
-            out.push_back(static_cast<char>(it->second));
-        } else {
-            out.push_back('?');
-        }
+        const auto byte = ByteOf(ch.unicode());
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();)
+        if (!NextUtf8(bytes, i)) return false;
+    return true;
+}
+
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto u = NextUtf8(utf8, i);
+        if (!u) return std::nullopt;
+        const auto byte = ByteOf(*u);
+        if (!byte) return std::nullopt;
+        out.push_back(static_cast<char>(*byte));
     }
     return out;
 }
