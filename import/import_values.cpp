@@ -1,5 +1,6 @@
 #include "import_values.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -55,7 +56,8 @@ std::string PlainDecimalText(double value) {
     return core::GeneralNumber(value);
 }
 
-std::optional<double> ReadPlainNumber(std::string_view text) {
+std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     text = WithoutBlanksAround(text);
     size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
@@ -70,7 +72,23 @@ std::optional<double> ReadPlainNumber(std::string_view text) {
             return std::nullopt;
     }
     if (digits == 0) return std::nullopt;
-    return core::NumericValue(text);
+    // Read here rather than by NumericValue, which gives 0 for a number beyond a double's range:
+    // such a number is refused, never written as 0.
+    const bool negative = text.front() == '-';
+    if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        const std::string_view whole = text.substr(0, text.find('.'));
+        if (whole.find_first_not_of('0') != std::string_view::npos) {
+            if (tooLarge) *tooLarge = true;
+            return std::nullopt;
+        }
+        value = 0; // below a double's smallest step: nothing at any width
+    } else if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
 }
 
 std::optional<long> ReadWholeNumber(std::string_view text, int maxDigits) {

@@ -23,8 +23,9 @@ std::string PlainDecimalText(double value);
 std::string RightAligned(std::string_view text, int width);
 
 // The value of a plain number: blanks around it, an optional sign, digits with at most one decimal
-// point and at least one digit. Anything else ("1,234.50", "$12", "N/A", "") gives nothing.
-std::optional<double> ReadPlainNumber(std::string_view text);
+// point and at least one digit. Anything else ("1,234.50", "$12", "N/A", "") gives nothing, and
+// so does a plain number too large for a double (a 400-digit price), which sets `tooLarge`.
+std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge = nullptr);
 
 // A whole number of 1 to `maxDigits` digits (blanks around allowed, no sign, no point).
 std::optional<long> ReadWholeNumber(std::string_view text, int maxDigits);

@@ -47,6 +47,17 @@ TEST(ImportValues, OnlyPlainNumbersAreRead) {
             EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
         }
     }
+    // Beyond a double's range a number is refused, never read as 0; below its smallest step it is 0.
+    for (const std::string& huge : {std::string(400, '9'), "-1" + std::string(10000, '0') + ".00"}) {
+        bool tooLarge = false;
+        EXPECT_FALSE(ReadPlainNumber(huge, &tooLarge));
+        EXPECT_TRUE(tooLarge);
+    }
+    bool tooLarge = true;
+    EXPECT_EQ(ReadPlainNumber("0." + std::string(400, '0') + "1", &tooLarge), 0.0);
+    EXPECT_FALSE(tooLarge);
+    EXPECT_FALSE(ReadPlainNumber("1,5", &tooLarge));
+    EXPECT_FALSE(tooLarge);
     EXPECT_EQ(ReadWholeNumber(" 999 ", 3), 999);
     EXPECT_FALSE(ReadWholeNumber("1000", 3));
     EXPECT_FALSE(ReadWholeNumber("-1", 3));
