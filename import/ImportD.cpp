@@ -5,10 +5,9 @@
 #include <QVBoxLayout>
 #include <cctype>
 
-#include "core/screen_registry.h"
 #include "core/run_state.h"
+#include "core/screen_registry.h"
 #include "core/table_access.h"
-#include "import/import_file.h"
 #include "import/import_options.h"
 #include "import/import_run.h"
 #include "platform/ui/app.h"
@@ -175,17 +174,7 @@ void ImportD::Command1_Click() {
     });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
-    switch (outcome.kind) {
-    case RunOutcome::Complete:
-        ui::MsgBox("Operation Complete!");
-        break;
-    case RunOutcome::NotFoundUnwritable:
-        ui::MsgBox(std::string("Could Not Open ") + NotFoundFile::kName);
-        break;
-    case RunOutcome::Stopped:
-        ui::MsgBox("Import stopped after line " + std::to_string(outcome.lines) + "!");
-        break;
-    }
+    ui::MsgBox(EndMessage(outcome));
 }
 
 void ImportD::Command3_Click() {

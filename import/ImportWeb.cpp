@@ -6,7 +6,6 @@
 
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "import/import_file.h"
 #include "import/web_quotes.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -96,23 +95,9 @@ void ImportWeb::Command1_Click() {
     });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
-    switch (outcome.kind) {
-    case WebImportOutcome::NoFile:
-        ui::MsgBox("No file selected!");
-        return;
-    case WebImportOutcome::NoWebCustomer:
-        ui::MsgBox("No Web customer!");
-        return;
-    case WebImportOutcome::NotFoundUnwritable:
-        ui::MsgBox(std::string("Could Not Open ") + NotFoundFile::kName);
-        return;
-    case WebImportOutcome::Stopped:
-        ui::MsgBox("Import stopped after line " + std::to_string(outcome.lines) + "!");
-        break;
-    case WebImportOutcome::Done:
-        ui::MsgBox("File Imported! " + std::to_string(outcome.quotesAdded) + " Quotes added!");
-        break;
-    }
+    ui::MsgBox(EndMessage(outcome));
+    // The screen stays for another choice when the import could not start.
+    if (outcome.kind != WebImportOutcome::Done && outcome.kind != WebImportOutcome::Stopped) return;
     Unload();
 }
 

@@ -1,9 +1,15 @@
 #include "import_file.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "core/run_state.h"
+#include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
+#include "platform/ui/text_codec.h"
 
 namespace data_import {
 namespace {
@@ -21,13 +27,44 @@ bool ImportFileReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    utf8_ = false;
+    if (!Rewind()) return false;
+    if (position_ == kByteOrderMark.size()) {
+        utf8_ = true;
+        return true;
+    }
+    // A first pass decides the code page from the whole file. Line ends are ASCII, never inside a
+    // UTF-8 character, so the file is UTF-8 exactly when every line is.
+    bool high = false, wellFormed = true;
+    std::string line;
+    while (wellFormed && Read(line) == Next::Line) {
+        const bool lineHigh = std::any_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
+        if (lineHigh) wellFormed = ui::IsUtf8(line);
+        high = high || lineHigh;
+    }
+    if (failed_) return false;
+    utf8_ = high && wellFormed;
+    return Rewind();
+}
+
+bool ImportFileReader::Rewind() {
     buffer_.clear();
     position_ = 0;
     atEnd_ = failed_ = false;
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
     while (buffer_.size() < kByteOrderMark.size() && Fill()) {
     }
+    if (failed_) return false;
     if (buffer_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) position_ = kByteOrderMark.size();
     return true;
+}
+
+std::optional<std::string> ImportFileReader::TableText(const std::string& line, std::string& reason) const {
+    if (!utf8_) return line;
+    if (auto text = ui::Utf8ToAnsi(line)) return text;
+    reason =
+        ui::IsUtf8(line) ? "a character the tables cannot hold (they are Windows-1252)" : "not valid UTF-8";
+    return std::nullopt;
 }
 
 void ImportFileReader::Close() {
@@ -86,27 +123,61 @@ ImportFileReader::Next ImportFileReader::Read(std::string& line) {
     }
 }
 
-NotFoundFile::~NotFoundFile() {
+LeftOutLines::~LeftOutLines() {
     Close();
 }
 
-bool NotFoundFile::Open() {
+std::string LeftOutLines::Open(std::string importName) {
     Close();
-    file_ = std::fopen(table::ResolveDataFile(core::DataFolder, kName).c_str(), "wb");
-    return file_ != nullptr;
+    importName_ = std::move(importName);
+    for (auto [file, name] : {std::pair{&notFound_, kNotFoundName}, std::pair{&reasons_, kReasonsName}}) {
+        file->fd = table::Io().open(table::ResolveDataFile(core::DataFolder, name).c_str(),
+                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        file->size = 0;
+        if (file->fd < 0) {
+            Close();
+            return name;
+        }
+    }
+    return {};
 }
 
-bool NotFoundFile::Add(const std::string& line) {
-    if (!file_) return false;
-    return std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fwrite("\r\n", 1, 2, file_) == 2 &&
-           std::fflush(file_) == 0;
+bool LeftOutLines::Append(File& file, const std::string& text) {
+    if (file.fd < 0) return false;
+    const ssize_t written =
+        table::Io().pwrite(file.fd, text.data(), text.size(), static_cast<off_t>(file.size));
+    if (written != static_cast<ssize_t>(text.size())) return false;
+    file.size += written;
+    return true;
 }
 
-bool NotFoundFile::Close() {
-    if (!file_) return true;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
+bool LeftOutLines::Copy(long lineNumber, std::string_view reason, std::string_view line) {
+    return Append(notFound_, std::string(line) + "\r\n") && Note(lineNumber, reason, line);
+}
+
+bool LeftOutLines::Note(long lineNumber, std::string_view reason, std::string_view line) {
+    std::string text = importName_ + '\t' + std::to_string(lineNumber) + '\t';
+    text.append(reason).append("\t").append(line).append("\r\n");
+    return Append(reasons_, text);
+}
+
+bool LeftOutLines::Close() {
+    bool closed = true;
+    for (File* file : {&notFound_, &reasons_}) {
+        if (file->fd >= 0 && table::Io().close(file->fd) != 0) closed = false;
+        file->fd = -1;
+    }
     return closed;
+}
+
+std::string SeeLeftOut(long copied, long noted) {
+    if (copied > 0) return std::string(": see ") + LeftOutLines::kNotFoundName;
+    if (noted > 0) return std::string(": see ") + LeftOutLines::kReasonsName;
+    return {};
+}
+
+std::string Counted(long count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
 std::optional<std::string> FindImportFile(const std::string& path) {

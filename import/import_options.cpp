@@ -60,14 +60,14 @@ const std::array<ImportOption, kOptionCount>& Options() {
             productField(4, "4.   Wholesale  Price Point", "WHOLESAL.TXT", 145, 8, F::Money),
             customerField(5, "5.  Rep Code && Commission", "REPCODEC.TXT",
                           {{277, 3, F::RepCode}, {495, 4, F::PlainDecimalRight}}),
-            productField(6, "6.  PickFace Location", "PICKFLOC.TXT", 182, 3, F::Text),
+            productField(6, "6.  PickFace Location", "PICKFLOC.TXT", 182, 3, F::TextWithTab),
             ImportOption{7, "7. Purchase Order Products", "PURCHORD.TXT", {}, {}, {}, {}, KeyKind::OrderLine},
-            prodmoreField(8, "8. Supplier ProductCode", "SUPPCODE.TXT", {{107, 14, F::Text}}),
-            prodmoreField(9, "9. Item Weight", "ITEMWHGT.TXT", {{121, 10, F::Text}}),
-            prodmoreField(10, "10. Glass Dimensions", "GLASSDIM.TXT", {{131, 10, F::Text}}),
-            prodmoreField(11, "11. Finished Weight", "FINWEGHT.TXT", {{141, 10, F::Text}}),
-            prodmoreField(12, "12. Product Dimensions Metric", "PRODDIMM.TXT", {{151, 16, F::Text}}),
-            prodmoreField(13, "13. Product Dim  Manufactured", "PRODMANU.TXT", {{167, 16, F::Text}}),
+            prodmoreField(8, "8. Supplier ProductCode", "SUPPCODE.TXT", {{107, 14, F::TextWithTab}}),
+            prodmoreField(9, "9. Item Weight", "ITEMWHGT.TXT", {{121, 10, F::TextWithTab}}),
+            prodmoreField(10, "10. Glass Dimensions", "GLASSDIM.TXT", {{131, 10, F::TextWithTab}}),
+            prodmoreField(11, "11. Finished Weight", "FINWEGHT.TXT", {{141, 10, F::TextWithTab}}),
+            prodmoreField(12, "12. Product Dimensions Metric", "PRODDIMM.TXT", {{151, 16, F::TextWithTab}}),
+            prodmoreField(13, "13. Product Dim  Manufactured", "PRODMANU.TXT", {{167, 16, F::TextWithTab}}),
             productField(14, "14. Product Group", "PRDGROUP.TXT", 2, 4, F::Group),
             prodmoreField(15, "15. Product  Len, Width Depth", "PRODLWDM.TXT",
                           {{75, 6, F::Text}, {81, 6, F::Text}, {87, 6, F::Text}}),
@@ -75,7 +75,7 @@ const std::array<ImportOption, kOptionCount>& Options() {
             custAddField(17, "17. Accounts Contact", "ACCTCONT.TXT", {18, 32, F::TrimmedText}),
             custAddField(18, "18. Accounts Phone", "ACCPHONE.TXT", {50, 14, F::TrimmedText}),
             custAddField(19, "19. Accounts Email", "ACCEMAIL.TXT", {64, 50, F::TrimmedText}),
-            productField(20, "20. Product Description", "PRODDESC.TXT", 15, 32, F::Text),
+            productField(20, "20. Product Description", "PRODDESC.TXT", 15, 32, F::TextWithTab),
             prodmoreField(21, "21. Carton Volume m3", "CARTONVO.TXT", {{93, 8, F::PlainDecimal}}),
             ImportOption{22, "22. Delivery Instructions", "DELIVINS.TXT", customer, "SEARCHKEY", "Cdeliv", "CODE",
                          KeyKind::SearchKeyCapitals, false, Target::Cdeliv, {{8, 110, F::TrimmedText}}},
@@ -84,14 +84,14 @@ const std::array<ImportOption, kOptionCount>& Options() {
             customerField(24, "24. Customer Active", "CUACTIVE.TXT", {{499, 1, F::InactiveFlag}}),
             custAddField(25, "25. Must Check Notes", "MUSTCHKN.TXT", {114, 1, F::YesFlag}),
             custAddField(26, "26. Email Statement", "EMAILSTA.TXT", {115, 1, F::YesFlag}),
-            prodmoreField(27, "27. Product Barcode", "PBARCODE.TXT", {{19, 16, F::Text}}),
+            prodmoreField(27, "27. Product Barcode", "PBARCODE.TXT", {{19, 16, F::TextWithTab}}),
             customerField(28, "28. Customer Type", "CUSTTYPE.TXT", {{281, 2, F::CustomerType}}),
             custAddField(29, "29. Interior Decorator", "INTDECOR.TXT", {116, 1, F::YesFlag}),
-            prodmoreField(30, "30. ProductCarton Weight", "CARTONWT.TXT", {{101, 6, F::Text}}),
+            prodmoreField(30, "30. ProductCarton Weight", "CARTONWT.TXT", {{101, 6, F::TextWithTab}}),
             customerField(31, "31. Credit Limit", "CREDITLI.TXT", {{283, 5, F::PlainDecimal}}),
             customerField(32, "32  Customer Address", "CADDRESS.TXT",
                           {{50, 25, F::Text}, {75, 25, F::Text}, {100, 25, F::Text}, {125, 10, F::Text}}),
-            productField(33, "33  Product Info", "PRODINFO.TXT", 58, 55, F::Text),
+            productField(33, "33  Product Info", "PRODINFO.TXT", 58, 55, F::TextWithTab),
             ImportOption{34, "34  Invoices set as 'Dispatched'", "DISPATCH.TXT", "invoice", "INVNUM", {}, {},
                          KeyKind::Invoice, true, Target::Main, {{184, 9, F::Dispatched}},
                          "List of Invoices to set the 'Dispatched' flag"},
@@ -101,12 +101,13 @@ const std::array<ImportOption, kOptionCount>& Options() {
             productField(37, "37. Trade  Price Point", "TRADEPPT.TXT", 153, 8, F::Money),
             prodmoreField(38, "38. Trade Sale Price", "TRADESAL.TXT", {{204, 8, F::Money}}),
             ImportOption{39, "39.  Studio + Cust Desc", "STUDCUST.TXT", "Product", "CODE", "Product3", "CODE",
-                         KeyKind::Product, true, Target::ProductExtension, {{11, 60, F::Text}, {71, 60, F::Text}},
+                         KeyKind::Product, true, Target::ProductExtension,
+                         {{11, 60, F::Text}, {71, 60, F::TextWithTab}},
                          "Studio and Customer Product Description"},
             ImportOption{40, "40.  Freight Table", "FREIGHTU.TXT", "Freight", "POSTCODE", {}, {}, KeyKind::Postcode,
                          false, Target::Main, {{6, 8, F::Money}, {14, 8, F::FourDecimals}, {22, 4, F::Markup}}},
             prodmoreField(41, "41. RRP factor", "RRPFACTR.TXT", {{212, 4, F::PlainDecimalRight}}),
-            productField(42, "42.  BRAND", "BRANDFLD.TXT", 124, 5, F::Text),
+            productField(42, "42.  BRAND", "BRANDFLD.TXT", 124, 5, F::TextWithTab),
             prodmoreField(43, "43. Classification", "CLASSIFI.TXT", {{224, 8, F::Text}}),
         };
         for (ImportOption& option : o)
@@ -123,36 +124,47 @@ std::string WithoutTabs(std::string text) {
     return text;
 }
 
-// The field text of one value: nothing when the value is refused; `leave` set when the field
-// stays as it is.
-std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value, bool& leave) {
+std::string DoesNotFit(int width) {
+    return "does not fit its " + std::to_string(width) + " characters";
+}
+
+// The field text of one value: nothing when the value is refused (`refusal` then says why, as the
+// end of a sentence about the value); `leave` set when the field stays as it is.
+std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value, bool& leave,
+                                     std::string& refusal) {
     leave = false;
     const std::string trimmed = core::Trim(value);
+    const auto refuse = [&](std::string why) -> std::optional<std::string> {
+        refusal = std::move(why);
+        return std::nullopt;
+    };
+    bool tooLarge = false; // a plain number beyond a double
+    const auto notPlain = [&] { return refuse(tooLarge ? DoesNotFit(w.width) : "is not a plain number"); };
     switch (w.form) {
     case F::Money: {
-        const auto number = ReadPlainNumber(value);
-        if (!number || !MoneyFits(*number, w.width)) return std::nullopt;
+        const auto number = ReadPlainNumber(value, &tooLarge);
+        if (!number) return notPlain();
+        if (!MoneyFits(*number, w.width)) return refuse(DoesNotFit(w.width));
         return FormatMoneyFit(*number, w.width);
     }
     case F::Text:
+    case F::TextWithTab:
         return WithoutTabs(TrimPadRight(value, w.width));
     case F::TrimmedText:
         return WithoutTabs(w.width > 0 ? core::PadRight(trimmed, w.width) : trimmed);
     case F::Group:
-    case F::RepCode: {
-        const auto number = ReadWholeNumber(value, w.width);
-        if (!number) return std::nullopt;
-        return RightAligned(std::to_string(*number), w.width);
-    }
+    case F::RepCode:
     case F::CustomerType: {
         const auto number = ReadWholeNumber(value, w.width);
-        if (!number) return std::nullopt;
-        return core::ZeroPad(std::to_string(*number), w.width);
+        if (!number) return refuse("is not a whole number of up to " + std::to_string(w.width) + " digits");
+        return w.form == F::CustomerType ? core::ZeroPad(std::to_string(*number), w.width)
+                                         : RightAligned(std::to_string(*number), w.width);
     }
     case F::PlainDecimal:
     case F::PlainDecimalRight: {
-        const auto number = ReadPlainNumber(value);
-        if (!number || !PlainDecimalFits(*number, w.width)) return std::nullopt;
+        const auto number = ReadPlainNumber(value, &tooLarge);
+        if (!number) return notPlain();
+        if (!PlainDecimalFits(*number, w.width)) return refuse(DoesNotFit(w.width));
         const std::string text = PlainDecimalText(*number);
         return w.form == F::PlainDecimal ? core::PadRight(text, w.width) : RightAligned(text, w.width);
     }
@@ -167,15 +179,17 @@ std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value
     case F::YesFlag:
         return std::string(trimmed == "Yes" ? "1" : " ");
     case F::FourDecimals: {
-        const auto number = ReadPlainNumber(value);
-        if (!number || !FourDecimalsFit(*number, w.width)) return std::nullopt;
+        const auto number = ReadPlainNumber(value, &tooLarge);
+        if (!number) return notPlain();
+        if (!FourDecimalsFit(*number, w.width)) return refuse(DoesNotFit(w.width) + " at four decimals");
         return core::Format4Dec(*number, w.width);
     }
     case F::Markup: {
         std::string markup(value);
         if (const size_t percent = markup.find('%'); percent != std::string::npos) markup[percent] = ' ';
         markup = core::Trim(markup);
-        if (static_cast<int>(markup.size()) > w.width || !ReadPlainNumber(markup)) return std::nullopt;
+        if (!ReadPlainNumber(markup, &tooLarge)) return notPlain();
+        if (static_cast<int>(markup.size()) > w.width) return refuse(DoesNotFit(w.width));
         return RightAligned(markup, w.width);
     }
     case F::Dispatched:
@@ -187,33 +201,41 @@ std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value
 }
 
 // The key of the line from the text before its first TAB (or the line, where the option allows
-// it); nothing when the key is refused. `blank` is set for an empty product code.
-std::optional<std::string> BuildKey(KeyKind kind, std::string_view keyText, bool& blank) {
+// it); nothing, with the reason, when the key is refused. `blank` is set for an empty product code.
+std::optional<std::string> BuildKey(KeyKind kind, std::string_view keyText, bool& blank,
+                                    std::string& refusal) {
     blank = false;
     switch (kind) {
     case KeyKind::Product: {
         const std::string code = core::TrimRight(keyText.substr(std::min(keyText.find_first_not_of(' '), keyText.size())));
         blank = code.empty();
-        if (static_cast<int>(code.size()) > kProductCodeWidth) return std::nullopt;
+        if (static_cast<int>(code.size()) > kProductCodeWidth) {
+            refusal = "product code longer than 9 characters";
+            return std::nullopt;
+        }
         return core::PadRight(code, kProductCodeWidth);
     }
     case KeyKind::SearchKey:
-    case KeyKind::SearchKeyCapitals: {
-        const std::string key = core::TrimRight(keyText);
-        blank = key.empty();
-        if (static_cast<int>(key.size()) > kSearchKeyWidth) return std::nullopt;
-        return core::PadRight(kind == KeyKind::SearchKey ? key : core::UpperCase(key), kSearchKeyWidth);
-    }
+    case KeyKind::SearchKeyCapitals:
     case KeyKind::TradeSearchKey: {
-        const std::string key = core::Trim(keyText);
-        if (static_cast<int>(key.size()) > kSearchKeyWidth) return std::nullopt;
-        return core::PadRight(core::UpperCase(key), kSearchKeyWidth);
+        const std::string key =
+            kind == KeyKind::TradeSearchKey ? core::Trim(keyText) : core::TrimRight(keyText);
+        blank = key.empty();
+        if (static_cast<int>(key.size()) > kSearchKeyWidth) {
+            refusal = "search key longer than 10 characters";
+            return std::nullopt;
+        }
+        return core::PadRight(kind == KeyKind::SearchKey ? key : core::UpperCase(key), kSearchKeyWidth);
     }
     case KeyKind::Invoice:
     case KeyKind::Postcode: {
         const int digits = kind == KeyKind::Invoice ? kInvoiceDigits : kPostcodeDigits;
         const auto number = ReadWholeNumber(keyText, digits);
-        if (!number) return std::nullopt;
+        if (!number) {
+            refusal = std::string(kind == KeyKind::Invoice ? "invoice number" : "postcode") +
+                      " is not a whole number of up to " + std::to_string(digits) + " digits";
+            return std::nullopt;
+        }
         return core::ZeroPad(std::to_string(*number), digits);
     }
     case KeyKind::OrderLine:
@@ -222,19 +244,52 @@ std::optional<std::string> BuildKey(KeyKind kind, std::string_view keyText, bool
     return std::nullopt;
 }
 
+// What a key that is not there names.
+std::string_view KeyName(KeyKind kind) {
+    switch (kind) {
+    case KeyKind::Product:
+        return "product";
+    case KeyKind::Invoice:
+        return "invoice";
+    case KeyKind::Postcode:
+        return "postcode";
+    default:
+        return "customer";
+    }
+}
+
+bool OnlyBlanksAndTabs(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string ValueCount(size_t count) {
+    return count == 1 ? "one value" : std::to_string(count) + " values";
+}
+
 // Splits the values after the first TAB: each ends at the next TAB, the last at the end of the
-// line (option 40's markup at a further TAB). False when a TAB the values need is missing.
-bool SplitValues(const ImportOption& option, std::string_view rest, std::vector<std::string_view>& values) {
+// line (option 40's markup at a further TAB). Nothing, with the reason, when a TAB the values need
+// is missing, or when a further column holds something: it would be folded into the last value.
+// Empty further columns are left in the last value, as they always were.
+std::optional<std::string> SplitValues(const ImportOption& option, std::string_view rest,
+                                       std::vector<std::string_view>& values) {
     const size_t count = option.writes.size();
     for (size_t i = 0; i + 1 < count; ++i) {
         const size_t tab = rest.find('\t');
-        if (tab == std::string_view::npos) return false;
+        if (tab == std::string_view::npos)
+            return ValueCount(count) + " needed after the key, the line has " + std::to_string(i + 1);
         values.push_back(rest.substr(0, tab));
         rest.remove_prefix(tab + 1);
     }
-    if (option.number == 40) rest = rest.substr(0, rest.find('\t'));
+    const ValueForm last = option.writes.back().form;
+    const size_t tab = rest.find('\t');
+    if (option.number == 40) {
+        rest = rest.substr(0, tab);
+    } else if (tab != std::string_view::npos && last != F::TextWithTab && last != F::Dispatched &&
+               last != F::TradeFlag && !OnlyBlanksAndTabs(rest.substr(tab))) {
+        return "more than the " + ValueCount(count) + " the option takes after the key";
+    }
     values.push_back(rest);
-    return true;
+    return std::nullopt;
 }
 
 long RecordNumber(int slot) {
@@ -264,32 +319,41 @@ const ImportOption& Option(int number) {
     return Options()[static_cast<size_t>(number - 1)];
 }
 
-LineFate ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode, LineLock& lock) {
+LineResult ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode, LineLock& lock) {
     const bool keyMayBeLine = option.key == KeyKind::Invoice || option.key == KeyKind::TradeSearchKey;
     const size_t tab = line.find('\t');
-    if (tab == std::string::npos && !keyMayBeLine) return LineFate::NotFound;
+    if (tab == std::string::npos && !keyMayBeLine) return Refused("no TAB after the key");
     const std::string_view keyText = std::string_view(line).substr(0, tab);
     const std::string_view rest = tab == std::string::npos ? std::string_view{} : std::string_view(line).substr(tab + 1);
 
     bool blank = false;
-    const auto key = BuildKey(option.key, keyText, blank);
-    if (blank && (option.key == KeyKind::Product || option.number == 5)) return LineFate::PassedOver;
-    if (!key) return LineFate::NotFound;
+    std::string refusal;
+    const auto key = BuildKey(option.key, keyText, blank, refusal);
+    if (blank && option.key == KeyKind::Product)
+        return {LineFate::PassedOver, "no product code, passed over"};
+    if (blank && option.number == 5) return {LineFate::PassedOver, "no search key, passed over"};
+    if (!key) return Refused(refusal);
 
     // Every value is checked before anything is looked up or written.
     std::vector<std::string_view> values;
-    if (!SplitValues(option, rest, values)) return LineFate::NotFound;
+    if (auto split = SplitValues(option, rest, values)) return Refused(*split);
     std::vector<std::optional<std::string>> texts; // nothing: the field stays as it is
     for (size_t i = 0; i < option.writes.size(); ++i) {
         bool leave = false;
-        auto text = FieldText(option.writes[i], values[i], leave);
-        if (!text) return LineFate::NotFound;
+        auto text = FieldText(option.writes[i], values[i], leave, refusal);
+        if (!text)
+            return Refused((option.writes.size() == 1 ? std::string("the value ")
+                                                      : "value " + std::to_string(i + 1) + " ") +
+                           refusal);
         texts.push_back(leave ? std::nullopt : std::move(text));
     }
 
-    if (!lock.Take()) return LineFate::Stopped;
-    if (core::FindRecord(*key, kMainSlot) != 0)
-        return option.notFoundToFile ? LineFate::NotFound : LineFate::PassedOver;
+    if (!lock.Take()) return {LineFate::Stopped, {}};
+    if (core::FindRecord(*key, kMainSlot) != 0) {
+        const std::string notFound = std::string(KeyName(option.key)) + " not found";
+        if (option.notFoundToFile) return {LineFate::NotFound, notFound};
+        return {LineFate::PassedOver, notFound + ", passed over"};
+    }
     const std::string found = core::RecordBuffer;
     const long foundAt = RecordNumber(kMainSlot);
 
@@ -334,7 +398,9 @@ LineFate ApplyFieldMap(const ImportOption& option, const std::string& line, Orde
     }
     case Target::NotesFile: {
         const std::string code = records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth);
-        return customers::WriteNotesFile(code, *texts[0] + "\r\n") ? LineFate::Applied : LineFate::NotFound;
+        if (!customers::WriteNotesFile(code, *texts[0] + "\r\n"))
+            return Refused("the notes file could not be written");
+        return {};
     }
     }
 
@@ -343,12 +409,13 @@ LineFate ApplyFieldMap(const ImportOption& option, const std::string& line, Orde
     if (option.number == 41) {
         const double rrp = core::NumericValue(records::Mid(found, kWholesalePrice, 8)) *
                            core::NumericValue(*texts[0]);
-        if (!(std::abs(core::RoundCents(rrp)) < kRrpLimit)) return LineFate::NotFound;
+        if (!(std::abs(core::RoundCents(rrp)) < kRrpLimit))
+            return Refused("the RRP (factor times the wholesale price point) " + DoesNotFit(8));
         records::Put(record, kRrpPosition, FormatMoneyFit(rrp, 8).substr(0, 6) + "00");
     }
     core::RecordBuffer = record;
     core::WriteRecord(slot, recordNo);
-    return LineFate::Applied;
+    return {};
 }
 
 } // namespace data_import

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace data_import {
@@ -16,10 +17,21 @@ inline constexpr int kExtensionSlot = 6;
 // What became of one line of an import file.
 enum class LineFate {
     Applied,    // written in full
-    PassedOver, // left out by a rule of the option
-    NotFound,   // copied unchanged to NotFound.txt, nothing written
+    PassedOver, // left out by a rule of the option (a blank key, or a key not found where the
+                // option passes such lines over)
+    NotFound,   // its key is not there: copied unchanged to NotFound.txt, nothing written
+    Refused,    // a key or value outside the option's rules: copied to NotFound.txt, nothing written
     Stopped,    // the program is ending (the update lock could not be had): the run stops
 };
+
+struct LineResult {
+    LineFate fate = LineFate::Applied;
+    std::string reason; // in plain words, for every fate but Applied and Stopped
+};
+
+inline LineResult Refused(std::string reason) {
+    return {LineFate::Refused, std::move(reason)};
+}
 
 // Option 7's handling of an open order line of the same product.
 enum class OrderMode { Replace, Add, New };
@@ -54,6 +66,7 @@ enum class KeyKind {
 enum class ValueForm {
     Money,             // a plain number by FormatMoneyFit
     Text,              // leading blanks removed, padded or cut
+    TextWithTab,       // the same; as the last value it runs to the end of the line, TABs made blanks
     TrimmedText,       // trimmed, padded or cut
     Group,             // a whole number up to 9999, right-aligned
     RepCode,           // a whole number up to 999, right-aligned
@@ -85,7 +98,9 @@ enum class Target {
 };
 
 struct ImportOption;
-using LineHandler = LineFate (*)(const ImportOption& option, const std::string& line, OrderMode mode, LineLock& lock);
+// `line` is in the tables' code page.
+using LineHandler = LineResult (*)(const ImportOption& option, const std::string& line, OrderMode mode,
+                                   LineLock& lock);
 
 struct ImportOption {
     int number = 0;
@@ -109,6 +124,6 @@ struct ImportOption {
 const ImportOption& Option(int number);
 
 // The handler of the options described by data alone.
-LineFate ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode mode, LineLock& lock);
+LineResult ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode mode, LineLock& lock);
 
 } // namespace data_import

@@ -1,5 +1,7 @@
 #include "import_run.h"
 
+#include <filesystem>
+
 #include "core/formats.h"
 #include "core/table_access.h"
 #include "import/import_file.h"
@@ -47,8 +49,9 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         outcome.kind = RunOutcome::Stopped;
         return outcome;
     }
-    NotFoundFile notFound;
-    if (!notFound.Open()) {
+    LeftOutLines leftOut;
+    outcome.unwritable = leftOut.Open(std::filesystem::path(path).filename().string());
+    if (!outcome.unwritable.empty()) {
         core::CloseAllTables();
         outcome.kind = RunOutcome::NotFoundUnwritable;
         return outcome;
@@ -66,21 +69,65 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         }
         ++outcome.lines;
         if (outcome.lines == 1 && option.HasHeading()) continue;
-        if (showLine) showLine(line);
+        std::string reason;
+        const auto text = file.TableText(line, reason);
+        if (showLine) showLine(text ? *text : line);
         if (!option.HandlesBlankLines() && IsBlank(line)) continue;
 
-        LineFate fate = LineFate::NotFound;
-        LineLock lock;
-        // A NUL byte means a file saved as UTF-16: nothing of it can be a key or a value.
-        if (line.find('\0') == std::string::npos && option.handler) fate = option.handler(option, line, mode, lock);
-        lock.Release();
-        if (fate == LineFate::Stopped || (fate == LineFate::NotFound && !notFound.Add(line)))
-            outcome.kind = RunOutcome::Stopped;
+        LineResult result;
+        if (line.find('\0') != std::string::npos) {
+            result = Refused("a NUL byte: the file was saved as UTF-16, which cannot be read");
+        } else if (text) {
+            LineLock lock;
+            result = option.handler(option, *text, mode, lock);
+        } else {
+            result = Refused(reason);
+        }
+        bool written = true;
+        switch (result.fate) {
+        case LineFate::Applied:
+            ++outcome.applied;
+            break;
+        case LineFate::NotFound:
+            ++outcome.notFound;
+            written = leftOut.Copy(outcome.lines, result.reason, line);
+            break;
+        case LineFate::Refused:
+            ++outcome.refused;
+            written = leftOut.Copy(outcome.lines, result.reason, line);
+            break;
+        case LineFate::PassedOver:
+            // A line of blanks and TABs holds nothing to tell about.
+            if (line.find_first_not_of(" \t") == std::string::npos) break;
+            ++outcome.passedOver;
+            written = leftOut.Note(outcome.lines, result.reason, line);
+            break;
+        case LineFate::Stopped:
+            written = false;
+            break;
+        }
+        if (!written) outcome.kind = RunOutcome::Stopped;
     }
     file.Close();
-    if (!notFound.Close() && outcome.kind == RunOutcome::Complete) outcome.kind = RunOutcome::Stopped;
+    if (!leftOut.Close() && outcome.kind == RunOutcome::Complete) outcome.kind = RunOutcome::Stopped;
     core::CloseAllTables();
     return outcome;
+}
+
+std::string EndMessage(const RunOutcome& outcome) {
+    switch (outcome.kind) {
+    case RunOutcome::Complete:
+        break;
+    case RunOutcome::NotFoundUnwritable:
+        return "Could Not Open " + outcome.unwritable;
+    case RunOutcome::Stopped:
+        return "Import stopped after line " + std::to_string(outcome.lines) + "!";
+    }
+    std::string message = "Operation Complete! " + Counted(outcome.applied, "line applied", "lines applied");
+    if (outcome.notFound > 0) message += ", " + std::to_string(outcome.notFound) + " not found";
+    if (outcome.refused > 0) message += ", " + std::to_string(outcome.refused) + " refused";
+    if (outcome.passedOver > 0) message += ", " + std::to_string(outcome.passedOver) + " passed over";
+    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.passedOver);
 }
 
 } // namespace data_import

@@ -16,11 +16,18 @@ std::string CheckImport(int option, const std::string& pathText, int modesTicked
 struct RunOutcome {
     enum Kind {
         Complete,
-        NotFoundUnwritable, // NotFound.txt could not be created: no line was read
+        NotFoundUnwritable, // NotFound.txt or its reasons file (`unwritable`) could not be created
         Stopped,            // a read or write failed (or the program is ending) after `lines` lines
     } kind = Complete;
     long lines = 0; // lines of the file read, the heading included
+    // The lines handled: written, not found and refused (both copied to NotFound.txt), and passed
+    // over by a rule of the option. Blank lines and the heading are not counted.
+    long applied = 0, notFound = 0, refused = 0, passedOver = 0;
+    std::string unwritable;
 };
+
+// The message that ends a run: "Operation Complete!" with the counts of what became of its lines.
+std::string EndMessage(const RunOutcome& outcome);
 
 // Runs option `option` over the file at `path` (already checked). `showLine` is told each line
 // before it is handled (the progress label) and may let the screen repaint.

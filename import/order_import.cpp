@@ -64,27 +64,36 @@ bool OpenOrderTables() {
     return true;
 }
 
-LineFate ImportOrderLine(const ImportOption&, const std::string& line, OrderMode mode, LineLock& lock) {
-    if (line.find_first_not_of(' ') == std::string::npos) return LineFate::PassedOver;
+LineResult ImportOrderLine(const ImportOption&, const std::string& line, OrderMode mode, LineLock& lock) {
+    if (line.find_first_not_of(' ') == std::string::npos) return {LineFate::PassedOver, "blank line"};
     const size_t first = line.find('\t');
     const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-    if (second == std::string::npos) return LineFate::NotFound;
+    if (second == std::string::npos)
+        return Refused("a TAB is missing: order number TAB product code TAB quantity");
 
+    const std::string_view quantityText = std::string_view(line).substr(second + 1);
     const auto orderValue = ReadWholeNumber(std::string_view(line).substr(0, first), kOrderDigits);
     const std::string codeText = core::Trim(std::string_view(line).substr(first + 1, second - first - 1));
-    if (codeText.empty()) return LineFate::PassedOver;
-    const auto quantity = ReadPlainNumber(std::string_view(line).substr(second + 1));
-    if (!orderValue || static_cast<int>(codeText.size()) > kCodeWidth || !quantity || !MoneyFits(*quantity, 8))
-        return LineFate::NotFound;
+    if (codeText.empty()) return {LineFate::PassedOver, "no product code, passed over"};
+    if (const size_t tab = quantityText.find('\t');
+        tab != std::string_view::npos && quantityText.find_first_not_of(" \t", tab) != std::string_view::npos)
+        return Refused("more than order number, product code and quantity");
+    if (!orderValue) return Refused("order number is not a whole number of up to 8 digits");
+    if (static_cast<int>(codeText.size()) > kCodeWidth)
+        return Refused("product code longer than 9 characters");
+    bool tooLarge = false;
+    const auto quantity = ReadPlainNumber(quantityText, &tooLarge);
+    if (!quantity && !tooLarge) return Refused("quantity is not a plain number");
+    if (!quantity || !MoneyFits(*quantity, 8)) return Refused("quantity does not fit its 8 characters");
     const std::string order = core::ZeroPad(std::to_string(*orderValue), kOrderDigits);
     const std::string code = core::PadRight(codeText, kCodeWidth);
 
     // Everything that decides the writes is read afresh under the lock, and checked before the first.
-    if (!lock.Take()) return LineFate::Stopped;
-    if (core::FindRecord(code, kOrderProductSlot) != 0) return LineFate::NotFound;
+    if (!lock.Take()) return {LineFate::Stopped, {}};
+    if (core::FindRecord(code, kOrderProductSlot) != 0) return {LineFate::NotFound, "product not found"};
     std::string product = core::RecordBuffer;
     const long productAt = RecordNumber(kOrderProductSlot);
-    if (core::FindRecord(order, kOrderSlot) != 0) return LineFate::NotFound;
+    if (core::FindRecord(order, kOrderSlot) != 0) return {LineFate::NotFound, "order not found"};
     std::string orderRecord = core::RecordBuffer;
     const long orderAt = RecordNumber(kOrderSlot);
 
@@ -112,9 +121,13 @@ LineFate ImportOrderLine(const ImportOption&, const std::string& line, OrderMode
     const long supplierAt = supplierFound ? RecordNumber(kOrderSupplierSlot) : 0;
     const double supplierOnOrder = core::NumericValue(records::Mid(supplier, kSupplierOnOrder, 10)) + lineValue;
     const double productOnOrder = core::NumericValue(records::Mid(product, kProductOnOrder, 8)) + onOrderChange;
-    if (!MoneyFits(quantityToWrite, 8) || !MoneyFits(unitCost, 8) || !MoneyFits(gstEach, 8) ||
-        (supplierFound && !MoneyFits(supplierOnOrder, 10)) || !MoneyFits(productOnOrder, 8))
-        return LineFate::NotFound;
+    if (!MoneyFits(quantityToWrite, 8)) return Refused("the line's quantity would not fit its 8 characters");
+    if (!MoneyFits(unitCost, 8) || !MoneyFits(gstEach, 8))
+        return Refused("the unit cost or its GST does not fit the line's 8 characters");
+    if (supplierFound && !MoneyFits(supplierOnOrder, 10))
+        return Refused("the supplier's value on order would not fit its 10 characters");
+    if (!MoneyFits(productOnOrder, 8))
+        return Refused("the product's quantity on order would not fit its 8 characters");
 
     records::Put(orderRecord, kOrderFinished, std::string(8, ' '));
     core::RecordBuffer = orderRecord;
@@ -135,7 +148,7 @@ LineFate ImportOrderLine(const ImportOption&, const std::string& line, OrderMode
     records::Put(product, kProductOnOrder, FormatMoneyFit(productOnOrder, 8));
     core::RecordBuffer = product;
     core::WriteRecord(kOrderProductSlot, productAt);
-    return LineFate::Applied;
+    return {};
 }
 
 } // namespace data_import

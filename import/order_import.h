@@ -16,6 +16,7 @@ inline constexpr int kOrderProductSlot = kMainSlot;
 // Opens supplier, sorder, sordprod and product into slots 1 to 4; false when the program is ending.
 bool OpenOrderTables();
 
-LineFate ImportOrderLine(const ImportOption& option, const std::string& line, OrderMode mode, LineLock& lock);
+LineResult ImportOrderLine(const ImportOption& option, const std::string& line, OrderMode mode,
+                           LineLock& lock);
 
 } // namespace data_import

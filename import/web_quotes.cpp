@@ -45,6 +45,7 @@ struct WebOrder {
     std::vector<Item> items;
 };
 
+// The first `count` comma-separated fields of the line (every one for npos); at least one.
 std::vector<std::string_view> Fields(std::string_view line, size_t count) {
     std::vector<std::string_view> fields;
     while (fields.size() < count) {
@@ -67,35 +68,43 @@ bool IsRealDate(std::string_view date) {
     return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-// The order of one line, or nothing when the line is refused.
-std::optional<WebOrder> ReadOrder(std::string_view line) {
+// The order of one line, or nothing when the line is refused (`refusal` says why).
+std::optional<WebOrder> ReadOrder(std::string_view line, std::string& refusal) {
+    const auto refuse = [&](std::string why) -> std::optional<WebOrder> {
+        refusal = std::move(why);
+        return std::nullopt;
+    };
     const size_t website = line.find(kWebsite);
-    if (website == std::string_view::npos) return std::nullopt;
+    if (website == std::string_view::npos) return refuse("no WEBSITE field with products after it");
     const auto fields = Fields(line.substr(0, website), 3);
-    if (fields.size() < 3 || !IsRealDate(fields[1])) return std::nullopt;
+    if (fields.size() < 3) return refuse("fewer than three fields before WEBSITE");
+    if (!IsRealDate(fields[1])) return refuse("the date is not a real date written yyyymmdd");
     WebOrder order;
     order.date = std::string(fields[1]);
     order.orderNumber = std::string(fields[2].substr(0, kOrderNumberKept));
 
-    std::string_view rest = line.substr(website + kWebsite.size());
-    while (rest.find(',') != std::string_view::npos) {
-        const size_t afterCode = rest.find(',');
-        const std::string_view code = rest.substr(0, afterCode);
-        rest.remove_prefix(afterCode + 1);
-        const size_t afterQuantity = rest.find(',');
-        if (afterQuantity == std::string_view::npos) return std::nullopt; // a triple without its price
-        const std::string_view quantity = rest.substr(0, afterQuantity);
-        rest.remove_prefix(afterQuantity + 1);
-        const size_t afterPrice = rest.find(',');
-        const std::string_view price = rest.substr(0, afterPrice);
-        rest = afterPrice == std::string_view::npos ? std::string_view{} : rest.substr(afterPrice + 1);
-
-        const std::string trimmedCode = core::Trim(code);
-        const auto count = ReadWholeNumber(quantity, kQuantityDigits);
-        const auto amount = ReadPlainNumber(price);
-        if (static_cast<int>(trimmedCode.size()) > kCodeWidth || !count || !amount || !MoneyFits(*amount, 8))
-            return std::nullopt;
-        order.items.push_back({TrimPadRight(code, kCodeWidth), *count, *amount});
+    // Code, quantity and price to the end of the line, a comma after the last price allowed. A
+    // count that is not a whole number of triples means a comma inside a value ("1,234.50"): read
+    // as triples, it would shift every value after it.
+    std::vector<std::string_view> products =
+        Fields(line.substr(website + kWebsite.size()), std::string_view::npos);
+    if (products.back().empty()) products.pop_back();
+    if (products.empty()) return refuse("no product after WEBSITE");
+    if (products.size() % 3 != 0)
+        return refuse("the fields after WEBSITE are not whole triples of code, quantity and price"
+                      " (a comma inside a number?)");
+    for (size_t i = 0; i < products.size(); i += 3) {
+        const std::string product = "product " + std::to_string(i / 3 + 1) + ": ";
+        const std::string trimmedCode = core::Trim(products[i]);
+        const auto count = ReadWholeNumber(products[i + 1], kQuantityDigits);
+        bool tooLarge = false;
+        const auto amount = ReadPlainNumber(products[i + 2], &tooLarge);
+        if (static_cast<int>(trimmedCode.size()) > kCodeWidth)
+            return refuse(product + "code longer than 9 characters");
+        if (!count) return refuse(product + "quantity is not a whole number of up to 4 digits");
+        if (!amount && !tooLarge) return refuse(product + "price is not a plain number");
+        if (!amount || !MoneyFits(*amount, 8)) return refuse(product + "price does not fit its 8 characters");
+        order.items.push_back({TrimPadRight(products[i], kCodeWidth), *count, *amount});
     }
     return order;
 }
@@ -139,8 +148,9 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     }
     const std::string customerCode = records::Mid(core::RecordBuffer, 2, 6);
 
-    NotFoundFile notFound;
-    if (!notFound.Open()) {
+    LeftOutLines leftOut;
+    outcome.unwritable = leftOut.Open(std::filesystem::path(path).filename().string());
+    if (!outcome.unwritable.empty()) {
         outcome.kind = WebImportOutcome::NotFoundUnwritable;
         return outcome;
     }
@@ -148,6 +158,11 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     if (!file.Open(path)) outcome.kind = WebImportOutcome::Stopped;
 
     std::string line;
+    // Left out whole: a refused line, or one whose products are all unknown.
+    const auto leaveOut = [&](long& count, std::string_view reason) {
+        ++count;
+        if (!leftOut.Copy(outcome.lines, reason, line)) outcome.kind = WebImportOutcome::Stopped;
+    };
     while (outcome.kind == WebImportOutcome::Done) {
         const auto next = file.Read(line);
         if (next == ImportFileReader::Next::End) break;
@@ -156,9 +171,12 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
             break;
         }
         ++outcome.lines;
-        const auto order = ReadOrder(line);
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        std::string refusal;
+        const auto text = file.TableText(line, refusal);
+        const auto order = text ? ReadOrder(*text, refusal) : std::nullopt;
         if (!order) {
-            if (!notFound.Add(line)) outcome.kind = WebImportOutcome::Stopped;
+            leaveOut(outcome.refused, refusal);
             continue;
         }
 
@@ -189,11 +207,12 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         if (listed.empty()) {
             lock.Release();
             if (showLines) showLines(listed);
+            leaveOut(outcome.notFound, "no product of the line is known");
             continue;
         }
         if (!MoneyFits(cost, 8) || !MoneyFits(products, 8) || !MoneyFits(gst, 8) || !MoneyFits(products, 7)) {
             lock.Release();
-            if (!notFound.Add(line)) outcome.kind = WebImportOutcome::Stopped;
+            leaveOut(outcome.refused, "the quote's totals do not fit their fields");
             continue;
         }
         const std::string number = QuoteNumber();
@@ -228,10 +247,42 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         // The screen may repaint only once the lock is let go.
         lock.Release();
         if (showLines) showLines(listed);
+        if (const size_t unknown = order->items.size() - listed.size(); unknown > 0) {
+            outcome.productsLeftOut += static_cast<long>(unknown);
+            const std::string reason =
+                "quote " + number + " added without its " +
+                Counted(static_cast<long>(unknown), "unknown product", "unknown products");
+            if (!leftOut.Note(outcome.lines, reason, line)) outcome.kind = WebImportOutcome::Stopped;
+        }
     }
     file.Close();
-    if (!notFound.Close() && outcome.kind == WebImportOutcome::Done) outcome.kind = WebImportOutcome::Stopped;
+    if (!leftOut.Close() && outcome.kind == WebImportOutcome::Done) outcome.kind = WebImportOutcome::Stopped;
     return outcome;
+}
+
+std::string EndMessage(const WebImportOutcome& outcome) {
+    switch (outcome.kind) {
+    case WebImportOutcome::Done:
+        break;
+    case WebImportOutcome::NoFile:
+        return "No file selected!";
+    case WebImportOutcome::NoWebCustomer:
+        return "No Web customer!";
+    case WebImportOutcome::NotFoundUnwritable:
+        return "Could Not Open " + outcome.unwritable;
+    case WebImportOutcome::Stopped:
+        return "Import stopped after line " + std::to_string(outcome.lines) + "!";
+    }
+    std::string message = "File Imported! " + std::to_string(outcome.quotesAdded) + " Quotes added!";
+    std::vector<std::string> leftOut;
+    if (outcome.notFound > 0) leftOut.push_back(Counted(outcome.notFound, "line", "lines") + " not found");
+    if (outcome.refused > 0) leftOut.push_back(Counted(outcome.refused, "line", "lines") + " refused");
+    if (outcome.productsLeftOut > 0)
+        leftOut.push_back(Counted(outcome.productsLeftOut, "unknown product", "unknown products") +
+                          " left out");
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        message += (i == 0 ? " " : ", ") + leftOut[i];
+    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.productsLeftOut);
 }
 
 } // namespace data_import

@@ -22,14 +22,22 @@ struct WebImportOutcome {
         Done,
         NoFile,             // "No file selected!"
         NoWebCustomer,      // "No Web customer!"
-        NotFoundUnwritable, // NotFound.txt could not be created: nothing read
+        NotFoundUnwritable, // NotFound.txt or its reasons file (`unwritable`) could not be created
         Stopped,            // a read or write failed (or the program is ending) after `lines` lines
     } kind = Done;
     int quotesAdded = 0;
     long lines = 0;
+    // Lines left out (to NotFound.txt): none of their products known, or refused; and the unknown
+    // products left out of the quotes added.
+    long notFound = 0, refused = 0, productsLeftOut = 0;
+    std::string unwritable;
 };
 
-// Imports the file at `path` (trimmed; the tables open). Refused lines go to NotFound.txt unchanged.
+// The message that ends an import: "File Imported! " with the quotes added and what was left out.
+std::string EndMessage(const WebImportOutcome& outcome);
+
+// Imports the file at `path` (trimmed; the tables open). Lines left out go to NotFound.txt unchanged,
+// with their reasons beside it. Blank lines are passed over.
 // `showLines` receives, for each line, the product lines of its quote as they are listed.
 WebImportOutcome ImportWebQuotes(const std::string& path,
                                  const std::function<void(const std::vector<std::string>&)>& showLines = {});

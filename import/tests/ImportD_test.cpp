@@ -53,12 +53,19 @@ TEST_F(ImportDTest, AnOptionFillsThePathAndDoItRunsItOverTheFile) {
 
     folder.writeFile("curstock.txt", "Code\tStock\r\nABC123\t12\r\n");
     ui.Type(f.Text1(0), folder.prefix() + "curstock.txt");
-    ui.ExpectMsgBox("Operation Complete!");
+    ui.ExpectMsgBox("Operation Complete! 1 line applied");
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     EXPECT_EQ(f.Label5.Caption(), "ABC123\t12");
     EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "   12.00");
     EXPECT_EQ(core::Busy, 0);
+
+    // A run whose every line is left out says so.
+    folder.writeFile("curstock.txt", "Code\tStock\r\nABC123\t9,95\r\nABC123\t$4.50\r\nNOSUCH\t1\r\n");
+    ui.ExpectMsgBox("Operation Complete! 0 lines applied, 1 not found, 2 refused: see NotFound.txt");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "   12.00");
 
     // The web import is opened by name.
     std::string opened;

@@ -46,9 +46,17 @@ class FieldMapsTest : public import_tests::ImportTest {
     }
 
     // Runs one line of the option (after a heading where the option's file has one).
-    void RunLine(int option, const std::string& line) {
+    RunOutcome RunLine(int option, const std::string& line) {
         const std::string heading = data_import::Option(option).HasHeading() ? "Key\tValue\r\n" : "";
-        EXPECT_EQ(Run(option, heading + line + "\r\n").kind, RunOutcome::Complete) << line;
+        const RunOutcome outcome = Run(option, heading + line + "\r\n");
+        EXPECT_EQ(outcome.kind, RunOutcome::Complete) << line;
+        return outcome;
+    }
+    // The reasons file after a one-line run.
+    static std::string Reason(int option, const std::string& reason, const std::string& line) {
+        const std::string number = data_import::Option(option).HasHeading() ? "2" : "1";
+        return std::string(data_import::Option(option).fileName) + "\t" + number + "\t" + reason + "\t" +
+               line + "\r\n";
     }
 
     std::map<std::string, std::vector<std::string>> Snapshot() const {
@@ -122,8 +130,9 @@ TEST_F(FieldMapsTest, EachOptionWritesItsFieldsInTheirForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option) + ": " + c.line);
-        RunLine(c.option, c.line);
+        EXPECT_EQ(data_import::EndMessage(RunLine(c.option, c.line)), "Operation Complete! 1 line applied");
         EXPECT_EQ(NotFoundText(), "");
+        EXPECT_EQ(ReasonsText(), "");
         const auto stored = Stored(c.table);
         ASSERT_GT(stored.size(), c.record);
         EXPECT_EQ(records::Mid(stored[c.record], c.position, static_cast<int>(c.bytes.size())), c.bytes);
@@ -154,44 +163,122 @@ TEST_F(FieldMapsTest, NotesAreReplacedByTheOneLineAndDispatchTakesTheLatestRunsD
 
 TEST_F(FieldMapsTest, KeysNotFoundArePassedOverOrReportedAsTheOptionSays) {
     const auto before = Snapshot();
-    RunLine(17, "NOBODY\tJane");     // passed over
-    RunLine(40, "300\t1\t2\t3");     // an unknown postcode: passed over, none added
-    RunLine(5, "\t7\t5");            // a blank key: passed over
-    EXPECT_EQ(NotFoundText(), "");
-    RunLine(16, "NOBODY\tNorth");
-    EXPECT_EQ(NotFoundText(), "NOBODY\tNorth\r\n");
-    EXPECT_EQ(Snapshot(), before);
-}
-
-TEST_F(FieldMapsTest, RefusedLinesGoToNotFoundUnchangedAndNothingIsWritten) {
-    const auto before = Snapshot();
     struct Case {
         int option;
         std::string line;
+        std::string reason;
+        std::string message;
     } cases[] = {
-        {3, "ABC1234567\t5"},          // longer than a product code
-        {3, "ABC123\t1,234.50"},       {3, "ABC123\t$12"},          {3, "ABC123\tN/A"},
-        {3, "ABC123\t"},               {3, "ABC123\t123456.78"},    {3, "ABC123 12"},
-        {36, "ABC123\t12345678.9"},    {21, "ABC123\t123456789"},
-        {5, "ABC1234567\t7\t5"},       // not the customer ABC123456
-        {5, "SMITHER\t7\t5"},          // not SMITHERS
-        {5, "SMITH\t7\t12.55"},        {5, "SMITH\t1000\t5"},       {5, "SMITH\t7.5\t5"},
-        {5, "SMITH\t7"},               {5, "SMITH\tseven\t5"},
-        {14, "ABC123\t12345"},         {14, "ABC123\t1.5"},         {15, "ABC123\t1\t2"},
-        {17, "SMITHSMITHSMITH\tJane"}, {28, "SMITH\t100"},          {28, "SMITH\t-3"},
-        {31, "SMITH\t100000"},         {35, "SMITHSMITHSMITH"},
-        {34, "12345678901"},           {34, "12A"},                 {34, ""},
-        {40, "ABCD\t1\t2\t3"},         {40, "200\t1\t2"},           {40, "200\t1\t2\t10000%"},
-        {40, "200\t1\t1234.5678\t5"},  {40, "200\t1\t0.5\tten"},
-        {41, "ABC123\t12345"},         {41, "BIG\t2"},              // an RRP of 120000
-        {39, "ABC123\tonly one"},
+        {17, "NOBODY\tJane", "customer not found, passed over",
+         "0 lines applied, 1 passed over: see NotFound-reasons.txt"},
+        // An unknown postcode: passed over, none added.
+        {40, "300\t1\t2\t3", "postcode not found, passed over",
+         "0 lines applied, 1 passed over: see NotFound-reasons.txt"},
+        {5, "\t7\t5", "no search key, passed over",
+         "0 lines applied, 1 passed over: see NotFound-reasons.txt"},
+        {3, "\t7", "no product code, passed over",
+         "0 lines applied, 1 passed over: see NotFound-reasons.txt"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("option " + std::to_string(c.option) + ": " + c.line);
-        RunLine(c.option, c.line);
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(data_import::EndMessage(RunLine(c.option, c.line)), "Operation Complete! " + c.message);
+        EXPECT_EQ(NotFoundText(), "");
+        EXPECT_EQ(ReasonsText(), Reason(c.option, c.reason, c.line));
+    }
+    EXPECT_EQ(data_import::EndMessage(RunLine(16, "NOBODY\tNorth")),
+              "Operation Complete! 0 lines applied, 1 not found: see NotFound.txt");
+    EXPECT_EQ(NotFoundText(), "NOBODY\tNorth\r\n");
+    EXPECT_EQ(ReasonsText(), Reason(16, "customer not found", "NOBODY\tNorth"));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FieldMapsTest, RefusedLinesGoToNotFoundUnchangedWithTheirReasonAndNothingIsWritten) {
+    const auto before = Snapshot();
+    const std::string notPlain = "the value is not a plain number";
+    const std::string fits8 = "the value does not fit its 8 characters";
+    const std::string longCode = "product code longer than 9 characters";
+    const std::string longKey = "search key longer than 10 characters";
+    const std::string notInvoice = "invoice number is not a whole number of up to 8 digits";
+    struct Case {
+        int option;
+        std::string line;
+        std::string reason; // empty: the key is not found
+    } cases[] = {
+        // Numbers.
+        {3, "ABC123\t1,234.50", notPlain},
+        {3, "ABC123\t$12", notPlain},
+        {3, "ABC123\tN/A", notPlain},
+        {3, "ABC123\t", notPlain},
+        {3, "ABC123\t123456.78", fits8},
+        {3, "ABC123\t" + std::string(400, '9'), fits8}, // beyond a double: never 0.00
+        {36, "ABC123\t1" + std::string(10000, '0') + ".00", fits8},
+        {1, "ABC123\t-" + std::string(400, '9'), fits8},
+        {36, "ABC123\t12345678.9", fits8},
+        {21, "ABC123\t123456789", fits8},
+        {5, "SMITH\t7\t12.55", "value 2 does not fit its 4 characters"},
+        {5, "SMITH\t1000\t5", "value 1 is not a whole number of up to 3 digits"},
+        {5, "SMITH\t7.5\t5", "value 1 is not a whole number of up to 3 digits"},
+        {5, "SMITH\tseven\t5", "value 1 is not a whole number of up to 3 digits"},
+        {14, "ABC123\t12345", "the value is not a whole number of up to 4 digits"},
+        {14, "ABC123\t1.5", "the value is not a whole number of up to 4 digits"},
+        {28, "SMITH\t100", "the value is not a whole number of up to 2 digits"},
+        {28, "SMITH\t-3", "the value is not a whole number of up to 2 digits"},
+        {31, "SMITH\t100000", "the value does not fit its 5 characters"},
+        {40, "200\t1\t2\t10000%", "value 3 does not fit its 4 characters"},
+        {40, "200\t1\t1234.5678\t5", "value 2 does not fit its 8 characters at four decimals"},
+        {40, "200\t1\t0.5\tten", "value 3 is not a plain number"},
+        {41, "ABC123\t12345", "the value does not fit its 4 characters"},
+        {41, "BIG\t2", "the RRP (factor times the wholesale price point) does not fit its 8 characters"},
+        // Missing and extra columns: a further column is never folded into the last value.
+        {3, "ABC123 12", "no TAB after the key"},
+        {5, "SMITH\t7", "2 values needed after the key, the line has 1"},
+        {15, "ABC123\t1\t2", "3 values needed after the key, the line has 2"},
+        {40, "200\t1\t2", "3 values needed after the key, the line has 2"},
+        {39, "ABC123\tonly one", "2 values needed after the key, the line has 1"},
+        {32, "SMITH\t1 Main St\tLevel 2\tBallarat\t3350\tVIC\tA",
+         "more than the 4 values the option takes after the key"},
+        {15, "ABC123\t1\t2\t3\t4", "more than the 3 values the option takes after the key"},
+        {5, "SMITH\t7\t5\t9", "more than the 2 values the option takes after the key"},
+        {17, "smith\tJane\tDoe", "more than the one value the option takes after the key"},
+        {24, "SMITH\t\tyes", "more than the one value the option takes after the key"},
+        {25, "smith\tYes\tNo", "more than the one value the option takes after the key"},
+        {43, "ABC123\tCLS1\tCLS2", "more than the one value the option takes after the key"},
+        {3, "ABC123\t12\t5", "more than the one value the option takes after the key"},
+        // Keys.
+        {3, "ABC1234567\t5", longCode},
+        {17, "SMITHSMITHSMITH\tJane", longKey},
+        {35, "SMITHSMITHSMITH", longKey},
+        {34, "12345678901", notInvoice},
+        {34, "12A", notInvoice},
+        {34, "", notInvoice},
+        {40, "ABCD\t1\t2\t3", "postcode is not a whole number of up to 4 digits"},
+        {5, "ABC1234567\t7\t5", ""}, // not the customer ABC123456
+        {5, "SMITHER\t7\t5", ""},    // not SMITHERS
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("option " + std::to_string(c.option) + ": " + c.line.substr(0, 60));
+        const RunOutcome outcome = RunLine(c.option, c.line);
         EXPECT_EQ(NotFoundText(), c.line + "\r\n");
+        EXPECT_EQ(ReasonsText(),
+                  Reason(c.option, c.reason.empty() ? "customer not found" : c.reason, c.line));
+        EXPECT_EQ(data_import::EndMessage(outcome),
+                  c.reason.empty() ? "Operation Complete! 0 lines applied, 1 not found: see NotFound.txt"
+                                   : "Operation Complete! 0 lines applied, 1 refused: see NotFound.txt");
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FieldMapsTest, EmptyFurtherColumnsAndTabsInADescriptionAreTakenAsBefore) {
+    RunLine(17, "smith\tJane\t\t ");
+    RunLine(32, "SMITH\t1 Main St\tLevel 2\tBallarat\t3350\t\t");
+    RunLine(20, "ABC123\tOak\tframe\t20mm");
+    RunLine(40, "200\t12.5\t0.35\t10%\tnote");
+    EXPECT_EQ(NotFoundText(), "");
+    EXPECT_EQ(ReasonsText(), "");
+    EXPECT_EQ(records::CustAdd.get(Stored("CustAdd")[1], "ACCCONTACT"), PadRight("Jane", 32));
+    EXPECT_EQ(records::Customer.get(Stored("customer")[0], "ADDR4"), PadRight("3350", 10));
+    EXPECT_EQ(records::Product.get(Stored("Product")[0], "DESCRIPTIN"), PadRight("Oak frame 20mm", 32));
+    EXPECT_EQ(records::Freight.get(Stored("Freight")[0], "MARKUP"), "  10");
 }
 
 } // namespace

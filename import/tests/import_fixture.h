@@ -34,6 +34,7 @@ class ImportTest : public core_tests::DataFolderTest {
         return testing_support::StoredRecords(folder.prefix(), tableName);
     }
     std::string NotFoundText() const { return folder.readFile("NotFound.txt"); }
+    std::string ReasonsText() const { return folder.readFile("NotFound-reasons.txt"); }
 
     // Writes the option's file into the data folder and runs the option over it.
     data_import::RunOutcome Run(int option, const std::string& bytes,

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/formats.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "import/import_file.h"
 #include "import/import_run.h"
 #include "import/tests/import_fixture.h"
+#include "records/layout.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "testing/child_process.h"
@@ -19,6 +21,7 @@
 namespace {
 
 using data_import::CheckImport;
+using data_import::EndMessage;
 using data_import::RunOutcome;
 using testing_support::Record;
 
@@ -102,6 +105,16 @@ TEST_F(ImportRunTest, CurrentStockIsSetByCodeAndUnknownCodesGoToNotFoundByteForB
             EXPECT_EQ(records::Product.get(stored[2], "CURSTOCK"), "   -2.00");
             EXPECT_EQ(stored[0], Product("ABC123", "   12.00"));
             EXPECT_EQ(NotFoundText(), "abc123\t7\r\nNOSUCH\t1\xE9\r\nTOOLONGCODE\t1\r\nB no tab\r\n");
+            // Each line left out, numbered as it stands in the file, heading and blank lines counted.
+            EXPECT_EQ(ReasonsText(),
+                      "CURSTOCK.TXT\t3\tproduct not found\tabc123\t7\r\n"
+                      "CURSTOCK.TXT\t7\tno product code, passed over\t\t99\r\n"
+                      "CURSTOCK.TXT\t8\tthe value is not a plain number\tNOSUCH\t1\xE9\r\n"
+                      "CURSTOCK.TXT\t10\tproduct code longer than 9 characters\tTOOLONGCODE\t1\r\n"
+                      "CURSTOCK.TXT\t11\tno TAB after the key\tB no tab\r\n");
+            EXPECT_EQ(outcome.applied, 3);
+            EXPECT_EQ(EndMessage(outcome), "Operation Complete! 3 lines applied, 1 not found, 3 refused, 1 "
+                                           "passed over: see NotFound.txt");
             EXPECT_TRUE(Stored("prodmore").empty());
             EXPECT_EQ(core::Slot(data_import::kMainSlot), nullptr); // tables closed
         }
@@ -112,12 +125,15 @@ TEST_F(ImportRunTest, AHeadingOnlyFileChangesNothingAndEmptiesNotFound) {
     MakeProducts();
     const auto before = Stored("Product");
     folder.writeFile("notfound.TXT", "from an earlier run\r\n");
+    folder.writeFile("NotFound-Reasons.txt", "from an earlier run\r\n");
     // A byte-order mark is dropped; a heading-only file reads one line.
     const RunOutcome outcome = Run(3, "\xEF\xBB\xBF" "Code\tStock\r\n");
     EXPECT_EQ(outcome.kind, RunOutcome::Complete);
     EXPECT_EQ(outcome.lines, 1);
     EXPECT_EQ(Stored("Product"), before);
     EXPECT_EQ(folder.readFile("notfound.TXT"), "");
+    EXPECT_EQ(folder.readFile("NotFound-Reasons.txt"), "");
+    EXPECT_EQ(EndMessage(outcome), "Operation Complete! 0 lines applied");
 }
 
 TEST_F(ImportRunTest, AUtf16FileIsRefusedLineByLine) {
@@ -127,6 +143,52 @@ TEST_F(ImportRunTest, AUtf16FileIsRefusedLineByLine) {
     Run(3, "heading\n" + utf16Line + "\n");
     EXPECT_EQ(Stored("Product"), before);
     EXPECT_EQ(NotFoundText(), utf16Line + "\r\n");
+    EXPECT_EQ(ReasonsText(),
+              "CURSTOCK.TXT\t2\ta NUL byte: the file was saved as UTF-16, which cannot be read\t" +
+                  utf16Line + "\r\n");
+}
+
+TEST_F(ImportRunTest, Utf8TextIsStoredInTheTablesCodePageAndWindows1252FilesAsTheyStand) {
+    const std::string cafe = "Caf\xC3\xA9", cafeAnsi = "Caf\xE9";
+    const std::string han = "\xE4\xB8\xAD"; // a character Windows-1252 has not
+    const std::string refusedReason = "a character the tables cannot hold (they are Windows-1252)";
+    struct Case {
+        std::string name;
+        std::string file;              // after the heading
+        std::string abc, xy9, b;       // descriptions stored
+        std::string notFound, reasons; // the reasons without the file name
+    } cases[] = {
+        {"UTF-8 without the mark",
+         "ABC123\t" + cafe +
+             " \xE2\x82\xAC"
+             "5\r\nXY9\t" +
+             han + "\r\nB\tplain\r\n",
+         cafeAnsi + " \x80"
+                    "5",
+         "Product XY9", "plain", "XY9\t" + han + "\r\n", "3\t" + refusedReason + "\tXY9\t" + han},
+        {"UTF-8 with the mark", "ABC123\t" + cafe + "\r\nXY9\tA\xE9\r\n", cafeAnsi, "Product XY9",
+         "Product B", "XY9\tA\xE9\r\n", "3\tnot valid UTF-8\tXY9\tA\xE9"},
+        // A byte that is not UTF-8 anywhere makes the whole file Windows-1252: bytes stored as they are.
+        {"Windows-1252", "ABC123\t" + cafe + "\r\nXY9\t" + cafeAnsi + "\r\n", cafe, cafeAnsi, "Product B", "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProducts();
+        const std::string mark = c.name == "UTF-8 with the mark" ? "\xEF\xBB\xBF" : "";
+        const std::string path = folder.writeFile("PRODDESC.TXT", mark + "Code\tDescription\r\n" + c.file);
+        data_import::RunImport(20, path, data_import::OrderMode::Replace);
+        const auto stored = Stored("Product");
+        EXPECT_EQ(records::Product.get(stored[0], "DESCRIPTIN"), core::PadRight(c.abc, 32));
+        EXPECT_EQ(records::Product.get(stored[1], "DESCRIPTIN"), core::PadRight(c.xy9, 32));
+        EXPECT_EQ(records::Product.get(stored[2], "DESCRIPTIN"), core::PadRight(c.b, 32));
+        EXPECT_EQ(NotFoundText(), c.notFound); // the line as it stood in the file
+        EXPECT_EQ(ReasonsText(), c.reasons.empty() ? "" : "PRODDESC.TXT\t" + c.reasons + "\r\n");
+    }
+    // A cut at the field's width falls between whole characters: the pick-face location takes 3.
+    MakeProducts();
+    Run(6, "Code\tLocation\r\nABC123\tAB\xC3\xA9\r\n");
+    EXPECT_EQ(records::Mid(Stored("Product")[0], 182, 3), "AB\xE9");
 }
 
 TEST_F(ImportRunTest, NotFoundThatCannotBeCreatedStopsTheRunBeforeAnyLine) {

@@ -122,18 +122,38 @@ TEST_F(OrderImportTest, TheSameProductTwiceInAddModeAddsToWhatTheFirstLineWrote)
 TEST_F(OrderImportTest, RefusedAndUnknownLinesGoToNotFoundWithNothingWritten) {
     MakeOrder(LineState::Open, "9999999999");
     const auto before = Snapshot();
-    const std::string lines[] = {
-        "42\tP\t1,5",        "ABC1\tP\t1",  "123456789\tP\t1", "42\tP123456789\t1", "42\tP\t123456.78",
-        "42\tP",             "42 P 1",      "42\tP\t8",        // the supplier's value would pass 10 places
-        "42\tNOSUCH\t1",     "99\tP\t1",    "\tP\t1",
+    const std::string notOrder = "order number is not a whole number of up to 8 digits";
+    const std::string missingTab = "a TAB is missing: order number TAB product code TAB quantity";
+    const struct {
+        std::string line, reason;
+    } lines[] = {
+        {"42\tP\t1,5", "quantity is not a plain number"},
+        {"ABC1\tP\t1", notOrder},
+        {"123456789\tP\t1", notOrder},
+        {"42\tP123456789\t1", "product code longer than 9 characters"},
+        {"42\tP\t123456.78", "quantity does not fit its 8 characters"},
+        {"42\tP\t" + std::string(400, '9'), "quantity does not fit its 8 characters"},
+        {"42\tP", missingTab},
+        {"42 P 1", missingTab},
+        {"42\tP\t8\t5", "more than order number, product code and quantity"},
+        {"42\tP\t8", "the supplier's value on order would not fit its 10 characters"},
+        {"42\tNOSUCH\t1", "product not found"},
+        {"99\tP\t1", "order not found"},
+        {"\tP\t1", notOrder},
     };
-    std::string file, expected;
-    for (const auto& line : lines) {
-        file += line + "\r\n";
-        expected += line + "\r\n";
+    std::string file, expected, reasons;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        file += lines[i].line + "\r\n";
+        expected += lines[i].line + "\r\n";
+        reasons +=
+            "PURCHORD.TXT\t" + std::to_string(i + 2) + "\t" + lines[i].reason + "\t" + lines[i].line + "\r\n";
     }
-    EXPECT_EQ(Import(file, OrderMode::Replace).kind, RunOutcome::Complete);
+    const RunOutcome outcome = Import(file, OrderMode::Replace);
+    EXPECT_EQ(outcome.kind, RunOutcome::Complete);
     EXPECT_EQ(NotFoundText(), expected);
+    EXPECT_EQ(ReasonsText(), reasons);
+    EXPECT_EQ(data_import::EndMessage(outcome),
+              "Operation Complete! 0 lines applied, 2 not found, 11 refused: see NotFound.txt");
     EXPECT_EQ(Snapshot(), before);
 }
 

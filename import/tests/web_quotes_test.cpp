@@ -101,6 +101,15 @@ TEST_F(WebQuotesTest, LongOrderNumbersTradeChoiceAndQuoteNumbers) {
                              "4,20261204,O4,WEBSITE,P3,2,9.25,\r\n";                // trailing comma
     const auto outcome = Import(file);
     EXPECT_EQ(outcome.quotesAdded, 3);
+    // The line with no known product is left out whole; the quote without one of its products is noted.
+    EXPECT_EQ(
+        data_import::EndMessage(outcome),
+        "File Imported! 3 Quotes added! 1 line not found, 1 unknown product left out: see NotFound.txt");
+    EXPECT_EQ(NotFoundText(), "2,20261202,O2,WEBSITE,NOSUCH,1,1.00\r\n");
+    EXPECT_EQ(ReasonsText(),
+              "orders.csv\t2\tno product of the line is known\t2,20261202,O2,WEBSITE,NOSUCH,1,1.00\r\n"
+              "orders.csv\t3\tquote 00000503 added without its 1 unknown product\t"
+              "3,20261203,O3,WEBSITE,NOSUCH,1,10,P3,1,9.25,P3,1,9\r\n");
     const auto quotes = Stored("Quote");
     ASSERT_EQ(quotes.size(), 4u);
     EXPECT_EQ(Mid(quotes[1], 2, 8), "00000502");
@@ -136,32 +145,60 @@ TEST_F(WebQuotesTest, EveryLineEndReadsTheSameQuotes) {
     EXPECT_EQ(first.size(), 4u);
 }
 
-TEST_F(WebQuotesTest, RefusedLinesGoToNotFoundAndWriteNothing) {
-    const std::string refused[] = {
-        "1,20261201,O1,P1,1,10",                  // no WEBSITE field
-        "1,20261301,O1,WEBSITE,P1,1,10",          // no 13th month
-        "1,2026121,O1,WEBSITE,P1,1,10",           // seven digits
-        "1,20261201,O1,WEBSITE,P1,1",             // a triple without its price
-        "1,20261201,O1,WEBSITE,P1234567890,1,10", // a code over 9 characters
-        "1,20261201,O1,WEBSITE,P1,2.0,10",        // not a whole quantity
-        "1,20261201,O1,WEBSITE,P1,-2,10",         //
-        "1,20261201,O1,WEBSITE,P1,12345,10",      // five digits
-        "1,20261201,O1,WEBSITE,P1,1,$10",         // no plain price
-        "1,20261201,O1,WEBSITE,P1,1,123456.78",   // a price beyond money 8
-        "1,20261201,O1,WEBSITE,P1,9999,9999",     // a total beyond money 8
+TEST_F(WebQuotesTest, RefusedLinesGoToNotFoundWithTheirReasonAndWriteNothing) {
+    const std::string triples = "the fields after WEBSITE are not whole triples of code, quantity and price"
+                                " (a comma inside a number?)";
+    const std::string wholeQuantity = "product 1: quantity is not a whole number of up to 4 digits";
+    const struct {
+        std::string line, reason;
+    } refused[] = {
+        {"1,20261201,O1,P1,1,10", "no WEBSITE field with products after it"},
+        {"1,20261301,O1,WEBSITE,P1,1,10", "the date is not a real date written yyyymmdd"}, // no 13th month
+        {"1,2026121,O1,WEBSITE,P1,1,10", "the date is not a real date written yyyymmdd"},  // seven digits
+        {"20261201,O1,WEBSITE,P1,1,10", "fewer than three fields before WEBSITE"},
+        {"1,20261201,O1,WEBSITE,P1,1", triples}, // a triple without its price
+        // A thousands separator: read as triples, the price would be 1 and the rest lost.
+        {"1,20261201,O1,WEBSITE,P1,1,1,234.50", triples},
+        {"1,20261201,O1,WEBSITE,P1,1,1,234.50,P2,1,4", triples},
+        {"1,20261201,O1,WEBSITE,P1,2,10.50,P2", triples},
+        {"1,20261201,O1,WEBSITE,", "no product after WEBSITE"},
+        {"1,20261201,O1,WEBSITE,P1234567890,1,10", "product 1: code longer than 9 characters"},
+        {"1,20261201,O1,WEBSITE,P1,2.0,10", wholeQuantity}, // not a whole quantity
+        {"1,20261201,O1,WEBSITE,P1,-2,10", wholeQuantity},
+        {"1,20261201,O1,WEBSITE,P1,12345,10", wholeQuantity}, // five digits
+        {"1,20261201,O1,WEBSITE,P1,1,$10", "product 1: price is not a plain number"},
+        {"1,20261201,O1,WEBSITE,P1,1,10,P2,1,123456.78", "product 2: price does not fit its 8 characters"},
+        {"1,20261201,O1,WEBSITE,P1,1," + std::string(400, '9'),
+         "product 1: price does not fit its 8 characters"},
+        {"1,20261201,O1,WEBSITE,P1,9999,9999", "the quote's totals do not fit their fields"},
+        {"1,20261201,\xE4\xB8\xAD,WEBSITE,P1,1,10",
+         "a character the tables cannot hold (they are Windows-1252)"},
     };
-    std::string file, expected;
-    for (const auto& line : refused) {
-        file += line + "\r\n";
-        expected += line + "\r\n";
+    std::string file, expected, reasons;
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        file += refused[i].line + "\r\n";
+        if (i == 2) file += "  \r\n"; // a blank line is passed over, but counted in the numbers
+        expected += refused[i].line + "\r\n";
+        reasons += "orders.csv\t" + std::to_string(i < 3 ? i + 1 : i + 2) + "\t" + refused[i].reason + "\t" +
+                   refused[i].line + "\r\n";
     }
     const auto outcome = Import(file);
     EXPECT_EQ(outcome.kind, WebImportOutcome::Done);
     EXPECT_EQ(outcome.quotesAdded, 0);
     EXPECT_EQ(NotFoundText(), expected);
+    EXPECT_EQ(ReasonsText(), reasons);
+    EXPECT_EQ(data_import::EndMessage(outcome),
+              "File Imported! 0 Quotes added! 18 lines refused: see NotFound.txt");
     EXPECT_TRUE(Stored("Quote").empty());
     EXPECT_TRUE(Stored("Qprod").empty());
     EXPECT_EQ(core::NextNumber(8, 0), "00000501");
+}
+
+TEST_F(WebQuotesTest, AUtf8OrderFileIsStoredInWindows1252) {
+    Import("\xEF\xBB\xBF"
+           "1,20261201,CAF\xC3\x89-1,WEBSITE,P1,1,10\n");
+    ASSERT_EQ(Stored("Quote").size(), 1u);
+    EXPECT_EQ(Mid(Stored("Quote")[0], 71, 10), "CAF\xC9-1    ");
 }
 
 TEST_F(WebQuotesTest, WithoutAWebCustomerOrAFileNothingIsWritten) {
