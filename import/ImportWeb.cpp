@@ -25,10 +25,12 @@ ImportWeb::ImportWeb() : ui::Form("ImportWeb") {
     choose->addWidget(Label2(0).widget(), 0, 0);
     choose->addWidget(Drive1.widget(), 1, 0);
     choose->addWidget(Label2(1).widget(), 2, 0);
-    choose->addWidget(Dir1.widget(), 3, 0);
+    Label3.SetWordWrap(true);
+    choose->addWidget(Label3.widget(), 3, 0, 1, 2);
+    choose->addWidget(Dir1.widget(), 4, 0);
     choose->addWidget(Label2(2).widget(), 2, 1);
-    choose->addWidget(File1.widget(), 3, 1);
-    choose->setRowStretch(3, 1);
+    choose->addWidget(File1.widget(), 4, 1);
+    choose->setRowStretch(4, 1);
     page->addLayout(choose, 1);
 
     auto* fileRow = new QHBoxLayout;
@@ -58,7 +60,9 @@ ImportWeb::ImportWeb() : ui::Form("ImportWeb") {
 void ImportWeb::Form_Load() {
     if (!OpenWebQuoteTables()) return;
     File1.SetPattern("*.csv");
-    File1.SetPath(Dir1.Path());
+    // The folders start at the data folder in use, not wherever the program was started.
+    Dir1.SetPath(core::DataFolder);
+    Dir1_Change();
 }
 
 void ImportWeb::Form_QueryUnload(int& Cancel, int) {
@@ -75,6 +79,7 @@ void ImportWeb::Drive1_Change() {
 
 void ImportWeb::Dir1_Change() {
     File1.SetPath(Dir1.Path());
+    Label3.SetCaption(Dir1.Path());
 }
 
 void ImportWeb::File1_Click() {

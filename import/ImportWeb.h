@@ -18,6 +18,7 @@ class ImportWeb : public ui::Form {
     ui::FileListBox File1{*this};
     ui::ControlArray<ui::Label> Label1{*this}; // (0) the file to import
     ui::ControlArray<ui::Label> Label2{*this}; // captions
+    ui::Label Label3{*this};                   // the folder the lists show
     ui::ListBox List1{*this};
     ui::CommandButton Command1{*this};
     ui::CommandButton Command2{*this};
