@@ -666,6 +666,12 @@ long d4recCount(Data4* d) {
     return d->count;
 }
 
+long long d4changeCount(Data4* d) {
+    if (!d) return e4parameter;
+    if (!RefreshCount(d)) return SetError(d, e4read);
+    return static_cast<long long>(d->changes);
+}
+
 std::string& d4recordLow(Data4* d) {
     static std::string none;
     if (!d) {

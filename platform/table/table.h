@@ -62,6 +62,11 @@ Data4* d4open(Code4* cb, std::string_view folderAndName);
 int d4close(Data4* d);
 int d4recWidth_v(Data4* d);
 long d4recCount(Data4* d);
+// The header's change counter, read afresh: every write through a handle with the table's index
+// open that changes what the index holds (an append, a deletion, a key rewritten, a pack) moves it
+// on, so that a reader can tell whether what it gathered from the records may have changed since.
+// A negative error when the header cannot be read.
+long long d4changeCount(Data4* d);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
 // stands, padded with blanks or cut to the width.
 std::string& d4recordLow(Data4* d);

@@ -359,6 +359,32 @@ TEST_F(IndexTest, TwoHandlesGrowTheIndexPastTheirMappings) {
                             << table_tests::JoinLines(check.indexProblems);
 }
 
+// A reader tells from the change count alone whether another handle changed what the index holds.
+TEST_F(IndexTest, TheChangeCountMovesWithEveryChangeTheIndexSees) {
+    Data4* writer = WithCodes({"A", "B"});
+    Data4* reader = Open();
+    ASSERT_NE(reader, nullptr);
+    long long seen = d4changeCount(reader);
+    ASSERT_GE(seen, 0);
+    auto moved = [&] {
+        const long long now = d4changeCount(reader);
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    EXPECT_FALSE(moved());
+    Append(writer, SmallRecord("C"));
+    EXPECT_TRUE(moved()) << "an append";
+    ASSERT_EQ(Write(writer, 1, SmallRecord("A", "renamed")), 0);
+    EXPECT_FALSE(moved()) << "a field no tag keys";
+    ASSERT_EQ(Write(writer, 1, SmallRecord("D")), 0);
+    EXPECT_TRUE(moved()) << "a key rewritten";
+    ASSERT_EQ(d4go(writer, 2), 0);
+    ASSERT_EQ(d4delete(writer), 0);
+    EXPECT_TRUE(moved()) << "a deletion";
+    EXPECT_EQ(d4changeCount(nullptr), e4parameter);
+}
+
 TEST_F(IndexTest, PackRebuildsTheOpenIndex) {
     Data4* d = WithCodes({"C", "A", "B", "A"});
     d4seek(d, "A");
