@@ -13,12 +13,12 @@
 #include "import/import_file.h"
 #include "import/import_options.h"
 #include "import/import_values.h"
+#include "records/customer.h"
 #include "records/layout.h"
 
 namespace data_import {
 namespace {
 
-constexpr std::string_view kWebCustomerKey = "PENCUSINP";
 // The field "WEBSITE" with the commas around it; the products follow it.
 constexpr std::string_view kWebsite = ",WEBSITE,";
 constexpr int kQuoteCounter = 8;
@@ -142,7 +142,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         return outcome;
     }
     core::GetGstRateFile(core::Today);
-    if (core::FindRecord(kWebCustomerKey, kWebCustomerSlot) != 0) {
+    if (core::FindRecord(records::kWebCustomerSearchKey, kWebCustomerSlot) != 0) {
         outcome.kind = WebImportOutcome::NoWebCustomer;
         return outcome;
     }

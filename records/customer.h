@@ -58,6 +58,9 @@ inline const Layout Customer("customer", {
 // The code of a free record, and the cash customer's code.
 inline constexpr std::string_view kFreeCustomerCode = "000000";
 inline constexpr std::string_view kCashCustomerCode = "$$$$$$";
+// How the web customer's search key begins: the web import files its quotes under the first
+// customer whose key does.
+inline constexpr std::string_view kWebCustomerSearchKey = "PENCUSINP";
 
 // Positions of the four age buckets, current first.
 inline constexpr int kCustomerBucketPositions[4] = {405, 415, 425, 435};

@@ -178,6 +178,11 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         1, c.field("CODE").position, 6, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
         [&](const std::string& r) {
             const std::string code = c.get(r, "CODE");
+            // The invoice and quote editors take the cash customer for a cash sale, and the web import
+            // files its quotes under the web customer: both stay, whatever they hold.
+            if (code == records::kCashCustomerCode ||
+                c.get(r, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
+                return false;
             const long recordNo = table::d4recNoLow(core::Slot(1));
             if (Finds(code, 3) || Finds(code, 4) || Finds(code, 5) || Finds(code, 6)) return false;
             // What a customer still owes is never thrown away with it.

@@ -33,7 +33,8 @@ int DeleteUnusedGroups();
 
 // Deletes every customer, in code order, without an adjustment, invoice, receipt or job, that no
 // customer names as head office and no invoice as branch, and whose balance is 0.00; with its
-// delivery instruction and its notes file. Packs customer and Cdeliv. `progress` gets each name.
+// delivery instruction and its notes file. The cash customer and the web customer always stay.
+// Packs customer and Cdeliv. `progress` gets each name.
 int DeleteCustomersWithoutTransactions(const DeletionProgress& progress);
 
 // Deletes the notes files of the data folder named `letter`, eight characters and ".txt" (listed

@@ -16,6 +16,7 @@
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "records/product3.h"
+#include "records/quote.h"
 #include "records/sinvprod.h"
 #include "records/sordprod.h"
 #include "supervisor/DeleteProds.h"
@@ -102,6 +103,29 @@ TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsTheProducts) {
     EXPECT_EQ(Codes(StoredRecords("prodmore"), records::Prodmore, "CODE"), (std::set<std::string>{"FR200"}));
     // The first two groups both went; a listed group without products went all the same.
     EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"), (std::set<std::string>{"10", "50"}));
+}
+
+TEST_F(DeletionsTest, TheCashAndTheWebCustomerStay) {
+    auto customer = [](const std::string& code, const std::string& searchKey) {
+        std::string r = bf::Customer(code, "Customer " + code, {"", "", "", ""});
+        records::Customer.set(r, "SEARCHKEY", searchKey);
+        return r;
+    };
+    Make(records::Customer, {customer(std::string(records::kCashCustomerCode), "*CASH"),
+                             customer("000005", "PENCUSIN"),   // not the web key: goes
+                             customer("000006", "PENCUSINP1"), // the web customer
+                             customer("000007", "SMITH")});    // goes
+    Make(records::Cdeliv, {});
+    Make(records::Adjust, {});
+    Make(records::Invoice, {});
+    Make(records::Receipt, {});
+    Make(records::Job, {});
+    // The web customer's imported quotes are no transactions of its own.
+    Make(records::Quote, {Record(records::Quote, {{"INVNUM", "00000001"}, {"CUSTCODE", "000006"}})});
+
+    EXPECT_EQ(supervisor::DeleteCustomersWithoutTransactions({}), 2);
+    EXPECT_EQ(Codes(StoredRecords("customer"), records::Customer, "CODE"),
+              (std::set<std::string>{std::string(records::kCashCustomerCode), "000006"}));
 }
 
 TEST_F(DeletionsTest, CustomersWithoutTransactionsGoUnlessNamedOrOwing) {
