@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/formats.h"
@@ -20,8 +22,14 @@
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/job.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
+#include "records/quote.h"
+#include "records/sinvprod.h"
+#include "records/sordprod.h"
+#include "records/task.h"
 
 namespace supervisor {
 namespace {
@@ -58,11 +66,14 @@ bool Finds(std::string_view key, int slot) {
 }
 
 // Goes through the table of `slot` in the order of its selected tag; `visit` runs under the update
-// lock (kept across records until the screen's events are due) on each record read afresh and says whether it deleted it. The scan goes on from the key of
-// a deleted record, which has left the tag.
+// lock (kept across records until the screen's events are due) on each record read afresh and says
+// whether it deleted it. `lockTaken` is told each time the lock is taken anew, other desks having
+// been free to write before. The scan goes on from the key of a deleted record, which has left the
+// tag.
 void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgress& progress,
                    const std::function<std::string(const std::string&)>& shown,
-                   const std::function<bool(const std::string&)>& visit) {
+                   const std::function<bool(const std::string&)>& visit,
+                   const std::function<void()>& lockTaken = {}) {
     table::Data4* d = core::Slot(slot);
     int result = table::d4top(d);
     core::RunUpdateHold hold;
@@ -70,7 +81,9 @@ void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgr
         const long recordNo = table::d4recNoLow(d);
         hold.Yield();
         if (progress) progress(shown(core::GetRecord(slot)));
+        const bool taking = !core::IsFileOpen(core::kUpdateLockFile);
         hold.Take();
+        if (taking && lockTaken) lockTaken();
         bool deleted = false;
         std::string key;
         if (table::d4go(d, recordNo) == 0) {
@@ -87,6 +100,166 @@ void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgr
             result = table::d4skip(d, 1);
         }
     }
+}
+
+// Product codes that the records of some tables name, gathered by one read and kept while those
+// tables stay as they were, so that a test of use costs no call per product. While this desk holds
+// the update lock no other desk writes; each time the lock is taken anew the tables' change counts
+// tell whether to gather afresh. What is gathered lies in keys (a line's product code, a quote's or
+// an invoice's state, a job's invoice number) or in records appended and deleted (lines, and tasks,
+// which a job save writes anew), all of which move a table's change count.
+class NamedProducts {
+  public:
+    using Gather = std::function<void(std::unordered_set<std::string>& codes)>;
+    NamedProducts(std::vector<int> slots, Gather gather)
+        : slots_(std::move(slots)), gather_(std::move(gather)) {}
+
+    bool Names(const std::string& code) {
+        if (!checked_) {
+            std::vector<long long> counts;
+            bool readable = true;
+            for (int slot : slots_) {
+                counts.push_back(table::d4changeCount(core::Slot(slot)));
+                readable = readable && counts.back() >= 0;
+            }
+            if (!gathered_ || !readable || counts != counts_) {
+                codes_.clear();
+                gather_(codes_);
+                counts_ = std::move(counts);
+                gathered_ = true;
+            }
+            checked_ = true;
+        }
+        return codes_.count(code) != 0;
+    }
+    void LockTakenAnew() { checked_ = false; }
+
+  private:
+    std::vector<int> slots_;
+    Gather gather_;
+    std::unordered_set<std::string> codes_;
+    std::vector<long long> counts_;
+    bool gathered_ = false;
+    bool checked_ = false;
+};
+
+// Table slots of the unused-product run.
+constexpr int kProductSlot = 1, kProdmoreSlot = 2, kInvprodSlot = 3, kSinvProdSlot = 4, kSordProdSlot = 5,
+              kQuoteSlot = 6, kQprodSlot = 7, kJobSlot = 8, kInvoiceSlot = 9, kTaskSlot = 10;
+constexpr int kCodeLength = 9;
+
+// Calls `each` with every live record of the table in `slot`, in record order: one read of the
+// whole table, in long runs.
+template <class Each> void EachRecord(int slot, Each each) {
+    table::Data4* d = core::Slot(slot);
+    if (!d) return;
+    table::Tag4* tag = table::d4tagSelected(d);
+    table::d4tagSelect(d, nullptr);
+    for (int result = table::d4top(d); core::Positioned(result); result = table::d4skip(d, 1)) {
+        const std::string& record = table::d4recordLow(d);
+        if (!record.empty() && record[0] != '*') each(record);
+    }
+    table::d4tagSelect(d, tag);
+}
+
+// The product codes of the lines of a line table (invoice, supplier invoice or order lines).
+NamedProducts::Gather LineProducts(int slot, const records::Layout& lines) {
+    const int position = lines.field("PRODCODE").position;
+    return [slot, position](std::unordered_set<std::string>& codes) {
+        EachRecord(slot,
+                   [&](const std::string& line) { codes.insert(records::Mid(line, position, kCodeLength)); });
+    };
+}
+
+// The product codes on open quotes: those not closed by conversion (UNFINISHED, which CONVERTED
+// always matches, is not "1"). Converted lines ("X") count too: they stay with the quote.
+void OpenQuoteProducts(std::unordered_set<std::string>& codes) {
+    const auto& q = records::Quote;
+    const int number = q.field("INVNUM").position, state = q.field("UNFINISHED").position;
+    std::unordered_set<std::string> open;
+    table::Data4* quotes = core::Slot(kQuoteSlot); // UNFINISHED tag: state, then date
+    for (int result = table::d4top(quotes); core::Positioned(result);) {
+        const std::string& quote = table::d4recordLow(quotes);
+        if (records::Mid(quote, state, 1) == "1") {
+            result = table::d4seek(quotes, "2"); // past the closed quotes at once
+            continue;
+        }
+        open.insert(records::Mid(quote, number, 8));
+        result = table::d4skip(quotes, 1);
+    }
+    if (open.empty()) return;
+    const int lineNumber = records::Qprod.field("INVNUM").position;
+    const int code = records::Qprod.field("PRODCODE").position;
+    EachRecord(kQprodSlot, [&](const std::string& line) {
+        if (open.count(records::Mid(line, lineNumber, 8)))
+            codes.insert(records::Mid(line, code, kCodeLength));
+    });
+}
+
+// Where a task names a product: the finished item of a stock job, and every component costed from a
+// product (all but the two special instructions and the two costs).
+constexpr int kTaskProductPositions[] = {12,
+                                         86,
+                                         records::TaskMattPosition(1),
+                                         records::TaskMattPosition(2),
+                                         records::TaskMattPosition(3),
+                                         194,
+                                         records::TaskMouldingPosition(1),
+                                         records::TaskMouldingPosition(2),
+                                         records::TaskMouldingPosition(3),
+                                         records::TaskMouldingPosition(4),
+                                         292,
+                                         records::TaskFilletPosition(1),
+                                         records::TaskFilletPosition(2),
+                                         337,
+                                         354,
+                                         records::TaskItemPosition(1),
+                                         records::TaskItemPosition(2),
+                                         415};
+
+// The product codes that the tasks of unfinished jobs name. A job is unfinished while its
+// INVOICENUM is blank or names an unfinished invoice; one billed by a finished invoice, or closed
+// as a finished stock job, is done with its products.
+void UnfinishedJobProducts(std::unordered_set<std::string>& codes) {
+    const auto& j = records::Job;
+    const int jobNumber = j.field("JOBNUM").position, billedBy = j.field("INVOICENUM").position;
+    std::vector<std::string> jobs;
+    table::Data4* byInvoice = core::Slot(kJobSlot); // INVOICENUM tag
+    auto jobsBilledBy = [&](const std::string& invoice) {
+        for (int result = table::d4seek(byInvoice, invoice); result == 0;
+             result = table::d4skip(byInvoice, 1)) {
+            const std::string& job = table::d4recordLow(byInvoice);
+            if (records::Mid(job, billedBy, 8) != invoice) break;
+            jobs.push_back(records::Mid(job, jobNumber, 8));
+        }
+    };
+    jobsBilledBy(std::string(8, ' '));
+    const auto& i = records::Invoice;
+    const int invoiceNumber = i.field("INVNUM").position, state = i.field("UNFINISHED").position;
+    std::vector<std::string> unfinished;
+    table::Data4* invoices = core::Slot(kInvoiceSlot); // UNFINISHED tag: state, then date
+    for (int result = table::d4seek(invoices, "1"); result == 0; result = table::d4skip(invoices, 1)) {
+        const std::string& invoice = table::d4recordLow(invoices);
+        if (records::Mid(invoice, state, 1) != "1") break;
+        unfinished.push_back(records::Mid(invoice, invoiceNumber, 8));
+    }
+    for (const std::string& invoice : unfinished)
+        jobsBilledBy(invoice);
+
+    // In job order, so that the seeks go along the tag.
+    std::sort(jobs.begin(), jobs.end());
+    jobs.erase(std::unique(jobs.begin(), jobs.end()), jobs.end());
+    const int taskJob = records::Task.field("JOBNUM").position;
+    table::Data4* tasks = core::Slot(kTaskSlot); // JOBNUM tag: job, then task number
+    for (const std::string& job : jobs)
+        for (int result = table::d4seek(tasks, job); result == 0; result = table::d4skip(tasks, 1)) {
+            const std::string& task = table::d4recordLow(tasks);
+            if (records::Mid(task, taskJob, 8) != job) break;
+            for (int position : kTaskProductPositions) {
+                std::string code = records::Mid(task, position, kCodeLength);
+                if (code.find_first_not_of(' ') != std::string::npos) codes.insert(std::move(code));
+            }
+        }
 }
 
 } // namespace
@@ -115,26 +288,47 @@ std::string GroupKeepList() {
 int DeleteUnusedProducts(const DeletionProgress& progress) {
     const std::string keepProducts = ProductKeepList();
     const std::string keepGroups = GroupKeepList();
-    if (!Open("Product", 1, "CODE", 1) || !Open("Prodmore", 2, "CODE", 2) || !Open("invprod", 3, "PROD", 3) ||
-        !Open("Sinvprod", 4, "PROD", 4) || !Open("Sordprod", 5, "PROD", 5))
+    if (!Open("Product", kProductSlot, "CODE", kProductSlot) ||
+        !Open("Prodmore", kProdmoreSlot, "CODE", kProdmoreSlot) ||
+        !Open("invprod", kInvprodSlot, "PROD", kInvprodSlot) ||
+        !Open("Sinvprod", kSinvProdSlot, "PROD", kSinvProdSlot) ||
+        !Open("Sordprod", kSordProdSlot, "PROD", kSordProdSlot) ||
+        !Open("Quote", kQuoteSlot, "UNFINISHED", kQuoteSlot) ||
+        !Open("Qprod", kQprodSlot, "INVNUM", kQprodSlot) || !Open("Job", kJobSlot, "INVOICENUM", kJobSlot) ||
+        !Open("Invoice", kInvoiceSlot, "UNFINISHED", kInvoiceSlot) ||
+        !Open("Task", kTaskSlot, "JOBNUM", kTaskSlot))
         return -1;
+    // What uses a product, tried in this order once its stock and the keep-lists leave it free.
+    NamedProducts uses[] = {
+        {{kInvprodSlot}, LineProducts(kInvprodSlot, records::Invprod)},
+        {{kSinvProdSlot}, LineProducts(kSinvProdSlot, records::SinvProd)},
+        {{kSordProdSlot}, LineProducts(kSordProdSlot, records::SordProd)},
+        {{kQuoteSlot, kQprodSlot}, OpenQuoteProducts},
+        {{kJobSlot, kInvoiceSlot, kTaskSlot}, UnfinishedJobProducts},
+    };
     const auto& p = records::Product;
     int count = 0;
     ScanUnderLock(
-        1, p.field("CODE").position, 9, progress, [&](const std::string& r) { return p.get(r, "DESCRIPTIN"); },
+        kProductSlot, p.field("CODE").position, kCodeLength, progress,
+        [&](const std::string& r) { return p.get(r, "DESCRIPTIN"); },
         [&](const std::string& r) {
             const std::string code = p.get(r, "CODE");
-            const bool inUse = core::FieldVal8(r, p.field("CURSTOCK").position) > 0.2 || Finds(code, 3) ||
-                               Finds(code, 4) || Finds(code, 5);
-            const bool kept = keepProducts.find(code) != std::string::npos ||
-                              keepGroups.find(p.get(r, "GROUP")) != std::string::npos;
-            if (inUse || kept) return false;
-            table::d4delete(core::Slot(1));
-            if (Finds(code, 2)) table::d4delete(core::Slot(2));
+            if (core::FieldVal8(r, p.field("CURSTOCK").position) > 0.2) return false;
+            if (keepProducts.find(code) != std::string::npos ||
+                keepGroups.find(p.get(r, "GROUP")) != std::string::npos)
+                return false;
+            for (NamedProducts& use : uses)
+                if (use.Names(code)) return false;
+            table::d4delete(core::Slot(kProductSlot));
+            if (Finds(code, kProdmoreSlot)) table::d4delete(core::Slot(kProdmoreSlot));
             ++count;
             return true;
+        },
+        [&] {
+            for (NamedProducts& use : uses)
+                use.LockTakenAnew();
         });
-    if (!core::Slot(1)) return -1;
+    if (!core::Slot(kProductSlot)) return -1;
     core::CloseAllTables();
     Pack("Product");
     Pack("prodmore");
@@ -142,13 +336,18 @@ int DeleteUnusedProducts(const DeletionProgress& progress) {
 }
 
 int DeleteUnusedGroups() {
-    if (!Open("Product", 1, "GROUP", 1) || !Open("ProdGrp", 6, "GROUPNUM", 6)) return -1;
+    // A group stays while a product belongs to it or a job's task names it.
+    constexpr int kGroupTaskSlot = 7;
+    if (!Open("Product", 1, "GROUP", 1) || !Open("ProdGrp", 6, "GROUPNUM", 6) ||
+        !Open("Task", kGroupTaskSlot, "GROUP", kGroupTaskSlot))
+        return -1;
     const auto& g = records::ProdGrp;
     int count = 0;
     ScanUnderLock(
         6, g.field("GROUPNUM").position, 4, {}, [](const std::string&) { return std::string(); },
         [&](const std::string& r) {
-            if (Finds(g.get(r, "GROUPNUM"), 1)) return false;
+            const std::string group = g.get(r, "GROUPNUM");
+            if (Finds(group, 1) || Finds(group, kGroupTaskSlot)) return false;
             table::d4delete(core::Slot(6));
             ++count;
             return true;

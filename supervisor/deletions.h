@@ -23,12 +23,15 @@ std::string GroupKeepList();
 
 using DeletionProgress = std::function<void(const std::string&)>;
 
-// Deletes every product in code order whose stock is 0.2 or less, that no invoice, supplier
-// invoice or purchase order line names and that no keep-list protects, with its prodmore record;
-// packs both tables. `progress` gets each description. Returns how many were deleted.
+// Deletes every product in code order whose stock is 0.2 or less, that no keep-list protects and
+// that nothing uses: no invoice line (finished or unfinished), supplier invoice line or purchase
+// order line, no line of an open quote, no task of an unfinished job (as its finished item or a
+// component); with its prodmore record. Packs both tables. `progress` gets each description.
+// Returns how many were deleted.
 int DeleteUnusedProducts(const DeletionProgress& progress);
 
-// Deletes every product group, in number order, that no product belongs to; packs ProdGrp.
+// Deletes every product group, in number order, that no product belongs to and no job's task
+// names; packs ProdGrp.
 int DeleteUnusedGroups();
 
 // Deletes every customer, in code order, without an adjustment, invoice, receipt or job, that no

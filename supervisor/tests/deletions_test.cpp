@@ -1,11 +1,15 @@
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/formats.h"
 #include "core/table_access.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
@@ -19,6 +23,7 @@
 #include "records/quote.h"
 #include "records/sinvprod.h"
 #include "records/sordprod.h"
+#include "records/task.h"
 #include "supervisor/DeleteProds.h"
 #include "supervisor/Housekp.h"
 #include "supervisor/deletions.h"
@@ -71,8 +76,52 @@ class DeletionsTest : public supervisor_tests::SupervisorRunTest {
         Make(records::ProdGrp, {Group("   5"), Group("   7"), Group("  10"), Group("  20"), Group("  50"), Group("  60")});
         folder.writeFile("NewProd.txt", "fr700\r\n\r\n FR800\r\nGL100\r\n");
         folder.writeFile("group.TXT", "50\r\n  60 \r\n");
+        MakeDocuments();
+    }
+    // The quotes, jobs, invoices and tasks the runs look at, none unless given.
+    void MakeDocuments(const V& quotes = {}, const V& quoteLines = {}, const V& jobs = {},
+                       const V& invoices = {}, const V& tasks = {}) {
+        Make(records::Quote, quotes);
+        Make(records::Qprod, quoteLines);
+        Make(records::Job, jobs);
+        Make(records::Invoice, invoices);
+        Make(records::Task, tasks);
     }
 };
+
+std::string Quote(const std::string& number, char kind, const std::string& closed,
+                  const std::string& deposit = "") {
+    return Record(records::Quote, {{"INVNUM", number},
+                                   {"CONVERTED", closed},
+                                   {"INVTYPE2", std::string(1, kind)},
+                                   {"UNFINISHED", closed},
+                                   {"DATE", "20261201"},
+                                   {"CUSTCODE", "000100"},
+                                   {"DEPOSIT", bf::Money(deposit, 8)}});
+}
+
+std::string QuoteLine(const std::string& number, const std::string& code, const std::string& flag = "") {
+    return Record(records::Qprod,
+                  {{"INVNUM", number}, {"PRODCODE", code}, {"QTY", "   1"}, {"LINEFLAG", flag}});
+}
+
+std::string Job(const std::string& number, char type, const std::string& customer,
+                const std::string& invoice) {
+    return Record(records::Job, {{"JOBNUM", number},
+                                 {"JOBTYPE", std::string(1, type)},
+                                 {"DATE", "20261201"},
+                                 {"CUSTCODE", customer},
+                                 {"INVOICENUM", invoice}});
+}
+
+// A task of the job naming `code` at `position` (9 characters) and the product group `group`.
+std::string TaskNaming(const std::string& job, const std::string& taskNo, int position,
+                       const std::string& code, const std::string& group = "  10") {
+    std::string task =
+        Record(records::Task, {{"JOBNUM", job}, {"TASKNUM", taskNo}, {"PRODGRP", group}, {"QTY", "   1"}});
+    records::Put(task, position, core::PadRight(code, 9));
+    return task;
+}
 
 TEST_F(DeletionsTest, KeepListsAreJoinedAsTheirLinesAreMade) {
     MakeProducts();
@@ -103,6 +152,127 @@ TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsTheProducts) {
     EXPECT_EQ(Codes(StoredRecords("prodmore"), records::Prodmore, "CODE"), (std::set<std::string>{"FR200"}));
     // The first two groups both went; a listed group without products went all the same.
     EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"), (std::set<std::string>{"10", "50"}));
+}
+
+TEST_F(DeletionsTest, WhatOpenQuotesAndUnfinishedJobsNameStays) {
+    const int framed = records::Task.field("PRODCODE").position;
+    struct Case {
+        const char* code;
+        bool stays;
+        const char* why;
+    } cases[] = {
+        {"QB100", true, "on an open back order"},
+        {"QP200", true, "on an unpaid proforma with a deposit"},
+        {"QX300", true, "a converted line of a quote still open"},
+        {"QC400", false, "only on a quote closed by conversion"},
+        {"UI500", true, "on an unfinished invoice"},
+        {"SJ600", true, "the framed product of a stock job not finished"},
+        {"FS700", false, "the framed product of a finished stock job"},
+        {"MD800", true, "a moulding of a job on an unfinished invoice"},
+        {"GL900", false, "the glass of a job on a finished invoice"},
+        {"IT010", true, "the second priced item of a job not yet invoiced"},
+        {"MA020", true, "the third matt board of a quote's job"},
+        {"QI030", true, "the quantity item of a job not yet invoiced"},
+        {"GN040", false, "a job whose invoice is gone: done with"},
+        {"NO050", false, "nothing names it"},
+    };
+    V products;
+    for (const auto& c : cases)
+        products.push_back(Product("  10", c.code, "0"));
+    Make(records::Product, products);
+    Make(records::Prodmore, {});
+    Make(records::Invprod,
+         {Record(records::Invprod, {{"INVNUM", "00000501"}, {"PRODCODE", "UI500"}, {"QTY", "   1"}})});
+    Make(records::SinvProd, {});
+    Make(records::SordProd, {});
+    Make(records::ProdGrp, {Group("  10"), Group("  30"), Group("  40")});
+    MakeDocuments(
+        {Quote("00000001", records::kBackOrderQuote, "0"),
+         Quote("00000002", records::kUnpaidProformaQuote, "0", "50"),
+         Quote("00000003", records::kTrueQuote, "0"), Quote("00000004", records::kAwaitingOrderQuote, "1")},
+        {QuoteLine("00000001", "QB100"), QuoteLine("00000002", "QP200"), QuoteLine("00000003", "QX300", "X"),
+         QuoteLine("00000004", "QC400")},
+        {Job("00000011", records::kStockJob, records::kStockCustomer, ""),
+         Job("00000012", records::kStockJob, records::kStockCustomer, records::kFinishedStockJob),
+         Job("00000013", records::kCustomerJob, "000100", "00000501"),
+         Job("00000014", records::kCustomerJob, "000100", "00000502"),
+         Job("00000015", records::kCustomerJob, "000100", ""),
+         Job("00000016", records::kQuoteJob, "000100", ""),
+         Job("00000017", records::kCustomerJob, "000100", "00000599")},
+        {bf::Invoice("00000501", "000100", "20261201", "0", "1", "10", "1"),
+         bf::Invoice("00000502", "000100", "20261201", "0", "0", "10", "1")},
+        {TaskNaming("00000011", "01", framed, "SJ600"), TaskNaming("00000012", "01", framed, "FS700"),
+         TaskNaming("00000013", "01", records::TaskMouldingPosition(2), "MD800"),
+         TaskNaming("00000014", "01", records::Task.field("GLASSCODE").position, "GL900", "  30"),
+         TaskNaming("00000015", "01", records::TaskItemPosition(2), "IT010"),
+         TaskNaming("00000015", "02", records::Task.field("C19CODE").position, "QI030"),
+         TaskNaming("00000016", "01", records::TaskMattPosition(3), "MA020"),
+         TaskNaming("00000017", "01", records::Task.field("C1CODE").position, "GN040")});
+
+    std::set<std::string> kept;
+    int gone = 0;
+    for (const auto& c : cases)
+        c.stays ? void(kept.insert(c.code)) : void(++gone);
+    EXPECT_EQ(supervisor::DeleteUnusedProducts({}), gone);
+    EXPECT_EQ(Codes(StoredRecords("Product"), records::Product, "CODE"), kept);
+    for (const auto& c : cases)
+        EXPECT_EQ(kept.count(c.code) == 1, c.stays) << c.code << ": " << c.why;
+
+    // A group that only a task names (of a finished job too) stays; one nothing names goes.
+    EXPECT_EQ(supervisor::DeleteUnusedGroups(), 1);
+    EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"),
+              (std::set<std::string>{"10", "30"}));
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+// What another desk saves while the run has let the update lock go counts for the products after.
+TEST_F(DeletionsTest, AQuoteSavedAtAnotherDeskDuringTheRunKeepsItsProduct) {
+    Make(records::Product, {Product("  10", "AA100", "0"), Product("  10", "AA200", "0"),
+                            Product("  10", "AA300", "0"), Product("  10", "ZZ900", "0")});
+    Make(records::Prodmore, {});
+    Make(records::Invprod, {});
+    Make(records::SinvProd, {});
+    Make(records::SordProd, {});
+    MakeDocuments();
+    auto anotherDeskQuotes = [&](const std::string& code) {
+        table_tests::Child other([&] {
+            core::LockUpdates();
+            table::Code4* cb = table::code4initVB();
+            int failed = 0;
+            for (const auto& [name, record] :
+                 {std::pair<const char*, std::string>{"Quote", Quote("00000009", '0', "0")},
+                  {"Qprod", QuoteLine("00000009", code)}}) {
+                table::Data4* d = table::d4open(cb, folder.prefix() + name);
+                if (!d) {
+                    failed = 1;
+                    continue;
+                }
+                table::d4appendStart(d, 0);
+                table::d4recordLow(d) = record;
+                failed |= table::d4append(d) != 0;
+            }
+            table::code4initUndo(cb);
+            core::CloseFile(core::kUpdateLockFile);
+            return failed;
+        });
+        EXPECT_EQ(other.wait(), 0);
+    };
+    // After the first product, whose tests of use read the tables, the other desk saves as soon as
+    // the run has let the lock go: it does once it has held it for the screen's pace of events.
+    int shown = 0;
+    bool saved = false;
+    const int deleted = supervisor::DeleteUnusedProducts([&](const std::string&) {
+        if (++shown < 2 || saved) return;
+        if (core::IsFileOpen(core::kUpdateLockFile)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+        } else {
+            anotherDeskQuotes("ZZ900");
+            saved = true;
+        }
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(Codes(StoredRecords("Product"), records::Product, "CODE"), (std::set<std::string>{"ZZ900"}));
 }
 
 TEST_F(DeletionsTest, TheCashAndTheWebCustomerStay) {
