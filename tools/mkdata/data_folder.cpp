@@ -183,6 +183,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
     if (options.demo && !SaveDemoJobsAndQuotes(prefix, result.error)) return result;
     if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
     if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
+    if (options.demo && !SaveDemoPurchaseOrders(prefix, result.error)) return result;
     if (options.demo && !SaveDemoSupplierInvoices(prefix, result.error)) return result;
     if (options.demo && !SaveDemoSupplierAdjustments(prefix, result.error)) return result;
     if (options.demo && !SaveDemoPayables(prefix, result.error)) return result;
