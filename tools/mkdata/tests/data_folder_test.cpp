@@ -38,6 +38,7 @@
 #include "records/supplier.h"
 #include "records/task.h"
 #include "records/town.h"
+#include "records/type_lists.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
 #include "tools/mkdata/demo_rows.h"
@@ -510,6 +511,41 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         ++invoicedJobs;
     }
     EXPECT_EQ(invoicedJobs, 2);
+}
+
+// The demo gives the filters and batches something to show: customers of named types, invoices
+// that carry their customer's e-mail address for an "As PDF" batch, a finished wholesale standard
+// invoice in the demo's month for the automatic invoice and sales-analysis passes, and the
+// back-order quote's antique gold moulding counted as committed.
+TEST(DataFolderCreator, DemoGivesTheFiltersAndBatchesSomethingToShow) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false, true}).ok);
+    const std::string typeNames = dir.readFile("ctype.dat");
+    const size_t width = static_cast<size_t>(records::CustomerType.recordWidth());
+    std::set<std::string> types;
+    for (const std::string& customer : TableRecords(dir.prefix(), "customer")) {
+        const int type = core::ParseInt(records::Customer.get(customer, "CUSTTYPE"));
+        ASSERT_GE(type, 1) << records::Customer.get(customer, "CODE");
+        ASSERT_LE(static_cast<size_t>(type) * width, typeNames.size());
+        types.insert(core::Trim(typeNames.substr(static_cast<size_t>(type - 1) * width, width)));
+    }
+    EXPECT_GE(types.size(), 3u);
+    EXPECT_EQ(types.count(""), 0u);
+
+    int emailed = 0, wholesale = 0;
+    for (const std::string& invoice : TableRecords(dir.prefix(), "Invoice")) {
+        if (!core::Trim(records::Invoice.get(invoice, "EMAIL")).empty()) ++emailed;
+        if (records::Invoice.get(invoice, "INVTYPE2") == "0" && records::Invoice.get(invoice, "UNFINISHED") != "1" &&
+            records::Invoice.get(invoice, "TRADE") == "0" && records::Invoice.get(invoice, "DATE").substr(0, 6) == "202612")
+            ++wholesale;
+    }
+    EXPECT_GE(emailed, 1);
+    EXPECT_EQ(wholesale, 1);
+
+    std::map<std::string, std::string> backOrdered;
+    for (const std::string& more : TableRecords(dir.prefix(), "prodmore"))
+        backOrdered[core::Trim(records::Prodmore.get(more, "CODE"))] = records::Prodmore.get(more, "QBACKORD");
+    EXPECT_EQ(backOrdered["MLD-GLD45"], "    3.00");
 }
 
 TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrdersOpenLinesOnOrder) {
