@@ -1,12 +1,17 @@
-// Demo product groups, products with their extension records, and stock adjustments.
+// Demo product groups, products with their extension records, and the stock adjustments of a
+// stocktake, saved as the product screen's "Adjust Current Stock" saves them.
 #include <algorithm>
 
+#include "core/table_access.h"
+#include "demo_invoices.h"
 #include "demo_rows.h"
+#include "demo_run_state.h"
+#include "main/products/product_slots.h"
+#include "main/products/stock_editing.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "records/product3.h"
-#include "records/stockchg.h"
 
 namespace tools {
 namespace {
@@ -32,7 +37,7 @@ struct DemoProduct {
 };
 
 const DemoProduct kProducts[] = {
-    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "120.00", "0.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
+    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "112.00", "0.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
     {"1", "MLD-BLK35", "Black Gloss Moulding 35mm", "mtr", "85.50", "0.00", "5.80", "12.50", "15.00", "10", "35", "A02"},
     {"1", "MLD-GLD45", "Antique Gold Moulding 45mm", "mtr", "40.00", "0.00", "9.40", "0.00", "0.00", "12", "45", "A03"},
     {"2", "MAT-WHT", "Mat Board Snow White 1.4mm", "ea", "60.00", "0.00", "6.50", "14.00", "0.00", "5", "", "B01"},
@@ -158,22 +163,29 @@ DemoData ProductDemoData() {
                                             {"STUDIODESC", "Pine 15mm, last of the old stock"},
                                             {"CUSTDESC", "Pine frame, 15mm"}}),
          }});
-    data.tables.push_back({&records::StockChg,
-                           {
-                               DemoRecord(records::StockChg, {{"CODE", "MLD-OAK20"},
-                                                              {"DATE", "20250303"},
-                                                              {"OLDSTOCK", Right("112.00")},
-                                                              {"NEWSTOCK", Right("118.00")},
-                                                              {"USERID", "AD"},
-                                                              {"SEQ", " 1"}}),
-                               DemoRecord(records::StockChg, {{"CODE", "MLD-OAK20"},
-                                                              {"DATE", "20250303"},
-                                                              {"OLDSTOCK", Right("118.00")},
-                                                              {"NEWSTOCK", Right("120.00")},
-                                                              {"USERID", "AD"},
-                                                              {"SEQ", " 2"}}),
-                           }});
     return data;
+}
+
+bool SaveDemoStockAdjustments(const std::string& prefix, std::string& error) {
+    RunStateKept kept;
+    std::string shown;
+    StartDemoSaves(prefix, shown);
+    core::OpenTable("Product", products::kProductSlot, "CODE", products::kCodeTagSlot);
+    core::OpenTable("StockChg", products::kStockChgSlot, "CODE", products::kStockChgSlot);
+    if (!core::Slot(products::kProductSlot) || !core::Slot(products::kStockChgSlot)) {
+        error = "cannot open the tables of the demo stock adjustments";
+        return false;
+    }
+    // The March 2025 stocktake found six more metres of oak, then two more.
+    core::Today = "20250303";
+    for (double counted : {118.0, 120.0}) {
+        if (products::AdjustProductStock("MLD-OAK20", counted) == 0 || !shown.empty()) {
+            error = "cannot save the demo stock adjustment of MLD-OAK20: " + shown;
+            return false;
+        }
+    }
+    core::CloseAllTables();
+    return true;
 }
 
 } // namespace tools

@@ -35,6 +35,7 @@
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/sordserv.h"
+#include "records/stockchg.h"
 #include "records/supplier.h"
 #include "records/task.h"
 #include "records/town.h"
@@ -473,6 +474,10 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
                 stockBefore[records::Product.get(row, "CODE")] = core::NumericValue(records::Product.get(row, "CURSTOCK"));
     for (const std::string& line : TableRecords(dir.prefix(), "SinvProd"))
         stockBefore[records::SinvProd.get(line, "PRODCODE")] += core::NumericValue(records::SinvProd.get(line, "QTY"));
+    // The stocktake's adjustments, saved before the documents.
+    for (const std::string& change : TableRecords(dir.prefix(), "StockChg"))
+        stockBefore[records::StockChg.get(change, "CODE")] += core::NumericValue(records::StockChg.get(change, "NEWSTOCK")) -
+                                                             core::NumericValue(records::StockChg.get(change, "OLDSTOCK"));
     std::map<std::string, double> stock;
     double takenAtCost = 0;
     for (const std::string& product : TableRecords(dir.prefix(), "Product")) {
