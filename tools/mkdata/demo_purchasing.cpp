@@ -26,19 +26,18 @@ struct DemoSupplier {
     const char* abn;
     const char* terms;
     const char* contact;
-    const char* onOrder;
     const char* inactive;
 };
 
 constexpr DemoSupplier kSuppliers[] = {
     {"000001", "ALPINEMOUL", "Alpine Mouldings Pty Ltd", "40 Factory Road", "FOOTSCRAY", "3011", "03 9555 0400",
-     "orders@alpinemouldings.com.au", "51 824 753 556", "30 days EOM", "Greg Marsh", "      0.00", ""},
+     "orders@alpinemouldings.com.au", "51 824 753 556", "30 days EOM", "Greg Marsh", ""},
     {"000002", "CLEARVIEW", "Clearview Glass & Mirror", "7 Kiln Street", "ALTONA", "3018", "03 9555 0720",
-     "sales@clearviewglass.com.au", "33 102 417 038", "14 days", "Sandra Lee", "      0.00", ""},
+     "sales@clearviewglass.com.au", "33 102 417 038", "14 days", "Sandra Lee", ""},
     {"000003", "SWIFTFRT", "Swift Freight Lines", "2 Depot Drive", "MELBOURNE", "3000", "1300 555 118",
-     "bookings@swiftfreight.com.au", "86 604 118 220", "7 days", "Dispatch desk", "      0.00", ""},
+     "bookings@swiftfreight.com.au", "86 604 118 220", "7 days", "Dispatch desk", ""},
     {"000004", "HERITAGE", "Heritage Frames Supply", "88 Old Mill Road", "BALLARAT", "3350", "03 5333 0188", "",
-     "", "Cash", "Bill Harris", "      0.00", "X"},
+     "", "Cash", "Bill Harris", "X"},
 };
 
 } // namespace
@@ -63,7 +62,7 @@ DemoData PurchasingDemoData() {
                                                                    {"DAYS30", "      0.00"},
                                                                    {"DAYS60", "      0.00"},
                                                                    {"DAYS90", "      0.00"},
-                                                                   {"ONORDER", s.onOrder},
+                                                                   {"ONORDER", "      0.00"},
                                                                    {"INACTIVE", s.inactive},
                                                                }));
     demo.tables.push_back(std::move(suppliers));
