@@ -27,7 +27,6 @@ struct DemoProduct {
     const char* description;
     const char* unit;
     const char* stock;
-    const char* onOrder;
     const char* cost;
     const char* wholesale; // "0.00": derived from the cost and the group's markup
     const char* trade;
@@ -37,16 +36,16 @@ struct DemoProduct {
 };
 
 const DemoProduct kProducts[] = {
-    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "112.00", "0.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
-    {"1", "MLD-BLK35", "Black Gloss Moulding 35mm", "mtr", "85.50", "0.00", "5.80", "12.50", "15.00", "10", "35", "A02"},
-    {"1", "MLD-GLD45", "Antique Gold Moulding 45mm", "mtr", "40.00", "0.00", "9.40", "0.00", "0.00", "12", "45", "A03"},
-    {"2", "MAT-WHT", "Mat Board Snow White 1.4mm", "ea", "60.00", "0.00", "6.50", "14.00", "0.00", "5", "", "B01"},
-    {"2", "MAT-BLK", "Mat Board Black Core 1.4mm", "ea", "25.00", "0.00", "8.10", "0.00", "0.00", "5", "", "B02"},
-    {"3", "GLS-2MM", "Picture Glass 2mm 1200x900", "ea", "30.00", "0.00", "11.00", "0.00", "0.00", "8", "2", "C01"},
-    {"3", "GLS-UV", "UV Protective Glass 2mm", "ea", "12.00", "0.00", "32.00", "58.00", "69.00", "8", "2", "C02"},
-    {"4", "BCK-MDF3", "MDF Backing Board 3mm", "ea", "45.00", "0.00", "3.60", "0.00", "0.00", "5", "3", "D01"},
-    {"6666", "OLD-PINE", "Pine Moulding 15mm (discontinued)", "mtr", "0.00", "0.00", "2.10", "0.00", "0.00", "10", "15", "Z01"},
-    {"6666", "OLD-SLV", "Silver Slip 10mm (discontinued)", "mtr", "3.00", "0.00", "3.30", "0.00", "0.00", "10", "10", "Z02"},
+    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "112.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
+    {"1", "MLD-BLK35", "Black Gloss Moulding 35mm", "mtr", "85.50", "5.80", "12.50", "15.00", "10", "35", "A02"},
+    {"1", "MLD-GLD45", "Antique Gold Moulding 45mm", "mtr", "40.00", "9.40", "0.00", "0.00", "12", "45", "A03"},
+    {"2", "MAT-WHT", "Mat Board Snow White 1.4mm", "ea", "60.00", "6.50", "14.00", "0.00", "5", "", "B01"},
+    {"2", "MAT-BLK", "Mat Board Black Core 1.4mm", "ea", "25.00", "8.10", "0.00", "0.00", "5", "", "B02"},
+    {"3", "GLS-2MM", "Picture Glass 2mm 1200x900", "ea", "30.00", "11.00", "0.00", "0.00", "8", "2", "C01"},
+    {"3", "GLS-UV", "UV Protective Glass 2mm", "ea", "12.00", "32.00", "58.00", "69.00", "8", "2", "C02"},
+    {"4", "BCK-MDF3", "MDF Backing Board 3mm", "ea", "45.00", "3.60", "0.00", "0.00", "5", "3", "D01"},
+    {"6666", "OLD-PINE", "Pine Moulding 15mm (discontinued)", "mtr", "0.00", "2.10", "0.00", "0.00", "10", "15", "Z01"},
+    {"6666", "OLD-SLV", "Silver Slip 10mm (discontinued)", "mtr", "3.00", "3.30", "0.00", "0.00", "10", "10", "Z02"},
 };
 
 } // namespace
@@ -96,7 +95,7 @@ DemoData ProductDemoData() {
                                                         {"PRODTYPE", "0"},
                                                         {"STOCKUNIT", p.unit},
                                                         {"CURSTOCK", Right(p.stock)},
-                                                        {"ONORDER", Right(p.onOrder)},
+                                                        {"ONORDER", Right("0.00")},
                                                         {"UNITCOST", Right(p.cost)},
                                                         {"WSPRICE", Right(p.wholesale)},
                                                         {"TRPRICE", Right(p.trade)},
