@@ -122,6 +122,21 @@ void YearEndRollover() {
     const int july = GenledCellPosition(1, 7);
     double closingStock = 0; // 4910's total, the opening of 5010
 
+    // The year's profit: income less costs and expenses over the year just ended, carried into
+    // 1020 as the ledger rebuild carries it, so that the rolled ledger and a rebuilt one agree.
+    double profit = 0;
+    for (LastResult = static_cast<std::int16_t>(table::d4top(genled)); LastResult == 0;
+         LastResult = static_cast<std::int16_t>(table::d4skip(genled, 1))) {
+        std::string record = GetRecord(kRolloverSlot);
+        record.resize(static_cast<size_t>(width), ' ');
+        const std::string code = CodeOf(record);
+        if (code < "4000") continue;
+        double yearTotal = 0;
+        for (int m = 1; m <= 12; ++m)
+            yearTotal += CellValue(record, GenledCellPosition(1, m));
+        profit += code <= "4999" ? yearTotal : -yearTotal;
+    }
+
     for (LastResult = static_cast<std::int16_t>(table::d4top(genled)); LastResult == 0;
          LastResult = static_cast<std::int16_t>(table::d4skip(genled, 1))) {
         std::string old = GetRecord(kRolloverSlot);
@@ -139,6 +154,7 @@ void YearEndRollover() {
             SetCell(RecordBuffer, july, FormatMoney(yearTotal, kGenledCellWidth));
         if (code == "4910") closingStock = yearTotal;
         if (code == "5010") SetCell(RecordBuffer, july, FormatMoney(closingStock, kGenledCellWidth));
+        if (code == "1020") SetCell(RecordBuffer, july, FormatMoney(yearTotal + profit, kGenledCellWidth));
 
         WriteRecord(kRolloverSlot, table::d4recNoLow(genled));
         if (!DataHandles[kRolloverSlot]) return;

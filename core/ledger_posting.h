@@ -18,8 +18,9 @@ void PostStandardPairs(double amount1, double amount2, double amount3, std::stri
 
 // Moves every account one financial year on: the previous year over the year before, the current
 // year over the previous one, the current year blank. Balance accounts ("0000".."3999") and 4910
-// open July with the total of the year just ended; 5010 opens with 4910's total. Opens genled in
-// table slot 1 (tag CODE in tag slot 1) and closes it again.
+// open July with the total of the year just ended; 5010 opens with 4910's total; 1020 opens with
+// its own total and the year's profit (the year's totals of "4000".."4999" less those above "4999").
+// Opens genled in table slot 1 (tag CODE in tag slot 1) and closes it again.
 void YearEndRollover();
 
 } // namespace core

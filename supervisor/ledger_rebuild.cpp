@@ -359,28 +359,69 @@ void LedgerRebuild::Postings(const Block& b) {
     core::CloseTable(kNinthSlot, {kNinthTag, kCode2Tag});
 }
 
-void LedgerRebuild::YearEndCarry(const Block& from, const Block& into) {
-    const std::vector<std::string>& codes = codes_;
-    auto setJuly = [&](Account& a, double value) {
-        records::Put(a.record, CellPosition(into.offset, 1), core::FormatMoney(value, kCell));
-        Rewrite(a);
-    };
+std::vector<std::pair<LedgerRebuild::Account*, double>> LedgerRebuild::YearEndOpenings(int offset) {
+    std::vector<std::pair<Account*, double>> openings;
     double profit = 0;
-    for (const std::string& code : codes) {
+    Account* equity = nullptr;
+    for (const std::string& code : codes_) {
         auto a = FindAccount(code);
         if (!a) continue;
-        const double sum = BlockSum(a->record, from.offset);
-        if (code <= "3999")
-            setJuly(*a, sum);
-        else
+        const double sum = BlockSum(a->record, offset);
+        if (code <= "3999") {
+            if (code == "1020")
+                equity = a;
+            else
+                openings.emplace_back(a, sum);
+        } else {
             profit += code <= "4999" ? sum : -sum;
+        }
     }
-    if (auto equity = FindAccount("1020")) setJuly(*equity, Cell(equity->record, into.offset, 1) + profit);
+    if (equity) openings.emplace_back(equity, BlockSum(equity->record, offset) + profit);
     if (auto purchases = FindAccount("2160")) {
-        const double s = BlockSum(purchases->record, from.offset);
+        const double s = BlockSum(purchases->record, offset);
         for (const char* code : {"5010", "4910"})
-            if (auto a = FindAccount(code)) setJuly(*a, s);
+            if (auto a = FindAccount(code)) openings.emplace_back(a, s);
     }
+    return openings;
+}
+
+void LedgerRebuild::SetJulyCells(const std::vector<std::pair<Account*, double>>& openings, int offset) {
+    for (const auto& [a, value] : openings) {
+        records::Put(a->record, CellPosition(offset, 1), core::FormatMoney(value, kCell));
+        Rewrite(*a);
+    }
+}
+
+void LedgerRebuild::YearEndCarry(const Block& from, const Block& into) {
+    SetJulyCells(YearEndOpenings(from.offset), into.offset);
+}
+
+// The live ledger keeps three years: a year that falls off at a roll-over lives on only in the
+// July opening of the oldest block. The transactions of those years are read into the oldest
+// block, which is then emptied and opened with what they carry.
+void LedgerRebuild::CarryOlderYears(const Block& older) {
+    if (!ReadSources(older)) return;
+    const auto openings = YearEndOpenings(older.offset);
+    for (auto& [code, a] : accounts_) {
+        records::Put(a.record, CellPosition(older.offset, 1), std::string(12 * kCell, ' '));
+        Rewrite(a);
+    }
+    SetJulyCells(openings, older.offset);
+}
+
+bool LedgerRebuild::ReadSources(const Block& b) {
+    SalesInvoices(b);
+    if (!core::Slot(kGenledSlot)) return false;
+    SupplierInvoices(b);
+    if (!core::Slot(kGenledSlot)) return false;
+    Expenses(b);
+    if (!core::Slot(kGenledSlot)) return false;
+    SupplierAdjustmentsAndPayments(b);
+    if (!core::Slot(kGenledSlot)) return false;
+    Receipts(b);
+    if (!core::Slot(kGenledSlot)) return false;
+    Postings(b);
+    return core::Slot(kGenledSlot) != nullptr;
 }
 
 void LedgerRebuild::BalanceEquity(const Block blocks[3]) {
@@ -411,7 +452,8 @@ void LedgerRebuild::Run(std::string_view today) {
     auto year = [](int n) { return std::to_string(n); };
     const Block blocks[3] = {{kThisYearBlock, year(y) + "0701", year(y + 1) + "0630"},
                              {kLastYearBlock, year(y - 1) + "0701", year(y) + "0630"},
-                             {kPriorYearBlock, " ", year(y - 1) + "0630"}};
+                             {kPriorYearBlock, year(y - 2) + "0701", year(y - 1) + "0630"}};
+    const Block older{kPriorYearBlock, " ", year(y - 2) + "0630"};
 
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     core::LockUpdates();
@@ -420,20 +462,11 @@ void LedgerRebuild::Run(std::string_view today) {
     if (core::Slot(kGenledSlot)) {
         ClearLedger();
         GLMonthCount = 12;
+        CarryOlderYears(older);
         for (int i = 2; i >= 0 && core::Slot(kGenledSlot); --i) {
             const Block& b = blocks[i];
-            SalesInvoices(b);
-            if (!core::Slot(kGenledSlot)) break;
-            SupplierInvoices(b);
-            if (!core::Slot(kGenledSlot)) break;
-            Expenses(b);
-            if (!core::Slot(kGenledSlot)) break;
-            SupplierAdjustmentsAndPayments(b);
-            if (!core::Slot(kGenledSlot)) break;
-            Receipts(b);
-            if (!core::Slot(kGenledSlot)) break;
-            Postings(b);
-            if (i > 0 && core::Slot(kGenledSlot)) YearEndCarry(b, blocks[i - 1]);
+            if (!ReadSources(b)) break;
+            if (i > 0) YearEndCarry(b, blocks[i - 1]);
         }
         if (core::Slot(kGenledSlot)) BalanceEquity(blocks);
         WriteBack();

@@ -2,13 +2,15 @@
 // The ledger rebuild of the Readjust screen: every month cell of every ledger account thrown away
 // and worked out again from the sales invoices, customer adjustments and receipts, supplier
 // invoices with their lines, expenses, supplier adjustments and payments, and the manual postings,
-// for the three year blocks; each older year carried into the next as opening balances, and 1010
-// balanced at the end. It runs under the update lock from the clearing to the balancing, so no save
+// for the three year blocks; each older year carried into the next as opening balances (the years
+// before the oldest block into its July, as the year-end roll-over leaves them), and 1010 balanced
+// at the end. It runs under the update lock from the clearing to the balancing, so no save
 // at another desk posts into a cell between the rebuild's read and its rewrite.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +69,11 @@ class LedgerRebuild {
     void SupplierAdjustmentsAndPayments(const Block& b);
     void Receipts(const Block& b);
     void Postings(const Block& b);
+    bool ReadSources(const Block& b); // false when the program has ended
+    std::vector<std::pair<Account*, double>> YearEndOpenings(int offset);
+    void SetJulyCells(const std::vector<std::pair<Account*, double>>& openings, int offset);
     void YearEndCarry(const Block& from, const Block& into);
+    void CarryOlderYears(const Block& older);
     void BalanceEquity(const Block blocks[3]);
     void Stage(const char* text);
 

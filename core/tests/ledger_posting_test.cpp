@@ -212,7 +212,8 @@ TEST_F(LedgerPostingTest, YearEndRolloverMovesTheYearsOnAndOpensJulyInCodeOrder)
                          {2, 7, "      300.00"},
                          {2, 12, "      -20.25"},
                          {3, 7, "        5.00"}}),
-        Account("1020", {{1, 7, "        0.00"}}),
+        // The year's profit: 4110's 70.00 and 4910's 279.75 less 5010's 40.00.
+        Account("1020", {{1, 7, "      309.75"}}),
         Account("0999", {{1, 7, "        3.00"}, {2, 1, "          3."}}),
     };
     EXPECT_EQ(StoredGenled(folder.prefix()), expected);

@@ -78,8 +78,10 @@ void StatementEmailBlock(std::string_view recipient, std::string_view periodTo, 
                          std::string_view messageText) {
     Write("PDFinstructions");
     Write("#_ email " + std::string(recipient) + " _#");
-    Write("#_ emailsubject Kestavellion Statement for Period ending " + core::DateToDisplay(periodTo) +
-          " _#");
+    // The subject names the business of the configuration, as the letterhead does.
+    const std::string business = core::Trim(Business("BusinessName"));
+    Write("#_ emailsubject " + (business.empty() ? "" : business + " ") + "Statement for Period ending " +
+          core::DateToDisplay(periodTo) + " _#");
     Write("#_ emailAttachmentName S" + std::string(customerCode) + std::string(periodTo) + ".pdf _#");
     Write("#_ emailbody " + std::string(messageText));
     Write("Kind regards, The " + core::TrimRight(Business("BusinessName")) + " Team _#");

@@ -233,8 +233,17 @@ void PrintLine(print::Printer& printer, DocumentLineKind kind, const std::string
     printer.Print(cells.totalInc);
 }
 
-// The 38 pieces of the dispatch notice.
+// The 38 pieces of the dispatch notice. The business, its consignment-note prefix, e-mail address
+// and telephone are the configuration's; a blank prefix reads as the notice's "KVL".
 std::vector<std::string> DispatchNoticePieces() {
+    const std::string business = core::Trim(BusinessField("BusinessName"));
+    const std::string prefix = core::Trim(BusinessField("ConNotePrefix"));
+    const std::string commencing = "commencing with " + (prefix.empty() ? std::string("KVL") : prefix) + "), ";
+    const std::string email = core::Trim(BusinessField("Email"));
+    const std::string phone = core::Trim(BusinessField("Telephone"));
+    std::string contact = business.empty() ? "us" : business;
+    if (!email.empty()) contact += " at " + email;
+    if (!phone.empty()) contact += (email.empty() ? " on " : " or on ") + phone;
     return {
         "*** This is an automatically generated email, please do not reply as this mailbox is not monitored "
         "***",
@@ -244,7 +253,7 @@ std::vector<std::string> DispatchNoticePieces() {
         "All goods on the attached invoice have been dispatched from our Melbourne warehouse.",
         "~",
         "If your invoice does not contain a Consignment Number (located top right of your invoice, ",
-        "commencing with KVL), the goods have been dispatched and are either:",
+        commencing + "the goods have been dispatched and are either:",
         "~",
         " - On route to your delivery address in metropolitan Melbourne for delivery today",
         " - On route to your nominated carrier's metropolitan depot in Melbourne for delivery today",
@@ -254,17 +263,19 @@ std::vector<std::string> DispatchNoticePieces() {
         "listed underneath the products listed on your invoice.",
         "~",
         "If your invoice does contain a Consignment Number (located top right of your invoice, ",
-        "commencing with KVL), the goods have been dispatched with 'Kestavellion Express Freight'.",
+        commencing + "the goods have been dispatched with " +
+            (business.empty() ? std::string("our own courier.") : "'" + business + " Express Freight'."),
         "Please do not contact the courier directly; we will gladly follow up any delivery for you.",
         "~",
         "Please refer to the Delivery tab in the FAQ's section of our website to view general ",
-        "transit times once goods are dispatched from Kestavellion warehouse.",
+        "transit times once goods are dispatched from " + (business.empty() ? std::string("our") : business) +
+            " warehouse.",
         "~",
         "You can track the progress of this delivery on the relevant carrier's website by entering ",
         "the Consignment Number into the 'Consignment Tracking' search field.",
         "~",
         "Should your order exceed the general transit time to the area/region of delivery, please contact",
-        "Kestavellion at dispatch@kestavellion.com.au or on (03) 9555 0142.",
+        contact + ".",
         "Please be advised that if your invoice is unpaid within 30 days from the end of month",
         "stated on your invoice, your account may be placed on hold. (Excludes Proforma Accounts)",
         "Please contact us immediately if you are unable to download your Invoice. Thank you.",
@@ -387,9 +398,9 @@ void PrintDocTotals() {
     }
     printer.CurrentX = 10;
     printer.FontSize = 9;
-    printer.Print(
-        "By placing an order you agree to be bound by Kestavellion's Terms & Conditions, which can be "
-        "read at www.kestavellion.com.au/terms");
+    const std::string business = core::Trim(BusinessField("BusinessName"));
+    printer.Print("By placing an order you agree to be bound by " + (business.empty() ? "our" : business + "'s") +
+                  " Terms & Conditions.");
     printer.FontSize = 10;
     printer.Print();
     const std::string email = RecordPart(record, invoice ? 206 : 185, 44);

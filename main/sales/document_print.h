@@ -57,7 +57,8 @@ void PrintDocTotals();
 // (NotesKey "exit" when the user ended the run).
 void PreviewInvoice(std::string_view record);
 
-// The body of the dispatch notice e-mail: its pieces joined by CR LF and four blanks.
+// The body of the dispatch notice e-mail: its pieces joined by CR LF and four blanks, naming the
+// business, its consignment-note prefix, e-mail address and telephone of ConfigRecord1.
 std::string DispatchNoticeText();
 
 } // namespace sales

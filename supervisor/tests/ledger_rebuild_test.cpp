@@ -114,9 +114,10 @@ TEST_F(LedgerRebuildTest, EverySourceLandsInItsBlockAndMonthWithTheYearEndCarrie
         int month;
         double amount;
     } cases[] = {
-        // Block 3: the invoice of August 2024 (month 2) and an opening balance of January 2020.
+        // Block 3: the invoice of August 2024 (month 2); an opening balance of January 2020, a
+        // year before block 3, carried into its July as the year-end roll-over leaves it.
         {"2140", 3, 2, 110}, {"4010", 3, 2, 110}, {"3120", 3, 2, 10}, {"6510", 3, 2, 10},
-        {"2160", 3, 2, -40}, {"4910", 3, 2, -40}, {"2140", 3, 7, 300}, {"2140", 3, 1, 0},
+        {"2160", 3, 2, -40}, {"4910", 3, 2, -40}, {"2140", 3, 1, 300}, {"2140", 3, 7, 0},
         // Carried into July of block 2: balance-sheet sums, profit into 1020, 2160 into 5010/4910.
         {"2140", 2, 1, 410}, {"2160", 2, 1, -40}, {"3120", 2, 1, 10}, {"1020", 2, 1, 60},
         {"5010", 2, 1, -40}, {"4910", 2, 1, -40}, {"4010", 2, 1, 0}, {"6510", 2, 1, 0},
@@ -149,7 +150,8 @@ TEST_F(LedgerRebuildTest, EverySourceLandsInItsBlockAndMonthWithTheYearEndCarrie
     const V expected = {"Clearing Ledgers ..",       "Getting Invoice totals..", "Writing Invoice totals..",
                         "Getting Purchases...",      "Writing Supplier Invoices....", "Getting Supplier info...",
                         "Getting customer payments...", "Getting Postings .."};
-    ASSERT_EQ(stages.size(), 1 + 3 * 7 + 1u);
+    // The years before block 3 are read as a block of their own first.
+    ASSERT_EQ(stages.size(), 1 + 4 * 7 + 1u);
     EXPECT_EQ(V(stages.begin(), stages.begin() + 8), expected);
     EXPECT_EQ(stages.back(), "Balancing Equity....");
 

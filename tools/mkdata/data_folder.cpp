@@ -180,9 +180,11 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         }
         result.created.push_back(f.name);
     }
+    if (options.demo && !SaveDemoStockAdjustments(prefix, result.error)) return result;
     if (options.demo && !SaveDemoJobsAndQuotes(prefix, result.error)) return result;
     if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
     if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
+    if (options.demo && !SaveDemoPurchaseOrders(prefix, result.error)) return result;
     if (options.demo && !SaveDemoSupplierInvoices(prefix, result.error)) return result;
     if (options.demo && !SaveDemoSupplierAdjustments(prefix, result.error)) return result;
     if (options.demo && !SaveDemoPayables(prefix, result.error)) return result;

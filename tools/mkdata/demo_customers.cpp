@@ -1,7 +1,8 @@
 // Demo rows of the customer tables: towns, reps, seven customers of every kind the screens treat
 // apart (a head office and its branch, trade and wholesale, an inactive one, the cash customer,
-// one whose e-mail address runs past 40 characters, the web shop), their accounts records, a delivery
-// instruction and a note. Balances start at zero: the demo invoices' saves raise them.
+// one whose e-mail address runs past 40 characters, the web shop) of the named customer types, their
+// accounts records, a delivery instruction and a note. Balances start at zero: the demo invoices'
+// saves raise them.
 #include "demo_rows.h"
 #include "records/custadd.h"
 #include "records/customer.h"
@@ -27,22 +28,23 @@ struct DemoCustomer {
     const char* trade; // "T" trade, "N" wholesale
     const char* creditLimit;
     const char* inactive;
+    const char* type; // record n of the customer types (ctype.dat) as two digits
 };
 
 constexpr DemoCustomer kCustomers[] = {
-    {"$$$$$$", "CASH", "Cash Sale", "", "", "", "", "", "", "  0", "000000", "N", "", ""},
+    {"$$$$$$", "CASH", "Cash Sale", "", "", "", "", "", "", "  0", "000000", "N", "", "", "01"},
     {"000001", "HARBOURSID", "Harbourside Framing Pty Ltd", "14 Wharf Street", "SOUTHBANK", "3006",
-     "03 9555 0100", "office@harbourside.com.au", "Megan Walsh", "  1", "000000", "T", "5000", ""},
+     "03 9555 0100", "office@harbourside.com.au", "Megan Walsh", "  1", "000000", "T", "5000", "", "02"},
     {"000002", "HARBOURKEW", "Harbourside Framing Kew", "211 High Street", "KEW", "3101", "03 9555 0160",
-     "kew@harbourside.com.au", "Tom Nguyen", "  1", "000001", "T", "2000", ""},
+     "kew@harbourside.com.au", "Tom Nguyen", "  1", "000001", "T", "2000", "", "02"},
     {"000003", "GALLERYONE", "Gallery One Art Supplies", "8 Smith Street", "FITZROY", "3065", "03 9555 0321",
-     "orders@galleryone.com.au", "Priya Shah", "  2", "000000", "N", "10000", ""},
+     "orders@galleryone.com.au", "Priya Shah", "  2", "000000", "N", "10000", "", "03"},
     {"000004", "OLDMILL", "Old Mill Prints", "2 Mill Lane", "BALLARAT", "3350", "03 5333 0419", "",
-     "Ray Hollis", "  2", "000000", "T", "", "X"},
+     "Ray Hollis", "  2", "000000", "T", "", "X", "02"},
     {"000005", "FITZROYART", "Fitzroy Art Studio", "95 Gertrude Street", "FITZROY", "3065", "0412 555 019",
-     "accounts.payable@fitzroy-artstudio-frame.com", "Lena Fischer", "  2", "000000", "T", "1500", ""},
+     "accounts.payable@fitzroy-artstudio-frame.com", "Lena Fischer", "  2", "000000", "T", "1500", "", "04"},
     // The web shop's orders come in as quotes of this customer.
-    {"000006", "PENCUSINP1", "Web Shop Orders", "", "", "", "", "", "", "  0", "000000", "N", "", ""},
+    {"000006", "PENCUSINP1", "Web Shop Orders", "", "", "", "", "", "", "  0", "000000", "N", "", "", "01"},
 };
 
 std::string CustomerRecord(const DemoCustomer& c) {
@@ -57,7 +59,7 @@ std::string CustomerRecord(const DemoCustomer& c) {
                                                            {"CONTACT", c.contact},
                                                            {"TERMS", "30 days"},
                                                            {"REPCODE", c.repCode},
-                                                           {"CUSTTYPE", "00"},
+                                                           {"CUSTTYPE", c.type},
                                                            {"CREDLIMIT", c.creditLimit},
                                                            {"HEADOFFICE", c.headOffice},
                                                            {"LAYOUT", "*"},

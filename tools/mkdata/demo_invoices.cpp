@@ -17,6 +17,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "main/customers/customer_fields.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/Dispatch.h"
 #include "main/sales/invoice_save.h"
@@ -32,7 +33,7 @@ namespace {
 
 using namespace sales::invoice_slots;
 
-// In the order they were saved: the counter draws 00010479 to 00010482 for them.
+// In the order they were saved: the counter draws 00010479 to 00010483 for them.
 const std::vector<DemoInvoice>& Invoices() {
     static const std::vector<DemoInvoice> invoices = {
         // For the branch of the Harbourside group: the head office's account owes it.
@@ -52,6 +53,9 @@ const std::vector<DemoInvoice>& Invoices() {
          false, "TN4471"},
         // Still open: its moulding is counted on unfinished invoices, its job takes no stock yet.
         {"20261215", "000003", "Framing job 5229", "00005229", true, {{"MLD-OAK20", "12", "6.72"}}},
+        // A wholesale customer's stock order at the wholesale prices.
+        {"20261215", "000003", "Stock order", "", false, {{"MAT-WHT", "10", "14.00"}, {"GLS-UV", "2", "58.00"}},
+         "", "GO-4490"},
     };
     return invoices;
 }
@@ -65,7 +69,8 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     core::DocumentDate = d.date;
     core::Today = d.date;
     if (core::FindRecord(d.customer, kCustomer) != 0) return "no customer " + d.customer;
-    core::PriceLevel = records::Customer.get(core::RecordBuffer, "TRADE") == "T" ? 1 : 0;
+    const std::string customer = core::RecordBuffer;
+    core::PriceLevel = records::Customer.get(customer, "TRADE") == "T" ? 1 : 0;
 
     if (!d.job.empty()) {
         if (core::FindRecord(d.job, kJob) != 0) return "no job " + d.job;
@@ -95,6 +100,8 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     entry = {};
     entry.number = "";
     entry.customerCode = d.customer;
+    // The editor offers the customer's e-mail address for the "As PDF" print.
+    entry.email = customers::CustomerEmail(customer);
     entry.reference = d.reference;
     entry.deliveryInstruction = d.delivery;
     entry.orderNumber = d.order;

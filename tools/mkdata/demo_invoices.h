@@ -39,6 +39,14 @@ bool SaveDemoInvoices(const std::string& prefix, std::string& error);
 // saves set up. False, with `error` set, when one could not be saved.
 bool SaveDemoPostings(std::string& error);
 
+// Saves the demo stock adjustments as the product screen's "Adjust Current Stock" saves them.
+// False, with `error` set, when one could not be saved.
+bool SaveDemoStockAdjustments(const std::string& prefix, std::string& error);
+
+// Saves the demo purchase order as the purchase order screen saves it, its lines put on order.
+// False, with `error` set, when it could not be saved or drew another number than 00003305.
+bool SaveDemoPurchaseOrders(const std::string& prefix, std::string& error);
+
 // Saves the demo supplier invoices as the supplier invoice screen saves them (stock received against
 // the demo order, an unfinished invoice). False, with `error` set, when one could not be saved.
 bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error);

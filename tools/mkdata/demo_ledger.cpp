@@ -7,8 +7,6 @@
 #include "main/ledger/ledger_accounts.h"
 #include "main/ledger/manual_postings.h"
 #include "records/genled.h"
-#include "records/sinvoice.h"
-#include "records/sinvserv.h"
 
 namespace tools {
 
@@ -61,30 +59,6 @@ DemoData LedgerDemoData() {
     DemoData data;
     data.tables.push_back(std::move(genled));
 
-    // What the expenses report lists in December besides the demo expenses (saved later by their
-    // own save): a supplier invoice whose two service lines go to two expense ledgers.
-    data.tables.push_back({&records::Sinvoice,
-                           {DemoRecord(records::Sinvoice, {{"SUPPCODE", "000003"},
-                                                           {"INVNUM", "SF20902"},
-                                                           {"DATE", "20261213"},
-                                                           {"TOTALEX", "   85.00"},
-                                                           {"GST", "    8.50"},
-                                                           {"UNFINISHED", "0"},
-                                                           {"DETAIL", "Freight and handling"}})}});
-    const records::Layout& s = records::SinvServ;
-    data.tables.push_back({&s,
-                           {DemoRecord(s, {{"INVNUM", "SF20902"},
-                                           {"GLCODE", "6160"},
-                                           {"DESCRIPTN", "Freight Melbourne to workshop"},
-                                           {"QTY", "   1"},
-                                           {"PRICE", "   60.00"},
-                                           {"GSTEACH", "  6.0000"}}),
-                            DemoRecord(s, {{"INVNUM", "SF20902"},
-                                           {"GLCODE", "6150"},
-                                           {"DESCRIPTN", "Handling and packing"},
-                                           {"QTY", "   2"},
-                                           {"PRICE", "   12.50"},
-                                           {"GSTEACH", "  1.2500"}})}});
     return data;
 }
 

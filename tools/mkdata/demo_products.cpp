@@ -1,15 +1,17 @@
-// Demo product groups, products with their extension records, and stock adjustments.
+// Demo product groups, products with their extension records, and the stock adjustments of a
+// stocktake, saved as the product screen's "Adjust Current Stock" saves them.
 #include <algorithm>
 
+#include "core/table_access.h"
+#include "demo_invoices.h"
 #include "demo_rows.h"
+#include "demo_run_state.h"
+#include "main/products/product_slots.h"
+#include "main/products/stock_editing.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "records/product3.h"
-#include "records/sorder.h"
-#include "records/sordprod.h"
-#include "records/sordserv.h"
-#include "records/stockchg.h"
 
 namespace tools {
 namespace {
@@ -25,7 +27,6 @@ struct DemoProduct {
     const char* description;
     const char* unit;
     const char* stock;
-    const char* onOrder;
     const char* cost;
     const char* wholesale; // "0.00": derived from the cost and the group's markup
     const char* trade;
@@ -35,16 +36,16 @@ struct DemoProduct {
 };
 
 const DemoProduct kProducts[] = {
-    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "120.00", "0.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
-    {"1", "MLD-BLK35", "Black Gloss Moulding 35mm", "mtr", "85.50", "60.00", "5.80", "12.50", "15.00", "10", "35", "A02"},
-    {"1", "MLD-GLD45", "Antique Gold Moulding 45mm", "mtr", "40.00", "0.00", "9.40", "0.00", "0.00", "12", "45", "A03"},
-    {"2", "MAT-WHT", "Mat Board Snow White 1.4mm", "ea", "60.00", "0.00", "6.50", "14.00", "0.00", "5", "", "B01"},
-    {"2", "MAT-BLK", "Mat Board Black Core 1.4mm", "ea", "25.00", "20.00", "8.10", "0.00", "0.00", "5", "", "B02"},
-    {"3", "GLS-2MM", "Picture Glass 2mm 1200x900", "ea", "30.00", "0.00", "11.00", "0.00", "0.00", "8", "2", "C01"},
-    {"3", "GLS-UV", "UV Protective Glass 2mm", "ea", "12.00", "0.00", "32.00", "58.00", "69.00", "8", "2", "C02"},
-    {"4", "BCK-MDF3", "MDF Backing Board 3mm", "ea", "45.00", "0.00", "3.60", "0.00", "0.00", "5", "3", "D01"},
-    {"6666", "OLD-PINE", "Pine Moulding 15mm (discontinued)", "mtr", "0.00", "0.00", "2.10", "0.00", "0.00", "10", "15", "Z01"},
-    {"6666", "OLD-SLV", "Silver Slip 10mm (discontinued)", "mtr", "3.00", "0.00", "3.30", "0.00", "0.00", "10", "10", "Z02"},
+    {"1", "MLD-OAK20", "Oak Moulding 20mm Natural", "mtr", "112.00", "4.20", "0.00", "0.00", "10", "20", "A01"},
+    {"1", "MLD-BLK35", "Black Gloss Moulding 35mm", "mtr", "85.50", "5.80", "12.50", "15.00", "10", "35", "A02"},
+    {"1", "MLD-GLD45", "Antique Gold Moulding 45mm", "mtr", "40.00", "9.40", "0.00", "0.00", "12", "45", "A03"},
+    {"2", "MAT-WHT", "Mat Board Snow White 1.4mm", "ea", "60.00", "6.50", "14.00", "0.00", "5", "", "B01"},
+    {"2", "MAT-BLK", "Mat Board Black Core 1.4mm", "ea", "25.00", "8.10", "0.00", "0.00", "5", "", "B02"},
+    {"3", "GLS-2MM", "Picture Glass 2mm 1200x900", "ea", "30.00", "11.00", "0.00", "0.00", "8", "2", "C01"},
+    {"3", "GLS-UV", "UV Protective Glass 2mm", "ea", "12.00", "32.00", "58.00", "69.00", "8", "2", "C02"},
+    {"4", "BCK-MDF3", "MDF Backing Board 3mm", "ea", "45.00", "3.60", "0.00", "0.00", "5", "3", "D01"},
+    {"6666", "OLD-PINE", "Pine Moulding 15mm (discontinued)", "mtr", "0.00", "2.10", "0.00", "0.00", "10", "15", "Z01"},
+    {"6666", "OLD-SLV", "Silver Slip 10mm (discontinued)", "mtr", "3.00", "3.30", "0.00", "0.00", "10", "10", "Z02"},
 };
 
 } // namespace
@@ -94,7 +95,7 @@ DemoData ProductDemoData() {
                                                         {"PRODTYPE", "0"},
                                                         {"STOCKUNIT", p.unit},
                                                         {"CURSTOCK", Right(p.stock)},
-                                                        {"ONORDER", Right(p.onOrder)},
+                                                        {"ONORDER", Right("0.00")},
                                                         {"UNITCOST", Right(p.cost)},
                                                         {"WSPRICE", Right(p.wholesale)},
                                                         {"TRPRICE", Right(p.trade)},
@@ -108,8 +109,8 @@ DemoData ProductDemoData() {
     }
     data.tables.push_back(std::move(products));
 
-    // MLD-GLD45 has no extension record: it reads as no commitments and no SALE prices. The demo
-    // quotes' saves add their lines to the commitments.
+    // Every product has its extension record, as the product screen's save leaves it; the
+    // commitments start at nothing and the demo quotes' and invoices' saves add their lines.
     data.tables.push_back(
         {&records::Prodmore,
          {
@@ -120,15 +121,14 @@ DemoData ProductDemoData() {
                                             {"RRP_FACTOR", "2.2"},
                                             {"SUPPPROD", "OK20-NAT"}}),
              DemoRecord(records::Prodmore, {{"CODE", "MLD-BLK35"},
-                                            {"QAWAITORD", Right("4.50")},
                                             {"SALEWS", Right("10.95")},
                                             {"SALETR", Right("13.50")},
                                             {"PENDING", Right("30.00")},
                                             {"MOULDDEPTH", Right("25", 5)},
                                             {"RRP_FACTOR", "2.0"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "MLD-GLD45"}}),
              DemoRecord(records::Prodmore, {{"CODE", "MAT-WHT"},
                                             {"BARCODE", "9312345000017"},
-                                            {"ONPROFORMA", Right("2.00")},
                                             {"RRP_FACTOR", "1.8"}}),
              DemoRecord(records::Prodmore, {{"CODE", "MAT-BLK"}, {"BARCODE", "9312345000024"}}),
              DemoRecord(records::Prodmore, {{"CODE", "GLS-2MM"},
@@ -138,9 +138,10 @@ DemoData ProductDemoData() {
                                             {"CARTONVOL", Right("0.2375")},
                                             {"CARTONWT", "38"},
                                             {"GLASSDIM", "1200x900"}}),
-             DemoRecord(records::Prodmore,
-                        {{"CODE", "GLS-UV"}, {"QUNPAIDPRO", Right("1.00")}, {"RRP_FACTOR", "1.6"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "GLS-UV"}, {"RRP_FACTOR", "1.6"}}),
              DemoRecord(records::Prodmore, {{"CODE", "BCK-MDF3"}, {"ITEMWEIGHT", "2.1"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "OLD-PINE"}}),
+             DemoRecord(records::Prodmore, {{"CODE", "OLD-SLV"}}),
          }});
 
     // Studio and customer descriptions of a few products, for the product list's columns.
@@ -161,52 +162,29 @@ DemoData ProductDemoData() {
                                             {"STUDIODESC", "Pine 15mm, last of the old stock"},
                                             {"CUSTDESC", "Pine frame, 15mm"}}),
          }});
-    data.tables.push_back({&records::StockChg,
-                           {
-                               DemoRecord(records::StockChg, {{"CODE", "MLD-OAK20"},
-                                                              {"DATE", "20250303"},
-                                                              {"OLDSTOCK", Right("112.00")},
-                                                              {"NEWSTOCK", Right("118.00")},
-                                                              {"USERID", "AD"},
-                                                              {"SEQ", " 1"}}),
-                               DemoRecord(records::StockChg, {{"CODE", "MLD-OAK20"},
-                                                              {"DATE", "20250303"},
-                                                              {"OLDSTOCK", Right("118.00")},
-                                                              {"NEWSTOCK", Right("120.00")},
-                                                              {"USERID", "AD"},
-                                                              {"SEQ", " 2"}}),
-                           }});
-    // One open order from supplier 000001 (the last order number the demo counters issued): the
-    // stock on order of MLD-BLK35 and MAT-BLK, and its freight.
-    data.tables.push_back(
-        {&records::Sorder,
-         {DemoRecord(records::Sorder, {{"ORDERNUM", "00003305"},
-                                       {"SUPPCODE", "000001"},
-                                       {"DATE", "20250301"},
-                                       {"DUEDATE", "20250321"},
-                                       {"DELIVINFO", "Deliver to the rear loading dock before 10 am"}})}});
-    data.tables.push_back({&records::SordProd,
-                           {
-                               DemoRecord(records::SordProd, {{"ORDNUM", "00003305"},
-                                                              {"PRODCODE", "MLD-BLK35"},
-                                                              {"QTY", Right("60.00")},
-                                                              {"PRICE", Right("5.80")},
-                                                              {"GSTEACH", Right("0.5800")}}),
-                               DemoRecord(records::SordProd, {{"ORDNUM", "00003305"},
-                                                              {"PRODCODE", "MAT-BLK"},
-                                                              {"QTY", Right("20.00")},
-                                                              {"PRICE", Right("8.10")},
-                                                              {"GSTEACH", Right("0.8100")}}),
-                           }});
-    data.tables.push_back({&records::SordServ,
-                           {DemoRecord(records::SordServ, {{"ORDNUM", "00003305"},
-                                                           {"DESCRIPTN", "Freight to the workshop"},
-                                                           {"QTY", "   1"},
-                                                           {"GLCODE", "6160"},
-                                                           {"PRICE", Right("50.00")},
-                                                           {"GSTEACH", Right("5.0000")},
-                                                           {"ITEM", "0000"}})}});
     return data;
+}
+
+bool SaveDemoStockAdjustments(const std::string& prefix, std::string& error) {
+    RunStateKept kept;
+    std::string shown;
+    StartDemoSaves(prefix, shown);
+    core::OpenTable("Product", products::kProductSlot, "CODE", products::kCodeTagSlot);
+    core::OpenTable("StockChg", products::kStockChgSlot, "CODE", products::kStockChgSlot);
+    if (!core::Slot(products::kProductSlot) || !core::Slot(products::kStockChgSlot)) {
+        error = "cannot open the tables of the demo stock adjustments";
+        return false;
+    }
+    // The March 2025 stocktake found six more metres of oak, then two more.
+    core::Today = "20250303";
+    for (double counted : {118.0, 120.0}) {
+        if (products::AdjustProductStock("MLD-OAK20", counted) == 0 || !shown.empty()) {
+            error = "cannot save the demo stock adjustment of MLD-OAK20: " + shown;
+            return false;
+        }
+    }
+    core::CloseAllTables();
+    return true;
 }
 
 } // namespace tools

@@ -1,6 +1,6 @@
 // Demo rows of the quote side: standard delivery instructions, comments and service
 // descriptions, and an open back-order quote of Gallery One with two product lines, a service
-// line and a comment. MLD-GLD45 has no prodmore record, so its line commits nothing.
+// line and a comment.
 #include <string>
 
 #include "core/formats.h"
@@ -45,7 +45,7 @@ DemoData SalesDemoData() {
 }
 
 // Its product lines at the wholesale prices the product lines editor offers (cost and group
-// markup); its save commits the oak moulding on back order.
+// markup); its save commits both mouldings on back order.
 DemoJobEntries SalesDemoEntries() {
     return {.quotes = {{.number = kQuoteNumber,
                         .date = "20261211",

@@ -12,11 +12,11 @@
 namespace tools {
 namespace {
 
-// number.dat: twenty 4-byte counters, each the last number issued. The invoice, job, worksheet
-// and quote counters stand before the demo saves, which draw invoices 10479 to 10482, jobs 5225
-// to 5230, worksheets 1209 and 1210 and quotes 2273 to 2275.
+// number.dat: twenty 4-byte counters, each the last number issued. The invoice, job, worksheet,
+// purchase order and quote counters stand before the demo saves, which draw invoices 10479 to
+// 10483, jobs 5225 to 5230, worksheets 1209 and 1210, order 3305 and quotes 2273 to 2275.
 std::string DocumentCounters() {
-    const std::int32_t lastIssued[20] = {10478, 5224, 1208, 3305, 880, 440, 6120, 2272, 0, 0, 118, 37};
+    const std::int32_t lastIssued[20] = {10478, 5224, 1208, 3304, 880, 440, 6120, 2272, 0, 0, 118, 37};
     std::string bytes(sizeof lastIssued, '\0');
     std::memcpy(bytes.data(), lastIssued, sizeof lastIssued);
     return bytes;

@@ -1,6 +1,8 @@
 // The demo supplier invoices, saved as the supplier invoice screen saves them: in November 40 of
 // the 60 metres of MLD-BLK35 on the demo order 00003305 arrive with its freight (the mat boards
-// are still to come), and Clearview's UV glass arrives before its invoice, as an unfinished one.
+// are still to come), and Clearview's UV glass arrives before its invoice, as an unfinished one;
+// in December Swift Freight bills a delivery and its packing, two service lines on two expense
+// ledgers.
 // The demo supplier adjustments are saved as the supplier adjustments screen saves them.
 #include "core/formats.h"
 #include "demo_invoices.h"
@@ -20,7 +22,7 @@ bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error) {
         error = "cannot open the tables of the demo supplier invoices";
         return false;
     }
-    std::vector<purchasing::SupplierInvoiceEntry> invoices(2);
+    std::vector<purchasing::SupplierInvoiceEntry> invoices(3);
     purchasing::SupplierInvoiceEntry& alpine = invoices[0];
     alpine.numberBox = "AM50211 ";
     alpine.supplierCode = "000001";
@@ -39,6 +41,13 @@ bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error) {
     clearview.documentDate = "20261125";
     clearview.detail = "Glass, invoice to come";
     clearview.productLines = {purchasing::BuildOrderProductLine("GLS-UV", "UV Protective Glass 2mm", 10, 32, 3.2)};
+    purchasing::SupplierInvoiceEntry& swift = invoices[2];
+    swift.numberBox = "SF20902 ";
+    swift.supplierCode = "000003";
+    swift.documentDate = "20261213";
+    swift.detail = "Freight and handling";
+    swift.serviceLines = {purchasing::BuildOrderServiceLine("Freight Melbourne to workshop", "1", "6160", 60, 6),
+                          purchasing::BuildOrderServiceLine("Handling and packing", "2", "6150", 12.5, 1.25)};
     for (purchasing::SupplierInvoiceEntry& e : invoices) {
         const purchasing::LineTotals t = purchasing::TotalsOfLines(e.productLines, e.serviceLines);
         e.totalEx = core::FormatMoney(t.Ex(), 8);

@@ -213,6 +213,9 @@ Plan MakePlan(const ScaleCounts& counts, const Masters& m, Random& random) {
                  : r < 0.75 ? records::kBackOrderQuote
                  : r < 0.9  ? records::kAwaitingOrderQuote
                             : records::kUnpaidProformaQuote;
+        // A quote that commits stock is of the last year, the documents the product status
+        // rebuild counts by default: the shop settles its older back orders and proformas.
+        if (day < kLastDay - 365) q.kind = records::kTrueQuote;
         const long lines = random.between(1, 4);
         for (long k = 0; k < lines; ++k) {
             Line line = SoldLine(m, random);
@@ -255,12 +258,14 @@ Plan MakePlan(const ScaleCounts& counts, const Masters& m, Random& random) {
         o.lines = boughtLines(o.supplier);
         plan.orders.push_back(std::move(o));
     }
-    // Nine orders in ten arrive with their invoice 3 to 30 days later; the other supplier
-    // invoices come without an order.
+    // Nine orders in ten arrive with their invoice 3 to 30 days later, and every order of more
+    // than a year before the last day: an order still open stands in the year the product status
+    // rebuild counts by default. The other supplier invoices come without an order.
     for (long o = 0; o < counts.orders && static_cast<long>(plan.supplierInvoices.size()) < counts.supplierInvoices; ++o) {
         const OrderPlan& order = plan.orders[static_cast<size_t>(o)];
         const long day = order.day + random.between(3, 30);
-        if (!random.chance(0.9) || day > kLastDay) continue;
+        const bool arrives = random.chance(0.9) || order.day <= kLastDay - 365;
+        if (!arrives || day > kLastDay) continue;
         plan.supplierInvoices.push_back({day, order.supplier, o, order.lines, random.chance(0.3)});
     }
     while (static_cast<long>(plan.supplierInvoices.size()) < counts.supplierInvoices) {

@@ -14,7 +14,7 @@ namespace tools {
 inline constexpr std::uint64_t kDefaultScaleSeed = 1;
 // Moves on whenever the same seed makes other bytes, so that a folder kept from an earlier
 // version (the benchmarks keep theirs) is not taken for this version's.
-inline constexpr int kScaleVersion = 2;
+inline constexpr int kScaleVersion = 3;
 
 // How many of each there are at `fraction` (0 < fraction <= 1) of the full folder: each count
 // scaled and rounded, with a floor that keeps every kind of product, customer and supplier there.

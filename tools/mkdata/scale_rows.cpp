@@ -202,11 +202,14 @@ void AddProducts(const ScaleCounts& counts, Random& random, Masters& m) {
                                {"U_NEXTYEAR", "00" + std::string(1, static_cast<char>('A' + i % 26)) +
                                                   core::ZeroPad(std::to_string(i % 100), 2)},
                                {"COSTTYPE", "0"}}));
+        // Every product has its extension record, as the product screen's save leaves it.
         if (p.kind == ProductKind::Moulding)
             more.rows.push_back(DemoRecord(records::Prodmore,
                                            {{"CODE", p.code},
                                             {"MOULDDEPTH", core::RightAlignNum(std::to_string(random.between(12, 40)), 5)},
                                             {"RRP_FACTOR", "2.0"}}));
+        else
+            more.rows.push_back(DemoRecord(records::Prodmore, {{"CODE", p.code}}));
         if (i % 5 == 0)
             studio.rows.push_back(DemoRecord(records::Product3, {{"CODE", p.code},
                                                                  {"STUDIODESC", p.description + ", workshop stock"},

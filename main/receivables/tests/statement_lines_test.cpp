@@ -76,7 +76,7 @@ TEST(StyledReportLine, BuildsTheLineTheReportReaderTakesForStyledText) {
 
 TEST_F(StatementLines, TheEmailBlockFillsTheInstructionPageWhateverTheMessage) {
     const std::string head[] = {"PDFinstructions", "#_ email art@house.example _#",
-                                "#_ emailsubject Kestavellion Statement for Period ending 31-03-2024 _#",
+                                "#_ emailsubject Acme Frames Statement for Period ending 31-03-2024 _#",
                                 "#_ emailAttachmentName S00012320240331.pdf _#"};
     const std::string signOff = "Kind regards, The Acme Frames Team _#";
     std::string twentyFive;

@@ -118,7 +118,7 @@ TEST_F(StatementPrint, EachPdfStatementIsMailedToItsCustomer) {
         const QJsonObject parsed = MailedStatement(settings, code, pdf);
         ASSERT_FALSE(parsed.isEmpty()) << code;
         EXPECT_EQ(parsed["to"].toString().toStdString(), "c" + code + "@example.com");
-        EXPECT_EQ(parsed["subject"].toString(), "Kestavellion Statement for Period ending 31-03-2024");
+        EXPECT_EQ(parsed["subject"].toString(), "Acme Frames Statement for Period ending 31-03-2024");
         EXPECT_EQ(parsed["filename"].toString().toStdString(), "S" + code + "20240331.pdf");
         const QString body = parsed["body"].toString();
         EXPECT_TRUE(body.startsWith("Dear customer,")) << body.toStdString();

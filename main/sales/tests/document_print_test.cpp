@@ -129,14 +129,12 @@ TEST_F(DocumentPrint, AnInvoicePageDrawsHeaderLinesAndTotalsAtTheirPlaces) {
         {"Terms:" + PadRight("30 Days EOM", 16) + std::string(10, ' ') +
              "AD20240114 Returns Policy: Claims not accepted after 14 days of receipt of goods.",
          0, 10060, tnr(10)},
-        {"(the terms and conditions)", 10, 10290, tnr(9)},
+        // The terms sentence names the configured business.
+        {"By placing an order you agree to be bound by Corva Test Framers's Terms & Conditions.", 10, 10290,
+         tnr(9)},
         {"Email: " + PadRight("accounts@harbour.test", 44), 10, 10290 + 207 + 230, tnr(10)},
     };
     ASSERT_EQ(pages[0].size(), expected.size());
-    // The sentence about the terms and conditions is the business's own.
-    const size_t terms = expected.size() - 2;
-    EXPECT_NE(pages[0][terms].text.find("Terms & Conditions"), std::string::npos);
-    expected[terms].text = pages[0][terms].text;
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(pages[0][i], expected[i]) << "text " << i;
     // The header leaves the customer for the terms line.
@@ -181,7 +179,8 @@ TEST_F(DocumentPrint, EachCopyIsAJobThatOpensWithTheEmailBlock) {
     }
 }
 
-TEST_F(DocumentPrint, TheDispatchNoticeIsTheBodyLineByLine) {
+// The dispatch notice's pieces, split where they were joined.
+std::vector<std::string> DispatchNoticePieces() {
     const std::string notice = sales::DispatchNoticeText();
     std::vector<std::string> pieces;
     for (size_t start = 0;;) {
@@ -190,6 +189,11 @@ TEST_F(DocumentPrint, TheDispatchNoticeIsTheBodyLineByLine) {
         if (end == std::string::npos) break;
         start = end + 6;
     }
+    return pieces;
+}
+
+TEST_F(DocumentPrint, TheDispatchNoticeIsTheBodyLineByLine) {
+    const std::vector<std::string> pieces = DispatchNoticePieces();
     ASSERT_EQ(pieces.size(), 38u);
     EXPECT_EQ(pieces[0],
               "*** This is an automatically generated email, please do not reply as this mailbox is not "
@@ -197,6 +201,11 @@ TEST_F(DocumentPrint, TheDispatchNoticeIsTheBodyLineByLine) {
     EXPECT_EQ(pieces[1], std::string(95, '-'));
     EXPECT_EQ(pieces[36], "iinformation is strictly prohibited and may be unlawful.");
     EXPECT_EQ(pieces[37], std::string(92, '-'));
+    // Where it names the business, its consignment notes and how to reach it: the configuration's.
+    EXPECT_EQ(pieces[7], "commencing with RPF), the goods have been dispatched and are either:");
+    EXPECT_EQ(pieces[17], "commencing with RPF), the goods have been dispatched with 'Corva Test Framers Express Freight'.");
+    EXPECT_EQ(pieces[21], "transit times once goods are dispatched from Corva Test Framers warehouse.");
+    EXPECT_EQ(pieces[27], "Corva Test Framers at office@corva.test or on 03 9555 0100.");
 
     MakeTables();
     sales::EmailMode = 1;
@@ -208,6 +217,41 @@ TEST_F(DocumentPrint, TheDispatchNoticeIsTheBodyLineByLine) {
     EXPECT_EQ(page[4].text, "    " + pieces[1]);
     EXPECT_EQ(page[40].text, "    " + pieces[37] + " _#");
     EXPECT_EQ(page[41].text, " ");
+}
+
+// Without a consignment-note prefix the notice keeps its "KVL"; without a name, e-mail address
+// or telephone it speaks for the business in the first person and leaves out what it lacks.
+TEST_F(DocumentPrint, TheDispatchNoticeOfABlankConfiguration) {
+    const struct {
+        std::vector<std::pair<const char*, const char*>> fields;
+        std::string commencing, courier, warehouse, contact;
+    } cases[] = {
+        {{{"ConNotePrefix", ""}},
+         "commencing with KVL), the goods have been dispatched and are either:",
+         "commencing with KVL), the goods have been dispatched with 'Corva Test Framers Express Freight'.",
+         "transit times once goods are dispatched from Corva Test Framers warehouse.",
+         "Corva Test Framers at office@corva.test or on 03 9555 0100."},
+        {{{"BusinessName", ""}, {"Email", ""}},
+         "commencing with RPF), the goods have been dispatched and are either:",
+         "commencing with RPF), the goods have been dispatched with our own courier.",
+         "transit times once goods are dispatched from our warehouse.", "us on 03 9555 0100."},
+        {{{"Telephone", ""}},
+         "commencing with RPF), the goods have been dispatched and are either:",
+         "commencing with RPF), the goods have been dispatched with 'Corva Test Framers Express Freight'.",
+         "transit times once goods are dispatched from Corva Test Framers warehouse.",
+         "Corva Test Framers at office@corva.test."},
+    };
+    for (const auto& c : cases) {
+        core::ConfigRecord1 = testing_support::TestBusinessDetails();
+        for (const auto& [field, value] : c.fields)
+            records::BusinessDetails.set(core::ConfigRecord1, field, value);
+        const std::vector<std::string> pieces = DispatchNoticePieces();
+        ASSERT_EQ(pieces.size(), 38u);
+        EXPECT_EQ(pieces[7], c.commencing);
+        EXPECT_EQ(pieces[17], c.courier);
+        EXPECT_EQ(pieces[21], c.warehouse);
+        EXPECT_EQ(pieces[27], c.contact);
+    }
 }
 
 TEST_F(DocumentPrint, AQuoteTakesTheQuoteWordsAndItsOwnEmailPlace) {

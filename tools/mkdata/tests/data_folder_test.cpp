@@ -35,9 +35,11 @@
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/sordserv.h"
+#include "records/stockchg.h"
 #include "records/supplier.h"
 #include "records/task.h"
 #include "records/town.h"
+#include "records/type_lists.h"
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
 #include "tools/mkdata/demo_rows.h"
@@ -173,13 +175,14 @@ TEST(DataFolderCreator, DemoFolderHoldsProductsAndAChartOfAccounts) {
     EXPECT_EQ(TableShape(dir.prefix(), "ProdGrp").second, 7);
     // The products, two of them in group 6666, and the framed product the demo stock job makes.
     EXPECT_EQ(TableShape(dir.prefix(), "Product").second, 11);
-    // The framed product's extension record too: its framed size, its unpaid proforma quote.
-    EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 8);
+    // Every product's extension record, the framed product's too: its framed size, its unpaid
+    // proforma quote.
+    EXPECT_EQ(TableShape(dir.prefix(), "prodmore").second, 11);
     EXPECT_EQ(TableShape(dir.prefix(), "StockChg").second, 2);
     EXPECT_EQ(TableShape(dir.prefix(), "Sorder").second, 1);
     EXPECT_EQ(TableShape(dir.prefix(), "SordProd").second, 3) << "with the remainder of a part delivery";
     EXPECT_EQ(TableShape(dir.prefix(), "Product3").second, 4);
-    EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 7);
+    EXPECT_EQ(TableShape(dir.prefix(), "Invprod").second, 9);
     // Every account the standard postings and the year-end carries name is there.
     std::set<std::string> codes;
     table::Code4* cb = table::code4initVB();
@@ -346,7 +349,7 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false, true}).ok);
     std::int32_t lastInvoice = 0;
     std::memcpy(&lastInvoice, dir.readFile("number.dat").data(), 4);
-    EXPECT_EQ(lastInvoice, 10482);
+    EXPECT_EQ(lastInvoice, 10483);
 
     // What each account owes and what the ledger got, from the stored finished invoices.
     std::map<std::string, double> owed;
@@ -354,7 +357,7 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     std::map<std::string, double> unfinishedQuantity;
     std::set<std::string> unfinished;
     const auto invoices = TableRecords(dir.prefix(), "Invoice");
-    ASSERT_EQ(invoices.size(), 4u);
+    ASSERT_EQ(invoices.size(), 5u);
     for (const std::string& invoice : invoices) {
         const std::string number = records::Invoice.get(invoice, "INVNUM");
         if (records::Invoice.get(invoice, "UNFINISHED") == "1") {
@@ -369,7 +372,7 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
         productCost += core::NumericValue(records::Invoice.get(invoice, "COSTTOTAL"));
     }
     EXPECT_EQ(unfinished.size(), 1u);
-    EXPECT_EQ(owed.size(), 2u) << "the branch's invoice is owed by its head office";
+    EXPECT_EQ(owed.size(), 3u) << "the branch's invoice is owed by its head office";
     // The demo receipts come off what their customer owes, out of 2140 into 2110.
     double received = 0;
     const auto receipts = TableRecords(dir.prefix(), "receipt");
@@ -437,8 +440,20 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
             supplierOpening += amount;
     }
     EXPECT_NEAR(supplierAdjusted, 338.80, 0.001);
-    EXPECT_NEAR(december["3120"], gst + adjustedGst - expenseGst - supplierAdjustedGst, 0.001);
-    EXPECT_NEAR(december["3110"], expenseTotal - supplierPaid + supplierAdjusted, 0.001);
+    // The supplier invoice of December (Swift Freight's SF20902), saved by its save: 3110 takes its
+    // total, 3120 gives up its GST.
+    double supplierInvoiced = 0, supplierInvoicedGst = 0;
+    for (const std::string& invoice : TableRecords(dir.prefix(), "Sinvoice")) {
+        if (records::Sinvoice.get(invoice, "DATE").substr(0, 6) != "202612") continue;
+        supplierInvoicedGst += core::NumericValue(records::Sinvoice.get(invoice, "GST"));
+        supplierInvoiced += core::NumericValue(records::Sinvoice.get(invoice, "TOTALEX")) +
+                            core::NumericValue(records::Sinvoice.get(invoice, "GST"));
+    }
+    EXPECT_NEAR(supplierInvoiced, 93.50, 0.001);
+    EXPECT_NEAR(december["3120"], gst + adjustedGst - expenseGst - supplierAdjustedGst - supplierInvoicedGst, 0.001);
+    EXPECT_NEAR(december["3110"], expenseTotal - supplierPaid + supplierAdjusted + supplierInvoiced, 0.001);
+    EXPECT_NEAR(december["6160"], 60 + 75, 0.001) << "the freight line and the courier run's expense";
+    EXPECT_NEAR(december["6150"], 25 + 40, 0.001) << "the handling line and the packing materials";
     EXPECT_NEAR(december["5020"], -42.00, 0.001);
     EXPECT_NEAR(december["1010"], adjusted - adjustedNormal - supplierOpening, 0.001);
     EXPECT_NEAR(supplierPaid, 430, 0.001);
@@ -459,6 +474,10 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
                 stockBefore[records::Product.get(row, "CODE")] = core::NumericValue(records::Product.get(row, "CURSTOCK"));
     for (const std::string& line : TableRecords(dir.prefix(), "SinvProd"))
         stockBefore[records::SinvProd.get(line, "PRODCODE")] += core::NumericValue(records::SinvProd.get(line, "QTY"));
+    // The stocktake's adjustments, saved before the documents.
+    for (const std::string& change : TableRecords(dir.prefix(), "StockChg"))
+        stockBefore[records::StockChg.get(change, "CODE")] += core::NumericValue(records::StockChg.get(change, "NEWSTOCK")) -
+                                                             core::NumericValue(records::StockChg.get(change, "OLDSTOCK"));
     std::map<std::string, double> stock;
     double takenAtCost = 0;
     for (const std::string& product : TableRecords(dir.prefix(), "Product")) {
@@ -499,6 +518,41 @@ TEST(DataFolderCreator, DemoInvoicesLeaveTheirEffectsAsTheirSavesDo) {
     EXPECT_EQ(invoicedJobs, 2);
 }
 
+// The demo gives the filters and batches something to show: customers of named types, invoices
+// that carry their customer's e-mail address for an "As PDF" batch, a finished wholesale standard
+// invoice in the demo's month for the automatic invoice and sales-analysis passes, and the
+// back-order quote's antique gold moulding counted as committed.
+TEST(DataFolderCreator, DemoGivesTheFiltersAndBatchesSomethingToShow) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false, true}).ok);
+    const std::string typeNames = dir.readFile("ctype.dat");
+    const size_t width = static_cast<size_t>(records::CustomerType.recordWidth());
+    std::set<std::string> types;
+    for (const std::string& customer : TableRecords(dir.prefix(), "customer")) {
+        const int type = core::ParseInt(records::Customer.get(customer, "CUSTTYPE"));
+        ASSERT_GE(type, 1) << records::Customer.get(customer, "CODE");
+        ASSERT_LE(static_cast<size_t>(type) * width, typeNames.size());
+        types.insert(core::Trim(typeNames.substr(static_cast<size_t>(type - 1) * width, width)));
+    }
+    EXPECT_GE(types.size(), 3u);
+    EXPECT_EQ(types.count(""), 0u);
+
+    int emailed = 0, wholesale = 0;
+    for (const std::string& invoice : TableRecords(dir.prefix(), "Invoice")) {
+        if (!core::Trim(records::Invoice.get(invoice, "EMAIL")).empty()) ++emailed;
+        if (records::Invoice.get(invoice, "INVTYPE2") == "0" && records::Invoice.get(invoice, "UNFINISHED") != "1" &&
+            records::Invoice.get(invoice, "TRADE") == "0" && records::Invoice.get(invoice, "DATE").substr(0, 6) == "202612")
+            ++wholesale;
+    }
+    EXPECT_GE(emailed, 1);
+    EXPECT_EQ(wholesale, 1);
+
+    std::map<std::string, std::string> backOrdered;
+    for (const std::string& more : TableRecords(dir.prefix(), "prodmore"))
+        backOrdered[core::Trim(records::Prodmore.get(more, "CODE"))] = records::Prodmore.get(more, "QBACKORD");
+    EXPECT_EQ(backOrdered["MLD-GLD45"], "    3.00");
+}
+
 TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrdersOpenLinesOnOrder) {
     testing_support::TempDataFolder dir;
     tools::DataFolderOptions options{dir.path().string(), false, true};
@@ -527,7 +581,7 @@ TEST(DataFolderCreator, DemoSuppliersCarryTheDemoOrdersOpenLinesOnOrder) {
     std::vector<std::string> numbers;
     for (const std::string& invoice : TableRecords(dir.prefix(), "Sinvoice"))
         numbers.push_back(records::Sinvoice.get(invoice, "INVNUM") + records::Sinvoice.get(invoice, "UNFINISHED"));
-    EXPECT_EQ(numbers, (std::vector<std::string>{"SF20902 0", "AM50211 0", "U00000011"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"AM50211 0", "U00000011", "SF20902 0"}));
     EXPECT_EQ(TableRecords(dir.prefix(), "Sdeliv").size(), 1u);
     EXPECT_FALSE(dir.readFile("000001S.txt").empty());
 }
