@@ -133,7 +133,8 @@ TEST_P(MaintenanceRunsBothWays, PackRemovesDeletedRecordsSkipsAHeldTableAndStamp
     expected.push_back(kStatus + " Rebuild Complete.");
     expected.push_back(kStatus + " Index Packing / Rebuild Complete.");
     EXPECT_EQ(statuses, expected);
-    EXPECT_EQ(missing, std::vector<std::string>{"oTask"});
+    // oTask, which the folder lacks, is optional: passed over in silence.
+    EXPECT_EQ(missing, std::vector<std::string>{});
     EXPECT_EQ(core::Busy, 0);
     EXPECT_EQ(table::code4accessMode(core::CodeBaseHandle, 0), 0);
     EXPECT_EQ(core::DataHandles[1], nullptr);
@@ -275,10 +276,11 @@ TEST_F(MaintenanceRunsTest, OneTablePacksOnItsOwn) {
 }
 
 TEST_F(MaintenanceRunsTest, SupervisorHearsOfMissingTablesExceptSinvServInTheRebuild) {
-    MakeAllTables({"oTask", "SinvServ"});
+    MakeAllTables({"oTask", "SinvServ", "CredNote", "Credprod", "Credserv", "Crdeliv", "Genled"});
     core::PackTables(CatalogueVariant::Supervisor, Recording());
-    // The pack misses SinvServ (oTask is not packed); the rebuild misses oTask only.
-    EXPECT_EQ(missing, (std::vector<std::string>{"SinvServ", "oTask"}));
+    // The pack misses SinvServ (Genled is not packed); the rebuild misses Genled only. The optional
+    // tables a folder may lack (the old tasks, the credit notes) are passed over by both.
+    EXPECT_EQ(missing, (std::vector<std::string>{"SinvServ", "Genled"}));
     EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
 }
 
