@@ -10,6 +10,7 @@
 #include "core/table_access.h"
 #include "maintenance_fixture.h"
 #include "platform/table/table.h"
+#include "platform/table/table_check.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "testing/child_process.h"
 
@@ -309,6 +310,39 @@ TEST_F(MaintenanceRunsTest, AMainRebuildUndoesTheSupervisorsKeys) {
         EXPECT_EQ(table::d4tag(core::DataHandles[3], "JOBNUM") != nullptr, c.oTaskHasJobNum);
         table::code4close(core::CodeBaseHandle);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Damage the open repairs is repaired by the rebuild too, with the lines the open logs: a count
+// below the records raised, a missing index made anew; a sound table's index made again is no news.
+TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) {
+    MakeAllTables();
+    MakeCustomers();
+    core::RebuildIndexes(CatalogueVariant::Supervisor, {});
+    std::filesystem::remove(folder.path() / "TableRepair.log");
+    std::string customer = FileBytes("customer.dbf");
+    customer[4] = 1;
+    folder.writeFile("customer.dbf", customer);
+    std::filesystem::remove(folder.path() / "Job.tix");
+
+    core::RebuildIndexes(CatalogueVariant::Supervisor, Recording());
+    std::string log = FileBytes("TableRepair.log");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(log.substr(at + 20, end - at - 20)); // without the date and time
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "customer: the header counts 1 record, the file holds 3: raised the count to 3",
+                         "Job: index made anew: there was no index file"}));
+    EXPECT_EQ(Records("customer").size(), 3u);
+    for (const char* name : {"customer", "Job"}) {
+        const table::TableCheck check = table::CheckTable(folder.prefix() + name);
+        EXPECT_TRUE(check.ok() && check.repairOnOpen.empty() && check.dataRepairOnOpen.empty()) << name;
+    }
+    core::OpenTable("customer", 2, "CODE", 2);
+    EXPECT_EQ(core::FindRecord("000300", 2), 0);
 }
 
 } // namespace
