@@ -1837,8 +1837,23 @@ std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     if (!lock) return "";
     std::unique_ptr<Index4> ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
     if (!ix) return missing ? kMadeAnew : unreadable ? kUnreadable : "";
-    if (ix->Current()) return "";
-    return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
+    if (!ix->Current()) return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
+    // The headers agree: a page that is no tree page is what a read would have met. Every page
+    // after the header is one, read a piece at a time.
+    // The memory is the run's (a ScratchHold), not touched afresh for every table.
+    const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix->pageCount - 1));
+    Scratch room(perPiece * kPageSize);
+    const auto* piece = room.As<const unsigned char>();
+    for (uint32_t first = 1; piece && first < ix->pageCount; first += static_cast<uint32_t>(perPiece)) {
+        const size_t n = std::min<size_t>(perPiece, ix->pageCount - first);
+        if (!ReadAt(ix->fd, room.data(), n * kPageSize, off_t(first) * off_t(kPageSize))) break;
+        for (size_t i = 0; i < n; ++i)
+            if (piece[i * kPageSize] != kLeaf && piece[i * kPageSize] != kInternal) {
+                ix->damaged = true;
+                return ix->RepairLine(0);
+            }
+    }
+    return "";
 }
 
 Tag4* d4tag(Data4* d, std::string_view name) {

@@ -30,9 +30,10 @@ using TagCatalogue = bool (*)(std::string_view tableName, std::vector<TagInfo>& 
 // table is opened (and which the check takes as the index a table should have).
 void SetTagCatalogue(TagCatalogue catalogue);
 
-// What the next open would write to the log for the index file folder + name of the table `d`
-// (made anew when missing, rebuilt, records added), or empty when the index is current: what a
-// rebuild of the index repairs besides, for its own log line.
+// What the next open, or the first read through a damaged page, would write to the log for the
+// index file folder + name of the table `d` (made anew when missing, rebuilt, records added), or
+// empty when the index is sound: what a rebuild of the index repairs besides, for its own log line.
+// Reads the index file's pages once when its header agrees with the table.
 std::string IndexRepairDue(Data4* d, std::string_view folderAndName);
 // Appends a line about the table folder + name ("name: what") to its data folder's log.
 void ReportTableRepair(std::string_view folderAndName, const std::string& what);

@@ -316,8 +316,9 @@ TEST_F(MaintenanceRunsTest, AMainRebuildUndoesTheSupervisorsKeys) {
 
 namespace {
 
-// Damage the open repairs is repaired by the rebuild too, with the lines the open logs: a count
-// below the records raised, a missing index made anew; a sound table's index made again is no news.
+// Damage the open repairs is repaired by the rebuild too, with the lines the open (or the first
+// read through a damaged page) logs: a count below the records raised, a missing index made anew,
+// a zeroed page; a sound table's index made again is no news.
 TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) {
     MakeAllTables();
     MakeCustomers();
@@ -327,17 +328,22 @@ TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) 
     customer[4] = 1;
     folder.writeFile("customer.dbf", customer);
     std::filesystem::remove(folder.path() / "Job.tix");
+    std::string invoiceIndex = FileBytes("Invoice.tix");
+    std::fill(invoiceIndex.begin() + 4096, invoiceIndex.begin() + 8192, '\0');
+    folder.writeFile("Invoice.tix", invoiceIndex);
 
     core::RebuildIndexes(CatalogueVariant::Supervisor, Recording());
     std::string log = FileBytes("TableRepair.log");
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(log.substr(at + 20, end - at - 20)); // without the date and time
+    std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "customer: the header counts 1 record, the file holds 3: raised the count to 3",
-                         "Job: index made anew: there was no index file"}));
+                         "Invoice: index rebuilt: the index file is damaged",
+                         "Job: index made anew: there was no index file",
+                         "customer: the header counts 1 record, the file holds 3: raised the count to 3"}));
     EXPECT_EQ(Records("customer").size(), 3u);
-    for (const char* name : {"customer", "Job"}) {
+    for (const char* name : {"customer", "Job", "Invoice"}) {
         const table::TableCheck check = table::CheckTable(folder.prefix() + name);
         EXPECT_TRUE(check.ok() && check.repairOnOpen.empty() && check.dataRepairOnOpen.empty()) << name;
     }
