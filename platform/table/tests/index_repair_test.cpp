@@ -402,3 +402,30 @@ TEST_F(IndexRepairTest, EachDamageIsRepairedByTheOpenKeepingEveryWholeRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// A write whose index update meets a damaged page (no read went through it before) still succeeds:
+// the index is made again from the records, the new one with them, and the repair logged.
+TEST_F(IndexRepairTest, AWriteThroughADamagedPageRebuildsTheIndex) {
+    constexpr size_t kPage = 4096;
+    MakeIndexed({"A1", "B2"});
+    std::string tix = folder.readFile("small.tix");
+    std::fill(tix.begin() + kPage, tix.begin() + 2 * kPage, '\0');
+    folder.writeFile("small.tix", tix);
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    d4appendStart(d, 0);
+    d4recordLow(d) = SmallRecord("C3", "nC3", "20240302");
+    EXPECT_EQ(d4append(d), r4success);
+    for (long r = 1; r <= 3; ++r) {
+        const std::string code = std::string(1, static_cast<char>('A' + r - 1)) + std::to_string(r);
+        EXPECT_EQ(Seek(d, "CODE", code), r) << code;
+        EXPECT_EQ(Seek(d, "NAME", "n" + code), r) << code;
+    }
+    d4close(d);
+    ExpectSound();
+    EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+}
+
+} // namespace
