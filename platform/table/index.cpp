@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -1839,8 +1839,8 @@ std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     if (!ix) return missing ? kMadeAnew : unreadable ? kUnreadable : "";
     if (!ix->Current()) return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
     // The headers agree: a page that is no tree page is what a read would have met. Every page
-    // after the header is one, read a piece at a time.
-    // The memory is the run's (a ScratchHold), not touched afresh for every table.
+    // after the header is one, read a piece at a time into the run's memory (a ScratchHold), not
+    // memory touched afresh for every table.
     const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix->pageCount - 1));
     Scratch room(perPiece * kPageSize);
     const auto* piece = room.As<const unsigned char>();
