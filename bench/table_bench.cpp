@@ -455,6 +455,26 @@ void BM_Seek_Table(benchmark::State& state) {
     calls.Report(state, double(state.iterations()));
 }
 
+// ---- a sound table opened as the programs open one: the table, then its index by name, then
+// closed again; what the open examines of the table's end and the index's header
+
+void BM_Open_Table(benchmark::State& state) {
+    const std::string name = BaseTable(state.range(0));
+    Code4* cb = code4initVB();
+    code4autoOpen(cb, 0);
+    Calls calls;
+    calls.Start();
+    for (auto _ : state) {
+        Data4* d = d4open(cb, Prefix() + name);
+        if (!d || !i4open(d, Prefix() + name)) state.SkipWithError("open");
+        d4close(d);
+    }
+    calls.Stop();
+    code4initUndo(cb);
+    state.SetItemsProcessed(state.iterations());
+    calls.Report(state, double(state.iterations()));
+}
+
 void SqliteSeek(benchmark::State& state, bool oneTransaction) {
     long n = state.range(0);
     const auto& rows = Customers(n);
@@ -778,6 +798,7 @@ BENCHMARK(BM_Append2Tags_Table)->Apply(OnceEach);
 BENCHMARK(BM_Append2Tags_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_AppendAutocommit_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_Seek_Table)->Apply(PerLookup);
+BENCHMARK(BM_Open_Table)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Seek_SqliteTransaction)->Apply(PerLookup);
 BENCHMARK(BM_Seek_SqliteAutocommit)->Apply(PerLookup);
 BENCHMARK(BM_Scan_Table)->Apply(Sizes);

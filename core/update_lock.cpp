@@ -102,12 +102,11 @@ void RollBackInterruptedUpdate() {
     CloseFile(kUpdateLockFile);
 }
 
-std::string RecentJournalReport(const std::string& today, int days) {
+std::string RecentRepairReport(const std::string& today, int days) {
     std::ifstream log(table::ResolveDataFile(DataFolder, table::kRepairLogName), std::ios::binary);
-    const std::string subject = std::string(" ") + table::kJournalName + ": ";
     std::string line, last;
     while (std::getline(log, line))
-        if (line.size() > 19 && line.compare(19, subject.size(), subject) == 0) last = line;
+        if (line.size() > 19 && line.find_first_not_of("\r") != std::string::npos) last = line;
     if (!last.empty() && last.back() == '\r') last.pop_back();
     // "yyyy-mm-dd hh:mm:ss ..."
     const std::string day = last.size() > 19 ? last.substr(0, 4) + last.substr(5, 2) + last.substr(8, 2) : "";

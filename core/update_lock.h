@@ -41,10 +41,10 @@ void EndUpdate(bool complete);
 // desk's live update). Costs one call when there is nothing to do.
 void RollBackInterruptedUpdate();
 
-// The last line of the data folder's log about the update journal (an interrupted update rolled
-// back, a journal set aside, a rollback that could not finish), when it was written at most `days`
-// days before `today` (yyyymmdd); empty otherwise. The supervisor's menu shows it.
-std::string RecentJournalReport(const std::string& today, int days = 7);
+// The last line of the data folder's log (an interrupted update rolled back, a journal set aside,
+// a rollback that could not finish, a table or index the open repaired), when it was written at
+// most `days` days before `today` (yyyymmdd); empty otherwise. The supervisor's menu shows it.
+std::string RecentRepairReport(const std::string& today, int days = 7);
 
 // The update lock kept across a run's records (a balance or status rebuild), let go each time the
 // screen's events are due: one journal and one sync a hold instead of one a record, and no event of

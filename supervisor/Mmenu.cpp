@@ -124,8 +124,9 @@ Mmenu::Mmenu() : ui::Form("Mmenu") {
 void Mmenu::Form_Load() {
     NoRebuildPrompt = 0;
     Option1.SetValue(true);
-    // An update rolled back lately (its program died half way) is news for the supervisor.
-    if (const std::string report = core::RecentJournalReport(core::SystemDate()); !report.empty()) {
+    // An update rolled back lately (its program died half way), or a table or index repaired when
+    // it was opened, is news for the supervisor.
+    if (const std::string report = core::RecentRepairReport(core::SystemDate()); !report.empty()) {
         Label1(1).SetCaption(report);
         Label1(1).SetVisible(true);
     }

@@ -34,8 +34,8 @@ class Mmenu : public ui::Form {
     ui::OptionButton Option1{*this};
     ui::OptionButton Option2{*this};
     ui::CommandButton Command7{*this};
-    // Label1(1): the status line of the index and pack runs, hidden until one runs or an update
-    // was rolled back lately.
+    // Label1(1): the status line of the index and pack runs, hidden until one runs or the data
+    // folder's log tells of a repair (an update rolled back, a table repaired) of the last week.
     ui::ControlArray<ui::Label> Label1{*this};
 
   private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -12,6 +11,7 @@
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "platform/table/file_io.h"
 #include "platform/table/table.h"
 #include "records/adjust.h"
 #include "records/customer.h"
@@ -149,20 +149,33 @@ void AddSupplierTransactions(const std::string& code, const Ageing& a, Working& 
     AddSupplierExpenses(code, a, w);
 }
 
+// The run's check list. It is emptied and written under the update lock, through the table
+// layer's I/O, so that the journal of each hold keeps what it had: a run killed half way leaves the
+// list as the accounts it wrote back left it, the last list where it wrote none.
 class CheckList {
   public:
     explicit CheckList(std::string_view name)
-        : path_(table::ResolveDataFile(core::DataFolder, name)),
-          out_(path_, std::ios::binary | std::ios::trunc) {}
-    bool open() const { return out_.is_open(); }
+        : fd_(table::Io().open(table::ResolveDataFile(core::DataFolder, name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC,
+                               0666)) {}
+    ~CheckList() {
+        if (fd_ >= 0) table::Io().close(fd_);
+    }
+    CheckList(const CheckList&) = delete;
+    CheckList& operator=(const CheckList&) = delete;
+    bool open() const { return fd_ >= 0; }
+    // The list of this run begins: the last one goes, under the lock.
+    void clear() {
+        table::Io().ftruncate(fd_, 0);
+        at_ = 0;
+    }
     void add(const std::string& line) {
-        out_ << line << "\r\n";
-        out_.flush();
+        const std::string text = line + "\r\n";
+        if (table::WriteAt(fd_, text.data(), text.size(), at_)) at_ += static_cast<off_t>(text.size());
     }
 
   private:
-    std::string path_;
-    std::ofstream out_;
+    int fd_;
+    off_t at_ = 0;
 };
 
 // One account under the update lock: read afresh at its number, recomputed, listed when its total
@@ -223,6 +236,8 @@ std::string RunAccounts(const AccountRun& run, std::string_view chosenCode, Agei
     table::Data4* accounts = core::Slot(run.slot);
     int result = chosenCode.empty() ? table::d4top(accounts) : core::FindRecord(chosenCode, run.slot);
     core::RunUpdateHold hold;
+    hold.Take();
+    list.clear();
     while (result == 0) {
         const long recordNo = table::d4recNoLow(accounts);
         const std::string shown = core::GetRecord(run.slot);

@@ -218,6 +218,12 @@ bool CatalogueTags(std::string_view tableName, std::vector<table::TagInfo>& tags
 
 } // namespace
 
+bool OptionalTable(const std::string& tableName) {
+    for (const char* optional : {"oTask", "CredNote", "Credprod", "Credserv", "Crdeliv"})
+        if (SameName(tableName, optional)) return true;
+    return false;
+}
+
 void RepairIndexesFrom(CatalogueVariant variant) {
     repairVariant = variant;
     table::SetTagCatalogue(CatalogueTags);

@@ -38,6 +38,10 @@ struct PackStep {
 // The 35 packed tables in pack-number order.
 const std::vector<PackStep>& PackOrder(CatalogueVariant variant);
 
+// Whether the table is one a data folder may lack: the old tasks (oTask), kept only at some sites,
+// and the credit-note tables, which nothing writes. The runs pass over them in silence when absent.
+bool OptionalTable(const std::string& tableName);
+
 // The tag definitions as the table library's index creation takes them.
 std::vector<table::TagInfo> TagInfos(const CatalogueEntry& entry);
 

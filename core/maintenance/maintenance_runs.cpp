@@ -8,6 +8,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "platform/table/scratch.h"
+#include "platform/table/sharing.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
@@ -45,13 +46,19 @@ void CreateIndexAndClose(const CatalogueEntry& entry, bool pack = false, std::fu
     table::Data4* d = DataHandles[kSlot];
     DataHandles[kSlot] = nullptr;
     IndexHandles[kSlot] = nullptr;
-    const auto done = [built](int rc) {
-        if (rc == table::r4success && built) built();
+    const std::string path = DataFolder + entry.tableName;
+    // An index the open would have repaired (missing, damaged, behind its table) is logged as the
+    // open logs it; one merely made again is not news.
+    const std::string repair = table::IndexRepairDue(d, path);
+    const auto done = [built, repair, path](int rc) {
+        if (rc != table::r4success) return;
+        if (!repair.empty()) table::ReportTableRepair(path, repair);
+        if (built) built();
     };
     if (pack)
-        table::i4packCreateAndClose(d, DataFolder + entry.tableName, TagInfos(entry), done);
+        table::i4packCreateAndClose(d, path, TagInfos(entry), done);
     else
-        table::i4createAndClose(d, DataFolder + entry.tableName, TagInfos(entry), done);
+        table::i4createAndClose(d, path, TagInfos(entry), done);
     LastResult = 0;
 }
 
@@ -120,7 +127,8 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
         for (const PackStep& step : PackOrder(variant)) {
             Status(hooks, " Packing " + step.tableName + " ...");
             ProcessEvents(hooks);
-            if (PackStepTable(step) == Visit::Missing) ReportMissing(hooks, step.tableName);
+            if (PackStepTable(step) == Visit::Missing && !OptionalTable(step.tableName))
+                ReportMissing(hooks, step.tableName);
         }
     }
     // The last table's build was finished as the scope ended.
@@ -164,7 +172,8 @@ void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
             }
             Visit visit = StartStep(hooks, " Building ", entry.tableName);
             if (visit == Visit::Missing) {
-                if (entry.number != kSilentlyMissing) ReportMissing(hooks, entry.tableName);
+                if (entry.number != kSilentlyMissing && !OptionalTable(entry.tableName))
+                    ReportMissing(hooks, entry.tableName);
                 continue;
             }
             if (visit == Visit::Opened) CreateIndexAndClose(entry);

@@ -17,7 +17,8 @@ namespace core {
 struct MaintenanceHooks {
     // The status line: "Status:   ", a carriage return, then what is being done.
     std::function<void(const std::string& text)> showStatus;
-    // A table whose data file is missing (not called by the rebuild for SinvServ).
+    // A table whose data file is missing (not called for an optional table a folder may lack, nor
+    // by the rebuild for SinvServ).
     std::function<void(const std::string& tableName)> reportMissing;
     // Lets the window process its pending events between tables.
     std::function<void()> processEvents;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -194,6 +195,12 @@ struct Index4 final : RecordObserver {
 
     // Adds the records beyond coveredCount to every tag; under the exclusive data lock.
     int AddAppended();
+    // Whether the index, refreshed and not current, only lacks records appended since it was
+    // written (CatchUp adds them), rather than needing a rebuild.
+    bool OnlyBehind() const;
+    // The line the data folder's log gets for bringing the index, refreshed and not current, up to
+    // date (`added` the records an add took in).
+    std::string RepairLine(long added) const;
     // After the pages of a change were written (`pagesWritten`, else a failure): the header says
     // the file covers the table as its header now stands. 0 or the write error.
     int Covered(bool pagesWritten);
@@ -910,12 +917,16 @@ bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefi
 // Opens an existing index file of ours for the table and reads its tags; nullptr when it is
 // missing, foreign, of another version or damaged. The caller holds the table's data lock.
 // `unreadable` tells a file that opened but is not an index of ours from one that did not open.
-std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path, bool* unreadable = nullptr) {
+// `missing` tells a file that is not there.
+std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path, bool* unreadable = nullptr,
+                                            bool* missing = nullptr) {
     auto ix = std::make_unique<Index4>();
     ix->data = d;
     ix->path = path;
     ix->mapRefused = !d->mapped;
     ix->fd = Io().open(path.c_str(), O_RDWR, 0);
+    if (missing) *missing = ix->fd < 0 && errno == ENOENT;
+    if (unreadable) *unreadable = false;
     if (ix->fd < 0 || !ReadHeadLocked(d)) return nullptr;
     if (int rc = ix->Refresh(); rc != r4success) {
         if (unreadable) *unreadable = rc == e4data;
@@ -926,12 +937,21 @@ std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path, b
 
 TagCatalogue catalogue = nullptr;
 
+// The tags the catalogue gives for the table; false when it knows none.
+bool CatalogueTags(const Data4* d, std::vector<TagInfo>& infos) {
+    return catalogue && catalogue(d->alias, infos) && !infos.empty();
+}
+
+// What the log says of an index made from the catalogue, by what was wrong with the file.
+const std::string kMadeAnew = "index made anew: there was no index file";
+const std::string kUnreadable = "index rebuilt: the index file was not readable";
+
 // Writes the index file anew from the tag definitions the catalogue gives for the table, when the
-// file under that name cannot be read as an index. The caller holds the exclusive data lock and
-// has read the header.
-std::unique_ptr<Index4> RebuildFromCatalogue(Data4* d, const std::string& path) {
+// file under that name is missing or cannot be read as an index (`what` the log line). The caller
+// holds the exclusive data lock and has read the header.
+std::unique_ptr<Index4> RebuildFromCatalogue(Data4* d, const std::string& path, const std::string& what) {
     std::vector<TagInfo> infos;
-    if (!catalogue || !catalogue(d->alias, infos) || infos.empty()) return nullptr;
+    if (!CatalogueTags(d, infos)) return nullptr;
     std::vector<TagDefinition> defs;
     for (const TagInfo& info : infos) {
         TagDefinition def;
@@ -942,7 +962,7 @@ std::unique_ptr<Index4> RebuildFromCatalogue(Data4* d, const std::string& path) 
     if (!CountChangeLocked(d) || !WriteIndexFile(d, path, defs)) return nullptr;
     TableWritten(d);
     ForgetAsRead(d);
-    ReportRepair(d, "index rebuilt: the index file was not readable");
+    ReportRepair(d, what);
     return OpenIndexFileLocked(d, path);
 }
 
@@ -951,16 +971,17 @@ std::unique_ptr<Index4> RebuildFromCatalogue(Data4* d, const std::string& path) 
 // exclusive lock, and an index that cannot be repaired is not opened.
 std::unique_ptr<Index4> OpenIndexFile(Data4* d, const std::string& path) {
     std::unique_ptr<Index4> ix;
-    bool unreadable = false;
+    bool unreadable = false, missing = false;
     {
         DataLock lock(d, false);
         if (!lock) {
             SetError(d, e4lock);
             return nullptr;
         }
-        ix = OpenIndexFileLocked(d, path, &unreadable);
+        ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
         if (ix && ix->Current()) return ix;
-        if (!ix && !unreadable) return nullptr;
+        std::vector<TagInfo> known;
+        if (!ix && !unreadable && !(missing && CatalogueTags(d, known))) return nullptr;
     }
     DataLock lock(d, true);
     if (!lock) {
@@ -968,8 +989,11 @@ std::unique_ptr<Index4> OpenIndexFile(Data4* d, const std::string& path) {
         return nullptr;
     }
     if (!ReadHeadLocked(d)) return nullptr;
+    // A file missing before the lock may have been made by another desk meanwhile.
+    if (!ix && missing) ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
     if (!ix || ix->Refresh() != r4success) {
-        ix = RebuildFromCatalogue(d, path);
+        if (!ix && !unreadable && !missing) return nullptr;
+        ix = RebuildFromCatalogue(d, path, ix || unreadable ? kUnreadable : kMadeAnew);
         if (!ix) SetError(d, e4data);
         return ix;
     }
@@ -1094,9 +1118,13 @@ bool Index4::WriteHeader() {
 unsigned char* Index4::Page(uint32_t page) {
     if (page < cache.size() && cache[page]) return cache[page].get();
     auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
-    if (page == 0 || page >= pageCount || !ReadAt(fd, buf.get(), kPageSize, off_t(page) * off_t(kPageSize)) ||
-        (buf[0] != kLeaf && buf[0] != kInternal)) {
-        // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it.
+    const bool outside = page == 0 || page >= pageCount;
+    const bool read = !outside && ReadAt(fd, buf.get(), kPageSize, off_t(page) * off_t(kPageSize));
+    if (!read || (buf[0] != kLeaf && buf[0] != kInternal)) {
+        // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it. One that
+        // read but is no tree page (zeroed, overwritten), or lies outside the file, marks the whole
+        // index damaged: it is rebuilt before anything else is read or written through it.
+        if (outside || read) damaged = true;
         readFailed = true;
         unreadable.assign(kPageSize, 0);
         unreadable[0] = kLeaf;
@@ -1389,21 +1417,37 @@ bool Index4::Current() const {
            coveredCount == static_cast<uint32_t>(data->count);
 }
 
+bool Index4::OnlyBehind() const {
+    return !damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
+           coveredCount < static_cast<uint32_t>(data->count);
+}
+
+namespace {
+
+std::string AppendedLine(long added) {
+    return std::to_string(added) + (added == 1 ? " record" : " records") + " appended without the index added to it";
+}
+
+} // namespace
+
+std::string Index4::RepairLine(long added) const {
+    if (OnlyBehind()) return AppendedLine(added);
+    return std::string("index rebuilt: ") +
+           (damaged                                             ? "the index file is damaged"
+            : madeFor != data->fingerprint                      ? "the index file was not made for this table"
+            : coveredCount > static_cast<uint32_t>(data->count) ? "the table holds fewer records than the index covers"
+                                                                : "the table was changed without its index");
+}
+
 int Index4::CatchUp() {
-    if (!damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
-        coveredCount < static_cast<uint32_t>(data->count))
-        return AddAppended();
-    std::string why = damaged                        ? "the index file is damaged"
-                      : madeFor != data->fingerprint ? "the index file was not made for this table"
-                      : coveredCount > static_cast<uint32_t>(data->count)
-                          ? "the table holds fewer records than the index covers"
-                          : "the table was changed without its index";
+    if (OnlyBehind()) return AddAppended();
+    const std::string line = RepairLine(0);
     // The counter moves first, so that every handle drops what it held of the old file.
     if (!CountChangeLocked(data)) return SetError(data, e4write);
     TableWritten(data);
     ForgetAsRead(data);
     int rc = Rebuild();
-    if (rc == r4success) ReportRepair(data, "index rebuilt: " + why);
+    if (rc == r4success) ReportRepair(data, line);
     return rc;
 }
 
@@ -1435,8 +1479,7 @@ int Index4::AddAppended() {
         if (got < std::min(per, to - first + 1)) break;
     }
     if (int rc = Covered(ok); rc != r4success) return rc;
-    ReportRepair(data, std::to_string(added) + (added == 1 ? " record" : " records") +
-                           " appended without the index added to it");
+    ReportRepair(data, AppendedLine(added));
     return r4success;
 }
 
@@ -1772,7 +1815,8 @@ bool AutoOpenIndex(Data4* d) {
     name = d->alias + kExtension;
     std::string path = ResolveDataFile(folder, name);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return true;
+    std::vector<TagInfo> known;
+    if (::stat(path.c_str(), &st) != 0 && !CatalogueTags(d, known)) return true;
     if (auto ix = OpenIndexFile(d, path)) {
         d->observers.push_back(std::move(ix));
         return true;
@@ -1783,6 +1827,33 @@ bool AutoOpenIndex(Data4* d) {
 
 void SetTagCatalogue(TagCatalogue given) {
     catalogue = given;
+}
+
+std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
+    if (!d) return "";
+    const std::string path = IndexPath(folderAndName);
+    bool unreadable = false, missing = false;
+    DataLock lock(d, false);
+    if (!lock) return "";
+    std::unique_ptr<Index4> ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
+    if (!ix) return missing ? kMadeAnew : unreadable ? kUnreadable : "";
+    if (!ix->Current()) return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
+    // The headers agree: a page that is no tree page is what a read would have met. Every page
+    // after the header is one, read a piece at a time into the run's memory (a ScratchHold), not
+    // memory touched afresh for every table.
+    const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix->pageCount - 1));
+    Scratch room(perPiece * kPageSize);
+    const auto* piece = room.As<const unsigned char>();
+    for (uint32_t first = 1; piece && first < ix->pageCount; first += static_cast<uint32_t>(perPiece)) {
+        const size_t n = std::min<size_t>(perPiece, ix->pageCount - first);
+        if (!ReadAt(ix->fd, room.data(), n * kPageSize, off_t(first) * off_t(kPageSize))) break;
+        for (size_t i = 0; i < n; ++i)
+            if (piece[i * kPageSize] != kLeaf && piece[i * kPageSize] != kInternal) {
+                ix->damaged = true;
+                return ix->RepairLine(0);
+            }
+    }
+    return "";
 }
 
 Tag4* d4tag(Data4* d, std::string_view name) {
@@ -1926,7 +1997,7 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
 
 // Moves to the entry found from `x` and reads its record, both under one shared data lock, passing
 // over entries whose record is no longer there. The record found starts a run along the tag.
-int MoveTo(Data4* d, std::string x, Find how) {
+int MoveToOnce(Data4* d, std::string x, Find how) {
     Find next = how == Find::AtLeast ? Find::After : how == Find::Last ? Find::Before : how;
     Tag4* tag = d->selected;
     Index4& ix = *tag->index;
@@ -1967,6 +2038,20 @@ int MoveTo(Data4* d, std::string x, Find how) {
     }
 }
 
+// A walk that met a damaged page of the index (which marked it so) gets the index rebuilt under
+// the exclusive lock, logged, and is made again on the new file.
+template <typename Walk>
+int WalkMended(Data4* d, Index4& ix, Walk walk) {
+    const int rc = walk();
+    if (!ix.damaged) return rc;
+    if (int r = CatchUpObservers(d); r != r4success) return SetError(d, r);
+    return walk();
+}
+
+int MoveTo(Data4* d, std::string x, Find how) {
+    return WalkMended(d, *d->selected->index, [&] { return MoveToOnce(d, x, how); });
+}
+
 // Records along a tag that a run holds at most.
 size_t TagRunCapacity(const Data4* d) {
     return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
@@ -1995,7 +2080,7 @@ bool OnTagRun(const Data4* d) {
 
 // One step forward along the selected tag: from the run when it holds the next entry, else a new
 // run of the entries that follow and their records, read under one shared data lock.
-int TagStepForward(Data4* d) {
+int TagStepForwardOnce(Data4* d) {
     ReadAhead& a = d->ahead;
     bool onRun = OnTagRun(d);
     if (onRun && a.at + 1 < a.recNos.size()) {
@@ -2052,6 +2137,17 @@ int TagStepForward(Data4* d) {
     a.changes = d->changes;
     ServeTagRun(d, 0);
     return r4success;
+}
+
+int TagStepForward(Data4* d) {
+    // The step starts from the current entry, which a walk made again needs as it was.
+    const std::string key = d->tagKey;
+    const long recNo = d->recNo;
+    return WalkMended(d, *d->selected->index, [&] {
+        d->tagKey = key;
+        d->recNo = recNo;
+        return TagStepForwardOnce(d);
+    });
 }
 
 // One step back along the selected tag: from the run when it holds the entry before, else afresh.
@@ -2134,16 +2230,20 @@ class TreeWalk {
 
     void Walk(uint32_t page, const std::string* low, const std::string* high, int depth) {
         if (depth > 64) return Problem("the tree is more than 64 levels deep");
-        if (page == 0 || page >= pageCount_)
+        if (page == 0 || page >= pageCount_) {
+            badPage = true;
             return Problem("page " + std::to_string(page) + " is outside the file");
+        }
         if (!seen_.insert(page).second) return Problem("page " + std::to_string(page) + " is reached twice");
         std::vector<unsigned char> buf(kPageSize);
         if (!ReadAt(fd_, buf.data(), kPageSize, off_t(page) * off_t(kPageSize)))
             return Problem("page " + std::to_string(page) + " cannot be read");
         Node n{buf.data(), e_};
         bool leaf = buf[0] == kLeaf;
-        if (!leaf && buf[0] != kInternal)
+        if (!leaf && buf[0] != kInternal) {
+            badPage = true;
             return Problem("page " + std::to_string(page) + " is not a tree page");
+        }
         if (n.count() > (leaf ? n.leafCapacity() : n.internalCapacity()))
             return Problem("page " + std::to_string(page) + " holds more entries than fit");
         auto inBounds = [&](const std::string& x) { return (!low || x >= *low) && (!high || x < *high); };
@@ -2169,6 +2269,8 @@ class TreeWalk {
     }
 
     std::vector<std::string> entries;
+    // A page reached is outside the file or no tree page: what a read through it takes for damage.
+    bool badPage = false;
 
   private:
     void Problem(const std::string& text) { problems_.push_back("index tag " + name_ + ": " + text); }
@@ -2237,7 +2339,14 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
     SplitPath(d->path, folder, name);
     std::string path = ResolveDataFile(folder, d->alias + kExtension);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return;
+    if (::stat(path.c_str(), &st) != 0) {
+        std::vector<TagInfo> known;
+        if (CatalogueTags(d, known)) {
+            problems.push_back("index: the index file is missing");
+            repair = "the next open makes the index anew from the catalogue";
+        }
+        return;
+    }
     int fd = Io().open(path.c_str(), O_RDONLY, 0);
     if (fd < 0) {
         problems.push_back("index: the file cannot be opened");
@@ -2291,9 +2400,15 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
             }
             if (repair.empty() && (GetU32(n + 4) == 0 || GetU32(n + 4) >= pages))
                 repair = rebuild + "the index file is damaged)";
+            const size_t problemsBefore = problems.size();
             TreeWalk walk(fd, pages, def.keyWidth + 4, def.info.name, problems);
             walk.Walk(GetU32(n + 4), nullptr, nullptr, 0);
+            if (repair.empty() && walk.badPage)
+                repair = "the first read that meets the damaged page rebuilds the index (the index file is damaged)";
+            const size_t treeProblems = problems.size() - problemsBefore;
             CheckEntries(def, std::move(walk.entries), data, count, d->recordWidth, problems);
+            if (repair.empty() && treeProblems == 0 && problems.size() > problemsBefore)
+                repair = "the open does not see wrong entries: the index rebuild (Rebuild Indexes) mends them";
         }
     }
     Io().close(fd);

@@ -569,7 +569,7 @@ JournalRecovery Recover(const std::string& folder) {
                           std::strerror(errno) + ")");
     return Report(folder, JournalRecovery::RolledBack,
                   "rolled back " + Holder(header) + " that did not finish: " + std::to_string(files) +
-                      (files == 1 ? " file" : " files") + " put back as they were");
+                      (files == 1 ? " file put back as it was" : " files put back as they were"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // How the table layer works in a data folder that several workstations share: the way it writes,
 // what it repairs on opening a table, and what a lock outside it does to records read ahead.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,16 @@ inline constexpr const char* kRepairLogName = "TableRepair.log";
 // Gives the tag definitions of a table's index by the table's name (as opened, without folder and
 // extension; any letter case); false when the table is not known.
 using TagCatalogue = bool (*)(std::string_view tableName, std::vector<TagInfo>& tags);
-// The definitions an index file that cannot be read as one is rebuilt from when it is opened.
+// The definitions an index file that is missing or cannot be read as one is made from when its
+// table is opened (and which the check takes as the index a table should have).
 void SetTagCatalogue(TagCatalogue catalogue);
+
+// What the next open, or the first read through a damaged page, would write to the log for the
+// index file folder + name of the table `d` (made anew when missing, rebuilt, records added), or
+// empty when the index is sound: what a rebuild of the index repairs besides, for its own log line.
+// Reads the index file's pages once when its header agrees with the table.
+std::string IndexRepairDue(Data4* d, std::string_view folderAndName);
+// Appends a line about the table folder + name ("name: what") to its data folder's log.
+void ReportTableRepair(std::string_view folderAndName, const std::string& what);
 
 } // namespace table

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "file_end.h"
 #include "file_io.h"
 #include "journal.h"
 #include "scratch.h"
@@ -71,22 +72,19 @@ bool TrimTail(Data4* d, long count) {
     return WriteAt(d->fd, &mark, 1, end) && Io().ftruncate(d->fd, end + 1) == 0;
 }
 
-// A writer that died between writing a record and counting it leaves bytes after the last counted
-// record: clear them, so that the file is again what the header says.
-void RepairTail(Data4* d, const struct stat& opened) {
-    off_t end = RecordOffset(d, d->count + 1);
-    if (opened.st_size == end + 1 || opened.st_size < end) return;
+// The file's end against its header, repaired when they disagree (see file_end.h). The size the
+// open saw decides whether to look at all, so that the open of a sound table costs nothing more.
+void RepairFileEndOnOpen(Data4* d, const struct stat& opened) {
+    if (opened.st_size == RecordOffset(d, d->count + 1) + 1) return;
     DataLock lock(d, true);
     if (!lock) return;
     struct stat st;
     unsigned char count[4];
-    char mark = 0;
-    if (ReadAt(d->fd, count, 4, 4) && Io().fstat(d->fd, &st) == 0) {
-        d->count = static_cast<long>(GetU32(count));
-        end = RecordOffset(d, d->count + 1);
-        bool sound = st.st_size == end + 1 && ReadAt(d->fd, &mark, 1, end) && mark == kEndMark;
-        if (!sound && st.st_size >= end) TrimTail(d, d->count);
-    }
+    if (!ReadAt(d->fd, count, 4, 4) || Io().fstat(d->fd, &st) != 0) return;
+    d->count = static_cast<long>(GetU32(count));
+    FileEnd end;
+    if (ExamineFileEnd(d->fd, d->headerLength, d->recordWidth, d->count, st.st_size, end) && !end.Sound())
+        RepairFileEnd(d, end);
 }
 
 // Brings every observer in step with its file before a write, and up to date with the table when
@@ -171,7 +169,12 @@ int TellObservers(Data4* d, const std::string* before, const std::string& after,
     int rc = r4success;
     for (auto& o : d->observers)
         if (affected)
-            if (int r = o->RecordChanged(before, after, recNo); r != r4success) rc = r;
+            if (int r = o->RecordChanged(before, after, recNo); r != r4success) {
+                // An index found damaged on the way is made again from the records, this one
+                // written already.
+                if (!o->Current()) r = o->CatchUp();
+                if (r != r4success) rc = r;
+            }
     if (rc == r4success && !d->observers.empty()) {
         d->asRead = after;
         d->asReadRecNo = recNo;
@@ -427,6 +430,12 @@ void ReportRepair(const Data4* d, const std::string& what) {
     WriteFolderLog(folder, d->alias + ": " + what);
 }
 
+void ReportTableRepair(std::string_view folderAndName, const std::string& what) {
+    std::string folder, name;
+    SplitPath(folderAndName, folder, name);
+    WriteFolderLog(folder, name + ": " + what);
+}
+
 void WriteFolderLog(const std::string& folder, const std::string& text) {
     char stamp[32] = "";
     std::time_t now = std::time(nullptr);
@@ -627,7 +636,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     d->fingerprint = Fingerprint(d.get());
     d->mapped = MappingsAllowed(fd, st.st_dev);
     MapHead(d.get());
-    if (cb->repairOnOpen) RepairTail(d.get(), st);
+    if (cb->repairOnOpen) RepairFileEndOnOpen(d.get(), st);
     cb->tables.push_back(d.get());
     OpenHandles().push_back(d.get());
     SetEndOfFile(d.get());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "file_end.h"
 #include "file_io.h"
 #include "table_internal.h"
 
@@ -33,18 +34,17 @@ TableCheck CheckTable(std::string_view folderAndName) {
     } else {
         count = static_cast<long>(GetU32(fixed + 4));
         changes = GetU64(fixed + kChangesOffset);
-        const off_t end = d->headerLength + static_cast<off_t>(count) * d->recordWidth;
-        const long held = static_cast<long>((st.st_size - d->headerLength) / d->recordWidth);
-        if (st.st_size < end) {
-            problems.push_back("the header counts " + std::to_string(count) + " records, the file holds " +
-                               std::to_string(held));
-            count = held;
-        } else {
-            char mark = 0;
-            if (st.st_size == end || !ReadAt(d->fd, &mark, 1, end) || mark != 0x1A)
-                problems.push_back("no end mark after record " + std::to_string(count));
-            else if (st.st_size > end + 1)
-                problems.push_back(std::to_string(st.st_size - end - 1) + " bytes follow the end mark");
+        FileEnd end;
+        if (!ExamineFileEnd(d->fd, d->headerLength, d->recordWidth, count, st.st_size, end)) {
+            problems.push_back("the end of the file cannot be read");
+        } else if (!end.Sound()) {
+            for (const std::string& p : end.Problems())
+                problems.push_back(p);
+            std::string folder, file;
+            SplitPath(d->path, folder, file);
+            out.dataRepairOnOpen = end.NextOpen(file);
+            // The index is checked against what the open leaves.
+            count = end.whole;
         }
         data.resize(static_cast<size_t>(count) * static_cast<size_t>(d->recordWidth));
         if (!ReadAt(d->fd, data.data(), data.size(), d->headerLength)) {

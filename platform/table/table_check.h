@@ -9,13 +9,17 @@ namespace table {
 struct TableCheck {
     std::vector<std::string> dataProblems;  // the .dbf file: header, size, end mark, flags
     std::vector<std::string> indexProblems; // the index file: header, tree order, entries
+    // What the next open of the table repairs in its data file ("the next open raises the count
+    // to 7"), or empty.
+    std::string dataRepairOnOpen;
     // What the next open of the table repairs in its index, or empty (the headers agree).
     std::string repairOnOpen;
     bool ok() const { return dataProblems.empty() && indexProblems.empty(); }
 };
 
-// Checks folder + name (".dbf" added) and, when there is one, its index file of the same name: the
-// header's record count against the file size and the end mark; every record that belongs in a tag
+// Checks folder + name (".dbf" added) and, when there is one, its index file of the same name (a
+// missing one when the tag catalogue knows the table): the header's record count against the whole
+// records of the file and its end mark; every record that belongs in a tag
 // there under its current key, and nothing else; every tag in (key, record number) order; the index
 // header's definitions readable. Meant for a table nobody is writing: a write running at the same
 // moment may show as a problem.

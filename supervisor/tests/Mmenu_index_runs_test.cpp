@@ -22,7 +22,8 @@ class MenuIndexRunsTest : public maintenance_tests::MaintenanceTest {
     void SetUp() override {
         MaintenanceTest::SetUp();
         core::RunningProgram = core::ProgramKind::Supervisor;
-        MakeAllTables({"oTask", "SinvServ"});
+        // oTask is optional, passed over in silence; Genled is not.
+        MakeAllTables({"oTask", "SinvServ", "Genled"});
         MakeTable("customer", {Row("customer", {{"CODE", "000100"}, {"NAME", "Avery"}}),
                                Row("customer", {{"CODE", "000200"}, {"NAME", "Brook"}}, true)});
     }
@@ -47,7 +48,7 @@ TEST_F(MenuIndexRunsTest, PackAsksOnceReportsMissingTablesAndRebuildsWithoutAski
 
     ui.ExpectMsgBox(kPackQuestion, ui::vbOK);
     ui.ExpectMsgBox("SinvServ is missing!");
-    ui.ExpectMsgBox("oTask is missing!");
+    ui.ExpectMsgBox("Genled is missing!");
     ui.Click(f.Command5(1));
     ui.VerifyAllShown();
     ASSERT_EQ(ui.MessagesShown().size(), 3u);
@@ -67,7 +68,7 @@ TEST_F(MenuIndexRunsTest, PackAsksOnceReportsMissingTablesAndRebuildsWithoutAski
     // The rebuild on its own asks again, and only its own missing table is reported.
     folder.writeFile("schedule.dat", "2026010120260101");
     ui.ExpectMsgBox(kRebuildQuestion, ui::vbOK);
-    ui.ExpectMsgBox("oTask is missing!");
+    ui.ExpectMsgBox("Genled is missing!");
     ui.Click(f.Command5(0));
     ui.VerifyAllShown();
     EXPECT_EQ(ui.MessagesShown()[3].title, "Re Index");
@@ -119,6 +120,20 @@ TEST_F(MenuIndexRunsTest, TheStatusLineShowsAnUpdateRolledBackLately) {
         }
         core::SetClockForTesting("");
     }
+}
+
+// A table repaired when it was opened is news as a rollback is.
+TEST_F(MenuIndexRunsTest, TheStatusLineShowsATableRepairedLately) {
+    const std::string line =
+        "2026-12-12 08:30:00 customer: the header counts 5 records, the file holds 7: raised the count to 7";
+    folder.writeFile("TableRepair.log", line + "\r\n");
+    core::SetClockForTesting("20261214");
+    UiDriver ui;
+    Mmenu f;
+    ui.Open(f);
+    EXPECT_TRUE(f.Label1(1).Visible());
+    EXPECT_EQ(f.Label1(1).Caption(), line);
+    core::SetClockForTesting("");
 }
 
 } // namespace

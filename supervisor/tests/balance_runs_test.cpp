@@ -5,6 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/table_access.h"
@@ -191,6 +194,32 @@ TEST_F(BalanceRunsTest, CustomerRunAgesEveryTransactionAndListsTheMovedTotals) {
     RunCustomers();
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(folder.readFile("Check.lst"), "");
+}
+
+// The list is emptied and written under the update lock: a run killed as it lists the first
+// account leaves the last list and the accounts as they were once the journal is rolled back.
+TEST_F(BalanceRunsTest, AKilledRunLeavesTheLastCheckList) {
+    MakeCustomerTables();
+    const std::string last = "000900 An earlier list\r\n";
+    folder.writeFile("Check.lst", last);
+    const std::string accounts = folder.readFile("customer.dbf");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        OpenAccounts();
+        supervisor::BalanceRunHooks hooks;
+        hooks.checkLine = [](const std::string&) { ::_exit(9); };
+        supervisor::RecomputeCustomerBalances("", true, hooks);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << status;
+    core::RollBackInterruptedUpdate();
+    EXPECT_EQ(folder.readFile("Check.lst"), last);
+    EXPECT_EQ(folder.readFile("customer.dbf"), accounts);
+    EXPECT_NE(folder.readFile("TableRepair.log").find("that did not finish: 1 file put back as it was"),
+              std::string::npos)
+        << folder.readFile("TableRepair.log");
 }
 
 TEST_F(BalanceRunsTest, WithoutTheLastMonthSwitchThoseBucketsKeepTheirs) {

@@ -3,7 +3,7 @@
 //   dbftool dump TABLE           (also dump FOLDER NAME; the records' texts printed as UTF-8)
 //   dbftool check TABLE|FOLDER   (exit 1 on any problem; a folder: each of its tables)
 // TABLE is the table's path, ".dbf" optional. The check also says what the next open of a table
-// would repair in its index.
+// would repair in its data file and its index (made anew from the index catalogue when missing).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/maintenance/catalogue_repair.h"
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
@@ -102,6 +103,7 @@ bool CheckOne(const std::string& table) {
         std::printf("%s: %s\n", table.c_str(), p.c_str());
     for (const std::string& p : check.indexProblems)
         std::printf("%s: %s\n", table.c_str(), p.c_str());
+    if (!check.dataRepairOnOpen.empty()) std::printf("%s: %s\n", table.c_str(), check.dataRepairOnOpen.c_str());
     if (!check.repairOnOpen.empty()) std::printf("%s: %s\n", table.c_str(), check.repairOnOpen.c_str());
     if (check.ok()) std::printf("%s: no problems\n", table.c_str());
     return check.ok();
@@ -126,6 +128,8 @@ int Check(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
+    // The check names a missing index file of a table the catalogue knows, as the open makes it.
+    core::RepairIndexesFrom(core::CatalogueVariant::Main);
     std::string command = argv[1];
     if (command == "check" && argc == 3) return Check(argv[2]);
     if (command == "dump" && argc == 3) return Dump(TablePath(argv[2]));

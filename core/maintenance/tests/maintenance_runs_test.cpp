@@ -10,6 +10,7 @@
 #include "core/table_access.h"
 #include "maintenance_fixture.h"
 #include "platform/table/table.h"
+#include "platform/table/table_check.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "testing/child_process.h"
 
@@ -133,7 +134,8 @@ TEST_P(MaintenanceRunsBothWays, PackRemovesDeletedRecordsSkipsAHeldTableAndStamp
     expected.push_back(kStatus + " Rebuild Complete.");
     expected.push_back(kStatus + " Index Packing / Rebuild Complete.");
     EXPECT_EQ(statuses, expected);
-    EXPECT_EQ(missing, std::vector<std::string>{"oTask"});
+    // oTask, which the folder lacks, is optional: passed over in silence.
+    EXPECT_EQ(missing, std::vector<std::string>{});
     EXPECT_EQ(core::Busy, 0);
     EXPECT_EQ(table::code4accessMode(core::CodeBaseHandle, 0), 0);
     EXPECT_EQ(core::DataHandles[1], nullptr);
@@ -275,10 +277,11 @@ TEST_F(MaintenanceRunsTest, OneTablePacksOnItsOwn) {
 }
 
 TEST_F(MaintenanceRunsTest, SupervisorHearsOfMissingTablesExceptSinvServInTheRebuild) {
-    MakeAllTables({"oTask", "SinvServ"});
+    MakeAllTables({"oTask", "SinvServ", "CredNote", "Credprod", "Credserv", "Crdeliv", "Genled"});
     core::PackTables(CatalogueVariant::Supervisor, Recording());
-    // The pack misses SinvServ (oTask is not packed); the rebuild misses oTask only.
-    EXPECT_EQ(missing, (std::vector<std::string>{"SinvServ", "oTask"}));
+    // The pack misses SinvServ (Genled is not packed); the rebuild misses Genled only. The optional
+    // tables a folder may lack (the old tasks, the credit notes) are passed over by both.
+    EXPECT_EQ(missing, (std::vector<std::string>{"SinvServ", "Genled"}));
     EXPECT_EQ(FileBytes("schedule.dat"), std::string(kToday) + kToday);
 }
 
@@ -307,6 +310,45 @@ TEST_F(MaintenanceRunsTest, AMainRebuildUndoesTheSupervisorsKeys) {
         EXPECT_EQ(table::d4tag(core::DataHandles[3], "JOBNUM") != nullptr, c.oTaskHasJobNum);
         table::code4close(core::CodeBaseHandle);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Damage the open repairs is repaired by the rebuild too, with the lines the open (or the first
+// read through a damaged page) logs: a count below the records raised, a missing index made anew,
+// a zeroed page; a sound table's index made again is no news.
+TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) {
+    MakeAllTables();
+    MakeCustomers();
+    core::RebuildIndexes(CatalogueVariant::Supervisor, {});
+    std::filesystem::remove(folder.path() / "TableRepair.log");
+    std::string customer = FileBytes("customer.dbf");
+    customer[4] = 1;
+    folder.writeFile("customer.dbf", customer);
+    std::filesystem::remove(folder.path() / "Job.tix");
+    std::string invoiceIndex = FileBytes("Invoice.tix");
+    std::fill(invoiceIndex.begin() + 4096, invoiceIndex.begin() + 8192, '\0');
+    folder.writeFile("Invoice.tix", invoiceIndex);
+
+    core::RebuildIndexes(CatalogueVariant::Supervisor, Recording());
+    std::string log = FileBytes("TableRepair.log");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(log.substr(at + 20, end - at - 20)); // without the date and time
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Invoice: index rebuilt: the index file is damaged",
+                         "Job: index made anew: there was no index file",
+                         "customer: the header counts 1 record, the file holds 3: raised the count to 3"}));
+    EXPECT_EQ(Records("customer").size(), 3u);
+    for (const char* name : {"customer", "Job", "Invoice"}) {
+        const table::TableCheck check = table::CheckTable(folder.prefix() + name);
+        EXPECT_TRUE(check.ok() && check.repairOnOpen.empty() && check.dataRepairOnOpen.empty()) << name;
+    }
+    core::OpenTable("customer", 2, "CODE", 2);
+    EXPECT_EQ(core::FindRecord("000300", 2), 0);
 }
 
 } // namespace

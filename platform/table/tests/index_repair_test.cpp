@@ -306,3 +306,126 @@ TEST_F(IndexRepairTest, ACleanOpenWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Damage no update of ours made, each on a table of seven records with its index: the open
+// repairs it keeping every whole record, logs what it found and did, and leaves nothing for the
+// check; the check before it names the damage and what the open will do.
+TEST_F(IndexRepairTest, EachDamageIsRepairedByTheOpenKeepingEveryWholeRecord) {
+    constexpr size_t kHeader = 161, kWidth = 33, kPage = 4096;
+    const std::vector<std::string> codes = {"A1", "B2", "C3", "D4", "E5", "F6", "G7"};
+    auto setCount = [](std::string& dbf, unsigned char n) {
+        dbf[4] = static_cast<char>(n);
+        dbf[5] = dbf[6] = dbf[7] = 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string& dbf, std::string& tix)> damage;
+        size_t kept;              // records readable afterwards, the first ones
+        std::string nextOpen;     // what the check says the open does to the table, then the index
+        std::string logged;       // the log line
+        std::string partialBytes; // what the file beside the table keeps
+    };
+    const std::string seventh = SmallRecord("G7", "nG7", "20240301");
+    const Case cases[] = {
+        {"count too low", [&](std::string& dbf, std::string&) { setCount(dbf, 5); }, 7,
+         "the next open raises the count to 7",
+         "small: the header counts 5 records, the file holds 7: raised the count to 7", ""},
+        {"count zero over a full file", [&](std::string& dbf, std::string&) { setCount(dbf, 0); }, 7,
+         "the next open raises the count to 7",
+         "small: the header counts 0 records, the file holds 7: raised the count to 7", ""},
+        {"last record cut short", [&](std::string& dbf, std::string&) { dbf.resize(kHeader + 6 * kWidth + 20); },
+         6, "the next open moves the 20 bytes after record 6 into small.dbf.partial, lowers the count to 6 and cuts "
+            "the file after record 6 / the next open rebuilds the index (the table holds fewer records than the index "
+            "covers)",
+         "small: the header counts 7 records, the file holds 6; 20 bytes after record 6 are not a whole record: "
+         "moved the 20 bytes after record 6 into small.dbf.partial, lowered the count to 6 and cut the file after "
+         "record 6",
+         seventh.substr(0, 20)},
+        {"count too high", [&](std::string& dbf, std::string&) { setCount(dbf, 10); }, 7,
+         "the next open lowers the count to 7",
+         "small: the header counts 10 records, the file holds 7: lowered the count to 7", ""},
+        {"no end mark", [&](std::string& dbf, std::string&) { dbf.pop_back(); }, 7,
+         "the next open writes the end mark after record 7",
+         "small: no end mark after record 7: wrote the end mark after record 7", ""},
+        {"index file deleted", [&](std::string&, std::string& tix) { tix.clear(); }, 7,
+         " / the next open makes the index anew from the catalogue", "small: index made anew: there was no index file",
+         ""},
+        {"index page zeroed",
+         [&](std::string&, std::string& tix) { std::fill(tix.begin() + kPage, tix.begin() + 2 * kPage, '\0'); }, 7,
+         " / the first read that meets the damaged page rebuilds the index (the index file is damaged)",
+         "small: index rebuilt: the index file is damaged", ""},
+    };
+    SetTagCatalogue([](std::string_view name, std::vector<TagInfo>& tags) {
+        if (name != "small") return false;
+        tags = table_tests::ThreeTags();
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeIndexed(codes);
+        std::string dbf = folder.readFile("small.dbf"), tix = folder.readFile("small.tix");
+        c.damage(dbf, tix);
+        folder.writeFile("small.dbf", dbf);
+        if (tix.empty())
+            std::filesystem::remove(folder.path() / "small.tix");
+        else
+            folder.writeFile("small.tix", tix);
+
+        TableCheck before = CheckTable(folder.prefix() + "small");
+        EXPECT_FALSE(before.ok());
+        EXPECT_EQ(before.dataRepairOnOpen + (before.repairOnOpen.empty() ? "" : " / " + before.repairOnOpen),
+                  c.nextOpen);
+
+        // As the programs open a table: no index with it, then its index by name.
+        code4autoOpen(cb, 0);
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
+        EXPECT_EQ(d4recCount(d), static_cast<long>(c.kept));
+        for (size_t i = 0; i < codes.size(); ++i) {
+            EXPECT_EQ(Seek(d, "CODE", codes[i]), i < c.kept ? static_cast<long>(i + 1) : 0) << codes[i];
+            EXPECT_EQ(Seek(d, "NAME", "n" + codes[i]), i < c.kept ? static_cast<long>(i + 1) : 0) << codes[i];
+        }
+        d4close(d);
+        code4autoOpen(cb, 1);
+        ExpectSound();
+        EXPECT_EQ(CheckTable(folder.prefix() + "small").dataRepairOnOpen, "");
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        std::error_code ec;
+        const bool partial = std::filesystem::exists(folder.path() / "small.dbf.partial", ec);
+        EXPECT_EQ(partial ? folder.readFile("small.dbf.partial") : std::string(), c.partialBytes);
+        std::filesystem::remove(folder.path() / kRepairLogName);
+        std::filesystem::remove(folder.path() / "small.dbf.partial");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A write whose index update meets a damaged page (no read went through it before) still succeeds:
+// the index is made again from the records, the new one with them, and the repair logged.
+TEST_F(IndexRepairTest, AWriteThroughADamagedPageRebuildsTheIndex) {
+    constexpr size_t kPage = 4096;
+    MakeIndexed({"A1", "B2"});
+    std::string tix = folder.readFile("small.tix");
+    std::fill(tix.begin() + kPage, tix.begin() + 2 * kPage, '\0');
+    folder.writeFile("small.tix", tix);
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    d4appendStart(d, 0);
+    d4recordLow(d) = SmallRecord("C3", "nC3", "20240302");
+    EXPECT_EQ(d4append(d), r4success);
+    for (long r = 1; r <= 3; ++r) {
+        const std::string code = std::string(1, static_cast<char>('A' + r - 1)) + std::to_string(r);
+        EXPECT_EQ(Seek(d, "CODE", code), r) << code;
+        EXPECT_EQ(Seek(d, "NAME", "n" + code), r) << code;
+    }
+    d4close(d);
+    ExpectSound();
+    EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+}
+
+} // namespace

@@ -165,22 +165,26 @@ TEST_F(TableCheckTest, MissingTableIsAProblem) {
 
 namespace {
 
-// A writer killed between writing a record and counting it: the next open clears the uncounted
-// bytes, so the file is again what its header says.
-TEST_F(TableCheckTest, OpenClearsAnUncountedRecord) {
+// A writer killed between writing a record and counting it: the next open counts the record, so
+// the header again says what the file holds, and the index takes it in.
+TEST_F(TableCheckTest, OpenCountsAnUncountedRecord) {
     MakeSound();
     std::string bytes = folder.readFile("small.dbf");
     bytes.pop_back();
     folder.writeFile("small.dbf", bytes + SmallRecord("D") + "\x1A");
     EXPECT_FALSE(Check().ok());
+    EXPECT_EQ(Check().dataRepairOnOpen, "the next open raises the count to 4");
     Data4* d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d4recCount(d), 3);
+    EXPECT_EQ(d4recCount(d), 4);
     d4close(d);
     TableCheck check = Check();
     EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
                             << table_tests::JoinLines(check.indexProblems);
-    EXPECT_EQ(folder.readFile("small.dbf"), bytes + "\x1A");
+    // The records as they were, the fourth counted.
+    const std::string now = folder.readFile("small.dbf");
+    EXPECT_EQ(now[4], 4);
+    EXPECT_EQ(now.substr(kHeader), bytes.substr(kHeader) + SmallRecord("D") + "\x1A");
 }
 
 } // namespace

@@ -37,8 +37,8 @@ TEST(Dbftool, CheckReportsProblemsAndExitsNonZero) {
     EXPECT_NE(out.find("cannot be opened"), std::string::npos) << out;
 }
 
-// Given the data folder, the check goes through its tables and says which index the next open
-// of its table repairs.
+// Given the data folder, the check goes through its tables and says what the next open of each
+// table repairs.
 TEST(Dbftool, CheckOfAFolderSaysWhichTablesTheNextOpenRepairs) {
     testing_support::TempDataFolder folder;
     std::string out;
@@ -65,6 +65,19 @@ TEST(Dbftool, CheckOfAFolderSaysWhichTablesTheNextOpenRepairs) {
     EXPECT_NE(out.find("reps: the next open adds record 2 to the index (appended without it)"),
               std::string::npos)
         << out;
+
+    // A table of the index catalogue without its index file; a header counting fewer records than
+    // the file holds.
+    ASSERT_EQ(RunTool("create " + folder.path().string() + " SpecInst CODE:C:6", out), 0) << out;
+    std::string bytes = folder.readFile("cust.dbf");
+    bytes[4] = 0;
+    folder.writeFile("cust.dbf", bytes);
+    EXPECT_EQ(RunTool("check " + folder.path().string(), out), 1) << out;
+    for (const char* line : {"SpecInst: index: the index file is missing",
+                             "SpecInst: the next open makes the index anew from the catalogue",
+                             "cust: the header counts 0 records, the file holds 1",
+                             "cust: the next open raises the count to 1"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 TEST(Dbftool, DumpTakesAPathOrFolderAndNameAndPrintsUtf8) {

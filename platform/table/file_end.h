@@ -1,0 +1,44 @@
+#pragma once
+// The end of a table's data file against its header: how many whole records the file holds, and
+// what follows them. A writer that died between a record and its count leaves whole records the
+// header does not count; a copy cut short leaves fewer records than counted, or part of one; another
+// program may leave no end mark, or bytes after it. The open repairs each in a way that keeps every
+// complete record, and the check tells each and what the open will do.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace table {
+
+struct Data4;
+
+struct FileEnd {
+    long counted = 0;      // the header's record count
+    long whole = 0;        // whole records in the file: what the count should be
+    off_t tailAt = 0;      // where the bytes after the whole records begin
+    std::string tail;      // those bytes, but an end mark right after the last record
+    bool markFound = true; // the end mark follows the last whole record
+
+    bool Sound() const { return counted == whole && tail.empty() && markFound; }
+    // Each problem, as the check lists it.
+    std::vector<std::string> Problems() const;
+    // What the next open does about them ("the next open ..."), for the check.
+    std::string NextOpen(const std::string& fileName) const;
+};
+
+// The file beside the table `path` that keeps the bytes an open cut off the table.
+std::string PartialFilePath(const std::string& path);
+
+// Examines the file open as `fd` (`size` bytes), the caller holding the table's data lock: records
+// past the count count as whole while each is complete and starts with a deletion flag; records
+// the count takes in count while the file holds them whole. False on a read error.
+bool ExamineFileEnd(int fd, int headerLength, int recordWidth, long counted, off_t size, FileEnd& out);
+
+// Repairs the table's file end as examined under the exclusive data lock: the bytes after the
+// whole records go into the partial file, the file is cut after the last whole record with the end
+// mark written, and the count set to the whole records. Writes one line to the data folder's log.
+// False on a failed write.
+bool RepairFileEnd(Data4* d, const FileEnd& e);
+
+} // namespace table
