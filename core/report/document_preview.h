@@ -71,6 +71,9 @@ class DocumentPreview : public ui::Form {
     virtual int TotalPagesShown() const;
     virtual int PageNumberShown() const;
 
+    // The mouse wheel over the page moves the scroll bar, as it would over the bar itself.
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
     void Command2_Click();
     void Command3_Click();

@@ -496,12 +496,13 @@ void Product::Command1_Click() {
         ui::MsgBox(core::kRecordGoneMessage);
         return;
     }
+    // The product as stored now: the boxes left as shown kept what another desk or an import
+    // may have changed meanwhile (the stock, the unit cost), and the prices follow from it.
+    if (core::FindRecord(core::PadRight(entry.text[0], records::kProductCodeLength), kProductSlot) == 0) {
+        core::MasterRecord.clear();
+        DisplayProd();
+    }
     rememberedValue_ = *saved;
-    // The stock as stored now: a box left as shown kept what another desk may have moved.
-    ShowStoredStock();
-    shownCost_ = entry.text[7];
-    KeepLoadedImages(core::GetRecord(kProductSlot), core::GetRecord(kProdmoreSlot));
-    ShowSellPrices(core::PadRight(entry.text[0], records::kProductCodeLength));
     ui::SetMousePointer(ui::vbArrow);
     ui::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
 }

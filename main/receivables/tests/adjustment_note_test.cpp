@@ -178,7 +178,7 @@ TEST_F(AdjustmentNote, CopiesCancelAndFailures) {
     print::ThePrinter().SetDevice(failing);
     core::Copies = 1;
     int noDialog = 0;
-    ui.ExpectMsgBox("Printer Problem");
+    ui.ExpectMsgBox("Printer Problem\n\nAdjustment 00000008: jam");
     EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, NoteParty::Customer, noDialog));
     EXPECT_EQ(failing->jobCount(), 0);
     EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, NoteParty::Customer, noDialog));
