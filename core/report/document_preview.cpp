@@ -35,6 +35,7 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
     Page.Move(0, 0, kCanvasWidth, kCanvasHeight);
     Page.SetBackColor(look.backColor);
     Page.SetTabStop(false);
+    Page.widget()->installEventFilter(this);
     Line1.SetPoints(0, kCanvasHeight, kCanvasWidth, kCanvasHeight);
 
     for (int i : {0, 1}) {
@@ -121,6 +122,14 @@ void DocumentPreview::Command3_Click() {
     if (ShownPage < 2) return;
     --ShownPage;
     ShowPageTop();
+}
+
+bool DocumentPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Page.widget() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return event->isAccepted();
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void DocumentPreview::wheelEvent(QWheelEvent* event) {

@@ -71,8 +71,10 @@ class DocumentPreview : public ui::Form {
     virtual int TotalPagesShown() const;
     virtual int PageNumberShown() const;
 
-    // The mouse wheel over the page moves the scroll bar, as it would over the bar itself.
+    // The mouse wheel over the page (or anywhere on the form) moves the scroll bar, as it would
+    // over the bar itself.
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Command2_Click();

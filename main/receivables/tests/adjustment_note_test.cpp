@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +224,41 @@ TEST_F(AdjustmentNote, ThePreviewScrollsThePageAndDrawsTheBottomOnlyAboveItsLimi
     ui.Click(f.Command4);
     EXPECT_EQ(core::NotesKey, "exit");
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// The mouse wheel over the page scrolls it as the bar does, a small step a notch; the caller's
+// button shows its whole caption, clear of "E&xit".
+TEST_F(AdjustmentNote, ThePreviewScrollsByTheWheelAndShowsItsButtonsWhole) {
+    core::PickedText = adjustment;
+    core::CurrentPage = 1;
+    core::PageCount = 1;
+    receivables::AdjustmentNoteParty = NoteParty::Customer;
+    receivables::AdjCanvas f;
+    ui.Open(f);
+    auto wheel = [&](int notches) {
+        QWidget* page = f.Page.widget();
+        const QPointF at(page->width() / 2.0, page->height() / 2.0);
+        QWheelEvent event(at, page->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &event);
+    };
+    wheel(-2); // two notches down
+    EXPECT_EQ(f.VScroll1.Value(), 11);
+    EXPECT_EQ(f.ScrollOffset, 800);
+    EXPECT_EQ(Find(Texts(f.Canvas().Page()), "ADJUSTMENT NOTE"), nullptr) << "scrolled above the window";
+    wheel(1);
+    EXPECT_EQ(f.VScroll1.Value(), 6);
+    wheel(5);
+    EXPECT_EQ(f.VScroll1.Value(), 1) << "not above the page's top";
+
+    const QPushButton* next = qobject_cast<QPushButton*>(f.Command1.widget());
+    const QPushButton* exit = qobject_cast<QPushButton*>(f.Command4.widget());
+    ASSERT_TRUE(next && exit);
+    EXPECT_EQ(next->text(), "N&ext Adjustment");
+    EXPECT_GE(next->width(), next->sizeHint().width());
+    EXPECT_LE(next->geometry().right(), exit->geometry().left());
+    EXPECT_GE(next->geometry().left(), f.Command3.widget()->geometry().right());
+    ui.Click(f.Command4);
 }
 
 } // namespace
