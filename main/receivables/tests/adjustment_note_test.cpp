@@ -89,6 +89,14 @@ class AdjustmentNote : public ReceivablesTest {
         core::ConfigRecord2.clear();
         ReceivablesTest::TearDown();
     }
+    // The customer note's preview of `adjustment`, one page, open.
+    void OpenPreview(receivables::AdjCanvas& f) {
+        core::PickedText = adjustment;
+        core::CurrentPage = 1;
+        core::PageCount = 1;
+        receivables::AdjustmentNoteParty = NoteParty::Customer;
+        ui.Open(f);
+    }
     std::string adjustment = testing_support::Record(records::Adjust, {{"CUSTCODE", "000002"},
                                                                        {"DATE", "20261210"},
                                                                        {"TAXINVNUM", "INV77"},
@@ -190,12 +198,8 @@ TEST_F(AdjustmentNote, CopiesCancelAndFailures) {
 }
 
 TEST_F(AdjustmentNote, ThePreviewScrollsThePageAndDrawsTheBottomOnlyAboveItsLimit) {
-    core::PickedText = adjustment;
-    core::CurrentPage = 1;
-    core::PageCount = 1;
-    receivables::AdjustmentNoteParty = NoteParty::Customer;
     receivables::AdjCanvas f;
-    ui.Open(f);
+    OpenPreview(f);
     EXPECT_EQ(f.Caption(), "Adjustment Note");
     EXPECT_EQ(f.Label1(0).Caption(), " Total Pages 1");
     EXPECT_EQ(f.Label1(1).Caption(), " Current Page 1");
@@ -229,12 +233,8 @@ TEST_F(AdjustmentNote, ThePreviewScrollsThePageAndDrawsTheBottomOnlyAboveItsLimi
 // The mouse wheel over the page scrolls it as the bar does, a small step a notch; the caller's
 // button shows its whole caption, clear of "E&xit".
 TEST_F(AdjustmentNote, ThePreviewScrollsByTheWheelAndShowsItsButtonsWhole) {
-    core::PickedText = adjustment;
-    core::CurrentPage = 1;
-    core::PageCount = 1;
-    receivables::AdjustmentNoteParty = NoteParty::Customer;
     receivables::AdjCanvas f;
-    ui.Open(f);
+    OpenPreview(f);
     auto wheel = [&](int notches) {
         QWidget* page = f.Page.widget();
         const QPointF at(page->width() / 2.0, page->height() / 2.0);
