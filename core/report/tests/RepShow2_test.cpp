@@ -320,6 +320,26 @@ TEST_F(Viewer, AnotherWorkstationCannotProduceTheReportWhileItIsShown) {
     EXPECT_EQ(produceElsewhere(), 0);
 }
 
+// A heading word that runs one character past its column is shown whole, placed as its column
+// places it, and the word before the next column is not taken into it.
+TEST_F(Viewer, HeadingWordsPastTheirColumnAreShownWhole) {
+    Produce({" 7112  237 4312 5612 6912 8212 9512",
+             "BAS   Report from 01-07-2026 to 30-09-2026  Sales/Supplies.",
+             " Sales Dissection" + std::string(26, ' ') +
+                 "GST free G3  Taxable  G6   Total            G9        Total  G1   ",
+             "   Customer" + std::string(32, ' ') +
+                 "Invoiced G5  Invoiced G8 Invoice (ex)         GST   Invoice(inc) ",
+             " Riverside   Invoice(inc)"});
+    core::RepShow2 f;
+    ui.Open(f);
+    const std::vector<std::string> heading = Texts(f.Canvas().Background());
+    ASSERT_EQ(heading.size(), 14u);
+    EXPECT_EQ(heading[8], "Customer                           ");
+    EXPECT_EQ(heading.back(), "Invoice(inc)");
+    EXPECT_EQ(f.Canvas().Background().back().x, (95 + 12 - 11) * core::CharacterCell(9195, 112));
+    ui.Click(f.Command8);
+}
+
 // A user who never sized the viewer gets the screen's working area: the columns spread over its
 // width, the body starts at a sixth of its height and fills it, the paging stays the report's.
 // A size the user gives is kept for the next report.

@@ -1,5 +1,6 @@
 #include "main/purchasing/Sinvoice.h"
 
+#include <QLabel>
 #include <functional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "main/purchasing/SinvProd.h"
 #include "main/purchasing/SinvServ.h"
 #include "main/purchasing/order_lines.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "purchasing_fixture.h"
@@ -191,6 +193,16 @@ TEST_F(SupplierInvoices, TakingAnOrderGivesItsOpenLinesOnly) {
     ui.Open(f);
     ui.Pick(f.List1(2), 0);
     EXPECT_EQ(f.Label1(1).Caption(), "20-12-2026");
+    // Apart from its caption, not "Due Date20-12-2026".
+    ui::DoEvents();
+    const QLabel* dueCaption = nullptr;
+    for (const QLabel* label : f.findChildren<QLabel*>())
+        if (label->text() == "Due Date") dueCaption = label;
+    ASSERT_NE(dueCaption, nullptr);
+    const QWidget* due = f.Label1(1).widget();
+    EXPECT_GE(due->mapTo(&f, QPoint(0, 0)).x(), dueCaption->mapTo(&f, QPoint(0, 0)).x() +
+                                                    dueCaption->fontMetrics().horizontalAdvance("Due Date") +
+                                                    6);
     EXPECT_EQ(f.Text1(1).Text(), "ALPINE    ");
     EXPECT_EQ(f.Label1(19).Caption(), "000001");
     EXPECT_EQ(core::DocumentDate, "20261214");
