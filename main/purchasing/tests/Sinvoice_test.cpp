@@ -212,7 +212,12 @@ TEST_F(SupplierInvoices, TakingAnOrderGivesItsOpenLinesOnly) {
     EXPECT_EQ(f.List1(0).List(1), purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm", 4, 5.8, 0.58))
         << "the remainder of a short delivery";
     ASSERT_EQ(f.List1(1).ListCount(), 1);
-    EXPECT_EQ(f.List1(1).List(0), purchasing::BuildOrderServiceLine("Freight", "1", "6160", 50, 5) + "0000");
+    // The line keeps its GST per unit to four places and the order's item behind it; the list
+    // shows the GST in cents, not run together with the item as "5.00000000".
+    EXPECT_EQ(core::ServiceLines[0],
+              purchasing::BuildOrderServiceLine("Freight", "1", "6160", 50, 5) + "0000");
+    EXPECT_EQ(f.List1(1).List(0),
+              core::PadRight("Freight", 55) + "    1 6160    50.00    50.00    55.00     5.00");
     EXPECT_EQ(f.TakenProductCount, 2);
     EXPECT_EQ(f.TakenServiceCount, 1);
     EXPECT_EQ(f.Label1(27).Caption(), "  Total $103.20 Ex");
