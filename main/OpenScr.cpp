@@ -10,6 +10,7 @@
 #include "core/users/user_file.h"
 #include "main/Startup.h"
 #include "platform/ui/app.h"
+#include "platform/ui/user_settings.h"
 
 namespace main_program {
 namespace {
@@ -84,6 +85,7 @@ void OpenScr::Form_Unload(int& Cancel) {
         }
     }
     if (core::UserLevel == 0) core::EndAfterFailure("Unauthorised access!");
+    ui::SetSettingsUser(core::UserId);
 }
 
 } // namespace main_program

@@ -13,6 +13,7 @@
 #include "core/table_access.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "supervisor/deletions.h"
 #include "supervisor/form_layout.h"
@@ -61,6 +62,7 @@ Housekp::Housekp() : ui::Form("Housekp") {
 
     Label3.SetVisible(false);
     Label3.widget()->setMinimumHeight(22);
+    ui::KeepPlaceWhenHidden(Label3);
     page->addWidget(Label3.widget());
 
     auto* deletions = BoxGrid();

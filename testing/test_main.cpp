@@ -35,10 +35,16 @@ int main(int argc, char** argv) {
             setenv("QT_QPA_PLATFORM", platform.constData(), 1);
         }
     }
+    // Settings a test keeps (a window's size, the last PDF folder) go to a folder of this process,
+    // never to the desktop user's own or to another test binary running beside it.
+    const QString settings = QDir::temp().filePath(
+        QStringLiteral("corva-test-settings-%1").arg(QCoreApplication::applicationPid()));
+    setenv("XDG_CONFIG_HOME", settings.toLocal8Bit().constData(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     // Death tests' children read the same file while the tests run.
     QFile::remove(QDir::temp().filePath(QStringLiteral("corva-test-screen-%1.json").arg(QCoreApplication::applicationPid())));
+    QDir(settings).removeRecursively();
     return result;
 }

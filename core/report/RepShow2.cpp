@@ -1,9 +1,15 @@
 #include "RepShow2.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstdio>
+
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/user_settings.h"
 #include "platform/ui/vb.h"
 #include "report_state.h"
 #include "viewer_canvas.h"
@@ -16,6 +22,11 @@ constexpr int kHeight = 6270;
 constexpr std::uint32_t kBackColor = 0x00808000;
 constexpr std::uint32_t kForeColor = 0x00C0FFFF;
 constexpr int kButtonTop = 5820;
+constexpr int kButtonRow = kHeight - kButtonTop; // the buttons' distance from the bottom edge
+constexpr std::string_view kSizeSetting = "ReportViewerSize";
+// Room a window's frame takes around its client area on a desktop.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
 constexpr int kButtonWidth = 930;
 constexpr int kButtonHeight = 375;
 // The numeric pad's "+" and "-" as Form_KeyDown reports them.
@@ -30,7 +41,8 @@ RepShow2::RepShow2()
     KeyPreview = true;
     SetCaption("Display");
     SetClientSize(kWidth, kHeight);
-    setFixedSize(size());
+    // Never smaller than the screen's own size; larger shows more of the page.
+    setMinimumSize(size());
     SetBackColor(kBackColor);
     Page.Move(0, 0, kWidth, kHeight);
     Page.SetBackColor(kBackColor);
@@ -73,6 +85,22 @@ RepShow2::RepShow2()
 RepShow2::~RepShow2() = default;
 
 void RepShow2::Form_Load() {
+    // The size the user last gave the viewer, else the screen's working area: a page shows whole.
+    sizing_ = true;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    int width = 0, height = 0;
+    if (std::sscanf(ui::UserSetting(kSizeSetting).c_str(), "%dx%d", &width, &height) != 2 || width < 1 ||
+        height < 1) {
+        width = area.width() - kFrameWidth;
+        height = area.height() - kFrameHeight;
+    }
+    resize(std::clamp(width, minimumWidth(), std::max(minimumWidth(), area.width() - kFrameWidth)),
+           std::clamp(height, minimumHeight(), std::max(minimumHeight(), area.height() - kFrameHeight)));
+    move(area.topLeft());
+    sizing_ = false;
+    FitToWindow();
+
     pen_.FontName = "Arial";
     pen_.FontSize = 9.75;
     pen_.FontBold = pen_.FontItalic = false;
@@ -130,6 +158,43 @@ void RepShow2::ScreenHead2() {
     ShowCanvas();
 }
 
+void RepShow2::FitToWindow() {
+    const int width = this->width() * ui::kTwipsPerPixel;
+    const int height = this->height() * ui::kTwipsPerPixel;
+    canvas_->SetSize(width, height);
+    Page.Move(0, 0, width, height);
+    int left = 120;
+    for (ui::CommandButton* b : {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7,
+                                 &Command9, &Command8}) {
+        b->Move(left, height - kButtonRow, kButtonWidth, kButtonHeight);
+        b->widget()->raise();
+        left += kButtonWidth + 45;
+    }
+}
+
+void RepShow2::Form_Resize() {
+    if (sizing_) return;
+    FitToWindow();
+    if (!isVisible()) return;
+    // A size the user gave is kept for the next report.
+    ui::SetUserSetting(kSizeSetting, std::to_string(this->width()) + "x" + std::to_string(this->height()));
+    if (!report_.IsOpen()) return;
+    canvas_->Clear();
+    canvas_->SetPersistent(true);
+    pen_.FontSize = 9.75;
+    pen_.FontBold = pen_.FontItalic = false;
+    pen_.CurrentX = pen_.CurrentY = 0;
+    ScreenHead2();
+    if (shown_) RepDisplay2();
+}
+
+int RepShow2::LinesShown() const {
+    print::FontSpec body{"Arial", static_cast<double>(ReportFontSize), true, false};
+    const double line = canvas_->lineHeight(body);
+    const double extraHeight = (canvas_->printableHeight() - kHeight) * 5 / 6;
+    return LinesPerPage + (line > 0 && extraHeight > 0 ? static_cast<int>(extraHeight / line) : 0);
+}
+
 void RepShow2::RepDisplay2() {
     layout_ = ReportLayoutLine(ReportHeaderLines[0], kViewerColumns);
     // A report emptied by a run that was refused is shown as an empty page, not as an error.
@@ -150,7 +215,8 @@ void RepShow2::RepDisplay2() {
     canvas_->Cls();
     pen_.CurrentX = 0;
     pen_.CurrentY = static_cast<int>(canvas_->printableHeight()) / 6;
-    for (int drawn = 0; drawn < LinesPerPage && report_.ReadLine(line); ++drawn) {
+    const int lines = LinesShown();
+    for (int drawn = 0; drawn < lines && report_.ReadLine(line); ++drawn) {
         switch (LineDirectiveOf(line)) {
         case LineDirective::NeNewPage:
             break;

@@ -24,6 +24,7 @@ class RepShow2 : public ui::Form {
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Unload(int& Cancel) override;
+    void Form_Resize() override;
 
     // The window's drawing surface (the form's own background in the screen's design).
     ui::PictureBox Page{*this};
@@ -42,8 +43,14 @@ class RepShow2 : public ui::Form {
     // Lines of the page skipped at the top.
     int ScrollOffset() const { return scrollOffset_; }
 
+    // Lines of the report a page shows: LinesPerPage at the screen's own size, and as many more
+    // as the window's extra height holds.
+    int LinesShown() const;
+
   private:
     void ScreenHead2();
+    // The drawing area and the buttons placed for the window's size, the heading drawn again.
+    void FitToWindow();
     void RepDisplay2();
     void ShowCanvas();
     bool PageExists(int k) const;
@@ -69,6 +76,7 @@ class RepShow2 : public ui::Form {
     int c_ = 0; // width of one character cell in twips
     int scrollOffset_ = 0;
     bool shown_ = false;
+    bool sizing_ = false; // the program itself is sizing the window
 };
 
 } // namespace core

@@ -10,6 +10,7 @@
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 
 namespace core {
@@ -71,6 +72,7 @@ QHBoxLayout* ColumnReportScreen::OutputRow(std::initializer_list<std::pair<int, 
     auto& progress = Label1.Add(kProgressLabel);
     Bordered(progress);
     progress.SetVisible(false);
+    ui::KeepPlaceWhenHidden(progress);
     run->addWidget(progress.widget());
     run->addStretch(1);
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "document_copies.h"
 
+#include <string>
+
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "platform/print/print_dialog.h"
@@ -7,8 +9,18 @@
 #include "platform/ui/dialogs.h"
 
 namespace core {
+namespace {
 
-CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy) {
+std::string PrinterProblem(std::string_view document, const std::string& cause) {
+    std::string text = "Printer Problem";
+    if (!document.empty() || !cause.empty()) text += "\n\n";
+    if (!document.empty()) text += std::string(document) + (cause.empty() ? "" : ": ");
+    return text + cause;
+}
+
+} // namespace
+
+CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy, std::string_view document) {
     print::Printer& printer = print::ThePrinter();
     if (ask != 0) {
         bool chosen = false;
@@ -28,20 +40,22 @@ CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy
     PrintCancelled = 0;
     Busy = 1;
     CopiesOutcome outcome = CopiesOutcome::Printed;
+    std::string cause;
     try {
         for (int copy = 1; copy <= Copies; ++copy) {
             CurrentPage = 1;
             drawCopy();
             printer.EndDoc();
         }
-    } catch (const print::PrinterError&) {
+    } catch (const print::PrinterError& error) {
         // The printer layer dropped the job; copies already ended stay printed.
         outcome = CopiesOutcome::Failed;
+        cause = error.what();
     }
     Busy = 0;
     PrintCancelled = 0;
     PrintRequested = 0;
-    if (outcome == CopiesOutcome::Failed) ui::MsgBox("Printer Problem");
+    if (outcome == CopiesOutcome::Failed) ui::MsgBox(PrinterProblem(document, cause));
     return outcome;
 }
 

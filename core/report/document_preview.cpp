@@ -1,9 +1,13 @@
 #include "document_preview.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "core/report/viewer_canvas.h"
 #include "core/run_state.h"
+#include "platform/ui/vb.h"
 
 namespace core {
 namespace {
@@ -31,6 +35,7 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
     Page.Move(0, 0, kCanvasWidth, kCanvasHeight);
     Page.SetBackColor(look.backColor);
     Page.SetTabStop(false);
+    Page.widget()->installEventFilter(this);
     Line1.SetPoints(0, kCanvasHeight, kCanvasWidth, kCanvasHeight);
 
     for (int i : {0, 1}) {
@@ -60,6 +65,12 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
         b.button->SetFontBold(true);
         if (b.look.color) b.button->SetBackColor(*b.look.color);
     }
+    // A caller's caption wider than its button ("N&ext Adjustment" in bold) widens the button
+    // towards the left, clear of "E&xit".
+    const int nextRight = 10920 / ui::kTwipsPerPixel - 4;
+    const int nextWidth = std::max(Command1.widget()->width(), Command1.widget()->sizeHint().width());
+    Command1.widget()->setGeometry(std::min(Command1.widget()->x(), nextRight - nextWidth),
+                                   Command1.widget()->y(), nextWidth, Command1.widget()->height());
     VScroll1.Move(kCanvasWidth, 120, look.scrollBarWidth, 7575);
     // The range is set before the handler, so that the first value is no scroll.
     VScroll1.SetRange(1, 100);
@@ -111,6 +122,26 @@ void DocumentPreview::Command3_Click() {
     if (ShownPage < 2) return;
     --ShownPage;
     ShowPageTop();
+}
+
+bool DocumentPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Page.widget() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return event->isAccepted();
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void DocumentPreview::wheelEvent(QWheelEvent* event) {
+    auto* bar = qobject_cast<QScrollBar*>(VScroll1.widget());
+    const int notches = event->angleDelta().y() / 120;
+    if (!bar || notches == 0) {
+        ui::Form::wheelEvent(event);
+        return;
+    }
+    // One notch a small step down or up the page, as the bar's arrows move it.
+    bar->setValue(bar->value() - notches * bar->singleStep());
+    event->accept();
 }
 
 void DocumentPreview::VScroll1_Change() {

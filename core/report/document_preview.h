@@ -71,6 +71,11 @@ class DocumentPreview : public ui::Form {
     virtual int TotalPagesShown() const;
     virtual int PageNumberShown() const;
 
+    // The mouse wheel over the page (or anywhere on the form) moves the scroll bar, as it would
+    // over the bar itself.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void Command2_Click();
     void Command3_Click();

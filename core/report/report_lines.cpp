@@ -1,5 +1,7 @@
 #include "report_lines.h"
 
+#include <algorithm>
+
 #include "core/formats.h"
 #include "platform/print/printer.h"
 
@@ -77,7 +79,18 @@ std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view
         text.remove_prefix(first);
         if (body && (text == "0" || text == "0.00")) continue;
         const int position = column.start + column.width - static_cast<int>(text.size());
-        cells.push_back({position, std::string(text)});
+        std::string cell(text);
+        if (!body) {
+            // A heading word that runs on past its column's last character ("Invoice(inc)" in
+            // a column of 12) is shown whole, up to where the next column starts.
+            int limit = static_cast<int>(line.size()) + 1;
+            for (const ReportColumn& other : layout.columns)
+                if (other.start >= column.start + column.width) limit = std::min(limit, other.start);
+            for (int at = column.start + column.width; at < limit && line[static_cast<size_t>(at - 1)] != ' ';
+                 ++at)
+                cell += line[static_cast<size_t>(at - 1)];
+        }
+        cells.push_back({position, std::move(cell)});
     }
     return cells;
 }

@@ -64,7 +64,8 @@ struct ReportCell {
 
 // The cells of a column line: each column's text without its leading blanks, placed so that its
 // last character falls on the column's last character position. Empty cells are left out, and
-// in body lines (not heading lines) so are cells reading "0" or "0.00".
+// in body lines (not heading lines) so are cells reading "0" or "0.00". In heading lines a word
+// that runs on past its column's end keeps the rest of its characters, up to the next column.
 std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body);
 
 // Prints the cells at position x m, without ending the line; a cell the font draws wider than its

@@ -17,6 +17,11 @@ class ViewerCanvas : public print::PainterDevice {
     ViewerCanvas(double widthTwips, double heightTwips, std::uint32_t backColor, std::uint32_t foreColor);
 
     void SetPersistent(bool persistent) { persistent_ = persistent; }
+    // A new size in twips (the window was resized); what is drawn stays until cleared.
+    void SetSize(double widthTwips, double heightTwips) {
+        width_ = widthTwips;
+        height_ = heightTwips;
+    }
     // Clears the page, back to the persistent drawing.
     void Cls() { page_.clear(); }
     // Clears both layers (a form loaded again starts blank).

@@ -151,6 +151,8 @@ void Genled::Command1_Click() {
 void Genled::Command3_Click() {
     Text1(0).SetText("");
     Text1(1).SetText("");
+    // The type label goes with the code it describes.
+    Label1(4).SetCaption("");
     Text1(0).SetFocus();
 }
 
@@ -166,6 +168,7 @@ void Genled::Command4_Click() {
     if (message == "Ledger deleted!") {
         Text1(0).SetText("");
         Text1(1).SetText("");
+        Label1(4).SetCaption("");
     }
 }
 

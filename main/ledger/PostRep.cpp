@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/line_editing.h"
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/line_editing.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
 #include "core/report/report_state.h"
@@ -17,6 +17,7 @@
 #include "ledger_accounts.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "postings_report.h"
 #include "records/config2.h"
@@ -74,6 +75,7 @@ PostRep::PostRep() : ui::Form("PostRep") {
     Label1(5).SetWordWrap(true);
     page->addWidget(Label1(5).widget(), 3, 1);
     Label1.Add(kProgress).SetVisible(false);
+    ui::KeepPlaceWhenHidden(Label1(kProgress));
     page->addWidget(Label1(kProgress).widget(), 4, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;

@@ -496,12 +496,13 @@ void Product::Command1_Click() {
         ui::MsgBox(core::kRecordGoneMessage);
         return;
     }
+    // The product as stored now: the boxes left as shown kept what another desk or an import
+    // may have changed meanwhile (the stock, the unit cost), and the prices follow from it.
+    if (core::FindRecord(core::PadRight(entry.text[0], records::kProductCodeLength), kProductSlot) == 0) {
+        core::MasterRecord.clear();
+        DisplayProd();
+    }
     rememberedValue_ = *saved;
-    // The stock as stored now: a box left as shown kept what another desk may have moved.
-    ShowStoredStock();
-    shownCost_ = entry.text[7];
-    KeepLoadedImages(core::GetRecord(kProductSlot), core::GetRecord(kProdmoreSlot));
-    ShowSellPrices(core::PadRight(entry.text[0], records::kProductCodeLength));
     ui::SetMousePointer(ui::vbArrow);
     ui::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
 }
@@ -646,8 +647,9 @@ void Product::Text1_GotFocus(int Index) {
     }
     const std::string trimmed = core::TrimRight(Text1(Index).Text());
     if (trimmed != Text1(Index).Text()) Text1(Index).SetText(trimmed);
-    Text1(Index).SetSelStart(0);
-    Text1(Index).SetSelLength(static_cast<int>(trimmed.size()));
+    // Selected as a whole, also when the box was clicked into: a new code typed over a product
+    // shown replaces its code instead of being put into it where the click fell.
+    Text1(Index).SelectAll();
 }
 
 void Product::Text1_KeyDown(int Index, int& KeyCode, int Shift) {

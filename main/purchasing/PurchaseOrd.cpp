@@ -47,6 +47,7 @@ constexpr int kCaptionBase = 100;
 // Labels: next number, supplier name, code, address, phones, balance, value on order, the two
 // line totals and the totals block.
 constexpr int kNextNumber = 3;
+constexpr int kOrderCounterShown = 4; // number.dat's purchase order counter
 constexpr int kName = kNameLabel;
 constexpr int kCode = kCodeLabel;
 constexpr int kProductsTotal = kProductsTotalLabel;
@@ -204,6 +205,7 @@ void PurchaseOrd::Form_Load() {
     }
     core::DocumentDate.clear();
     IncompleteOrd("");
+    ShowNextOrderNumber();
     core::PickListState = 0;
 }
 
@@ -251,7 +253,11 @@ void PurchaseOrd::OrderNumberLeft() {
         return;
     }
     IncompleteOrd("");
-    Label1(kNextNumber).SetCaption(core::NextNumber(4, 0));
+    ShowNextOrderNumber();
+}
+
+void PurchaseOrd::ShowNextOrderNumber() {
+    Label1(kNextNumber).SetCaption(core::NextNumber(kOrderCounterShown, 0));
 }
 
 bool PurchaseOrd::OrderThere() {
@@ -409,6 +415,7 @@ void PurchaseOrd::AfterWrite() {
     ClearInfo(0);
     Text1(kOrderBox).SetFocus();
     IncompleteOrd("");
+    ShowNextOrderNumber();
 }
 
 void PurchaseOrd::Command4_Click() {

@@ -52,6 +52,8 @@ class PurchaseOrd : public ui::Form {
     bool LinesAllowed();
     void EmptyLineArrays();
     void AfterWrite();
+    // "Next Order Number": the number a new order would get now, read without taking it.
+    void ShowNextOrderNumber();
 };
 
 } // namespace purchasing

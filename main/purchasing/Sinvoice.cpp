@@ -112,6 +112,8 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     entry->addWidget(caption("Date"), 3, 0);
     entry->addWidget(Text1(kDateBox).widget(), 3, 1);
     auto* due = new QHBoxLayout;
+    // Apart from the order's date it names, as the grid keeps its captions from their boxes.
+    due->setSpacing(entry->horizontalSpacing());
     due->addWidget(caption("Due Date"));
     due->addWidget(Label1(kDueDateLabel).widget(), 1);
     entry->addLayout(due, 3, 2);

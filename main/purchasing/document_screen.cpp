@@ -53,11 +53,21 @@ void ShowProductLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels) {
     ShowLineTotals(labels);
 }
 
+std::string ServiceLineShown(const std::string& line) {
+    // The line as the list shows it: the GST per unit in cents like the amounts before it, without
+    // the order item a line taken from an order carries behind it ("5.0000" and "0000" would read
+    // as "5.00000000"). The line itself, which the save stores, stays as it is.
+    constexpr size_t kGstAt = 92, kGstWidth = 9;
+    if (line.size() < kGstAt + kGstWidth) return line;
+    return line.substr(0, kGstAt) +
+           core::FormatMoney(core::NumericValue(line.substr(kGstAt, kGstWidth)), kGstWidth);
+}
+
 void ShowServiceLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels) {
     list.Clear();
     double total = 0;
     for (const std::string& line : LinesOf(core::ServiceLines)) {
-        list.AddItem(line);
+        list.AddItem(ServiceLineShown(line));
         total += ServiceLineTotalEx(line);
     }
     labels(kServicesTotalLabel).SetCaption("  Total $" + core::Trim(core::FormatMoney(total, 8)) + " ex");

@@ -41,6 +41,8 @@ void ShowSupplier(ui::ControlArray<ui::Label>& labels, const std::string& suppli
 // "  Total $" amount " Ex" (" ex"), and the totals block from both line arrays.
 void ShowProductLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels);
 void ShowServiceLines(ui::ListBox& list, ui::ControlArray<ui::Label>& labels);
+// A service line as the screens' lists show it: its GST per unit with two decimals, no order item.
+std::string ServiceLineShown(const std::string& line);
 void ShowLineTotals(ui::ControlArray<ui::Label>& labels);
 
 // The outstanding orders (FINDATE blank) of supplier `code`, or of all for an empty code, into

@@ -68,11 +68,14 @@ void PrintOrderTotals() {
 
 bool PrintOrder(std::string_view order, int showDialog) {
     const std::string record(order);
-    const core::CopiesOutcome outcome = core::PrintDocumentCopies(showDialog, [&] {
-        PrintOrderHeader(record);
-        PrintOrderLines(record);
-        PrintOrderTotals();
-    });
+    const core::CopiesOutcome outcome = core::PrintDocumentCopies(
+        showDialog,
+        [&] {
+            PrintOrderHeader(record);
+            PrintOrderLines(record);
+            PrintOrderTotals();
+        },
+        "Order " + records::Sorder.get(record, "ORDERNUM"));
     return outcome != core::CopiesOutcome::Cancelled;
 }
 

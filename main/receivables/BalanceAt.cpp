@@ -15,6 +15,7 @@
 #include "customer_lists.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 
 namespace receivables {
@@ -71,6 +72,7 @@ BalanceAt::BalanceAt() : ui::Form("BalanceAt") {
     Option1(0).SetValue(true);
     ui::Label& progress = Label1.Add(20);
     progress.SetVisible(false);
+    ui::KeepPlaceWhenHidden(progress);
     bottom->addWidget(progress.widget(), 1);
     auto* buttons = new QVBoxLayout;
     core::AddReportButtons(buttons, Command1, Command2, Command3);

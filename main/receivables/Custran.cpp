@@ -170,7 +170,8 @@ void Custran::RestoreSettings() {
     for (int n : kKeptChecks)
         Check1(n).SetValue(core::ParseInt(checks.substr(static_cast<size_t>(n), 1)) == 1 ? ui::vbChecked
                                                                                          : ui::vbUnchecked);
-    // In each group the first option stored as "1" is chosen; the ones before it are cleared.
+    // In each group the first option stored as "1" is chosen; the ones before it are cleared. A
+    // group with none stored (a fresh folder) starts on its first option.
     auto restore = [](ui::ControlArray<ui::OptionButton>& options, const std::string& digits) {
         for (size_t i = 0; i < digits.size(); ++i) {
             if (digits[i] != '1') {
@@ -178,8 +179,9 @@ void Custran::RestoreSettings() {
                 continue;
             }
             options(static_cast<int>(i)).SetValue(true);
-            break;
+            return;
         }
+        options(0).SetValue(true);
     };
     restore(Option2, layout.get(s, "AgeOptions"));
     restore(Option3, layout.get(s, "Order"));

@@ -174,13 +174,16 @@ void DrawNoteBottom(print::Printer& p, std::string_view record, const NoteTarget
 
 bool PrintAdjustmentNote(std::string_view record, NoteParty party, int& askPrinter) {
     const std::string note(record);
-    const core::CopiesOutcome outcome = core::PrintDocumentCopies(askPrinter, [&] {
-        print::Printer& printer = print::ThePrinter();
-        const NoteTarget paper;
-        DrawNoteTop(printer, note, party, paper);
-        DrawNoteBody(printer, note, paper);
-        DrawNoteBottom(printer, note, paper);
-    });
+    const core::CopiesOutcome outcome = core::PrintDocumentCopies(
+        askPrinter,
+        [&] {
+            print::Printer& printer = print::ThePrinter();
+            const NoteTarget paper;
+            DrawNoteTop(printer, note, party, paper);
+            DrawNoteBody(printer, note, paper);
+            DrawNoteBottom(printer, note, paper);
+        },
+        "Adjustment " + records::Mid(note, FieldsOf(party).numberPosition, 8));
     return outcome != core::CopiesOutcome::Cancelled;
 }
 

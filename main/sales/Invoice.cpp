@@ -199,6 +199,8 @@ void Invoice::Form_Load() {
     SetDeposit(core::FormatMoney(0, 8), "");
     Command6.SetEnabled(false);
     SetDocumentScreen(0, this);
+    // The number the next new invoice will take, as the quote screen shows its own.
+    Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
 }
 
 void Invoice::Form_Unload(int& Cancel) {
@@ -343,6 +345,7 @@ void Invoice::Command4_Click() {
     if (r.outcome == InvoiceSaveResult::Refused) return;
     LoadedJobNumber = e.loadedJobNumber;
     ClearForNextInvoice();
+    ShowStoredCustomerBalance(32);
     if (r.outcome == InvoiceSaveResult::Deleted || ui::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) {
         Text1(0).SetFocus();
         return;

@@ -487,13 +487,25 @@ void DocumentEditor::ShowCustomerDetails(const std::string& c, int bucketAmounts
     Label1(22).SetCaption(type);
     Label1(21).SetCaption(core::Trim(field("ADDR1")) + " " + core::Trim(field("ADDR2")) + " " +
                           core::Trim(field("ADDR3")));
+    ShowBalance(c, bucketAmounts);
+    Label1(26).SetCaption(field("TERMS"));
+}
+
+void DocumentEditor::ShowBalance(const std::string& c, int bucketAmounts) {
     Label1(24).SetCaption("Balance $" + TrimLeft(core::FormatMoney(customers::CustomerBalance(c), 10)) +
-                          "   Credit Limit $" + field("CREDLIMIT"));
+                          "   Credit Limit $" + records::Customer.get(c, "CREDLIMIT"));
     Label1(bucketAmounts)
         .SetCaption(core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[1]), 12) +
                     core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[2]), 12) +
                     core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[3]), 12));
-    Label1(26).SetCaption(field("TERMS"));
+}
+
+void DocumentEditor::ShowStoredCustomerBalance(int bucketAmounts) {
+    const std::string code = Label1(19).Caption();
+    if (core::Trim(code).empty() || !core::Slot(kCustomer)) return;
+    SelectTag(kCustomer, kCustomer);
+    if (core::FindRecord(code, kCustomer) != 0) return;
+    ShowBalance(core::RecordBuffer, bucketAmounts);
 }
 
 std::string DocumentEditor::CustomerBoxKey() {

@@ -412,12 +412,16 @@ void PrintDocTotals() {
 
 bool PrintDocument(std::string_view record, int ask) {
     const std::string document(record);
-    return core::PrintDocumentCopies(ask, [&] {
-               PrintDocHeader(document);
-               PrintDocLines(document);
-               core::PickedText = document;
-               PrintDocTotals();
-           }) == core::CopiesOutcome::Printed;
+    return core::PrintDocumentCopies(
+               ask,
+               [&] {
+                   PrintDocHeader(document);
+                   PrintDocLines(document);
+                   core::PickedText = document;
+                   PrintDocTotals();
+               },
+               (core::DocumentKind == 1 ? "Quote " : "Invoice ") + RecordPart(document, 2, 8)) ==
+           core::CopiesOutcome::Printed;
 }
 
 void OpenDocumentPrintSet(bool quote) {

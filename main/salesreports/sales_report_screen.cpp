@@ -22,6 +22,7 @@
 #include "main/salesreports/sales_report_kind.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/customer.h"
@@ -212,6 +213,7 @@ SalesReportScreen::SalesReportScreen(const char* name, const SalesReportKind& ki
     auto& progress = Label1.Add(kProgressLabel);
     Sunken(progress);
     progress.SetVisible(false);
+    ui::KeepPlaceWhenHidden(progress);
     right->addWidget(progress.widget());
     top->addLayout(right, 2);
 

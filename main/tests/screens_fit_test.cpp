@@ -12,11 +12,11 @@
 
 #include "core/screen_registry.h"
 #include "main/program_start.h"
+#include "main/tests/screens_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/entry_boxes.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "tools/mkdata/tests/demo_folder_fixture.h"
 
 namespace {
 
@@ -59,19 +59,7 @@ std::vector<ScreenCase> EveryScreen() {
     return cases;
 }
 
-class ScreensOnTheDesktop : public mkdata_tests::DemoFolderTest {
-  protected:
-    void SetUp() override {
-        DemoFolderTest::SetUp();
-        ui::SetProgramFolderForTesting(dir.prefix());
-        RegisterMainScreens();
-    }
-    void TearDown() override {
-        ui::SetDialogHooks({});
-        ui::SetProgramFolderForTesting("");
-        DemoFolderTest::TearDown();
-    }
-};
+using main_tests::ScreensOnTheDesktop;
 
 class EachScreen : public ScreensOnTheDesktop, public ::testing::WithParamInterface<ScreenCase> {};
 

@@ -169,7 +169,9 @@ void JobReport::RestoreSettings() {
     for (int i = 0; i <= 4; ++i)
         Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
     core::SetChecksFromDigits(Check1, 2, layout.get(settings, "Checks"));
-    const size_t kind = layout.get(settings, "JobKinds").find('1');
+    size_t kind = layout.get(settings, "JobKinds").find('1');
+    // None stored (a fresh folder): the first kind, all jobs.
+    if (kind == std::string::npos || kind >= static_cast<size_t>(kJobKinds)) kind = 0;
     for (int i = 0; i < kJobKinds; ++i)
         Option2(i).SetValue(kind == static_cast<size_t>(i));
 }

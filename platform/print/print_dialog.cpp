@@ -5,12 +5,16 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 #include "devices.h"
 #include "email_device.h"
+#include "pdf_folder.h"
 #include "platform/ui/text_codec.h"
+#include "platform/ui/user_settings.h"
 
 namespace print {
 namespace {
@@ -26,6 +30,7 @@ PrintChoice& LastChoice() {
 }
 
 constexpr int kMostCopies = 999;
+constexpr std::string_view kPdfFolderSetting = "LastPdfFolder";
 
 // The dialog itself: one list of destinations and the number of copies.
 std::optional<PrintChoice> AskUser(const PrintChoice& offered) {
@@ -61,7 +66,7 @@ std::optional<PrintChoice> AskUser(const PrintChoice& offered) {
         choice.printerName = ui::ToAnsi(destinations->currentText());
     if (choice.destination == Destination::PdfFile) {
         const QString path = QFileDialog::getSaveFileName(
-            &dialog, "Print to PDF file", QString::fromStdString(offered.pdfPath), "PDF (*.pdf)");
+            &dialog, "Print to PDF file", QString::fromStdString(PdfStartFolder()), "PDF (*.pdf)");
         if (path.isEmpty()) return std::nullopt;
         choice.pdfPath = path.toStdString();
     }
@@ -83,6 +88,17 @@ std::shared_ptr<Device> DeviceFor(const PrintChoice& choice) {
 
 } // namespace
 
+std::string PdfStartFolder() {
+    const QString last = QString::fromStdString(ui::UserSetting(kPdfFolderSetting));
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last.toStdString();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+void RememberPdfFolder(std::string_view pdfPath) {
+    const QString path = QString::fromUtf8(pdfPath.data(), static_cast<qsizetype>(pdfPath.size()));
+    ui::SetUserSetting(kPdfFolderSetting, QFileInfo(path).absolutePath().toStdString());
+}
+
 void SetPrintDialogHook(PrintDialogHook hook) {
     Hook() = std::move(hook);
 }
@@ -96,6 +112,8 @@ bool ShowPrintDialog(Printer& printer) {
     printer.SetDevice(DeviceFor(*choice));
     printer.Copies = choice->copies;
     LastChoice() = *choice;
+    if (choice->destination == Destination::PdfFile && !choice->pdfPath.empty())
+        RememberPdfFolder(choice->pdfPath);
     return true;
 }
 

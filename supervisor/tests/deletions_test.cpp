@@ -1,3 +1,5 @@
+#include <QRect>
+#include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -152,6 +154,32 @@ TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsTheProducts) {
     EXPECT_EQ(Codes(StoredRecords("prodmore"), records::Prodmore, "CODE"), (std::set<std::string>{"FR200"}));
     // The first two groups both went; a listed group without products went all the same.
     EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"), (std::set<std::string>{"10", "50"}));
+}
+
+// "Operation has completed!" shows in a place of its own: no button below it moves.
+TEST_F(DeletionsTest, TheCompletedNoticeMovesNoButton) {
+    MakeProducts();
+    ui::testing::UiDriver ui;
+    supervisor::Housekp f;
+    ui.Open(f);
+    ui::DoEvents();
+    auto places = [&f] {
+        std::vector<QRect> rects;
+        for (ui::CommandButton* b : {&f.Command1, &f.Command3, &f.Command4, &f.Command5(0), &f.Command5(1)})
+            rects.push_back(QRect(b->widget()->mapTo(&f, QPoint(0, 0)), b->widget()->size()));
+        return rects;
+    };
+    const std::vector<QRect> before = places();
+    ui.ExpectMsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYes);
+    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!");
+    ui.Click(f.Command3);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label3.Caption(), "Operation has completed!");
+    EXPECT_TRUE(f.Label3.Visible());
+    EXPECT_EQ(places(), before);
+    for (size_t i = 0; i + 1 < before.size(); ++i)
+        for (size_t j = i + 1; j < before.size(); ++j)
+            EXPECT_FALSE(before[i].intersects(before[j])) << i << " overlaps " << j;
 }
 
 TEST_F(DeletionsTest, WhatOpenQuotesAndUnfinishedJobsNameStays) {

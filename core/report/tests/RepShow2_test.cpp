@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,10 +10,12 @@
 #include "core/report/RepShow2.h"
 #include "core/report/report_files.h"
 #include "core/report/viewer_canvas.h"
-#include "testing/child_process.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/user_settings.h"
 #include "platform/ui/vb.h"
 #include "report_fixture.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -25,8 +29,15 @@ constexpr double kBodyTop = 1045;
 
 class Viewer : public ::testing::Test {
   protected:
-    void SetUp() override { core::SetClockForTesting("20240315"); }
-    void TearDown() override { core::SetClockForTesting(""); }
+    void SetUp() override {
+        core::SetClockForTesting("20240315");
+        // The viewer at the screen's own size (9195 x 6270 twips), as a user who sized it so.
+        ui::SetUserSetting("ReportViewerSize", "613x418");
+    }
+    void TearDown() override {
+        core::SetClockForTesting("");
+        ui::SetUserSetting("ReportViewerSize", "");
+    }
 
     // Writes report 87 (or `number`) with its page index, as a producer does.
     void Produce(const std::vector<std::string>& lines, int number = 87) {
@@ -307,6 +318,67 @@ TEST_F(Viewer, AnotherWorkstationCannotProduceTheReportWhileItIsShown) {
         EXPECT_FALSE(f.IsLoaded());
     }
     EXPECT_EQ(produceElsewhere(), 0);
+}
+
+// A heading word that runs one character past its column is shown whole, placed as its column
+// places it, and the word before the next column is not taken into it.
+TEST_F(Viewer, HeadingWordsPastTheirColumnAreShownWhole) {
+    Produce({" 7112  237 4312 5612 6912 8212 9512",
+             "BAS   Report from 01-07-2026 to 30-09-2026  Sales/Supplies.",
+             " Sales Dissection" + std::string(26, ' ') +
+                 "GST free G3  Taxable  G6   Total            G9        Total  G1   ",
+             "   Customer" + std::string(32, ' ') +
+                 "Invoiced G5  Invoiced G8 Invoice (ex)         GST   Invoice(inc) ",
+             " Riverside   Invoice(inc)"});
+    core::RepShow2 f;
+    ui.Open(f);
+    const std::vector<std::string> heading = Texts(f.Canvas().Background());
+    ASSERT_EQ(heading.size(), 14u);
+    EXPECT_EQ(heading[8], "Customer                           ");
+    EXPECT_EQ(heading.back(), "Invoice(inc)");
+    EXPECT_EQ(f.Canvas().Background().back().x, (95 + 12 - 11) * core::CharacterCell(9195, 112));
+    ui.Click(f.Command8);
+}
+
+// A user who never sized the viewer gets the screen's working area: the columns spread over its
+// width, the body starts at a sixth of its height and fills it, the paging stays the report's.
+// A size the user gives is kept for the next report.
+TEST_F(Viewer, OpensAtTheWorkingAreaAndKeepsTheSizeTheUserGives) {
+    ui::SetUserSetting("ReportViewerSize", "");
+    Produce(NumberedReport(150)); // seven pages of 22 lines
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        core::RepShow2 f;
+        ui.Open(f);
+        EXPECT_GE(f.frameGeometry().width(), area.width() - 20);
+        EXPECT_GE(f.frameGeometry().height(), area.height() - 50);
+        EXPECT_LE(f.frameGeometry().height(), area.height());
+        const auto& page = f.Canvas().Page();
+        ASSERT_GT(page.size(), 22u) << "a taller window shows more of the report";
+        EXPECT_EQ(page.front().text, "Line 1");
+        EXPECT_EQ(page.front().y, f.height() * ui::kTwipsPerPixel / 6);
+        EXPECT_EQ(static_cast<int>(f.Canvas().printableWidth()), f.width() * ui::kTwipsPerPixel);
+        const double bottom = page.back().y + (page[1].y - page[0].y);
+        EXPECT_LE(bottom, f.Command1.widget()->y() * ui::kTwipsPerPixel) << "the last line above the buttons";
+        for (ui::CommandButton* b : {&f.Command1, &f.Command8})
+            EXPECT_GT(b->widget()->y() + b->widget()->height(), f.height() - 40)
+                << "buttons along the bottom";
+        // Paging keeps the report's pages of 22 lines.
+        ui.Click(f.Command2);
+        EXPECT_EQ(core::CurrentPage, 2);
+        EXPECT_EQ(FirstLine(f), "Line 23");
+        // The user makes it smaller: the page is drawn again for the new size, which is kept.
+        f.resize(800, 600);
+        ui::DoEvents();
+        EXPECT_EQ(ui::UserSetting("ReportViewerSize"), "800x600");
+        EXPECT_EQ(FirstLine(f), "Line 23");
+        EXPECT_EQ(static_cast<int>(f.Canvas().printableWidth()), 800 * ui::kTwipsPerPixel);
+        ui.Click(f.Command8);
+    }
+    core::RepShow2 again;
+    ui.Open(again);
+    EXPECT_EQ(again.size(), QSize(800, 600));
+    ui.Click(again.Command8);
 }
 
 } // namespace

@@ -63,6 +63,7 @@ TEST_F(GenledScreen, ListsPicksSavesAndDeletes) {
     EXPECT_EQ(f.Combo1.List(3).substr(0, 4), "6120");
     EXPECT_EQ(f.Text1(0).Text(), "");
     EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(f.Label1(4).Caption(), "") << "no type for an empty code";
     EXPECT_TRUE(f.Text1(0).HasFocus());
 
     // F3 only looks.
@@ -77,6 +78,7 @@ TEST_F(GenledScreen, ListsPicksSavesAndDeletes) {
     ui.VerifyAllShown();
     EXPECT_EQ(f.Combo1.ListCount(), 3);
     EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.Label1(4).Caption(), "");
     const auto stored = Stored(Genled);
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[3].substr(0, 5), "*6120");

@@ -1,5 +1,7 @@
 #include "main/products/Product.h"
 
+#include <QTest>
+
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
@@ -9,12 +11,13 @@
 #include "core/tests/genled_fixture.h"
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
+#include "editor_fixture.h"
 #include "main/products/ProdSrch.h"
 #include "main/products/product_editor.h"
 #include "main/products/product_slots.h"
+#include "main/products/sell_prices.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "editor_fixture.h"
 #include "products_fixture.h"
 #include "records/genled.h"
 #include "records/invprod.h"
@@ -270,6 +273,68 @@ TEST_F(ProductEditorTest, WhatAnotherDeskMovedWhileThisSaveWaitedSurvivesUntouch
     const std::string more = Stored(records::Prodmore)[0];
     EXPECT_EQ(records::Prodmore.get(more, "PENDING"), "    0.00");
     EXPECT_EQ(core::TrimRight(records::Prodmore.get(more, "BARCODE")), "222");
+
+    // The screen then shows the product as stored, and the prices made from the stored cost.
+    const std::pair<int, const char*> shown[] = {{1, "Oak frame 10"}, {7, "2.75"}, {12, "3.40"},
+                                                 {14, "16.00"},       {16, "222"}, {17, "0.00"}};
+    for (const auto& [box, text] : shown)
+        EXPECT_EQ(core::Trim(f.Text1(box).Text()), text) << "box " << box;
+    products::CalcSellPrices(core::PadRight("FRAME-10", 9), core::Today);
+    EXPECT_EQ(f.Label1(28).Caption(), core::FormatMoney(core::WholesalePrices[1], 8));
+    EXPECT_EQ(f.Label1(31).Caption(), core::FormatMoney(core::TradePrices[1], 8));
+    // Saved again unchanged, nothing moves back.
+    ui.ExpectMsgBox("Product FRAME-10  Saved!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(StoredProduct("FRAME-10"), product);
+}
+
+// An import stored a new unit cost while the product was shown; the desk's save rightly keeps it
+// (the box was not touched) and the screen then shows it, with the prices made from it.
+TEST_F(ProductEditorTest, AfterASaveTheScreenShowsTheProductAsStored) {
+    MakeTables({Item("FRAME-10", "   1", "    4.20", "   10.00", {})});
+    products::Product f;
+    ui.Open(f);
+    ShowCode(f, "FRAME-10");
+    ASSERT_EQ(core::Trim(f.Text1(7).Text()), "4.20");
+    const std::string priceBefore = f.Label1(28).Caption();
+    ChangeElsewhere(1, "UNITCOST", "    5.55");
+    ChangeElsewhere(1, "CURSTOCK", "   12.00");
+    ui.Type(f.Text1(1), "Oak frame 10");
+    ui.ExpectMsgBox("Product FRAME-10  Saved!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(records::Product.get(StoredProduct("FRAME-10"), "UNITCOST"), "    5.55");
+    EXPECT_EQ(core::Trim(f.Text1(7).Text()), "5.55");
+    EXPECT_EQ(core::Trim(f.Text1(14).Text()), "12.00");
+    products::CalcSellPrices(core::PadRight("FRAME-10", 9), core::Today);
+    EXPECT_EQ(f.Label1(28).Caption(), core::FormatMoney(core::WholesalePrices[1], 8));
+    EXPECT_NE(f.Label1(28).Caption(), priceBefore);
+    EXPECT_EQ(f.Label1(31).Caption(), core::FormatMoney(core::TradePrices[1], 8));
+    ui.Click(f.Command4);
+}
+
+// A product shown, the code box clicked into and a new code typed: the code is replaced whole,
+// wherever the click fell, and nothing typed reaches another box.
+TEST_F(ProductEditorTest, ANewCodeTypedOverAProductShownReplacesItsCode) {
+    MakeTables({Item("FRAME-10", "   1", "    2.50", "   10.00", {}),
+                Item("FRAME-2", "   1", "    1.50", "    5.00", {})});
+    products::Product f;
+    ui.Open(f);
+    for (const char* shownCode : {"FRAME-10", "FRAME-2"}) {
+        SCOPED_TRACE(shownCode);
+        ShowCode(f, shownCode);
+        ui.Focus(f.Command1);
+        QWidget* code = f.Text1(0).widget();
+        QTest::mouseClick(code, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(code->width() / 2, code->height() / 2));
+        ASSERT_TRUE(f.Text1(0).HasFocus());
+        ui.TypeKeys("NEWONE");
+        EXPECT_EQ(f.Text1(0).Text(), "NEWONE");
+        EXPECT_EQ(f.Text1(1).Text(), std::string("Product ") + shownCode);
+        EXPECT_EQ(f.Text1(2).Text(), "");
+    }
+    ui.Click(f.Command4);
 }
 
 TEST_F(ProductEditorTest, AProductDeletedAtAnotherDeskIsNotWrittenBack) {

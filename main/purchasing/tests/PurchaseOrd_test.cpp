@@ -118,6 +118,7 @@ class PurchaseOrders : public purchasing_tests::PurchasingTest {
 TEST_F(PurchaseOrders, ARaisedOrderIsStoredChangedAndDeletedWithItsValuesOnOrder) {
     purchasing::PurchaseOrd f;
     ui.Open(f);
+    EXPECT_EQ(f.Label1(3).Caption(), "00000105") << "the next number shows at open";
     ui.Type(f.Text1(0), "");
     ui.PressKey(ui::vbKeyReturn);
     EXPECT_EQ(f.Text1(0).Text(), "00000000");
@@ -156,6 +157,7 @@ TEST_F(PurchaseOrders, ARaisedOrderIsStoredChangedAndDeletedWithItsValuesOnOrder
     EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "   14.00");
     EXPECT_EQ(Field(records::Product, 1, "ONORDER"), "    2.00");
     EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.Label1(3).Caption(), "00000106") << "the next number, not the one just used";
     ASSERT_EQ(f.List1(2).ListCount(), 1);
     EXPECT_EQ(f.List1(2).List(0), "00000105 ALPINE     Alpine Mouldings          20261224");
 

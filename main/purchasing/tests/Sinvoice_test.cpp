@@ -1,5 +1,6 @@
 #include "main/purchasing/Sinvoice.h"
 
+#include <QLabel>
 #include <functional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "main/purchasing/SinvProd.h"
 #include "main/purchasing/SinvServ.h"
 #include "main/purchasing/order_lines.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "purchasing_fixture.h"
@@ -191,6 +193,16 @@ TEST_F(SupplierInvoices, TakingAnOrderGivesItsOpenLinesOnly) {
     ui.Open(f);
     ui.Pick(f.List1(2), 0);
     EXPECT_EQ(f.Label1(1).Caption(), "20-12-2026");
+    // Apart from its caption, not "Due Date20-12-2026".
+    ui::DoEvents();
+    const QLabel* dueCaption = nullptr;
+    for (const QLabel* label : f.findChildren<QLabel*>())
+        if (label->text() == "Due Date") dueCaption = label;
+    ASSERT_NE(dueCaption, nullptr);
+    const QWidget* due = f.Label1(1).widget();
+    EXPECT_GE(due->mapTo(&f, QPoint(0, 0)).x(), dueCaption->mapTo(&f, QPoint(0, 0)).x() +
+                                                    dueCaption->fontMetrics().horizontalAdvance("Due Date") +
+                                                    6);
     EXPECT_EQ(f.Text1(1).Text(), "ALPINE    ");
     EXPECT_EQ(f.Label1(19).Caption(), "000001");
     EXPECT_EQ(core::DocumentDate, "20261214");
@@ -200,7 +212,12 @@ TEST_F(SupplierInvoices, TakingAnOrderGivesItsOpenLinesOnly) {
     EXPECT_EQ(f.List1(0).List(1), purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm", 4, 5.8, 0.58))
         << "the remainder of a short delivery";
     ASSERT_EQ(f.List1(1).ListCount(), 1);
-    EXPECT_EQ(f.List1(1).List(0), purchasing::BuildOrderServiceLine("Freight", "1", "6160", 50, 5) + "0000");
+    // The line keeps its GST per unit to four places and the order's item behind it; the list
+    // shows the GST in cents, not run together with the item as "5.00000000".
+    EXPECT_EQ(core::ServiceLines[0],
+              purchasing::BuildOrderServiceLine("Freight", "1", "6160", 50, 5) + "0000");
+    EXPECT_EQ(f.List1(1).List(0),
+              core::PadRight("Freight", 55) + "    1 6160    50.00    50.00    55.00     5.00");
     EXPECT_EQ(f.TakenProductCount, 2);
     EXPECT_EQ(f.TakenServiceCount, 1);
     EXPECT_EQ(f.Label1(27).Caption(), "  Total $103.20 Ex");

@@ -243,7 +243,8 @@ TEST_F(OrderDocument, CancelStopsTheRunAndAPrinterFailureDoesNot) {
     auto failing = std::make_shared<testing_support::FailingDevice>();
     print::ThePrinter().SetDevice(failing);
     core::Copies = 2;
-    ui.ExpectMsgBox("Printer Problem");
+    // A failure names the document and the printer's cause after the words a cancel shows.
+    ui.ExpectMsgBox("Printer Problem\n\nOrder 00000042: out of paper");
     EXPECT_TRUE(purchasing::PrintOrder(orders[0], 0)) << "the run goes on with its next order";
     EXPECT_EQ(failing->jobCount(), 0) << "nothing more of this order";
     EXPECT_EQ(core::Busy, 0);

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +88,14 @@ class AdjustmentNote : public ReceivablesTest {
         print::ThePrinter().SetDevice(std::make_shared<print::RecordingDevice>());
         core::ConfigRecord2.clear();
         ReceivablesTest::TearDown();
+    }
+    // The customer note's preview of `adjustment`, one page, open.
+    void OpenPreview(receivables::AdjCanvas& f) {
+        core::PickedText = adjustment;
+        core::CurrentPage = 1;
+        core::PageCount = 1;
+        receivables::AdjustmentNoteParty = NoteParty::Customer;
+        ui.Open(f);
     }
     std::string adjustment = testing_support::Record(records::Adjust, {{"CUSTCODE", "000002"},
                                                                        {"DATE", "20261210"},
@@ -178,7 +189,7 @@ TEST_F(AdjustmentNote, CopiesCancelAndFailures) {
     print::ThePrinter().SetDevice(failing);
     core::Copies = 1;
     int noDialog = 0;
-    ui.ExpectMsgBox("Printer Problem");
+    ui.ExpectMsgBox("Printer Problem\n\nAdjustment 00000008: jam");
     EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, NoteParty::Customer, noDialog));
     EXPECT_EQ(failing->jobCount(), 0);
     EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, NoteParty::Customer, noDialog));
@@ -187,12 +198,8 @@ TEST_F(AdjustmentNote, CopiesCancelAndFailures) {
 }
 
 TEST_F(AdjustmentNote, ThePreviewScrollsThePageAndDrawsTheBottomOnlyAboveItsLimit) {
-    core::PickedText = adjustment;
-    core::CurrentPage = 1;
-    core::PageCount = 1;
-    receivables::AdjustmentNoteParty = NoteParty::Customer;
     receivables::AdjCanvas f;
-    ui.Open(f);
+    OpenPreview(f);
     EXPECT_EQ(f.Caption(), "Adjustment Note");
     EXPECT_EQ(f.Label1(0).Caption(), " Total Pages 1");
     EXPECT_EQ(f.Label1(1).Caption(), " Current Page 1");
@@ -221,6 +228,37 @@ TEST_F(AdjustmentNote, ThePreviewScrollsThePageAndDrawsTheBottomOnlyAboveItsLimi
     ui.Click(f.Command4);
     EXPECT_EQ(core::NotesKey, "exit");
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// The mouse wheel over the page scrolls it as the bar does, a small step a notch; the caller's
+// button shows its whole caption, clear of "E&xit".
+TEST_F(AdjustmentNote, ThePreviewScrollsByTheWheelAndShowsItsButtonsWhole) {
+    receivables::AdjCanvas f;
+    OpenPreview(f);
+    auto wheel = [&](int notches) {
+        QWidget* page = f.Page.widget();
+        const QPointF at(page->width() / 2.0, page->height() / 2.0);
+        QWheelEvent event(at, page->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &event);
+    };
+    wheel(-2); // two notches down
+    EXPECT_EQ(f.VScroll1.Value(), 11);
+    EXPECT_EQ(f.ScrollOffset, 800);
+    EXPECT_EQ(Find(Texts(f.Canvas().Page()), "ADJUSTMENT NOTE"), nullptr) << "scrolled above the window";
+    wheel(1);
+    EXPECT_EQ(f.VScroll1.Value(), 6);
+    wheel(5);
+    EXPECT_EQ(f.VScroll1.Value(), 1) << "not above the page's top";
+
+    const QPushButton* next = qobject_cast<QPushButton*>(f.Command1.widget());
+    const QPushButton* exit = qobject_cast<QPushButton*>(f.Command4.widget());
+    ASSERT_TRUE(next && exit);
+    EXPECT_EQ(next->text(), "N&ext Adjustment");
+    EXPECT_GE(next->width(), next->sizeHint().width());
+    EXPECT_LE(next->geometry().right(), exit->geometry().left());
+    EXPECT_GE(next->geometry().left(), f.Command3.widget()->geometry().right());
+    ui.Click(f.Command4);
 }
 
 } // namespace

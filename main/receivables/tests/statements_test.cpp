@@ -425,6 +425,11 @@ TEST_F(Statements, TheScreenKeepsItsSettingsAndRefusesToCloseWhileRunning) {
         ui.Open(f);
         EXPECT_EQ(f.List1(2).ListCount(), 3);
         EXPECT_TRUE(f.List1(2).Selected(0));
+        // Nothing kept yet: each option group on its first option.
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_EQ(f.Option2(i).Value(), i == 0) << "Option2(" << i << ")";
+        EXPECT_TRUE(f.Option3(0).Value());
+        EXPECT_FALSE(f.Option3(1).Value());
         ui.Type(f.Text1(0), "HEAD");
         ui.Type(f.Text1(1), "1/3/24");
         ui.Type(f.Text1(2), "31/3/24");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
@@ -116,6 +117,8 @@ TEST_F(InvoiceScreen, OpensWithItsTablesCombosAndNothingShown) {
     EXPECT_EQ(f.Combo1(0).ListCount(), 4);
     EXPECT_EQ(f.Combo1(0).Text(), "1  Taxable Supply");
     EXPECT_EQ(f.Label1(34).Caption(), "Last Unfinished Invoice # 00000077");
+    EXPECT_EQ(f.Label1(3).Caption(), core::NextNumber(1, 0)) << "the next number shows at open";
+    EXPECT_FALSE(f.Label1(3).Caption().empty());
     EXPECT_FALSE(f.Command6.Enabled());
     EXPECT_FALSE(f.Check1(4).Visible());
     ui.Screenshot(f, "/tmp/invoice_screen.png");

@@ -543,7 +543,7 @@ TEST_F(DocumentPrint, APrinterFailingInTheFirstCopyStopsTheRun) {
     auto failing = std::make_shared<testing_support::FailingDevice>();
     print::ThePrinter().SetDevice(failing);
     core::Copies = 2;
-    ui.ExpectMsgBox("Printer Problem");
+    ui.ExpectMsgBox("Printer Problem\n\nInvoice 00012345: out of paper");
     EXPECT_FALSE(PrintStored());
     EXPECT_EQ(failing->jobCount(), 0) << "nothing more is printed";
     EXPECT_EQ(core::Busy, 0);

@@ -136,7 +136,7 @@ TEST_F(DocumentBatchTest, ThePrinterGetsEveryInvoiceInReadingOrderAfterOneDialog
     auto failing = std::make_shared<testing_support::FailingDevice>(1);
     device = failing;
     AnswerPrintDialog(failing);
-    ui.ExpectMsgBox("Printer Problem");
+    ui.ExpectMsgBox("Printer Problem\n\nInvoice 00000201: out of paper");
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     EXPECT_EQ(PrintedNumbers(), (std::vector<std::string>{"00000202", "00000203", "00000204"}));

@@ -138,10 +138,11 @@ TEST_F(JobReportTest, JobLinesAmountsTasksAndTotals) {
     Open(f);
     ui.Click(f.Check1(6));
     ui.Click(f.Command1);
+    // A fresh folder opens on the first kind, all jobs.
     const std::vector<std::string> expected = {
         kLayoutLine,
         "Job Report from 01-07-2003 to 31-07-2003.",
-        "# 1  Jobs: ",
+        "# 1  Jobs: ALL; ",
         kHeadings,
         " 00000101 01-07-03 15-07-03 000001 Acme Framing                        200.00   20.00    180.00    "
         "18.00    198.00 00000007         ",
@@ -371,8 +372,9 @@ TEST_F(JobReportTest, OptionsAreKeptInRecordOneOfConfig2) {
         JobReport f;
         ui.Open(f);
         EXPECT_EQ(f.Text1(0).Text(), "");
+        // No kind stored yet: the first, all jobs.
         for (int i = 0; i < 5; ++i)
-            EXPECT_FALSE(f.Option2(i).Value());
+            EXPECT_EQ(f.Option2(i).Value(), i == 0);
         EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked);
         ui.Type(f.Text1(0), "1-7-3");
         ui.Type(f.Text1(1), "31-07-2003");

@@ -3,14 +3,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "platform/print/email_device.h"
+#include "platform/print/pdf_folder.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/recording.h"
+#include "platform/ui/user_settings.h"
 #include "testing/temp_data_folder.h"
 
 namespace {
@@ -92,6 +97,63 @@ TEST_F(PrintDialog, TheDialogOffersThePdfEmailDevice) {
     EXPECT_EQ(QDir(QString::fromStdString((folder.path() / "outbox").string())).entryList({"*Q1.eml"}).size(),
               1);
     print::SetEmailSettings({});
+}
+
+// The PDF file dialog, answered once it is up: where it starts, then the file chosen (or Cancel).
+void AnswerPdfDialog(QString& startedIn, const QString& file) {
+    AnswerDialog("PDF file", 1, true);
+    // The file dialog comes up once the print dialog has gone: looked for until it is there.
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &startedIn, file] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        startedIn = dialog->directory().absolutePath();
+        if (file.isEmpty()) {
+            dialog->reject();
+        } else {
+            // The user goes to the file's folder and types its name.
+            dialog->setDirectory(QFileInfo(file).absolutePath());
+            dialog->selectFile(QFileInfo(file).fileName());
+            // As OK with the name typed, without waiting for the dialog's listing of the folder.
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        }
+    });
+    poll->start();
+}
+
+// The PDF file dialog starts in the folder of the last PDF saved, kept as the user's setting,
+// else (never saved, or that folder gone) in the user's documents folder.
+TEST_F(PrintDialog, ThePdfFileDialogStartsWhereTheLastPdfWasSaved) {
+    ui::SetUserSetting("LastPdfFolder", "");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    testing_support::TempDataFolder folder;
+    const QString chosen = QString::fromStdString((folder.path() / "statements").string());
+    QDir().mkpath(chosen);
+    print::Printer printer;
+    QString startedIn;
+
+    AnswerPdfDialog(startedIn, chosen + "/march.pdf");
+    ASSERT_TRUE(print::ShowPrintDialog(printer));
+    EXPECT_EQ(startedIn, QDir(documents).absolutePath());
+    EXPECT_EQ(print::PdfStartFolder(), chosen.toStdString());
+
+    // The next time, and again after Cancel in the file dialog, it starts there.
+    for (int time = 0; time < 2; ++time) {
+        startedIn.clear();
+        AnswerPdfDialog(startedIn, QString());
+        EXPECT_FALSE(print::ShowPrintDialog(printer));
+        EXPECT_EQ(startedIn, chosen);
+    }
+    EXPECT_EQ(ui::UserSetting("LastPdfFolder"), chosen.toStdString());
+
+    QDir(chosen).removeRecursively();
+    EXPECT_EQ(print::PdfStartFolder(), documents.toStdString());
+    ui::SetUserSetting("LastPdfFolder", "");
 }
 
 } // namespace
