@@ -25,21 +25,21 @@ uint64_t Now() {
     return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
 }
 
-// Sleeps to a deadline (not for a span, which a signal would stretch). A wake-up comes late by
-// tens of microseconds on a busy machine, so the sleep is cut short by the mean lateness so far:
-// the waits come out at the set time on average, which is what a run's wall time adds up.
-std::atomic<int64_t> lateNs{0};
+// Sleeps to a deadline (not for a span, which a signal would stretch). A wake-up comes late, by
+// tens of microseconds on a busy machine and now and then by milliseconds, so what the waits
+// overran so far is taken off the next ones: the waits add up to the set time a call, which is
+// what a run's wall time should carry, however late the machine wakes.
+std::atomic<int64_t> overNs{0};
 
 void Wait() {
     const uint64_t start = Now();
-    const int64_t late = lateNs.load(std::memory_order_relaxed);
-    const uint64_t asked = static_cast<uint64_t>(std::max<int64_t>(0, waitNs - late));
+    const uint64_t asked = static_cast<uint64_t>(std::max<int64_t>(0, waitNs - overNs.load(std::memory_order_relaxed)));
     const uint64_t end = start + asked;
     const timespec until{static_cast<time_t>(end / 1000000000u), static_cast<long>(end % 1000000000u)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
     const uint64_t waited = Now() - start;
-    lateNs.store(late + (static_cast<int64_t>(waited - asked) - late) / 16, std::memory_order_relaxed);
+    overNs.fetch_add(static_cast<int64_t>(waited) - waitNs, std::memory_order_relaxed);
     waits.fetch_add(1, std::memory_order_relaxed);
     waitedNs.fetch_add(waited, std::memory_order_relaxed);
 }
