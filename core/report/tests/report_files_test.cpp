@@ -164,4 +164,33 @@ TEST(ReportReader, ReadsLinesAndKnowsWhereTheNextOneStarts) {
     EXPECT_FALSE(reader.Failed());
 }
 
+// Lines of every ending, some longer than the reader's buffer and some ending across its edge,
+// read and skipped: both stop where a plain split stops.
+TEST(ReportReader, ReadsAndSkipsLinesAcrossItsBuffer) {
+    std::string text;
+    std::vector<std::pair<std::string, std::int64_t>> expected;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; text.size() < 300000; ++i) {
+        const std::string line(static_cast<size_t>(i * 7919 % (i % 50 == 0 ? 90001 : 301)), static_cast<char>('a' + i % 26));
+        text += line + ends[i % 3];
+        expected.emplace_back(line, static_cast<std::int64_t>(text.size()) + 1);
+    }
+    ReportFolder data;
+    const std::string path = data.folder.writeFile("r.fil", text);
+    core::ReportReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    std::string line;
+    std::vector<std::pair<std::string, std::int64_t>> read;
+    while (reader.ReadLine(line))
+        read.emplace_back(line, reader.Position());
+    EXPECT_TRUE(read == expected);
+    core::ReportReader skipping;
+    ASSERT_TRUE(skipping.Open(path));
+    for (const auto& [text, next] : expected) {
+        ASSERT_TRUE(skipping.SkipLine());
+        ASSERT_EQ(skipping.Position(), next);
+    }
+    EXPECT_FALSE(skipping.SkipLine());
+}
+
 } // namespace
