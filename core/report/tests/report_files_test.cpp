@@ -144,18 +144,24 @@ TEST(OpenReportFile, FailsWhenTheFileCannotBeCreated) {
     EXPECT_FALSE(core::ReportOutput().IsOpen());
 }
 
+// Every line left to read, each with the position of the line after it.
+std::vector<std::pair<std::string, std::int64_t>> ReadAll(core::ReportReader& reader) {
+    std::string line;
+    std::vector<std::pair<std::string, std::int64_t>> read;
+    while (reader.ReadLine(line))
+        read.emplace_back(line, reader.Position());
+    return read;
+}
+
 TEST(ReportReader, ReadsLinesAndKnowsWhereTheNextOneStarts) {
     ReportFolder data;
     const std::string path = data.folder.writeFile("r.fil", "one\r\ntwo\nthree\rfour");
     core::ReportReader reader;
     ASSERT_TRUE(reader.Open(path));
-    std::string line;
-    std::vector<std::pair<std::string, std::int64_t>> read;
-    while (reader.ReadLine(line))
-        read.emplace_back(line, reader.Position());
     const std::vector<std::pair<std::string, std::int64_t>> expected = {
         {"one", 6}, {"two", 10}, {"three", 16}, {"four", 20}};
-    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ReadAll(reader), expected);
+    std::string line;
     reader.Seek(6);
     ASSERT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(line, "two");
@@ -179,11 +185,7 @@ TEST(ReportReader, ReadsAndSkipsLinesAcrossItsBuffer) {
     const std::string path = data.folder.writeFile("r.fil", text);
     core::ReportReader reader;
     ASSERT_TRUE(reader.Open(path));
-    std::string line;
-    std::vector<std::pair<std::string, std::int64_t>> read;
-    while (reader.ReadLine(line))
-        read.emplace_back(line, reader.Position());
-    EXPECT_TRUE(read == expected);
+    EXPECT_TRUE(ReadAll(reader) == expected);
     core::ReportReader skipping;
     ASSERT_TRUE(skipping.Open(path));
     for (const auto& [text, next] : expected) {
