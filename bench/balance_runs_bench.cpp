@@ -135,4 +135,3 @@ BENCHMARK(BM_SupplierBalances)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

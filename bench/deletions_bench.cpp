@@ -71,4 +71,3 @@ BENCHMARK(BM_DeleteUnusedProductsAndGroups)->ArgName("noStock")->Arg(0)->Arg(1)-
 
 } // namespace
 
-BENCHMARK_MAIN();

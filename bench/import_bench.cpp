@@ -84,4 +84,3 @@ BENCHMARK(BM_ImportCurrentStock)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -174,4 +174,3 @@ BENCHMARK(BM_InvoiceReportWithDetail)
 
 } // namespace
 
-BENCHMARK_MAIN();

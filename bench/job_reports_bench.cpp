@@ -163,4 +163,3 @@ BENCHMARK(BM_ProductTally)->Arg(100)->Arg(5000)->Arg(20000)->Unit(benchmark::kMi
 
 } // namespace
 
-BENCHMARK_MAIN();

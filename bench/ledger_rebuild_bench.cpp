@@ -166,4 +166,3 @@ BENCHMARK(BM_LedgerRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

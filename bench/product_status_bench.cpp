@@ -171,4 +171,3 @@ BENCHMARK(BM_ProductStatus)
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -257,4 +257,3 @@ BENCHMARK(BM_Purge)->ArgName("side")->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -105,4 +105,3 @@ BENCHMARK(BM_FrameTotOf21Components)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

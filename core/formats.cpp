@@ -193,12 +193,31 @@ std::string RightAlignNum(std::string_view text, int width) {
 }
 
 std::string FormatMoney(double amount, int width) {
-    std::string text = PlainDecimal(RoundAt(amount, 0.005, 0.005, 100));
-    std::size_t point = text.find('.');
-    if (point == std::string::npos)
-        text += ".00";
-    else if (text.size() - point == 2)
-        text += '0';
+    const double rounded = RoundAt(amount, 0.005, 0.005, 100);
+    std::string text;
+    if (std::fabs(rounded) < 1e13) {
+        // A whole number of cents: below 2^45 the shortest decimal of its double is the cents
+        // themselves, so they are written at once, digit by digit (reports write millions).
+        long long cents = std::llround(rounded * 100);
+        char digits[24];
+        char* at = digits + sizeof digits;
+        const bool negative = cents < 0;
+        if (negative) cents = -cents;
+        for (int n = 0; n < 3 || cents > 0; ++n) {
+            if (n == 2) *--at = '.';
+            *--at = static_cast<char>('0' + cents % 10);
+            cents /= 10;
+        }
+        if (negative) *--at = '-';
+        text.assign(at, digits + sizeof digits);
+    } else {
+        text = PlainDecimal(rounded);
+        std::size_t point = text.find('.');
+        if (point == std::string::npos)
+            text += ".00";
+        else if (text.size() - point == 2)
+            text += '0';
+    }
     if (width >= 0 && static_cast<int>(text.size()) > width) return text.substr(0, width);
     return RightAligned(text, width);
 }

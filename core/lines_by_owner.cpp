@@ -35,6 +35,21 @@ bool LinesByOwner::Next(const std::string& owner) {
     return Positioned(table::d4skip(Slot(slot_), 1)) && Holds(owner);
 }
 
+const LinesByOwner::Run* LinesByOwner::RunOf(const std::string& owner) {
+    const std::size_t width = static_cast<std::size_t>(ownerWidth_);
+    if (owner.size() != width) return nullptr;
+    auto ownerOf = [this, width](const Run& run) { return held_->KeyAt(run.first).substr(0, width); };
+    std::size_t at = nextRun_;
+    if (at >= runs_.size() || ownerOf(runs_[at]) != owner) {
+        const auto found = std::lower_bound(runs_.begin(), runs_.end(), std::string_view(owner),
+                                            [&](const Run& run, std::string_view o) { return ownerOf(run) < o; });
+        if (found == runs_.end() || ownerOf(*found) != owner) return nullptr;
+        at = static_cast<std::size_t>(found - runs_.begin());
+    }
+    nextRun_ = at + 1;
+    return &runs_[at];
+}
+
 bool LinesByOwner::ReadWhole() {
     if (whole_) {
         table::Data4* d = Slot(slot_);
@@ -67,10 +82,10 @@ bool LinesByOwner::Read() {
         for (; end < held.size() && held.KeyAt(end).substr(0, ownerWidth) == owner; ++end)
             if (held.Record(end).substr(ownerFrom, ownerWidth) != owner) {
                 held_.reset();
-                owners_.clear();
+                runs_.clear();
                 return false;
             }
-        owners_.emplace(std::string(owner), std::make_pair(first, end));
+        runs_.push_back({first, end});
         first = end;
     }
     whole_ = true;

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "core/held_tags.h"
@@ -51,9 +49,9 @@ class LinesByOwner {
                 if (!call(line_)) return;
             return;
         }
-        const auto found = owners_.find(owner);
-        if (found == owners_.end()) return;
-        for (std::size_t at = found->second.first; at < found->second.second; ++at) {
+        const Run* found = RunOf(owner);
+        if (!found) return;
+        for (std::size_t at = found->first; at < found->end; ++at) {
             line_.assign(held_->Record(at));
             if (!call(line_)) return;
         }
@@ -68,6 +66,12 @@ class LinesByOwner {
     bool Seek(const std::string& owner);
     bool Next(const std::string& owner);
     bool Holds(const std::string& owner);
+    // An owner's lines in held_: [first, end).
+    struct Run {
+        std::size_t first, end;
+    };
+    // The run of `owner`, or nullptr when it has no lines.
+    const Run* RunOf(const std::string& owner);
 
     int slot_;
     int ownerPosition_;
@@ -82,8 +86,10 @@ class LinesByOwner {
     long closedCount_ = 0;
     // What the tag holds, each record (cut to keptWidth_) in the tag's order.
     std::optional<HeldTag> held_;
-    // By owner: its lines' run [first, end) in held_.
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> owners_;
+    // Each owner's run in held_, in the tag's order and so in the order of the owners; a run
+    // mostly asks for the owners in that order, so the search starts after the last one found.
+    std::vector<Run> runs_;
+    std::size_t nextRun_ = 0;
     std::string line_;
 };
 

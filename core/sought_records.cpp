@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 
 #include "core/run_state.h"
@@ -12,24 +13,41 @@
 
 namespace core {
 
+std::string_view SoughtRecords::WholeRecord(const std::string& key, bool& found) const {
+    // Every live record of the table was read: a key it lacks has none.
+    const long place = Place(key);
+    found = place >= 0;
+    if (!found) return blank_;
+    return std::string_view(wholeRecords_).substr(static_cast<std::size_t>(place) * recordWidth_, recordWidth_);
+}
+
+std::optional<std::string_view> SoughtRecords::WholeAnswer(const std::string& key, bool* found) const {
+    // Only where the whole read answers alone: nothing sought before it answers otherwise.
+    if (!whole_ || !records_.empty() || key.size() != keyWidth_) return std::nullopt;
+    bool got;
+    const std::string_view record = WholeRecord(key, got);
+    if (found) *found = got;
+    return record;
+}
+
+std::string_view SoughtRecords::View(const std::string& key, bool* found) {
+    if (const auto answer = WholeAnswer(key, found)) return *answer;
+    return Find(key, found);
+}
+
 const std::string& SoughtRecords::Find(const std::string& key, bool* found) {
     // Without a whole read, what is kept stays bounded.
     constexpr std::size_t kMostKept = 20000;
     bool got;
-    if (const auto known = records_.find(key); known != records_.end()) {
+    if (const auto answer = WholeAnswer(key, &got)) {
+        RecordBuffer.assign(*answer);
+    } else if (const auto known = records_.find(key); known != records_.end()) {
         RecordBuffer = known->second.record;
         got = known->second.found;
     } else {
         if (keyOf_ && !whole_ && ++sought_ > readWholeAfter_) ReadWhole();
         if (whole_ && key.size() == keyWidth_) {
-            // Every live record of the table was read: a key it lacks has none.
-            const long place = Place(key);
-            got = place >= 0;
-            if (got)
-                RecordBuffer.assign(wholeRecords_, static_cast<std::size_t>(place) * recordWidth_,
-                                    recordWidth_);
-            else
-                RecordBuffer = blank_;
+            RecordBuffer.assign(WholeRecord(key, got));
         } else {
             got = FindRecord(key, slot_) == 0;
             if (!whole_ && records_.size() >= kMostKept) records_.clear();
@@ -98,6 +116,22 @@ void SoughtRecords::ReadWhole() {
     for (std::size_t i = 0; i < count; ++i) {
         std::memcpy(sortedKeys_.data() + i * keyWidth_, keys.data() + order[i] * keyWidth_, keyWidth_);
         places_[i] = order[i];
+    }
+    // A key sought before answers as it did then. Where the whole read would answer the same, or
+    // holds the key's record at its place, the kept answer goes into the whole read, so that a
+    // look-up needs no search of what was kept; what is left (a key changed, added or removed
+    // since, or of another width) is kept and asked first.
+    for (auto it = records_.begin(); it != records_.end();) {
+        const Sought& kept = it->second;
+        const long place = it->first.size() == keyWidth_ ? Place(it->first) : -1;
+        bool same = false;
+        if (it->first.size() == keyWidth_ && !kept.found && place < 0) {
+            same = kept.record == blank_;
+        } else if (kept.found && place >= 0 && kept.record.size() == recordWidth_) {
+            kept.record.copy(wholeRecords_.data() + static_cast<std::size_t>(place) * recordWidth_, recordWidth_);
+            same = true;
+        }
+        it = same ? records_.erase(it) : std::next(it);
     }
 }
 

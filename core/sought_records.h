@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,10 @@ class SoughtRecords {
     // found); `found` (when given) says whether the key was found. The reference is to
     // RecordBuffer: it holds the record until RecordBuffer changes.
     const std::string& Find(const std::string& key, bool* found = nullptr);
+    // The same record, for a caller that only reads it: where the whole read answers, a view of it
+    // there and RecordBuffer left as it was (a detail line looks up a product for each line). The
+    // view holds until the next look-up.
+    std::string_view View(const std::string& key, bool* found = nullptr);
 
   private:
     struct Sought {
@@ -35,6 +40,10 @@ class SoughtRecords {
         std::string record;
     };
     void ReadWhole();
+    // The record of `key` in the whole read (blanks when it lacks it).
+    std::string_view WholeRecord(const std::string& key, bool& found) const;
+    // The same when the whole read answers alone, else nothing.
+    std::optional<std::string_view> WholeAnswer(const std::string& key, bool* found) const;
     // The place in whole_ of the first record of `key` (of the whole read's key width), or -1.
     long Place(const std::string& key) const;
 

@@ -18,7 +18,7 @@ const std::string kNone = "z";
 } // namespace
 
 TransactionMerge::TransactionMerge(std::vector<TransactionSource> sources, const HeldTags* held)
-    : sources_(std::move(sources)), held_(sources_.size()), pending_(sources_.size()) {
+    : sources_(std::move(sources)), held_(sources_.size()), pending_(sources_.size()), fields_(sources_.size()) {
     if (held)
         for (size_t s = 0; s < sources_.size(); ++s) held_[s] = held->Of(sources_[s].slot);
 }
@@ -72,8 +72,13 @@ void TransactionMerge::Examine(size_t s, int result) {
 void TransactionMerge::ExamineHeld(size_t s, std::size_t at) {
     const TransactionSource& source = sources_[s];
     const HeldTag& held = *held_[s];
-    const records::Field& codeAt = source.layout->field(source.codeField);
-    const records::Field& dateAt = source.layout->field("DATE");
+    auto& [codeField, dateField] = fields_[s];
+    if (!codeField) {
+        codeField = &source.layout->field(source.codeField);
+        dateField = &source.layout->field("DATE");
+    }
+    const records::Field& codeAt = *codeField;
+    const records::Field& dateAt = *dateField;
     auto field = [](std::string_view r, const records::Field& f) {
         return r.substr(std::min(static_cast<size_t>(f.position - 1), r.size()), static_cast<size_t>(f.length));
     };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "records/layout.h"
@@ -56,6 +57,8 @@ class TransactionMerge {
     std::vector<TransactionSource> sources_;
     std::vector<const HeldTag*> held_;
     std::vector<Pending> pending_;
+    // The code and date fields of a held source, looked up at its first examination.
+    std::vector<std::pair<const records::Field*, const records::Field*>> fields_;
 };
 
 // A statement's transaction line: date (yyyymmdd, shown dd-mm-yyyy), a three-letter kind, the

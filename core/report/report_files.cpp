@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "core/run_state.h"
@@ -157,16 +158,25 @@ bool ReportReader::AtEnd() {
 
 bool ReportReader::ReadLine(std::string& line) {
     line.clear();
+    return PassLine(&line);
+}
+
+bool ReportReader::SkipLine() {
+    return PassLine(nullptr);
+}
+
+bool ReportReader::PassLine(std::string* line) {
     if (Peek() < 0) return false;
     // The buffered bytes up to the line's end are taken at once; a line running past the buffer
     // goes on in the next one.
     while (Peek() >= 0) {
         const char* begin = buffer_.data() + (position_ - bufferStart_);
         const char* end = buffer_.data() + buffer_.size();
-        const char* stop = begin;
-        while (stop < end && *stop != '\n' && *stop != '\r')
-            ++stop;
-        line.append(begin, stop);
+        const void* lf = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
+        const char* stop = lf ? static_cast<const char*>(lf) : end;
+        if (const void* cr = std::memchr(begin, '\r', static_cast<size_t>(stop - begin)))
+            stop = static_cast<const char*>(cr);
+        if (line) line->append(begin, stop);
         position_ += stop - begin;
         if (stop == end) continue;
         ++position_;
@@ -256,13 +266,12 @@ void WritePageIndex(const std::string& reportPath, const std::string& indexPath)
         for (int shift = 0; shift < 32; shift += 8)
             records.push_back(static_cast<char>(value >> shift & 0xFF));
     };
-    std::string line;
     for (int i = 0; i < 3; ++i)
-        report.ReadLine(line);
+        report.SkipLine();
     put(1);
     int pages = 0;
     const int perPage = std::max(1, LinesPerPage);
-    for (int j = 0; report.ReadLine(line); j = (j + 1) % perPage) {
+    for (int j = 0; report.SkipLine(); j = (j + 1) % perPage) {
         if (j != 0) continue;
         ++pages;
         if (pages == 1) records.clear();

@@ -83,6 +83,8 @@ class ReportReader {
     // The next line without its end (CR LF, CR or LF). False at the end of the file, or when the
     // file cannot be read (Failed()).
     bool ReadLine(std::string& line);
+    // The same, the line passed over unread (a page index needs only where lines begin).
+    bool SkipLine();
     bool AtEnd();
     bool Failed() const { return failed_; }
     // The 1-based byte position of the next line; Seek moves there.
@@ -93,6 +95,8 @@ class ReportReader {
   private:
     // The byte at the read position, or -1 at the end (or on an error).
     int Peek();
+    // ReadLine into `line`, or past the line when it is null.
+    bool PassLine(std::string* line);
 
     int fd_ = -1;
     std::int64_t position_ = 1;

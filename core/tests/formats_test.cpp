@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <iomanip>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,37 @@ TEST(FormatMoney, RoundsHalfAwayFromZeroAndFitsTheWidth) {
         SCOPED_TRACE(testing::Message() << c.amount << " in " << c.width);
         EXPECT_EQ(FormatMoney(c.amount, c.width), c.expected);
     }
+}
+
+// Cents are written digit by digit below 1e13; the text must be the shortest decimal of the
+// rounded double with its decimals filled to two, as it is above.
+TEST(FormatMoney, WritesTheShortestDecimalOfTheRoundedAmount) {
+    auto reference = [](double amount) {
+        double r = amount >= 0.005 ? amount + 0.005 : amount - 0.005;
+        double scaled = r * 100;
+        if (std::fabs(scaled - std::round(scaled)) < 1e-6) scaled = std::round(scaled);
+        r = std::trunc(scaled) / 100;
+        if (r == 0) r = 0;
+        char buf[400];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
+        std::string text(buf, end);
+        const std::size_t point = text.find('.');
+        if (point == std::string::npos) text += ".00";
+        else if (text.size() - point == 2) text += '0';
+        return text;
+    };
+    std::mt19937_64 random(141);
+    std::vector<double> amounts = {0, -0.0, 0.01, -0.01, 0.1, 0.994, -0.995, 1e13 - 0.01, -(1e13 - 0.01),
+                                   9999999999999.99, 35184372088831.99, 1e13, 2e13, 123456789012.345};
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(random() % 15) - 2);
+        const double cents = std::round(std::uniform_real_distribution<double>(-1, 1)(random) * magnitude * 100);
+        amounts.push_back(cents / 100);
+        amounts.push_back(std::uniform_real_distribution<double>(-1, 1)(random) * magnitude);
+        amounts.push_back((cents + 0.5) / 100);
+    }
+    for (double amount : amounts)
+        ASSERT_EQ(Trim(FormatMoney(amount, 40)), reference(amount)) << std::setprecision(17) << amount;
 }
 
 TEST(FormatMoney, MoneyFitsWidthTellsWhetherNothingIsCut) {

@@ -71,4 +71,52 @@ TEST_F(SoughtRecordsTest, ReadingTheWholeTableFindsWhatSeeksFind) {
     }
 }
 
+// The keys sought before the whole read answer as they did then, though the table changed in
+// between (a record renamed, a key added), and the read answers the rest; a view gives what a
+// look-up gives, leaving RecordBuffer alone where the whole read answers.
+TEST_F(SoughtRecordsTest, KeysSoughtBeforeTheWholeReadKeepTheirAnswers) {
+    core::SoughtRecords sought(kSlot, core::CustomerCodeKey, 2);
+    const std::string first = sought.Find("000001");
+    const std::string blank = sought.Find("000004");
+    ASSERT_EQ(core::TrimRight(records::Customer.get(first, "NAME")), "First");
+    core::RecordBuffer = Customer("000001", "First, renamed");
+    core::WriteRecord(kSlot, 4);
+    core::RecordBuffer = Customer("000004", "Fourth");
+    core::WriteRecord(kSlot, 0);
+
+    struct Case {
+        std::string key;
+        bool found;
+        std::string name;
+    };
+    const Case cases[] = {{"000003", true, "Third"},  {"000001", true, "First"}, {"000004", false, ""},
+                          {"000009", true, "Ninth"},  {"000008", false, ""},     {"000001", true, "First"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        bool found = !c.found;
+        const std::string record = sought.Find(c.key, &found);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(core::TrimRight(records::Customer.get(record, "NAME")), c.name);
+        if (!c.found) {
+            EXPECT_EQ(record, blank);
+        }
+        found = !c.found;
+        EXPECT_EQ(sought.View(c.key, &found), record);
+        EXPECT_EQ(found, c.found);
+    }
+
+    // Read whole at once, with nothing sought before: the view leaves RecordBuffer as it was.
+    core::SoughtRecords whole(kSlot, core::CustomerCodeKey, 0);
+    whole.Find("000009");
+    for (const Case& c : {Case{"000001", true, "First, renamed"}, Case{"000004", true, "Fourth"},
+                          Case{"000008", false, ""}}) {
+        SCOPED_TRACE(c.key);
+        core::RecordBuffer = "left over";
+        bool found = !c.found;
+        EXPECT_EQ(core::TrimRight(records::Customer.get(std::string(whole.View(c.key, &found)), "NAME")), c.name);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(core::RecordBuffer, "left over");
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <span>
@@ -125,6 +126,15 @@ class InvoiceHeader {
     std::array<std::uint8_t, kParts> sizes_{};
 };
 
+// Up to 8 characters of a code or number as one integer, for maps a run asks hundreds of thousands
+// of times. Texts of one width pack apart; a shorter one (from a record cut short) is filled with
+// NULs, which the fields of a stored record do not hold.
+std::uint64_t Packed(std::string_view text) {
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, text.data(), std::min(text.size(), sizeof packed));
+    return packed;
+}
+
 // A product's sales: the places in the run's invoice list of the invoices with lines of it, in
 // list order, each with its lines in their stored order.
 using ProductSales = std::vector<std::pair<size_t, std::span<const std::string_view>>>;
@@ -179,7 +189,7 @@ class SalesAnalysisRun {
     // The customers looked up, each once a run: most of a long run's invoices name a customer met
     // before, and past a few thousand the customer table is read whole. The list lines find
     // theirs by place.
-    std::unordered_map<std::string, CustomerFacts> customers_;
+    std::unordered_map<std::uint64_t, CustomerFacts> customers_;
     core::SoughtRecords soughtCustomers_{kCustomer, core::CustomerCodeKey};
     std::vector<const CustomerFacts*> customerAt_;
     // A list line, built in the same buffer line after line.
@@ -188,7 +198,7 @@ class SalesAnalysisRun {
     // product walks the same list), and their places by number: the first and last place of a
     // number, and from each place the next of the same number.
     std::vector<InvoiceHeader> invoices_;
-    std::unordered_map<std::string, std::pair<size_t, size_t>> places_;
+    std::unordered_map<std::uint64_t, std::pair<size_t, size_t>> places_;
     std::vector<size_t> samePlace_;
     // By place: the customer code an invoice that passes the filter counts under; empty when it
     // does not pass.
@@ -340,9 +350,9 @@ bool SalesAnalysisRun::Passes(const InvoiceHeader& invoice, std::string_view& cu
 }
 
 const SalesAnalysisRun::CustomerFacts& SalesAnalysisRun::Customer(std::string_view code) {
-    auto [found, first] = customers_.try_emplace(std::string(code));
+    auto [found, first] = customers_.try_emplace(Packed(code));
     if (first) {
-        const std::string& record = soughtCustomers_.Find(found->first);
+        const std::string& record = soughtCustomers_.Find(std::string(code));
         found->second.blank = IsBlank(record);
         found->second.type = core::ParseInt(Mid(record, 281, 2));
         found->second.listed = Mid(record, 8, 10);
@@ -359,7 +369,7 @@ void SalesAnalysisRun::ReadInvoices() {
         if (numberRange_ ? invoice.number() > numberTo_ : invoice.date() > core::PeriodTo) break;
         const size_t place = invoices_.size();
         samePlace_.push_back(kNoPlace);
-        const auto [at, first] = places_.try_emplace(std::string(invoice.number()), place, place);
+        const auto [at, first] = places_.try_emplace(Packed(invoice.number()), place, place);
         if (!first) {
             samePlace_[at->second.second] = place;
             at->second.second = place;
@@ -397,7 +407,7 @@ ProductSales SalesAnalysisRun::SalesOf(const std::string& code) {
         size_t end = first + 1;
         while (end < lines.size() && lines[end].substr(1, 8) == number)
             ++end;
-        if (const auto found = places_.find(std::string(number)); found != places_.end())
+        if (const auto found = places_.find(Packed(number)); found != places_.end())
             for (size_t place = found->second.first; place != kNoPlace; place = samePlace_[place])
                 sales.push_back({place, lines.subspan(first, end - first)});
         first = end;

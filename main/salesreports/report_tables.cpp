@@ -61,7 +61,7 @@ void WriteDetailLines(core::ReportWriter& out, std::string_view document, bool s
     const std::string number = Mid(document, 2, 8);
     ForEachLine(lines.products, number, [&](const std::string& line) {
         if (skipConverted && IsConverted(line)) return true;
-        out.PrintLine(ProductDetailLine(line, products.Find(Mid(line, 10, 9))));
+        out.PrintLine(ProductDetailLine(line, products.View(Mid(line, 10, 9))));
         return true;
     });
     ForEachLine(lines.services, number, [&](const std::string& line) {

@@ -144,24 +144,55 @@ TEST(OpenReportFile, FailsWhenTheFileCannotBeCreated) {
     EXPECT_FALSE(core::ReportOutput().IsOpen());
 }
 
+// Every line left to read, each with the position of the line after it.
+std::vector<std::pair<std::string, std::int64_t>> ReadAll(core::ReportReader& reader) {
+    std::string line;
+    std::vector<std::pair<std::string, std::int64_t>> read;
+    while (reader.ReadLine(line))
+        read.emplace_back(line, reader.Position());
+    return read;
+}
+
 TEST(ReportReader, ReadsLinesAndKnowsWhereTheNextOneStarts) {
     ReportFolder data;
     const std::string path = data.folder.writeFile("r.fil", "one\r\ntwo\nthree\rfour");
     core::ReportReader reader;
     ASSERT_TRUE(reader.Open(path));
-    std::string line;
-    std::vector<std::pair<std::string, std::int64_t>> read;
-    while (reader.ReadLine(line))
-        read.emplace_back(line, reader.Position());
     const std::vector<std::pair<std::string, std::int64_t>> expected = {
         {"one", 6}, {"two", 10}, {"three", 16}, {"four", 20}};
-    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ReadAll(reader), expected);
+    std::string line;
     reader.Seek(6);
     ASSERT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(line, "two");
     reader.Seek(100);
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_FALSE(reader.Failed());
+}
+
+// Lines of every ending, some longer than the reader's buffer and some ending across its edge,
+// read and skipped: both stop where a plain split stops.
+TEST(ReportReader, ReadsAndSkipsLinesAcrossItsBuffer) {
+    std::string text;
+    std::vector<std::pair<std::string, std::int64_t>> expected;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; text.size() < 300000; ++i) {
+        const std::string line(static_cast<size_t>(i * 7919 % (i % 50 == 0 ? 90001 : 301)), static_cast<char>('a' + i % 26));
+        text += line + ends[i % 3];
+        expected.emplace_back(line, static_cast<std::int64_t>(text.size()) + 1);
+    }
+    ReportFolder data;
+    const std::string path = data.folder.writeFile("r.fil", text);
+    core::ReportReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(ReadAll(reader) == expected);
+    core::ReportReader skipping;
+    ASSERT_TRUE(skipping.Open(path));
+    for (const auto& [text, next] : expected) {
+        ASSERT_TRUE(skipping.SkipLine());
+        ASSERT_EQ(skipping.Position(), next);
+    }
+    EXPECT_FALSE(skipping.SkipLine());
 }
 
 } // namespace
