@@ -63,6 +63,20 @@ void AddEntryButtons(QBoxLayout* page, ui::CommandButton& save, ui::CommandButto
     page->addLayout(row);
 }
 
+QWidget* AddCaption(ui::ControlArray<ui::Label>& labels, int index, const char* text) {
+    ui::Label& label = labels.Add(index);
+    label.SetCaption(text);
+    return label.widget();
+}
+
+QWidget* AddFixedBox(ui::ControlArray<ui::TextBox>& boxes, int index, int maxLength, int width, const QFont* font) {
+    ui::TextBox& box = boxes.Add(index);
+    box.SetMaxLength(maxLength);
+    if (font) box.widget()->setFont(*font);
+    box.widget()->setFixedWidth(width);
+    return box.widget();
+}
+
 void ChainTabOrder(const std::vector<QWidget*>& order) {
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

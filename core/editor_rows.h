@@ -13,6 +13,7 @@ class QWidget;
 namespace ui {
 class CommandButton;
 class Form;
+class Label;
 class ListBox;
 class TextBox;
 template <class T> class ControlArray;
@@ -39,6 +40,14 @@ QFont EntryListFont();
 // entry screen under its list.
 void AddEntryButtons(QBoxLayout* page, ui::CommandButton& save, ui::CommandButton& remove, const char* removeCaption,
                      ui::CommandButton& exit);
+
+// Label `index` of `labels` made with `text`: a caption, for the screen's layout.
+QWidget* AddCaption(ui::ControlArray<ui::Label>& labels, int index, const char* text);
+
+// Box `index` of `boxes` made to hold `maxLength` characters in `width` pixels, in `font` when one
+// is given; its widget, for the screen's layout.
+QWidget* AddFixedBox(ui::ControlArray<ui::TextBox>& boxes, int index, int maxLength, int width,
+                     const QFont* font = nullptr);
 
 // Tab goes from each widget to the next in `order`.
 void ChainTabOrder(const std::vector<QWidget*>& order);

@@ -1,6 +1,8 @@
 #include "report_screen.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/formats.h"
@@ -38,6 +40,21 @@ void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandBu
     exit.SetCaption("E&xit");
     for (ui::CommandButton* button : {&produce, &display, &exit})
         box->addWidget(button->widget(), 0, alignment);
+}
+
+QGridLayout* ReportGrid(QWidget* form) {
+    auto* grid = new QGridLayout(form);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(10);
+    return grid;
+}
+
+ui::Label& AddProgressBox(ui::ControlArray<ui::Label>& labels, int index, int minWidth) {
+    ui::Label& progress = labels.Add(index);
+    if (auto* q = qobject_cast<QLabel*>(progress.widget())) q->setFrameShape(QFrame::Box);
+    progress.widget()->setMinimumWidth(minWidth);
+    return progress;
 }
 
 std::function<void(const std::string&)> ProgressIn(ui::Label& label) {

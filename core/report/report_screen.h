@@ -14,6 +14,7 @@
 #include "platform/ui/controls.h"
 
 class QBoxLayout;
+class QGridLayout;
 class QWidget;
 
 namespace core {
@@ -26,6 +27,12 @@ QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui:
 // "&Produce Report", "&Display Report" and "E&xit", added to `box` in that order.
 void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandButton& display,
                       ui::CommandButton& exit, Qt::Alignment alignment = {});
+
+// The grid that holds a report screen's boxes, options and buttons over all of `form`.
+QGridLayout* ReportGrid(QWidget* form);
+
+// Label `index` of `labels` in a box at least `minWidth` pixels wide: where a run shows its progress.
+ui::Label& AddProgressBox(ui::ControlArray<ui::Label>& labels, int index, int minWidth);
 
 // A run's progress: shows each text it is given in `label` and lets the screen repaint.
 std::function<void(const std::string&)> ProgressIn(ui::Label& label);

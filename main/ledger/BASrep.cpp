@@ -38,10 +38,7 @@ const char* const kAllSuppliers = "       All Suppliers";
 BASrep::BASrep() : ui::Form("BASrep") {
     KeyPreview = true;
     SetCaption("Business Activity Statement  (BAS) report");
-    auto* page = new QGridLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setHorizontalSpacing(12);
-    page->setVerticalSpacing(10);
+    QGridLayout* page = core::ReportGrid(this);
 
     for (int i : {0, 1, 2}) {
         auto& box = Text1.Add(i);

@@ -39,16 +39,9 @@ Expense::Expense()
     const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(fixed).horizontalAdvance('W');
 
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     auto box = [&](int index, int maxLength, int widthChars) {
-        ui::TextBox& t = Text1.Add(index);
-        t.SetMaxLength(maxLength);
-        t.widget()->setFixedWidth(charWidth * widthChars + 12);
-        return t.widget();
+        return core::AddFixedBox(Text1, index, maxLength, charWidth * widthChars + 12);
     };
 
     auto* page = new QVBoxLayout(this);
@@ -117,11 +110,9 @@ Expense::Expense()
 }
 
 void Expense::Form_Load() {
-    core::SuppSrchCaller = 1;
     // The rate of the date typed: no document screen's GST-free flag applies here.
     core::GstFree = 0;
-    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
-    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
+    if (!OpenSuppliers()) return;
     core::OpenTable("genled", kGenled, "CODE", kGenledCodeTag);
     int preferred = 0;
     core::ForEachLedgerEntry(

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
@@ -37,21 +36,9 @@ constexpr int kSupplierFound = 38;
 ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
     KeyPreview = true;
     SetCaption("Supplier Expenses ");
-    auto* page = new QGridLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setHorizontalSpacing(12);
-    page->setVerticalSpacing(10);
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
-    auto box = [this](int index) {
-        ui::TextBox& t = Text1.Add(index);
-        t.SetMaxLength(10);
-        t.widget()->setFixedWidth(100);
-        return t.widget();
-    };
+    QGridLayout* page = core::ReportGrid(this);
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
+    auto box = [this](int index) { return core::AddFixedBox(Text1, index, 10, 100); };
     page->addWidget(caption(100, "Supplier"), 0, 0);
     page->addWidget(box(0), 0, 1);
     page->addWidget(caption(kSupplierFound, ""), 0, 2, 1, 3);
@@ -67,9 +54,7 @@ ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
     page->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{2, "Screen"}, {1, "P&rinter"}}), 3, 0, 1,
                     2);
     Option1(2).SetValue(true);
-    ui::Label& progress = Label1.Add(kProgress);
-    if (auto* q = qobject_cast<QLabel*>(progress.widget())) q->setFrameShape(QFrame::Box);
-    progress.widget()->setMinimumWidth(240);
+    ui::Label& progress = core::AddProgressBox(Label1, kProgress, 240);
     page->addWidget(progress.widget(), 3, 2, 1, 3, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -83,9 +68,7 @@ ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
 }
 
 void ExpenseRep::Form_Load() {
-    core::SuppSrchCaller = 1;
-    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
-    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
+    if (!OpenSuppliers()) return;
     core::OpenTable("Expense", kExpense, "CODE", kCodeTag);
     if (!core::TakeTag(kExpense, "DATE", kDateTag) || !core::TakeTag(kExpense, "GLCODE", kGlcodeTag)) return;
     core::OpenTable("genled", kGenled, "CODE", kGenled);

@@ -2,10 +2,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -33,22 +33,10 @@ constexpr int kProgress = 20;
 SpayRep::SpayRep() : ui::Form("SpayRep") {
     KeyPreview = true;
     SetCaption("Supplier Payments Report");
-    auto* page = new QGridLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setHorizontalSpacing(12);
-    page->setVerticalSpacing(10);
+    QGridLayout* page = core::ReportGrid(this);
 
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
-    auto box = [this](int index, int maxLength, int width) {
-        ui::TextBox& t = Text1.Add(index);
-        t.SetMaxLength(maxLength);
-        t.widget()->setFixedWidth(width);
-        return t.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
+    auto box = [this](int index, int maxLength, int width) { return core::AddFixedBox(Text1, index, maxLength, width); };
     page->addWidget(caption(100, "Date From"), 0, 0);
     page->addWidget(box(0, 10, 100), 0, 1);
     page->addWidget(caption(101, "to"), 0, 2);
@@ -78,9 +66,7 @@ SpayRep::SpayRep() : ui::Form("SpayRep") {
     page->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{2, "Screen"}, {1, "P&rinter"}}), 5, 0, 1,
                     2);
     Option1(2).SetValue(true);
-    ui::Label& progress = Label1.Add(kProgress);
-    if (auto* q = qobject_cast<QLabel*>(progress.widget())) q->setFrameShape(QFrame::Box);
-    progress.widget()->setMinimumWidth(100);
+    ui::Label& progress = core::AddProgressBox(Label1, kProgress, 100);
     page->addWidget(progress.widget(), 5, 2, 1, 2, Qt::AlignTop);
 
     auto* buttons = new QHBoxLayout;
@@ -98,9 +84,7 @@ SpayRep::SpayRep() : ui::Form("SpayRep") {
 }
 
 void SpayRep::Form_Load() {
-    core::SuppSrchCaller = 1;
-    core::OpenTable("Supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
-    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
+    if (!OpenSuppliers()) return;
     core::OpenTable("Spayment", kPayment, "CHEQNUM", kChequeTag);
     if (!core::TakeTag(kPayment, "DATE", kDateTag)) return;
     core::ReportNumber = kPaymentReport;

@@ -45,15 +45,8 @@ constexpr const char* kBoxFields[3] = {"DateFrom", "DateTo", "Supplier"};
 SupInvRep::SupInvRep() : ui::Form("SupInvRep") {
     KeyPreview = true;
     SetCaption("Supplier Invoice Report");
-    auto* page = new QGridLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setHorizontalSpacing(12);
-    page->setVerticalSpacing(10);
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    QGridLayout* page = core::ReportGrid(this);
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     auto sunken = [this](int index, const char* text) {
         ui::Label& l = Label1.Add(index);
         l.SetCaption(text);

@@ -41,17 +41,9 @@ SuppPay::SuppPay()
     const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(fixed).horizontalAdvance('W');
 
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     auto box = [&](int index, int maxLength, int widthChars) {
-        ui::TextBox& t = Text1.Add(index);
-        t.SetMaxLength(maxLength);
-        t.widget()->setFont(fixed);
-        t.widget()->setFixedWidth(charWidth * widthChars + 12);
-        return t.widget();
+        return core::AddFixedBox(Text1, index, maxLength, charWidth * widthChars + 12, &fixed);
     };
 
     auto* page = new QVBoxLayout(this);
@@ -142,9 +134,7 @@ SuppPay::SuppPay()
 }
 
 void SuppPay::Form_Load() {
-    core::SuppSrchCaller = 1;
-    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
-    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
+    if (!OpenSuppliers()) return;
     core::OpenTable("spayment", kPayment, "CODE", kPayment);
     if (!core::TakeTag(kPayment, "CHEQNUM", kChequeTag)) return;
     core::OpenTable("GENLED", kGenled, "CODE", kGenled);

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
@@ -35,15 +34,8 @@ constexpr const char* kBoxFields[4] = {"Supplier", "DateFrom", "DateTo", "Minimu
 SuppTran::SuppTran() : ui::Form("SuppTran") {
     KeyPreview = true;
     SetCaption("Supplier Transactions ");
-    auto* page = new QGridLayout(this);
-    page->setContentsMargins(16, 16, 16, 16);
-    page->setHorizontalSpacing(12);
-    page->setVerticalSpacing(10);
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    QGridLayout* page = core::ReportGrid(this);
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     for (int i = 0; i <= 3; ++i) {
         ui::TextBox& t = Text1.Add(i);
         t.SetMaxLength(10);
@@ -69,9 +61,7 @@ SuppTran::SuppTran() : ui::Form("SuppTran") {
                     Qt::AlignTop);
     Option1(2).SetValue(true);
     Option2(0).SetValue(true);
-    ui::Label& progress = Label1.Add(kProgress);
-    if (auto* q = qobject_cast<QLabel*>(progress.widget())) q->setFrameShape(QFrame::Box);
-    progress.widget()->setMinimumWidth(240);
+    ui::Label& progress = core::AddProgressBox(Label1, kProgress, 240);
     page->addWidget(progress.widget(), 4, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -85,9 +75,7 @@ SuppTran::SuppTran() : ui::Form("SuppTran") {
 }
 
 void SuppTran::Form_Load() {
-    core::SuppSrchCaller = 1;
-    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
-    if (!core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag)) return;
+    if (!OpenSuppliers()) return;
     core::OpenTable("Sadjust", kAdjustment, "CODE", kAdjustment);
     core::OpenTable("Sinvoice", kInvoice, "CODE", kInvoice);
     core::OpenTable("Spayment", kPayment, "CODE", kPayment);

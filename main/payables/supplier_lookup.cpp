@@ -16,6 +16,12 @@
 
 namespace payables {
 
+bool OpenSuppliers() {
+    core::SuppSrchCaller = 1;
+    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
+    return core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag);
+}
+
 std::string SupplierBoxKey(std::string_view typed) {
     return core::UpperCase(core::PadRight(typed, 10));
 }

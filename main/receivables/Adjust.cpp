@@ -68,11 +68,7 @@ Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(p
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
     const int charWidth = QFontMetrics(font()).horizontalAdvance('W');
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 12);

@@ -9,6 +9,7 @@
 #include "adjustment_note.h"
 #include "adjustments_report.h"
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
@@ -58,11 +59,7 @@ AdjustRep::AdjustRep() : AdjustRep(CustomerParty()) {}
 AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(std::move(party)) {
     KeyPreview = true;
     SetCaption(party_.caption);
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     for (int i = 0; i <= 4; ++i) {
         Text1.Add(i).SetMaxLength(i == 2 || i == 3 ? 8 : 10);
         Text1(i).widget()->setFixedWidth(100);

@@ -6,6 +6,7 @@
 
 #include "balances_at.h"
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -28,11 +29,7 @@ constexpr int kSearchKeyTag = 21;
 
 BalanceAt::BalanceAt() : ui::Form("BalanceAt") {
     SetCaption("Balance At");
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     Text1.Add(0).SetMaxLength(10);
     Text1(0).widget()->setFixedWidth(100);
     auto* form = new QVBoxLayout(this);

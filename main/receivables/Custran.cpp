@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
@@ -39,11 +40,7 @@ constexpr int kKeptChecks[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
 Custran::Custran() : ui::Form("Custran") {
     KeyPreview = true;
     SetCaption("Customer Transactions / Statements");
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     for (int i = 0; i <= 5; ++i) {
         Text1.Add(i).SetMaxLength(i == 5 ? 4 : 10);
         Text1(i).widget()->setFixedWidth(i == 5 ? 50 : 100);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -30,11 +31,7 @@ constexpr int kFirstShowOption = 3;
 RecReport::RecReport() : ui::Form("RecReport") {
     KeyPreview = true;
     SetCaption("Receipt  Reports");
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     const int lengths[] = {10, 10, 8, 8, 2, 2, 8};
     for (int i = 0; i <= 6; ++i) {
         Text1.Add(i).SetMaxLength(lengths[i]);

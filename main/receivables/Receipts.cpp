@@ -63,17 +63,8 @@ Receipts::Receipts() : ui::Form("Receipts") {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(8);
-    auto caption = [this](int index, const char* text) {
-        ui::Label& l = Label1.Add(index);
-        l.SetCaption(text);
-        return l.widget();
-    };
-    auto box = [&](const Box& b) {
-        ui::TextBox& t = Text1.Add(b.index);
-        t.SetMaxLength(b.maxLength);
-        t.widget()->setFixedWidth(charWidth * b.widthChars + 12);
-        return t.widget();
-    };
+    auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
+    auto box = [&](const Box& b) { return core::AddFixedBox(Text1, b.index, b.maxLength, charWidth * b.widthChars + 12); };
 
     // Date, next number and the customer with its summary.
     auto* top = new QGridLayout;
