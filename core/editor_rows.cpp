@@ -1,6 +1,7 @@
 #include "editor_rows.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
@@ -14,6 +15,44 @@
 #include "platform/ui/vb.h"
 
 namespace core {
+
+namespace {
+
+QGridLayout* EditorColumn() {
+    auto* column = new QGridLayout;
+    column->setHorizontalSpacing(8);
+    column->setVerticalSpacing(5);
+    return column;
+}
+
+} // namespace
+
+EditorPage AddEditorPage(QWidget* form) {
+    auto* page = new QVBoxLayout(form);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    page->addLayout(columns);
+    EditorPage made{page, EditorColumn(), EditorColumn()};
+    columns->addLayout(made.left, 3);
+    columns->addLayout(made.right, 2);
+    return made;
+}
+
+void FillRecordColumn(QGridLayout* left, QWidget* codeCaption, ui::Label& code,
+                      const std::vector<std::pair<QWidget*, QWidget*>>& rows) {
+    int row = 0;
+    left->addWidget(codeCaption, row, 0);
+    code.widget()->setMinimumWidth(90);
+    left->addWidget(code.widget(), row++, 1);
+    for (const auto& [caption, box] : rows) {
+        left->addWidget(caption, row, 0);
+        left->addWidget(box, row++, 1);
+    }
+    left->setRowStretch(row, 1);
+    left->setColumnMinimumWidth(1, 300);
+}
 
 QHBoxLayout* AddBrowseRow(QBoxLayout* page, ui::ControlArray<ui::CommandButton>& browse, ui::CommandButton& find) {
     auto* row = new QHBoxLayout;

@@ -2,12 +2,15 @@
 // The button rows of the master-record editors (customers, suppliers): the browse row and the
 // save row, and the search-key type-ahead list that floats under its box; the list font, button
 // row and tab order of the entry screens that list a party's documents under their boxes.
+#include <utility>
 #include <vector>
 
 #include <QFont>
 
 class QBoxLayout;
+class QGridLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -24,6 +27,20 @@ struct Data4;
 }
 
 namespace core {
+
+// The page of a master-record editor (customers, suppliers) over `form`: two columns of captions
+// and boxes side by side, the left one the wider; the screen fills them and adds its rows below.
+struct EditorPage {
+    QVBoxLayout* page;
+    QGridLayout* left;
+    QGridLayout* right;
+};
+EditorPage AddEditorPage(QWidget* form);
+
+// The left column: `codeCaption` beside the record's code (`code`), then each caption beside its
+// box, with the spare room below them.
+void FillRecordColumn(QGridLayout* left, QWidget* codeCaption, ui::Label& code,
+                      const std::vector<std::pair<QWidget*, QWidget*>>& rows);
 
 // "&Next", "&Prev", "&First", "&Last" (browse(0..3)) and "              &Find" in a row added to
 // `page`; the row is returned for the screen's own buttons after a stretch.

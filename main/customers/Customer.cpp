@@ -129,44 +129,21 @@ Customer::Customer() : ui::Form("Customer") {
     for (int i = 0; i < 3; ++i)
         Combo1.Add(i).SetStyle(ui::ComboBox::DropDownList);
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     auto captionOf = [&](int box) -> QWidget* {
         for (const Box& b : kBoxes)
             if (b.index == box) return caption(b.caption);
         return nullptr;
     };
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(10);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    page->addLayout(columns);
-
-    auto* left = new QGridLayout;
-    left->setHorizontalSpacing(8);
-    left->setVerticalSpacing(5);
-    int row = 0;
+    const auto [page, left, right] = core::AddEditorPage(this);
     Label1(1).SetCaption(" Code *");
-    left->addWidget(Label1(1).widget(), row, 0);
-    Label1(0).widget()->setMinimumWidth(90);
-    left->addWidget(Label1(0).widget(), row++, 1);
-    for (int box : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
-        left->addWidget(captionOf(box), row, 0);
-        left->addWidget(Text1(box).widget(), row++, 1);
-    }
-    left->setRowStretch(row, 1);
-    left->setColumnMinimumWidth(1, 300);
-    columns->addLayout(left, 3);
+    std::vector<std::pair<QWidget*, QWidget*>> rows;
+    for (int box : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        rows.emplace_back(captionOf(box), Text1(box).widget());
+    core::FillRecordColumn(left, Label1(1).widget(), Label1(0), rows);
 
-    auto* right = new QGridLayout;
-    right->setHorizontalSpacing(8);
-    right->setVerticalSpacing(5);
-    row = 0;
+    int row = 0;
     right->addWidget(caption("Rep *"), row, 0);
     right->addWidget(Combo1(0).widget(), row++, 1, 1, 2);
     right->addWidget(caption("Cust Type"), row, 0);
@@ -195,7 +172,6 @@ Customer::Customer() : ui::Form("Customer") {
     right->setColumnStretch(2, 1);
     for (int box : {13, 14, 21, 26})
         Text1(box).widget()->setFixedWidth(90);
-    columns->addLayout(right, 2);
 
     auto* balances = new QGridLayout;
     balances->setHorizontalSpacing(8);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
@@ -48,11 +49,7 @@ SalesAnal::SalesAnal() : ui::Form("SalesAnal") {
     KeyPreview = true;
     SetCaption("Sales Analysis");
     int nextCaption = kFirstCaption;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     for (int i = 0; i < 6; ++i) {
         auto& box = Text1.Add(i);
         box.SetMaxLength(kBoxLengths[i]);

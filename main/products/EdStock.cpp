@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -32,11 +33,7 @@ EdStock::EdStock() : ui::Form("EdStock") {
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
 
-    auto caption = [&](int index, const char* text) {
-        auto& label = Label1.Add(index);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     Combo1.SetStyle(ui::ComboBox::DropDownList);
     Combo1.widget()->setMinimumWidth(300);
     Command3.SetCaption("Gat Products");

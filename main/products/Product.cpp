@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/browse.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/record_merge.h"
 #include "core/picklists/pick_lists.h"
@@ -71,11 +72,7 @@ Product::Product() : ui::Form("Product") {
     for (int i : {19, 28, 29, 30, 31, 32, 33, 34, 37, 52})
         Label1.Add(i);
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     auto width = [&](int box, int pixels) { Text1(box).widget()->setFixedWidth(pixels); };
     for (int box : {2, 7, 8, 9, 12, 14, 15, 17, 19, 20})
         width(box, 80);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/column_report.h"
@@ -46,11 +47,7 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
     for (int i = 0; i <= 5; ++i)
         Text1.Add(i).SetMaxLength(lengths[i]);
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     auto sunken = [&](int index) -> QWidget* {
         auto& label = Label1.Add(index);
         qobject_cast<QLabel*>(label.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -99,11 +99,7 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
         Label1.Add(i);
     Label1(1).SetCaption("Leave blank for new Order");
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     for (ui::Control* c : std::initializer_list<ui::Control*>{&List1(kProductList), &List1(kServiceList),
                                                               &List1(kOutstandingList)})
         c->SetFontName("Courier New");

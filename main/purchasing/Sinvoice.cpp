@@ -84,11 +84,7 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     for (int i : kTotalLabels)
         Label1.Add(i);
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     for (int i : {kProductList, kServiceList, kOutstandingList, kUnfinishedList})
         List1(i).SetFontName("Courier New");
     const QFontMetrics fixed(List1(kProductList).widget()->font());

@@ -73,38 +73,16 @@ Supplier::Supplier() : ui::Form("Supplier") {
         Label1.Add(kFirstBucketLabel + k).SetAlignment(1);
     Label1(kBalanceLabel).SetAlignment(1);
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(10);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    page->addLayout(columns);
+    const auto [page, left, right] = core::AddEditorPage(this);
+    QWidget* codeCaption = caption(" Code *");
+    std::vector<std::pair<QWidget*, QWidget*>> rows;
+    for (int box = 0; box <= 12; ++box)
+        rows.emplace_back(caption(kBoxes[box].caption), Text1(box).widget());
+    core::FillRecordColumn(left, codeCaption, Label1(0), rows);
 
-    auto* left = new QGridLayout;
-    left->setHorizontalSpacing(8);
-    left->setVerticalSpacing(5);
     int row = 0;
-    left->addWidget(caption(" Code *"), row, 0);
-    Label1(0).widget()->setMinimumWidth(90);
-    left->addWidget(Label1(0).widget(), row++, 1);
-    for (int box = 0; box <= 12; ++box) {
-        left->addWidget(caption(kBoxes[box].caption), row, 0);
-        left->addWidget(Text1(box).widget(), row++, 1);
-    }
-    left->setRowStretch(row, 1);
-    left->setColumnMinimumWidth(1, 300);
-    columns->addLayout(left, 3);
-
-    auto* right = new QGridLayout;
-    right->setHorizontalSpacing(8);
-    right->setVerticalSpacing(5);
-    row = 0;
     for (int k = 0; k < 4; ++k) {
         right->addWidget(caption(kBucketCaptions[k]), row, 0);
         Label1(kFirstBucketLabel + k).widget()->setMinimumWidth(100);
@@ -119,7 +97,6 @@ Supplier::Supplier() : ui::Form("Supplier") {
     Check1.SetCaption("Inactive");
     right->addWidget(Check1.widget(), row++, 0, 1, 2);
     right->setRowStretch(row, 1);
-    columns->addLayout(right, 2);
 
     QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
     Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
@@ -74,11 +75,7 @@ SalesReportScreen::SalesReportScreen(const char* name, const SalesReportKind& ki
     SetCaption(kind.caption);
 
     int nextCaption = kFirstCaption;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     for (const auto& [index, length] : kind.boxes) {
         auto& box = Text1.Add(index);
         box.SetMaxLength(length);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -34,11 +35,7 @@ JobProd::JobProd() : ui::Form("JobProd") {
 
     auto* dates = new QHBoxLayout;
     form->addLayout(dates);
-    auto caption = [&](int index, const char* text) -> QWidget* {
-        auto& label = Label1.Add(index);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     for (int i = 0; i <= 1; ++i) {
         Text1.Add(i).SetMaxLength(10);
         Text1(i).widget()->setFixedWidth(100);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
@@ -40,11 +41,7 @@ JobReport::JobReport() : ui::Form("JobReport") {
     for (int i = 0; i <= 4; ++i)
         Text1.Add(i).SetMaxLength(i == 2 || i == 3 ? 8 : 10);
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) -> QWidget* {
-        auto& label = Label1.Add(nextCaption++);
-        label.SetCaption(text);
-        return label.widget();
-    };
+    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     for (int i : {0, 2, 3, 4, 5, 6, 7})
         Check1.Add(i);
     Check1(7).SetCaption("Use Job # range");
