@@ -135,12 +135,22 @@ void ProduceReport(std::string_view refusal, int fontSize, const std::function<v
         ui::MsgBox(refusal);
         return;
     }
+    RunReport(fontSize, write, &display);
+}
+
+void RunReport(int fontSize, const std::function<void()>& write, ui::Control* display) {
     Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     ReportFontSize = fontSize;
     write();
-    ui::SetMousePointer(ui::vbArrow);
-    EndReportRun(ReportOutput(), false, display, nullptr);
+    const bool written = ReportOutput().Close();
+    ui::SetMousePointer(ui::vbDefault);
+    if (display) {
+        IndexReportFile();
+        display->SetFocus();
+    }
+    Busy = 0;
+    WarnIfUnwritten(written);
 }
 
 bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form) {

@@ -74,10 +74,16 @@ bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name,
 // failed.
 void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Control* progress);
 
+// A run into the report file opened for it: Busy is set, the pointer shows the hourglass,
+// ReportFontSize becomes `fontSize` and `write` writes the report into ReportOutput(); then the
+// file is closed, the pointer restored, the report file indexed and the focus put on `display`
+// (neither when the run printed straight away: no `display`), Busy ended and "Report Error!"
+// said when a write failed.
+void RunReport(int fontSize, const std::function<void()>& write, ui::Control* display);
+
 // "&Produce Report" once the run's checks are made: with a `refusal` it is shown (after the report
-// file the checks opened is closed) and nothing more happens; otherwise Busy is set, the pointer
-// shows the hourglass, ReportFontSize becomes `fontSize`, `write` writes the report into
-// ReportOutput() and EndReportRun ends the run onto `display`.
+// file the checks opened is closed) and nothing more happens; otherwise RunReport runs it onto
+// `display`.
 void ProduceReport(std::string_view refusal, int fontSize, const std::function<void()>& write,
                    ui::Control& display);
 

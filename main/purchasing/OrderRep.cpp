@@ -245,7 +245,6 @@ void OrderRep::Command1_Click() {
     }
     if (!core::BeginCheckedReportFile(core::ReportNumber, range)) return;
 
-    core::Busy = 1;
     Label1(11).SetVisible(true);
     choice.dateFrom = Text1(0).Text();
     choice.dateTo = Text1(1).Text();
@@ -263,17 +262,8 @@ void OrderRep::Command1_Click() {
         core::Trim(Text1(4).Text()).empty() || Label1(16).Caption().substr(0, 13) == kAllSuppliers;
     if (allSuppliers) core::MasterRecord.clear();
     choice.supplier = core::MasterRecord;
-    ui::SetMousePointer(ui::vbHourglass);
-    core::ReportFontSize = 8;
-    RunOrderReport(choice, core::ProgressIn(Label1(11)));
-    const bool written = core::ReportOutput().Close();
-    ui::SetMousePointer(ui::vbDefault);
-    if (!choice.printOrders) {
-        core::IndexReportFile();
-        Command2.SetFocus();
-    }
-    core::Busy = 0;
-    core::WarnIfUnwritten(written);
+    core::RunReport(8, [&] { RunOrderReport(choice, core::ProgressIn(Label1(11))); },
+                    choice.printOrders ? nullptr : &Command2);
 }
 
 void OrderRep::Text1_GotFocus(int Index) {

@@ -327,16 +327,7 @@ void Custran::Command1_Click() {
     ch.useBranch = ui::Ticked(Check1(10));
     ch.lists = ReadTypeAndRepLists(List1(2), List1(3));
 
-    core::Busy = 1;
-    ui::SetMousePointer(ui::vbHourglass);
-    core::ReportFontSize = 8;
-    WriteStatements(ch, core::ProgressIn(Label1(20)));
-    const bool written = core::ReportOutput().Close();
-    ui::SetMousePointer(ui::vbDefault);
-    core::IndexReportFile();
-    Command2.SetFocus();
-    core::Busy = 0;
-    core::WarnIfUnwritten(written);
+    core::RunReport(8, [&] { WriteStatements(ch, core::ProgressIn(Label1(20))); }, &Command2);
 }
 
 } // namespace receivables

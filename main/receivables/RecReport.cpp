@@ -183,15 +183,12 @@ void RecReport::Command1_Click() {
     }
     core::ReportNumber = kReceiptReportNumber;
     if (!core::BeginReportFile(kReceiptReportNumber)) return;
-    core::Busy = 1;
     if (core::NumericValue(Text1(6).Text()) != 0) c.customerCode = core::ZeroPad(Text1(6).Text(), 6);
     for (int i = 0; i < 4; ++i)
         if (Option1(kFirstShowOption + i).Value()) {
             c.layout = static_cast<ReceiptLayout>(i);
             break;
         }
-    ui::SetMousePointer(ui::vbHourglass);
-    core::ReportFontSize = 7;
     c.dateFrom = Text1(0).Text();
     c.dateTo = Text1(1).Text();
     c.numberFrom = Text1(2).Text();
@@ -200,9 +197,7 @@ void RecReport::Command1_Click() {
     c.notWithReference = Text1(5).Text();
     for (int i = 1; i <= 6; ++i)
         c.types[static_cast<size_t>(i - 1)] = ui::Ticked(Check1(i));
-    WriteReceiptsReport(c, core::ProgressIn(Label1(20)));
-    ui::SetMousePointer(ui::vbDefault);
-    core::EndReportRun(core::ReportOutput(), false, Command2, nullptr);
+    core::RunReport(7, [&] { WriteReceiptsReport(c, core::ProgressIn(Label1(20))); }, &Command2);
 }
 
 } // namespace receivables

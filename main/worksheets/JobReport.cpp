@@ -243,16 +243,7 @@ void JobReport::Command1_Click() {
     for (int i = 2; i <= 5; ++i)
         choice.excludes[static_cast<size_t>(i - 2)] = Check1(i).Value() == ui::vbChecked;
 
-    core::Busy = 1;
-    ui::SetMousePointer(ui::vbHourglass);
-    core::ReportFontSize = 7;
-    WriteJobReport(choice, core::ProgressIn(Label1(20)));
-    const bool written = core::ReportOutput().Close();
-    ui::SetMousePointer(ui::vbDefault);
-    core::IndexReportFile();
-    Command2.SetFocus();
-    core::Busy = 0;
-    core::WarnIfUnwritten(written);
+    core::RunReport(7, [&] { WriteJobReport(choice, core::ProgressIn(Label1(20))); }, &Command2);
 }
 
 void JobReport::Command2_Click() {
