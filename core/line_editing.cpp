@@ -80,4 +80,11 @@ void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add
     }
 }
 
+void FillLedgerCombo(ui::ComboBox& combo, int slot, const std::string& heading) {
+    combo.Clear();
+    if (!heading.empty()) combo.AddItem(heading);
+    ForEachLedgerEntry([&combo](const std::string& entry) { combo.AddItem(entry); }, slot);
+    if (combo.ListCount() > 0) combo.SetListIndex(0);
+}
+
 } // namespace core

@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace ui {
+class ComboBox;
 class ListBox;
-}
+} // namespace ui
 
 namespace core {
 
@@ -35,5 +36,9 @@ void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, siz
 // Every account of genled in `slot` (CODE order) as code, blank and name (32): the entries of the
 // ledger account lists.
 void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot);
+
+// `combo` emptied and filled with `heading` (when given) and then every ledger entry of genled in
+// `slot`; the first entry selected.
+void FillLedgerCombo(ui::ComboBox& combo, int slot, const std::string& heading = {});
 
 } // namespace core

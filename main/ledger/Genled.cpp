@@ -104,9 +104,7 @@ void Genled::GLtype() {
 }
 
 void Genled::GLcombo() {
-    Combo1.Clear();
-    core::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, kGenledSlot);
-    if (Combo1.ListCount() > 0) Combo1.SetListIndex(0);
+    core::FillLedgerCombo(Combo1, kGenledSlot);
 }
 
 void Genled::Combo1_Click() {

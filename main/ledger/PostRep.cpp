@@ -94,9 +94,7 @@ PostRep::PostRep() : ui::Form("PostRep") {
 
 void PostRep::Form_Load() {
     OpenPostRepTables();
-    Combo1.AddItem("     All Ledgers");
-    core::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, postrep_slots::kGenled);
-    Combo1.SetListIndex(0);
+    core::FillLedgerCombo(Combo1, postrep_slots::kGenled, "     All Ledgers");
     RestoreSettings();
 }
 

@@ -134,10 +134,7 @@ void Posting::Form_KeyDown(int& KeyCode, int) {
 }
 
 void Posting::GLcomboP(int which) {
-    ui::ComboBox& combo = which == 1 ? Combo1 : Combo2;
-    combo.Clear();
-    core::ForEachLedgerEntry([&combo](const std::string& entry) { combo.AddItem(entry); }, kGenledSlot);
-    if (combo.ListCount() > 0) combo.SetListIndex(0);
+    core::FillLedgerCombo(which == 1 ? Combo1 : Combo2, kGenledSlot);
 }
 
 void Posting::GetExistPost() {

@@ -72,9 +72,7 @@ void ExpenseRep::Form_Load() {
     core::OpenTable("Expense", kExpense, "CODE", kCodeTag);
     if (!core::TakeTag(kExpense, "DATE", kDateTag) || !core::TakeTag(kExpense, "GLCODE", kGlcodeTag)) return;
     core::OpenTable("genled", kGenled, "CODE", kGenled);
-    Combo1.AddItem("     Any Ledger");
-    core::ForEachLedgerEntry([this](const std::string& entry) { Combo1.AddItem(entry); }, kGenled);
-    Combo1.SetListIndex(0);
+    core::FillLedgerCombo(Combo1, kGenled, "     Any Ledger");
     core::ReportNumber = kExpenseReport;
     const records::Layout& layout = records::ExpenseReportSettings;
     const std::string settings = core::ReadReportSettings(records::kExpenseReportSettingsRecord);
