@@ -140,10 +140,16 @@ void PrepareEntryTypeAheadList(ui::ListBox& list) {
     list.widget()->setFixedSize(QFontMetrics(list.widget()->font()).horizontalAdvance(QString(56, '0')) + 30, 160);
 }
 
-void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form) {
+void PrepareReportTypeAheadList(ui::ListBox& list) {
+    list.SetVisible(false);
+    list.SetFontName("Courier New");
+    list.widget()->setFocusPolicy(Qt::NoFocus);
+}
+
+void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form, int width) {
     QWidget* w = box.widget();
     const QPoint below = w->mapTo(&form, QPoint(0, w->height()));
-    list.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 9000, list.Height());
+    list.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, width, list.Height());
     list.widget()->raise();
 }
 

@@ -78,8 +78,12 @@ void PrepareTypeAheadList(ui::ListBox& list);
 // The type-ahead list of an entry screen's party box: as above, a list of tick boxes 56 characters
 // wide that never takes the focus.
 void PrepareEntryTypeAheadList(ui::ListBox& list);
-// Puts the list over the form right under the box, before a pick list fills it.
-void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form);
+// The type-ahead list of a report screen's box: hidden until the box's text fills it, in the fixed
+// font, never taking the focus (a click on an entry must not take it from the box first: leaving
+// the box hides the list).
+void PrepareReportTypeAheadList(ui::ListBox& list);
+// Puts the list, `width` twips wide, over the form right under the box, before a pick list fills it.
+void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form, int width = 9000);
 
 // At the editor's unload: with changes not saved (RecordChanged) asks "Information has changed! Are
 // you sure you wish to exit?"; true when the user keeps the editor open (the unload is cancelled).

@@ -6,6 +6,7 @@
 
 #include "bas_report.h"
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
@@ -98,10 +99,8 @@ BASrep::BASrep() : ui::Form("BASrep") {
 
     // The pick list floats over the form under the customer box; a click on an entry must not
     // take the focus from the box first.
+    core::PrepareReportTypeAheadList(List2);
     List2.SetStyle(ui::ListBox::Checkbox);
-    List2.SetFontName("Courier New");
-    List2.SetVisible(false);
-    List2.widget()->setFocusPolicy(Qt::NoFocus);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
@@ -224,10 +223,7 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
 
 void BASrep::Text1_Change(int Index) {
     if (Index != kCustomerBox || core::PickListState == 3 || core::Busy != 0) return;
-    const QWidget* box = Text1(kCustomerBox).widget();
-    const QPoint below = box->mapTo(this, QPoint(0, box->height()));
-    List2.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000, List2.Height());
-    List2.widget()->raise();
+    core::PlaceTypeAheadList(List2, Text1(kCustomerBox), *this, 6000);
     core::CustomerPickList(Text1(kCustomerBox).Text(), List2, kCustomerCaller, &Text1(kCustomerBox));
     if (core::PickListState == 2) Command1.SetFocus();
 }

@@ -170,10 +170,8 @@ SalesAnal::SalesAnal() : ui::Form("SalesAnal") {
     // take the focus from the box first.
     for (int list : {kCustomerList, kProductList}) {
         auto& box = List2.Add(list);
+        core::PrepareReportTypeAheadList(box);
         box.SetStyle(ui::ListBox::Checkbox);
-        box.SetVisible(false);
-        box.SetFontName("Courier New");
-        box.widget()->setFocusPolicy(Qt::NoFocus);
     }
 
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
@@ -325,11 +323,7 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
 }
 
 void SalesAnal::PlaceList(int list, int box) {
-    const QWidget* under = Text1(box).widget();
-    const QPoint below = under->mapTo(this, QPoint(0, under->height()));
-    List2(list).Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000,
-                     List2(list).Height());
-    List2(list).widget()->raise();
+    core::PlaceTypeAheadList(List2(list), Text1(box), *this, 6000);
 }
 
 void SalesAnal::Text1_Change(int Index) {

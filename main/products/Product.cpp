@@ -595,9 +595,7 @@ void Product::Combo1_KeyPress(int& KeyAscii) {
 void Product::Text1_Change(int Index) {
     if (Index != 0 || core::PickListState == 3) return;
     // Under the code box, wherever the layout has put it.
-    const QPoint below = Text1(0).widget()->mapTo(this, QPoint(0, Text1(0).widget()->height()));
-    List2.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 7200, List2.Height());
-    List2.widget()->raise();
+    core::PlaceTypeAheadList(List2, Text1(0), *this, 7200);
     core::ProductPickList(Text1(0).Text(), List2, kProductListCaller, &Text1(0));
 }
 

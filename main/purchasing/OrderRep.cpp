@@ -117,11 +117,8 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
 
     // The pick lists float over the form under their boxes; a click must not take the focus from
     // the box first (leaving it hides the list).
-    for (ui::ListBox* list : {&List2, &List3}) {
-        list->SetVisible(false);
-        list->SetFontName("Courier New");
-        list->widget()->setFocusPolicy(Qt::NoFocus);
-    }
+    for (ui::ListBox* list : {&List2, &List3})
+        core::PrepareReportTypeAheadList(*list);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };
@@ -321,10 +318,7 @@ void OrderRep::ProductLeft() {
 }
 
 void OrderRep::ShowListUnder(ui::ListBox& list, int box) {
-    QWidget* under = Text1(box).widget();
-    const QPoint below = under->mapTo(this, QPoint(0, under->height()));
-    list.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000, list.Height());
-    list.widget()->raise();
+    core::PlaceTypeAheadList(list, Text1(box), *this, 6000);
 }
 
 void OrderRep::Text1_Change(int Index) {

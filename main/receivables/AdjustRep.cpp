@@ -108,10 +108,8 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     bottom->addLayout(buttons);
     form->addLayout(bottom);
 
-    List2.SetVisible(false);
-    List2.SetFontName("Courier New");
+    core::PrepareReportTypeAheadList(List2);
     List2.SetStyle(ui::ListBox::Checkbox);
-    List2.widget()->setFocusPolicy(Qt::NoFocus);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };

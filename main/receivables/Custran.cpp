@@ -121,10 +121,8 @@ Custran::Custran() : ui::Form("Custran") {
 
     for (int i : {0, 1}) {
         ui::ListBox& list = List2.Add(i);
-        list.SetVisible(false);
-        list.SetFontName("Courier New");
+        core::PrepareReportTypeAheadList(list);
         list.SetStyle(ui::ListBox::Checkbox);
-        list.widget()->setFocusPolicy(Qt::NoFocus);
     }
 
     Command1.On().Click = [this](int) { Command1_Click(); };

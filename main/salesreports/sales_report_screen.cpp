@@ -217,10 +217,7 @@ SalesReportScreen::SalesReportScreen(const char* name, const SalesReportKind& ki
     // The type-ahead lists float over the form under their boxes; a click on an entry must not
     // take the focus from the box first.
     for (int list : {kCustomerList, kProductList}) {
-        auto& box = List2.Add(list);
-        box.SetVisible(false);
-        box.SetFontName("Courier New");
-        box.widget()->setFocusPolicy(Qt::NoFocus);
+        core::PrepareReportTypeAheadList(List2.Add(list));
     }
 
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
@@ -441,9 +438,7 @@ void SalesReportScreen::Text1_Change(int Index) {
 }
 
 void SalesReportScreen::PlaceList(int list, int box) {
-    const QPoint below = Text1(box).widget()->mapTo(this, QPoint(0, Text1(box).widget()->height()));
-    List2(list).Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000, List2(list).Height());
-    List2(list).widget()->raise();
+    core::PlaceTypeAheadList(List2(list), Text1(box), *this, 6000);
 }
 
 void SalesReportScreen::Text1_GotFocus(int Index) {

@@ -127,10 +127,7 @@ JobReport::JobReport() : ui::Form("JobReport") {
     bottom->addLayout(buttons);
 
     // The pick list floats over the form under the customer box.
-    List1.SetVisible(false);
-    List1.SetFontName("Courier New");
-    // A click on an entry must not take the focus from the box first: leaving the box hides the list.
-    List1.widget()->setFocusPolicy(Qt::NoFocus);
+    core::PrepareReportTypeAheadList(List1);
 
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
@@ -296,9 +293,7 @@ void JobReport::CustomerKeyLostFocus() {
 
 void JobReport::Text1_Change(int Index) {
     if (Index != 4 || core::PickListState == 3) return;
-    const QPoint below = Text1(4).widget()->mapTo(this, QPoint(0, Text1(4).widget()->height()));
-    List1.Move(below.x() * ui::kTwipsPerPixel, below.y() * ui::kTwipsPerPixel, 6000, List1.Height());
-    List1.widget()->raise();
+    core::PlaceTypeAheadList(List1, Text1(4), *this, 6000);
     core::CustomerPickList(Text1(4).Text(), List1, kCustomerListCaller, &Text1(4));
     if (core::PickListState == 2) Command1.SetFocus();
 }
