@@ -42,6 +42,29 @@ void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandBu
         box->addWidget(button->widget(), 0, alignment);
 }
 
+QVBoxLayout* AddAutoReportRun(QBoxLayout* into, ui::Frame& frame, ui::ControlArray<ui::OptionButton>& output,
+                              ui::CommandButton& produce, ui::CommandButton& display, ui::CommandButton& exit,
+                              ui::CommandButton& autoReport, ui::ControlArray<ui::CommandButton>& activate,
+                              int firstPass, int count) {
+    auto* run = new QHBoxLayout;
+    run->addWidget(OptionFrame(frame, "Output", output, {{0, "&Screen"}, {1, "P&rinter"}}));
+    output(0).SetValue(true);
+    auto* buttons = new QVBoxLayout;
+    AddReportButtons(buttons, produce, display, exit);
+    autoReport.SetCaption("AutoReport");
+    buttons->addWidget(autoReport.widget());
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < count; ++i) {
+        auto& button = activate.Add(i);
+        button.SetCaption("Activate " + std::to_string(firstPass + i));
+        row->addWidget(button.widget());
+    }
+    buttons->addLayout(row);
+    run->addLayout(buttons);
+    into->addLayout(run);
+    return buttons;
+}
+
 QGridLayout* ReportGrid(QWidget* form) {
     auto* grid = new QGridLayout(form);
     grid->setContentsMargins(16, 16, 16, 16);

@@ -15,6 +15,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace core {
@@ -27,6 +28,15 @@ QWidget* OptionFrame(ui::Frame& frame, const char* caption, ui::ControlArray<ui:
 // "&Produce Report", "&Display Report" and "E&xit", added to `box` in that order.
 void AddReportButtons(QBoxLayout* box, ui::CommandButton& produce, ui::CommandButton& display,
                       ui::CommandButton& exit, Qt::Alignment alignment = {});
+
+// The run row of the sales report screens, added to `into`: "Output" ("&Screen", chosen, and
+// "P&rinter") made in `frame`, beside a column of "&Produce Report", "&Display Report", "E&xit",
+// "AutoReport" and a row of `count` buttons "Activate n", n from `firstPass` on. The column is
+// returned for the screen's own additions.
+QVBoxLayout* AddAutoReportRun(QBoxLayout* into, ui::Frame& frame, ui::ControlArray<ui::OptionButton>& output,
+                              ui::CommandButton& produce, ui::CommandButton& display, ui::CommandButton& exit,
+                              ui::CommandButton& autoReport, ui::ControlArray<ui::CommandButton>& activate,
+                              int firstPass, int count);
 
 // The grid that holds a report screen's boxes, options and buttons over all of `form`.
 QGridLayout* ReportGrid(QWidget* form);

@@ -16,6 +16,7 @@
 #include "core/table_access.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/layout.h"
@@ -141,28 +142,11 @@ SalesAnal::SalesAnal() : ui::Form("SalesAnal") {
     right->addLayout(options);
     Option3(0).SetValue(true);
     Option2(0).SetValue(true);
-    auto* run = new QHBoxLayout;
-    run->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
-    Option1(0).SetValue(true);
-    auto* buttons = new QVBoxLayout;
-    core::AddReportButtons(buttons, Command1, Command2, Command3);
-    Command4.SetCaption("AutoReport");
-    buttons->addWidget(Command4.widget());
-    auto* activate = new QHBoxLayout;
-    for (int i : {0, 1}) {
-        auto& button = Command5.Add(i);
-        button.SetCaption("Activate " + std::to_string(i + 1));
-        activate->addWidget(button.widget());
-    }
-    buttons->addLayout(activate);
-    buttons->addWidget(Check1(14).widget());
-    run->addLayout(buttons);
-    right->addLayout(run);
+    core::AddAutoReportRun(right, Frame1, Option1, Command1, Command2, Command3, Command4, Command5, 1, 2)
+        ->addWidget(Check1(14).widget());
     Label1.Add(kProgress).SetVisible(false);
     // Its place is kept while it is hidden, so the form does not move when a run shows it.
-    QSizePolicy keepPlace = Label1(kProgress).widget()->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);
-    Label1(kProgress).widget()->setSizePolicy(keepPlace);
+    ui::KeepPlaceWhenHidden(Label1(kProgress));
     right->addWidget(Label1(kProgress).widget());
     top->addLayout(right, 2);
 

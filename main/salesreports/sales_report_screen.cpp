@@ -191,22 +191,8 @@ SalesReportScreen::SalesReportScreen(const char* name, const SalesReportKind& ki
             right->addLayout(pause);
         }
     }
-    auto* run = new QHBoxLayout;
-    run->addWidget(core::OptionFrame(Frame1, "Output", Option1, {{0, "&Screen"}, {1, "P&rinter"}}));
-    Option1(0).SetValue(true);
-    auto* buttons = new QVBoxLayout;
-    core::AddReportButtons(buttons, Command1, Command2, Command3);
-    Command4.SetCaption("AutoReport");
-    buttons->addWidget(Command4.widget());
-    auto* activate = new QHBoxLayout;
-    for (int i = 0; i < kind.activateButtons; ++i) {
-        auto& button = Command5.Add(i);
-        button.SetCaption("Activate " + std::to_string(kind.firstPass + i));
-        activate->addWidget(button.widget());
-    }
-    buttons->addLayout(activate);
-    run->addLayout(buttons);
-    right->addLayout(run);
+    core::AddAutoReportRun(right, Frame1, Option1, Command1, Command2, Command3, Command4, Command5, kind.firstPass,
+                           kind.activateButtons);
     auto& progress = Label1.Add(kProgressLabel);
     Sunken(progress);
     progress.SetVisible(false);
