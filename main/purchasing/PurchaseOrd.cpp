@@ -168,21 +168,12 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
     Combo1.On().KeyPress = [this](int, int& KeyAscii) { ui::MoveOnEnter(KeyAscii, &Command1); };
     Text1.On().Change = [this](int Index) {
-        if (Index != kSupplierBox || core::PickListState == 3) return;
-        core::PlaceTypeAheadList(List2, Text1(kSupplierBox), *this);
-        core::SupplierPickList(Text1(kSupplierBox).Text(), List2, kPickListCaller, &Text1(kSupplierBox));
-        if (core::PickListState == 2) Text1(kDateBox).SetFocus();
+        if (Index == kSupplierBox)
+            SupplierBoxChanged(*this, List2, Text1(kSupplierBox), Text1(kDateBox), kPickListCaller, false);
     };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
-}
-
-void PurchaseOrd::EmptyLineArrays() {
-    core::ProductLines.assign(core::kProductLinePlaces, std::string());
-    core::LineScratchB.assign(core::kProductLinePlaces, std::string());
-    core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
-    core::LineScratchC.assign(core::kServiceLinePlaces, std::string());
 }
 
 void PurchaseOrd::Form_Load() {
@@ -213,10 +204,7 @@ void PurchaseOrd::Form_QueryUnload(int& Cancel, int) {
 }
 
 void PurchaseOrd::Form_Unload(int&) {
-    core::SupplierNotes = 0;
-    core::SuppSrchCaller = 0;
-    List2.SetVisible(false);
-    core::CloseAllTables();
+    CloseDocumentScreen(List2);
 }
 
 void PurchaseOrd::IncompleteOrd(const std::string& code) {
@@ -451,11 +439,7 @@ void PurchaseOrd::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     case ui::vbKeyF3:
         KeyCode = 0;
-        if (SupplierFromSearch(Text1(kSupplierBox))) {
-            List2.SetVisible(false);
-            SupplierLeft();
-            Text1(kDateBox).SetFocus();
-        }
+        SupplierFromSearch(List2, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
         return;
     case ui::vbKeyF4:
         KeyCode = 0;

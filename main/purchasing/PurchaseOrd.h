@@ -50,7 +50,6 @@ class PurchaseOrd : public ui::Form {
     void SupplierLeft();
     void TakePick(int place);
     bool LinesAllowed();
-    void EmptyLineArrays();
     void AfterWrite();
     // "Next Order Number": the number a new order would get now, read without taking it.
     void ShowNextOrderNumber();

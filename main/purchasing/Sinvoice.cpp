@@ -172,25 +172,16 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     };
     List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
     Text1.On().Change = [this](int Index) {
-        if (Index != kSupplierBox || core::PickListState == 3) return;
-        core::PlaceTypeAheadList(List2, Text1(kSupplierBox), *this);
-        core::SupplierPickList(Text1(kSupplierBox).Text(), List2, kPickListCaller, &Text1(kSupplierBox));
-        if (core::PickListState == 2 && core::PickListOff == 0) Text1(kDateBox).SetFocus();
+        if (Index == kSupplierBox)
+            SupplierBoxChanged(*this, List2, Text1(kSupplierBox), Text1(kDateBox), kPickListCaller, true);
     };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
 }
 
-void Sinvoice::ClearLines() {
-    core::ProductLines.assign(core::kProductLinePlaces, std::string());
-    core::LineScratchB.assign(core::kProductLinePlaces, std::string());
-    core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
-    core::LineScratchC.assign(core::kServiceLinePlaces, std::string());
-}
-
 void Sinvoice::Form_Load() {
-    ClearLines();
+    EmptyLineArrays();
     core::ResetDocumentState();
     core::PickListOff = 0;
     core::HotKeyCountdown = 0;
@@ -207,10 +198,7 @@ void Sinvoice::Form_Load() {
 }
 
 void Sinvoice::Form_Unload(int&) {
-    core::SupplierNotes = 0;
-    core::SuppSrchCaller = 0;
-    List2.SetVisible(false);
-    core::CloseAllTables();
+    CloseDocumentScreen(List2);
 }
 
 void Sinvoice::IncompleteOrders(const std::string& code) {
@@ -257,7 +245,7 @@ void Sinvoice::InvoiceNumberLeft() {
     List1(kOutstandingList).SetEnabled(true);
     Text1(kNumberBox).SetText(InvoiceNumberKey(Text1(kNumberBox).Text()));
     core::DocumentDate.clear();
-    ClearLines();
+    EmptyLineArrays();
     for (int label : {kDueDateLabel, kAddressLabel, kOnOrderLabel})
         Label1(label).SetCaption("");
     for (int label : kTotalLabels)
@@ -314,7 +302,7 @@ void Sinvoice::SinvThere(bool fromUnfinished) {
     Text1(kDetailBox).SetText(core::Trim(s.get(invoice, "DETAIL")));
     Check1(kPendingCheck).SetValue(s.get(invoice, "PENDING") == "P" ? ui::vbChecked : ui::vbUnchecked);
 
-    ClearLines();
+    EmptyLineArrays();
     const std::string key = s.get(invoice, "INVNUM");
     size_t next = 0;
     table::Data4* lines = core::Slot(kSinvProdSlot);
@@ -482,7 +470,7 @@ void Sinvoice::Command4_Click() {
 }
 
 void Sinvoice::ResetScreen() {
-    ClearLines();
+    EmptyLineArrays();
     TakenProductCount = 0;
     TakenServiceCount = 0;
     LoadedOrderRow = 0;
@@ -529,11 +517,7 @@ void Sinvoice::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF3:
         KeyCode = 0;
         core::PickListOff = 1;
-        if (SupplierFromSearch(Text1(kSupplierBox))) {
-            List2.SetVisible(false);
-            SupplierLeft();
-            Text1(kDateBox).SetFocus();
-        }
+        SupplierFromSearch(List2, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
         core::PickListState = 0;
         break;
     case ui::vbKeyF4:

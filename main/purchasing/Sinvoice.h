@@ -64,7 +64,6 @@ class Sinvoice : public ui::Form {
     void PickUnfinished(int row);
     void TakePick(int place);
     bool LinesAllowed();
-    void ClearLines();
 
     bool selectingRow_ = false;
 };

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "core/dates.h"
+#include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/pick_lists.h"
 #include "core/screen_registry.h"
 #include "platform/ui/dialogs.h"
 #include "core/run_state.h"
@@ -174,7 +176,8 @@ bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox)
     return false;
 }
 
-bool SupplierFromSearch(ui::TextBox& supplierBox) {
+bool SupplierFromSearch(ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next,
+                        const std::function<void()>& leave) {
     core::NotesKey.clear();
     core::OpenScreen("SuppSrch");
     if (core::NotesKey.empty()) return false;
@@ -182,7 +185,32 @@ bool SupplierFromSearch(ui::TextBox& supplierBox) {
     if (core::FindRecord(core::NotesKey, kSupplierSlot) != 0) return false;
     core::PickListState = 3;
     supplierBox.SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
+    list.SetVisible(false);
+    leave();
+    next.SetFocus();
     return true;
+}
+
+void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
+                        bool heedPickListOff) {
+    if (core::PickListState == 3) return;
+    core::PlaceTypeAheadList(list, supplierBox, form);
+    core::SupplierPickList(supplierBox.Text(), list, caller, &supplierBox);
+    if (core::PickListState == 2 && !(heedPickListOff && core::PickListOff != 0)) next.SetFocus();
+}
+
+void EmptyLineArrays() {
+    core::ProductLines.assign(core::kProductLinePlaces, std::string());
+    core::LineScratchB.assign(core::kProductLinePlaces, std::string());
+    core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
+    core::LineScratchC.assign(core::kServiceLinePlaces, std::string());
+}
+
+void CloseDocumentScreen(ui::ListBox& list) {
+    core::SupplierNotes = 0;
+    core::SuppSrchCaller = 0;
+    list.SetVisible(false);
+    core::CloseAllTables();
 }
 
 bool FindSupplierFromBox(ui::TextBox& supplierBox) {

@@ -12,6 +12,10 @@
 class QGridLayout;
 class QVBoxLayout;
 
+namespace ui {
+class Form;
+}
+
 namespace purchasing {
 
 inline constexpr int kNameLabel = 16;
@@ -68,8 +72,22 @@ void LeaveDocumentDate(ui::TextBox& dateBox);
 bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox);
 
 // F3: the supplier search; a supplier picked is read (slot 1, code tag) and its search key put into
-// the supplier box with PickListState 3 (left at 3 for the caller's leaving step). False when none.
-bool SupplierFromSearch(ui::TextBox& supplierBox);
+// the supplier box with PickListState 3 (left at 3 for the caller), the type-ahead `list` hidden,
+// the box left through `leave` and the focus put on `next`. False when none was picked.
+bool SupplierFromSearch(ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next,
+                        const std::function<void()>& leave);
+
+// The supplier box typed in: the type-ahead `list` placed under it and filled (pick list caller
+// `caller`); a single match moves on to `next` unless `heedPickListOff` and PickListOff is set.
+void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
+                        bool heedPickListOff);
+
+// Every product and service line place empty, and their copies as loaded.
+void EmptyLineArrays();
+
+// The screen's unload: the supplier notes and search no longer answer it, the type-ahead `list`
+// hidden and every table closed.
+void CloseDocumentScreen(ui::ListBox& list);
 
 // Leaving the supplier box: its text blank-filled to 10 and in upper case (with PickListState 3,
 // left so for the caller), looked up on the search key tag; MasterRecord takes what the look-up
