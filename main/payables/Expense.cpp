@@ -141,21 +141,13 @@ void Expense::Form_KeyDown(int& KeyCode, int) {
         KeyCode = 0;
         Command1_Click();
         return;
-    case ui::vbKeyF3:
-        supplierBox_.SearchWithF3(KeyCode);
-        return;
     case ui::vbKeyF4:
         KeyCode = 0;
         core::LookUpInProductSearch();
         return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default:
-        break;
+        supplierBox_.Keys(KeyCode);
     }
-    supplierBox_.HotKey(KeyCode);
 }
 
 // --- boxes -----------------------------------------------------------------------------------

@@ -166,17 +166,9 @@ void SuppPay::Form_KeyDown(int& KeyCode, int) {
         if (Text1(1).HasFocus()) Text1_LostFocus(1);
         Command1_Click();
         return;
-    case ui::vbKeyF3:
-        supplierBox_.SearchWithF3(KeyCode);
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default:
-        break;
+        supplierBox_.Keys(KeyCode);
     }
-    supplierBox_.HotKey(KeyCode);
 }
 
 // --- boxes -----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/editor_rows.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "platform/ui/vb.h"
 #include "supplier_lookup.h"
 
 namespace payables {
@@ -59,6 +60,20 @@ void SupplierBox::SearchWithF3(int& KeyCode) {
 void SupplierBox::HotKey(int& KeyCode) {
     const int picked = core::PickListHotKey(KeyCode, list_);
     if (picked >= 0) ItemCheck(picked);
+}
+
+void SupplierBox::Keys(int& KeyCode) {
+    switch (KeyCode) {
+    case ui::vbKeyF3:
+        SearchWithF3(KeyCode);
+        return;
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        form_.Unload();
+        return;
+    default:
+        HotKey(KeyCode);
+    }
 }
 
 } // namespace payables

@@ -27,12 +27,16 @@ class SupplierBox {
     // A pick from the list (out of range: nothing).
     void ItemCheck(int Item);
     void TakeSearchKey(const std::string& searchKey);
-    // F3: the supplier search; the key is used up.
-    void SearchWithF3(int& KeyCode);
-    // The rest of Form_KeyDown: a hot key of the list picks its line.
-    void HotKey(int& KeyCode);
+    // The keys both entry screens share, after their own: F3 the supplier search, Esc closes the
+    // screen, any other a hot key of the list.
+    void Keys(int& KeyCode);
 
   private:
+    // F3: the supplier search; the key is used up.
+    void SearchWithF3(int& KeyCode);
+    // A hot key of the list picks its line.
+    void HotKey(int& KeyCode);
+
     ui::Form& form_;
     ui::ControlArray<ui::TextBox>& boxes_;
     int box_, next_;
