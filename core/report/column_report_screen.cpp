@@ -36,6 +36,23 @@ void ColumnReportScreen::AddTextBoxes(int last, int skip) {
     }
 }
 
+QGridLayout* ColumnReportScreen::PageGrid() {
+    auto* page = new QGridLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setHorizontalSpacing(16);
+    page->setVerticalSpacing(10);
+    return page;
+}
+
+void ColumnReportScreen::AddLeftColumn(QGridLayout* page, QGridLayout* ranges, QGridLayout* boxes) {
+    auto* left = new QVBoxLayout;
+    left->addLayout(ranges);
+    left->addSpacing(8);
+    left->addLayout(boxes);
+    left->addStretch(1);
+    page->addLayout(left, 0, 0);
+}
+
 QGridLayout* ColumnReportScreen::RangeGrid(std::span<const ReportRangeRow> rows) {
     auto* ranges = new QGridLayout;
     ranges->setHorizontalSpacing(8);

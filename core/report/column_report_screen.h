@@ -54,8 +54,12 @@ class ColumnReportScreen : public ui::Form {
 
     // The boxes Text1(0 .. last) but `skip`, in Courier but the heading and the "containing" box.
     void AddTextBoxes(int last, int skip = -1);
+    // The grid over the whole form that holds the screen's parts.
+    QGridLayout* PageGrid();
     // The bordered "From" and "To" captions over a row a range.
     QGridLayout* RangeGrid(std::span<const ReportRangeRow> rows);
+    // The page's left column: the `ranges` over the screen's single `boxes`.
+    static void AddLeftColumn(QGridLayout* page, QGridLayout* ranges, QGridLayout* boxes);
     // " Order " with `orders`, "Type", "Output", the hidden progress label and the three buttons.
     QHBoxLayout* OutputRow(std::initializer_list<std::pair<int, const char*>> orders);
     // Hooks the buttons and the boxes to the handlers below.

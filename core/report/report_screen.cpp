@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/report/Printing.h"
@@ -63,6 +64,18 @@ QVBoxLayout* AddAutoReportRun(QBoxLayout* into, ui::Frame& frame, ui::ControlArr
     run->addLayout(buttons);
     into->addLayout(run);
     return buttons;
+}
+
+QVBoxLayout* AddPaymentTypeChecks(ui::ControlArray<ui::Label>& labels, int captionIndex,
+                                  ui::ControlArray<ui::CheckBox>& checks) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(AddCaption(labels, captionIndex, "Include.."));
+    const char* types[] = {"Cash", "Cheque", "Credit Card", "Direct Deposit", "Bpay", "Other"};
+    for (int i = 1; i <= 6; ++i) {
+        checks.Add(i).SetCaption(types[i - 1]);
+        column->addWidget(checks(i).widget());
+    }
+    return column;
 }
 
 QGridLayout* ReportGrid(QWidget* form) {

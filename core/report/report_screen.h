@@ -38,6 +38,12 @@ QVBoxLayout* AddAutoReportRun(QBoxLayout* into, ui::Frame& frame, ui::ControlArr
                               ui::CommandButton& autoReport, ui::ControlArray<ui::CommandButton>& activate,
                               int firstPass, int count);
 
+// "Include.." (label `captionIndex` of `labels`) over check boxes 1 to 6 of `checks`, the kinds of
+// payment from "Cash" to "Other" that a receipts or payments report takes; the column, for the
+// screen's layout.
+QVBoxLayout* AddPaymentTypeChecks(ui::ControlArray<ui::Label>& labels, int captionIndex,
+                                  ui::ControlArray<ui::CheckBox>& checks);
+
 // The grid that holds a report screen's boxes, options and buttons over all of `form`.
 QGridLayout* ReportGrid(QWidget* form);
 

@@ -37,10 +37,7 @@ using ui::Ticked;
 CustRep::CustRep() : core::ColumnReportScreen("CustRep") {
     SetCaption("Customer Details Report");
 
-    auto* top = new QGridLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setHorizontalSpacing(16);
-    top->setVerticalSpacing(10);
+    QGridLayout* top = PageGrid();
 
     // Ranges, then the single boxes.
     AddTextBoxes(17);
@@ -69,12 +66,7 @@ CustRep::CustRep() : core::ColumnReportScreen("CustRep") {
     boxes->addWidget(Text1(11).widget(), 5, 0, 1, 2);
     boxes->setColumnStretch(1, 1);
 
-    auto* left = new QVBoxLayout;
-    left->addLayout(ranges);
-    left->addSpacing(8);
-    left->addLayout(boxes);
-    left->addStretch(1);
-    top->addLayout(left, 0, 0);
+    AddLeftColumn(top, ranges, boxes);
 
     // The ticks.
     auto* checks = new QVBoxLayout;

@@ -52,13 +52,7 @@ SpayRep::SpayRep() : ui::Form("SpayRep") {
     page->addWidget(caption(105, "Not with Reference"), 4, 0);
     page->addWidget(box(5, 2, 40), 4, 1);
 
-    auto* types = new QVBoxLayout;
-    types->addWidget(caption(106, "Include.."));
-    const char* words[] = {"Cash", "Cheque", "Credit Card", "Direct Deposit", "Bpay", "Other"};
-    for (int i = 1; i <= 6; ++i) {
-        Check1.Add(i).SetCaption(words[i - 1]);
-        types->addWidget(Check1(i).widget());
-    }
+    QVBoxLayout* types = core::AddPaymentTypeChecks(Label1, 106, Check1);
     types->addWidget(caption(107, "Payments"));
     types->addStretch(1);
     page->addLayout(types, 0, 4, 6, 1);

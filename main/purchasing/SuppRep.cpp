@@ -34,10 +34,7 @@ using ui::Ticked;
 SuppRep::SuppRep() : core::ColumnReportScreen("SuppRep") {
     SetCaption("Supplier Details Report");
 
-    auto* top = new QGridLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setHorizontalSpacing(16);
-    top->setVerticalSpacing(10);
+    QGridLayout* top = PageGrid();
 
     AddTextBoxes(16, 10);
     QGridLayout* ranges = RangeGrid(kRangeRows);
@@ -53,12 +50,7 @@ SuppRep::SuppRep() : core::ColumnReportScreen("SuppRep") {
     boxes->addWidget(Label1(19).widget(), 2, 0);
     boxes->addWidget(Text1(11).widget(), 3, 0);
 
-    auto* left = new QVBoxLayout;
-    left->addLayout(ranges);
-    left->addSpacing(8);
-    left->addLayout(boxes);
-    left->addStretch(1);
-    top->addLayout(left, 0, 0);
+    AddLeftColumn(top, ranges, boxes);
 
     auto* checks = new QVBoxLayout;
     Check1.Add(0).SetCaption("Active Only");

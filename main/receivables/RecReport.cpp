@@ -65,14 +65,7 @@ RecReport::RecReport() : ui::Form("RecReport") {
     middle->addWidget(core::OptionFrame(Frame1, "Show", Option1,
                                         {{3, "Age Analysis"}, {4, "Cheque Detail"}, {5, "Credit Card Detail"},
                                          {6, "Details"}}));
-    auto* include = new QVBoxLayout;
-    include->addWidget(caption(107, "Include.."));
-    const char* types[] = {"Cash", "Cheque", "Credit Card", "Direct Deposit", "Bpay", "Other"};
-    for (int i = 1; i <= 6; ++i) {
-        Check1.Add(i).SetCaption(types[i - 1]);
-        include->addWidget(Check1(i).widget());
-    }
-    middle->addLayout(include);
+    middle->addLayout(core::AddPaymentTypeChecks(Label1, 107, Check1));
     middle->addStretch(1);
     form->addLayout(middle);
 
