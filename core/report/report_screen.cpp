@@ -93,6 +93,13 @@ ui::Label& AddProgressBox(ui::ControlArray<ui::Label>& labels, int index, int mi
     return progress;
 }
 
+void ConnectReportButtons(ui::Form& form, ui::CommandButton& produceButton, ui::CommandButton& display,
+                          ui::CommandButton& exit, const ui::OptionButton& screen, std::function<void()> produce) {
+    produceButton.On().Click = [produce = std::move(produce)](int) { produce(); };
+    display.On().Click = [&screen](int) { DisplayReport(screen.Value()); };
+    exit.On().Click = [&form](int) { form.Unload(); };
+}
+
 std::function<void(const std::string&)> ProgressIn(ui::Label& label) {
     return [&label](const std::string& text) {
         label.SetCaption(text);

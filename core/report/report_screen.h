@@ -50,6 +50,11 @@ QGridLayout* ReportGrid(QWidget* form);
 // Label `index` of `labels` in a box at least `minWidth` pixels wide: where a run shows its progress.
 ui::Label& AddProgressBox(ui::ControlArray<ui::Label>& labels, int index, int minWidth);
 
+// The clicks of a report screen's buttons: "&Produce Report" runs `produce`, "&Display Report"
+// shows the report on the screen while `screen` is chosen (else prints it), "E&xit" closes `form`.
+void ConnectReportButtons(ui::Form& form, ui::CommandButton& produceButton, ui::CommandButton& display,
+                          ui::CommandButton& exit, const ui::OptionButton& screen, std::function<void()> produce);
+
 // A run's progress: shows each text it is given in `label` and lets the screen repaint.
 std::function<void(const std::string&)> ProgressIn(ui::Label& label);
 

@@ -62,9 +62,7 @@ ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
     page->addLayout(buttons, 4, 0, 1, 5);
     page->setColumnStretch(4, 1);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { core::DisplayReport(Option1(2).Value()); };
-    Command3.On().Click = [this](int) { Unload(); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(2), [this] { Command1_Click(); });
 }
 
 void ExpenseRep::Form_Load() {

@@ -69,9 +69,7 @@ SuppTran::SuppTran() : ui::Form("SuppTran") {
     page->addLayout(buttons, 5, 0, 1, 5);
     page->setColumnStretch(4, 1);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { core::DisplayReport(Option1(2).Value()); };
-    Command3.On().Click = [this](int) { Unload(); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(2), [this] { Command1_Click(); });
 }
 
 void SuppTran::Form_Load() {

@@ -120,9 +120,7 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
     for (ui::ListBox* list : {&List2, &List3})
         core::PrepareReportTypeAheadList(*list);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };
-    Command3.On().Click = [this](int) { Unload(); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(0), [this] { Command1_Click(); });
     List2.On().Click = [this](int) { TakeSupplier(List2.ListIndex()); };
     List3.On().Click = [this](int) { TakeProduct(List3.ListIndex()); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };

@@ -111,9 +111,7 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     core::PrepareReportTypeAheadList(List2);
     List2.SetStyle(ui::ListBox::Checkbox);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };
-    Command3.On().Click = [this](int) { Unload(); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(0), [this] { Command1_Click(); });
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };

@@ -76,9 +76,7 @@ BalanceAt::BalanceAt() : ui::Form("BalanceAt") {
     bottom->addLayout(buttons);
     form->addLayout(bottom);
 
-    Command1.On().Click = [this](int) { BAreport(); };
-    Command2.On().Click = [this](int) { core::DisplayReport(Option1(0).Value()); };
-    Command3.On().Click = [this](int) { Unload(); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(0), [this] { BAreport(); });
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int, int& KeyAscii) { ui::MoveOnEnter(KeyAscii, &Command1); };
     Text1.On().LostFocus = [this](int Index) { Text1(Index).SetText(core::ValidateDate(Text1(Index).Text())); };

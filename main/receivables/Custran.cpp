@@ -125,9 +125,7 @@ Custran::Custran() : ui::Form("Custran") {
         list.SetStyle(ui::ListBox::Checkbox);
     }
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { core::DisplayReport(Option1(2).Value()); };
-    Command3.On().Click = [this](int) { Unload(); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(2), [this] { Command1_Click(); });
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
