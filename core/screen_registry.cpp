@@ -6,6 +6,7 @@
 
 #include "core/run_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/vb.h"
 
 namespace core {
 namespace {
@@ -33,6 +34,13 @@ PlaceholderScreen::PlaceholderScreen(std::string_view name) : ui::Form(name) {
     layout->addWidget(Label1.widget());
     layout->addWidget(Command1.widget(), 0, Qt::AlignHCenter);
     setMinimumSize(320, 160);
+}
+
+bool CloseOnEscape(int& KeyCode, ui::Form& form) {
+    if (KeyCode != ui::vbKeyEscape) return false;
+    KeyCode = 0;
+    form.Unload();
+    return true;
 }
 
 void LookUpInProductSearch() {

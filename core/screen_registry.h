@@ -19,6 +19,9 @@ void OpenScreen(std::string_view name);
 // ProdSrchCaller 0 it works on tables of its own; the screen's caller code comes back after.
 void LookUpInProductSearch();
 
+// Esc on a screen: the key is used up and `form` closed (true); any other key is left (false).
+bool CloseOnEscape(int& KeyCode, ui::Form& form);
+
 // Makes the form a name opens: RegisterScreen<Invoice>("Invoice"). A null maker brings the
 // placeholder back.
 using ScreenMaker = std::function<std::unique_ptr<ui::Form>()>;

@@ -827,6 +827,7 @@ void Task::ProductSearch() {
 
 void Task::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF1:
         ui::ShowHelp("task.hlp");
@@ -847,10 +848,6 @@ void Task::Form_KeyDown(int& KeyCode, int Shift) {
         Label1(26).SetVisible(!shown);
         break;
     }
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     case ui::vbKeyPageDown:
     case ui::vbKeyPageUp:
         if (core::PickListState == 0) Command2_Click(KeyCode == ui::vbKeyPageDown ? 0 : 1);

@@ -185,6 +185,7 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
         KeyCode = 0;
         return;
     }
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         // Taken here: a focused list would open its drop-down on F4.
@@ -208,10 +209,6 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
         core::OpenScreen("ProdSrch");
         core::ReportNumber = kBasReport;
         break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default: {
         const int picked = core::PickListHotKey(KeyCode, List2);
         if (picked >= 0) List2_ItemCheck(picked);

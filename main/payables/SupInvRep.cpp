@@ -166,6 +166,7 @@ void SupInvRep::Form_Unload(int&) {
 }
 
 void SupInvRep::Form_KeyDown(int& KeyCode, int) {
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         KeyCode = 0;
@@ -188,10 +189,6 @@ void SupInvRep::Form_KeyDown(int& KeyCode, int) {
         // For looking up only: the pick is not taken into the screen.
         core::OpenScreen("ProdSrch");
         core::SelectTag(kInvoiceReportProducts, kProductCodeTag);
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;

@@ -118,6 +118,7 @@ void SuppTran::Form_Unload(int&) {
 }
 
 void SuppTran::Form_KeyDown(int& KeyCode, int) {
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
@@ -129,10 +130,6 @@ void SuppTran::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF4:
         KeyCode = 0;
         if (core::Busy == 0) core::LookUpInProductSearch();
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;

@@ -302,6 +302,7 @@ void Product::Form_Unload(int& Cancel) {
 
 void Product::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         Command1_Click();
@@ -322,10 +323,6 @@ void Product::Form_KeyDown(int& KeyCode, int Shift) {
         ShowStoredStock();
         return;
     }
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default:
         break;
     }

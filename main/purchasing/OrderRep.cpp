@@ -193,6 +193,7 @@ void OrderRep::SaveSettings() {
 }
 
 void OrderRep::Form_KeyDown(int& KeyCode, int) {
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         core::NotesKey.clear();
@@ -209,10 +210,6 @@ void OrderRep::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
         LookUpProduct();
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;

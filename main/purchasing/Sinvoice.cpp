@@ -505,6 +505,7 @@ void Sinvoice::Command3_Click() {
 
 void Sinvoice::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF1:
         KeyCode = 0;
@@ -525,10 +526,6 @@ void Sinvoice::Form_KeyDown(int& KeyCode, int Shift) {
         core::PickListOff = 1;
         LookUpProduct(true);
         break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default: {
         const int place = core::PickListHotKey(KeyCode, List2);
         if (place >= 0) TakePick(place);

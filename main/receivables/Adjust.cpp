@@ -192,6 +192,7 @@ void Adjust::Form_Unload(int&) {
 }
 
 void Adjust::Form_KeyDown(int& KeyCode, int) {
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         KeyCode = 0;
@@ -211,10 +212,6 @@ void Adjust::Form_KeyDown(int& KeyCode, int) {
         // A look-up only: nothing is taken from the search.
         core::PickedText.clear();
         core::OpenScreen("ProdSrch");
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;

@@ -186,6 +186,7 @@ void AdjustRep::Form_Unload(int&) {
 }
 
 void AdjustRep::Form_KeyDown(int& KeyCode, int) {
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
@@ -204,10 +205,6 @@ void AdjustRep::Form_KeyDown(int& KeyCode, int) {
         KeyCode = 0;
         // A look-up only: nothing is taken from the search.
         core::OpenScreen("ProdSrch");
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;

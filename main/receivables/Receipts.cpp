@@ -230,6 +230,7 @@ void Receipts::Form_Unload(int& Cancel) {
 
 void Receipts::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         KeyCode = 0;
@@ -244,10 +245,6 @@ void Receipts::Form_KeyDown(int& KeyCode, int Shift) {
             core::FindRecord(core::NotesKey, kCustomer);
             TakeSearchKey(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
         }
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;

@@ -10,6 +10,7 @@
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "document_lines.h"
 #include "line_editor_keys.h"
@@ -447,6 +448,7 @@ void InvProds::ProductSearch() {
 
 void InvProds::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         KeyCode = 0;
@@ -458,10 +460,6 @@ void InvProds::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF4:
         ProductSearch();
         break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default: {
         const int picked = core::PickListHotKey(KeyCode, List2);
         if (picked >= 0) List2_ItemCheck(picked);

@@ -376,6 +376,7 @@ void SalesReportScreen::Form_Unload(int& Cancel) {
 
 void SalesReportScreen::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         core::NotesKey.clear();
@@ -394,10 +395,6 @@ void SalesReportScreen::Form_KeyDown(int& KeyCode, int Shift) {
         core::ProdSrchCaller = 0;
         core::OpenScreen("ProdSrch");
         break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        return;
     default: {
         const int list = List2(kCustomerList).Visible() ? kCustomerList : kProductList;
         const int picked = core::PickListHotKey(KeyCode, List2(list));

@@ -187,6 +187,7 @@ void JobReport::SaveSettings() {
 }
 
 void JobReport::Form_KeyDown(int& KeyCode, int) {
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         core::NotesKey.clear();
@@ -203,10 +204,6 @@ void JobReport::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
         core::OpenScreen("ProdSrch");
-        return;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
         return;
     default:
         break;
