@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/run_state.h"
+#include "core/table_access.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
+#include "records/layout.h"
 
 namespace core {
 namespace {
@@ -34,6 +36,19 @@ PlaceholderScreen::PlaceholderScreen(std::string_view name) : ui::Form(name) {
     layout->addWidget(Label1.widget());
     layout->addWidget(Command1.widget(), 0, Qt::AlignHCenter);
     setMinimumSize(320, 160);
+}
+
+void TakePartyFromSearch(std::string_view search, int slot, const records::Layout& layout, ui::ListBox& list,
+                         ui::TextBox& box, const std::function<void()>& leave, ui::Control& next) {
+    NotesKey.clear();
+    OpenScreen(search);
+    if (NotesKey.empty()) return;
+    list.SetVisible(false);
+    FindRecord(NotesKey, slot);
+    PickListState = 3;
+    box.SetText(layout.get(RecordBuffer, "SEARCHKEY"));
+    leave();
+    next.SetFocus();
 }
 
 bool CloseOnEscape(int& KeyCode, ui::Form& form) {

@@ -10,6 +10,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
+namespace records {
+class Layout;
+}
+
 namespace core {
 
 // Shows the screen of that name modally; returns when it has closed.
@@ -18,6 +22,12 @@ void OpenScreen(std::string_view name);
 // F4 on a screen that takes nothing from the product search: the search, for looking only. With
 // ProdSrchCaller 0 it works on tables of its own; the screen's caller code comes back after.
 void LookUpInProductSearch();
+
+// F3 on a screen's party box: the search screen `search` opened; a party picked there is read from
+// `slot`, the type-ahead `list` hidden, the party's SEARCHKEY (as `layout` holds it) put into `box`
+// with PickListState 3, the box left through `leave` and the focus put on `next`.
+void TakePartyFromSearch(std::string_view search, int slot, const records::Layout& layout, ui::ListBox& list,
+                         ui::TextBox& box, const std::function<void()>& leave, ui::Control& next);
 
 // Esc on a screen: the key is used up and `form` closed (true); any other key is left (false).
 bool CloseOnEscape(int& KeyCode, ui::Form& form);

@@ -196,16 +196,8 @@ void OrderRep::Form_KeyDown(int& KeyCode, int) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::NotesKey.clear();
-        core::OpenScreen("SuppSrch");
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kOrderSupplierSlot);
-            core::PickListState = 3;
-            Text1(4).SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
-            SupplierLeft();
-            Text1(5).SetFocus();
-        }
+        core::TakePartyFromSearch("SuppSrch", kOrderSupplierSlot, records::Supplier, List2, Text1(4),
+                                  [this] { SupplierLeft(); }, Text1(5));
         return;
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.

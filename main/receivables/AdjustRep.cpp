@@ -190,16 +190,8 @@ void AdjustRep::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen(party_.searchScreen);
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kAdjustReportCustomerSlot);
-            core::PickListState = 3;
-            Text1(4).SetText(party_.layout->get(core::RecordBuffer, "SEARCHKEY"));
-            PartyLookup();
-            Command1.SetFocus();
-        }
+        core::TakePartyFromSearch(party_.searchScreen, kAdjustReportCustomerSlot, *party_.layout, List2, Text1(4),
+                                  [this] { PartyLookup(); }, Command1);
         return;
     case ui::vbKeyF4:
         KeyCode = 0;

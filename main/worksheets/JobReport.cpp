@@ -190,16 +190,8 @@ void JobReport::Form_KeyDown(int& KeyCode, int) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
-        if (!core::NotesKey.empty()) {
-            List1.SetVisible(false);
-            core::FindRecord(core::NotesKey, report_slots::kCustomer);
-            core::PickListState = 3;
-            Text1(4).SetText(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
-            CustomerKeyLostFocus();
-            Command1.SetFocus();
-        }
+        core::TakePartyFromSearch("CustSrch", report_slots::kCustomer, records::Customer, List1, Text1(4),
+                                  [this] { CustomerKeyLostFocus(); }, Command1);
         return;
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
