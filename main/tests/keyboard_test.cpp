@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/screen_registry.h"
+#include "main/Reports.h"
 #include "main/customers/Customer.h"
+#include "main/menu.h"
 #include "main/payables/SuppPay.h"
 #include "main/program_start.h"
 #include "main/receivables/Adjust.h"
@@ -194,6 +197,67 @@ TEST_F(Keyboard, AProductCodeTypedInFullStaysOutOfTheQuantity) {
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     f.Unload();
+}
+
+// Every window of the program: its buttons each have their own Alt letter, so that Alt and a
+// letter presses one button and never only moves the focus.
+class EachScreensAltLetters : public mkdata_tests::DemoFolderTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override {
+        DemoFolderTest::SetUp();
+        ui::SetProgramFolderForTesting(dir.prefix());
+        main_program::RegisterMainScreens();
+    }
+    void TearDown() override {
+        ui::SetDialogHooks({});
+        ui::SetProgramFolderForTesting("");
+        DemoFolderTest::TearDown();
+    }
+};
+
+std::vector<std::string> EveryScreen() {
+    main_program::RegisterMainScreens();
+    return core::RegisteredScreens();
+}
+
+TEST_P(EachScreensAltLetters, AreEachButtonsOwn) {
+    const std::string& name = GetParam();
+    // The invoice totals open only over an invoice being edited.
+    const std::string caller = name == "FullDet" ? "Invoice" : "";
+    bool seen = false;
+    std::vector<std::string> shared;
+    ui::SetDialogHooks({[](const ui::MsgBoxCall&) { return ui::vbCancel; },
+                        [](const ui::InputBoxCall&) { return std::string(); },
+                        [&](ui::Form& form) {
+                            if (form.Name() == caller && !seen) {
+                                core::OpenScreen(name);
+                                return;
+                            }
+                            if (form.Name() != name || seen) {
+                                form.Unload();
+                                return;
+                            }
+                            seen = true;
+                            ui::DoEvents();
+                            shared = ui::testing::SharedAltLetters(form);
+                        }});
+    core::OpenScreen(caller.empty() ? name : caller);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shared, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EachScreensAltLetters, ::testing::ValuesIn(EveryScreen()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_F(Keyboard, TheMenusButtonsEachHaveTheirOwnAltLetter) {
+    main_program::menu hub;
+    ui.Open(hub);
+    EXPECT_EQ(ui::testing::SharedAltLetters(hub), std::vector<std::string>{});
+    hub.Unload();
+    main_program::Reports reports;
+    ui.Open(reports);
+    EXPECT_EQ(ui::testing::SharedAltLetters(reports), std::vector<std::string>{});
+    reports.Unload();
 }
 
 } // namespace
