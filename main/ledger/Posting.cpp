@@ -156,7 +156,7 @@ void Posting::Text1_LostFocus(int Index) {
 void Posting::Text1_KeyPress(int Index, int& KeyAscii) {
     // Enter walks the entry boxes round, from the details back to the date: a posting is saved
     // only by asking for it (Save, F2), never by one Enter too many.
-    ui::Control* next = Index == 0 ? static_cast<ui::Control*>(&Combo1)
+    ui::Control* next = Index == 0   ? static_cast<ui::Control*>(&Combo1)
                         : Index == 1 ? static_cast<ui::Control*>(&Text1(2))
                                      : &Text1(0);
     ui::MoveOnEnter(KeyAscii, next);

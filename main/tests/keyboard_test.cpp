@@ -39,7 +39,8 @@ class Keyboard : public mkdata_tests::DemoFolderTest {
         // A supplier whose search key the clerks type out in full.
         auto suppliers = testing_support::LiveRecords(dir.prefix(), records::Supplier);
         suppliers.push_back(testing_support::Record(
-            records::Supplier, {{"CODE", "000005"}, {"SEARCHKEY", "WALKDSUP"}, {"NAME", "Walker Display Supplies"}}));
+            records::Supplier,
+            {{"CODE", "000005"}, {"SEARCHKEY", "WALKDSUP"}, {"NAME", "Walker Display Supplies"}}));
         testing_support::MakeTable(dir.prefix(), records::Supplier, suppliers);
     }
     void TearDown() override {
@@ -146,7 +147,8 @@ TEST_F(Keyboard, ASupplierKeyTypedInFullStaysOutOfTheChequeNumber) {
 }
 
 TEST_F(Keyboard, ACustomerKeyTypedInFullStaysOutOfTheNextBox) {
-    const Typing cases[] = {{"FITZROYART", "FITZROYART", ""}, {"FitzRoyArt", "FITZROYART", ""}, {"FI", "FITZROYART", ""}};
+    const Typing cases[] = {
+        {"FITZROYART", "FITZROYART", ""}, {"FitzRoyArt", "FITZROYART", ""}, {"FI", "FITZROYART", ""}};
     for (const Typing& c : cases) {
         SCOPED_TRACE(c.typed);
         {
@@ -201,7 +203,8 @@ TEST_F(Keyboard, AProductCodeTypedInFullStaysOutOfTheQuantity) {
 
 // Every window of the program: its buttons each have their own Alt letter, so that Alt and a
 // letter presses one button and never only moves the focus.
-class EachScreensAltLetters : public mkdata_tests::DemoFolderTest, public ::testing::WithParamInterface<std::string> {
+class EachScreensAltLetters : public mkdata_tests::DemoFolderTest,
+                              public ::testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
         DemoFolderTest::SetUp();

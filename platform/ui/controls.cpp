@@ -166,7 +166,8 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         // is passed up, and must not run the handlers twice.
         if (watched == KeyTarget(*widget_)) {
             // A window the keys come to is the active one, so that focus changes fire their events.
-            if (QApplication::activeWindow() != widget_->window()) QApplication::setActiveWindow(widget_->window());
+            if (QApplication::activeWindow() != widget_->window())
+                QApplication::setActiveWindow(widget_->window());
             if (form_->HandleKey(this, static_cast<QKeyEvent*>(event))) return true;
         }
         break;

@@ -114,9 +114,11 @@ TEST_F(PostingScreen, EnterWalksTheBoxesRoundAndASaveEmptiesTheAmount) {
     EXPECT_EQ(f.Text1(2).Text(), "Monthly fee");
     EXPECT_TRUE(f.Combo1.HasFocus());
     // Walking on with Enter after the save reaches the empty amount box and then the date again.
-    for (int i = 0; i < 2; ++i) ui.PressKey(ui::vbKeyReturn);
+    for (int i = 0; i < 2; ++i)
+        ui.PressKey(ui::vbKeyReturn);
     EXPECT_TRUE(f.Text1(1).HasFocus());
-    for (int i = 0; i < 2; ++i) ui.PressKey(ui::vbKeyReturn);
+    for (int i = 0; i < 2; ++i)
+        ui.PressKey(ui::vbKeyReturn);
     EXPECT_TRUE(f.Text1(0).HasFocus());
     EXPECT_EQ(Stored(Posting).size(), 1u);
     f.Unload();

@@ -305,7 +305,8 @@ std::vector<std::string> SharedAltLetters(const QWidget& window) {
     std::vector<std::string> shared;
     for (const auto& [key, captions] : byLetter) {
         if (captions.size() < 2) continue;
-        shared.push_back(QKeySequence(key).toString().toStdString() + ": " + captions.join(", ").toStdString());
+        shared.push_back(QKeySequence(key).toString().toStdString() + ": " +
+                         captions.join(", ").toStdString());
     }
     return shared;
 }

@@ -1,8 +1,8 @@
-#include <QLabel>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -135,7 +135,8 @@ TEST(Forms, AnAltChordPressesWhatItsCaptionMarksAndNeverTypesItsLetter) {
     };
     for (const bool throughQtShortcuts : {true, false}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(1, c.letter) + (throughQtShortcuts ? " as a shortcut" : " in an inactive window"));
+            SCOPED_TRACE(std::string(1, c.letter) +
+                         (throughQtShortcuts ? " as a shortcut" : " in an inactive window"));
             UiDriver ui;
             demo::DemoForm f;
             ui.Open(f);
@@ -203,7 +204,7 @@ TEST(Forms, TheRestOfACompletedKeyTypedRightAfterIsTakenAsPartOfIt) {
     };
     // The rest of "WALKDSUP" after "WA"; keys typed in either case.
     const Case cases[] = {
-        {"LKDSUP", ""}, {"lkdsup", ""}, {"LKD", ""},           {"LKDSUP7", "7"},
+        {"LKDSUP", ""}, {"lkdsup", ""}, {"LKD", ""},        {"LKDSUP7", "7"},
         {"LKQD", "QD"}, {"12", "12"},   {"LKDSUPLK", "LK"},
     };
     for (const Case& c : cases) {
