@@ -309,6 +309,11 @@ char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 
 void Form::TakeRestOfKey(std::string_view rest) { restOfKey_ = std::string(rest); }
 
+void InterruptTyping() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<Form*>(w)) form->ForgetRestOfKey();
+}
+
 bool Form::SwallowRestOfKey(const QKeyEvent& event) {
     if (restOfKey_.empty() || IsModifierKey(event.key())) return false;
     const char typed = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : TypedCharacter(event);
@@ -458,6 +463,7 @@ void Form::resizeEvent(QResizeEvent* event) {
 }
 
 void ShowModal(Form& form) {
+    InterruptTyping();
     form.Load();
     if (!form.IsLoaded()) return;
     PrepareToShow(form);

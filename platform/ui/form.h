@@ -16,12 +16,12 @@
 // Screen: a form larger than the screen's available area, when it opens or as it grows, shows its
 // controls in a scroll area (object name "FormScrollArea") that fits the screen.
 #include <QDialog>
-
-class QAbstractButton;
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QAbstractButton;
 
 namespace ui {
 
@@ -77,7 +77,7 @@ public:
     void PressAccelerator(QAbstractButton& button, bool shared);
     // Type-ahead completed a key from its first letters: the rest of the key, typed right after,
     // goes on spelling it, and is taken as part of it wherever the completion moved the focus.
-    // Any other key, or a click, ends it.
+    // Any other key, a click, or a message box or modal form between, ends it.
     void TakeRestOfKey(std::string_view rest);
     void ForgetRestOfKey() { restOfKey_.clear(); }
     void ControlFocusIn(Control* control, Qt::FocusReason reason);
@@ -103,6 +103,10 @@ private:
     Control* focused_ = nullptr;
     std::string restOfKey_;
 };
+
+// A message box or another window came between the keys: no form takes what is typed next as the
+// rest of a completed key.
+void InterruptTyping();
 
 // Key code and shift state of a key event, as Form_KeyDown receives them (0 for keys it does
 // not report); the character code a key press produces (0 for none).

@@ -232,6 +232,13 @@ TEST(Forms, TheRestOfACompletedKeyTypedRightAfterIsTakenAsPartOfIt) {
     QTest::mouseClick(f.Text1(2).widget(), Qt::LeftButton);
     ui.TypeKeys("LK");
     EXPECT_EQ(f.Text1(2).Text(), "LK");
+    // So does a message coming between.
+    ui.Type(f.Text1(2), "");
+    f.TakeRestOfKey("LKDSUP");
+    ui.ExpectMsgBox("Check the account");
+    ui::MsgBox("Check the account");
+    ui.TypeKeys("LK");
+    EXPECT_EQ(f.Text1(2).Text(), "LK");
     f.Unload();
 }
 
