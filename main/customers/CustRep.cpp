@@ -38,8 +38,8 @@ CustRep::CustRep() : core::ColumnReportScreen("CustRep") {
     SetCaption("Customer Details Report");
 
     auto* top = new QGridLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setHorizontalSpacing(16);
+    top->setContentsMargins(8, 12, 8, 12);
+    top->setHorizontalSpacing(8);
     top->setVerticalSpacing(10);
 
     // Ranges, then the single boxes.
