@@ -2071,7 +2071,7 @@ int MoveTo(Data4* d, std::string x, Find how) {
 
 // Records along a tag that a run holds at most.
 size_t TagRunCapacity(const Data4* d) {
-    return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
+    return AheadRecords(d);
 }
 
 // Serves the entry at `place` of the run along the selected tag.

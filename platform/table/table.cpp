@@ -61,7 +61,7 @@ std::vector<Data4*>& OpenHandles() {
 
 // Records a block in record order holds at most, and the first run's length.
 size_t AheadCapacity(const Data4* d) {
-    return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
+    return AheadRecords(d);
 }
 constexpr size_t kFirstRun = 8;
 

@@ -2,6 +2,7 @@
 // Inner state of the table handles, shared by the table and index sources.
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,9 @@ using AheadClock = std::chrono::steady_clock;
 inline constexpr auto kAheadFreshFor = std::chrono::milliseconds(20);
 // Memory a handle gives to read-ahead records.
 inline constexpr size_t kAheadBytes = 64 * 1024;
+// The same on a file server, where every run read is a round trip or more: a run grows this far
+// while the walk uses each one up within the freshness bound.
+inline constexpr size_t kAheadBytesByCalls = 1024 * 1024;
 // Bytes read or written at a time when a whole table or file passes through: large enough that the
 // calls are few, small enough that one buffer is reused instead of fresh memory touched (which
 // costs dearly on some machines).
@@ -159,6 +163,11 @@ struct Data4 {
     long asReadRecNo = 0;
     uint64_t asReadChanges = 0;
 };
+
+// Records a run of read-ahead holds at most, in record order or along a tag.
+inline size_t AheadRecords(const Data4* d) {
+    return std::max<size_t>(1, (d->mapped ? kAheadBytes : kAheadBytesByCalls) / static_cast<size_t>(d->recordWidth));
+}
 
 // Little-endian integers of the file headers.
 // Copies n bytes, a key or a piece of one: short copies in a few loads and stores of their own
