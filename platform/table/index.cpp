@@ -1958,6 +1958,9 @@ bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size
     return false;
 }
 
+// Entries of a run along a tag from which its records are kept.
+constexpr size_t kFirstKeptRun = 8;
+
 // Reads the records of the run's entries (a.entries, in tag order, `e` bytes each) into a.records,
 // one record width per entry in the same order, the caller holding the data lock. Records close
 // together in the file come in one read. a.held says which entries' records the table still
@@ -1970,7 +1973,8 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
     // Reading a gap costs less than another call while it stays this small; on a file server a
     // call costs what some 16 KB more of a read do.
     const long gapRecords = std::max<long>(1, static_cast<long>((d->mapped ? 4096 : 16384) / w));
-    KeptRecords* kept = CheckedKeptRecords(d);
+    // A run of a few records, as a save's look-ups make, is not worth the call of the check.
+    KeptRecords* kept = CheckedKeptRecords(d, count >= kFirstKeptRun);
     a.records.resize(count * w);
     a.held.assign(count, 0);
     a.order.clear();
@@ -2029,7 +2033,7 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
                                                   : false))
             return SetError(d, e4data);
         long recNo = EntryRecNo(entry);
-        KeptRecords* kept = CheckedKeptRecords(d);
+        KeptRecords* kept = CheckedKeptRecords(d, false);
         Got got = Got::Record;
         a.records.resize(static_cast<size_t>(d->recordWidth));
         if (recNo > d->count || !KeptRecord(kept, recNo, a.records.data())) {

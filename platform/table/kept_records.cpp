@@ -80,9 +80,10 @@ KeptRecords* Find(dev_t device, ino_t inode) {
 
 } // namespace
 
-KeptRecords* CheckedKeptRecords(Data4* d) {
+KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
     if (!d || d->mapped || d->headHold == 0 || d->headHold != HoldSerial()) return nullptr;
     KeptRecords* k = Find(d->device, d->inode);
+    if (!keep && (!k || (k->records.empty() && k->checkedHold != d->headHold))) return nullptr;
     if (!k) {
         Kept().push_back(std::make_unique<KeptRecords>());
         k = Kept().back().get();

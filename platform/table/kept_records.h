@@ -19,8 +19,10 @@ struct KeptRecords;
 
 // The records kept of the table, checked against its file in this hold of the data lock, the
 // header having been read in it (ReadHeadLocked); everything kept is dropped when the table is
-// not as it was. Null in the first way of working, or when the header was not read in this hold.
-KeptRecords* CheckedKeptRecords(Data4* d);
+// not as it was. Null in the first way of working, or when the header was not read in this hold;
+// null too, without the call the check costs, when nothing is kept of the table and the caller
+// does not mean to keep what it reads (`keep`: a run of several records, not a seek's one).
+KeptRecords* CheckedKeptRecords(Data4* d, bool keep);
 // Copies record `recNo` (full width) to `to` when it is kept.
 bool KeptRecord(const KeptRecords* k, long recNo, char* to);
 // Keeps `n` full-width records from `first` on, read in this hold; what would pass the memory
