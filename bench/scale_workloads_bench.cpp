@@ -28,6 +28,7 @@
 #include "main/sales/invoice_slots.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_slots.h"
+#include "platform/table/kept_records.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -148,13 +149,17 @@ class PickScreen : public ui::Form {
     ui::ListBox List{*this};
 };
 
-// The keystroke that brings the box to `typed`: one call of the pick list.
-template <class Pick> void Keystroke(benchmark::State& state, const std::string& typed, Pick pick) {
+// The keystroke that brings the box to `typed`: one call of the pick list, every one after the
+// first finding the table as the one before left it; with `first` each as the first, nothing kept
+// of the table from the one before (on a file server, kept_records.h).
+template <class Pick>
+void Keystroke(benchmark::State& state, const std::string& typed, Pick pick, bool first = false) {
     PickScreen screen;
     screen.Show();
     bench::CallCount calls;
     for (auto _ : state) {
         core::PickListState = 0;
+        if (first) table::ForgetAllKeptRecords();
         calls.start();
         pick(typed, screen.List, &screen.Box);
         calls.stop();
@@ -167,19 +172,23 @@ template <class Pick> void Keystroke(benchmark::State& state, const std::string&
 constexpr int kInvoiceCaller = 2;
 constexpr int kInvProdsCaller = 2;
 
-void BM_CustomerKeystroke(benchmark::State& state, const char* typed) {
+void BM_CustomerKeystroke(benchmark::State& state, const char* typed, bool first = false) {
     MainSession session(bench::ScaleFolder());
     core::OpenTable("customer", 1, "CODE", 1);
     core::TakeTag(1, "SEARCHKEY", 21);
-    Keystroke(state, typed, [](const std::string& t, ui::ListBox& list, ui::TextBox* box) {
-        core::CustomerPickList(t, list, kInvoiceCaller, box);
-    });
+    Keystroke(
+        state, typed,
+        [](const std::string& t, ui::ListBox& list, ui::TextBox* box) {
+            core::CustomerPickList(t, list, kInvoiceCaller, box);
+        },
+        first);
 }
 // The commonest beginnings of the folder's search keys; a text shorter than the folder's
 // "CustomerListAfter" lists nothing.
 BENCHMARK_CAPTURE(BM_CustomerKeystroke, OneLetter, "J")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLetters, "JA")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerKeystroke, ThreeLetters, "MAR")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLettersFirst, "JA", true)->Unit(benchmark::kMillisecond);
 
 void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
     MainSession session(bench::ScaleFolder());

@@ -56,13 +56,13 @@ void FillRecordColumn(QGridLayout* left, QWidget* codeCaption, ui::Label& code,
 
 QHBoxLayout* AddBrowseRow(QBoxLayout* page, ui::ControlArray<ui::CommandButton>& browse, ui::CommandButton& find) {
     auto* row = new QHBoxLayout;
-    const char* captions[] = {"&Next", "&Prev", "&First", "&Last"};
+    const char* captions[] = {"N&ext", "&Prev", "&First", "&Last"};
     for (int i = 0; i < 4; ++i) {
         ui::CommandButton& button = browse.Add(i);
         button.SetCaption(captions[i]);
         row->addWidget(button.widget());
     }
-    find.SetCaption("              &Find");
+    find.SetCaption("              F&ind");
     row->addWidget(find.widget());
     row->addStretch(1);
     page->addLayout(row);

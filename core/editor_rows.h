@@ -42,7 +42,7 @@ EditorPage AddEditorPage(QWidget* form);
 void FillRecordColumn(QGridLayout* left, QWidget* codeCaption, ui::Label& code,
                       const std::vector<std::pair<QWidget*, QWidget*>>& rows);
 
-// "&Next", "&Prev", "&First", "&Last" (browse(0..3)) and "              &Find" in a row added to
+// "N&ext", "&Prev", "&First", "&Last" (browse(0..3)) and "              F&ind" in a row added to
 // `page`; the row is returned for the screen's own buttons after a stretch.
 QHBoxLayout* AddBrowseRow(QBoxLayout* page, ui::ControlArray<ui::CommandButton>& browse, ui::CommandButton& find);
 

@@ -24,22 +24,22 @@ constexpr HubButton kCommand1[] = {
 };
 constexpr HubButton kCommand4[] = {
     {0, "Sales Anal&ysis", 11, "SalesAnal"},
-    {1, "Pro&duct List", 12, "ProdList"},
+    {1, "Product &List", 12, "ProdList"},
     {2, "Bulk Pick Location ", 13, "BulkPic"},
     {3, "Products Invoiced from Jobs", 14, "JobProd"},
 };
 constexpr HubButton kCommand11[] = {
     {0, "S&upplier List", 30, "SuppRep"}, {1, "Tra&nsactions", 31, "SuppTran"},
     {2, "&Orders", 32, "OrderRep"},       {3, "Payments", 33, "SpayRep"},
-    {4, "Invoices", 34, "SupInvRep"},     {5, "&Adjustments", 35, "SAdjustRep"},
+    {4, "Invoices", 34, "SupInvRep"},     {5, "Adjust&ments", 35, "SAdjustRep"},
     {6, "&Expenses", 36, "ExpenseRep"},
 };
 // The ledger reports share their numbers with supplier reports 34 to 36; each report screen
 // sets its own number when it produces.
 constexpr HubButton kCommand7[] = {
-    {0, "Profit && Loss / Balance S&heet", 34, "ProfitL"},
+    {0, "Pro&fit && Loss / Balance Sheet", 34, "ProfitL"},
     {1, "&Postings", 35, "PostRep"},
-    {2, "&Business Activity Info", 36, "BASrep"},
+    {2, "Bu&siness Activity Info", 36, "BASrep"},
 };
 
 } // namespace

@@ -30,7 +30,7 @@ constexpr HubButton kCommand2[] = {
     {1, "&Purchase Orders", 22, "PurchaseOrd"},
     {2, "Invoices / Stock Purchase", 23, "Sinvoice"},
     {3, "Payments", 24, "SuppPay", nullptr, "Payments to suppliers"},
-    {4, "&Expenses", 25, "Expense"},
+    {4, "E&xpenses", 25, "Expense"},
     {5, "A&djustments", 26, "SAdjust"},
 };
 constexpr HubButton kCommand7[] = {
@@ -38,13 +38,13 @@ constexpr HubButton kCommand7[] = {
     {1, "Posti&ngs", 32, "Posting"},
 };
 constexpr HubButton kCommand3[] = {
-    {0, "&Product", 41, "Product"},
-    {1, "Product &Group", 42, "ProductGrp"},
+    {0, "Pr&oduct", 41, "Product"},
+    {1, "Produc&t Group", 42, "ProductGrp"},
     {2, "Rep Details", 43, "RepDetails"},
-    {3, "&Delivery Instructions", 44, "Comments", "DelivIns"},
-    {4, "&Comments", 45, "Comments", "Comments"},
-    {5, "&Services List", 46, "Comments", "ServDes"},
-    {6, "&Special Instructions", 47, "SpecInst"},
+    {3, "Deliver&y Instructions", 44, "Comments", "DelivIns"},
+    {4, "Co&mments", 45, "Comments", "Comments"},
+    {5, "Ser&vices List", 46, "Comments", "ServDes"},
+    {6, "Specia&l Instructions", 47, "SpecInst"},
 };
 
 // The quote screen works on the shared document routines in quote mode while it is open.
@@ -78,9 +78,9 @@ menu::menu() : ui::Form("menu") {
     page->addLayout(columns);
 
     auto* bottom = new QHBoxLayout;
-    Command17.SetCaption("&Reports");
+    Command17.SetCaption("R&eports");
     Command16.SetCaption("&Help");
-    Mexit.SetCaption("&Quit");
+    Mexit.SetCaption("Q&uit");
     for (auto* b : {&Command17, &Command16, &Mexit})
         bottom->addWidget(b->widget());
     page->addLayout(bottom);

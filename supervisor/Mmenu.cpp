@@ -32,9 +32,9 @@ constexpr const char* kCommand2Screens[] = {"Ctype", "Ctype", "CartGST", "FrameF
 constexpr MenuButton kCommand5[] = {
     {0, "&Rebuild Indexes"},
     {1, "&Pack Files"},
-    {2, "&Readjust / Age"},
+    {2, "R&eadjust / Age"},
     {3, "&Age Only"},
-    {4, "&Strip TAB char"},
+    {4, "S&trip TAB char"},
     {5, "&Delete Products in Group 6666"},
 };
 
@@ -68,11 +68,11 @@ Mmenu::Mmenu() : ui::Form("Mmenu") {
     auto* middle = new QVBoxLayout;
     Frame2.SetCaption("    Maintenance");
     auto* maintenance = new QVBoxLayout(Frame2.widget());
-    Command9.SetCaption("&Housekeeping");
+    Command9.SetCaption("House&keeping");
     Command11.SetCaption("Co&nfigure Invoices");
     Command4.SetCaption("&Set up");
     Command4.SetToolTipText("Set Beginning of Accounting Period etc");
-    Command6.SetCaption("&New Password");
+    Command6.SetCaption("Ne&w Password");
     for (auto* b : {&Command9, &Command11, &Command4, &Command6})
         maintenance->addWidget(b->widget());
     middle->addWidget(Frame2.widget());

@@ -11,6 +11,7 @@
 #include "core/table_access.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/layout.h"
@@ -127,6 +128,15 @@ void WriteBox(ui::TextBox* box, std::string_view text) {
     if (box) box->SetText(text);
 }
 
+// Writes a single match's key into the box the user is typing it in. A user who goes on typing
+// the whole key (the focus may have moved on by then) has the rest taken as part of it.
+void WriteKey(ui::TextBox* box, std::string_view key, const std::string& typed) {
+    if (!box) return;
+    const bool typing = box->HasFocus();
+    box->SetText(key);
+    if (typing && typed.size() < key.size()) box->form().TakeRestOfKey(TrimRight(key.substr(typed.size())));
+}
+
 // The customer and supplier lists: the SEARCHKEY tag for the search, the CODE tag again after.
 template <size_t N>
 void SearchKeyPickList(const PickTable& t, const std::array<int, N>& callersWithBox, std::string_view typed,
@@ -145,7 +155,7 @@ void SearchKeyPickList(const PickTable& t, const std::array<int, N>& callersWith
         ShowList(list, kOneEntryTwips);
     } else if (found.count == 1) {
         TakeSingleMatch(list, [&] {
-            if (Knows(callersWithBox, caller)) WriteBox(box, found.firstEntry.substr(0, t.keyLength));
+            if (Knows(callersWithBox, caller)) WriteKey(box, found.firstEntry.substr(0, t.keyLength), text);
         });
     } else {
         ShowSeveral(list, found.count);
@@ -191,7 +201,7 @@ void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::
         PickedText = found.firstEntry.substr(kProducts.keyLength + kMarkLength);
         TakeSingleMatch(list, [&] {
             if (!Knows(kProductCallers, caller)) return;
-            WriteBox(box, found.firstEntry.substr(0, kProducts.keyLength));
+            WriteKey(box, found.firstEntry.substr(0, kProducts.keyLength), text);
             if (caller == kTaskElementCaller) ProductPicked = 1;
         });
     } else {
@@ -212,7 +222,7 @@ void ServicePickList(std::string_view typed, ui::ListBox& list, int caller, ui::
         PickedText = found.firstEntry.substr(kInstructions.keyLength + kMarkLength);
         TakeSingleMatch(list, [&] {
             if (caller != kTaskInstructionCaller) return;
-            WriteBox(codeBox, found.firstEntry.substr(0, kInstructions.keyLength));
+            WriteKey(codeBox, found.firstEntry.substr(0, kInstructions.keyLength), text);
             // The price of the matched record: the table already stands on the record after it.
             WriteBox(priceBox, Trim(Mid(found.firstRecord, 59, 8)));
         });

@@ -37,7 +37,10 @@ using ui::Ticked;
 CustRep::CustRep() : core::ColumnReportScreen("CustRep") {
     SetCaption("Customer Details Report");
 
-    QGridLayout* top = PageGrid();
+    auto* top = new QGridLayout(this);
+    top->setContentsMargins(8, 12, 8, 12);
+    top->setHorizontalSpacing(8);
+    top->setVerticalSpacing(10);
 
     // Ranges, then the single boxes.
     AddTextBoxes(17);

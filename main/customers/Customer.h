@@ -35,8 +35,8 @@ class Customer : public ui::Form {
     ui::CommandButton Command2{*this};                   // "&Delete"
     ui::CommandButton Command3{*this};                   // "&New"
     ui::CommandButton Command4{*this};                   // "E&xit"
-    ui::ControlArray<ui::CommandButton> Command5{*this}; // "&Next", "&Prev", "&First", "&Last"
-    ui::CommandButton Command6{*this};                   // "              &Find"
+    ui::ControlArray<ui::CommandButton> Command5{*this}; // "N&ext", "&Prev", "&First", "&Last"
+    ui::CommandButton Command6{*this};                   // "              F&ind"
     ui::CommandButton Command7{*this};                   // "Show &Jobs/Tasks"
     ui::CommandButton Command8{*this};                   // "&Accounts  Info"
 

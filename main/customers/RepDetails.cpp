@@ -56,7 +56,7 @@ RepDetails::RepDetails() : ui::Form("RepDetails") {
     }
     page->addLayout(grid);
     auto* browse = new QHBoxLayout;
-    const char* captions[] = {"&First", "&Last", "&Next", "&Prev"};
+    const char* captions[] = {"&First", "&Last", "N&ext", "&Prev"};
     for (int i = 0; i < 4; ++i) {
         Command4.Add(i).SetCaption(captions[i]);
         browse->addWidget(Command4(i).widget());

@@ -22,7 +22,7 @@ class RepDetails : public ui::Form {
     ui::CommandButton Command1{*this};                   // "Sa&ve"
     ui::CommandButton Command2{*this};                   // "&New"
     ui::CommandButton Command3{*this};                   // "E&xit"
-    ui::ControlArray<ui::CommandButton> Command4{*this}; // "&First", "&Last", "&Next", "&Prev"
+    ui::ControlArray<ui::CommandButton> Command4{*this}; // "&First", "&Last", "N&ext", "&Prev"
 
     // Shows the current rep of slot 2, or an empty rep with the code box's code while
     // MasterRecord is "new" or after the end of the table.

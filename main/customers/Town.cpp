@@ -45,7 +45,7 @@ Town::Town() : ui::Form("Town") {
     grid->addWidget(Label1(1).widget(), 1, 0);
     grid->addWidget(Text1(1).widget(), 1, 1, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
-    const char* captions[] = {"&Find", "&First", "&Next", "&Last", "&Prev"};
+    const char* captions[] = {"F&ind", "&First", "&Next", "&Last", "&Prev"};
     for (int i = 0; i < 5; ++i) {
         Command1.Add(i).SetCaption(captions[i]);
         buttons->addWidget(Command1(i).widget());

@@ -17,7 +17,7 @@ class Town : public ui::Form {
 
     ui::ControlArray<ui::TextBox> Text1{*this}; // town name, postcode
     ui::ControlArray<ui::Label> Label1{*this};
-    ui::ControlArray<ui::CommandButton> Command1{*this}; // "&Find", "&First", "&Next", "&Last", "&Prev"
+    ui::ControlArray<ui::CommandButton> Command1{*this}; // "F&ind", "&First", "&Next", "&Last", "&Prev"
     ui::CommandButton Command3{*this};                   // "E&xit"
 
   private:

@@ -130,7 +130,7 @@ Job::Job() : ui::Form("Job") {
     Command1.SetCaption("&Task Entry");
     Command2(0).SetCaption("&Delete Task");
     Command2(0).SetToolTipText("Delete a task from a Job");
-    Command2(1).SetCaption("&Delete ALL Tasks");
+    Command2(1).SetCaption("Delete &ALL Tasks");
     Command2(1).SetToolTipText("Delete ALL tasks from a Job ...then click Save to delete Job");
     Command3.SetCaption("E&xit");
     Command4.SetCaption("Sa&ve");

@@ -151,9 +151,11 @@ void Posting::Text1_LostFocus(int Index) {
 }
 
 void Posting::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::Control* next = Index == 0 ? static_cast<ui::Control*>(&Combo1)
+    // Enter walks the entry boxes round, from the details back to the date: a posting is saved
+    // only by asking for it (Save, F2), never by one Enter too many.
+    ui::Control* next = Index == 0   ? static_cast<ui::Control*>(&Combo1)
                         : Index == 1 ? static_cast<ui::Control*>(&Text1(2))
-                                     : &Command1;
+                                     : &Text1(0);
     ui::MoveOnEnter(KeyAscii, next);
 }
 
@@ -161,8 +163,11 @@ void Posting::Command1_Click() {
     const std::string message = SaveManualPosting(Text1(0).Text(), Option1.Value() ? "T" : "F", CodeOf(Combo1),
                                                   CodeOf(Combo2), Text1(1).Text(), Text1(2).Text());
     if (message.empty()) return;
+    const bool saved = message == "Information Saved!";
+    // Each posting's amount is typed afresh: one left in the box would go into the next save.
+    if (saved) Text1(1).SetText("");
     ui::MsgBox(message);
-    if (message == "Information Saved!") Combo1.SetFocus();
+    if (saved) Combo1.SetFocus();
 }
 
 void Posting::Command4_Click() {

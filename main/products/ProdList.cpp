@@ -76,7 +76,7 @@ ProdList::ProdList() : ui::Form("ProdList") {
 
     auto* top = new QGridLayout(this);
     top->setContentsMargins(12, 12, 12, 12);
-    top->setHorizontalSpacing(16);
+    top->setHorizontalSpacing(8);
     top->setVerticalSpacing(8);
 
     // Ranges and boxes.

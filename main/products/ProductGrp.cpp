@@ -32,7 +32,7 @@ constexpr std::array<const char*, 4> kMoveCaptions = {"&First", "&Last", "N&ext"
 constexpr std::array<const char*, 4> kBatchCaptions = {
     "&Clear Stock on Order value for Products in Selected Group",
     "&Mark  Products in Selected Group as Protected",
-    "&Mark  Products in Selected Group as NON  Protected",
+    "Mark  Products in Selected Group as N&ON  Protected",
     "&Reset Stock value for Products in Selected Group to Zero",
 };
 // The empty-group mark in MasterRecord.

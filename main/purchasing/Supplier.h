@@ -26,8 +26,8 @@ class Supplier : public ui::Form {
     ui::CommandButton Command2{*this};                   // "&Delete"
     ui::CommandButton Command3{*this};                   // "&New"
     ui::CommandButton Command4{*this};                   // "E&xit"
-    ui::ControlArray<ui::CommandButton> Command5{*this}; // "&Next", "&Prev", "&First", "&Last"
-    ui::CommandButton Command6{*this};                   // "              &Find"
+    ui::ControlArray<ui::CommandButton> Command5{*this}; // "N&ext", "&Prev", "&First", "&Last"
+    ui::CommandButton Command6{*this};                   // "              F&ind"
 
     // The tag slot Find and the browse buttons use: 1 code, 21 search key, 22 post code.
     int SupplierFindTag = 1;

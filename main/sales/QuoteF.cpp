@@ -149,7 +149,7 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
     Command7.SetToolTipText(
         "This will convert the Quote to an Unfinished Invoice and make the associated Job "
         "available for incorporation on a  Workshhet");
-    Command9.SetCaption("&Delete");
+    Command9.SetCaption("De&lete");
     Command10.SetCaption("NEW");
     Command10.SetToolTipText("Will start new StockJob");
     QHBoxLayout* buttons = NewButtonRow(Command11);

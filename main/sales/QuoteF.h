@@ -20,7 +20,7 @@ class InvProds;
 // Text1: 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
 // 6 discount, 7 e-mail. Check1: 0 "Print as PDF", 1-3 the quote kind, 4 "URGENT", 5 "Add
 // Manufactured Prods to Job", 6 "ID Order". Command3 "&Job", Command7 "&Convert to Unfinished
-// Invoice", Command9 "&Delete".
+// Invoice", Command9 "De&lete".
 class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
   public:
     QuoteF();

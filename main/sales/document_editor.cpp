@@ -1,6 +1,7 @@
 #include "document_editor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,6 +111,10 @@ void DocumentEditor::AddTextCombos() {
     for (int i = 1; i < 3; ++i) {
         Combo1(i).SetFontName("Courier New");
         Combo1(i).SetFontSize(9);
+        // A long standard text would otherwise widen the screen past the desktop; the boxes
+        // stretch across the header and show the text typed or picked in full width.
+        Combo1(i).comboWidget()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Combo1(i).comboWidget()->setMinimumContentsLength(30);
     }
 }
 

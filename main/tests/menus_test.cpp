@@ -118,17 +118,17 @@ const std::vector<ButtonCase> kMainMenuButtons = {
     {"Command2", 1, "&Purchase Orders", 22, "PurchaseOrd"},
     {"Command2", 2, "Invoices / Stock Purchase", 23, "Sinvoice"},
     {"Command2", 3, "Payments", 24, "SuppPay"},
-    {"Command2", 4, "&Expenses", 25, "Expense"},
+    {"Command2", 4, "E&xpenses", 25, "Expense"},
     {"Command2", 5, "A&djustments", 26, "SAdjust"},
     {"Command7", 0, "&General Ledger", 31, "Genled"},
     {"Command7", 1, "Posti&ngs", 32, "Posting"},
-    {"Command3", 0, "&Product", 41, "Product"},
-    {"Command3", 1, "Product &Group", 42, "ProductGrp"},
+    {"Command3", 0, "Pr&oduct", 41, "Product"},
+    {"Command3", 1, "Produc&t Group", 42, "ProductGrp"},
     {"Command3", 2, "Rep Details", 43, "RepDetails"},
-    {"Command3", 3, "&Delivery Instructions", 44, "Comments", kUntouchedKind, kUntouchedColumn, "DelivIns"},
-    {"Command3", 4, "&Comments", 45, "Comments", kUntouchedKind, kUntouchedColumn, "Comments"},
-    {"Command3", 5, "&Services List", 46, "Comments", kUntouchedKind, kUntouchedColumn, "ServDes"},
-    {"Command3", 6, "&Special Instructions", 47, "SpecInst"},
+    {"Command3", 3, "Deliver&y Instructions", 44, "Comments", kUntouchedKind, kUntouchedColumn, "DelivIns"},
+    {"Command3", 4, "Co&mments", 45, "Comments", kUntouchedKind, kUntouchedColumn, "Comments"},
+    {"Command3", 5, "Ser&vices List", 46, "Comments", kUntouchedKind, kUntouchedColumn, "ServDes"},
+    {"Command3", 6, "Specia&l Instructions", 47, "SpecInst"},
 };
 
 const std::vector<ButtonCase> kReportButtons = {
@@ -141,7 +141,7 @@ const std::vector<ButtonCase> kReportButtons = {
     {"Command1", 6, "&Transactions/ Statements", 7, "Custran"},
     {"Command1", 7, "&Balance At", 8, "BalanceAt"},
     {"Command4", 0, "Sales Anal&ysis", 11, "SalesAnal"},
-    {"Command4", 1, "Pro&duct List", 12, "ProdList"},
+    {"Command4", 1, "Product &List", 12, "ProdList"},
     {"Command4", 2, "Bulk Pick Location ", 13, "BulkPic"},
     {"Command4", 3, "Products Invoiced from Jobs", 14, "JobProd"},
     {"Command11", 0, "S&upplier List", 30, "SuppRep"},
@@ -149,11 +149,11 @@ const std::vector<ButtonCase> kReportButtons = {
     {"Command11", 2, "&Orders", 32, "OrderRep"},
     {"Command11", 3, "Payments", 33, "SpayRep"},
     {"Command11", 4, "Invoices", 34, "SupInvRep"},
-    {"Command11", 5, "&Adjustments", 35, "SAdjustRep"},
+    {"Command11", 5, "Adjust&ments", 35, "SAdjustRep"},
     {"Command11", 6, "&Expenses", 36, "ExpenseRep"},
-    {"Command7", 0, "Profit && Loss / Balance S&heet", 34, "ProfitL"},
+    {"Command7", 0, "Pro&fit && Loss / Balance Sheet", 34, "ProfitL"},
     {"Command7", 1, "&Postings", 35, "PostRep"},
-    {"Command7", 2, "&Business Activity Info", 36, "BASrep"},
+    {"Command7", 2, "Bu&siness Activity Info", 36, "BASrep"},
 };
 
 void SetUntouched() {

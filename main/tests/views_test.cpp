@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,13 +37,11 @@ std::map<const QPushButton*, QRect> ButtonPlaces(const ui::Form& form) {
     return places;
 }
 
-// Every label a screen keeps hidden and shows during a run (a progress line, a "completed"
-// notice) shows without moving a button.
-TEST_F(ViewsOnTheDemo, ALabelThatShowsMovesNoButton) {
-    std::vector<std::string> moved;
+// Opens every screen the main program registers, but those skipped, and lets `look` at it as shown;
+// messages a screen shows without a user's entries are answered, other screens closed.
+void LookAtEveryScreen(const std::set<std::string>& skipped, const std::function<void(ui::Form&)>& look) {
     for (const std::string& name : core::RegisteredScreens()) {
-        if (name == "FullDet") continue;  // opens only over an invoice being edited
-        if (name == "SinvProd") continue; // its carton labels stay hidden for supplier invoices
+        if (skipped.count(name)) continue;
         bool seen = false;
         ui::SetDialogHooks({[](const ui::MsgBoxCall&) { return ui::vbCancel; },
                             [](const ui::InputBoxCall&) { return std::string(); },
@@ -50,26 +52,46 @@ TEST_F(ViewsOnTheDemo, ALabelThatShowsMovesNoButton) {
                                 }
                                 seen = true;
                                 ui::DoEvents();
-                                const auto before = ButtonPlaces(form);
-                                for (QLabel* label : form.findChildren<QLabel*>()) {
-                                    if (!label->isHidden() ||
-                                        !InLayout(label->parentWidget()->layout(), label))
-                                        continue;
-                                    label->setText("Progress of the run");
-                                    label->show();
-                                    form.layout()->activate();
-                                    ui::DoEvents();
-                                    if (ButtonPlaces(form) != before)
-                                        moved.push_back(name + ": " + label->objectName().toStdString());
-                                    label->hide();
-                                    form.layout()->activate();
-                                    ui::DoEvents();
-                                }
+                                look(form);
                                 form.Unload();
                             }});
         core::OpenScreen(name);
     }
+}
+
+// Every label a screen keeps hidden and shows during a run (a progress line, a "completed"
+// notice) shows without moving a button.
+TEST_F(ViewsOnTheDemo, ALabelThatShowsMovesNoButton) {
+    std::vector<std::string> moved;
+    // FullDet opens only over an invoice being edited; SinvProd's carton labels stay hidden for
+    // supplier invoices.
+    LookAtEveryScreen({"FullDet", "SinvProd"}, [&](ui::Form& form) {
+        const auto before = ButtonPlaces(form);
+        for (QLabel* label : form.findChildren<QLabel*>()) {
+            if (!label->isHidden() || !InLayout(label->parentWidget()->layout(), label)) continue;
+            label->setText("Progress of the run");
+            label->show();
+            form.layout()->activate();
+            ui::DoEvents();
+            if (ButtonPlaces(form) != before) moved.push_back(form.Name() + ": " + label->objectName().toStdString());
+            label->hide();
+            form.layout()->activate();
+            ui::DoEvents();
+        }
+    });
     EXPECT_EQ(moved, std::vector<std::string>{});
+}
+
+// A screen wider than the desktop hides its right-hand buttons behind a sideways scroll bar: every
+// screen fits the desktop's width, scrolling up and down only.
+TEST_F(ViewsOnTheDemo, NoScreenScrollsSideways) {
+    std::vector<std::string> wide;
+    LookAtEveryScreen({"FullDet"}, [&](ui::Form& form) {
+        const auto* scroll = form.findChild<QScrollArea*>("FormScrollArea");
+        if (scroll && scroll->horizontalScrollBar()->maximum() > 0)
+            wide.push_back(form.Name() + " by " + std::to_string(scroll->horizontalScrollBar()->maximum()));
+    });
+    EXPECT_EQ(wide, std::vector<std::string>{});
 }
 
 } // namespace

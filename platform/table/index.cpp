@@ -19,6 +19,7 @@
 
 #include "file_io.h"
 #include "journal.h"
+#include "kept_records.h"
 #include "key_expression.h"
 #include "scratch.h"
 #include "table_internal.h"
@@ -1957,20 +1958,33 @@ bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size
     return false;
 }
 
+// Entries of a run along a tag from which its records are kept.
+constexpr size_t kFirstKeptRun = 8;
+
 // Reads the records of the run's entries (a.entries, in tag order, `e` bytes each) into a.records,
 // one record width per entry in the same order, the caller holding the data lock. Records close
 // together in the file come in one read. a.held says which entries' records the table still
-// holds (the slot of one it does not is left as it was). False on a read error.
+// holds (the slot of one it does not is left as it was). In the second way of working records
+// kept from an earlier hold (kept_records.h) are served without a read, and those read are kept.
+// False on a read error.
 bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
     const size_t w = static_cast<size_t>(d->recordWidth);
     const size_t count = a.entries.size() / e;
-    // Reading a gap costs less than another call while it stays this small.
-    const long gapRecords = std::max<long>(1, static_cast<long>(4096 / w));
+    // Reading a gap costs less than another call while it stays this small; on a file server a
+    // call costs what some 16 KB more of a read do.
+    const long gapRecords = std::max<long>(1, static_cast<long>((d->mapped ? 4096 : 16384) / w));
+    // A run of a few records, as a save's look-ups make, is not worth the call of the check.
+    KeptRecords* kept = CheckedKeptRecords(d, count >= kFirstKeptRun);
     a.records.resize(count * w);
     a.held.assign(count, 0);
     a.order.clear();
-    for (size_t i = 0; i < count; ++i)
-        a.order.emplace_back(EntryRecNoAt(a.entries.data() + (i + 1) * e), i);
+    for (size_t i = 0; i < count; ++i) {
+        const long recNo = EntryRecNoAt(a.entries.data() + (i + 1) * e);
+        if (recNo <= d->count && KeptRecord(kept, recNo, a.records.data() + i * w))
+            a.held[i] = 1;
+        else
+            a.order.emplace_back(recNo, i);
+    }
     std::sort(a.order.begin(), a.order.end());
     const auto& order = a.order;
     if (!order.empty() && order.back().first > d->count && !ReadHeadLocked(d)) return false;
@@ -1984,6 +1998,7 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
         if (first >= 1 && first <= d->count) {
             long got = ReadRunLocked(d, first, last - first + 1, a.span);
             if (got < 0) return false;
+            KeepRecords(kept, first, a.span.data(), got);
             for (size_t k = i; k < j; ++k)
                 if (long at = order[k].first - first; at < got) {
                     a.span.copy(a.records.data() + order[k].second * w, w, static_cast<size_t>(at) * w);
@@ -2018,7 +2033,13 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
                                                   : false))
             return SetError(d, e4data);
         long recNo = EntryRecNo(entry);
-        Got got = ReadRecordLocked(d, recNo, a.records);
+        KeptRecords* kept = CheckedKeptRecords(d, false);
+        Got got = Got::Record;
+        a.records.resize(static_cast<size_t>(d->recordWidth));
+        if (recNo > d->count || !KeptRecord(kept, recNo, a.records.data())) {
+            got = ReadRecordLocked(d, recNo, a.records);
+            if (got == Got::Record) KeepRecords(kept, recNo, a.records.data(), 1);
+        }
         if (got == Got::Error) return SetError(d, e4read);
         if (got == Got::Record) {
             a.tag = tag;
@@ -2054,7 +2075,7 @@ int MoveTo(Data4* d, std::string x, Find how) {
 
 // Records along a tag that a run holds at most.
 size_t TagRunCapacity(const Data4* d) {
-    return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
+    return AheadRecords(d);
 }
 
 // Serves the entry at `place` of the run along the selected tag.

@@ -15,6 +15,7 @@
 #include "file_end.h"
 #include "file_io.h"
 #include "journal.h"
+#include "kept_records.h"
 #include "scratch.h"
 #include "table_internal.h"
 
@@ -60,7 +61,7 @@ std::vector<Data4*>& OpenHandles() {
 
 // Records a block in record order holds at most, and the first run's length.
 size_t AheadCapacity(const Data4* d) {
-    return std::max<size_t>(1, kAheadBytes / static_cast<size_t>(d->recordWidth));
+    return AheadRecords(d);
 }
 constexpr size_t kFirstRun = 8;
 
@@ -145,19 +146,20 @@ bool LocalFileSystem(long type) {
     }
 }
 
-// Whether writing `after` over `before` changes what any observer holds; the change is then
-// counted. The caller holds the exclusive lock and calls this before it writes the record: a
-// writer killed anywhere after it leaves the counter ahead of the indexes, which the next open
-// sees, and even a failed index update makes other handles drop what they cached. False in
-// `ok` when the counter could not be written.
-bool CountIfAffected(Data4* d, const std::string& before, const std::string& after, bool& ok) {
-    ok = true;
+// Whether writing `after` over `before` (null with no observer) changes what any observer holds;
+// the change is then counted, and the write is counted whatever it changes. The caller holds the
+// exclusive lock and calls this before it writes the record: a writer killed anywhere after it
+// leaves the counter ahead of the indexes, which the next open sees, and even a failed index
+// update makes other handles drop what they cached. False in `ok` when the counters could not be
+// written.
+bool CountIfAffected(Data4* d, const std::string* before, const std::string& after, bool& ok) {
     bool affected = false;
-    for (auto& o : d->observers)
-        affected = affected || o->Affected(before, after);
-    if (affected && !CountChangeLocked(d)) {
+    if (before)
+        for (auto& o : d->observers)
+            affected = affected || o->Affected(*before, after);
+    ok = affected ? CountChangeLocked(d) : CountWriteLocked(d);
+    if (!ok) {
         ForgetAsRead(d);
-        ok = false;
     }
     return affected;
 }
@@ -213,7 +215,7 @@ int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
             if (!before) rc = e4read;
         }
         bool counted = true;
-        bool affected = before && CountIfAffected(d, *before, rec, counted);
+        bool affected = rc == r4success && CountIfAffected(d, before, rec, counted);
         if (!counted) rc = e4write;
         if (rc == r4success && !WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo))) rc = e4write;
         if (rc == r4success) {
@@ -244,10 +246,12 @@ Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) 
         std::string& buf = d->scratch;
         buf.resize(static_cast<size_t>(d->headerLength) + size * w);
         ssize_t bytes = ReadUpTo(d->fd, buf.data(), buf.size(), 0);
-        if (bytes < kChangesOffset + 8) return Got::Error;
+        if (bytes < static_cast<ssize_t>(kHeadMapBytes)) return Got::Error;
         const auto* head = reinterpret_cast<unsigned char*>(buf.data());
         d->count = static_cast<long>(GetU32(head + 4));
         d->changes = GetU64(head + kChangesOffset);
+        d->writes = GetU32(head + kWritesOffset);
+        d->headHold = HoldSerial();
         got = std::min({d->count, static_cast<long>(size),
                         std::max<long>(0, static_cast<long>(bytes) - d->headerLength) / d->recordWidth});
         a.records.assign(buf, static_cast<size_t>(d->headerLength), static_cast<size_t>(got) * w);
@@ -301,8 +305,18 @@ size_t NextRun(const Data4* d, long target) {
 
 } // namespace
 
+namespace {
+uint64_t holdSerial = 0;
+}
+
+uint64_t HoldSerial() {
+    return holdSerial;
+}
+
 bool DataLock::LockData(Data4* d, bool exclusive) {
-    return LockByte(d->fd, kDataLock, exclusive, true);
+    if (!LockByte(d->fd, kDataLock, exclusive, true)) return false;
+    ++holdSerial;
+    return true;
 }
 void DataLock::UnlockData(Data4* d) {
     UnlockByte(d->fd, kDataLock);
@@ -328,29 +342,49 @@ void UnmapHead(Data4* d) {
 }
 
 bool ReadHeadLocked(Data4* d) {
-    if (d->head) {
-        d->count = static_cast<long>(GetU32(d->head + 4));
-        d->changes = GetU64(d->head + kChangesOffset);
-        return true;
-    }
-    unsigned char head[kChangesOffset + 8];
-    if (!ReadAt(d->fd, head + 4, sizeof head - 4, 4)) return false;
+    unsigned char head[kHeadMapBytes];
+    if (d->head)
+        std::memcpy(head + 4, d->head + 4, sizeof head - 4);
+    else if (!ReadAt(d->fd, head + 4, sizeof head - 4, 4))
+        return false;
     d->count = static_cast<long>(GetU32(head + 4));
     d->changes = GetU64(head + kChangesOffset);
+    d->writes = GetU32(head + kWritesOffset);
+    d->headHold = HoldSerial();
     return true;
 }
 
-bool CountChangeLocked(Data4* d) {
-    if (d->head) {
-        if (!BeforeMappedChange(d->fd, kChangesOffset, 8, d->head + kChangesOffset)) return false;
-        PutU64(d->head + kChangesOffset, ++d->changes);
-        return true;
-    }
-    unsigned char bytes[8];
-    PutU64(bytes, d->changes + 1);
-    if (!WriteAt(d->fd, bytes, sizeof bytes, kChangesOffset)) return false;
-    ++d->changes;
+namespace {
+
+// Writes the counters from `from` (the change counter's offset or the write counter's) to the end
+// of the header's counters, as they stand in `d`.
+bool PutCountersLocked(Data4* d, off_t from) {
+    unsigned char bytes[kHeadMapBytes];
+    PutU64(bytes + kChangesOffset, d->changes);
+    PutU32(bytes + kWritesOffset, d->writes);
+    const size_t n = kHeadMapBytes - static_cast<size_t>(from);
+    if (!d->head) return WriteAt(d->fd, bytes + from, n, from);
+    if (!BeforeMappedChange(d->fd, from, n, d->head + from)) return false;
+    std::memcpy(d->head + from, bytes + from, n);
     return true;
+}
+
+} // namespace
+
+bool CountChangeLocked(Data4* d) {
+    ++d->changes;
+    ++d->writes;
+    if (PutCountersLocked(d, kChangesOffset)) return true;
+    --d->changes;
+    --d->writes;
+    return false;
+}
+
+bool CountWriteLocked(Data4* d) {
+    ++d->writes;
+    if (PutCountersLocked(d, kWritesOffset)) return true;
+    --d->writes;
+    return false;
 }
 
 bool RefreshCount(Data4* d) {
@@ -406,6 +440,7 @@ void MakeCurrent(Data4* d, long recNo, const char* bytes, uint64_t changes) {
 void TableWritten(Data4* d) {
     for (Data4* h : OpenHandles())
         if (h->device == d->device && h->inode == d->inode) h->ahead.Drop();
+    ForgetKeptRecords(d);
 }
 
 // One look per file system: the answer does not change while it is mounted.
@@ -613,6 +648,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     d->recordWidth = GetU16(fixed + 10);
     d->count = static_cast<long>(GetU32(fixed + 4));
     d->changes = GetU64(fixed + kChangesOffset);
+    d->writes = GetU32(fixed + kWritesOffset);
     int offset = 1;
     const auto* h = reinterpret_cast<const unsigned char*>(header.data());
     for (int pos = kHeaderFixed; pos + kFieldDescriptor <= headerLength && h[pos] != 0x0D;
@@ -661,6 +697,11 @@ int d4close(Data4* d) {
     tables.erase(std::remove(tables.begin(), tables.end(), d), tables.end());
     auto& handles = OpenHandles();
     handles.erase(std::remove(handles.begin(), handles.end(), d), handles.end());
+    // Nothing is kept of a table this process no longer has open: its file may go and another
+    // take its number.
+    if (std::none_of(handles.begin(), handles.end(),
+                     [&](const Data4* h) { return h->device == d->device && h->inode == d->inode; }))
+        ForgetKeptRecords(d);
     delete d;
     return r4success;
 }
@@ -790,6 +831,7 @@ int d4append(Data4* d) {
     }
     d->count = static_cast<long>(GetU32(fixed + 4));
     d->changes = GetU64(fixed + kChangesOffset);
+    d->writes = GetU32(fixed + kWritesOffset);
     if (int rc = RefreshObservers(d); rc != r4success) return SetError(d, rc);
     long recNo = d->count + 1;
     std::string& bytes = d->scratch;
@@ -803,6 +845,7 @@ int d4append(Data4* d) {
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         PutU64(fixed + kChangesOffset, d->changes + moved);
+        PutU32(fixed + kWritesOffset, d->writes + 1);
         if (!d->head)
             ok = WriteAt(d->fd, fixed + 1, sizeof fixed - 1, 1);
         else if ((ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, d->head + 1)))
@@ -814,6 +857,7 @@ int d4append(Data4* d) {
     }
     TableWritten(d);
     d->changes += moved;
+    ++d->writes;
     d->count = recNo;
     d->recNo = recNo;
     d->eof = false;
@@ -844,7 +888,7 @@ int d4delete(Data4* d) {
             rec[0] = '*';
         }
         bool counted = true;
-        bool affected = rc == r4success && CountIfAffected(d, *before, rec, counted);
+        bool affected = rc == r4success && CountIfAffected(d, before, rec, counted);
         if (!counted) rc = e4write;
         if (rc == r4success && !WriteAt(d->fd, rec.data(), 1, RecordOffset(d, recNo))) rc = e4write;
         if (rc == r4success) {
@@ -924,6 +968,7 @@ int WriteTableImage(Data4* d, int fd, long count, const std::vector<long>& drop,
     auto* head = reinterpret_cast<unsigned char*>(header.data());
     PutDateAndCount(head, kept);
     PutU64(head + kChangesOffset, GetU64(head + kChangesOffset) + 1);
+    PutU32(head + kWritesOffset, GetU32(head + kWritesOffset) + 1);
     const char mark = kEndMark;
     if (rc == r4success &&
         !(WriteAt(fd, &mark, 1, at) && WriteAt(fd, header.data(), header.size(), 0) && io.fsync(fd) == 0))
@@ -979,6 +1024,7 @@ bool WriteHeadMoved(Data4* d, const unsigned char* fixed, std::optional<long> co
     std::memcpy(updated, fixed, kHeaderFixed);
     if (count) PutDateAndCount(updated, static_cast<uint32_t>(*count));
     PutU64(updated + kChangesOffset, GetU64(fixed + kChangesOffset) + 1);
+    PutU32(updated + kWritesOffset, GetU32(fixed + kWritesOffset) + 1);
     return WriteAt(d->fd, updated + 1, kHeadMapBytes - 1, 1);
 }
 
@@ -1074,6 +1120,7 @@ bool NothingToPack(Data4* d, long count) {
 void Packed(Data4* d, long kept, const unsigned char* fixed) {
     d->count = kept;
     d->changes = GetU64(fixed + kChangesOffset) + 1;
+    d->writes = GetU32(fixed + kWritesOffset) + 1;
     TableWritten(d);
     ForgetAsRead(d);
     SetEndOfFile(d);

@@ -2,6 +2,7 @@
 // Inner state of the table handles, shared by the table and index sources.
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,10 @@ inline constexpr off_t RecordLock(long recNo) {
 // append, a key rewritten, a pack, a rebuild) moves on, so that a handle sees from the header alone
 // whether what it cached of the indexes, or the keys of a record it read, may have changed.
 inline constexpr off_t kChangesOffset = 16;
+// Header bytes 24..27 (reserved in dBASE III): a counter that every write of ours moves on, under
+// the exclusive data lock, whatever it changes, so that a process can tell from the header whether
+// records it kept from an earlier hold of the lock may have changed since (kept_records.h).
+inline constexpr off_t kWritesOffset = 24;
 
 // Something kept in step with a table's records: an open index. Its file is read and written only
 // under the table's data lock (shared to read, exclusive to write), which the caller holds.
@@ -60,6 +65,9 @@ using AheadClock = std::chrono::steady_clock;
 inline constexpr auto kAheadFreshFor = std::chrono::milliseconds(20);
 // Memory a handle gives to read-ahead records.
 inline constexpr size_t kAheadBytes = 64 * 1024;
+// The same on a file server, where every run read is a round trip or more: a run grows this far
+// while the walk uses each one up within the freshness bound.
+inline constexpr size_t kAheadBytesByCalls = 1024 * 1024;
 // Bytes read or written at a time when a whole table or file passes through: large enough that the
 // calls are few, small enough that one buffer is reused instead of fresh memory touched (which
 // costs dearly on some machines).
@@ -122,6 +130,8 @@ struct Data4 {
     int recordWidth = 0;
     long count = 0;       // as last read from the header
     uint64_t changes = 0; // the change counter, read with the count
+    uint32_t writes = 0;  // the write counter, read with the count
+    uint64_t headHold = 0; // the hold of the data lock (HoldSerial) in which the header was read
     // The file's first page mapped shared, or null: the count and change counter are read and
     // written through it under the data lock without a system call. Every process on the machine
     // maps the same page of the file cache, so it is as fresh as a read and, like a write, outlives
@@ -153,6 +163,11 @@ struct Data4 {
     long asReadRecNo = 0;
     uint64_t asReadChanges = 0;
 };
+
+// Records a run of read-ahead holds at most, in record order or along a tag.
+inline size_t AheadRecords(const Data4* d) {
+    return std::max<size_t>(1, (d->mapped ? kAheadBytes : kAheadBytesByCalls) / static_cast<size_t>(d->recordWidth));
+}
 
 // Little-endian integers of the file headers.
 // Copies n bytes, a key or a piece of one: short copies in a few loads and stores of their own
@@ -231,8 +246,10 @@ class DataLock {
 
 enum class Got { Record, None, Error };
 
-// Bytes of the header reached through Data4::head: the count and the change counter.
-inline constexpr size_t kHeadMapBytes = kChangesOffset + 8;
+// Bytes of the header reached through Data4::head: the count and the two counters.
+inline constexpr size_t kHeadMapBytes = kWritesOffset + 4;
+// Counts the holds of a data lock taken by this process: the one taken last.
+uint64_t HoldSerial();
 // Maps the first page of the handle's file (Data4::head stays null when the system refuses) and
 // lets go of it.
 void MapHead(Data4* d);
@@ -240,8 +257,11 @@ void UnmapHead(Data4* d);
 // Reads the header's record count and change counter; the caller holds the data lock. False on a
 // read error.
 bool ReadHeadLocked(Data4* d);
-// Moves the change counter on and writes it, the caller holding the exclusive data lock.
+// Moves the change counter and the write counter on and writes them, the caller holding the
+// exclusive data lock.
 bool CountChangeLocked(Data4* d);
+// Moves the write counter alone on and writes it, the caller holding the exclusive data lock.
+bool CountWriteLocked(Data4* d);
 // Whether the file ends right after record `count`: the end mark there and nothing after it.
 bool EndsAfterLast(Data4* d, long count);
 // What a pack that finds nothing to drop writes, for a caller that has read every record and met

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -40,6 +41,14 @@ const Control*& FocusedByMouse() {
 const Control*& KeepsSelectionOnPress() {
     static const Control* control = nullptr;
     return control;
+}
+
+// The widget a key is aimed at: the focus widget, or the focus widget of a window Qt does not
+// take for the active one although the keys come to it (no window manager gave it the focus).
+QWidget* KeyTarget(const QWidget& w) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == w.window()) return focus;
+    return w.window()->focusWidget();
 }
 
 int ToPixels(int twips) { return twips / kTwipsPerPixel; }
@@ -155,11 +164,15 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         // Only the widget the key was aimed at dispatches it; its parents see it again when it
         // is passed up, and must not run the handlers twice.
-        if (watched == QApplication::focusWidget() && form_->HandleKey(this, static_cast<QKeyEvent*>(event)))
-            return true;
+        if (watched == KeyTarget(*widget_)) {
+            // A window the keys come to is the active one, so that focus changes fire their events.
+            if (QApplication::activeWindow() != widget_->window())
+                QApplication::setActiveWindow(widget_->window());
+            if (form_->HandleKey(this, static_cast<QKeyEvent*>(event))) return true;
+        }
         break;
     case QEvent::KeyRelease:
-        if (watched == QApplication::focusWidget() && events_->KeyUp) {
+        if (watched == KeyTarget(*widget_) && events_->KeyUp) {
             auto* k = static_cast<QKeyEvent*>(event);
             int code = KeyCodeOf(*k);
             if (code != 0) {
@@ -168,7 +181,18 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         break;
+    case QEvent::Shortcut:
+        // A caption's accelerator: focus first and a click only when the focus stayed, as the
+        // form does for an Alt chord (Qt's own would click after the box refused its entry).
+        if (watched == widget_) {
+            if (auto* b = qobject_cast<QAbstractButton*>(widget_.data())) {
+                form_->PressAccelerator(*b, static_cast<QShortcutEvent*>(event)->isAmbiguous());
+                return true;
+            }
+        }
+        break;
     case QEvent::MouseButtonPress: {
+        form_->ForgetRestOfKey();
         auto* m = static_cast<QMouseEvent*>(event);
         // The focus moved to a clicked button before it saw the press; when a LostFocus handler
         // sent the focus back (a refused entry), the click does not happen.

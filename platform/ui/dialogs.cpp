@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "form.h"
 #include "text_codec.h"
 
 namespace ui {
@@ -53,6 +54,7 @@ void SetDialogHooks(DialogHooks hooks) { Hooks() = std::move(hooks); }
 const DialogHooks& CurrentDialogHooks() { return Hooks(); }
 
 int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
+    InterruptTyping();
     std::string shownTitle = title.empty() ? Title() : std::string(title);
     if (Hooks().msgBox) return Hooks().msgBox(MsgBoxCall{std::string(prompt), buttons, shownTitle});
 
@@ -81,6 +83,7 @@ int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
 }
 
 std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+    InterruptTyping();
     std::string shownTitle = title.empty() ? Title() : std::string(title);
     if (Hooks().inputBox)
         return Hooks().inputBox(InputBoxCall{std::string(prompt), shownTitle, std::string(defaultText)});

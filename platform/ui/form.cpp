@@ -1,10 +1,12 @@
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "app.h"
@@ -235,6 +238,7 @@ bool Form::RunUnload(int mode) {
     if (cancel) return false;
     loaded_ = false;
     focused_ = nullptr;
+    restOfKey_.clear();
     return true;
 }
 
@@ -278,7 +282,78 @@ CommandButton* Form::FindButton(bool isDefault) const {
     return nullptr;
 }
 
+namespace {
+
+bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock: return true;
+    default: return false;
+    }
+}
+
+// The one printable character a key event types, or 0.
+char TypedCharacter(const QKeyEvent& e) {
+    const QString text = e.text();
+    if (text.size() != 1 || !text.at(0).isPrint()) return 0;
+    return ToAnsi(text)[0];
+}
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+} // namespace
+
+void Form::TakeRestOfKey(std::string_view rest) { restOfKey_ = std::string(rest); }
+
+void InterruptTyping() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<Form*>(w)) form->ForgetRestOfKey();
+}
+
+bool Form::SwallowRestOfKey(const QKeyEvent& event) {
+    if (restOfKey_.empty() || IsModifierKey(event.key())) return false;
+    const char typed = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : TypedCharacter(event);
+    if (typed == 0 || Upper(typed) != Upper(restOfKey_.front())) {
+        restOfKey_.clear();
+        return false;
+    }
+    restOfKey_.erase(0, 1);
+    return true;
+}
+
+void Form::PressAccelerator(QAbstractButton& button, bool shared) {
+    ForgetRestOfKey();
+    // Keys came to this window: it is the active one, so that moving the focus fires LostFocus.
+    if (QApplication::activeWindow() != window()) QApplication::setActiveWindow(window());
+    if (button.focusPolicy() != Qt::NoFocus) {
+        button.setFocus(Qt::ShortcutFocusReason);
+        // A box's LostFocus that refused its entry kept the focus: no click, as with the mouse.
+        if (focusWidget() != &button) return;
+    }
+    if (!shared) button.click();
+}
+
+void Form::AltChord(const QKeyEvent& event) {
+    std::vector<QAbstractButton*> marked;
+    for (Control* c : controls_) {
+        auto* b = qobject_cast<QAbstractButton*>(c->widget());
+        if (!b || !b->isVisible() || !b->isEnabled()) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+        if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(event.key())) marked.push_back(b);
+    }
+    if (marked.empty()) return;
+    // Letters two captions share take turns, starting after the one that has the focus.
+    auto at = std::find(marked.begin(), marked.end(), focusWidget());
+    QAbstractButton* next = at == marked.end() || at + 1 == marked.end() ? marked.front() : *(at + 1);
+    PressAccelerator(*next, marked.size() > 1);
+}
+
 bool Form::HandleKey(Control* control, QKeyEvent* event) {
+    if (SwallowRestOfKey(*event)) return true;
     int code = KeyCodeOf(*event);
     const int shift = ShiftOf(*event);
     const int index = control ? control->Index() : -1;
@@ -310,6 +385,13 @@ bool Form::HandleKey(Control* control, QKeyEvent* event) {
             control->On().KeyDown(index, code, shift);
             if (code == 0) return true;
         }
+    }
+
+    // Reached here, an Alt chord found no shortcut of Qt's own (the window is not the active one,
+    // say): it is an accelerator or nothing, never a letter typed.
+    if ((event->modifiers() & Qt::AltModifier) && TypedCharacter(*event) != 0) {
+        AltChord(*event);
+        return true;
     }
 
     int ascii = KeyAsciiOf(*event);
@@ -381,6 +463,7 @@ void Form::resizeEvent(QResizeEvent* event) {
 }
 
 void ShowModal(Form& form) {
+    InterruptTyping();
     form.Load();
     if (!form.IsLoaded()) return;
     PrepareToShow(form);

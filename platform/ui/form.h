@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
+
 namespace ui {
 
 class Control;
@@ -71,6 +73,13 @@ public:
     void UnregisterControl(Control* control);
     void FireActivate();
     bool HandleKey(Control* control, QKeyEvent* event);
+    // An accelerator chosen by Alt and a letter (`shared`: another button has that letter too).
+    void PressAccelerator(QAbstractButton& button, bool shared);
+    // Type-ahead completed a key from its first letters: the rest of the key, typed right after,
+    // goes on spelling it, and is taken as part of it wherever the completion moved the focus.
+    // Any other key, a click, or a message box or modal form between, ends it.
+    void TakeRestOfKey(std::string_view rest);
+    void ForgetRestOfKey() { restOfKey_.clear(); }
     void ControlFocusIn(Control* control, Qt::FocusReason reason);
     void ControlFocusOut(Control* control, Qt::FocusReason reason);
 
@@ -83,6 +92,8 @@ protected:
 
 private:
     CommandButton* FindButton(bool isDefault) const;
+    bool SwallowRestOfKey(const QKeyEvent& event);
+    void AltChord(const QKeyEvent& event);
     bool RunUnload(int mode);
 
     std::string name_;
@@ -90,7 +101,12 @@ private:
     bool loading_ = false;
     std::vector<Control*> controls_;
     Control* focused_ = nullptr;
+    std::string restOfKey_;
 };
+
+// A message box or another window came between the keys: no form takes what is typed next as the
+// rest of a completed key.
+void InterruptTyping();
 
 // Key code and shift state of a key event, as Form_KeyDown receives them (0 for keys it does
 // not report); the character code a key press produces (0 for none).

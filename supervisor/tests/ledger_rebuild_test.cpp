@@ -155,10 +155,12 @@ TEST_F(LedgerRebuildTest, EverySourceLandsInItsBlockAndMonthWithTheYearEndCarrie
     EXPECT_EQ(V(stages.begin(), stages.begin() + 8), expected);
     EXPECT_EQ(stages.back(), "Balancing Equity....");
 
-    // A second run writes the same bytes.
-    const std::string bytes = folder.readFile("genled.dbf");
+    // A second run writes the same bytes, but for the header's write counter (bytes 24..27),
+    // which every write moves.
+    const auto ledgerBytes = [&] { return folder.readFile("genled.dbf").replace(24, 4, 4, '\0'); };
+    const std::string bytes = ledgerBytes();
     Run();
-    EXPECT_EQ(folder.readFile("genled.dbf"), bytes);
+    EXPECT_EQ(ledgerBytes(), bytes);
 }
 
 TEST_F(LedgerRebuildTest, WithoutAccount1020NothingLandsElsewhere) {

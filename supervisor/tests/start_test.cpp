@@ -267,9 +267,9 @@ TEST_F(MenuTest, EachButtonOpensItsScreenAndTheMenuStaysOpen) {
         {f.Command12, "C&onfigure ", "Configure"},
         {f.Command11, "Co&nfigure Invoices", "ConfigInv"},
         {f.Command4, "&Set up", "Setup"},
-        {f.Command6, "&New Password", "Password"},
-        {f.Command9, "&Housekeeping", "Housekp"},
-        {f.Command5(2), "&Readjust / Age", "ReAdjust"},
+        {f.Command6, "Ne&w Password", "Password"},
+        {f.Command9, "House&keeping", "Housekp"},
+        {f.Command5(2), "R&eadjust / Age", "ReAdjust"},
         {f.Command5(5), "&Delete Products in Group 6666", "DeleteProds"},
     };
     for (auto& c : cases) {
@@ -288,6 +288,15 @@ TEST_F(MenuTest, EachButtonOpensItsScreenAndTheMenuStaysOpen) {
     ui.Click(f.Command7);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(endStatus, 0);
+}
+
+TEST_F(MenuTest, EachButtonHasItsOwnAltLetter) {
+    UiDriver ui;
+    Mmenu f;
+    ui.Open(f);
+    EXPECT_EQ(ui::testing::SharedAltLetters(f), std::vector<std::string>{});
+    EXPECT_EQ(f.Command5(4).Caption(), "S&trip TAB char");
+    ui.Click(f.Command7);
 }
 
 TEST_F(MenuTest, TheTypeListButtonsChooseTheFileBeforeOpeningTheEditor) {

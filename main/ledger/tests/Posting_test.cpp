@@ -85,6 +85,45 @@ TEST_F(PostingScreen, EntersListsAndDeletesAPosting) {
     EXPECT_FALSE(f.IsLoaded());
 }
 
+TEST_F(PostingScreen, EnterWalksTheBoxesRoundAndASaveEmptiesTheAmount) {
+    Make(Posting);
+    UiDriver ui;
+    ledger::Posting f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "05-11-2026");
+    ui.PressKey(ui::vbKeyReturn);
+    ui.Pick(f.Combo1, 2);
+    ui.PressKey(ui::vbKeyReturn);
+    ui.PressKey(ui::vbKeyReturn);
+    ui.TypeKeys("12.5");
+    ui.PressKey(ui::vbKeyReturn);
+    ui.TypeKeys("Monthly fee");
+    // Enter in the details goes on to the date, not to Save: nothing is stored.
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_TRUE(f.Combo1.HasFocus());
+    EXPECT_TRUE(Stored(Posting).empty());
+
+    ui.ExpectMsgBox("Information Saved!");
+    ui.PressKey(ui::vbKeyF2);
+    ui.VerifyAllShown();
+    ASSERT_EQ(Stored(Posting).size(), 1u);
+    EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(f.Text1(0).Text(), "05-11-2026");
+    EXPECT_EQ(f.Text1(2).Text(), "Monthly fee");
+    EXPECT_TRUE(f.Combo1.HasFocus());
+    // Walking on with Enter after the save reaches the empty amount box and then the date again.
+    for (int i = 0; i < 2; ++i)
+        ui.PressKey(ui::vbKeyReturn);
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+    for (int i = 0; i < 2; ++i)
+        ui.PressKey(ui::vbKeyReturn);
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    EXPECT_EQ(Stored(Posting).size(), 1u);
+    f.Unload();
+}
+
 TEST_F(PostingScreen, ReportsOnlyMayNotPost) {
     Make(Posting);
     core::UserLevel = 5;

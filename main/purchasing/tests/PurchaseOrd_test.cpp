@@ -128,6 +128,8 @@ TEST_F(PurchaseOrders, ARaisedOrderIsStoredChangedAndDeletedWithItsValuesOnOrder
     EXPECT_EQ(f.Label1(19).Caption(), "000001");
     EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Alpine Mouldings", 30));
     EXPECT_EQ(core::TrimRight(f.Combo1(2).Text()), "Rear loading dock");
+    // An impossible date leaves the order without one.
+    ui.Type(f.Text1(2), "31-02-2026");
     ui.ExpectMsgBox("Need Supplier/date first!");
     ui.Click(f.Command1);
     ui.VerifyAllShown();

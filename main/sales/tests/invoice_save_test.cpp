@@ -278,7 +278,8 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
 
     // A refusal keeps the screen.
     ui.Type(f.Text1(1), "SMITHART");
-    // No date: an empty date is also in no open month.
+    // No date (an impossible one leaves the box empty): an empty date is also in no open month.
+    ui.Type(f.Text1(2), "31-02-2024");
     ui.ExpectMsgBox("Closed Period!");
     ui.Click(f.Command4);
     ui.VerifyAllShown();

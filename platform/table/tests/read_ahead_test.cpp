@@ -1,6 +1,8 @@
 // Read-ahead against other workstations (processes) and against this process's own writes, the
 // system calls an operation makes (counted through the I/O seam, with bounds generous enough for
 // any machine), and read failures in the middle of a walk.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -257,6 +259,92 @@ TEST_F(ReadAheadTest, SystemCallsPerOperationStayFew) {
               }) / 500,
               14)
         << "read and rewrite a key";
+}
+
+// In the second way of working a tag walk made again finds the records of the last in memory, and
+// still sees at once whatever another process changed since: a write of ours that changes no key
+// (the write counter), a program that writes without moving the counter (the file's size and
+// time), and one that does so in the same tick of the file's clock as the last read (kept only
+// for their hold when the file changed just before).
+TEST_F(ReadAheadTest, RecordsKeptFromTheLastWalkGiveWayToAnyChange) {
+    const int n = 300;
+    Fill(n);
+    const std::string path = (folder.path() / "small.dbf").string();
+    struct stat opened;
+    ASSERT_EQ(::stat(path.c_str(), &opened), 0);
+    // The file's time as it was, or an hour before it, keeping the access time.
+    auto setTime = [&](const struct timespec& at) {
+        struct timespec times[2] = {opened.st_atim, at};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    struct timespec hourAgo = opened.st_mtim;
+    hourAgo.tv_sec -= 3600;
+    Data4* d = Open();
+    d4tagSelect(d, d4tag(d, "NAME"));
+    auto walk = [&] {
+        std::vector<std::string> seen;
+        for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1))
+            seen.push_back(d4recordLow(d));
+        EXPECT_EQ(seen.size(), static_cast<size_t>(n));
+        return seen;
+    };
+    // Whether a walk read nothing but the header once a hold of the lock (a lock and an unlock);
+    // in the first way of working, where the header is mapped, a walk of a table this small may
+    // pass for one too.
+    auto fromMemory = [&] {
+        IoCallCounts before = IoCalls();
+        walk();
+        const IoCallCounts made = IoCalls() - before;
+        return made.pread <= made.lock / 2;
+    };
+    auto findAmount = [&](const std::string& code) {
+        for (const std::string& rec : walk())
+            if (rec.substr(1, 5) == code) return rec.substr(17, 8);
+        return std::string("missing");
+    };
+    const bool kept = !WritesThroughMappings(d);
+    setTime(hourAgo);
+    EXPECT_FALSE(fromMemory());
+    EXPECT_TRUE(fromMemory() || !kept);
+
+    // Another desk's rewrite of a field no tag holds, the file's time put back as it was.
+    ASSERT_EQ(InOtherProcess([&](Data4* t) {
+                  if (d4go(t, 7) != 0) return 1;
+                  d4recordLow(t).replace(17, 8, "    2.00");
+                  return d4writeVB(t, 7);
+              }),
+              0);
+    setTime(hourAgo);
+    EXPECT_EQ(findAmount(Code(7)), "    2.00");
+    EXPECT_TRUE(fromMemory() || !kept) << "kept again after the change";
+
+    // A program that writes the record's bytes and no counter.
+    auto rawWrite = [&](int recNo, const char* amount) {
+        ASSERT_EQ(InOtherProcess([&](Data4* t) {
+                      const int fd = ::open(path.c_str(), O_WRONLY);
+                      const off_t at = t->headerLength + off_t(recNo - 1) * t->recordWidth + 17;
+                      const bool ok = fd >= 0 && ::pwrite(fd, amount, 8, at) == 8;
+                      ::close(fd);
+                      return ok ? 0 : 1;
+                  }),
+                  0);
+    };
+    EXPECT_TRUE(fromMemory() || !kept);
+    rawWrite(9, "    3.00");
+    struct timespec later = hourAgo;
+    later.tv_sec += 1;
+    setTime(later);
+    EXPECT_EQ(findAmount(Code(9)), "    3.00");
+
+    // The same, the file's time left as the last walk found it: the file had changed just before
+    // that walk, so what it read was not kept beyond it.
+    rawWrite(11, "    4.00");
+    walk();
+    struct stat now;
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    rawWrite(11, "    5.00");
+    setTime(now.st_mtim);
+    EXPECT_EQ(findAmount(Code(11)), "    5.00");
 }
 
 // Fails every read while armed.

@@ -1,5 +1,6 @@
 #include "ui_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "platform/ui/text_codec.h"
 
@@ -291,6 +293,22 @@ void UiDriver::PressKey(int vbKeyCode, int shift) {
 void UiDriver::CloseWindow(Form& form) {
     form.close();
     Settle();
+}
+
+std::vector<std::string> SharedAltLetters(const QWidget& window) {
+    std::map<int, QStringList> byLetter;
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window)) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+        if (!mnemonic.isEmpty()) byLetter[mnemonic[0].key()].push_back(b->text());
+    }
+    std::vector<std::string> shared;
+    for (const auto& [key, captions] : byLetter) {
+        if (captions.size() < 2) continue;
+        shared.push_back(QKeySequence(key).toString().toStdString() + ": " +
+                         captions.join(", ").toStdString());
+    }
+    return shared;
 }
 
 QImage UiDriver::Screenshot(Form& form, const std::string& pngPath) {

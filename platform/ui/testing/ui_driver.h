@@ -95,4 +95,8 @@ private:
     DialogHooks previous_;
 };
 
+// The Alt letters two or more buttons (check boxes, option buttons) shown in the window share,
+// each as the letter and the captions: "S: &Save, &Sort". Empty when every letter is its own.
+std::vector<std::string> SharedAltLetters(const QWidget& window);
+
 } // namespace ui::testing

@@ -1,7 +1,11 @@
-#include <QLabel>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -104,6 +108,138 @@ TEST(Forms, KeyPressHandlerCanReplaceTheTypedCharacter) {
     ui.Open(f);
     ui.Type(f.Text1(1), "ab12c");
     EXPECT_EQ(f.Text1(1).Text(), "AB12C");
+}
+
+// An Alt chord as it comes to a window that Qt does not take for the active one (no window
+// manager gave it the focus): Qt's shortcuts do not see it, the window's focus widget gets it.
+void SendAltChordToInactiveWindow(QWidget& window, char letter) {
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> box = window.focusWidget();
+    ASSERT_TRUE(box);
+    const QString text(QChar(letter).toLower());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::AltModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'A'), Qt::AltModifier, text);
+    QApplication::sendEvent(box, &press);
+    if (box) QApplication::sendEvent(box, &release);
+    QCoreApplication::processEvents();
+}
+
+TEST(Forms, AnAltChordPressesWhatItsCaptionMarksAndNeverTypesItsLetter) {
+    struct Case {
+        char letter;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {'S', {"Click 0"}}, {'P', {"Check 0"}}, {'T', {"Option 1"}}, {'Q', {}}, {'X', {}},
+    };
+    for (const bool throughQtShortcuts : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(1, c.letter) +
+                         (throughQtShortcuts ? " as a shortcut" : " in an inactive window"));
+            UiDriver ui;
+            demo::DemoForm f;
+            ui.Open(f);
+            ui.Type(f.Text1(2), "notes");
+            f.log.clear();
+            if (throughQtShortcuts)
+                ui.PressKey(c.letter, ui::vbAltMask);
+            else
+                SendAltChordToInactiveWindow(f, c.letter);
+            EXPECT_EQ(f.Text1(2).Text(), "notes");
+            EXPECT_EQ(Without(Without(f.log, "KeyDown"), "LostFocus"), c.events);
+            f.Unload();
+        }
+    }
+}
+
+TEST(Forms, AnAltChordFocusesFirstSoARefusedEntryKeepsTheFocusAndNoClickHappens) {
+    for (const bool throughQtShortcuts : {true, false}) {
+        UiDriver ui;
+        demo::DemoForm f;
+        ui.Open(f);
+        ui.Type(f.Text1(0), "12x");
+        ui.ExpectMsgBox("Invalid Quantity!");
+        if (throughQtShortcuts)
+            ui.PressKey('S', ui::vbAltMask);
+        else
+            SendAltChordToInactiveWindow(f, 'S');
+        ui.VerifyAllShown();
+        EXPECT_TRUE(f.Text1(0).HasFocus());
+        EXPECT_EQ(f.Text1(0).Text(), "12x");
+        EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "Click 0"), 0);
+        f.Unload();
+    }
+}
+
+TEST(Forms, ALetterTwoCaptionsShareMovesTheFocusBetweenThemWithoutAClick) {
+    for (const bool throughQtShortcuts : {true, false}) {
+        UiDriver ui;
+        demo::DemoForm f;
+        ui::CommandButton sort(f);
+        sort.SetCaption("&Sort");
+        static_cast<QGridLayout*>(f.layout())->addWidget(sort.widget(), 2, 1);
+        ui.Open(f);
+        ui.Focus(f.Text1(2));
+        auto press = [&] {
+            if (throughQtShortcuts)
+                ui.PressKey('S', ui::vbAltMask);
+            else
+                SendAltChordToInactiveWindow(f, 'S');
+        };
+        press();
+        const bool onSave = f.Command1(0).HasFocus();
+        EXPECT_TRUE(onSave || sort.HasFocus());
+        press();
+        EXPECT_TRUE(onSave ? sort.HasFocus() : f.Command1(0).HasFocus());
+        EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "Click 0"), 0);
+        f.Unload();
+    }
+}
+
+TEST(Forms, TheRestOfACompletedKeyTypedRightAfterIsTakenAsPartOfIt) {
+    struct Case {
+        std::string typed;
+        std::string landed;
+    };
+    // The rest of "WALKDSUP" after "WA"; keys typed in either case.
+    const Case cases[] = {
+        {"LKDSUP", ""}, {"lkdsup", ""}, {"LKD", ""},        {"LKDSUP7", "7"},
+        {"LKQD", "QD"}, {"12", "12"},   {"LKDSUPLK", "LK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UiDriver ui;
+        demo::DemoForm f;
+        ui.Open(f);
+        ui.Type(f.Text1(2), "");
+        f.TakeRestOfKey("LKDSUP");
+        ui.TypeKeys(c.typed);
+        EXPECT_EQ(f.Text1(2).Text(), c.landed);
+        f.Unload();
+    }
+    // Another key, or a click, ends it.
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Type(f.Text1(2), "");
+    f.TakeRestOfKey("LKDSUP");
+    ui.PressKey(ui::vbKeyLeft);
+    ui.TypeKeys("LK");
+    EXPECT_EQ(f.Text1(2).Text(), "LK");
+    ui.Type(f.Text1(2), "");
+    f.TakeRestOfKey("LKDSUP");
+    QTest::mouseClick(f.Text1(2).widget(), Qt::LeftButton);
+    ui.TypeKeys("LK");
+    EXPECT_EQ(f.Text1(2).Text(), "LK");
+    // So does a message coming between.
+    ui.Type(f.Text1(2), "");
+    f.TakeRestOfKey("LKDSUP");
+    ui.ExpectMsgBox("Check the account");
+    ui::MsgBox("Check the account");
+    ui.TypeKeys("LK");
+    EXPECT_EQ(f.Text1(2).Text(), "LK");
+    f.Unload();
 }
 
 TEST(Forms, EnterClicksDefaultAndEscClicksCancel) {
