@@ -19,6 +19,7 @@
 #include "main/receivables/Receipts.h"
 #include "main/sales/InvProds.h"
 #include "main/sales/Invoice.h"
+#include "main/tests/screens_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
@@ -203,20 +204,8 @@ TEST_F(Keyboard, AProductCodeTypedInFullStaysOutOfTheQuantity) {
 
 // Every window of the program: its buttons each have their own Alt letter, so that Alt and a
 // letter presses one button and never only moves the focus.
-class EachScreensAltLetters : public mkdata_tests::DemoFolderTest,
-                              public ::testing::WithParamInterface<std::string> {
-  protected:
-    void SetUp() override {
-        DemoFolderTest::SetUp();
-        ui::SetProgramFolderForTesting(dir.prefix());
-        main_program::RegisterMainScreens();
-    }
-    void TearDown() override {
-        ui::SetDialogHooks({});
-        ui::SetProgramFolderForTesting("");
-        DemoFolderTest::TearDown();
-    }
-};
+class EachScreensAltLetters : public main_tests::ScreensOnTheDesktop,
+                              public ::testing::WithParamInterface<std::string> {};
 
 std::vector<std::string> EveryScreen() {
     main_program::RegisterMainScreens();
