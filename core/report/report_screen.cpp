@@ -228,4 +228,11 @@ void SetChecksFromDigits(ui::ControlArray<ui::CheckBox>& boxes, int first, std::
             .SetValue(ParseInt(digits.substr(k, 1)) == 1 ? ui::vbChecked : ui::vbUnchecked);
 }
 
+void SetBoxesFromSettings(ui::ControlArray<ui::TextBox>& boxes, const records::Layout& layout,
+                          std::string_view settings, std::initializer_list<const char*> fields) {
+    int i = 0;
+    for (const char* field : fields)
+        boxes(i++).SetText(TrimRight(layout.get(settings, field)));
+}
+
 } // namespace core

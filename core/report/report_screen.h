@@ -12,6 +12,7 @@
 
 #include "column_report.h"
 #include "platform/ui/controls.h"
+#include "records/layout.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -112,5 +113,10 @@ void ProduceReport(std::string_view refusal, int fontSize, const std::function<v
 // clearing its box.
 std::string CheckDigits(const ui::ControlArray<ui::CheckBox>& boxes, int first, int last);
 void SetChecksFromDigits(ui::ControlArray<ui::CheckBox>& boxes, int first, std::string_view digits);
+
+// Text boxes 0, 1, .. from the kept `settings`, one field each in the order of `fields`, the
+// blanks that pad a field trimmed off.
+void SetBoxesFromSettings(ui::ControlArray<ui::TextBox>& boxes, const records::Layout& layout,
+                          std::string_view settings, std::initializer_list<const char*> fields);
 
 } // namespace core

@@ -174,9 +174,8 @@ void OrderRep::Form_Unload(int&) {
 void OrderRep::RestoreSettings() {
     const auto& layout = records::OrderReportSettings;
     const std::string settings = core::ReadReportSettings(records::kOrderReportSettingsRecord);
-    const char* boxes[] = {"DateFrom", "DateTo", "NumberFrom", "NumberTo", "SupplierKey", "ProductCode"};
-    for (int i = 0; i <= 5; ++i)
-        Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
+    core::SetBoxesFromSettings(Text1, layout, settings,
+                               {"DateFrom", "DateTo", "NumberFrom", "NumberTo", "SupplierKey", "ProductCode"});
     core::SetChecksFromDigits(Check1, 0, layout.get(settings, "Checks"));
     core::SetChecksFromDigits(Check1, 4, layout.get(settings, "Lines"));
 }

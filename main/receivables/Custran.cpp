@@ -154,9 +154,7 @@ void Custran::Form_Load() {
 void Custran::RestoreSettings() {
     const auto& layout = records::StatementSettings;
     const std::string s = core::ReadReportSettings(records::kStatementSettingsRecord);
-    const char* boxes[] = {"FirstCustomer", "DateFrom", "DateTo", "Minimum"};
-    for (int i = 0; i <= 3; ++i)
-        Text1(i).SetText(core::TrimRight(layout.get(s, boxes[i])));
+    core::SetBoxesFromSettings(Text1, layout, s, {"FirstCustomer", "DateFrom", "DateTo", "Minimum"});
     Text1(4).SetText(layout.get(s, "LastCustomer"));
     Text1(5).SetText(layout.get(s, "PdfDelay"));
     const std::string checks = layout.get(s, "Checks");

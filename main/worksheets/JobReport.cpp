@@ -159,9 +159,7 @@ void JobReport::Form_Unload(int&) {
 void JobReport::RestoreSettings() {
     const auto& layout = records::JobReportSettings;
     const std::string settings = core::ReadReportSettings(records::kJobReportSettingsRecord);
-    const char* boxes[] = {"DateFrom", "DateTo", "JobFrom", "JobTo", "CustomerKey"};
-    for (int i = 0; i <= 4; ++i)
-        Text1(i).SetText(core::TrimRight(layout.get(settings, boxes[i])));
+    core::SetBoxesFromSettings(Text1, layout, settings, {"DateFrom", "DateTo", "JobFrom", "JobTo", "CustomerKey"});
     core::SetChecksFromDigits(Check1, 2, layout.get(settings, "Checks"));
     size_t kind = layout.get(settings, "JobKinds").find('1');
     // None stored (a fresh folder): the first kind, all jobs.
