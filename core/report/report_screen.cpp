@@ -228,6 +228,15 @@ void SetChecksFromDigits(ui::ControlArray<ui::CheckBox>& boxes, int first, std::
             .SetValue(ParseInt(digits.substr(k, 1)) == 1 ? ui::vbChecked : ui::vbUnchecked);
 }
 
+void RefuseRange(std::string& message, bool byNumber, std::string_view numberTo, std::string_view dateTo,
+                 const char* needNumber) {
+    if (byNumber) {
+        if (NumericValue(numberTo) == 0) message = needNumber;
+    } else if (dateTo.empty()) {
+        message = "You must specify a Valid Date!";
+    }
+}
+
 void SetBoxesFromSettings(ui::ControlArray<ui::TextBox>& boxes, const records::Layout& layout,
                           std::string_view settings, std::initializer_list<const char*> fields) {
     int i = 0;

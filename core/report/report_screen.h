@@ -114,6 +114,12 @@ void ProduceReport(std::string_view refusal, int fontSize, const std::function<v
 std::string CheckDigits(const ui::ControlArray<ui::CheckBox>& boxes, int first, int last);
 void SetChecksFromDigits(ui::ControlArray<ui::CheckBox>& boxes, int first, std::string_view digits);
 
+// A run over a range of numbers (`byNumber`) or dates: `message` becomes `needNumber` while the last
+// number is nought, or "You must specify a Valid Date!" while the last date is empty; left as it was
+// otherwise.
+void RefuseRange(std::string& message, bool byNumber, std::string_view numberTo, std::string_view dateTo,
+                 const char* needNumber);
+
 // Text boxes 0, 1, .. from the kept `settings`, one field each in the order of `fields`, the
 // blanks that pad a field trimmed off.
 void SetBoxesFromSettings(ui::ControlArray<ui::TextBox>& boxes, const records::Layout& layout,

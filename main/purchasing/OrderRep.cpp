@@ -221,11 +221,7 @@ void OrderRep::Command1_Click() {
     OrderReportChoice choice;
     choice.numberRange = Check1(0).Value() == ui::vbChecked;
     std::string range;
-    if (choice.numberRange) {
-        if (core::NumericValue(Text1(3).Text()) == 0) range = "Need Order Number!";
-    } else if (Text1(1).Text().empty()) {
-        range = "You must specify a Valid Date!";
-    }
+    core::RefuseRange(range, choice.numberRange, Text1(3).Text(), Text1(1).Text(), "Need Order Number!");
     if (!core::BeginCheckedReportFile(core::ReportNumber, range)) return;
 
     Label1(11).SetVisible(true);

@@ -271,11 +271,7 @@ void AdjustRep::Command1_Click() {
     if (core::OpenReportFile(party_.reportNumber) != 0) message = "Report is being produced by another user!";
     AdjustReportChoice c;
     c.numberRange = ui::Ticked(Check1(0));
-    if (c.numberRange) {
-        if (core::NumericValue(Text1(3).Text()) == 0) message = "Need Adjustment Number!";
-    } else if (core::Trim(Text1(1).Text()).empty()) {
-        message = "You must specify a Valid Date!";
-    }
+    core::RefuseRange(message, c.numberRange, Text1(3).Text(), core::Trim(Text1(1).Text()), "Need Adjustment Number!");
     if (!message.empty()) {
         core::ReportOutput().Close();
         ui::MsgBox(message);

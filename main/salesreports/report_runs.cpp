@@ -44,11 +44,7 @@ InvoiceReportMode ModeOf(SalesReportScreen& s) {
 // before; empty when all pass.
 std::string InvoiceCriteriaMessage(SalesReportScreen& s, std::string message) {
     const bool numberRange = s.Check1(0).Value() == 1;
-    if (numberRange) {
-        if (core::NumericValue(s.Text1(3).Text()) == 0) message = "Need Invoice Number!";
-    } else if (s.Text1(1).Text().empty()) {
-        message = "You must specify a Valid Date!";
-    }
+    core::RefuseRange(message, numberRange, s.Text1(3).Text(), s.Text1(1).Text(), "Need Invoice Number!");
     if (s.Check1(16).Value() == 1) {
         bool customerFound = false;
         if (!core::Trim(s.Text1(4).Text()).empty()) {
@@ -201,11 +197,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     core::ReportNumber = 2;
     std::string message;
     const bool numberRange = s.Check1(0).Value() == 1;
-    if (numberRange) {
-        if (core::NumericValue(s.Text1(3).Text()) == 0) message = "Need Quote Number!";
-    } else if (s.Text1(1).Text().empty()) {
-        message = "You must specify a Valid Date!";
-    }
+    core::RefuseRange(message, numberRange, s.Text1(3).Text(), s.Text1(1).Text(), "Need Quote Number!");
     core::ReportWriter& report = core::ReportOutput();
     core::TabExport repComQ, period;
     bool periodFailed = false;

@@ -208,11 +208,7 @@ void JobReport::Command1_Click() {
     JobReportChoice choice;
     choice.jobRange = Check1(7).Value() == ui::vbChecked;
     std::string range;
-    if (choice.jobRange) {
-        if (core::NumericValue(Text1(3).Text()) == 0) range = "Need Job Number!";
-    } else if (core::Trim(Text1(1).Text()).empty()) {
-        range = "You must specify a Valid Date!";
-    }
+    core::RefuseRange(range, choice.jobRange, Text1(3).Text(), core::Trim(Text1(1).Text()), "Need Job Number!");
     if (!core::BeginCheckedReportFile(core::ReportNumber, range)) return;
 
     choice.dateFrom = Text1(0).Text();
