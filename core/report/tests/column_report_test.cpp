@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/report/column_report.h"
+#include "core/report/report_screen.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "report_fixture.h"
 
@@ -67,3 +68,30 @@ TEST(ColumnReport, TabFileStaysInTheDataFolder) {
 }
 
 } // namespace
+
+// A range by numbers wants a last number, one by dates a last date; an earlier refusal stays when
+// the range passes.
+TEST(RefuseRangeTest, WantsTheLastNumberOrDate) {
+    struct Case {
+        bool byNumber;
+        const char* numberTo;
+        const char* dateTo;
+        const char* before;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, "00000000", "31-03-2024", "", "Need Order Number!"},
+        {true, "", "", "", "Need Order Number!"},
+        {true, "00000012", "", "", ""},
+        {true, "00000012", "", "Report is being produced by another user!",
+         "Report is being produced by another user!"},
+        {false, "", "", "", "You must specify a Valid Date!"},
+        {false, "00000000", "31-03-2024", "", ""},
+        {false, "", "", "Report is being produced by another user!", "You must specify a Valid Date!"},
+    };
+    for (const Case& c : cases) {
+        std::string message = c.before;
+        core::RefuseRange(message, c.byNumber, c.numberTo, c.dateTo, "Need Order Number!");
+        EXPECT_EQ(message, c.expected) << c.byNumber << " '" << c.numberTo << "' '" << c.dateTo << "'";
+    }
+}
