@@ -124,6 +124,15 @@ struct Typing {
     std::string next;
 };
 
+// Types `c.typed` into the key box: the box holds the completed key, the focus is in the next box
+// and that box holds only what did not go on spelling the key.
+void ExpectTyped(ui::testing::UiDriver& ui, ui::TextBox& key, ui::TextBox& next, const Typing& c) {
+    ui.Type(key, c.typed);
+    EXPECT_EQ(key.Text(), c.key);
+    EXPECT_TRUE(next.HasFocus());
+    EXPECT_EQ(next.Text(), c.next);
+}
+
 TEST_F(Keyboard, ASupplierKeyTypedInFullStaysOutOfTheChequeNumber) {
     const Typing cases[] = {
         {"WALKDSUP", "WALKDSUP  ", ""},
@@ -139,10 +148,7 @@ TEST_F(Keyboard, ASupplierKeyTypedInFullStaysOutOfTheChequeNumber) {
     for (const Typing& c : cases) {
         SCOPED_TRACE(c.typed);
         ui.Type(f.Text1(2), "");
-        ui.Type(f.Text1(1), c.typed);
-        EXPECT_EQ(f.Text1(1).Text(), c.key);
-        EXPECT_TRUE(f.Text1(2).HasFocus());
-        EXPECT_EQ(f.Text1(2).Text(), c.next);
+        ExpectTyped(ui, f.Text1(1), f.Text1(2), c);
     }
     f.Unload();
 }
@@ -155,19 +161,13 @@ TEST_F(Keyboard, ACustomerKeyTypedInFullStaysOutOfTheNextBox) {
         {
             receivables::Receipts f;
             ui.Open(f);
-            ui.Type(f.Text1(1), c.typed);
-            EXPECT_EQ(f.Text1(1).Text(), c.key);
-            EXPECT_TRUE(f.Text1(2).HasFocus());
-            EXPECT_EQ(f.Text1(2).Text(), c.next) << "the 90+d amount";
+            ExpectTyped(ui, f.Text1(1), f.Text1(2), c); // then the 90+d amount
             f.Unload();
         }
         {
             receivables::Adjust f;
             ui.Open(f);
-            ui.Type(f.Text1(0), c.typed);
-            EXPECT_EQ(f.Text1(0).Text(), c.key);
-            EXPECT_TRUE(f.Text1(1).HasFocus());
-            EXPECT_EQ(f.Text1(1).Text(), c.next) << "the date";
+            ExpectTyped(ui, f.Text1(0), f.Text1(1), c); // then the date
             f.Unload();
         }
     }
@@ -190,10 +190,7 @@ TEST_F(Keyboard, AProductCodeTypedInFullStaysOutOfTheQuantity) {
         for (const Typing& c : cases) {
             SCOPED_TRACE(c.typed);
             ui.Type(lines.Text1(1), "");
-            ui.Type(lines.Text1(0), c.typed);
-            EXPECT_EQ(lines.Text1(0).Text(), c.key);
-            EXPECT_TRUE(lines.Text1(1).HasFocus());
-            EXPECT_EQ(lines.Text1(1).Text(), c.next);
+            ExpectTyped(ui, lines.Text1(0), lines.Text1(1), c);
         }
         lines.Unload();
     });
