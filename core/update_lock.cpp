@@ -104,7 +104,17 @@ void RollBackInterruptedUpdate() {
 
 std::string RecentRepairReport(const std::string& today, int days) {
     std::ifstream log(table::ResolveDataFile(DataFolder, table::kRepairLogName), std::ios::binary);
+    // The log only grows: its last line lies in its tail, which is all that is read.
+    constexpr std::streamoff kTail = 64 * 1024;
+    log.seekg(0, std::ios::end);
+    const std::streamoff size = log.tellg();
     std::string line, last;
+    if (size > kTail) {
+        log.seekg(size - kTail);
+        std::getline(log, line); // the rest of a line begun before the tail
+    } else {
+        log.seekg(0);
+    }
     while (std::getline(log, line))
         if (line.size() > 19 && line.find_first_not_of("\r") != std::string::npos) last = line;
     if (!last.empty() && last.back() == '\r') last.pop_back();

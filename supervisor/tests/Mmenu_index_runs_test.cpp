@@ -126,7 +126,11 @@ TEST_F(MenuIndexRunsTest, TheStatusLineShowsAnUpdateRolledBackLately) {
 TEST_F(MenuIndexRunsTest, TheStatusLineShowsATableRepairedLately) {
     const std::string line =
         "2026-12-12 08:30:00 customer: the header counts 5 records, the file holds 7: raised the count to 7";
-    folder.writeFile("TableRepair.log", line + "\r\n");
+    // Years of older lines before it: only the log's tail is read.
+    std::string log;
+    while (log.size() < 200 * 1024)
+        log += "2024-03-01 07:00:00 Update.jnl: rolled back an update that did not finish: 1 file put back as it was\r\n";
+    folder.writeFile("TableRepair.log", log + line + "\r\n");
     core::SetClockForTesting("20261214");
     UiDriver ui;
     Mmenu f;
