@@ -141,8 +141,8 @@ void SelectAllOnFocus(ui::ControlArray<ui::TextBox>& boxes) {
     boxes.On().GotFocus = [&boxes](int Index) { boxes(Index).SelectAll(); };
 }
 
-void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width,
-                        const std::function<void()>& leave, ui::Control& next) {
+void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
+                        const std::function<void()>& leave) {
     if (place < 0 || place >= list.ListCount()) return;
     PickListState = 3;
     box.SetText(list.List(place).substr(0, width));

@@ -75,8 +75,8 @@ void SelectAllOnFocus(ui::ControlArray<ui::TextBox>& boxes);
 // Line `place` of the type-ahead `list` taken: its first `width` characters written into `box`
 // (PickListState 3 while written), the box left through `leave`, the focus on `next`, the list
 // hidden and PickListState 0. Nothing for a place the list does not hold.
-void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width,
-                        const std::function<void()>& leave, ui::Control& next);
+void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
+                        const std::function<void()>& leave);
 
 // The clicks of a report screen's buttons: "&Produce Report" runs `produce`, "&Display Report"
 // shows the report on the screen while `screen` is chosen (else prints it), "E&xit" closes `form`.

@@ -275,13 +275,11 @@ void OrderRep::Text1_Change(int Index) {
 }
 
 void OrderRep::TakeSupplier(int place) {
-    core::TakeTypeAheadEntry(
-        List2, place, Text1(4), 10, [this] { SupplierLeft(); }, Command1);
+    core::TakeTypeAheadEntry(List2, place, Text1(4), 10, Command1, [this] { SupplierLeft(); });
 }
 
 void OrderRep::TakeProduct(int place) {
-    core::TakeTypeAheadEntry(
-        List3, place, Text1(5), 9, [this] { ProductLeft(); }, Command1);
+    core::TakeTypeAheadEntry(List3, place, Text1(5), 9, Command1, [this] { ProductLeft(); });
 }
 
 } // namespace purchasing

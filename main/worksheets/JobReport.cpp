@@ -239,8 +239,7 @@ void JobReport::Text1_Change(int Index) {
 }
 
 void JobReport::TakeListEntry(int place) {
-    core::TakeTypeAheadEntry(
-        List1, place, Text1(4), 10, [this] { CustomerKeyLostFocus(); }, Command1);
+    core::TakeTypeAheadEntry(List1, place, Text1(4), 10, Command1, [this] { CustomerKeyLostFocus(); });
 }
 
 } // namespace worksheets
