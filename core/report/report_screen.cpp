@@ -1,10 +1,12 @@
 #include "report_screen.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
@@ -91,6 +93,63 @@ ui::Label& AddProgressBox(ui::ControlArray<ui::Label>& labels, int index, int mi
     if (auto* q = qobject_cast<QLabel*>(progress.widget())) q->setFrameShape(QFrame::Box);
     progress.widget()->setMinimumWidth(minWidth);
     return progress;
+}
+
+QWidget* AddSunkenLabel(ui::ControlArray<ui::Label>& labels, int index) {
+    ui::Label& label = labels.Add(index);
+    if (auto* q = qobject_cast<QLabel*>(label.widget())) q->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label.widget();
+}
+
+QVBoxLayout* ReportPage(QWidget* form) {
+    auto* page = new QVBoxLayout(form);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+    return page;
+}
+
+QGridLayout* AddRangeGrid(QVBoxLayout* page) {
+    auto* range = new QGridLayout;
+    range->setHorizontalSpacing(8);
+    range->setVerticalSpacing(6);
+    page->addLayout(range);
+    return range;
+}
+
+void AddRangeRows(QGridLayout* range, ui::ControlArray<ui::Label>& labels, int& nextCaption,
+                  ui::ControlArray<ui::TextBox>& boxes, const char* numberFrom) {
+    const char* captions[] = {"Date From", numberFrom};
+    for (int row = 0; row <= 1; ++row) {
+        range->addWidget(AddCaption(labels, nextCaption++, captions[row]), row, 0);
+        range->addWidget(boxes(2 * row).widget(), row, 1);
+        range->addWidget(AddCaption(labels, nextCaption++, "to"), row, 2);
+        range->addWidget(boxes(2 * row + 1).widget(), row, 3);
+    }
+}
+
+bool LeaveRangeBox(ui::ControlArray<ui::TextBox>& boxes, int Index, bool noughtBlank) {
+    if (Index < 0 || Index > 3) return false;
+    ui::TextBox& box = boxes(Index);
+    if (Index <= 1)
+        box.SetText(ValidateDate(box.Text()));
+    else
+        box.SetText(noughtBlank && NumericValue(box.Text()) == 0 ? std::string() : ZeroPad(box.Text(), 8));
+    return true;
+}
+
+void SelectAllOnFocus(ui::ControlArray<ui::TextBox>& boxes) {
+    boxes.On().GotFocus = [&boxes](int Index) { boxes(Index).SelectAll(); };
+}
+
+void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
+                        const std::function<void()>& leave) {
+    if (place < 0 || place >= list.ListCount()) return;
+    PickListState = 3;
+    box.SetText(list.List(place).substr(0, width));
+    leave();
+    next.SetFocus();
+    list.SetVisible(false);
+    PickListState = 0;
 }
 
 void ConnectReportButtons(ui::Form& form, ui::CommandButton& produceButton, ui::CommandButton& display,

@@ -2,6 +2,7 @@
 // What the report screens share: their buttons and option groups, "&Display Report" on the
 // screen or the printer, the refusal to close during a run, opening and ending a run's output,
 // and check boxes kept as digits in config2.dat.
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -50,6 +51,32 @@ QGridLayout* ReportGrid(QWidget* form);
 
 // Label `index` of `labels` in a box at least `minWidth` pixels wide: where a run shows its progress.
 ui::Label& AddProgressBox(ui::ControlArray<ui::Label>& labels, int index, int minWidth);
+
+// Label `index` of `labels` in a sunken panel: a name the screen looks up, or a run's progress.
+QWidget* AddSunkenLabel(ui::ControlArray<ui::Label>& labels, int index);
+
+// A report screen's page, its parts one under another; and the grid of its range boxes, its
+// first part.
+QVBoxLayout* ReportPage(QWidget* form);
+QGridLayout* AddRangeGrid(QVBoxLayout* page);
+
+// The range rows of boxes 0 to 3: "Date From" 0 "to" 1, then `numberFrom` 2 "to" 3, their
+// captions labels of `labels` numbered from `nextCaption` on.
+void AddRangeRows(QGridLayout* range, ui::ControlArray<ui::Label>& labels, int& nextCaption,
+                  ui::ControlArray<ui::TextBox>& boxes, const char* numberFrom);
+
+// Leaving range box `Index`: boxes 0 and 1 take a valid date (or none), boxes 2 and 3 their number
+// zero-padded to 8, or blank for a nought where `noughtBlank`. False for any other box.
+bool LeaveRangeBox(ui::ControlArray<ui::TextBox>& boxes, int Index, bool noughtBlank);
+
+// Every box of `boxes` selects its text when entered, so that typing replaces it.
+void SelectAllOnFocus(ui::ControlArray<ui::TextBox>& boxes);
+
+// Line `place` of the type-ahead `list` taken: its first `width` characters written into `box`
+// (PickListState 3 while written), the box left through `leave`, the focus on `next`, the list
+// hidden and PickListState 0. Nothing for a place the list does not hold.
+void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
+                        const std::function<void()>& leave);
 
 // The clicks of a report screen's buttons: "&Produce Report" runs `produce`, "&Display Report"
 // shows the report on the screen while `screen` is chosen (else prints it), "E&xit" closes `form`.

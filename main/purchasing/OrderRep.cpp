@@ -1,9 +1,7 @@
 #include "OrderRep.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/dates.h"
@@ -48,11 +46,7 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
         Text1.Add(i).SetMaxLength(lengths[i]);
     int nextCaption = kCaptionBase;
     auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
-    auto sunken = [&](int index) -> QWidget* {
-        auto& label = Label1.Add(index);
-        qobject_cast<QLabel*>(label.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        return label.widget();
-    };
+    auto sunken = [&](int index) { return core::AddSunkenLabel(Label1, index); };
     const std::pair<int, const char*> checks[] = {
         {0, "Use Order # range"}, {1, "Incomplete Orders"}, {2, "Completed Orders"}, {4, "Show Products"},
         {5, "Show Services"},     {6, "All  Products"},     {7, "Print Order(s)"},
@@ -61,24 +55,11 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
         Check1.Add(index).SetCaption(text);
     Check1(7).SetToolTipText("Will print all orders  matching the report criteria");
 
-    auto* form = new QVBoxLayout(this);
-    form->setContentsMargins(12, 12, 12, 12);
-    form->setSpacing(10);
-
-    auto* range = new QGridLayout;
-    range->setHorizontalSpacing(8);
-    range->setVerticalSpacing(6);
-    form->addLayout(range);
+    QVBoxLayout* form = core::ReportPage(this);
+    QGridLayout* range = core::AddRangeGrid(form);
     for (int i = 0; i <= 5; ++i)
         Text1(i).widget()->setFixedWidth(i == 2 || i == 3 ? 90 : 110);
-    range->addWidget(caption("Date From"), 0, 0);
-    range->addWidget(Text1(0).widget(), 0, 1);
-    range->addWidget(caption("to"), 0, 2);
-    range->addWidget(Text1(1).widget(), 0, 3);
-    range->addWidget(caption("Order #  From"), 1, 0);
-    range->addWidget(Text1(2).widget(), 1, 1);
-    range->addWidget(caption("to"), 1, 2);
-    range->addWidget(Text1(3).widget(), 1, 3);
+    core::AddRangeRows(range, Label1, nextCaption, Text1, "Order #  From");
     range->addWidget(Check1(0).widget(), 1, 4);
     range->addWidget(caption("Supplier"), 2, 0);
     range->addWidget(Text1(4).widget(), 2, 1);
@@ -123,7 +104,7 @@ OrderRep::OrderRep() : ui::Form("OrderRep") {
     core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(0), [this] { Command1_Click(); });
     List2.On().Click = [this](int) { TakeSupplier(List2.ListIndex()); };
     List3.On().Click = [this](int) { TakeProduct(List3.ListIndex()); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    core::SelectAllOnFocus(Text1);
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
@@ -245,10 +226,6 @@ void OrderRep::Command1_Click() {
                     choice.printOrders ? nullptr : &Command2);
 }
 
-void OrderRep::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
-}
-
 void OrderRep::Text1_KeyPress(int Index, int& KeyAscii) {
     if (Index <= 3)
         ui::MoveOnEnter(KeyAscii, &Text1(Index + 1));
@@ -257,37 +234,17 @@ void OrderRep::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void OrderRep::Text1_LostFocus(int Index) {
-    switch (Index) {
-    case 0:
-    case 1:
-        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-        break;
-    case 2:
-    case 3:
-        Text1(Index).SetText(core::ZeroPad(Text1(Index).Text(), 8));
-        break;
-    case 4:
-        SupplierLeft();
-        break;
-    case 5:
-        ProductLeft();
-        break;
-    default:
-        break;
-    }
+    if (core::LeaveRangeBox(Text1, Index, false)) return;
+    if (Index == 4) SupplierLeft();
+    if (Index == 5) ProductLeft();
 }
 
 void OrderRep::SupplierLeft() {
-    // The program writes the box: no pick list for it.
-    core::PickListState = 3;
-    Text1(4).SetText(core::UpperCase(core::PadRight(Text1(4).Text(), 10)));
-    core::SelectTag(kOrderSupplierSlot, kSearchKeyTagSlot);
-    const bool found = core::FindRecord(Text1(4).Text(), kOrderSupplierSlot) == 0;
-    core::SelectTag(kOrderSupplierSlot, kCodeTagSlot);
-    core::MasterRecord = core::RecordBuffer;
+    // The supplier table's code tag is in the tag slot of its own number.
+    static_assert(kOrderSupplierSlot == kCodeTagSlot);
+    const bool found = core::LookUpSearchKey(Text1(4), kOrderSupplierSlot, kSearchKeyTagSlot);
     Label1(16).SetCaption(found ? records::Supplier.get(core::RecordBuffer, "NAME") : kAllSuppliers);
     List2.SetVisible(false);
-    core::PickListState = 0;
 }
 
 void OrderRep::ProductLeft() {
@@ -318,23 +275,11 @@ void OrderRep::Text1_Change(int Index) {
 }
 
 void OrderRep::TakeSupplier(int place) {
-    if (place < 0 || place >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(4).SetText(List2.List(place).substr(0, 10));
-    SupplierLeft();
-    Command1.SetFocus();
-    List2.SetVisible(false);
-    core::PickListState = 0;
+    core::TakeTypeAheadEntry(List2, place, Text1(4), 10, Command1, [this] { SupplierLeft(); });
 }
 
 void OrderRep::TakeProduct(int place) {
-    if (place < 0 || place >= List3.ListCount()) return;
-    core::PickListState = 3;
-    Text1(5).SetText(List3.List(place).substr(0, 9));
-    ProductLeft();
-    Command1.SetFocus();
-    List3.SetVisible(false);
-    core::PickListState = 0;
+    core::TakeTypeAheadEntry(List3, place, Text1(5), 9, Command1, [this] { ProductLeft(); });
 }
 
 } // namespace purchasing

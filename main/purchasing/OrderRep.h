@@ -29,7 +29,6 @@ class OrderRep : public ui::Form {
 
   private:
     void Command1_Click();
-    void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
     void Text1_Change(int Index);

@@ -20,7 +20,6 @@
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
@@ -81,7 +80,10 @@ constexpr Opened kTables[] = {
 
 } // namespace
 
-PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
+PurchaseOrd::PurchaseOrd()
+    : ui::Form("PurchaseOrd"),
+      entry_(*this, {"OrdProds", "OrdServs", "Porder.hlp", kPickListCaller, false}, Text1, Label1, List1,
+             List2, Command1, Command2, Command5, [this] { SupplierLeft(); }) {
     SetCaption("Purchase Orders    <F3> Supplier     <F4> Product");
     KeyPreview = true;
     Text1.Add(kOrderBox).SetMaxLength(8);
@@ -109,9 +111,6 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     List1(kOutstandingList).widget()->setMinimumWidth(charWidth * 56);
     Combo1(kDeliveryCombo).widget()->setMinimumWidth(charWidth * 56);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    auto* top = new QHBoxLayout;
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
     entry->addWidget(caption("Order No."), 0, 0);
@@ -128,9 +127,7 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     entry->addWidget(Text1(kDueBox).widget(), 4, 1);
     entry->addWidget(caption("Delivery Instructions"), 5, 0);
     entry->addWidget(Combo1(kDeliveryCombo).widget(), 5, 1, 1, 2);
-    top->addLayout(entry, 3);
-    top->addLayout(SupplierDetailsGrid(Label1, nextCaption), 2);
-    page->addLayout(top);
+    QVBoxLayout* page = DocumentPage(*this, entry, Label1, nextCaption);
 
     auto* middle = new QHBoxLayout;
     auto* outstanding = new QVBoxLayout;
@@ -154,35 +151,21 @@ PurchaseOrd::PurchaseOrd() : ui::Form("PurchaseOrd") {
     page->addLayout(buttons);
     core::PrepareTypeAheadList(List2);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { Command4_Click(); };
-    Command5.On().Click = [this](int) { Unload(); };
     List1.On().Click = [this](int Index) {
         if (Index != kOutstandingList || List1(Index).ListIndex() < 0) return;
         Text1(kOrderBox).SetText(List1(Index).List(List1(Index).ListIndex()).substr(0, 8));
         OrderNumberLeft();
         Text1(kSupplierBox).SetFocus();
     };
-    List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
     Combo1.On().KeyPress = [this](int, int& KeyAscii) { ui::MoveOnEnter(KeyAscii, &Command1); };
-    Text1.On().Change = [this](int Index) {
-        if (Index == kSupplierBox)
-            SupplierBoxChanged(*this, List2, Text1(kSupplierBox), Text1(kDateBox), kPickListCaller, false);
-    };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
 }
 
 void PurchaseOrd::Form_Load() {
-    EmptyLineArrays();
-    core::HotKeyCountdown = 0;
-    core::SupplierNotes = 1;
-    core::SuppSrchCaller = 1;
-    core::ProdSrchCaller = 1;
-    core::PickListState = 3;
+    StartDocumentScreen();
     for (const Opened& t : kTables) {
         core::OpenTable(t.name, t.slot, t.tag, t.slot);
         if (!core::Slot(t.slot)) return;
@@ -212,12 +195,7 @@ void PurchaseOrd::IncompleteOrd(const std::string& code) {
 }
 
 void PurchaseOrd::ClearInfo(int keep) {
-    for (int label : kSupplierLabels)
-        Label1(label).SetCaption("");
-    for (int label : kTotalLabels)
-        Label1(label).SetCaption("");
-    List1(kProductList).Clear();
-    List1(kServiceList).Clear();
+    entry_.ClearSupplierAndLines();
     Combo1(kDeliveryCombo).SetText("");
     core::PickListState = 3;
     for (int box = keep == 1 ? kSupplierBox : kOrderBox; box <= kDueBox; ++box)
@@ -262,13 +240,7 @@ bool PurchaseOrd::OrderThere() {
     }
     header = core::RecordBuffer;
     const records::Layout& o = records::Sorder;
-    core::SelectTag(kSupplierSlot, kCodeTagSlot);
-    core::FindRecord(o.get(header, "SUPPCODE"), kSupplierSlot);
-    core::MasterRecord = core::RecordBuffer;
-    ShwCustPO();
-    core::PickListState = 3;
-    Text1(kSupplierBox).SetText(core::Trim(records::Supplier.get(core::MasterRecord, "SEARCHKEY")));
-    Text1(kDateBox).SetText(core::DateToDisplay(o.get(header, "DATE")));
+    entry_.ShowStoredSupplier(o.get(header, "SUPPCODE"), o.get(header, "DATE"));
     Text1(kDueBox).SetText(core::DateToDisplay(o.get(header, "DUEDATE")));
     Combo1(kDeliveryCombo).SetText(o.get(header, "DELIVINFO"));
     core::PickListState = 0;
@@ -318,26 +290,16 @@ void PurchaseOrd::GetOtotals() {
 }
 
 void PurchaseOrd::SupplierLeft() {
-    const bool found = FindSupplierFromBox(Text1(kSupplierBox));
-    if (!found) {
-        for (int label : {kCode, kPhonesLabel, kBalanceLabel})
-            Label1(label).SetCaption("");
-        Label1(kName).SetCaption("Not selected");
-    } else {
-        ShwCustPO();
+    entry_.LeaveSupplierBox([this](bool found) {
+        if (!found) return;
         const std::string code = records::Supplier.get(core::MasterRecord, "CODE");
         IncompleteOrd(code);
+        // The supplier's usual delivery instructions, where it has them.
         if (core::FindRecord(code, kSupplierDeliverySlot) == 0 &&
             records::Sdeliv.get(core::RecordBuffer, "SUPPCODE") == code)
             Combo1(kDeliveryCombo).SetText(records::Sdeliv.get(core::RecordBuffer, "DESCRIPTN"));
         core::RecordBuffer = core::MasterRecord;
-    }
-    List2.SetVisible(false);
-    core::PickListState = 0;
-}
-
-void PurchaseOrd::TakePick(int place) {
-    TakeSupplierPick(List2, place, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
+    });
 }
 
 void PurchaseOrd::Text1_GotFocus(int Index) {
@@ -350,48 +312,19 @@ void PurchaseOrd::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
 }
 
-void PurchaseOrd::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (Index < kDueBox)
-        ui::MoveOnEnter(KeyAscii, &Text1(Index + 1));
-    else
-        ui::MoveOnEnter(KeyAscii, &Command1);
-}
-
 void PurchaseOrd::Text1_LostFocus(int Index) {
     switch (Index) {
     case kOrderBox:
         OrderNumberLeft();
-        break;
-    case kSupplierBox:
-        // A click on the type-ahead list takes the entry itself.
-        if (!List2.HasFocus()) SupplierLeft();
-        break;
-    case kDateBox:
-        LeaveDocumentDate(Text1(kDateBox));
         break;
     case kDueBox:
         Text1(kDueBox).SetText(core::ValidateDate(Text1(kDueBox).Text()));
         core::ReportNumber = 0;
         break;
     default:
+        entry_.BoxLeft(Index);
         break;
     }
-}
-
-bool PurchaseOrd::LinesAllowed() {
-    return purchasing::LinesAllowed(Label1, Text1(kSupplierBox));
-}
-
-void PurchaseOrd::Command1_Click() {
-    if (!LinesAllowed()) return;
-    core::OpenScreen("OrdProds");
-    ShwProdsPO();
-}
-
-void PurchaseOrd::Command2_Click() {
-    if (!LinesAllowed()) return;
-    core::OpenScreen("OrdServs");
-    ShwServsPO();
 }
 
 void PurchaseOrd::AfterWrite() {
@@ -426,20 +359,11 @@ void PurchaseOrd::Command3_Click() {
     if (result.done) AfterWrite();
 }
 
-void PurchaseOrd::Form_KeyDown(int& KeyCode, int Shift) {
-    (void)Shift;
+void PurchaseOrd::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
-    case ui::vbKeyF1:
-        KeyCode = 0;
-        ui::ShowHelp("Porder.hlp");
-        return;
-    case ui::vbKeyF2:
-        KeyCode = 0;
-        Command1_Click();
-        return;
     case ui::vbKeyF3:
         KeyCode = 0;
-        SupplierFromSearch(List2, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
+        entry_.SearchSupplier();
         return;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -449,8 +373,7 @@ void PurchaseOrd::Form_KeyDown(int& KeyCode, int Shift) {
     default:
         break;
     }
-    const int place = core::PickListHotKey(KeyCode, List2);
-    if (place >= 0) TakePick(place);
+    entry_.Key(KeyCode);
 }
 
 } // namespace purchasing

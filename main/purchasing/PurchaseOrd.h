@@ -2,6 +2,7 @@
 // The purchase order screen: an order loaded by number or from the outstanding list, or a new
 // one; its supplier, dates and delivery instructions; its lines through the product and service
 // line editors; saved or deleted under the update lock with the values on order.
+#include "document_screen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -39,20 +40,17 @@ class PurchaseOrd : public ui::Form {
     void ClearInfo(int keep);
 
   private:
-    void Command1_Click();
-    void Command2_Click();
     void Command3_Click();
     void Command4_Click();
     void Text1_GotFocus(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
     void OrderNumberLeft();
     void SupplierLeft();
-    void TakePick(int place);
-    bool LinesAllowed();
     void AfterWrite();
     // "Next Order Number": the number a new order would get now, read without taking it.
     void ShowNextOrderNumber();
+
+    DocumentEntry entry_;
 };
 
 } // namespace purchasing

@@ -62,7 +62,10 @@ std::string DescriptionOf(const std::string& code) {
 
 } // namespace
 
-Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
+Sinvoice::Sinvoice()
+    : ui::Form("Sinvoice"),
+      entry_(*this, {"SinvProd", "SinvServ", "Sinvoice.hlp", kPickListCaller, true}, Text1, Label1, List1,
+             List2, Command1, Command2, Command5, [this] { SupplierLeft(); }) {
     SetCaption("Supplier Invoice    <F1>=Help   <F3>=Supplier Search");
     KeyPreview = true;
     Text1.Add(kNumberBox).SetMaxLength(8);
@@ -93,9 +96,6 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     List1(kOutstandingList).widget()->setMinimumWidth(charWidth * 56);
     List1(kUnfinishedList).widget()->setMinimumWidth(charWidth * 42);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    auto* top = new QHBoxLayout;
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
     entry->addWidget(caption("If there is an invoice number then  enter it  FIRST."), 0, 0, 1, 3);
@@ -116,9 +116,7 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     entry->addWidget(caption("Detail"), 4, 0);
     entry->addWidget(Text1(kDetailBox).widget(), 4, 1, 1, 2);
     entry->setColumnStretch(2, 1);
-    top->addLayout(entry, 3);
-    top->addLayout(SupplierDetailsGrid(Label1, nextCaption), 2);
-    page->addLayout(top);
+    QVBoxLayout* page = DocumentPage(*this, entry, Label1, nextCaption);
 
     auto* middle = new QHBoxLayout;
     auto* outstanding = new QVBoxLayout;
@@ -158,11 +156,8 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
     page->addLayout(buttons);
     core::PrepareTypeAheadList(List2);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { Command4_Click(); };
-    Command5.On().Click = [this](int) { Unload(); };
     List1.On().Click = [this](int Index) {
         if (selectingRow_) return;
         const int row = List1(Index).ListIndex();
@@ -170,26 +165,15 @@ Sinvoice::Sinvoice() : ui::Form("Sinvoice") {
         if (Index == kOutstandingList) TakeOrder(row);
         if (Index == kUnfinishedList) PickUnfinished(row);
     };
-    List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
-    Text1.On().Change = [this](int Index) {
-        if (Index == kSupplierBox)
-            SupplierBoxChanged(*this, List2, Text1(kSupplierBox), Text1(kDateBox), kPickListCaller, true);
-    };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
 }
 
 void Sinvoice::Form_Load() {
-    EmptyLineArrays();
     core::ResetDocumentState();
     core::PickListOff = 0;
-    core::HotKeyCountdown = 0;
     LoadedOrderRow = 0;
-    core::SupplierNotes = 1;
-    core::SuppSrchCaller = 1;
-    core::ProdSrchCaller = 1;
-    core::PickListState = 3;
+    StartDocumentScreen();
     if (!OpenSupplierInvoiceTables()) return;
     IncompleteOrders("");
     TakenProductCount = 0;
@@ -274,13 +258,7 @@ void Sinvoice::SinvThere(bool fromUnfinished) {
     const std::string invoice = core::RecordBuffer;
     const records::Layout& s = records::Sinvoice;
 
-    core::SelectTag(kSupplierSlot, kCodeTagSlot);
-    core::FindRecord(s.get(invoice, "SUPPCODE"), kSupplierSlot);
-    core::MasterRecord = core::RecordBuffer;
-    ShwCustSI();
-    core::PickListState = 3;
-    Text1(kSupplierBox).SetText(core::Trim(records::Supplier.get(core::MasterRecord, "SEARCHKEY")));
-    Text1(kDateBox).SetText(core::DateToDisplay(s.get(invoice, "DATE")));
+    entry_.ShowStoredSupplier(s.get(invoice, "SUPPCODE"), s.get(invoice, "DATE"));
     core::PickListState = 0;
     // The date shown is the invoice's: it holds until the date box is changed.
     core::DocumentDate = s.get(invoice, "DATE");
@@ -326,26 +304,15 @@ void Sinvoice::SinvThere(bool fromUnfinished) {
 }
 
 void Sinvoice::SupplierLeft() {
-    const bool found = FindSupplierFromBox(Text1(kSupplierBox));
-    if (!found) {
-        IncompleteOrders("");
-        for (int label : {kCodeLabel, kPhonesLabel, kBalanceLabel})
-            Label1(label).SetCaption("");
-        Label1(kNameLabel).SetCaption("Not selected");
-    } else {
-        ShwCustSI();
-        if (LoadedOrderRow == 0) {
+    entry_.LeaveSupplierBox([this](bool found) {
+        if (!found) {
+            IncompleteOrders("");
+        } else if (LoadedOrderRow == 0) {
             IncompleteOrders(records::Supplier.get(core::MasterRecord, "CODE"));
             UnfinishedInv();
         }
-    }
-    core::SelectTag(kSupplierSlot, kCodeTagSlot);
-    List2.SetVisible(false);
-    core::PickListState = 0;
-}
-
-void Sinvoice::TakePick(int place) {
-    TakeSupplierPick(List2, place, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
+        core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    });
 }
 
 void Sinvoice::TakeOrder(int row) {
@@ -403,44 +370,15 @@ void Sinvoice::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
 }
 
-void Sinvoice::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (Index < kDetailBox)
-        ui::MoveOnEnter(KeyAscii, &Text1(Index + 1));
-    else
-        ui::MoveOnEnter(KeyAscii, &Command1);
-}
-
 void Sinvoice::Text1_LostFocus(int Index) {
     switch (Index) {
     case kNumberBox:
         InvoiceNumberLeft();
         break;
-    case kSupplierBox:
-        // A click on the type-ahead list takes the entry itself.
-        if (!List2.HasFocus()) SupplierLeft();
-        break;
-    case kDateBox:
-        LeaveDocumentDate(Text1(kDateBox));
-        break;
     default:
+        entry_.BoxLeft(Index);
         break;
     }
-}
-
-bool Sinvoice::LinesAllowed() {
-    return purchasing::LinesAllowed(Label1, Text1(kSupplierBox));
-}
-
-void Sinvoice::Command1_Click() {
-    if (!LinesAllowed()) return;
-    core::OpenScreen("SinvProd");
-    ShwProdsSI();
-}
-
-void Sinvoice::Command2_Click() {
-    if (!LinesAllowed()) return;
-    core::OpenScreen("SinvServ");
-    ShwServsSI();
 }
 
 void Sinvoice::Command4_Click() {
@@ -475,13 +413,10 @@ void Sinvoice::ResetScreen() {
     TakenServiceCount = 0;
     LoadedOrderRow = 0;
     List1(kOutstandingList).SetEnabled(true);
-    for (int label : kSupplierLabels)
-        Label1(label).SetCaption("");
-    for (int label : kTotalLabels)
-        Label1(label).SetCaption("");
+    entry_.ClearSupplierAndLines();
     for (int label : {kDueDateLabel, kPickedUnfinishedLabel})
         Label1(label).SetCaption("");
-    for (int list : {kProductList, kServiceList, kOutstandingList, kUnfinishedList})
+    for (int list : {kOutstandingList, kUnfinishedList})
         List1(list).Clear();
     for (int check : {kUnfinishedCheck, kOrderCompleteCheck, kInvoiceCompletedCheck, kPendingCheck})
         Check1(check).SetValue(ui::vbUnchecked);
@@ -503,22 +438,13 @@ void Sinvoice::Command3_Click() {
     if (!message.empty()) ui::MsgBox(message);
 }
 
-void Sinvoice::Form_KeyDown(int& KeyCode, int Shift) {
-    (void)Shift;
+void Sinvoice::Form_KeyDown(int& KeyCode, int) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
-    case ui::vbKeyF1:
-        KeyCode = 0;
-        ui::ShowHelp("Sinvoice.hlp");
-        break;
-    case ui::vbKeyF2:
-        KeyCode = 0;
-        Command1_Click();
-        break;
     case ui::vbKeyF3:
         KeyCode = 0;
         core::PickListOff = 1;
-        SupplierFromSearch(List2, Text1(kSupplierBox), Text1(kDateBox), [this] { SupplierLeft(); });
+        entry_.SearchSupplier();
         core::PickListState = 0;
         break;
     case ui::vbKeyF4:
@@ -526,11 +452,9 @@ void Sinvoice::Form_KeyDown(int& KeyCode, int Shift) {
         core::PickListOff = 1;
         LookUpProduct(true);
         break;
-    default: {
-        const int place = core::PickListHotKey(KeyCode, List2);
-        if (place >= 0) TakePick(place);
+    default:
+        entry_.Key(KeyCode);
         break;
-    }
     }
     core::PickListOff = 0;
 }

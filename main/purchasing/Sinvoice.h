@@ -5,6 +5,7 @@
 // through the supplier invoice line editors.
 #include <string>
 
+#include "document_screen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -49,23 +50,19 @@ class Sinvoice : public ui::Form {
     int TakenServiceCount = 0;
 
   private:
-    void Command1_Click();
-    void Command2_Click();
     void Command3_Click();
     void Command4_Click();
     // After a save: an empty invoice with every outstanding order listed.
     void ResetScreen();
     void Text1_GotFocus(int Index);
-    void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
     void InvoiceNumberLeft();
     void SupplierLeft();
     void TakeOrder(int row);
     void PickUnfinished(int row);
-    void TakePick(int place);
-    bool LinesAllowed();
 
     bool selectingRow_ = false;
+    DocumentEntry entry_;
 };
 
 } // namespace purchasing

@@ -10,13 +10,16 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/picklists/pick_lists.h"
-#include "core/screen_registry.h"
-#include "platform/ui/dialogs.h"
 #include "core/run_state.h"
+#include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/sorder.h"
 #include "records/supplier.h"
@@ -232,6 +235,135 @@ void TakeSupplierPick(ui::ListBox& list, int place, ui::TextBox& supplierBox, ui
     if (!supplierBox.HasFocus()) leave();
     next.SetFocus();
     list.SetVisible(false);
+}
+
+void StartDocumentScreen() {
+    EmptyLineArrays();
+    core::HotKeyCountdown = 0;
+    core::SupplierNotes = 1;
+    core::SuppSrchCaller = 1;
+    core::ProdSrchCaller = 1;
+    core::PickListState = 3;
+}
+
+QVBoxLayout* DocumentPage(ui::Form& form, QGridLayout* entry, ui::ControlArray<ui::Label>& labels,
+                          int& nextCaption) {
+    auto* page = new QVBoxLayout(&form);
+    page->setContentsMargins(12, 12, 12, 12);
+    auto* top = new QHBoxLayout;
+    top->addLayout(entry, 3);
+    top->addLayout(SupplierDetailsGrid(labels, nextCaption), 2);
+    page->addLayout(top);
+    return page;
+}
+
+namespace {
+
+constexpr int kSupplierBox = 1;
+constexpr int kDateBox = 2;
+
+} // namespace
+
+DocumentEntry::DocumentEntry(ui::Form& form, const Side& side, ui::ControlArray<ui::TextBox>& boxes,
+                             ui::ControlArray<ui::Label>& labels, ui::ControlArray<ui::ListBox>& lists,
+                             ui::ListBox& typeAhead, ui::CommandButton& products, ui::CommandButton& services,
+                             ui::CommandButton& exit, std::function<void()> supplierLeft)
+    : form_(form), side_(side), boxes_(boxes), labels_(labels), lists_(lists), typeAhead_(typeAhead),
+      products_(products), supplierLeft_(std::move(supplierLeft)) {
+    products.On().Click = [this](int) { OpenProductLines(); };
+    services.On().Click = [this](int) { OpenServiceLines(); };
+    exit.On().Click = [this](int) { form_.Unload(); };
+    typeAhead.On().Click = [this](int) { TakePick(typeAhead_.ListIndex()); };
+    boxes.On().Change = [this](int Index) {
+        if (Index == kSupplierBox)
+            SupplierBoxChanged(form_, typeAhead_, boxes_(kSupplierBox), boxes_(kDateBox),
+                               side_.pickListCaller, side_.heedPickListOff);
+    };
+    boxes.On().KeyPress = [this](int Index, int& KeyAscii) {
+        if (Index < boxes_.UBound())
+            ui::MoveOnEnter(KeyAscii, &boxes_(Index + 1));
+        else
+            ui::MoveOnEnter(KeyAscii, &products_);
+    };
+}
+
+void DocumentEntry::OpenProductLines() {
+    if (!LinesAllowed(labels_, boxes_(kSupplierBox))) return;
+    core::OpenScreen(side_.productEditor);
+    ShowProductLines(lists_(0), labels_);
+}
+
+void DocumentEntry::OpenServiceLines() {
+    if (!LinesAllowed(labels_, boxes_(kSupplierBox))) return;
+    core::OpenScreen(side_.serviceEditor);
+    ShowServiceLines(lists_(1), labels_);
+}
+
+void DocumentEntry::BoxLeft(int Index) {
+    if (Index == kSupplierBox) {
+        // A click on the type-ahead list takes the entry itself.
+        if (!typeAhead_.HasFocus()) supplierLeft_();
+    } else if (Index == kDateBox) {
+        LeaveDocumentDate(boxes_(kDateBox));
+    }
+}
+
+void DocumentEntry::LeaveSupplierBox(const std::function<void(bool found)>& then) {
+    const bool found = FindSupplierFromBox(boxes_(kSupplierBox));
+    if (found) {
+        ShowSupplier(labels_, core::MasterRecord);
+    } else {
+        for (int label : {kCodeLabel, kPhonesLabel, kBalanceLabel})
+            labels_(label).SetCaption("");
+        labels_(kNameLabel).SetCaption("Not selected");
+    }
+    then(found);
+    typeAhead_.SetVisible(false);
+    core::PickListState = 0;
+}
+
+void DocumentEntry::ShowStoredSupplier(const std::string& code, const std::string& date) {
+    core::SelectTag(kSupplierSlot, kCodeTagSlot);
+    core::FindRecord(code, kSupplierSlot);
+    core::MasterRecord = core::RecordBuffer;
+    ShowSupplier(labels_, core::MasterRecord);
+    core::PickListState = 3;
+    boxes_(kSupplierBox).SetText(core::Trim(records::Supplier.get(core::MasterRecord, "SEARCHKEY")));
+    boxes_(kDateBox).SetText(core::DateToDisplay(date));
+}
+
+void DocumentEntry::ClearSupplierAndLines() {
+    for (int label : kSupplierLabels)
+        labels_(label).SetCaption("");
+    for (int label : kTotalLabels)
+        labels_(label).SetCaption("");
+    lists_(0).Clear();
+    lists_(1).Clear();
+}
+
+void DocumentEntry::TakePick(int place) {
+    TakeSupplierPick(typeAhead_, place, boxes_(kSupplierBox), boxes_(kDateBox), supplierLeft_);
+}
+
+void DocumentEntry::SearchSupplier() {
+    SupplierFromSearch(typeAhead_, boxes_(kSupplierBox), boxes_(kDateBox), supplierLeft_);
+}
+
+void DocumentEntry::Key(int& KeyCode) {
+    switch (KeyCode) {
+    case ui::vbKeyF1:
+        KeyCode = 0;
+        ui::ShowHelp(side_.helpFile);
+        return;
+    case ui::vbKeyF2:
+        KeyCode = 0;
+        OpenProductLines();
+        return;
+    default:
+        break;
+    }
+    const int place = core::PickListHotKey(KeyCode, typeAhead_);
+    if (place >= 0) TakePick(place);
 }
 
 } // namespace purchasing

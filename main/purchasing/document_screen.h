@@ -99,4 +99,63 @@ bool FindSupplierFromBox(ui::TextBox& supplierBox);
 void TakeSupplierPick(ui::ListBox& list, int place, ui::TextBox& supplierBox, ui::TextBox& next,
                       const std::function<void()>& leave);
 
+// The screen's load: the line arrays emptied, the supplier notes and the supplier and product
+// searches answering it, PickListState 3 (for the caller to end).
+void StartDocumentScreen();
+
+// A document screen's page, its top row `entry` (the boxes' grid) beside "Supplier  Details".
+QVBoxLayout* DocumentPage(ui::Form& form, QGridLayout* entry, ui::ControlArray<ui::Label>& labels,
+                          int& nextCaption);
+
+// What a purchase order or a supplier invoice screen does alike with its boxes, lists and buttons.
+// Box 1 is the supplier, with the type-ahead list under it, box 2 the date; Enter moves on through
+// the boxes to "&Products"; lists 0 and 1 hold the product and service lines. The side tells the
+// line editors, the help file and the type-ahead list's caller.
+class DocumentEntry {
+  public:
+    struct Side {
+        const char* productEditor;
+        const char* serviceEditor;
+        const char* helpFile;
+        int pickListCaller;
+        // A single match in the type-ahead list moves on only while PickListOff is clear.
+        bool heedPickListOff;
+    };
+    // Wires the boxes' typing and Enter, the type-ahead list's click and the line and exit
+    // buttons; `supplierLeft` is the screen's leaving of the supplier box.
+    DocumentEntry(ui::Form& form, const Side& side, ui::ControlArray<ui::TextBox>& boxes,
+                  ui::ControlArray<ui::Label>& labels, ui::ControlArray<ui::ListBox>& lists,
+                  ui::ListBox& typeAhead, ui::CommandButton& products, ui::CommandButton& services,
+                  ui::CommandButton& exit, std::function<void()> supplierLeft);
+
+    // "&Products" and "&Services": the line editor, once a supplier and a date are set, then the lines.
+    void OpenProductLines();
+    void OpenServiceLines();
+    // The supplier box or the date box left; other boxes are the screen's own.
+    void BoxLeft(int Index);
+    // The supplier box's look-up: the supplier shown, or "Not selected"; `then` is told which,
+    // before the type-ahead list is hidden and PickListState ends.
+    void LeaveSupplierBox(const std::function<void(bool found)>& then);
+    // A stored document's supplier (by code) shown and its search key and the document's `date`
+    // in the boxes, with PickListState 3 (for the caller to end).
+    void ShowStoredSupplier(const std::string& code, const std::string& date);
+    // The supplier's details, the totals and both line lists emptied.
+    void ClearSupplierAndLines();
+    void TakePick(int place);
+    // F3: the supplier search.
+    void SearchSupplier();
+    // F1 help, F2 "&Products" and the type-ahead list's hot keys.
+    void Key(int& KeyCode);
+
+  private:
+    ui::Form& form_;
+    Side side_;
+    ui::ControlArray<ui::TextBox>& boxes_;
+    ui::ControlArray<ui::Label>& labels_;
+    ui::ControlArray<ui::ListBox>& lists_;
+    ui::ListBox& typeAhead_;
+    ui::CommandButton& products_;
+    std::function<void()> supplierLeft_;
+};
+
 } // namespace purchasing

@@ -79,14 +79,8 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     form->setSpacing(10);
     auto* range = new QGridLayout;
     range->setHorizontalSpacing(8);
-    range->addWidget(caption(100, "Date From"), 0, 0);
-    range->addWidget(Text1(0).widget(), 0, 1);
-    range->addWidget(caption(101, "to"), 0, 2);
-    range->addWidget(Text1(1).widget(), 0, 3);
-    range->addWidget(caption(102, "Adjust  #  From"), 1, 0);
-    range->addWidget(Text1(2).widget(), 1, 1);
-    range->addWidget(caption(103, "to"), 1, 2);
-    range->addWidget(Text1(3).widget(), 1, 3);
+    int rangeCaption = 100;
+    core::AddRangeRows(range, Label1, rangeCaption, Text1, "Adjust  #  From");
     range->addWidget(Check1(0).widget(), 1, 4);
     range->addWidget(caption(104, party_.partyCaption), 2, 0);
     range->addWidget(Text1(4).widget(), 2, 1);
@@ -112,7 +106,7 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     List2.SetStyle(ui::ListBox::Checkbox);
 
     core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(0), [this] { Command1_Click(); });
-    Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
+    core::SelectAllOnFocus(Text1);
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
@@ -210,13 +204,7 @@ void AdjustRep::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void AdjustRep::Text1_LostFocus(int Index) {
-    if (Index <= 1) {
-        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-    } else if (Index <= 3) {
-        Text1(Index).SetText(core::ZeroPad(Text1(Index).Text(), 8));
-    } else {
-        PartyLookup();
-    }
+    if (!core::LeaveRangeBox(Text1, Index, false)) PartyLookup();
 }
 
 void AdjustRep::PartyLookup() {
@@ -235,13 +223,8 @@ void AdjustRep::Text1_Change(int Index) {
 }
 
 void AdjustRep::TakeListEntry(int place) {
-    if (place < 0 || place >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(4).SetText(List2.List(place).substr(0, 10));
     // The pick is looked up at once, so that the run takes the supplier or customer picked.
-    PartyLookup();
-    Command1.SetFocus();
-    List2.SetVisible(false);
+    core::TakeTypeAheadEntry(List2, place, Text1(4), 10, Command1, [this] { PartyLookup(); });
 }
 
 void AdjustRep::PrintAdjustS(const std::string& record) {

@@ -1,9 +1,7 @@
 #include "JobReport.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/dates.h"
@@ -55,32 +53,17 @@ JobReport::JobReport() : ui::Form("JobReport") {
                              "tasks in two characters. Ticked, they are shown as decimal numbers.");
     Check1(0).SetValue(ui::vbChecked);
 
-    auto* form = new QVBoxLayout(this);
-    form->setContentsMargins(12, 12, 12, 12);
-    form->setSpacing(10);
-
-    auto* range = new QGridLayout;
-    range->setHorizontalSpacing(8);
-    range->setVerticalSpacing(6);
-    form->addLayout(range);
+    QVBoxLayout* form = core::ReportPage(this);
+    QGridLayout* range = core::AddRangeGrid(form);
     for (int i = 0; i <= 3; ++i)
         Text1(i).widget()->setFixedWidth(100);
     Text1(4).widget()->setFixedWidth(110);
-    range->addWidget(caption("Date From"), 0, 0);
-    range->addWidget(Text1(0).widget(), 0, 1);
-    range->addWidget(caption("to"), 0, 2);
-    range->addWidget(Text1(1).widget(), 0, 3);
+    core::AddRangeRows(range, Label1, nextCaption, Text1, "Job #  From");
     range->addWidget(Check1(7).widget(), 1, 5);
-    range->addWidget(caption("Job #  From"), 1, 0);
-    range->addWidget(Text1(2).widget(), 1, 1);
-    range->addWidget(caption("to"), 1, 2);
-    range->addWidget(Text1(3).widget(), 1, 3);
     range->addWidget(caption("Customer "), 2, 0);
     range->addWidget(Text1(4).widget(), 2, 1);
-    auto& name = Label1.Add(5);
-    name.SetAlignment(2);
-    qobject_cast<QLabel*>(name.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    range->addWidget(name.widget(), 2, 2, 1, 4);
+    range->addWidget(core::AddSunkenLabel(Label1, 5), 2, 2, 1, 4);
+    Label1(5).SetAlignment(2);
     range->setColumnStretch(4, 1);
 
     // Two groups of option buttons: each group needs a container of its own.
@@ -107,11 +90,10 @@ JobReport::JobReport() : ui::Form("JobReport") {
     auto* tasks = new QVBoxLayout;
     tasks->addWidget(Check1(6).widget());
     tasks->addWidget(Check1(0).widget());
-    auto& reading = Label1.Add(20);
-    reading.SetAlignment(2);
-    qobject_cast<QLabel*>(reading.widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    reading.widget()->setFixedWidth(100);
-    tasks->addWidget(reading.widget());
+    QWidget* reading = core::AddSunkenLabel(Label1, 20);
+    Label1(20).SetAlignment(2);
+    reading->setFixedWidth(100);
+    tasks->addWidget(reading);
     bottom->addLayout(tasks);
     Frame1.SetCaption("Output");
     auto* output = new QVBoxLayout(Frame1.widget());
@@ -129,11 +111,9 @@ JobReport::JobReport() : ui::Form("JobReport") {
     // The pick list floats over the form under the customer box.
     core::PrepareReportTypeAheadList(List1);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Unload(); };
-    List1.On().Click = [this](int) { List1_Click(); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
+    core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(2), [this] { Command1_Click(); });
+    List1.On().Click = [this](int) { TakeListEntry(List1.ListIndex()); };
+    core::SelectAllOnFocus(Text1);
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
@@ -226,36 +206,13 @@ void JobReport::Command1_Click() {
     core::RunReport(7, [&] { WriteJobReport(choice, core::ProgressIn(Label1(20))); }, &Command2);
 }
 
-void JobReport::Command2_Click() {
-    core::DisplayReport(Option1(2).Value());
-}
-
-void JobReport::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
-}
-
 void JobReport::Text1_KeyPress(int Index, int& KeyAscii) {
     ui::MoveOnEnter(KeyAscii, Index <= 2 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
 }
 
 void JobReport::Text1_LostFocus(int Index) {
-    switch (Index) {
-    case 0:
-    case 1:
-        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-        break;
-    case 2:
-    case 3:
-        Text1(Index).SetText(core::NumericValue(Text1(Index).Text()) == 0
-                                 ? std::string()
-                                 : core::ZeroPad(Text1(Index).Text(), 8));
-        break;
-    case 4:
-        CustomerKeyLostFocus();
-        break;
-    default:
-        break;
-    }
+    if (core::LeaveRangeBox(Text1, Index, true)) return;
+    if (Index == 4) CustomerKeyLostFocus();
 }
 
 void JobReport::CustomerKeyLostFocus() {
@@ -281,17 +238,8 @@ void JobReport::Text1_Change(int Index) {
     if (core::PickListState == 2) Command1.SetFocus();
 }
 
-void JobReport::List1_Click() {
-    TakeListEntry(List1.ListIndex());
-}
-
 void JobReport::TakeListEntry(int place) {
-    if (place < 0 || place >= List1.ListCount()) return;
-    core::PickListState = 3;
-    Text1(4).SetText(List1.List(place).substr(0, 10));
-    CustomerKeyLostFocus();
-    Command1.SetFocus();
-    List1.SetVisible(false);
+    core::TakeTypeAheadEntry(List1, place, Text1(4), 10, Command1, [this] { CustomerKeyLostFocus(); });
 }
 
 } // namespace worksheets

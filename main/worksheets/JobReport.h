@@ -28,12 +28,9 @@ class JobReport : public ui::Form {
 
   private:
     void Command1_Click();
-    void Command2_Click();
-    void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
     void Text1_Change(int Index);
-    void List1_Click();
     void TakeListEntry(int place);
     void CustomerKeyLostFocus();
     void RestoreSettings();

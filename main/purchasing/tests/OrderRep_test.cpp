@@ -233,6 +233,43 @@ TEST_F(OrderRepTest, PrintModeOnThePrinterAsksOnceAndStopsOnCancel) {
     EXPECT_EQ(core::Busy, 0);
 }
 
+TEST_F(OrderRepTest, NumberBoxesAndTheTypeAheadPicks) {
+    records::BusinessDetails.set(core::ConfigRecord1, "CustomerListAfter", "1");
+    records::BusinessDetails.set(core::ConfigRecord1, "ProductListAfter", "1");
+    suppliers.push_back(purchasing_tests::SupplierRow("000103", "ACORN", {{"NAME", "Acorn Frames"}}));
+    products.push_back(Product("OAK60", "Oak moulding 60mm", ""));
+    MakeTables();
+    OrderRep f;
+    Open(f);
+
+    // Order numbers are zero-padded, a nought as well: it is a number of the range.
+    ui.Type(f.Text1(2), "0");
+    ui.Type(f.Text1(3), "7");
+    ui.Type(f.Text1(4), "ac");
+    EXPECT_EQ(f.Text1(2).Text(), "00000000");
+    EXPECT_EQ(f.Text1(3).Text(), "00000007");
+
+    // A click on the second supplier takes its whole search key and name, and moves on.
+    ASSERT_TRUE(f.List2.Visible());
+    ASSERT_EQ(f.List2.ListCount(), 2);
+    ui.Pick(f.List2, 1);
+    EXPECT_EQ(f.Text1(4).Text(), "ACORN     ");
+    EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Acorn Frames", 30));
+    EXPECT_FALSE(f.List2.Visible());
+    EXPECT_TRUE(f.Command1.HasFocus());
+    EXPECT_EQ(core::PickListState, 0);
+
+    // The product list gives the nine characters of a code.
+    ui.Type(f.Text1(5), "oak");
+    ASSERT_TRUE(f.List3.Visible());
+    ASSERT_EQ(f.List3.ListCount(), 2);
+    ui.Pick(f.List3, 1);
+    EXPECT_EQ(f.Text1(5).Text(), "OAK60    ");
+    EXPECT_EQ(f.Label1(7).Caption(), core::PadRight("Oak moulding 60mm", 32));
+    EXPECT_FALSE(f.List3.Visible());
+    EXPECT_TRUE(f.Command1.HasFocus());
+}
+
 TEST_F(OrderRepTest, OptionsAreKeptInRecordFiveOfConfig2) {
     MakeTables();
     {
