@@ -1,0 +1,82 @@
+#pragma once
+// What the customer and supplier editors do alike, told the side they edit: the search-key box
+// (box 0) with its type-ahead list, Find and the browse buttons, the search screen on F3 and the
+// towns on F9, and the questions before the shown record or the screen is left. Each editor keeps
+// its own boxes, function keys, saves and tables.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "records/layout.h"
+
+namespace core {
+
+// The side an editor works on: the party table in its slot, with the tag slots of its code and
+// search key, its search screen and its pick list.
+struct PartySide {
+    int slot;
+    int codeTagSlot;
+    int searchKeyTagSlot;
+    // Opened by F3; it hands the code picked back in NotesKey.
+    const char* searchScreen;
+    void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
+    // Set: the search screen's caller code, 1 while F3 runs it (the editor holds the table the
+    // search works on) and restored after.
+    int* searchCaller = nullptr;
+    // Set: a search key shows only the record whose SEARCHKEY (as this layout holds it) is that
+    // whole key. Null: the first record whose key begins with it.
+    const records::Layout* wholeKey = nullptr;
+};
+
+class PartyEditor {
+  public:
+    // The editor's boxes (0 the search key, 1 the next), its type-ahead list, its labels (0 the
+    // code shown), the tag slot its Find uses, and `show`, which shows the record the party table
+    // stands on.
+    PartyEditor(const PartySide& side, ui::Form& form, ui::ControlArray<ui::TextBox>& boxes,
+                ui::ListBox& list, ui::ControlArray<ui::Label>& labels, const int& findTag,
+                std::function<void()> show);
+
+    // The shown record may be left: nothing changed, or "Discard Changes?" answered yes.
+    bool MayLeaveShown() const;
+
+    // A box changed (ignored while PickListState is 3): box 0 refills the type-ahead list, any
+    // other marks the record changed.
+    void BoxChanged(int index);
+    // Leaving box 0: its key is looked up, unless the focus went to the list (a click there takes
+    // the entry itself).
+    void SearchKeyLeft();
+    // Box 0 upper-cased and sought along the search-key tag: the record found is shown, otherwise
+    // the code reads "**New**" and the boxes stay as typed. The list is hidden after.
+    void LookUpSearchKey();
+    // Takes entry `place` of the list as a click does: its key into box 0, looked up, the focus on
+    // box 1.
+    void TakePick(int place);
+
+    void SelectFindTag() const;
+    // Find: `key` sought along the selected tag; the record found, or the next after it, is shown.
+    // An empty key finds nothing.
+    void Find(const std::string& key);
+    // Browse button `index` (next, previous, first, last).
+    void Browse(int index);
+
+    // F3, F9 and the type-ahead hot keys; the end of the editor's Form_KeyDown, after its own keys.
+    void KeyDown(int& KeyCode);
+
+    // At the unload: true when the user keeps the editor open (changes not saved); otherwise the
+    // list is hidden and RecordChanged cleared.
+    bool KeepOpen();
+
+  private:
+    PartySide side_;
+    ui::Form& form_;
+    ui::ControlArray<ui::TextBox>& boxes_;
+    ui::ListBox& list_;
+    ui::ControlArray<ui::Label>& labels_;
+    const int& findTag_;
+    std::function<void()> show_;
+};
+
+} // namespace core
