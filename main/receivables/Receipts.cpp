@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
@@ -54,7 +53,7 @@ std::string Field(const std::string& record, int position, int width) {
 
 } // namespace
 
-Receipts::Receipts() : ui::Form("Receipts") {
+Receipts::Receipts() : core::PaymentScreen("Receipts") {
     SetCaption("Customer Receipts   F1=Help   F3=Customer");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -135,20 +134,8 @@ Receipts::Receipts() : ui::Form("Receipts") {
     page->addLayout(payment);
 
     // The customer's receipts.
-    auto* count = new QHBoxLayout;
-    count->addWidget(caption(117, "Existing Payments.  Show Last  "));
-    count->addWidget(box({7, "payments", 2, 3}));
-    count->addWidget(caption(118, "payments"));
-    count->addStretch(1);
-    page->addLayout(count);
-    QWidget* heading = caption(119, "Receipt #  Date       Amount   Details");
-    heading->setFont(fixed);
-    page->addWidget(heading);
-    List1.widget()->setFont(fixed);
-    List1.widget()->setMinimumHeight(140);
-    page->addWidget(List1.widget(), 1);
-
-    core::AddEntryButtons(page, Command1, Command2, "&Delete", Command3);
+    AddLatestPayments(page, 117, box({7, "payments", 2, 3}), 119, "Receipt #  Date       Amount   Details",
+                      140);
 
     // The type-ahead list floats over the screen under the customer box.
     core::PrepareEntryTypeAheadList(List2);
@@ -168,14 +155,7 @@ Receipts::Receipts() : ui::Form("Receipts") {
         order.push_back(w);
     core::ChainTabOrder(order);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Unload(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Combo1.On().LostFocus = [this](int Index) { Combo1_LostFocus(Index); };
     List2.On().Click = [this](int) {
         if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
@@ -276,10 +256,6 @@ void Receipts::Text1_Change(int Index) {
     }
 }
 
-void Receipts::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
-}
-
 ui::Control* Receipts::NextControl(int Index) {
     if (Index == 6) return &Text1(8);
     if (Index == 7 || Index == 15) return &Command1;
@@ -287,15 +263,8 @@ ui::Control* Receipts::NextControl(int Index) {
     return nullptr;
 }
 
-void Receipts::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::MoveOnEnter(KeyAscii, NextControl(Index));
-}
-
-void Receipts::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    if (KeyCode != ui::vbKeyDown) return;
-    ui::Control* next = Index >= 2 && Index <= 5 ? &Text1(6) : NextControl(Index);
-    if (next) next->SetFocus();
+ui::Control* Receipts::DownControl(int Index) {
+    return Index >= 2 && Index <= 5 ? &Text1(6) : NextControl(Index);
 }
 
 void Receipts::Text1_LostFocus(int Index) {

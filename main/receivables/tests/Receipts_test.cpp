@@ -102,6 +102,29 @@ TEST_F(ReceiptsScreen, TakesAReceiptAndStartsAgainKeepingTheDateAndTheCount) {
     EXPECT_EQ(core::CustSrchCaller, 0);
 }
 
+TEST_F(ReceiptsScreen, EnterWalksTheBoxesAndDownFromAnAmountGoesToTheDetails) {
+    receivables::Receipts f;
+    ui.Open(f);
+    struct Case {
+        int box;
+        int key;
+        int focused; // the box that has the focus after; -1 "Sa&ve"
+    };
+    const Case cases[] = {
+        {2, ui::vbKeyReturn, 3}, {2, ui::vbKeyDown, 6},   {5, ui::vbKeyDown, 6},     {6, ui::vbKeyReturn, 8},
+        {6, ui::vbKeyDown, 8},   {12, ui::vbKeyDown, 13}, {15, ui::vbKeyReturn, -1}, {7, ui::vbKeyDown, -1},
+    };
+    for (const Case& c : cases) {
+        ui.Focus(f.Text1(c.box));
+        ui.PressKey(c.key);
+        if (c.focused < 0)
+            EXPECT_TRUE(f.Command1.HasFocus()) << c.box << " " << c.key;
+        else
+            EXPECT_TRUE(f.Text1(c.focused).HasFocus()) << c.box << " " << c.key;
+    }
+    ui.Click(f.Command3);
+}
+
 TEST_F(ReceiptsScreen, ADeleteAfterAFailedLookupGivesTheAmountsToTheReceiptsOwnCustomer) {
     receivables::Receipts f;
     ui.Open(f);
