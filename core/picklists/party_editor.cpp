@@ -19,14 +19,15 @@ namespace {
 
 // The pick lists' caller code of the editors: a single match shows as a one-entry list.
 constexpr int kEditorCaller = 20;
+constexpr int kPostcodeBox = 5;
 
 } // namespace
 
 PartyEditor::PartyEditor(const PartySide& side, ui::Form& form, ui::ControlArray<ui::TextBox>& boxes,
-                         ui::ListBox& list, ui::ControlArray<ui::Label>& labels, const int& findTag,
+                         ui::ListBox& list, ui::ControlArray<ui::Label>& labels, int tagLabel, int& findTag,
                          std::function<void()> show)
-    : side_(side), form_(form), boxes_(boxes), list_(list), labels_(labels), findTag_(findTag),
-      show_(std::move(show)) {}
+    : side_(side), form_(form), boxes_(boxes), list_(list), labels_(labels), tagLabel_(tagLabel),
+      findTag_(findTag), show_(std::move(show)) {}
 
 bool PartyEditor::MayLeaveShown() const {
     return RecordChanged == 0 || ui::MsgBox("Discard Changes?", ui::vbYesNo) == ui::vbYes;
@@ -80,9 +81,34 @@ void PartyEditor::SelectFindTag() const {
     SelectTag(side_.slot, findTag_);
 }
 
-void PartyEditor::Find(const std::string& key) {
-    if (key.empty()) return;
-    if (Positioned(table::d4seek(Slot(side_.slot), key))) show_();
+void PartyEditor::FindByCode() {
+    findTag_ = side_.codeTagSlot;
+    labels_(tagLabel_).SetCaption(" Tag : Code");
+}
+
+void PartyEditor::BoxEntered(int index) {
+    if (index == 0)
+        findTag_ = side_.searchKeyTagSlot;
+    else if (index == kPostcodeBox)
+        findTag_ = side_.postcodeTagSlot;
+    else
+        findTag_ = side_.codeTagSlot;
+}
+
+void PartyEditor::Find(const std::function<OwnFindTag(int tagSlot)>& ownTag) {
+    SelectFindTag();
+    OwnFindTag find = ownTag ? ownTag(findTag_) : OwnFindTag{};
+    if (!find.name) {
+        if (findTag_ == side_.searchKeyTagSlot)
+            find = {Trim(boxes_(0).Text()), " Tag : Searchkey"};
+        else if (findTag_ == side_.postcodeTagSlot)
+            find = {Trim(boxes_(kPostcodeBox).Text()), " Tag : PostCode"};
+        else
+            find = {labels_(0).Caption(), " Tag : Code"};
+    }
+    labels_(tagLabel_).SetCaption(find.name);
+    if (find.key.empty()) return;
+    if (Positioned(table::d4seek(Slot(side_.slot), find.key))) show_();
 }
 
 void PartyEditor::Browse(int index) {

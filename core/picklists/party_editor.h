@@ -1,8 +1,8 @@
 #pragma once
 // What the customer and supplier editors do alike, told the side they edit: the search-key box
-// (box 0) with its type-ahead list, Find and the browse buttons, the search screen on F3 and the
-// towns on F9, and the questions before the shown record or the screen is left. Each editor keeps
-// its own boxes, function keys, saves and tables.
+// (box 0) with its type-ahead list, Find along the tag of the box last entered and the browse
+// buttons, the search screen on F3 and the towns on F9, and the questions before the shown record
+// or the screen is left. Each editor keeps its own boxes, function keys, saves and tables.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,12 +13,13 @@
 
 namespace core {
 
-// The side an editor works on: the party table in its slot, with the tag slots of its code and
-// search key, its search screen and its pick list.
+// The side an editor works on: the party table in its slot, with the tag slots of its code, search
+// key and post code, its search screen and its pick list.
 struct PartySide {
     int slot;
     int codeTagSlot;
     int searchKeyTagSlot;
+    int postcodeTagSlot;
     // Opened by F3; it hands the code picked back in NotesKey.
     const char* searchScreen;
     void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
@@ -30,13 +31,19 @@ struct PartySide {
     const records::Layout* wholeKey = nullptr;
 };
 
+// A tag of Find that only one side has: the key sought along it and the tag's name.
+struct OwnFindTag {
+    std::string key;
+    const char* name = nullptr;
+};
+
 class PartyEditor {
   public:
-    // The editor's boxes (0 the search key, 1 the next), its type-ahead list, its labels (0 the
-    // code shown), the tag slot its Find uses, and `show`, which shows the record the party table
-    // stands on.
+    // The editor's boxes (0 the search key, 1 the next, 5 the post code), its type-ahead list, its
+    // labels (0 the code shown, `tagLabel` the name of Find's tag), the tag slot its Find uses, and
+    // `show`, which shows the record the party table stands on.
     PartyEditor(const PartySide& side, ui::Form& form, ui::ControlArray<ui::TextBox>& boxes,
-                ui::ListBox& list, ui::ControlArray<ui::Label>& labels, const int& findTag,
+                ui::ListBox& list, ui::ControlArray<ui::Label>& labels, int tagLabel, int& findTag,
                 std::function<void()> show);
 
     // The shown record may be left: nothing changed, or "Discard Changes?" answered yes.
@@ -55,10 +62,16 @@ class PartyEditor {
     // box 1.
     void TakePick(int place);
 
+    // Find goes by the code, as the screen opens.
+    void FindByCode();
+    // Entering box `index` makes Find go by it: the search key, the post code, else the code.
+    void BoxEntered(int index);
     void SelectFindTag() const;
-    // Find: `key` sought along the selected tag; the record found, or the next after it, is shown.
-    // An empty key finds nothing.
-    void Find(const std::string& key);
+    // Find: the key of the box last entered (the code shown for the code tag; `ownTag` gives the
+    // key and name of a tag of the screen's own, a null name when the tag is not one) sought along
+    // its tag, whose name is shown; the record found, or the next after it, is shown. An empty key
+    // finds nothing.
+    void Find(const std::function<OwnFindTag(int tagSlot)>& ownTag = nullptr);
     // Browse button `index` (next, previous, first, last).
     void Browse(int index);
 
@@ -75,7 +88,8 @@ class PartyEditor {
     ui::ControlArray<ui::TextBox>& boxes_;
     ui::ListBox& list_;
     ui::ControlArray<ui::Label>& labels_;
-    const int& findTag_;
+    int tagLabel_;
+    int& findTag_;
     std::function<void()> show_;
 };
 

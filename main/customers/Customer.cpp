@@ -32,6 +32,7 @@ constexpr int kScratchFile = 1;
 constexpr int kCustomerTypes = 99;
 constexpr int kAddressTypes = 10;
 constexpr int kCaptionBase = 100;
+constexpr int kFindTagLabel = 38;
 constexpr const char* kNew = "new";
 
 // Box, maximum length, caption.
@@ -86,21 +87,6 @@ constexpr BoxField kShownFields[] = {
     {26, "ZONE"},
 };
 
-const char* FindTagText(int tagSlot) {
-    switch (tagSlot) {
-    case kSearchKeyTagSlot:
-        return " Tag : Searchkey";
-    case kHeadOfficeTagSlot:
-        return " Tag : Head Office";
-    case kRepTagSlot:
-        return " Tag : Rep Code";
-    case kPostcodeTagSlot:
-        return " Tag : PostCode";
-    default:
-        return " Tag : Code";
-    }
-}
-
 Customer* loadedEditor = nullptr;
 
 table::Data4* Customers() {
@@ -118,6 +104,7 @@ std::string FileRecordText(long n) {
 const core::PartySide kCustomerSide{.slot = kCustomerSlot,
                                     .codeTagSlot = kCodeTagSlot,
                                     .searchKeyTagSlot = kSearchKeyTagSlot,
+                                    .postcodeTagSlot = kPostcodeTagSlot,
                                     .searchScreen = "CustSrch",
                                     .pickList = core::CustomerPickList,
                                     // The search works on this screen's customer table.
@@ -127,14 +114,14 @@ const core::PartySide kCustomerSide{.slot = kCustomerSlot,
 } // namespace
 
 Customer::Customer()
-    : ui::Form("Customer"),
-      party_(kCustomerSide, *this, Text1, List1, Label1, CustomerFindTag, [this] { DisplayCust(); }) {
+    : ui::Form("Customer"), party_(kCustomerSide, *this, Text1, List1, Label1, kFindTagLabel, CustomerFindTag,
+                                   [this] { DisplayCust(); }) {
     KeyPreview = true;
     SetCaption("Customer Details     F3=Search   F5= Notes   F6= Deliv Instr  F8 =On Con  F9=Post Code");
 
     for (const Box& b : kBoxes)
         Text1.Add(b.index).SetMaxLength(b.length);
-    for (int i : {0, 1, 38, 41})
+    for (int i : {0, 1, kFindTagLabel, 41})
         Label1.Add(i);
     for (int i = 0; i < 3; ++i)
         Combo1.Add(i).SetStyle(ui::ComboBox::DropDownList);
@@ -194,8 +181,8 @@ Customer::Customer()
     Label1(41).SetAlignment(1);
     balances->addWidget(Label1(41).widget(), 1, 4);
     balances->setColumnStretch(5, 1);
-    Label1(38).SetCaption(" Tag : Code");
-    balances->addWidget(Label1(38).widget(), 1, 6);
+    party_.FindByCode();
+    balances->addWidget(Label1(kFindTagLabel).widget(), 1, 6);
     page->addLayout(balances);
 
     QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
@@ -269,8 +256,7 @@ void Customer::Form_Load() {
     if (!core::DataHandles[kRepsSlot]) return;
     FillLists();
 
-    Label1(38).SetCaption(FindTagText(kCodeTagSlot));
-    CustomerFindTag = kCodeTagSlot;
+    party_.FindByCode();
     core::MasterRecord = kNew;
     table::d4top(Customers());
     DisplayCust();
@@ -434,27 +420,11 @@ void Customer::Command5_Click(int Index) {
 }
 
 void Customer::Command6_Click() {
-    party_.SelectFindTag();
-    std::string key;
-    switch (CustomerFindTag) {
-    case kSearchKeyTagSlot:
-        key = core::Trim(Text1(0).Text());
-        break;
-    case kHeadOfficeTagSlot:
-        key = core::Trim(Text1(14).Text());
-        break;
-    case kRepTagSlot:
-        key = Combo1(0).Text().substr(0, 3);
-        break;
-    case kPostcodeTagSlot:
-        key = core::Trim(Text1(5).Text());
-        break;
-    default:
-        key = CodeShown();
-        break;
-    }
-    Label1(38).SetCaption(FindTagText(CustomerFindTag));
-    party_.Find(key);
+    party_.Find([this](int tagSlot) -> core::OwnFindTag {
+        if (tagSlot == kHeadOfficeTagSlot) return {core::Trim(Text1(14).Text()), " Tag : Head Office"};
+        if (tagSlot == kRepTagSlot) return {Combo1(0).Text().substr(0, 3), " Tag : Rep Code"};
+        return {};
+    });
 }
 
 void Customer::Command7_Click() {
@@ -546,20 +516,10 @@ void Customer::Text1_GotFocus(int Index) {
     core::PickListState = state;
     Text1(Index).SetSelStart(0);
     Text1(Index).SetSelLength(static_cast<int>(trimmed.size()));
-    switch (Index) {
-    case 0:
-        CustomerFindTag = kSearchKeyTagSlot;
-        break;
-    case 5:
-        CustomerFindTag = kPostcodeTagSlot;
-        break;
-    case 14:
+    if (Index == 14)
         CustomerFindTag = kHeadOfficeTagSlot;
-        break;
-    default:
-        CustomerFindTag = kCodeTagSlot;
-        break;
-    }
+    else
+        party_.BoxEntered(Index);
 }
 
 void Customer::Text1_KeyPress(int Index, int& KeyAscii) {

@@ -43,17 +43,6 @@ constexpr Box kBoxes[] = {
 
 constexpr const char* kBucketCaptions[] = {"Current", "30 Days", "60 Days", "90 Days"};
 
-const char* FindTagText(int tagSlot) {
-    switch (tagSlot) {
-    case kSearchKeyTagSlot:
-        return " Tag : Searchkey";
-    case kPostcodeTagSlot:
-        return " Tag : PostCode";
-    default:
-        return " Tag : Code";
-    }
-}
-
 table::Data4* Suppliers() {
     return core::Slot(kSupplierSlot);
 }
@@ -61,14 +50,15 @@ table::Data4* Suppliers() {
 const core::PartySide kSupplierSide{.slot = kSupplierSlot,
                                     .codeTagSlot = kCodeTagSlot,
                                     .searchKeyTagSlot = kSearchKeyTagSlot,
+                                    .postcodeTagSlot = kPostcodeTagSlot,
                                     .searchScreen = "SuppSrch",
                                     .pickList = core::SupplierPickList};
 
 } // namespace
 
 Supplier::Supplier()
-    : ui::Form("Supplier"),
-      party_(kSupplierSide, *this, Text1, List2, Label1, SupplierFindTag, [this] { DisplaySupp(); }) {
+    : ui::Form("Supplier"), party_(kSupplierSide, *this, Text1, List2, Label1, kFindTagLabel, SupplierFindTag,
+                                   [this] { DisplaySupp(); }) {
     KeyPreview = true;
     SetCaption("Supplier Details   F1=Help   F3=Supplier  F5=Notes   F9=Town");
 
@@ -106,7 +96,7 @@ Supplier::Supplier()
     right->setRowStretch(row, 1);
 
     QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
-    Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));
+    party_.FindByCode();
     browse->addWidget(Label1(kFindTagLabel).widget());
     core::AddEditorButtons(page, Command1, Command2, Command3, Command4);
 
@@ -135,8 +125,7 @@ void Supplier::Form_Load() {
     core::SupplierNotes = 1;
     core::RecordChanged = 0;
     core::PickListState = 0;
-    Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));
-    SupplierFindTag = kCodeTagSlot;
+    party_.FindByCode();
     core::SuppSrchCaller = 1;
     core::OpenTable("Supplier", kSupplierSlot, "Code", kCodeTagSlot);
     if (!Suppliers()) return;
@@ -212,21 +201,7 @@ void Supplier::Command5_Click(int Index) {
 }
 
 void Supplier::Command6_Click() {
-    party_.SelectFindTag();
-    std::string key;
-    switch (SupplierFindTag) {
-    case kSearchKeyTagSlot:
-        key = core::Trim(Text1(0).Text());
-        break;
-    case kPostcodeTagSlot:
-        key = core::Trim(Text1(5).Text());
-        break;
-    default:
-        key = CodeShown();
-        break;
-    }
-    Label1(kFindTagLabel).SetCaption(FindTagText(SupplierFindTag));
-    party_.Find(key);
+    party_.Find();
 }
 
 void Supplier::Form_KeyDown(int& KeyCode, int Shift) {
@@ -272,17 +247,7 @@ void Supplier::Text1_Change(int Index) {
 
 void Supplier::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
-    switch (Index) {
-    case 0:
-        SupplierFindTag = kSearchKeyTagSlot;
-        break;
-    case 5:
-        SupplierFindTag = kPostcodeTagSlot;
-        break;
-    default:
-        SupplierFindTag = kCodeTagSlot;
-        break;
-    }
+    party_.BoxEntered(Index);
 }
 
 void Supplier::Text1_KeyPress(int Index, int& KeyAscii) {
