@@ -18,7 +18,6 @@
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
-#include "supplier_box.h"
 #include "supplier_lookup.h"
 #include "supplier_payments.h"
 
@@ -34,8 +33,8 @@ constexpr std::uint32_t kBlue = 0x800000;
 } // namespace
 
 SuppPay::SuppPay()
-    : core::PaymentScreen("SuppPay"),
-      supplierBox_(*this, Text1, 1, 2, List2, kPickListCaller, [this] { SupplierLookup(); }) {
+    : core::PaymentScreen("SuppPay"), supplierBox_(SupplierBoxSide(kPickListCaller), *this, Text1, 1, 2,
+                                                   List2, [this] { SupplierLookup(); }) {
     SetCaption("Supplier  Payments      F1=Help   F3=Supplier");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -172,7 +171,7 @@ ui::Control* SuppPay::NextControl(int Index) {
 
 void SuppPay::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
-    if (Index == 0) SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
+    if (Index == 0) core::SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
     // A click on the type-ahead list takes the entry itself.
     if (Index == 1 && !List2.HasFocus()) SupplierLookup();
 }
@@ -180,7 +179,7 @@ void SuppPay::Text1_LostFocus(int Index) {
 // --- the supplier ----------------------------------------------------------------------------
 
 void SuppPay::SupplierLookup() {
-    SetTextQuietly(Text1(1), SupplierBoxKey(Text1(1).Text()));
+    core::SetTextQuietly(Text1(1), SupplierBoxKey(Text1(1).Text()));
     const auto supplier = FindSupplierByKey(Text1(1).Text());
     core::MasterRecord = core::RecordBuffer;
     if (!supplier) {
@@ -220,7 +219,7 @@ void SuppPay::Command1_Click() {
     ui::MsgBox(r.message);
     if (!r.saved) return;
     for (int i = 1; i <= 5; ++i)
-        SetTextQuietly(Text1(i), "");
+        core::SetTextQuietly(Text1(i), "");
     for (int i = 20; i <= 24; ++i)
         Label1(i).SetCaption("");
     List1.Clear();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/payment_screen.h"
-#include "supplier_box.h"
+#include "core/picklists/party_box.h"
 
 namespace payables {
 
@@ -28,7 +28,7 @@ class SuppPay : public core::PaymentScreen {
     void SupplierLookup();
     void GetPayments();
 
-    SupplierBox supplierBox_;
+    core::PartyBox supplierBox_;
 };
 
 } // namespace payables

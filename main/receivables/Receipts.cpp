@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QVBoxLayout>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "core/dates.h"
@@ -46,6 +46,16 @@ struct Box {
     int widthChars;
 };
 
+// F3: the search key of the customer picked in the customer search (blanks when it is stored no
+// more), nothing when none was picked.
+std::optional<std::string> SearchKeyFromCustomerSearch() {
+    core::NotesKey.clear();
+    core::OpenScreen("CustSrch");
+    if (core::NotesKey.empty()) return std::nullopt;
+    core::FindRecord(core::NotesKey, kCustomer);
+    return records::Customer.get(core::RecordBuffer, "SEARCHKEY");
+}
+
 std::string Field(const std::string& record, int position, int width) {
     if (record.size() < static_cast<size_t>(position - 1)) return std::string(width, ' ');
     return core::PadRight(record.substr(static_cast<size_t>(position - 1)), width);
@@ -53,7 +63,11 @@ std::string Field(const std::string& record, int position, int width) {
 
 } // namespace
 
-Receipts::Receipts() : core::PaymentScreen("Receipts") {
+Receipts::Receipts()
+    : core::PaymentScreen("Receipts"),
+      // The list keeps the fixed size it is given as an entry screen's list.
+      customerBox_({core::CustomerPickList, kCustomerCaller, SearchKeyFromCustomerSearch, -1}, *this, Text1,
+                   1, 2, List2, [this] { CustomerLookup(); }) {
     SetCaption("Customer Receipts   F1=Help   F3=Customer");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -138,6 +152,7 @@ Receipts::Receipts() : core::PaymentScreen("Receipts") {
                       140);
 
     // The type-ahead list floats over the screen under the customer box.
+    customerBox_.Prepare();
     core::PrepareEntryTypeAheadList(List2);
 
     // Tab order: the boxes as the Enter key walks them, the payment lists among them, then the
@@ -157,10 +172,6 @@ Receipts::Receipts() : core::PaymentScreen("Receipts") {
 
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Combo1.On().LostFocus = [this](int Index) { Combo1_LostFocus(Index); };
-    List2.On().Click = [this](int) {
-        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
-    };
-    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
 }
 
 void Receipts::Form_Load() {
@@ -210,45 +221,20 @@ void Receipts::Form_Unload(int& Cancel) {
 
 void Receipts::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (core::CloseOnEscape(KeyCode, *this)) return;
-    switch (KeyCode) {
-    case ui::vbKeyF2:
+    if (KeyCode == ui::vbKeyF2) {
         KeyCode = 0;
         Command1_Click();
         return;
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomer);
-            TakeSearchKey(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
-        }
-        return;
-    default:
-        break;
     }
-    const int picked = core::PickListHotKey(KeyCode, List2);
-    if (picked >= 0 && List2.Visible()) List2_ItemCheck(picked);
+    customerBox_.Keys(KeyCode);
 }
 
 // --- boxes -----------------------------------------------------------------------------------
 
-void Receipts::SetBoxText(int index, const std::string& text) {
-    const int state = std::exchange(core::PickListState, 3);
-    Text1(index).SetText(text);
-    core::PickListState = state;
-}
-
 void Receipts::Text1_Change(int Index) {
     if (core::PickListState == 3) return;
     if (Index == 1) {
-        core::CustomerPickList(Text1(1).Text(), List2, kCustomerCaller, &Text1(1));
-        QWidget* customerBox = Text1(1).widget();
-        List2.widget()->move(customerBox->mapTo(this, QPoint(0, customerBox->height())));
-        List2.widget()->raise();
-        if (core::PickListState == 2) Text1(2).SetFocus();
+        customerBox_.Changed(Index);
     } else if (Index >= 9 && Index <= 12) {
         Combo1(0).SetListIndex(kChequeType);
     } else if (Index >= 13 && Index <= 15) {
@@ -271,7 +257,7 @@ void Receipts::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
     switch (Index) {
     case 0:
-        SetBoxText(0, core::ValidateDate(Text1(0).Text()));
+        core::SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
         break;
     case 1:
         CustomerLookup();
@@ -280,7 +266,7 @@ void Receipts::Text1_LostFocus(int Index) {
         if (!Text1(9).Text().empty()) Combo1(0).SetListIndex(kChequeType);
         break;
     case 14:
-        SetBoxText(14, records::MaskCardNumber(Text1(14).Text()));
+        core::SetTextQuietly(Text1(14), records::MaskCardNumber(Text1(14).Text()));
         break;
     default:
         break;
@@ -289,19 +275,6 @@ void Receipts::Text1_LostFocus(int Index) {
 
 void Receipts::Combo1_LostFocus(int Index) {
     if (Index == 1 && Combo1(1).ListIndex() > 0) Combo1(0).SetListIndex(kCardType);
-}
-
-void Receipts::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    TakeSearchKey(List2.List(Item).substr(0, 10));
-    List2.SetVisible(false);
-}
-
-void Receipts::TakeSearchKey(const std::string& searchKey) {
-    core::PickListState = 3;
-    Text1(1).SetText(searchKey);
-    CustomerLookup();
-    Text1(2).SetFocus();
 }
 
 // --- the customer ----------------------------------------------------------------------------
@@ -363,7 +336,7 @@ void Receipts::GetReceipts() {
 
 void Receipts::Command1_Click() {
     // F2 from the date box: the date is taken as leaving the box would take it.
-    if (Text1(0).HasFocus()) SetBoxText(0, core::ValidateDate(Text1(0).Text()));
+    if (Text1(0).HasFocus()) core::SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
     ReceiptEntry e;
     e.searchKey = Text1(1).Text();
     e.date = Text1(0).Text();
@@ -392,7 +365,7 @@ void Receipts::Command1_Click() {
 
 void Receipts::ClearForNextReceipt() {
     for (int i = 1; i <= 15; ++i)
-        if (i != 7) SetBoxText(i, "");
+        if (i != 7) core::SetTextQuietly(Text1(i), "");
     for (int i : {20, 21, 22, 23, 24, 29})
         Label1(i).SetCaption("");
     List1.Clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/payment_screen.h"
+#include "core/picklists/party_box.h"
 
 namespace receivables {
 
@@ -30,18 +31,15 @@ class Receipts : public core::PaymentScreen {
     ui::Control* DownControl(int Index) override;
     void Text1_Change(int Index);
     void Combo1_LostFocus(int Index);
-    void List2_ItemCheck(int Item);
 
     void CustomerLookup();
     void GetReceipts();
     void ShowBalances();
     void FillCardBoxes();
-    void TakeSearchKey(const std::string& searchKey);
     void ClearForNextReceipt();
-    // Sets a box's text without the type-ahead or the payment type following it.
-    void SetBoxText(int index, const std::string& text);
 
     bool depositMode_ = false;
+    core::PartyBox customerBox_;
 };
 
 } // namespace receivables
