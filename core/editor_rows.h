@@ -82,7 +82,8 @@ void PrepareEntryTypeAheadList(ui::ListBox& list);
 // font, never taking the focus (a click on an entry must not take it from the box first: leaving
 // the box hides the list).
 void PrepareReportTypeAheadList(ui::ListBox& list);
-// Puts the list, `width` twips wide, over the form right under the box, before a pick list fills it.
+// Puts the list, `width` twips wide (-1: as wide as it is), over the form right under the box,
+// before a pick list fills it.
 void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form, int width = 9000);
 
 // At the editor's unload: with changes not saved (RecordChanged) asks "Information has changed! Are

@@ -10,6 +10,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_editor.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -28,12 +29,11 @@ namespace customers {
 namespace {
 
 constexpr int kScratchFile = 1;
-constexpr int kPickListCaller = 20;
 constexpr int kCustomerTypes = 99;
 constexpr int kAddressTypes = 10;
 constexpr int kCaptionBase = 100;
+constexpr int kFindTagLabel = 38;
 constexpr const char* kNew = "new";
-constexpr const char* kNewKey = "**New**";
 
 // Box, maximum length, caption.
 struct Box {
@@ -87,21 +87,6 @@ constexpr BoxField kShownFields[] = {
     {26, "ZONE"},
 };
 
-const char* FindTagText(int tagSlot) {
-    switch (tagSlot) {
-    case kSearchKeyTagSlot:
-        return " Tag : Searchkey";
-    case kHeadOfficeTagSlot:
-        return " Tag : Head Office";
-    case kRepTagSlot:
-        return " Tag : Rep Code";
-    case kPostcodeTagSlot:
-        return " Tag : PostCode";
-    default:
-        return " Tag : Code";
-    }
-}
-
 Customer* loadedEditor = nullptr;
 
 table::Data4* Customers() {
@@ -116,15 +101,27 @@ std::string FileRecordText(long n) {
     return text;
 }
 
+const core::PartySide kCustomerSide{.slot = kCustomerSlot,
+                                    .codeTagSlot = kCodeTagSlot,
+                                    .searchKeyTagSlot = kSearchKeyTagSlot,
+                                    .postcodeTagSlot = kPostcodeTagSlot,
+                                    .searchScreen = "CustSrch",
+                                    .pickList = core::CustomerPickList,
+                                    // The search works on this screen's customer table.
+                                    .searchCaller = &core::CustSrchCaller,
+                                    .wholeKey = &records::Customer};
+
 } // namespace
 
-Customer::Customer() : ui::Form("Customer") {
+Customer::Customer()
+    : ui::Form("Customer"), party_(kCustomerSide, *this, Text1, List1, Label1, kFindTagLabel, CustomerFindTag,
+                                   [this] { DisplayCust(); }) {
     KeyPreview = true;
     SetCaption("Customer Details     F3=Search   F5= Notes   F6= Deliv Instr  F8 =On Con  F9=Post Code");
 
     for (const Box& b : kBoxes)
         Text1.Add(b.index).SetMaxLength(b.length);
-    for (int i : {0, 1, 38, 41})
+    for (int i : {0, 1, kFindTagLabel, 41})
         Label1.Add(i);
     for (int i = 0; i < 3; ++i)
         Combo1.Add(i).SetStyle(ui::ComboBox::DropDownList);
@@ -184,8 +181,8 @@ Customer::Customer() : ui::Form("Customer") {
     Label1(41).SetAlignment(1);
     balances->addWidget(Label1(41).widget(), 1, 4);
     balances->setColumnStretch(5, 1);
-    Label1(38).SetCaption(" Tag : Code");
-    balances->addWidget(Label1(38).widget(), 1, 6);
+    party_.FindByCode();
+    balances->addWidget(Label1(kFindTagLabel).widget(), 1, 6);
     page->addLayout(balances);
 
     QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
@@ -213,7 +210,7 @@ Customer::Customer() : ui::Form("Customer") {
     Check1.On().Click = [this](int) { MarkChanged(); };
     Check2.On().Click = [this](int) { MarkChanged(); };
     Check3.On().Click = [this](int) { MarkChanged(); };
-    List1.On().Click = [this](int) { List1_Click(); };
+    List1.On().Click = [this](int) { party_.TakePick(List1.ListIndex()); };
     Label1.On().MouseDown = [this](int Index, int, int, int, int) {
         if (Index == 0) CustomerFindTag = kCodeTagSlot;
     };
@@ -259,8 +256,7 @@ void Customer::Form_Load() {
     if (!core::DataHandles[kRepsSlot]) return;
     FillLists();
 
-    Label1(38).SetCaption(FindTagText(kCodeTagSlot));
-    CustomerFindTag = kCodeTagSlot;
+    party_.FindByCode();
     core::MasterRecord = kNew;
     table::d4top(Customers());
     DisplayCust();
@@ -302,7 +298,7 @@ void Customer::FillLists() {
 }
 
 void Customer::DisplayCust() {
-    if (core::RecordChanged != 0 && ui::MsgBox("Discard Changes?", ui::vbYesNo) != ui::vbYes) return;
+    if (!party_.MayLeaveShown()) return;
     std::string record;
     const bool blank = core::MasterRecord == kNew;
     if (blank) {
@@ -364,10 +360,6 @@ void Customer::ShowNew() {
     DisplayCust();
 }
 
-void Customer::SelectFindTag() {
-    table::d4tagSelect(Customers(), core::TagHandles[static_cast<size_t>(CustomerFindTag)]);
-}
-
 std::string Customer::CodeShown() const {
     return Label1(0).Caption();
 }
@@ -424,33 +416,15 @@ void Customer::Command2_Click() {
 }
 
 void Customer::Command5_Click(int Index) {
-    if (core::BrowseButton(Customers(), Index)) DisplayCust();
+    party_.Browse(Index);
 }
 
 void Customer::Command6_Click() {
-    SelectFindTag();
-    std::string key;
-    switch (CustomerFindTag) {
-    case kSearchKeyTagSlot:
-        key = core::Trim(Text1(0).Text());
-        break;
-    case kHeadOfficeTagSlot:
-        key = core::Trim(Text1(14).Text());
-        break;
-    case kRepTagSlot:
-        key = Combo1(0).Text().substr(0, 3);
-        break;
-    case kPostcodeTagSlot:
-        key = core::Trim(Text1(5).Text());
-        break;
-    default:
-        key = CodeShown();
-        break;
-    }
-    Label1(38).SetCaption(FindTagText(CustomerFindTag));
-    if (key.empty()) return;
-    const int rc = table::d4seek(Customers(), key);
-    if (rc == table::r4success || rc == table::r4after) DisplayCust();
+    party_.Find([this](int tagSlot) -> core::OwnFindTag {
+        if (tagSlot == kHeadOfficeTagSlot) return {core::Trim(Text1(14).Text()), " Tag : Head Office"};
+        if (tagSlot == kRepTagSlot) return {Combo1(0).Text().substr(0, 3), " Tag : Rep Code"};
+        return {};
+    });
 }
 
 void Customer::Command7_Click() {
@@ -470,16 +444,6 @@ void Customer::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF2:
         ShowNew();
         return;
-    case ui::vbKeyF3: {
-        core::NotesKey.clear();
-        // This screen always holds the customer table the search works on.
-        const int caller = std::exchange(core::CustSrchCaller, 1);
-        core::OpenScreen("CustSrch");
-        core::CustSrchCaller = caller;
-        if (!core::NotesKey.empty() && core::FindRecord(core::NotesKey, kCustomerSlot) == 0) DisplayCust();
-        SelectFindTag();
-        return;
-    }
     case ui::vbKeyF5:
         core::NotesKey = code;
         if (core::NumericValue(code) > 0) core::OpenScreen("CustNotes");
@@ -493,21 +457,17 @@ void Customer::Form_KeyDown(int& KeyCode, int Shift) {
         if (core::UserLevel != 1) return;
         core::NotesKey.clear();
         core::OpenScreen("OnConsign");
-        SelectFindTag();
+        party_.SelectFindTag();
         if (!core::NotesKey.empty()) Label1(41).SetCaption(core::RecordBuffer.substr(484, 10));
         return;
-    case ui::vbKeyF9:
-        core::OpenScreen("Town");
-        return;
     default:
-        break;
+        party_.KeyDown(KeyCode);
+        return;
     }
-    const int place = core::PickListHotKey(KeyCode, List1);
-    if (place >= 0) TakePick(place);
 }
 
 void Customer::Form_Unload(int& Cancel) {
-    if (core::KeepEditsOnExit()) {
+    if (party_.KeepOpen()) {
         Cancel = 1;
         return;
     }
@@ -518,8 +478,6 @@ void Customer::Form_Unload(int& Cancel) {
         core::CloseAllTables();
         core::CustSrchCaller = 0;
     }
-    List1.SetVisible(false);
-    core::RecordChanged = 0;
     loadedEditor = nullptr;
 }
 
@@ -548,13 +506,7 @@ void Customer::Combo1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void Customer::Text1_Change(int Index) {
-    if (core::PickListState == 3) return;
-    if (Index != 0) {
-        core::RecordChanged = 1;
-        return;
-    }
-    core::PlaceTypeAheadList(List1, Text1(0), *this);
-    core::CustomerPickList(Text1(0).Text(), List1, kPickListCaller, &Text1(0));
+    party_.BoxChanged(Index);
 }
 
 void Customer::Text1_GotFocus(int Index) {
@@ -564,20 +516,10 @@ void Customer::Text1_GotFocus(int Index) {
     core::PickListState = state;
     Text1(Index).SetSelStart(0);
     Text1(Index).SetSelLength(static_cast<int>(trimmed.size()));
-    switch (Index) {
-    case 0:
-        CustomerFindTag = kSearchKeyTagSlot;
-        break;
-    case 5:
-        CustomerFindTag = kPostcodeTagSlot;
-        break;
-    case 14:
+    if (Index == 14)
         CustomerFindTag = kHeadOfficeTagSlot;
-        break;
-    default:
-        CustomerFindTag = kCodeTagSlot;
-        break;
-    }
+    else
+        party_.BoxEntered(Index);
 }
 
 void Customer::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -602,45 +544,12 @@ void Customer::Text1_KeyPress(int Index, int& KeyAscii) {
 
 void Customer::Text1_LostFocus(int Index) {
     if (Index == 0) {
-        // A click on the type-ahead list takes the entry itself.
-        if (!List1.HasFocus()) SearchKeyLookup();
+        party_.SearchKeyLeft();
     } else if (Index == 14) {
         const int state = std::exchange(core::PickListState, 3);
         Text1(14).SetText(core::ZeroPad(Text1(14).Text(), 6));
         core::PickListState = state;
     }
-}
-
-void Customer::SearchKeyLookup() {
-    core::PickListState = 3;
-    const std::string text = core::UpperCase(Text1(0).Text());
-    if (text != Text1(0).Text()) Text1(0).SetText(text);
-    if (!text.empty()) {
-        table::d4tagSelect(Customers(), core::TagHandles[kSearchKeyTagSlot]);
-        if (core::FindRecord(text, kCustomerSlot) == 0 &&
-            records::Customer.get(core::RecordBuffer, "SEARCHKEY") == core::PadRight(text, 10)) {
-            DisplayCust();
-        } else {
-            Label1(0).SetCaption(kNewKey);
-        }
-        table::d4tagSelect(Customers(), core::TagHandles[kCodeTagSlot]);
-    }
-    core::PickListState = 0;
-    List1.SetVisible(false);
-}
-
-void Customer::List1_Click() {
-    TakePick(List1.ListIndex());
-}
-
-void Customer::TakePick(int place) {
-    if (place < 0 || place >= List1.ListCount()) return;
-    core::PickListState = 3;
-    Text1(0).SetText(List1.List(place).substr(0, 10));
-    // Leaving the search-key box runs the look-up; from the list it runs here.
-    if (!Text1(0).HasFocus()) SearchKeyLookup();
-    Text1(1).SetFocus();
-    List1.SetVisible(false);
 }
 
 } // namespace customers

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/picklists/party_editor.h"
 #include "core/slot_guard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -66,16 +67,10 @@ class Customer : public ui::Form {
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
-    void List1_Click();
     void MarkChanged();
 
     void ShowNew();
-    // Leaving the search-key box: the customer of exactly that key is shown, else "**New**".
-    void SearchKeyLookup();
-    // Takes entry `place` of the type-ahead list as a click does.
-    void TakePick(int place);
     void FillLists();
-    void SelectFindTag();
     CustomerEntry Entry() const;
     std::string CodeShown() const;
 
@@ -86,6 +81,9 @@ class Customer : public ui::Form {
     // writes only what changed since (empty for a new customer, or no CustAdd record).
     std::string loaded_;
     std::string loadedAdd_;
+    // The search key, Find, browsing and F3/F9 as on the supplier screen; a search key shows only
+    // the customer of exactly that key.
+    core::PartyEditor party_;
 };
 
 } // namespace customers

@@ -19,7 +19,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/supplier.h"
-#include "supplier_box.h"
 #include "supplier_lookup.h"
 
 namespace payables {
@@ -33,7 +32,8 @@ constexpr const char* kPreferredAccount = "6000";
 } // namespace
 
 Expense::Expense()
-    : ui::Form("Expense"), supplierBox_(*this, Text1, 0, 1, List2, kPickListCaller, [this] { SupplierLookup(); }) {
+    : ui::Form("Expense"), supplierBox_(SupplierBoxSide(kPickListCaller), *this, Text1, 0, 1, List2,
+                                        [this] { SupplierLookup(); }) {
     SetCaption("Expenses");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -190,13 +190,13 @@ void Expense::Text1_LostFocus(int Index) {
         if (!List2.HasFocus()) SupplierLookup();
         break;
     case 2:
-        SetTextQuietly(Text1(2), core::ValidateDate(Text1(2).Text()));
+        core::SetTextQuietly(Text1(2), core::ValidateDate(Text1(2).Text()));
         break;
     case 3:
         if (!core::Trim(Text1(3).Text()).empty()) {
             core::GetGstRate(core::DateToKey(Text1(2).Text()));
             const double total = core::NumericValue(Text1(3).Text());
-            SetTextQuietly(Text1(4), core::FormatMoney(total - total / (1 + core::GstRate), 10));
+            core::SetTextQuietly(Text1(4), core::FormatMoney(total - total / (1 + core::GstRate), 10));
         }
         break;
     default:
@@ -207,7 +207,7 @@ void Expense::Text1_LostFocus(int Index) {
 // --- the supplier ----------------------------------------------------------------------------
 
 void Expense::SupplierLookup() {
-    SetTextQuietly(Text1(0), SupplierBoxKey(Text1(0).Text()));
+    core::SetTextQuietly(Text1(0), SupplierBoxKey(Text1(0).Text()));
     const auto supplier = FindSupplierByKey(Text1(0).Text());
     if (!supplier) {
         Label1(16).SetCaption("Not selected");
@@ -236,7 +236,7 @@ void Expense::GetExpenses() {
 
 void Expense::Command1_Click() {
     // The date is taken as leaving its box would take it (F2 may come while it is typed).
-    if (Text1(2).HasFocus()) SetTextQuietly(Text1(2), core::ValidateDate(Text1(2).Text()));
+    if (Text1(2).HasFocus()) core::SetTextQuietly(Text1(2), core::ValidateDate(Text1(2).Text()));
     ExpenseEntry e;
     e.searchKey = Text1(0).Text();
     e.invoice = Text1(1).Text();
@@ -250,7 +250,7 @@ void Expense::Command1_Click() {
     if (!r.saved) return;
     List1.Clear();
     for (int i = 0; i <= 5; ++i)
-        SetTextQuietly(Text1(i), "");
+        core::SetTextQuietly(Text1(i), "");
     Text1(0).SetFocus();
 }
 

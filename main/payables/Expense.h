@@ -4,9 +4,9 @@
 // again. Opened from the main menu's "&Expenses".
 #include <string>
 
+#include "core/picklists/party_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "supplier_box.h"
 
 namespace payables {
 
@@ -38,7 +38,7 @@ class Expense : public ui::Form {
     void SupplierLookup();
     void GetExpenses();
 
-    SupplierBox supplierBox_;
+    core::PartyBox supplierBox_;
 };
 
 } // namespace payables

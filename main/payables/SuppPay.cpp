@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -19,7 +18,6 @@
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
-#include "supplier_box.h"
 #include "supplier_lookup.h"
 #include "supplier_payments.h"
 
@@ -35,7 +33,8 @@ constexpr std::uint32_t kBlue = 0x800000;
 } // namespace
 
 SuppPay::SuppPay()
-    : ui::Form("SuppPay"), supplierBox_(*this, Text1, 1, 2, List2, kPickListCaller, [this] { SupplierLookup(); }) {
+    : core::PaymentScreen("SuppPay"), supplierBox_(SupplierBoxSide(kPickListCaller), *this, Text1, 1, 2,
+                                                   List2, [this] { SupplierLookup(); }) {
     SetCaption("Supplier  Payments      F1=Help   F3=Supplier");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -90,21 +89,8 @@ SuppPay::SuppPay()
     }
     page->addLayout(panel);
 
-    auto* count = new QHBoxLayout;
-    count->addWidget(caption(108, "Existing Payments.  Show Last  "));
-    count->addWidget(box(7, 2, 3));
-    count->addWidget(caption(109, "payments"));
-    count->addStretch(1);
-    page->addLayout(count);
-    QWidget* heading = caption(12, "Cheque #  Date       Amount   Details");
-    heading->setFont(fixed);
-    page->addWidget(heading);
-    List1.widget()->setFont(fixed);
-    List1.widget()->setMinimumHeight(160);
+    AddLatestPayments(page, 108, box(7, 2, 3), 12, "Cheque #  Date       Amount   Details", 160);
     List1.widget()->setMinimumWidth(charWidth * 68);
-    page->addWidget(List1.widget(), 1);
-
-    core::AddEntryButtons(page, Command1, Command2, "&Delete", Command3);
 
     supplierBox_.Prepare();
 
@@ -120,14 +106,7 @@ SuppPay::SuppPay()
         order.push_back(w);
     core::ChainTabOrder(order);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Unload(); };
     Text1.On().Change = [this](int Index) { supplierBox_.Changed(Index); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Combo1.On().KeyPress = [this](int Index, int& KeyAscii) {
         ui::MoveOnEnter(KeyAscii, Index == 0 ? static_cast<ui::Control*>(&Text1(4)) : &Command1);
     };
@@ -173,10 +152,6 @@ void SuppPay::Form_KeyDown(int& KeyCode, int) {
 
 // --- boxes -----------------------------------------------------------------------------------
 
-void SuppPay::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
-}
-
 ui::Control* SuppPay::NextControl(int Index) {
     switch (Index) {
     case 0:
@@ -194,18 +169,9 @@ ui::Control* SuppPay::NextControl(int Index) {
     }
 }
 
-void SuppPay::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::MoveOnEnter(KeyAscii, NextControl(Index));
-}
-
-void SuppPay::Text1_KeyDown(int Index, int& KeyCode, int) {
-    if (KeyCode != ui::vbKeyDown) return;
-    if (ui::Control* next = NextControl(Index)) next->SetFocus();
-}
-
 void SuppPay::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
-    if (Index == 0) SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
+    if (Index == 0) core::SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
     // A click on the type-ahead list takes the entry itself.
     if (Index == 1 && !List2.HasFocus()) SupplierLookup();
 }
@@ -213,7 +179,7 @@ void SuppPay::Text1_LostFocus(int Index) {
 // --- the supplier ----------------------------------------------------------------------------
 
 void SuppPay::SupplierLookup() {
-    SetTextQuietly(Text1(1), SupplierBoxKey(Text1(1).Text()));
+    core::SetTextQuietly(Text1(1), SupplierBoxKey(Text1(1).Text()));
     const auto supplier = FindSupplierByKey(Text1(1).Text());
     core::MasterRecord = core::RecordBuffer;
     if (!supplier) {
@@ -253,7 +219,7 @@ void SuppPay::Command1_Click() {
     ui::MsgBox(r.message);
     if (!r.saved) return;
     for (int i = 1; i <= 5; ++i)
-        SetTextQuietly(Text1(i), "");
+        core::SetTextQuietly(Text1(i), "");
     for (int i = 20; i <= 24; ++i)
         Label1(i).SetCaption("");
     List1.Clear();

@@ -4,45 +4,31 @@
 // menu's "Payments".
 #include <string>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
-#include "supplier_box.h"
+#include "core/payment_screen.h"
+#include "core/picklists/party_box.h"
 
 namespace payables {
 
-class SuppPay : public ui::Form {
+// Text1: 0 date, 1 supplier, 2 cheque number, 3 amount, 4 details, 5 reference, 7 list count.
+// Label1: 12 the list's heading, 20-24 the supplier panel. Combo1: 0 "Period to Pay", 1 "Payment
+// Type". List1: the supplier's payments.
+class SuppPay : public core::PaymentScreen {
   public:
     SuppPay();
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
-    // 0 date, 1 supplier, 2 cheque number, 3 amount, 4 details, 5 reference, 7 list count.
-    ui::ControlArray<ui::TextBox> Text1{*this};
-    // 12 the list's heading, 20-24 the supplier panel; captions from 100.
-    ui::ControlArray<ui::Label> Label1{*this};
-    // 0 "Period to Pay", 1 "Payment Type".
-    ui::ControlArray<ui::ComboBox> Combo1{*this};
-    ui::ListBox List1{*this};          // the supplier's payments
-    ui::ListBox List2{*this};          // type-ahead under the supplier box
-    ui::CommandButton Command1{*this}; // "Sa&ve"
-    ui::CommandButton Command2{*this}; // "&Delete"
-    ui::CommandButton Command3{*this}; // "E&xit"
-
   private:
-    void Command1_Click();
-    void Command2_Click();
-    void Text1_GotFocus(int Index);
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift);
-    void Text1_KeyPress(int Index, int& KeyAscii);
-    void Text1_LostFocus(int Index);
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Text1_LostFocus(int Index) override;
+    ui::Control* NextControl(int Index) override;
 
     void SupplierLookup();
     void GetPayments();
-    // The control Enter (or Down) moves on to from box `Index`; null: none.
-    ui::Control* NextControl(int Index);
 
-    SupplierBox supplierBox_;
+    core::PartyBox supplierBox_;
 };
 
 } // namespace payables

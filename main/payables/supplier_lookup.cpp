@@ -3,6 +3,7 @@
 #include "core/ageing.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
@@ -84,6 +85,10 @@ std::optional<std::string> SearchKeyFromSupplierSearch() {
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
     if (core::FindRecord(core::NotesKey, kSupplierSlot) != 0) return std::nullopt;
     return records::Supplier.get(core::RecordBuffer, "SEARCHKEY");
+}
+
+core::PartyBoxSide SupplierBoxSide(int caller) {
+    return {core::SupplierPickList, caller, SearchKeyFromSupplierSearch};
 }
 
 bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {

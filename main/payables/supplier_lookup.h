@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/picklists/party_box.h"
+
 namespace ui {
 class Form;
 }
@@ -49,6 +51,9 @@ void AgeSupplier(double amount, int bucket, long recordNo);
 // The supplier search (F3) for a supplier box: the search key of the supplier picked there,
 // nothing when none was picked.
 std::optional<std::string> SearchKeyFromSupplierSearch();
+
+// The supplier box of an entry screen, its list filled as for pick-list caller `caller`.
+core::PartyBoxSide SupplierBoxSide(int caller);
 
 // The keys of a supplier report screen that takes nothing from the searches: F3 and F4 show the
 // supplier and the product search as look-ups only, Esc closes `form`. True, with KeyCode 0, when

@@ -7,6 +7,7 @@
 
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_editor.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -20,13 +21,11 @@
 namespace purchasing {
 namespace {
 
-constexpr int kPickListCaller = 20;
 constexpr int kCaptionBase = 100;
 constexpr int kOnOrderBox = 13;
 constexpr int kBalanceLabel = 17;
 constexpr int kFirstBucketLabel = 34;
 constexpr int kFindTagLabel = 39;
-constexpr const char* kNewKey = "**New**";
 
 struct Box {
     int index;
@@ -44,24 +43,22 @@ constexpr Box kBoxes[] = {
 
 constexpr const char* kBucketCaptions[] = {"Current", "30 Days", "60 Days", "90 Days"};
 
-const char* FindTagText(int tagSlot) {
-    switch (tagSlot) {
-    case kSearchKeyTagSlot:
-        return " Tag : Searchkey";
-    case kPostcodeTagSlot:
-        return " Tag : PostCode";
-    default:
-        return " Tag : Code";
-    }
-}
-
 table::Data4* Suppliers() {
     return core::Slot(kSupplierSlot);
 }
 
+const core::PartySide kSupplierSide{.slot = kSupplierSlot,
+                                    .codeTagSlot = kCodeTagSlot,
+                                    .searchKeyTagSlot = kSearchKeyTagSlot,
+                                    .postcodeTagSlot = kPostcodeTagSlot,
+                                    .searchScreen = "SuppSrch",
+                                    .pickList = core::SupplierPickList};
+
 } // namespace
 
-Supplier::Supplier() : ui::Form("Supplier") {
+Supplier::Supplier()
+    : ui::Form("Supplier"), party_(kSupplierSide, *this, Text1, List2, Label1, kFindTagLabel, SupplierFindTag,
+                                   [this] { DisplaySupp(); }) {
     KeyPreview = true;
     SetCaption("Supplier Details   F1=Help   F3=Supplier  F5=Notes   F9=Town");
 
@@ -99,7 +96,7 @@ Supplier::Supplier() : ui::Form("Supplier") {
     right->setRowStretch(row, 1);
 
     QHBoxLayout* browse = core::AddBrowseRow(page, Command5, Command6);
-    Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));
+    party_.FindByCode();
     browse->addWidget(Label1(kFindTagLabel).widget());
     core::AddEditorButtons(page, Command1, Command2, Command3, Command4);
 
@@ -114,7 +111,7 @@ Supplier::Supplier() : ui::Form("Supplier") {
     Command4.On().Click = [this](int) { Unload(); };
     Command5.On().Click = [this](int Index) { Command5_Click(Index); };
     Command6.On().Click = [this](int) { Command6_Click(); };
-    List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
+    List2.On().Click = [this](int) { party_.TakePick(List2.ListIndex()); };
     Label1.On().MouseDown = [this](int Index, int, int, int, int) {
         if (Index == 0) SupplierFindTag = kCodeTagSlot;
     };
@@ -128,8 +125,7 @@ void Supplier::Form_Load() {
     core::SupplierNotes = 1;
     core::RecordChanged = 0;
     core::PickListState = 0;
-    Label1(kFindTagLabel).SetCaption(FindTagText(kCodeTagSlot));
-    SupplierFindTag = kCodeTagSlot;
+    party_.FindByCode();
     core::SuppSrchCaller = 1;
     core::OpenTable("Supplier", kSupplierSlot, "Code", kCodeTagSlot);
     if (!Suppliers()) return;
@@ -143,7 +139,7 @@ void Supplier::Form_Load() {
 }
 
 void Supplier::DisplaySupp(bool blank) {
-    if (core::RecordChanged != 0 && ui::MsgBox("Discard Changes?", ui::vbYesNo) != ui::vbYes) return;
+    if (!party_.MayLeaveShown()) return;
     core::PickListState = 3;
     const std::string record = blank ? records::Supplier.blankRecord() : core::GetRecord(kSupplierSlot);
     const records::Layout& s = records::Supplier;
@@ -171,10 +167,6 @@ void Supplier::KeepShown() {
     for (int box = 0; box < kSupplierBoxes; ++box)
         shownText_[static_cast<size_t>(box)] = Text1(box).Text();
     shownInactive_ = Check1.Value() == ui::vbChecked;
-}
-
-void Supplier::SelectFindTag() {
-    core::SelectTag(kSupplierSlot, SupplierFindTag);
 }
 
 std::string Supplier::CodeShown() const {
@@ -205,26 +197,11 @@ void Supplier::Command1_Click() {
 }
 
 void Supplier::Command5_Click(int Index) {
-    if (core::BrowseButton(Suppliers(), Index)) DisplaySupp();
+    party_.Browse(Index);
 }
 
 void Supplier::Command6_Click() {
-    SelectFindTag();
-    std::string key;
-    switch (SupplierFindTag) {
-    case kSearchKeyTagSlot:
-        key = core::Trim(Text1(0).Text());
-        break;
-    case kPostcodeTagSlot:
-        key = core::Trim(Text1(5).Text());
-        break;
-    default:
-        key = CodeShown();
-        break;
-    }
-    Label1(kFindTagLabel).SetCaption(FindTagText(SupplierFindTag));
-    if (key.empty()) return;
-    if (core::Positioned(table::d4seek(Suppliers(), key))) DisplaySupp();
+    party_.Find();
 }
 
 void Supplier::Form_KeyDown(int& KeyCode, int Shift) {
@@ -234,12 +211,6 @@ void Supplier::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF2:
         DisplaySupp(true);
         Text1(0).SetFocus();
-        return;
-    case ui::vbKeyF3:
-        core::NotesKey.clear();
-        core::OpenScreen("SuppSrch");
-        if (!core::NotesKey.empty() && core::FindRecord(core::NotesKey, kSupplierSlot) == 0) DisplaySupp();
-        SelectFindTag();
         return;
     case ui::vbKeyF5:
         if (core::NumericValue(code) > 0) {
@@ -254,51 +225,29 @@ void Supplier::Form_KeyDown(int& KeyCode, int Shift) {
             core::DeliveryOwnerCode = code;
         }
         return;
-    case ui::vbKeyF9:
-        core::OpenScreen("Town");
-        return;
     default:
-        break;
+        party_.KeyDown(KeyCode);
+        return;
     }
-    const int place = core::PickListHotKey(KeyCode, List2);
-    if (place >= 0) TakePick(place);
 }
 
 void Supplier::Form_Unload(int& Cancel) {
-    if (core::KeepEditsOnExit()) {
+    if (party_.KeepOpen()) {
         Cancel = 1;
         return;
     }
-    core::RecordChanged = 0;
     core::SupplierNotes = 0;
-    List2.SetVisible(false);
     core::CloseAllTables();
     core::DeliveryOwnerCode = CodeShown();
 }
 
 void Supplier::Text1_Change(int Index) {
-    if (core::PickListState == 3) return;
-    if (Index != 0) {
-        core::RecordChanged = 1;
-        return;
-    }
-    core::PlaceTypeAheadList(List2, Text1(0), *this);
-    core::SupplierPickList(Text1(0).Text(), List2, kPickListCaller, &Text1(0));
+    party_.BoxChanged(Index);
 }
 
 void Supplier::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
-    switch (Index) {
-    case 0:
-        SupplierFindTag = kSearchKeyTagSlot;
-        break;
-    case 5:
-        SupplierFindTag = kPostcodeTagSlot;
-        break;
-    default:
-        SupplierFindTag = kCodeTagSlot;
-        break;
-    }
+    party_.BoxEntered(Index);
 }
 
 void Supplier::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -307,36 +256,7 @@ void Supplier::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void Supplier::Text1_LostFocus(int Index) {
-    // A click on the type-ahead list takes the entry itself.
-    if (Index == 0 && !List2.HasFocus()) SearchKeyLookup();
-}
-
-void Supplier::SearchKeyLookup() {
-    core::PickListState = 3;
-    const std::string text = core::UpperCase(Text1(0).Text());
-    if (text != Text1(0).Text()) Text1(0).SetText(text);
-    if (!text.empty()) {
-        core::SelectTag(kSupplierSlot, kSearchKeyTagSlot);
-        const bool found = core::FindRecord(text, kSupplierSlot) == 0;
-        core::SelectTag(kSupplierSlot, kCodeTagSlot);
-        if (found) {
-            DisplaySupp();
-        } else {
-            Label1(0).SetCaption(kNewKey);
-        }
-    }
-    core::PickListState = 0;
-    List2.SetVisible(false);
-}
-
-void Supplier::TakePick(int place) {
-    if (place < 0 || place >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(0).SetText(List2.List(place).substr(0, 10));
-    // Leaving the search-key box runs the look-up; from the list it runs here.
-    if (!Text1(0).HasFocus()) SearchKeyLookup();
-    Text1(1).SetFocus();
-    List2.SetVisible(false);
+    if (Index == 0) party_.SearchKeyLeft();
 }
 
 } // namespace purchasing

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/picklists/party_editor.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "supplier_save.h"
@@ -44,11 +45,6 @@ class Supplier : public ui::Form {
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
 
-    // Leaving the search-key box: the first supplier whose key begins with it, else "**New**".
-    void SearchKeyLookup();
-    // Takes entry `place` of the type-ahead list as a click does.
-    void TakePick(int place);
-    void SelectFindTag();
     std::string CodeShown() const;
     SupplierEntry Entry() const;
     // What the boxes hold now becomes what a later save compares with.
@@ -57,6 +53,9 @@ class Supplier : public ui::Form {
     std::string shownCode_;
     std::array<std::string, kSupplierBoxes> shownText_{};
     bool shownInactive_ = false;
+    // The search key, Find, browsing and F3/F9 as on the customer screen; a search key shows the
+    // first supplier whose key begins with it.
+    core::PartyEditor party_;
 };
 
 } // namespace purchasing

@@ -2,9 +2,8 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "core/dates.h"
@@ -47,6 +46,16 @@ struct Box {
     int widthChars;
 };
 
+// F3: the search key of the customer picked in the customer search (blanks when it is stored no
+// more), nothing when none was picked.
+std::optional<std::string> SearchKeyFromCustomerSearch() {
+    core::NotesKey.clear();
+    core::OpenScreen("CustSrch");
+    if (core::NotesKey.empty()) return std::nullopt;
+    core::FindRecord(core::NotesKey, kCustomer);
+    return records::Customer.get(core::RecordBuffer, "SEARCHKEY");
+}
+
 std::string Field(const std::string& record, int position, int width) {
     if (record.size() < static_cast<size_t>(position - 1)) return std::string(width, ' ');
     return core::PadRight(record.substr(static_cast<size_t>(position - 1)), width);
@@ -54,7 +63,11 @@ std::string Field(const std::string& record, int position, int width) {
 
 } // namespace
 
-Receipts::Receipts() : ui::Form("Receipts") {
+Receipts::Receipts()
+    : core::PaymentScreen("Receipts"),
+      // The list keeps the fixed size it is given as an entry screen's list.
+      customerBox_({core::CustomerPickList, kCustomerCaller, SearchKeyFromCustomerSearch, -1}, *this, Text1,
+                   1, 2, List2, [this] { CustomerLookup(); }) {
     SetCaption("Customer Receipts   F1=Help   F3=Customer");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -135,22 +148,11 @@ Receipts::Receipts() : ui::Form("Receipts") {
     page->addLayout(payment);
 
     // The customer's receipts.
-    auto* count = new QHBoxLayout;
-    count->addWidget(caption(117, "Existing Payments.  Show Last  "));
-    count->addWidget(box({7, "payments", 2, 3}));
-    count->addWidget(caption(118, "payments"));
-    count->addStretch(1);
-    page->addLayout(count);
-    QWidget* heading = caption(119, "Receipt #  Date       Amount   Details");
-    heading->setFont(fixed);
-    page->addWidget(heading);
-    List1.widget()->setFont(fixed);
-    List1.widget()->setMinimumHeight(140);
-    page->addWidget(List1.widget(), 1);
-
-    core::AddEntryButtons(page, Command1, Command2, "&Delete", Command3);
+    AddLatestPayments(page, 117, box({7, "payments", 2, 3}), 119, "Receipt #  Date       Amount   Details",
+                      140);
 
     // The type-ahead list floats over the screen under the customer box.
+    customerBox_.Prepare();
     core::PrepareEntryTypeAheadList(List2);
 
     // Tab order: the boxes as the Enter key walks them, the payment lists among them, then the
@@ -168,19 +170,8 @@ Receipts::Receipts() : ui::Form("Receipts") {
         order.push_back(w);
     core::ChainTabOrder(order);
 
-    Command1.On().Click = [this](int) { Command1_Click(); };
-    Command2.On().Click = [this](int) { Command2_Click(); };
-    Command3.On().Click = [this](int) { Unload(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
-    Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
-    Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Combo1.On().LostFocus = [this](int Index) { Combo1_LostFocus(Index); };
-    List2.On().Click = [this](int) {
-        if (List2.ListIndex() >= 0) List2_ItemCheck(List2.ListIndex());
-    };
-    List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
 }
 
 void Receipts::Form_Load() {
@@ -230,54 +221,25 @@ void Receipts::Form_Unload(int& Cancel) {
 
 void Receipts::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (core::CloseOnEscape(KeyCode, *this)) return;
-    switch (KeyCode) {
-    case ui::vbKeyF2:
+    if (KeyCode == ui::vbKeyF2) {
         KeyCode = 0;
         Command1_Click();
         return;
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomer);
-            TakeSearchKey(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
-        }
-        return;
-    default:
-        break;
     }
-    const int picked = core::PickListHotKey(KeyCode, List2);
-    if (picked >= 0 && List2.Visible()) List2_ItemCheck(picked);
+    customerBox_.Keys(KeyCode);
 }
 
 // --- boxes -----------------------------------------------------------------------------------
 
-void Receipts::SetBoxText(int index, const std::string& text) {
-    const int state = std::exchange(core::PickListState, 3);
-    Text1(index).SetText(text);
-    core::PickListState = state;
-}
-
 void Receipts::Text1_Change(int Index) {
     if (core::PickListState == 3) return;
     if (Index == 1) {
-        core::CustomerPickList(Text1(1).Text(), List2, kCustomerCaller, &Text1(1));
-        QWidget* customerBox = Text1(1).widget();
-        List2.widget()->move(customerBox->mapTo(this, QPoint(0, customerBox->height())));
-        List2.widget()->raise();
-        if (core::PickListState == 2) Text1(2).SetFocus();
+        customerBox_.Changed(Index);
     } else if (Index >= 9 && Index <= 12) {
         Combo1(0).SetListIndex(kChequeType);
     } else if (Index >= 13 && Index <= 15) {
         Combo1(0).SetListIndex(kCardType);
     }
-}
-
-void Receipts::Text1_GotFocus(int Index) {
-    Text1(Index).SelectAll();
 }
 
 ui::Control* Receipts::NextControl(int Index) {
@@ -287,22 +249,15 @@ ui::Control* Receipts::NextControl(int Index) {
     return nullptr;
 }
 
-void Receipts::Text1_KeyPress(int Index, int& KeyAscii) {
-    ui::MoveOnEnter(KeyAscii, NextControl(Index));
-}
-
-void Receipts::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    if (KeyCode != ui::vbKeyDown) return;
-    ui::Control* next = Index >= 2 && Index <= 5 ? &Text1(6) : NextControl(Index);
-    if (next) next->SetFocus();
+ui::Control* Receipts::DownControl(int Index) {
+    return Index >= 2 && Index <= 5 ? &Text1(6) : NextControl(Index);
 }
 
 void Receipts::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
     switch (Index) {
     case 0:
-        SetBoxText(0, core::ValidateDate(Text1(0).Text()));
+        core::SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
         break;
     case 1:
         CustomerLookup();
@@ -311,7 +266,7 @@ void Receipts::Text1_LostFocus(int Index) {
         if (!Text1(9).Text().empty()) Combo1(0).SetListIndex(kChequeType);
         break;
     case 14:
-        SetBoxText(14, records::MaskCardNumber(Text1(14).Text()));
+        core::SetTextQuietly(Text1(14), records::MaskCardNumber(Text1(14).Text()));
         break;
     default:
         break;
@@ -320,19 +275,6 @@ void Receipts::Text1_LostFocus(int Index) {
 
 void Receipts::Combo1_LostFocus(int Index) {
     if (Index == 1 && Combo1(1).ListIndex() > 0) Combo1(0).SetListIndex(kCardType);
-}
-
-void Receipts::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    TakeSearchKey(List2.List(Item).substr(0, 10));
-    List2.SetVisible(false);
-}
-
-void Receipts::TakeSearchKey(const std::string& searchKey) {
-    core::PickListState = 3;
-    Text1(1).SetText(searchKey);
-    CustomerLookup();
-    Text1(2).SetFocus();
 }
 
 // --- the customer ----------------------------------------------------------------------------
@@ -394,7 +336,7 @@ void Receipts::GetReceipts() {
 
 void Receipts::Command1_Click() {
     // F2 from the date box: the date is taken as leaving the box would take it.
-    if (Text1(0).HasFocus()) SetBoxText(0, core::ValidateDate(Text1(0).Text()));
+    if (Text1(0).HasFocus()) core::SetTextQuietly(Text1(0), core::ValidateDate(Text1(0).Text()));
     ReceiptEntry e;
     e.searchKey = Text1(1).Text();
     e.date = Text1(0).Text();
@@ -423,7 +365,7 @@ void Receipts::Command1_Click() {
 
 void Receipts::ClearForNextReceipt() {
     for (int i = 1; i <= 15; ++i)
-        if (i != 7) SetBoxText(i, "");
+        if (i != 7) core::SetTextQuietly(Text1(i), "");
     for (int i : {20, 21, 22, 23, 24, 29})
         Label1(i).SetCaption("");
     List1.Clear();

@@ -178,6 +178,33 @@ TEST_F(CustomerEditor, FindOnThePostcodeThenNextWalksInPostcodeOrder) {
     ui.Click(f.Command4);
 }
 
+TEST_F(CustomerEditor, FindGoesByTheHeadOfficeOrTheRepLastEntered) {
+    Make(Customer,
+         {
+             CustomerRow("000001", "ALPHA", {{"HEADOFFICE", "000005"}, {"REPCODE", "  1"}, {"LAYOUT", "*"}}),
+             CustomerRow("000002", "BETA", {{"HEADOFFICE", "000009"}, {"REPCODE", "  2"}, {"LAYOUT", "*"}}),
+             CustomerRow("000003", "GAMMA", {{"HEADOFFICE", "000007"}, {"LAYOUT", "*"}}),
+         });
+    customers::Customer f;
+    ui.Open(f);
+    ui.Type(f.Text1(14), "7");
+    ui.ExpectMsgBox("Discard Changes?", ui::vbYes);
+    ui.Click(f.Command6);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label1(38).Caption(), " Tag : Head Office");
+    EXPECT_EQ(f.Label1(0).Caption(), "000003");
+    ui.Click(f.Command5(0));
+    EXPECT_EQ(f.Label1(0).Caption(), "000002") << "Next walks in head office order";
+
+    ui.Pick(f.Combo1(0), 1);
+    ui.ExpectMsgBox("Discard Changes?", ui::vbYes);
+    ui.Click(f.Command6);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label1(38).Caption(), " Tag : Rep Code");
+    EXPECT_EQ(f.Label1(0).Caption(), "000001");
+    ui.Click(f.Command4);
+}
+
 TEST_F(CustomerEditor, F3ShowsTheCustomerPickedInTheSearch) {
     customers::Customer f;
     ui.Open(f);

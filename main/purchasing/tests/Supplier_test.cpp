@@ -151,6 +151,20 @@ TEST_F(SupplierScreen, TheSearchKeyFindsByItsBeginningAndANewKeyKeepsTheBoxes) {
     ui.Click(f.Command4);
 }
 
+TEST_F(SupplierScreen, CtrlAndALetterPickFromTheTypeAheadList) {
+    purchasing::Supplier f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "b");
+    ASSERT_TRUE(f.List2.Visible());
+    ui.PressKey(ui::vbKeyControl);
+    ui.PressKey(ui::vbKeyA);
+    EXPECT_EQ(f.Label1(0).Caption(), "000002");
+    EXPECT_EQ(f.Text1(1).Text(), "Brown Glass");
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+    EXPECT_FALSE(f.List2.Visible());
+    ui.Click(f.Command4);
+}
+
 TEST_F(SupplierScreen, NewSuppliersTakeTheNextCodeOrTheLowestFreeOne) {
     struct Case {
         std::vector<std::string> stored;

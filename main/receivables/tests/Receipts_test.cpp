@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/screen_registry.h"
 #include "main/receivables/Receipts.h"
 #include "main/receivables/screens.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -100,6 +105,58 @@ TEST_F(ReceiptsScreen, TakesAReceiptAndStartsAgainKeepingTheDateAndTheCount) {
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::DataHandles[1], nullptr);
     EXPECT_EQ(core::CustSrchCaller, 0);
+}
+
+TEST_F(ReceiptsScreen, EnterWalksTheBoxesAndDownFromAnAmountGoesToTheDetails) {
+    receivables::Receipts f;
+    ui.Open(f);
+    struct Case {
+        int box;
+        int key;
+        int focused; // the box that has the focus after; -1 "Sa&ve"
+    };
+    const Case cases[] = {
+        {2, ui::vbKeyReturn, 3}, {2, ui::vbKeyDown, 6},   {5, ui::vbKeyDown, 6},     {6, ui::vbKeyReturn, 8},
+        {6, ui::vbKeyDown, 8},   {12, ui::vbKeyDown, 13}, {15, ui::vbKeyReturn, -1}, {7, ui::vbKeyDown, -1},
+    };
+    for (const Case& c : cases) {
+        ui.Focus(f.Text1(c.box));
+        ui.PressKey(c.key);
+        if (c.focused < 0)
+            EXPECT_TRUE(f.Command1.HasFocus()) << c.box << " " << c.key;
+        else
+            EXPECT_TRUE(f.Text1(c.focused).HasFocus()) << c.box << " " << c.key;
+    }
+    ui.Click(f.Command3);
+}
+
+TEST_F(ReceiptsScreen, TheCustomerBoxTakesF3sPickAndCtrlWithALetterAndEscCloses) {
+    receivables::Receipts f;
+    ui.Open(f);
+    std::vector<std::string> opened;
+    const core::ScreenOpener real = core::SetScreenOpener([&](std::string_view name) {
+        opened.emplace_back(name);
+        core::NotesKey = "000002";
+    });
+    ui.Focus(f.Text1(1));
+    ui.PressKey(ui::vbKeyF3);
+    core::SetScreenOpener(real);
+    EXPECT_EQ(opened, std::vector<std::string>{"CustSrch"});
+    EXPECT_EQ(f.Text1(1).Text(), "STUDIO    ");
+    EXPECT_EQ(f.Label1(20).Caption(), "  000002:" + core::PadRight("North Studio", 32));
+    EXPECT_TRUE(f.Text1(2).HasFocus());
+
+    ui.Type(f.Text1(1), "stu");
+    ASSERT_TRUE(f.List2.Visible());
+    ASSERT_EQ(f.List2.ListCount(), 2);
+    ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
+    ui.PressKey(ui::vbKeyB, ui::vbCtrlMask);
+    EXPECT_FALSE(f.List2.Visible());
+    EXPECT_EQ(f.Label1(20).Caption(), "  000003:" + core::PadRight("Old Card Studio", 32));
+    EXPECT_TRUE(f.Text1(2).HasFocus());
+
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(f.IsLoaded());
 }
 
 TEST_F(ReceiptsScreen, ADeleteAfterAFailedLookupGivesTheAmountsToTheReceiptsOwnCustomer) {
