@@ -57,8 +57,9 @@ class RunUpdateHold {
     RunUpdateHold& operator=(const RunUpdateHold&) = delete;
     ~RunUpdateHold() { Release(); }
 
-    // Before a record: takes the lock unless this hold has it.
-    void Take();
+    // Before a record: takes the lock unless this hold has it. True when this call took it: a new
+    // hold begins, and what other desks saved since the last one is in the tables.
+    bool Take();
     // Before the run's progress: lets the lock go once it has been held for an events' pace.
     void Yield();
     // Commits and lets go now.
