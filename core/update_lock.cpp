@@ -124,13 +124,14 @@ std::string RecentRepairReport(const std::string& today, int days) {
     return last;
 }
 
-void RunUpdateHold::Take() {
-    if (held_) return;
+bool RunUpdateHold::Take() {
+    if (held_) return false;
     LockUpdates();
     held_ = IsFileOpen(kUpdateLockFile);
-    if (!held_) return; // the program has ended
+    if (!held_) return false; // the program has ended
     ui::HoldRunEvents(true);
     since_ = std::chrono::steady_clock::now();
+    return true;
 }
 
 void RunUpdateHold::Yield() {

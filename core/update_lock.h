@@ -49,7 +49,8 @@ std::string RecentRepairReport(const std::string& today, int days = 7);
 // The update lock kept across a run's records (a balance or status rebuild), let go each time the
 // screen's events are due: one journal and one sync a hold instead of one a record, and no event of
 // the screen is handled while it is held (DoRunEvents is held with it). Each record is still read
-// and written under the lock, so saves at other desks fall between holds, not inside a record.
+// (or proven unchanged since an earlier hold read it) and written under the lock, so saves at other
+// desks fall between holds, not inside a record. Take tells when a new hold begins.
 class RunUpdateHold {
   public:
     RunUpdateHold() = default;
@@ -57,8 +58,9 @@ class RunUpdateHold {
     RunUpdateHold& operator=(const RunUpdateHold&) = delete;
     ~RunUpdateHold() { Release(); }
 
-    // Before a record: takes the lock unless this hold has it.
-    void Take();
+    // Before a record: takes the lock unless this hold has it. True when this call took it: a new
+    // hold begins, and what other desks saved since the last one is in the tables.
+    bool Take();
     // Before the run's progress: lets the lock go once it has been held for an events' pace.
     void Yield();
     // Commits and lets go now.

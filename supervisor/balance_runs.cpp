@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -20,6 +24,7 @@
 #include "records/receipt.h"
 #include "records/sinvoice.h"
 #include "records/supplier.h"
+#include "supervisor/run_tables.h"
 #include "supervisor/transaction_tables.h"
 
 namespace supervisor {
@@ -67,61 +72,73 @@ int Period(const std::string& record, int position) {
     return std::clamp(static_cast<int>(core::ParseInt(records::Mid(record, position, 1))), 0, 3);
 }
 
-void AddCustomerAdjustments(const std::string& code, const Ageing& a, Working& w) {
+// Each amount a transaction adds to its account: its date, the amount, and how many buckets older
+// than its date's it counts.
+using Post = std::function<void(const std::string& date, double amount, int older)>;
+
+void AdjustmentPostings(const std::string& r, const Post& post) {
     const auto& l = records::Adjust;
-    ForEachOfAccount(kAdjustRunSlot, l.field("CUSTCODE").position, code, [&](const std::string& r) {
-        AddAged(w, a, l.get(r, "DATE"), core::FieldVal10(r, l.field("TOTAL").position),
-                Period(r, l.field("PERIOD").position));
-    });
+    post(l.get(r, "DATE"), core::FieldVal10(r, l.field("TOTAL").position), Period(r, l.field("PERIOD").position));
 }
 
-void AddCustomerInvoices(const std::string& code, const Ageing& a, Working& w) {
+void InvoicePostings(const std::string& r, const Post& post) {
     const auto& l = records::Invoice;
-    ForEachOfAccount(kInvoiceRunSlot, l.field("CUSTCODE").position, code, [&](const std::string& r) {
-        if (l.get(r, "INVTYPE2") != "0" || l.get(r, "UNFINISHED") == "1") return;
-        const core::StoredDocumentTotals totals = core::StoredInvoiceTotals(r);
-        AddAged(w, a, l.get(r, "DATE"), totals.nett + totals.gst, 0);
-    });
+    if (l.get(r, "INVTYPE2") != "0" || l.get(r, "UNFINISHED") == "1") return;
+    const core::StoredDocumentTotals totals = core::StoredInvoiceTotals(r);
+    post(l.get(r, "DATE"), totals.nett + totals.gst, 0);
 }
 
-void AddCustomerReceipts(const std::string& code, const Ageing& a, Working& w) {
+void ReceiptPostings(const std::string& r, const Post& post) {
     const auto& l = records::Receipt;
-    ForEachOfAccount(kReceiptRunSlot, l.field("CUSTCODE").position, code, [&](const std::string& r) {
-        const std::string date = l.get(r, "DATE");
-        AddAged(w, a, date, -core::FieldVal8(r, l.field("PAID90").position), 3);
-        AddAged(w, a, date, -core::FieldVal8(r, l.field("PAID60").position), 2);
-        AddAged(w, a, date, -core::FieldVal8(r, l.field("PAID30").position), 1);
-        AddAged(w, a, date, -core::FieldVal8(r, l.field("PAIDCUR").position), 0);
-    });
+    const std::string date = l.get(r, "DATE");
+    post(date, -core::FieldVal8(r, l.field("PAID90").position), 3);
+    post(date, -core::FieldVal8(r, l.field("PAID60").position), 2);
+    post(date, -core::FieldVal8(r, l.field("PAID30").position), 1);
+    post(date, -core::FieldVal8(r, l.field("PAIDCUR").position), 0);
 }
 
-void AddSupplierAdjustments(const std::string& code, const Ageing& a, Working& w) {
+void SupplierAdjustmentPostings(const std::string& r, const Post& post) {
     const auto& f = kSadjust;
-    ForEachOfAccount(kSadjustRunSlot, f.code, code, [&](const std::string& r) {
-        AddAged(w, a, records::Mid(r, f.date, 8), core::FieldVal10(r, f.total), Period(r, f.period));
-    });
+    post(records::Mid(r, f.date, 8), core::FieldVal10(r, f.total), Period(r, f.period));
 }
 
-void AddSupplierInvoices(const std::string& code, const Ageing& a, Working& w) {
+void SupplierInvoicePostings(const std::string& r, const Post& post) {
     const auto& l = records::Sinvoice;
-    ForEachOfAccount(kSinvoiceRunSlot, l.field("SUPPCODE").position, code, [&](const std::string& r) {
-        const double total = core::FieldVal8(r, l.field("TOTALEX").position) + core::FieldVal8(r, l.field("GST").position);
-        AddAged(w, a, l.get(r, "DATE"), total, 0);
-    });
+    const double total = core::FieldVal8(r, l.field("TOTALEX").position) + core::FieldVal8(r, l.field("GST").position);
+    post(l.get(r, "DATE"), total, 0);
 }
 
-void AddSupplierPayments(const std::string& code, const Ageing& a, Working& w) {
+void SupplierPaymentPostings(const std::string& r, const Post& post) {
     const auto& f = kSpayment;
-    ForEachOfAccount(kSpaymentRunSlot, f.code, code, [&](const std::string& r) {
-        AddAged(w, a, records::Mid(r, f.date, 8), -core::FieldVal10(r, f.amount), Period(r, f.period));
-    });
+    post(records::Mid(r, f.date, 8), -core::FieldVal10(r, f.amount), Period(r, f.period));
 }
 
-void AddSupplierExpenses(const std::string& code, const Ageing& a, Working& w) {
+void ExpensePostings(const std::string& r, const Post& post) {
     const auto& l = records::Expense;
-    ForEachOfAccount(kExpenseRunSlot, l.field("SUPPCODE").position, code, [&](const std::string& r) {
-        AddAged(w, a, l.get(r, "DATE"), core::FieldVal10(r, l.field("TOTAL").position), 0);
-    });
+    post(l.get(r, "DATE"), core::FieldVal10(r, l.field("TOTAL").position), 0);
+}
+
+// A table of an account's transactions, read in this order for each account.
+struct TransactionTable {
+    std::string_view name;
+    int slot;
+    int codePosition;
+    bool optional; // a data folder may lack it: read as empty
+    void (*postings)(const std::string& record, const Post& post);
+};
+
+std::vector<TransactionTable> CustomerTransactions() {
+    return {{"Adjust", kAdjustRunSlot, records::Adjust.field("CUSTCODE").position, false, &AdjustmentPostings},
+            {"Invoice", kInvoiceRunSlot, records::Invoice.field("CUSTCODE").position, false, &InvoicePostings},
+            {"receipt", kReceiptRunSlot, records::Receipt.field("CUSTCODE").position, false, &ReceiptPostings}};
+}
+
+std::vector<TransactionTable> SupplierTransactions() {
+    return {{"Sadjust", kSadjustRunSlot, kSadjust.code, true, &SupplierAdjustmentPostings},
+            {"Sinvoice", kSinvoiceRunSlot, records::Sinvoice.field("SUPPCODE").position, false,
+             &SupplierInvoicePostings},
+            {"Spayment", kSpaymentRunSlot, kSpayment.code, true, &SupplierPaymentPostings},
+            {"Expense", kExpenseRunSlot, records::Expense.field("SUPPCODE").position, false, &ExpensePostings}};
 }
 
 // How the two runs differ, beyond their transactions.
@@ -133,21 +150,8 @@ struct AccountRun {
     double tolerance;
     std::string_view checkList;
     bool inactiveTest;
-    void (*addTransactions)(const std::string& code, const Ageing& a, Working& w);
+    std::vector<TransactionTable> transactions;
 };
-
-void AddCustomerTransactions(const std::string& code, const Ageing& a, Working& w) {
-    AddCustomerAdjustments(code, a, w);
-    AddCustomerInvoices(code, a, w);
-    AddCustomerReceipts(code, a, w);
-}
-
-void AddSupplierTransactions(const std::string& code, const Ageing& a, Working& w) {
-    AddSupplierAdjustments(code, a, w);
-    AddSupplierInvoices(code, a, w);
-    AddSupplierPayments(code, a, w);
-    AddSupplierExpenses(code, a, w);
-}
 
 // The run's check list. It is emptied and written under the update lock, through the table
 // layer's I/O, so that the journal of each hold keeps what it had: a run killed half way leaves the
@@ -178,14 +182,13 @@ class CheckList {
     off_t at_ = 0;
 };
 
-// One account under the update lock: read afresh at its number, recomputed, listed when its total
-// moved, written back. False when the account was passed over (inactive or gone).
-bool RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing, CheckList& list,
-                      const BalanceRunHooks& hooks) {
+// The account `record`, as stored, recomputed from its transactions (`addTransactions(code,
+// working)`) and listed when its total moved: its buckets rewritten in `record`. False when the
+// account is passed over (deleted or inactive).
+template <class AddTransactions>
+bool Recomputed(const AccountRun& run, std::string& record, const Ageing& ageing, AddTransactions addTransactions,
+                CheckList& list, const BalanceRunHooks& hooks) {
     const auto& l = *run.layout;
-    table::Data4* accounts = core::Slot(run.slot);
-    if (table::d4go(accounts, recordNo) != 0) return false;
-    std::string record = core::GetRecord(run.slot);
     if (record[0] == '*') return false;
     if (run.inactiveTest && l.get(record, "INACTIVE") == "X") return false;
 
@@ -194,7 +197,7 @@ bool RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing
         oldTotal += core::FieldVal10(record, l.field(field).position);
     const std::string code = l.get(record, "CODE");
     Working w;
-    run.addTransactions(code, ageing, w);
+    addTransactions(code, w);
 
     const double newTotal = core::NumericValue(core::FormatMoney(w.now[0] + w.now[1] + w.now[2] + w.now[3], kTotalWidth));
     // Compared in whole cents: 25.01 against 25.00 is one cent, not a hair above it.
@@ -212,15 +215,132 @@ bool RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing
         for (size_t i = 0; i < 4; ++i)
             l.set(record, kLastMonthFields[i], core::FormatMoney(w.lastMonth[i], kBucketWidth));
     }
+    return true;
+}
+
+// The fields a run reads and writes of an account.
+std::vector<std::string_view> AccountFields(const AccountRun& run, const Ageing& ageing) {
+    std::vector<std::string_view> names = {"CODE", "NAME"};
+    if (run.inactiveTest) names.push_back("INACTIVE");
+    names.insert(names.end(), std::begin(kBucketFields), std::end(kBucketFields));
+    if (ageing.lastMonth) names.insert(names.end(), std::begin(kLastMonthFields), std::end(kLastMonthFields));
+    return names;
+}
+
+// One account under the update lock, the old way: read afresh at its number, each transaction
+// table sought at its code and walked, the account written back.
+void RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing, CheckList& list,
+                      const BalanceRunHooks& hooks) {
+    if (table::d4go(core::Slot(run.slot), recordNo) != 0) return;
+    std::string record = core::GetRecord(run.slot);
+    auto add = [&](const std::string& code, Working& w) {
+        for (const TransactionTable& t : run.transactions)
+            ForEachOfAccount(t.slot, t.codePosition, code, [&](const std::string& r) {
+                t.postings(r, [&](const std::string& date, double amount, int older) {
+                    AddAged(w, ageing, date, amount, older);
+                });
+            });
+    };
+    if (!Recomputed(run, record, ageing, add, list, hooks)) return;
     core::RecordBuffer = record;
     core::WriteRecord(run.slot, recordNo);
-    return true;
+}
+
+// What a held transaction table keeps of a record: the account's code, then each posting as its
+// date, amount and ageing.
+constexpr size_t kPostingBytes = 8 + sizeof(double) + 1;
+
+RunTable::Keep KeepPostings(const TransactionTable& t) {
+    return [&t](std::string_view record, std::string& kept) {
+        const std::string r(record);
+        std::string code = records::Mid(r, t.codePosition, 6);
+        code.resize(6, ' ');
+        kept += code;
+        t.postings(r, [&](const std::string& date, double amount, int older) {
+            std::string bytes = date;
+            bytes.resize(8, ' ');
+            bytes.append(reinterpret_cast<const char*>(&amount), sizeof amount);
+            bytes.push_back(static_cast<char>(older));
+            kept += bytes;
+        });
+    };
 }
 
 void EndRun(int lastSlot) {
     for (int slot = kFirstRunSlot; slot <= lastSlot; ++slot)
         core::CloseTable(slot);
     core::CloseFile(core::kGstRateFile);
+}
+
+// The accounts of a chosen code, each read afresh and recomputed under the update lock.
+void RunChosen(const AccountRun& run, std::string_view chosenCode, const Ageing& ageing, CheckList& list,
+               const BalanceRunHooks& hooks) {
+    const auto& l = *run.layout;
+    const bool found = core::FindRecord(chosenCode, run.slot) == 0;
+    const long recordNo = table::d4recNoLow(core::Slot(run.slot));
+    const std::string shown = core::GetRecord(run.slot);
+    core::RunUpdateHold hold;
+    hold.Take();
+    list.clear();
+    if (!found) return;
+    hold.Yield();
+    if (hooks.progress) hooks.progress(l.get(shown, "CODE") + " " + l.get(shown, "NAME"));
+    hold.Take();
+    RecomputeAccount(run, recordNo, ageing, list, hooks);
+}
+
+// Every account, from the tables held in memory (run_tables.h): the accounts in the order of their
+// slot's tag, and each transaction table by account. An account is written only when its buckets
+// change, from the record read afresh, and the table's stamp taken again after the write.
+void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, const BalanceRunHooks& hooks) {
+    const auto& l = *run.layout;
+    const KeptFields fields(l, AccountFields(run, ageing));
+    RunTable accounts(run.slot, l.name(), fields.Keeper());
+    std::vector<std::unique_ptr<RunTable>> transactions;
+    for (const TransactionTable& t : run.transactions)
+        transactions.push_back(std::make_unique<RunTable>(t.slot, t.name, KeepPostings(t)));
+    auto add = [&](const std::string& code, Working& w) {
+        for (auto& t : transactions) {
+            for (size_t at = t->Seek(code + " "); at < t->size(); ++at) {
+                const std::string_view kept = t->Kept(at);
+                if (kept.substr(0, 6) != code) break;
+                for (size_t p = 6; p + kPostingBytes <= kept.size(); p += kPostingBytes) {
+                    double amount;
+                    std::memcpy(&amount, kept.data() + p + 8, sizeof amount);
+                    AddAged(w, ageing, std::string(kept.substr(p, 8)), amount, kept[p + 8 + sizeof amount]);
+                }
+            }
+        }
+    };
+    std::vector<RunTable*> tables = {&accounts};
+    for (auto& t : transactions)
+        tables.push_back(t.get());
+
+    core::RunUpdateHold hold;
+    hold.Take();
+    list.clear();
+    auto show = [&](std::string_view kept) {
+        hold.Yield();
+        const std::string record = fields.Record(kept);
+        if (hooks.progress) hooks.progress(l.get(record, "CODE") + " " + l.get(record, "NAME"));
+    };
+    WalkHeld(accounts, tables, hold, show, [&](size_t at) {
+        const long recordNo = accounts.RecordNo(at);
+        std::string record = fields.Record(accounts.Kept(at));
+        const std::string before = record;
+        if (!Recomputed(run, record, ageing, add, list, hooks) || record == before) return true;
+        if (table::d4go(core::Slot(run.slot), recordNo) != 0) return true;
+        std::string stored = core::GetRecord(run.slot);
+        for (const char* field : kBucketFields)
+            l.set(stored, field, l.get(record, field));
+        if (ageing.lastMonth)
+            for (const char* field : kLastMonthFields)
+                l.set(stored, field, l.get(record, field));
+        core::RecordBuffer = stored;
+        core::WriteRecord(run.slot, recordNo);
+        // A write that failed has ended the program.
+        return core::DataHandles[static_cast<size_t>(run.slot)] && accounts.Restamp();
+    });
 }
 
 std::string RunAccounts(const AccountRun& run, std::string_view chosenCode, Ageing ageing,
@@ -232,26 +352,11 @@ std::string RunAccounts(const AccountRun& run, std::string_view chosenCode, Agei
         EndRun(lastSlot);
         return "Could Not Open " + std::string(run.checkList);
     }
-    const auto& l = *run.layout;
-    table::Data4* accounts = core::Slot(run.slot);
-    int result = chosenCode.empty() ? table::d4top(accounts) : core::FindRecord(chosenCode, run.slot);
-    core::RunUpdateHold hold;
-    hold.Take();
-    list.clear();
-    while (result == 0) {
-        const long recordNo = table::d4recNoLow(accounts);
-        const std::string shown = core::GetRecord(run.slot);
-        hold.Yield();
-        if (hooks.progress) hooks.progress(l.get(shown, "CODE") + " " + l.get(shown, "NAME"));
-        hold.Take();
-        RecomputeAccount(run, recordNo, ageing, list, hooks);
-        if (!core::DataHandles[static_cast<size_t>(run.slot)]) return {}; // a write failed: the program ended
-        if (!chosenCode.empty()) break;
-        // The screen may have moved the table while it repainted.
-        table::d4go(accounts, recordNo);
-        result = table::d4skip(accounts, 1);
-    }
-    hold.Release();
+    if (chosenCode.empty())
+        RunEvery(run, ageing, list, hooks);
+    else
+        RunChosen(run, chosenCode, ageing, list, hooks);
+    if (!core::DataHandles[static_cast<size_t>(run.slot)]) return {}; // the program ended
     EndRun(lastSlot);
     return {};
 }
@@ -295,11 +400,10 @@ void MoveNegativeBuckets(Buckets& b) {
 
 std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMonth, const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
-    if (!OpenTransactionTable("Adjust", kAdjustRunSlot) || !OpenTransactionTable("Invoice", kInvoiceRunSlot) ||
-        !OpenTransactionTable("receipt", kReceiptRunSlot))
-        return {};
-    const AccountRun run{kCustomerSlot,     &records::Customer, 32,   " ", 0.02, kCustomerCheckList,
-                         true,              &AddCustomerTransactions};
+    const AccountRun run{kCustomerSlot,      &records::Customer, 32,  " ", 0.02, kCustomerCheckList,
+                         true,               CustomerTransactions()};
+    for (const TransactionTable& t : run.transactions)
+        if (!OpenTransactionTable(t.name, t.slot)) return {};
     Ageing ageing;
     ageing.lastMonth = lastMonth;
     return RunAccounts(run, chosenCode, ageing, hooks, kReceiptRunSlot);
@@ -307,14 +411,10 @@ std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMont
 
 std::string RecomputeSupplierBalances(const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
-    auto open = [](std::string_view name, int slot, bool always) {
-        return (!always && !TableInDataFolder(name)) || OpenTransactionTable(name, slot);
-    };
-    if (!open("Sadjust", kSadjustRunSlot, false) || !open("Sinvoice", kSinvoiceRunSlot, true) ||
-        !open("Spayment", kSpaymentRunSlot, false) || !open("Expense", kExpenseRunSlot, true))
-        return {};
     const AccountRun run{kSupplierSlot, &records::Supplier, 30, "   ", 0.01, kSupplierCheckList,
-                         false,         &AddSupplierTransactions};
+                         false,         SupplierTransactions()};
+    for (const TransactionTable& t : run.transactions)
+        if ((!t.optional || TableInDataFolder(t.name)) && !OpenTransactionTable(t.name, t.slot)) return {};
     return RunAccounts(run, {}, Ageing{}, hooks, kExpenseRunSlot);
 }
 

@@ -2,9 +2,11 @@
 // The balance recomputation of the Readjust screen: every customer's (or one customer's) and every
 // supplier's four age buckets worked out again from the account's transactions, aged by calendar
 // month against today, and written back. Accounts whose total moved are listed in Check.lst /
-// CheckS.lst of the data folder. Each account is read afresh, recomputed and written under the
-// update lock, which is released before the next one, so a document saved at another desk meanwhile
-// is never overwritten.
+// CheckS.lst of the data folder. A run over every account reads the tables whole under the update
+// lock and keeps what it needs of them (supervisor/run_tables.h); each hold of the lock first checks
+// that no table moved since it was read, and reads again one that did, so a document saved at
+// another desk meanwhile counts and is never overwritten. Only an account whose buckets change is
+// written. A chosen account is read afresh and written under the lock.
 #include <array>
 #include <functional>
 #include <string>

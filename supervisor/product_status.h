@@ -2,8 +2,9 @@
 // The product status rebuild of the Readjust screen: each product's five commitment counters in
 // prodmore (quantities on back-order, unpaid-proforma and awaiting-order quotes, on unfinished and
 // on proforma invoices) counted again from the documents dated from a start date on, and its
-// quantity on order from the purchase order lines not yet received. Each product is counted and
-// written under the update lock, released before the next one.
+// quantity on order from the purchase order lines not yet received. A run over every product reads
+// its tables whole and counts from memory, checking at each hold of the update lock that no table
+// moved since (supervisor/run_tables.h); only a product whose figures change is written.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -722,6 +722,21 @@ long long d4changeCount(Data4* d) {
     return static_cast<long long>(d->changes);
 }
 
+int d4stamp(Data4* d, TableStamp& stamp) {
+    if (!d) return e4parameter;
+    DataLock lock(d, false);
+    if (!lock) return SetError(d, e4lock);
+    struct stat st;
+    if (!ReadHeadLocked(d) || Io().fstat(d->fd, &st) != 0) return SetError(d, e4read);
+    stamp.writes = d->writes;
+    stamp.changes = d->changes;
+    stamp.count = d->count;
+    stamp.size = st.st_size;
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return r4success;
+}
+
 std::string& d4recordLow(Data4* d) {
     static std::string none;
     if (!d) {

@@ -67,6 +67,21 @@ long d4recCount(Data4* d);
 // on, so that a reader can tell whether what it gathered from the records may have changed since.
 // A negative error when the header cannot be read.
 long long d4changeCount(Data4* d);
+// What tells a reader, in one hold of the data lock and one fstat, whether a table was written
+// since it read it: the header's write counter (moved by every write of ours), change counter and
+// record count, and the file's size and modification time (for programs that write the table
+// without moving the counter).
+struct TableStamp {
+    unsigned writes = 0;
+    unsigned long long changes = 0;
+    long count = -1;
+    long long size = -1;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const TableStamp&) const = default;
+};
+// The table's stamp as it stands now; 0, or a negative error (the stamp then stays as it was).
+int d4stamp(Data4* d, TableStamp& stamp);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
 // stands, padded with blanks or cut to the width.
 std::string& d4recordLow(Data4* d);

@@ -277,6 +277,39 @@ TEST_F(BalanceRunsTest, TheRunWaitsForTheUpdateLockAndReadsWhatWasSavedMeanwhile
     EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(12), Money(0), Money(0), Money(0)}));
 }
 
+// Between two holds of the update lock another desk saves an invoice of a customer the run has not
+// reached yet and renames that customer: the run counts the invoice, lists the customer under its
+// new name and keeps the name.
+TEST_F(BalanceRunsTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
+    MakeCustomerTables();
+    std::string renamed = customers[4];
+    records::Customer.set(renamed, "NAME", "Renamed Pty");
+    OpenAccounts();
+    bool saved = false;
+    supervisor::BalanceRunHooks hooks;
+    hooks.checkLine = [this](const std::string& line) { listed.push_back(line); };
+    hooks.progress = [&](const std::string& text) {
+        progress.push_back(text);
+        if (progress.size() == 1) OutlastThePace();
+        if (progress.size() == 2)
+            saved = SavesAtAnotherDesk([&] {
+                StoreRecord("Invoice", 0, balance_fixture::Invoice("00000009", "000500", "20261213", "0", "0", "12.00", ""));
+                StoreRecord("customer", 5, renamed);
+            });
+    };
+    EXPECT_EQ(supervisor::RecomputeCustomerBalances("", true, hooks), "");
+    core::CloseAllTables();
+    ASSERT_TRUE(saved);
+    const std::string fifth = StoredCustomer("000500");
+    EXPECT_EQ(records::Customer.get(fifth, "NAME"), core::PadRight("Renamed Pty", 32));
+    EXPECT_EQ(BucketsOf(fifth), V({Money(42), Money(40), Money(0), Money(0)}));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2], "000500 " + core::PadRight("Renamed Pty", 32) + " " + core::FormatMoney(70, 14) +
+                             core::FormatMoney(82, 14));
+    // The accounts before it as a run alone leaves them.
+    EXPECT_EQ(BucketsOf(StoredCustomer("000100")), V({Money(110), Money(0), Money(0), Money(120)}));
+}
+
 TEST_F(BalanceRunsTest, SupplierRunCountsUnfinishedInvoicesAndListsBeyondOneCent) {
     const auto& s = records::Supplier;
     auto supplier = [&](const std::string& code, const std::string& name, const std::string& current) {

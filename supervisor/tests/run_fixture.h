@@ -10,6 +10,8 @@
 #include "core/tests/catalogue_tables.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "platform/ui/app.h"
 #include "supervisor/tests/supervisor_fixture.h"
 #include "testing/child_process.h"
 
@@ -47,6 +49,34 @@ class SupervisorRunTest : public SupervisorTest {
         const bool waited = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(600);
         return other.wait() == 0 && waited;
     }
+    // Another desk's save while the run has let the update lock go: `save` in a second process
+    // under the update lock, taken at once (else nothing is saved). True when it saved.
+    bool SavesAtAnotherDesk(const std::function<void()>& save) {
+        table_tests::Child other([&] {
+            core::TryLockUpdates();
+            if (!core::IsFileOpen(core::kUpdateLockFile)) return 3;
+            save();
+            core::CloseFile(core::kUpdateLockFile);
+            return 0;
+        });
+        return other.wait() == 0;
+    }
+    // Writes `record` into the table `name` at `recordNo` (0: appended) with its index open, as a
+    // save does.
+    void StoreRecord(const std::string& name, long recordNo, const std::string& record) {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + name);
+        table::i4open(d, folder.prefix() + name);
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = record;
+        if (recordNo == 0)
+            table::d4append(d);
+        else
+            table::d4writeVB(d, recordNo);
+        table::code4initUndo(cb);
+    }
+    // Keeps the update lock past the events' pace, so that the run lets it go before its next record.
+    static void OutlastThePace() { std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 20)); }
 };
 
 } // namespace supervisor_tests

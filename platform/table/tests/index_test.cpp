@@ -385,6 +385,40 @@ TEST_F(IndexTest, TheChangeCountMovesWithEveryChangeTheIndexSees) {
     EXPECT_EQ(d4changeCount(nullptr), e4parameter);
 }
 
+// A reader's stamp stays while nothing writes and moves with every write: ours, a field no tag
+// keys included, by the write counter; a peer's that moves no counter, by the file's time.
+TEST_F(IndexTest, TheStampMovesWithEveryWrite) {
+    Data4* writer = WithCodes({"A", "B"});
+    Data4* reader = Open();
+    ASSERT_NE(reader, nullptr);
+    TableStamp seen;
+    ASSERT_EQ(d4stamp(reader, seen), 0);
+    auto moved = [&] {
+        TableStamp now;
+        EXPECT_EQ(d4stamp(reader, now), 0);
+        const bool changed = !(now == seen);
+        seen = now;
+        return changed;
+    };
+    ASSERT_EQ(d4go(reader, 1), 0);
+    EXPECT_FALSE(moved()) << "a read";
+    ASSERT_EQ(Write(writer, 1, SmallRecord("A", "renamed")), 0);
+    EXPECT_TRUE(moved()) << "a field no tag keys";
+    Append(writer, SmallRecord("C"));
+    EXPECT_TRUE(moved()) << "an append";
+
+    // A peer's rewrite in place: the same size and counters, the file's time moved on.
+    const struct timespec long_ago[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, writer->path.c_str(), long_ago, 0), 0);
+    moved();
+    const int fd = ::open(writer->path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "Z", 1, writer->headerLength + 1), 1);
+    ::close(fd);
+    EXPECT_TRUE(moved()) << "a peer's write";
+    EXPECT_EQ(d4stamp(nullptr, seen), e4parameter);
+}
+
 TEST_F(IndexTest, PackRebuildsTheOpenIndex) {
     Data4* d = WithCodes({"C", "A", "B", "A"});
     d4seek(d, "A");

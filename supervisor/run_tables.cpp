@@ -1,0 +1,165 @@
+#include "run_tables.h"
+
+#include <algorithm>
+
+#include "core/run_failures.h"
+#include "core/table_access.h"
+
+namespace supervisor {
+
+RunTable::RunTable(int slot, std::string_view name, Keep keep)
+    : slot_(slot), name_(name), keep_(std::move(keep)) {}
+
+bool RunTable::Refresh() {
+    readNow_ = false;
+    table::Data4* d = core::Slot(slot_);
+    if (!d) return true;
+    table::TableStamp now;
+    if (table::d4stamp(d, now) != table::r4success) {
+        core::EndAfterFailure("Could Not Read " + name_);
+        return false;
+    }
+    if (read_ && now == stamp_) return true;
+    // Taken before the read: a write after it moves it, whatever the read saw.
+    stamp_ = now;
+    readNow_ = true;
+    if (Read()) return true;
+    core::EndAfterFailure("Could Not Read " + name_);
+    return false;
+}
+
+bool RunTable::Restamp() {
+    table::Data4* d = core::Slot(slot_);
+    if (!d || table::d4stamp(d, stamp_) == table::r4success) return true;
+    core::EndAfterFailure("Could Not Read " + name_);
+    return false;
+}
+
+bool RunTable::Read() {
+    read_ = false;
+    keys_.clear();
+    kept_.clear();
+    keptAt_.assign(1, 0);
+    recordNos_.clear();
+    order_.clear();
+    table::Data4* d = core::Slot(slot_);
+    table::Tag4* tag = table::d4tagSelected(d);
+    if (!tag) return false;
+    table::d4tagSelect(d, nullptr);
+    std::string key;
+    int rc = table::d4top(d);
+    for (; rc == table::r4success; rc = table::d4skip(d, 1)) {
+        const std::string& record = table::d4recordLow(d);
+        if (!table::TagKeyOf(tag, record, key)) continue;
+        keyWidth_ = key.size();
+        keys_ += key;
+        keep_(record, kept_);
+        keptAt_.push_back(kept_.size());
+        recordNos_.push_back(table::d4recNoLow(d));
+    }
+    table::d4tagSelect(d, tag);
+    if (rc != table::r4eof) return false;
+    order_.resize(recordNos_.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    // Read in record order: a stable sort keeps equal keys in it, as the tag does.
+    std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t x, std::uint32_t y) { return Key(x) < Key(y); });
+    read_ = true;
+    return true;
+}
+
+std::size_t RunTable::Seek(std::string_view key) const {
+    const std::string_view text = key.substr(0, std::min(key.size(), keyWidth_));
+    const auto at = std::partition_point(order_.begin(), order_.end(), [this, text](std::uint32_t i) {
+        return Key(i).substr(0, text.size()) < text;
+    });
+    return static_cast<std::size_t>(at - order_.begin());
+}
+
+bool RunTable::Begins(std::size_t at, std::string_view key) const {
+    const std::string_view text = key.substr(0, std::min(key.size(), keyWidth_));
+    return at < size() && KeyAt(at).substr(0, text.size()) == text;
+}
+
+std::size_t RunTable::After(std::string_view key, long recordNo) const {
+    const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t i) {
+        const std::string_view k = Key(i);
+        return k < key || (k == key && recordNos_[i] <= recordNo);
+    });
+    return static_cast<std::size_t>(at - order_.begin());
+}
+
+std::size_t RunTable::OfRecord(long recordNo) const {
+    for (std::size_t at = 0; at < order_.size(); ++at)
+        if (RecordNo(at) == recordNo) return at;
+    return size();
+}
+
+bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
+              const std::function<void(std::string_view kept)>& show,
+              const std::function<bool(std::size_t at)>& work) {
+    auto refresh = [&] {
+        return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
+    };
+    hold.Take();
+    if (!refresh()) return false;
+    for (std::size_t at = 0; at < rows.size();) {
+        const long recordNo = rows.RecordNo(at);
+        const std::string key(rows.KeyAt(at));
+        show(rows.Kept(at));
+        if (hold.Take()) {
+            if (!refresh()) return false;
+            if (rows.readNow()) {
+                at = rows.OfRecord(recordNo);
+                if (at == rows.size()) {
+                    at = rows.After(key, recordNo);
+                    continue;
+                }
+            }
+        }
+        if (!work(at)) return false;
+        ++at;
+    }
+    return true;
+}
+
+KeptFields::KeptFields(const records::Layout& layout, const std::vector<std::string_view>& names)
+    : layout_(layout) {
+    for (std::string_view name : names) {
+        const records::Field& f = layout.field(name);
+        spans_.push_back({f.position, f.length});
+    }
+    Place();
+}
+
+void KeptFields::Place() {
+    std::size_t at = 1;
+    for (const Span& s : spans_) {
+        at_.push_back(at);
+        at += static_cast<std::size_t>(s.length);
+    }
+}
+
+void KeptFields::Keep(std::string_view record, std::string& kept) const {
+    kept += record.empty() ? ' ' : record[0];
+    for (const Span& s : spans_) {
+        const std::size_t from = std::min(record.size(), static_cast<std::size_t>(s.position - 1));
+        const std::string_view bytes = record.substr(from, static_cast<std::size_t>(s.length));
+        kept += bytes;
+        kept.append(static_cast<std::size_t>(s.length) - bytes.size(), ' ');
+    }
+}
+
+std::string_view KeptFields::Get(std::string_view kept, std::size_t i) const {
+    return kept.substr(std::min(at_[i], kept.size()), static_cast<std::size_t>(spans_[i].length));
+}
+
+std::string KeptFields::Record(std::string_view kept) const {
+    std::string record = layout_.blankRecord();
+    record[0] = kept.empty() ? ' ' : kept[0];
+    for (std::size_t i = 0; i < spans_.size(); ++i)
+        records::Put(record, spans_[i].position, Get(kept, i));
+    return record;
+}
+
+} // namespace supervisor

@@ -1,0 +1,119 @@
+#pragma once
+// The tables a supervisor's run over every account or product reads, held in memory for the run.
+// Seeking and walking each account's records along tags whose records lie scattered costs a hundred
+// calls and more an account; a table read whole in record order costs a few calls a megabyte.
+//
+// A table is read under the update lock, its stamp (platform/table: write counter, change counter,
+// count, size and time) taken first, and only what the run needs of each record is kept, in the
+// order of the tag selected on its slot. At each new hold of the update lock the run checks every
+// stamp (a few calls a table) and reads again a table that moved: what another desk saved between
+// two holds is in what the run reckons with before it writes anything.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/update_lock.h"
+#include "platform/table/table.h"
+#include "records/layout.h"
+
+namespace supervisor {
+
+class RunTable {
+  public:
+    // What the run keeps of a record (full width, deletion flag first): appended to `kept`.
+    using Keep = std::function<void(std::string_view record, std::string& kept)>;
+
+    // `name`: the table's name in a message when it cannot be read.
+    RunTable(int slot, std::string_view name, Keep keep);
+
+    // Under the update lock: reads the table when it has not been read yet or its stamp has moved
+    // since. A slot with no table holds nothing. False when the table could not be read (the program
+    // has then ended).
+    bool Refresh();
+    // Whether the last Refresh read the table.
+    bool readNow() const { return readNow_; }
+    // The run wrote the table under this hold: its stamp is taken again. The run itself knows which
+    // of its entries are older than its own writes.
+    bool Restamp();
+
+    std::size_t size() const { return order_.size(); }
+    // The first entry whose key, cut to the length of `key` (and `key` to the key width), is not
+    // below `key`: where d4seek positions.
+    std::size_t Seek(std::string_view key) const;
+    // Whether the entry at `at` begins with `key` (cut to the key width): a d4seek that found it.
+    bool Begins(std::size_t at, std::string_view key) const;
+    // The first entry past the entry (key, record number) in the tag's order: where a skip from it
+    // goes.
+    std::size_t After(std::string_view key, long recordNo) const;
+    // The entry of that record, or size() when the tag leaves it out.
+    std::size_t OfRecord(long recordNo) const;
+    std::string_view KeyAt(std::size_t at) const { return Key(order_[at]); }
+    std::string_view Kept(std::size_t at) const {
+        const std::uint32_t i = order_[at];
+        return std::string_view(kept_).substr(keptAt_[i], keptAt_[i + 1] - keptAt_[i]);
+    }
+    long RecordNo(std::size_t at) const { return recordNos_[order_[at]]; }
+
+  private:
+    std::string_view Key(std::uint32_t i) const {
+        return std::string_view(keys_).substr(static_cast<std::size_t>(i) * keyWidth_, keyWidth_);
+    }
+    bool Read();
+
+    int slot_;
+    std::string name_;
+    Keep keep_;
+    bool read_ = false;
+    bool readNow_ = false;
+    table::TableStamp stamp_;
+    std::size_t keyWidth_ = 0;
+    std::string keys_;
+    std::string kept_;
+    std::vector<std::size_t> keptAt_;
+    std::vector<long> recordNos_;
+    std::vector<std::uint32_t> order_;
+};
+
+// Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
+// under the update lock as a run by record does: `show(kept)` before the hold is taken (the
+// screen's progress: the hold may be let go there), then `work(at)` under it. Every table of
+// `tables` (`rows` among them) is refreshed when the walk begins and at each new hold; an entry of
+// `rows` read anew is found again by its record number (or the walk goes on after its place, when
+// the tag leaves it out now). False when a table could not be read or `work` returned false (the
+// program has ended).
+bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
+              const std::function<void(std::string_view kept)>& show,
+              const std::function<bool(std::size_t at)>& work);
+
+// Some fields of a layout (or spans of its records), kept of each record one after another after
+// its deletion flag, and given back one by one or in a record of blanks of the full width.
+class KeptFields {
+  public:
+    KeptFields(const records::Layout& layout, const std::vector<std::string_view>& names);
+    struct Span {
+        int position, length;
+    };
+    KeptFields(const records::Layout& layout, std::vector<Span> spans) : layout_(layout), spans_(std::move(spans)) {
+        Place();
+    }
+    void Keep(std::string_view record, std::string& kept) const;
+    RunTable::Keep Keeper() const {
+        return [this](std::string_view record, std::string& kept) { Keep(record, kept); };
+    }
+    // The `i`th field (or span) of what was kept of a record.
+    std::string_view Get(std::string_view kept, std::size_t i) const;
+    bool Deleted(std::string_view kept) const { return !kept.empty() && kept[0] == '*'; }
+    std::string Record(std::string_view kept) const;
+
+  private:
+    void Place();
+    const records::Layout& layout_;
+    std::vector<Span> spans_;
+    std::vector<std::size_t> at_; // where each span begins in what is kept
+};
+
+} // namespace supervisor
