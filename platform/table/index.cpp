@@ -735,25 +735,36 @@ bool GatherEntries(Data4* d, char* room, std::vector<TagEntries>& tags, BuildHel
             got = ReadUpTo(d->fd, room, static_cast<size_t>(n) * w, at);
         }
         if (got < 0) return false;
-        long whole = static_cast<long>(static_cast<size_t>(got) / w);
-        // The end mark: a short file.
-        for (long i = 0; i < whole; ++i) {
-            const char flag = piece[static_cast<size_t>(i) * w];
-            if (flag == 0x1A)
-                whole = i;
-            else if (flag == '*')
-                deleted = true;
-        }
-        const auto add = [&](long from, long to) {
+        const long whole = static_cast<long>(static_cast<size_t>(got) / w);
+        // Each thread looks at its own records' flags, then takes their keys: the records before an
+        // end mark (a short file) count, and whether one of them is marked deleted. Keys taken past
+        // the end mark lie beyond the records gathered, where nothing looks.
+        struct Part {
+            long end;
+            bool deleted;
+        };
+        const auto add = [&](long from, long to, Part& part) {
+            part = {to, false};
+            for (long i = from; i < to; ++i) {
+                const char flag = piece[static_cast<size_t>(i) * w];
+                if (flag == 0x1A) {
+                    part.end = i;
+                    break;
+                }
+                if (flag == '*') part.deleted = true;
+            }
             for (TagEntries& t : tags)
-                for (long i = from; i < to; ++i)
+                for (long i = from; i < part.end; ++i)
                     t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
                           static_cast<uint32_t>(first + i));
         };
         const long half = whole / 2;
-        helper.Both([&] { add(half, whole); }, [&] { add(0, half); });
-        gathered += static_cast<size_t>(whole);
-        if (whole < n) return true;
+        Part low, high;
+        helper.Both([&] { add(half, whole, high); }, [&] { add(0, half, low); });
+        const long kept = low.end < half ? low.end : high.end;
+        deleted = deleted || low.deleted || (low.end == half && high.deleted);
+        gathered += static_cast<size_t>(kept);
+        if (kept < n) return true;
     }
     return true;
 }

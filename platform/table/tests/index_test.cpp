@@ -617,6 +617,35 @@ TEST_F(IndexModelTest, ABigBuildSharesItsWorkAndKeepsRecordOrder) {
     CheckTags(d, records);
 }
 
+// A record whose flag byte is the end mark ends what a build reads, wherever it lies: in the share
+// of a piece either thread takes, or in a later piece. The tags hold the records before it.
+TEST_F(IndexModelTest, ABuildEndsAtAnEndMarkInEitherThreadsShare) {
+    std::mt19937 rng(9);
+    std::vector<std::string> records;
+    Data4* d = Open();
+    for (int i = 0; i < 40000; ++i) {
+        records.push_back(RandomRecord(rng));
+        Append(d, records.back());
+        if (HasFailure()) return;
+    }
+    d4close(d);
+    const std::string clean = folder.readFile("small.dbf");
+    const size_t header = clean.size() - 1 - records.size() * records.front().size();
+    code4safety(cb, 0);
+    // A piece is 31,775 records of 33 bytes: its halves part at 15,887.
+    for (size_t mark : {5000u, 20000u, 35000u}) {
+        SCOPED_TRACE(mark);
+        std::string marked = clean;
+        marked[header + (mark - 1) * records.front().size()] = 0x1A;
+        folder.writeFile("small.dbf", marked);
+        d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+        CheckTags(d, std::vector<std::string>(records.begin(), records.begin() + static_cast<long>(mark) - 1));
+        d4close(d);
+    }
+}
+
 // A key led by a short field is first sorted by that field alone, which is enough where the rest
 // follows the records' order and not where it does not: both come out in key order, equal keys in
 // record order.
