@@ -285,8 +285,15 @@ class EarlySync {
 // header, is written last).
 class PageWriter {
   public:
-    // `buffer`: kStreamBytes of room, or nullptr (the writer then fails at the end).
-    PageWriter(int fd, char* buffer) : fd_(fd), buffer_(buffer) { ok_ = buffer_ != nullptr; }
+    // `buffer`: kStreamBytes of room, or nullptr (the writer then fails at the end). `local`: the
+    // file is on a local disk, whose page cache takes a write in blocks as big as the call: pieces
+    // of 1 MB sent the system compacting memory for such blocks whenever it was full of cached
+    // files (two fifths of the writing's time in a run, now and then many times that), where
+    // pieces of 128 kB find their blocks free. On a server every call is a round trip: 1 MB there.
+    PageWriter(int fd, char* buffer, bool local)
+        : fd_(fd), buffer_(buffer), piece_(local ? kLocalPiece : kStreamBytes) {
+        ok_ = buffer_ != nullptr;
+    }
     // Big files go to the disk as they are written (see EarlySync); without a thread to spare,
     // at the end as small ones do.
     void SyncEarly() {
@@ -311,16 +318,19 @@ class PageWriter {
     uint32_t Next() const { return next_; }
     bool Flush() {
         size_t pages = used_ / kPageSize;
-        if (used_ > 0 && ok_)
-            ok_ = WriteAt(fd_, buffer_, used_, off_t(next_ - pages) * off_t(kPageSize));
+        for (size_t from = 0; from < used_ && ok_; from += piece_)
+            ok_ = WriteAt(fd_, buffer_ + from, std::min(piece_, used_ - from),
+                          off_t(next_ - pages) * off_t(kPageSize) + off_t(from));
         if (ok_ && early_) early_->Written(used_);
         used_ = 0;
         return ok_;
     }
 
   private:
+    static constexpr size_t kLocalPiece = 128u << 10;
     int fd_;
     char* buffer_;
+    const size_t piece_;
     std::optional<EarlySync> early_;
     unsigned char nowhere_[kPageSize];
     size_t used_ = 0;
@@ -725,25 +735,36 @@ bool GatherEntries(Data4* d, char* room, std::vector<TagEntries>& tags, BuildHel
             got = ReadUpTo(d->fd, room, static_cast<size_t>(n) * w, at);
         }
         if (got < 0) return false;
-        long whole = static_cast<long>(static_cast<size_t>(got) / w);
-        // The end mark: a short file.
-        for (long i = 0; i < whole; ++i) {
-            const char flag = piece[static_cast<size_t>(i) * w];
-            if (flag == 0x1A)
-                whole = i;
-            else if (flag == '*')
-                deleted = true;
-        }
-        const auto add = [&](long from, long to) {
+        const long whole = static_cast<long>(static_cast<size_t>(got) / w);
+        // Each thread looks at its own records' flags, then takes their keys: the records before an
+        // end mark (a short file) count, and whether one of them is marked deleted. Keys taken past
+        // the end mark lie beyond the records gathered, where nothing looks.
+        struct Part {
+            long end;
+            bool deleted;
+        };
+        const auto add = [&](long from, long to, Part& part) {
+            part = {to, false};
+            for (long i = from; i < to; ++i) {
+                const char flag = piece[static_cast<size_t>(i) * w];
+                if (flag == 0x1A) {
+                    part.end = i;
+                    break;
+                }
+                if (flag == '*') part.deleted = true;
+            }
             for (TagEntries& t : tags)
-                for (long i = from; i < to; ++i)
+                for (long i = from; i < part.end; ++i)
                     t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
                           static_cast<uint32_t>(first + i));
         };
         const long half = whole / 2;
-        helper.Both([&] { add(half, whole); }, [&] { add(0, half); });
-        gathered += static_cast<size_t>(whole);
-        if (whole < n) return true;
+        Part low, high;
+        helper.Both([&] { add(half, whole, high); }, [&] { add(0, half, low); });
+        const long kept = low.end < half ? low.end : high.end;
+        deleted = deleted || low.deleted || (low.end == half && high.deleted);
+        gathered += static_cast<size_t>(kept);
+        if (kept < n) return true;
     }
     return true;
 }
@@ -841,7 +862,7 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     Scratch room;
     const char* got = room.Room(layOut(nullptr).total);
     const auto parts = layOut(room.data());
-    PageWriter out(fd, got ? room.data() + parts.writer : nullptr);
+    PageWriter out(fd, got ? room.data() + parts.writer : nullptr, d->mapped);
     std::vector<unsigned char> h(kPageSize, 0);
     bool ok = got != nullptr;
     bool mustPack = false;
@@ -1830,6 +1851,42 @@ void SetTagCatalogue(TagCatalogue given) {
     catalogue = given;
 }
 
+namespace {
+
+// Whether every page of the open index file after its header is a tree page: only each page's
+// first byte tells. A file of more than one piece is looked at where it lies in the page cache when
+// it can be mapped (copying the whole file was most of a rebuild's reading); its header said the
+// file holds its pages, and the caller's data lock keeps it so. Otherwise it is read a piece at a
+// time into the run's memory (a ScratchHold), not memory touched afresh for every table. Pages a
+// read could not give are not held against the file.
+bool AllTreePages(const Index4& ix) {
+    const auto tree = [](const unsigned char* page) { return page[0] == kLeaf || page[0] == kInternal; };
+    const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix.pageCount - 1));
+    if (ix.data->mapped && ix.pageCount - 1 > perPiece) {
+        const size_t bytes = size_t(ix.pageCount) * kPageSize;
+        void* m = Io().mmap(nullptr, bytes, PROT_READ, MAP_SHARED, ix.fd, 0);
+        if (m != MAP_FAILED) {
+            const auto* file = static_cast<const unsigned char*>(m);
+            uint32_t page = 1;
+            while (page < ix.pageCount && tree(file + size_t(page) * kPageSize))
+                ++page;
+            Io().munmap(m, bytes);
+            return page == ix.pageCount;
+        }
+    }
+    Scratch room(perPiece * kPageSize);
+    const auto* piece = room.As<const unsigned char>();
+    for (uint32_t first = 1; piece && first < ix.pageCount; first += static_cast<uint32_t>(perPiece)) {
+        const size_t n = std::min<size_t>(perPiece, ix.pageCount - first);
+        if (!ReadAt(ix.fd, room.data(), n * kPageSize, off_t(first) * off_t(kPageSize))) break;
+        for (size_t i = 0; i < n; ++i)
+            if (!tree(piece + i * kPageSize)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     if (!d) return "";
     const std::string path = IndexPath(folderAndName);
@@ -1839,22 +1896,10 @@ std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     std::unique_ptr<Index4> ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
     if (!ix) return missing ? kMadeAnew : unreadable ? kUnreadable : "";
     if (!ix->Current()) return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
-    // The headers agree: a page that is no tree page is what a read would have met. Every page
-    // after the header is one, read a piece at a time into the run's memory (a ScratchHold), not
-    // memory touched afresh for every table.
-    const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix->pageCount - 1));
-    Scratch room(perPiece * kPageSize);
-    const auto* piece = room.As<const unsigned char>();
-    for (uint32_t first = 1; piece && first < ix->pageCount; first += static_cast<uint32_t>(perPiece)) {
-        const size_t n = std::min<size_t>(perPiece, ix->pageCount - first);
-        if (!ReadAt(ix->fd, room.data(), n * kPageSize, off_t(first) * off_t(kPageSize))) break;
-        for (size_t i = 0; i < n; ++i)
-            if (piece[i * kPageSize] != kLeaf && piece[i * kPageSize] != kInternal) {
-                ix->damaged = true;
-                return ix->RepairLine(0);
-            }
-    }
-    return "";
+    // The headers agree: a page that is no tree page is what a read would have met.
+    if (AllTreePages(*ix)) return "";
+    ix->damaged = true;
+    return ix->RepairLine(0);
 }
 
 Tag4* d4tag(Data4* d, std::string_view name) {

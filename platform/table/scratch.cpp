@@ -42,30 +42,24 @@ size_t PageSize() {
 }
 
 // A block of at least `bytes`, rounded up by a quarter at most, so that passes a little larger
-// than the last still find it big enough. One of 2 MB and more lies on huge pages where the system
-// allows them: a virtual machine then traps once for every 2 MB touched, not for every 4 kB.
+// than the last still find it big enough. Its pages are ordinary ones: huge pages, asked for, sent
+// the system compacting memory to find them whenever it was full of cached files (a pass's 22 MB
+// took 40 to 90 ms to put in place where ordinary pages took 6 to 15 ms).
 Block Map(size_t bytes) {
     const size_t page = PageSize();
     size_t step = page;
     while (step * 8 <= bytes)
         step *= 2;
     bytes = std::max(page, (bytes + step - 1) / step * step);
-    const bool huge = bytes >= kHugePage;
-    const size_t mapped = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage : bytes;
-    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return {nullptr, 0, nullptr, 0};
     char* data = static_cast<char*>(p);
-    if (huge) {
-        auto at = reinterpret_cast<uintptr_t>(p);
-        data = reinterpret_cast<char*>((at + kHugePage - 1) / kHugePage * kHugePage);
-        ::madvise(data, mapped - kHugePage, MADV_HUGEPAGE);
-    }
 #ifdef MADV_POPULATE_WRITE
     // Faulting the pages in at once costs less than a trap at each first touch (no harm if the
     // system cannot).
     ::madvise(data, bytes, MADV_POPULATE_WRITE);
 #endif
-    return {data, bytes, p, mapped};
+    return {data, bytes, p, bytes};
 }
 
 void Unmap(Block b) {
@@ -91,7 +85,7 @@ char* LendStretch(size_t bytes) {
         char* from = stretch.base + stretch.usable;
         const size_t more = want - stretch.usable;
         if (::mprotect(from, more, PROT_READ | PROT_WRITE) != 0) return nullptr;
-        ::madvise(from, more, MADV_HUGEPAGE);
+        // Ordinary pages, as Map's.
 #ifdef MADV_POPULATE_WRITE
         ::madvise(from, more, MADV_POPULATE_WRITE);
 #endif

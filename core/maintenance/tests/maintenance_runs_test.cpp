@@ -351,4 +351,33 @@ TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) 
     EXPECT_EQ(core::FindRecord("000300", 2), 0);
 }
 
+// An index file bigger than the rebuild reads at once (1 MB) is looked at whole: a sound one made
+// again is no news, and one whose page well past the first MB was zeroed is logged as damaged.
+TEST_F(MaintenanceRunsTest, TheRebuildFindsADamagedPageAnywhereInABigIndex) {
+    MakeAllTables();
+    std::vector<std::string> rows;
+    for (int n = 1; n <= 20000; ++n) {
+        const std::string code = std::to_string(100000 + n);
+        rows.push_back(Row("customer", {{"CODE", code}, {"NAME", "Name " + code}, {"SEARCHKEY", "KEY " + code}}));
+    }
+    MakeTable("customer", rows);
+    core::RebuildIndexes(CatalogueVariant::Main, {});
+    std::filesystem::remove(folder.path() / "TableRepair.log");
+
+    core::RebuildIndexes(CatalogueVariant::Main, {});
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log")) << FileBytes("TableRepair.log");
+
+    std::string index = FileBytes("customer.tix");
+    ASSERT_GT(index.size(), (size_t(1) << 20) + 4096) << "more than one piece, the damage past the first";
+    std::fill(index.end() - 4096, index.end(), '\0');
+    folder.writeFile("customer.tix", index);
+    core::RebuildIndexes(CatalogueVariant::Main, {});
+    const std::string log = FileBytes("TableRepair.log");
+    EXPECT_NE(log.find("customer: index rebuilt: the index file is damaged"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\r\n"), log.size() - 2) << "one line";
+    core::OpenTable("customer", 2, "CODE", 2);
+    EXPECT_EQ(core::FindRecord("119999", 2), 0);
+    EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 19999);
+}
+
 } // namespace

@@ -496,6 +496,16 @@ class IndexModelTest : public IndexTest {
         return rec;
     }
 
+    // Appends `n` random records; the records appended.
+    std::vector<std::string> AppendRandom(Data4* d, std::mt19937& rng, int n) {
+        std::vector<std::string> records;
+        for (int i = 0; i < n && !HasFailure(); ++i) {
+            records.push_back(RandomRecord(rng));
+            Append(d, records.back());
+        }
+        return records;
+    }
+
     // Applies `ops` random operations; `packs` allows packing (single process only).
     static void RandomOps(Data4* d, std::mt19937& rng, int ops, bool packs,
                           std::vector<std::string>* mirror) {
@@ -637,18 +647,39 @@ TEST_F(IndexModelTest, ABuildOrdersKeysThatShareTheirFirstBytes) {
 // order, also where a piece or a thread's share of it ends among equal keys.
 TEST_F(IndexModelTest, ABigBuildSharesItsWorkAndKeepsRecordOrder) {
     std::mt19937 rng(7);
-    std::vector<std::string> records;
     Data4* d = Open();
-    for (int i = 0; i < 120000; ++i) {
-        records.push_back(RandomRecord(rng));
-        Append(d, records.back());
-        if (HasFailure()) return;
-    }
+    const std::vector<std::string> records = AppendRandom(d, rng, 120000);
+    if (HasFailure()) return;
     ASSERT_GT(std::filesystem::file_size(folder.path() / "small.dbf"), 3u << 20);
     code4safety(cb, 0);
     ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
     EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 4u << 20);
     CheckTags(d, records);
+}
+
+// A record whose flag byte is the end mark ends what a build reads, wherever it lies: in the share
+// of a piece either thread takes, or in a later piece. The tags hold the records before it.
+TEST_F(IndexModelTest, ABuildEndsAtAnEndMarkInEitherThreadsShare) {
+    std::mt19937 rng(9);
+    Data4* d = Open();
+    const std::vector<std::string> records = AppendRandom(d, rng, 40000);
+    if (HasFailure()) return;
+    d4close(d);
+    const std::string clean = folder.readFile("small.dbf");
+    const size_t header = clean.size() - 1 - records.size() * records.front().size();
+    code4safety(cb, 0);
+    // A piece is 31,775 records of 33 bytes: its halves part at 15,887.
+    for (size_t mark : {5000u, 20000u, 35000u}) {
+        SCOPED_TRACE(mark);
+        std::string marked = clean;
+        marked[header + (mark - 1) * records.front().size()] = 0x1A;
+        folder.writeFile("small.dbf", marked);
+        d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+        CheckTags(d, std::vector<std::string>(records.begin(), records.begin() + static_cast<long>(mark) - 1));
+        d4close(d);
+    }
 }
 
 // A key led by a short field is first sorted by that field alone, which is enough where the rest
