@@ -2037,8 +2037,11 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
         Got got = Got::Record;
         a.records.resize(static_cast<size_t>(d->recordWidth));
         if (recNo > d->count || !KeptRecord(kept, recNo, a.records.data())) {
-            got = ReadRecordLocked(d, recNo, a.records);
-            if (got == Got::Record) KeepRecords(kept, recNo, a.records.data(), 1);
+            if (KeptRecords* whole = recNo <= d->count ? ReadWholeIfDue(d) : nullptr) kept = whole;
+            if (!KeptRecord(kept, recNo, a.records.data())) {
+                got = ReadRecordLocked(d, recNo, a.records);
+                if (got == Got::Record) KeepRecords(kept, recNo, a.records.data(), 1);
+            }
         }
         if (got == Got::Error) return SetError(d, e4read);
         if (got == Got::Record) {
