@@ -1996,6 +1996,20 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
             ++j;
         long last = order[j - 1].first;
         if (first >= 1 && first <= d->count) {
+            // Under a ReadHold the table may be read whole now, and the run served from it.
+            if (KeptRecords* whole = ReadWholeIfDue(d)) {
+                kept = whole;
+                size_t served = 0;
+                for (size_t k = i; k < j; ++k)
+                    if (KeptRecord(kept, order[k].first, a.records.data() + order[k].second * w)) {
+                        a.held[order[k].second] = 1;
+                        ++served;
+                    }
+                if (served == j - i) {
+                    i = j;
+                    continue;
+                }
+            }
             long got = ReadRunLocked(d, first, last - first + 1, a.span);
             if (got < 0) return false;
             KeepRecords(kept, first, a.span.data(), got);

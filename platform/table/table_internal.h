@@ -248,9 +248,10 @@ void LetGoReadHold(int fd);
 // The handle is closing: no ReadHold holds it any more.
 void EndReadHold(Data4* d);
 struct KeptRecords;
-// Counts a record a seek is about to read from the file under a ReadHold's hold, in the second way
-// of working; once those reads cost as many calls as reading the whole table would, reads it
-// whole, keeps it (kept_records.h) and returns what is kept. Null otherwise.
+// Counts a read of records (a seek's, or a run's along a tag) about to be made from the file under
+// a ReadHold's hold, in the second way of working; once those reads cost as many calls as reading
+// the whole table would, reads it whole, keeps it (kept_records.h) and returns what is kept. Null
+// otherwise.
 KeptRecords* ReadWholeIfDue(Data4* d);
 
 // The shared or exclusive data lock of a table, held for the life of the object. A shared one of

@@ -24,7 +24,7 @@ class ReadHoldTest : public table_tests::TableTest {
   protected:
     // The code of the i-th record of the tables the tests fill.
     static std::string Code(int i) {
-        char code[8];
+        char code[16];
         std::snprintf(code, sizeof code, "H%05d", i);
         return code;
     }
@@ -185,6 +185,20 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
             ASSERT_EQ(AmountOf(d, i), i == 500 ? "    5.00" : "    1.00") << i;
         }
     }
+    // Steps along the tag after each seek (a document's few lines) are served from the whole read
+    // too, the next desk's write seen.
+    ASSERT_EQ(Child([&] { return WriteAmountIn("small", 700, "    8.00"); }).wait(), 0);
+    before = IoCalls();
+    {
+        ReadHold hold({d});
+        for (int i : order) {
+            if (i >= 599 || d4seek(d, Code(i)) != r4success) continue;
+            ASSERT_EQ(d4skip(d, 1), r4success);
+            ASSERT_EQ(d4recordLow(d).substr(1, 6), Code(i + 1));
+            ASSERT_EQ(d4recordLow(d).substr(17, 8), i + 1 == 500 ? "    5.00" : i + 1 == 700 ? "    8.00" : "    1.00");
+        }
+    }
+    EXPECT_LT((IoCalls() - before).pread, 200u);
     ForceCallWrites(wasForced);
 }
 
