@@ -114,4 +114,25 @@ KeptRecords* ReadWholeIfDue(Data4* d) {
     return k;
 }
 
+long KeptRunUnderHold(Data4* d, long first, long n, std::string& out) {
+    const Data4::Held& h = d->held;
+    if (!h.taken || HoldSerial() != h.serial || d->mapped || first < 1) return 0;
+    // The header once a hold: the records kept are checked against it.
+    if (!ReadHeadLocked(d)) return 0;
+    n = std::min(n, d->count - first + 1);
+    if (n <= 0) return 0;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    KeptRecords* k = CheckedKeptRecords(d, false);
+    out.resize(static_cast<size_t>(n) * w);
+    if (!KeptRecord(k, first, out.data())) {
+        k = ReadWholeIfDue(d);
+        if (!KeptRecord(k, first, out.data())) return 0;
+    }
+    long got = 1;
+    while (got < n && KeptRecord(k, first + got, out.data() + static_cast<size_t>(got) * w))
+        ++got;
+    out.resize(static_cast<size_t>(got) * w);
+    return got;
+}
+
 } // namespace table

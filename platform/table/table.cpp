@@ -262,7 +262,9 @@ Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) 
         if (withCount && !ReadHeadLocked(d)) return Got::Error;
         if (withCount && target < 1) target += d->count;
         first = backward ? std::max(1L, target - static_cast<long>(size) + 1) : target;
-        got = ReadRunLocked(d, first, backward ? target - first + 1 : static_cast<long>(size), a.records);
+        got = backward ? 0 : KeptRunUnderHold(d, first, static_cast<long>(size), a.records);
+        if (got == 0)
+            got = ReadRunLocked(d, first, backward ? target - first + 1 : static_cast<long>(size), a.records);
         if (got < 0) return Got::Error;
     }
     if (target < first || target >= first + got) return Got::None;

@@ -253,6 +253,11 @@ struct KeptRecords;
 // the whole table would, reads it whole, keeps it (kept_records.h) and returns what is kept. Null
 // otherwise.
 KeptRecords* ReadWholeIfDue(Data4* d);
+// Under a ReadHold's hold, in the second way of working: the records from `first` on (at most
+// `n`) that are kept of the table, copied into `out` as a run read from the file would be, as far
+// as they are kept without a gap; reading the table whole first when that is due. 0 when the
+// first is not kept (or no hold is taken).
+long KeptRunUnderHold(Data4* d, long first, long n, std::string& out);
 
 // The shared or exclusive data lock of a table, held for the life of the object. A shared one of
 // a handle under a ReadHold is the hold's, left held at the end.

@@ -199,6 +199,36 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
         }
     }
     EXPECT_LT((IoCalls() - before).pread, 200u);
+
+    // So is a walk in record order, another desk's write again seen.
+    ASSERT_EQ(Child([&] { return WriteAmountIn("small", 900, "    9.00"); }).wait(), 0);
+    before = IoCalls();
+    {
+        ReadHold hold({d});
+        auto amount = [](long r) {
+            return std::string(r == 500 ? "    5.00" : r == 700 ? "    8.00" : r == 900 ? "    9.00" : "    1.00");
+        };
+        for (int i : order) {
+            if (i % 10 != 0 || i == 600) continue;
+            ASSERT_EQ(AmountOf(d, i), amount(i));
+        }
+        d4tagSelect(d, nullptr);
+        const IoCallCounts beforeWalk = IoCalls();
+        const auto walkStart = std::chrono::steady_clock::now();
+        long walked = 0;
+        for (int rc = d4top(d); rc == r4success; rc = d4skip(d, 1)) {
+            const long r = d4recNoLow(d);
+            ASSERT_EQ(r, ++walked);
+            ASSERT_EQ(d4recordLow(d).substr(1, 6), r == 600 ? std::string("Z00600") : Code(static_cast<int>(r)));
+            ASSERT_EQ(d4recordLow(d).substr(17, 8), amount(r));
+        }
+        EXPECT_EQ(walked, n);
+        // The first records come with the header; the rest from what was read whole (a header
+        // read again for each hold the walk takes, on a slow machine).
+        const auto holds = 1 + (std::chrono::steady_clock::now() - walkStart) / kReadHoldFor;
+        EXPECT_LE((IoCalls() - beforeWalk).pread, static_cast<uint64_t>(holds)) << "read in runs";
+    }
+    EXPECT_LT((IoCalls() - before).pread, 200u);
     ForceCallWrites(wasForced);
 }
 
