@@ -30,6 +30,9 @@ void LetGo(Data4* d) {
 // table is read whole once its seeks' record reads have cost what reading this much a read would.
 constexpr size_t kBytesARoundTrip = 32 * 1024;
 constexpr long kFewestReadsForWhole = 8;
+// A larger table is never read whole: what is kept of all tables together (kept_records.cpp)
+// would not hold it beside the others a report seeks into.
+constexpr size_t kWholeAtMost = 48u << 20;
 
 } // namespace
 
@@ -98,6 +101,7 @@ KeptRecords* ReadWholeIfDue(Data4* d) {
     Data4::Held& h = d->held;
     if (!h.taken || HoldSerial() != h.serial || d->mapped || d->count <= 0) return nullptr;
     const size_t w = static_cast<size_t>(d->recordWidth);
+    if (static_cast<size_t>(d->count) * w > kWholeAtMost) return nullptr;
     const long worth = std::max<long>(kFewestReadsForWhole, static_cast<long>(static_cast<size_t>(d->count) * w /
                                                                                   kBytesARoundTrip));
     if (++h.recordReads < worth) return nullptr;
