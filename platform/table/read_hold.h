@@ -9,9 +9,10 @@
 // table held, so no other desk can be waiting on it at the same time. A write of this process to a
 // held table lets the hold go first.
 //
-// Within the hold, a table the seeks keep coming back to is read whole, in large pieces, once the
-// record reads they made would have cost as many calls as reading it whole, and served from
-// memory in the second way of working (kept_records.h), as long as the table stays unchanged.
+// In the second way of working, a table the seeks (and short steps along a tag) keep coming back
+// to under the hold is read whole, in large pieces, once the record reads they made would have
+// cost as many calls as reading it whole; seeks, steps and walks in record order are then served
+// from memory (kept_records.h) for as long as the table stays unchanged.
 #include <chrono>
 #include <vector>
 
