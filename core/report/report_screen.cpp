@@ -240,11 +240,27 @@ void ProduceReport(std::string_view refusal, int fontSize, const std::function<v
     RunReport(fontSize, write, &display);
 }
 
+namespace {
+std::vector<table::Data4*> OpenSlots() {
+    std::vector<table::Data4*> open;
+    for (table::Data4* d : DataHandles)
+        if (d) open.push_back(d);
+    return open;
+}
+} // namespace
+
+RunReadHold::RunReadHold() : hold_(OpenSlots()) {
+    ui::SetBeforeUserActs(&table::LetGoReadHolds);
+}
+
 void RunReport(int fontSize, const std::function<void()>& write, ui::Control* display) {
     Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     ReportFontSize = fontSize;
-    write();
+    {
+        const RunReadHold hold;
+        write();
+    }
     const bool written = ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
     if (display) {

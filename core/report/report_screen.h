@@ -12,6 +12,8 @@
 #include <QtCore/qnamespace.h>
 
 #include "column_report.h"
+#include "core/gst_rates.h"
+#include "platform/table/read_hold.h"
 #include "platform/ui/controls.h"
 #include "records/layout.h"
 
@@ -111,6 +113,21 @@ bool BeginReportFile(int n);
 // with either, the file is closed again (so that the viewer, the printer and the next run can
 // open it), the message shown and false returned.
 bool BeginCheckedReportFile(int n, const std::string& rangeMessage);
+
+// A report run's reads of the tables open in the slots (DataHandles) under one hold of each
+// table's shared data lock (table::ReadHold, which lets it go at short intervals), and of the GST
+// rates as they stood at its start, for the life of the object; the holds are also let go
+// whenever the user may act (window events, message boxes).
+class RunReadHold {
+  public:
+    RunReadHold();
+    RunReadHold(const RunReadHold&) = delete;
+    RunReadHold& operator=(const RunReadHold&) = delete;
+
+  private:
+    table::ReadHold hold_;
+    GstRatesHeld rates_;
+};
 
 // Opens a run's output: the TAB file `name` in the data folder, or the report file of
 // ReportNumber. False, after telling the user why, when there is no name or the file cannot be

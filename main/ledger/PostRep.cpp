@@ -156,7 +156,7 @@ void PostRep::Command1_Click() {
     const std::string code = ChosenLedgerCode(choice.ledger);
     core::ReportFontSize = 7;
     WritePostRepHeader(choice);
-    if (choice.postings) {
+    if (const core::RunReadHold hold; choice.postings) {
         ProducePostingsReport(code, core::PeriodFrom, core::PeriodTo);
     } else {
         ExpensesChoice expenses;

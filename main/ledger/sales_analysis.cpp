@@ -486,8 +486,8 @@ void ProduceSalesAnalysis(SalesAnalysisSelection& selection) {
     const int gstFree = core::GstFree;
     core::GstFree = 0;
     {
-        // Every line looks its rate up: the periods are read once a run.
-        core::GstRatesHeld rates;
+        // Every line looks its rate up: the periods are read once a run (so does the hold).
+        const core::RunReadHold hold;
         SalesAnalysisRun run(selection, out, tab.IsOpen() ? &tab : nullptr);
         run.Run();
     }

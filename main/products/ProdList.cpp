@@ -421,6 +421,7 @@ void ProdList::ReadProducts(const ProductSelection& selection, bool codeInProgre
                             const std::function<void(const std::string& product)>& report) {
     table::Data4* products = core::DataHandles[kProductSlot];
     std::string singleGroup;
+    const core::RunReadHold hold;
     for (int rc = StartReading(singleGroup); rc == table::r4success; rc = table::d4skip(products, 1)) {
         const std::string product = core::GetRecord(kProductSlot);
         if (!singleGroup.empty() && records::Product.get(product, "GROUP") != singleGroup) break;

@@ -119,7 +119,10 @@ void BalanceAt::BAreport() {
     c.wholesale = ui::Ticked(Check1(0));
     c.retail = ui::Ticked(Check1(1));
     c.lists = ReadTypeAndRepLists(List1(2), List1(3));
-    WriteBalancesAt(c, core::ProgressIn(Label1(20)));
+    {
+        const core::RunReadHold hold;
+        WriteBalancesAt(c, core::ProgressIn(Label1(20)));
+    }
     ui::SetMousePointer(ui::vbDefault);
     core::EndReportRun(core::ReportOutput(), false, Command2, &Label1(20));
 }

@@ -173,11 +173,14 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     s.Label1(kProgressLabel).SetVisible(true);
     core::NotesKey.clear();
     ui::SetMousePointer(ui::vbHourglass);
-    RunInvoiceReport(criteria, out, period.IsOpen() ? &period.Writer() : nullptr,
-                     [&s](const std::string& number, const std::string& date) {
-                         s.Label1(kProgressLabel).SetCaption(number + " " + date);
-                         ui::DoRunEvents();
-                     });
+    {
+        const core::RunReadHold hold;
+        RunInvoiceReport(criteria, out, period.IsOpen() ? &period.Writer() : nullptr,
+                         [&s](const std::string& number, const std::string& date) {
+                             s.Label1(kProgressLabel).SetCaption(number + " " + date);
+                             ui::DoRunEvents();
+                         });
+    }
     core::ReportFontSize = 7;
     if (repCom.IsOpen()) {
         EndExportRun(repCom, "RepCom.tab");
@@ -237,10 +240,13 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     s.Label1(kProgressLabel).SetVisible(true);
     ui::SetMousePointer(ui::vbHourglass);
     core::ReportFontSize = 7;
-    RunQuoteReport(c, out, period.IsOpen() ? &period.Writer() : nullptr, [&s](const std::string& number) {
-        s.Label1(kProgressLabel).SetCaption(number);
-        ui::DoRunEvents();
-    });
+    {
+        const core::RunReadHold hold;
+        RunQuoteReport(c, out, period.IsOpen() ? &period.Writer() : nullptr, [&s](const std::string& number) {
+            s.Label1(kProgressLabel).SetCaption(number);
+            ui::DoRunEvents();
+        });
+    }
     if (repComQ.IsOpen()) {
         EndExportRun(repComQ, "RepComQ.tab");
         return;

@@ -158,7 +158,10 @@ void JobProd::Command1_Click() {
     choice.notInProducts = Check1(4).Value() == ui::vbChecked;
     choice.noCode = Check1(5).Value() == ui::vbChecked;
     List1.Clear();
-    WriteJobProdReport(choice, tally_, tabFile ? &tab : nullptr);
+    {
+        const core::RunReadHold hold;
+        WriteJobProdReport(choice, tally_, tabFile ? &tab : nullptr);
+    }
     for (std::size_t place = 0; place < tally_.size(); ++place)
         List1.AddItem(tally_[place].text, static_cast<int>(place));
     const bool written = core::ReportOutput().Close();

@@ -13,6 +13,7 @@
 #include "devices.h"
 #include "email_device.h"
 #include "pdf_folder.h"
+#include "platform/ui/app.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/user_settings.h"
 
@@ -107,6 +108,7 @@ bool ShowPrintDialog(Printer& printer) {
     PrintChoice offered = LastChoice();
     offered.device.reset();
     offered.copies = printer.Copies;
+    ui::BeforeUserActs();
     const std::optional<PrintChoice> choice = Hook() ? Hook()(offered) : AskUser(offered);
     if (!choice || choice->copies < 1) return false;
     printer.SetDevice(DeviceFor(*choice));

@@ -1,6 +1,8 @@
 #include "file_io.h"
 
 #include "journal_seam.h"
+#include "read_hold.h"
+#include "table_internal.h"
 
 #include <atomic>
 #include <cerrno>
@@ -172,6 +174,20 @@ bool LockByte(int fd, off_t offset, bool exclusive, bool wait) {
     fl.l_whence = SEEK_SET;
     fl.l_start = offset;
     fl.l_len = 1;
+    // An exclusive data lock asked for on a descriptor a ReadHold holds would take the hold's
+    // place, and go with it at the unlock: that hold is let go first.
+    if (exclusive && offset == kDataLock && ReadHoldsTaken()) LetGoReadHold(fd);
+    // While a ReadHold has tables locked, this process never waits with them held: a desk waiting
+    // on one of them could be what it waits for. The lock is tried first; only when another holds
+    // it are the holds let go.
+    if (wait && ReadHoldsTaken()) {
+        for (;;) {
+            if (Io().lock(fd, F_OFD_SETLK, &fl) == 0) return true;
+            if (errno != EINTR) break;
+        }
+        if (errno != EAGAIN && errno != EACCES) return false;
+        LetGoReadHolds();
+    }
     for (;;) {
         if (Io().lock(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;

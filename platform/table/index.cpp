@@ -2041,6 +2041,20 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
             ++j;
         long last = order[j - 1].first;
         if (first >= 1 && first <= d->count) {
+            // Under a ReadHold the table may be read whole now, and the run served from it.
+            if (KeptRecords* whole = ReadWholeIfDue(d)) {
+                kept = whole;
+                size_t served = 0;
+                for (size_t k = i; k < j; ++k)
+                    if (KeptRecord(kept, order[k].first, a.records.data() + order[k].second * w)) {
+                        a.held[order[k].second] = 1;
+                        ++served;
+                    }
+                if (served == j - i) {
+                    i = j;
+                    continue;
+                }
+            }
             long got = ReadRunLocked(d, first, last - first + 1, a.span);
             if (got < 0) return false;
             KeepRecords(kept, first, a.span.data(), got);
@@ -2082,8 +2096,11 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
         Got got = Got::Record;
         a.records.resize(static_cast<size_t>(d->recordWidth));
         if (recNo > d->count || !KeptRecord(kept, recNo, a.records.data())) {
-            got = ReadRecordLocked(d, recNo, a.records);
-            if (got == Got::Record) KeepRecords(kept, recNo, a.records.data(), 1);
+            if (KeptRecords* whole = recNo <= d->count ? ReadWholeIfDue(d) : nullptr) kept = whole;
+            if (!KeptRecord(kept, recNo, a.records.data())) {
+                got = ReadRecordLocked(d, recNo, a.records);
+                if (got == Got::Record) KeepRecords(kept, recNo, a.records.data(), 1);
+            }
         }
         if (got == Got::Error) return SetError(d, e4read);
         if (got == Got::Record) {

@@ -262,7 +262,9 @@ Got FetchRun(Data4* d, long target, bool backward, bool withCount, size_t size) 
         if (withCount && !ReadHeadLocked(d)) return Got::Error;
         if (withCount && target < 1) target += d->count;
         first = backward ? std::max(1L, target - static_cast<long>(size) + 1) : target;
-        got = ReadRunLocked(d, first, backward ? target - first + 1 : static_cast<long>(size), a.records);
+        got = backward ? 0 : KeptRunUnderHold(d, first, static_cast<long>(size), a.records);
+        if (got == 0)
+            got = ReadRunLocked(d, first, backward ? target - first + 1 : static_cast<long>(size), a.records);
         if (got < 0) return Got::Error;
     }
     if (target < first || target >= first + got) return Got::None;
@@ -307,15 +309,24 @@ size_t NextRun(const Data4* d, long target) {
 
 namespace {
 uint64_t holdSerial = 0;
+uint64_t holdsTaken = 0;
 }
 
 uint64_t HoldSerial() {
     return holdSerial;
 }
 
+uint64_t TakeHoldSerial() {
+    return holdSerial = ++holdsTaken;
+}
+
+void ResumeHoldSerial(uint64_t serial) {
+    holdSerial = serial;
+}
+
 bool DataLock::LockData(Data4* d, bool exclusive) {
     if (!LockByte(d->fd, kDataLock, exclusive, true)) return false;
-    ++holdSerial;
+    TakeHoldSerial();
     return true;
 }
 void DataLock::UnlockData(Data4* d) {
@@ -342,6 +353,8 @@ void UnmapHead(Data4* d) {
 }
 
 bool ReadHeadLocked(Data4* d) {
+    // Read already in this ReadHold's hold, under which no writer could move it.
+    if (d->held.taken && d->headHold == d->held.serial && HoldSerial() == d->held.serial) return true;
     unsigned char head[kHeadMapBytes];
     if (d->head)
         std::memcpy(head + 4, d->head + 4, sizeof head - 4);
@@ -691,6 +704,7 @@ int d4close(Data4* d) {
     if (!d) return e4parameter;
     d->selected = nullptr;
     d->observers.clear();
+    EndReadHold(d);
     UnmapHead(d);
     Io().close(d->fd);
     auto& tables = d->code->tables;

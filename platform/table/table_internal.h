@@ -162,6 +162,16 @@ struct Data4 {
     std::string asRead;
     long asReadRecNo = 0;
     uint64_t asReadChanges = 0;
+    // Under a ReadHold (read_hold.h): the hold over the handle, whether it has the shared data
+    // lock now, since when and as which hold of the lock, and the records its seeks read from the
+    // file since the table was last read whole.
+    struct Held {
+        const void* by = nullptr;
+        bool taken = false;
+        AheadClock::time_point since;
+        uint64_t serial = 0;
+        long recordReads = 0;
+    } held;
 };
 
 // Records a run of read-ahead holds at most, in record order or along a tag.
@@ -226,12 +236,37 @@ inline void SplitPath(std::string_view path, std::string& folder, std::string& n
 int SetError(Code4* cb, int code);
 int SetError(Data4* d, int code);
 
-// The shared or exclusive data lock of a table, held for the life of the object.
+// Takes the shared data lock of a handle under a ReadHold, or goes on with the one it has, as the
+// current hold of the lock (HoldSerial); false when no ReadHold is over the handle or the lock
+// cannot be taken.
+bool BorrowReadHold(Data4* d);
+// Whether a ReadHold of this process has some table's lock now.
+bool ReadHoldsTaken();
+// Lets go of the ReadHold's lock of the handle with descriptor `fd`, if it has one: an exclusive
+// lock is about to be asked for on that descriptor.
+void LetGoReadHold(int fd);
+// The handle is closing: no ReadHold holds it any more.
+void EndReadHold(Data4* d);
+struct KeptRecords;
+// Counts a read of records (a seek's, or a run's along a tag) about to be made from the file under
+// a ReadHold's hold, in the second way of working; once those reads cost as many calls as reading
+// the whole table would, reads it whole, keeps it (kept_records.h) and returns what is kept. Null
+// otherwise.
+KeptRecords* ReadWholeIfDue(Data4* d);
+// Under a ReadHold's hold, in the second way of working: the records from `first` on (at most
+// `n`) that are kept of the table, copied into `out` as a run read from the file would be, as far
+// as they are kept without a gap; reading the table whole first when that is due. 0 when the
+// first is not kept (or no hold is taken).
+long KeptRunUnderHold(Data4* d, long first, long n, std::string& out);
+
+// The shared or exclusive data lock of a table, held for the life of the object. A shared one of
+// a handle under a ReadHold is the hold's, left held at the end.
 class DataLock {
   public:
-    DataLock(Data4* d, bool exclusive) : d_(d), held_(LockData(d, exclusive)) {}
+    DataLock(Data4* d, bool exclusive)
+        : d_(d), borrowed_(!exclusive && BorrowReadHold(d)), held_(borrowed_ || LockData(d, exclusive)) {}
     ~DataLock() {
-        if (held_) UnlockData(d_);
+        if (held_ && !borrowed_) UnlockData(d_);
     }
     DataLock(const DataLock&) = delete;
     DataLock& operator=(const DataLock&) = delete;
@@ -241,6 +276,7 @@ class DataLock {
     static bool LockData(Data4* d, bool exclusive);
     static void UnlockData(Data4* d);
     Data4* d_;
+    bool borrowed_;
     bool held_;
 };
 
@@ -248,8 +284,12 @@ enum class Got { Record, None, Error };
 
 // Bytes of the header reached through Data4::head: the count and the two counters.
 inline constexpr size_t kHeadMapBytes = kWritesOffset + 4;
-// Counts the holds of a data lock taken by this process: the one taken last.
+// Counts the holds of a data lock taken by this process: the one taken last, or the ReadHold's
+// hold gone on with last.
 uint64_t HoldSerial();
+// A new hold of a lock taken, or a ReadHold's hold `serial` gone on with: the current hold.
+uint64_t TakeHoldSerial();
+void ResumeHoldSerial(uint64_t serial);
 // Maps the first page of the handle's file (Data4::head stays null when the system refuses) and
 // lets go of it.
 void MapHead(Data4* d);

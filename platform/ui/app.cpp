@@ -21,7 +21,20 @@ std::string g_programFolder;
 bool g_runEventsHeld = false;
 } // namespace
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+void (*g_beforeUserActs)() = nullptr;
+}
+
+void SetBeforeUserActs(void (*hook)()) { g_beforeUserActs = hook; }
+
+void BeforeUserActs() {
+    if (g_beforeUserActs) g_beforeUserActs();
+}
+
+void DoEvents() {
+    BeforeUserActs();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void HoldRunEvents(bool hold) { g_runEventsHeld = hold; }
 

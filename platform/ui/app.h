@@ -11,6 +11,12 @@ namespace ui {
 // Processes pending window events (long runs call it so the screen stays alive).
 void DoEvents();
 
+// A function called whenever this layer is about to let the user act: before window events are
+// processed and before a message box, input box or modal form is shown. A run that keeps locks
+// other desks may wait on (the table layer's read holds) lets them go there. Null for none.
+void SetBeforeUserActs(void (*hook)());
+void BeforeUserActs();
+
 // DoEvents for a run's progress shown per record: at most one pass every kRunEventsPaceMs, so that
 // the progress label and Exit stay live without the window being repainted for every record (a
 // repaint costs about half a millisecond on a real display, more than reading the record).

@@ -310,6 +310,7 @@ char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 void Form::TakeRestOfKey(std::string_view rest) { restOfKey_ = std::string(rest); }
 
 void InterruptTyping() {
+    BeforeUserActs();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* form = dynamic_cast<Form*>(w)) form->ForgetRestOfKey();
 }
