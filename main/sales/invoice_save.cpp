@@ -270,7 +270,9 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     }
 
     UpdateLockHold lock;
-    if (!entry.unfinished && JobCostingFault(storedHeader()) != formulaFault) {
+    // The costing under the lock also gathers what the job's materials take from stock.
+    JobStockTakes jobStock;
+    if (!entry.unfinished && JobCostingFault(storedHeader(), &jobStock) != formulaFault) {
         message = "Frame Formulas have been changed!  Invoice not saved.";
         return result;
     }
@@ -319,7 +321,8 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         } else {
             records::Job.set(core::RecordBuffer, "INVOICENUM", inUse);
             core::WriteRecord(kJob, CurrentRecordNo(kJob));
-            if (core::InvoiceCheckState == 0) TakeJobStock(reversed);
+            // The retained consignment invoice of a later pass has no job of its own.
+            if (core::InvoiceCheckState == 0) TakeJobStock(reversed, pass == 1 ? &jobStock : nullptr);
         }
 
         core::GstFree = entry.taxIndex;
