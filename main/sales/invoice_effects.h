@@ -63,8 +63,8 @@ void TakeJobStock(std::string_view reversed, const JobStockTakes* takes = nullpt
 
 // The frame formula message that TakeJobStock(stored) would give costing the job's tasks, found
 // without showing it and without writing anything; "" when there is none or no costing is due.
-// A save asks it before its update lock and again under it, where it keeps in `takes` what the
-// materials take for TakeJobStock.
+// A save asks it under its update lock, keeping in `takes` what the materials take for
+// TakeJobStock, and asks again after telling a fault with the lock let go.
 std::string JobCostingFault(std::string_view stored, JobStockTakes* takes = nullptr);
 
 // Gives back what the stored invoice `header` (its record text, as read under the lock) did, and
