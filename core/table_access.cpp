@@ -143,9 +143,8 @@ void WriteRecord(int slot, long recordNo) {
     };
     if (recordNo != 0) {
         table::d4recordLow(d) = RecordBuffer;
+        // The write leaves the handle standing on the record, which keeps a skip scan going from it.
         if (failed(table::d4writeVB(d, recordNo))) return;
-        // Standing on the record keeps a skip scan going from it.
-        if (failed(table::d4go(d, recordNo))) return;
     } else {
         if (failed(table::d4appendStart(d, 0))) return;
         table::d4recordLow(d) = RecordBuffer;

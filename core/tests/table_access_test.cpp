@@ -6,6 +6,7 @@
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "platform/table/file_io.h"
+#include "platform/table/sharing.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "testing/fixture_tables.h"
 
@@ -144,13 +145,18 @@ TEST_F(TableAccessTest, WriteRecordStoresTheBufferAtTheRecordWidth) {
 TEST_F(TableAccessTest, RewriteInTheMiddleOfAScanContinuesAfterTheRecord) {
     OpenTable("customer", kSlot, "CODE", 1);
     std::vector<std::string> seen;
+    uint64_t reads = 0;
     for (int rc = table::d4top(Customer()); rc == 0; rc = table::d4skip(Customer(), 1)) {
         RecordBuffer = GetRecord(kSlot);
         seen.push_back(RecordBuffer.substr(1, 6));
         RecordBuffer.replace(7, 10, "SEEN      ");
+        const table::IoCallCounts before = table::IoCalls();
         WriteRecord(kSlot, table::d4recNoLow(Customer()));
+        reads += (table::IoCalls() - before).pread;
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"000100", "000200", "000300"}));
+    // A rewrite reads the table's header at most (by a call in the second way), not the record.
+    EXPECT_LE(reads, table::WritesThroughMappings(Customer()) ? 0u : 3u);
     for (long r = 1; r <= 3; ++r)
         EXPECT_EQ(StoredRecord(r).substr(7), "SEEN      ") << r;
 }

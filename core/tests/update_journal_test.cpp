@@ -67,6 +67,10 @@ class UpdateJournalTest : public core_tests::DataFolderTest {
         table::code4autoOpen(cb, 1);
         table::Data4* d = table::d4open(cb, core::DataFolder + "stock");
         if (!d) return 2;
+        // A rewrite first, which hands the journal the header's counters as it read them.
+        table::d4go(d, 4);
+        table::d4recordLow(d).replace(7, 8, "      99");
+        if (table::d4writeVB(d, 4) != 0) return 12;
         for (int i = 0; i < 3; ++i) {
             table::d4appendStart(d, 0);
             table::d4recordLow(d) = StockRecord("N" + std::to_string(i), 100 + i);

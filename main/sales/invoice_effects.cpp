@@ -115,13 +115,16 @@ void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header) {
     }
 }
 
-void JobStockAdjust() {
-    JobStockCost = 0;
-    if (jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0) return;
-    const std::string number = core::PadRight(jobs::JobNumber, 8);
+namespace {
+
+// Costs the tasks of the job `number` (found), in order, gathering the stock their materials take;
+// with `stopAtFault` it stops at the first formula fault.
+void GatherJobStock(const std::string& number, bool stopAtFault, JobStockTakes& takes) {
     // The task being unpacked here is no task of a job screen.
     const int taskNo = std::exchange(jobs::CurrentTaskNo, 0);
-    for (int rc = core::FindRecord(number, kTask); rc == table::r4success; rc = table::d4skip(Slot(kTask), 1)) {
+    for (int rc = core::FindRecord(number, kTask);
+         rc == table::r4success && !(stopAtFault && !jobs::LastFormulaFault().empty());
+         rc = table::d4skip(Slot(kTask), 1)) {
         const std::string task = core::GetRecord(kTask);
         if (records::Task.get(task, "JOBNUM") != number) break;
         jobs::LoadTaskComponents(task);
@@ -129,27 +132,49 @@ void JobStockAdjust() {
         const double q = core::NumericValue(records::Task.get(task, "QTY"));
         for (const auto& [component, position] : kStockComponents) {
             const std::string code = Mid(task, position, 9);
-            if (core::Trim(code).empty() || core::FindRecord(code, kProduct) != 0) continue;
-            const double u = core::FieldVal8(core::RecordBuffer, UnitCostPosition());
-            double s = core::FieldVal8(core::RecordBuffer, StockPosition());
-            double cost = 0;
-            if (component == 1) {
-                cost = u * q;
-                s -= q;
-            } else if (component == 19) {
-                const int n = core::ParseInt(Mid(task, kComponent19CountPosition, 4));
-                cost = u * q * n;
-                s -= q * n;
-            } else {
-                cost = jobs::TaskElements[static_cast<size_t>(component)].CompMaterial * q;
-                // Materials are costed by the formulas: the stock taken is their cost in units.
-                if (u > 0.01) s -= cost / u;
-            }
-            RewriteAmount(kProduct, StockPosition(), 8, s);
-            JobStockCost += cost;
+            if (core::Trim(code).empty()) continue;
+            const int count = component == 19 ? core::ParseInt(Mid(task, kComponent19CountPosition, 4)) : 0;
+            takes.takes.push_back(
+                {code, component, q, count, jobs::TaskElements[static_cast<size_t>(component)].CompMaterial});
         }
     }
     jobs::CurrentTaskNo = taskNo;
+    takes.complete = jobs::LastFormulaFault().empty();
+}
+
+// Takes what `takes` gathered from the stock of each product as it is stored now, and sets
+// JobStockCost to its cost; a product that is gone takes nothing.
+void ApplyJobStock(const JobStockTakes& takes) {
+    JobStockCost = 0;
+    for (const JobStockTakes::Take& t : takes.takes) {
+        if (core::FindRecord(t.code, kProduct) != 0) continue;
+        const double u = core::FieldVal8(core::RecordBuffer, UnitCostPosition());
+        double s = core::FieldVal8(core::RecordBuffer, StockPosition());
+        double cost = 0;
+        if (t.component == 1) {
+            cost = u * t.quantity;
+            s -= t.quantity;
+        } else if (t.component == 19) {
+            cost = u * t.quantity * t.count;
+            s -= t.quantity * t.count;
+        } else {
+            cost = t.material * t.quantity;
+            // Materials are costed by the formulas: the stock taken is their cost in units.
+            if (u > 0.01) s -= cost / u;
+        }
+        RewriteAmount(kProduct, StockPosition(), 8, s);
+        JobStockCost += cost;
+    }
+}
+
+} // namespace
+
+void JobStockAdjust() {
+    JobStockCost = 0;
+    if (jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0) return;
+    JobStockTakes takes;
+    GatherJobStock(core::PadRight(jobs::JobNumber, 8), false, takes);
+    ApplyJobStock(takes);
 }
 
 namespace {
@@ -162,28 +187,25 @@ bool KeepsStoredJobCost(std::string_view reversed) {
 
 } // namespace
 
-void TakeJobStock(std::string_view reversed) {
+void TakeJobStock(std::string_view reversed, const JobStockTakes* takes) {
     if (KeepsStoredJobCost(reversed)) {
         JobStockCost = core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
         return;
     }
-    JobStockAdjust();
+    if (takes && takes->complete)
+        ApplyJobStock(*takes);
+    else
+        JobStockAdjust();
 }
 
-std::string JobCostingFault(std::string_view stored) {
+std::string JobCostingFault(std::string_view stored, JobStockTakes* takes) {
+    JobStockTakes gathered;
+    JobStockTakes& out = takes ? *takes : gathered;
+    out = {};
     if (KeepsStoredJobCost(stored) || jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0)
         return {};
     jobs::QuietFormulaFaults quiet;
-    const std::string number = core::PadRight(jobs::JobNumber, 8);
-    const int taskNo = std::exchange(jobs::CurrentTaskNo, 0);
-    for (int rc = core::FindRecord(number, kTask); rc == table::r4success && jobs::LastFormulaFault().empty();
-         rc = table::d4skip(Slot(kTask), 1)) {
-        const std::string task = core::GetRecord(kTask);
-        if (records::Task.get(task, "JOBNUM") != number) break;
-        jobs::LoadTaskComponents(task);
-        jobs::CostTask(0);
-    }
-    jobs::CurrentTaskNo = taskNo;
+    GatherJobStock(core::PadRight(jobs::JobNumber, 8), true, out);
     return jobs::LastFormulaFault();
 }
 

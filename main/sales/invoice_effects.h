@@ -4,7 +4,9 @@
 // written again, and the credit-limit check. All of it works on the invoice editor's table slots
 // (invoice_slots.h) and runs inside the save's update lock; MasterRecord is the account customer
 // (the head office when the customer entered has one).
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_state.h"
 #include "document_totals.h"
@@ -37,16 +39,33 @@ void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header);
 // A job that is not found takes nothing.
 void JobStockAdjust();
 
+// What the materials of a job's tasks take from stock, as costing the tasks found them: per stock
+// component of each task, the product and the quantities and material cost that decide it.
+struct JobStockTakes {
+    struct Take {
+        std::string code;
+        int component = 0;
+        double quantity = 0; // the task's
+        int count = 0;       // component 19's count a task
+        double material = 0; // the component's material cost a unit of the task
+    };
+    bool complete = false; // every task costed without a formula fault: the takes stand for the job
+    std::vector<Take> takes;
+};
+
 // The job stock adjustment of a finished save that has just given back `reversed` (the stored
 // header; empty for a new invoice). A finished standard invoice saved again with the same job took
 // the job's materials at its first save and the reversal gives none back: its stored job cost
-// stands for them instead of taking them twice.
-void TakeJobStock(std::string_view reversed);
+// stands for them instead of taking them twice. `takes`, when complete, are what JobCostingFault
+// gathered of the same job under the same update lock: the tasks are not costed again (the stock
+// it changes plays no part in a costing).
+void TakeJobStock(std::string_view reversed, const JobStockTakes* takes = nullptr);
 
 // The frame formula message that TakeJobStock(stored) would give costing the job's tasks, found
 // without showing it and without writing anything; "" when there is none or no costing is due.
-// A save asks it before its update lock and again under it.
-std::string JobCostingFault(std::string_view stored);
+// A save asks it under its update lock, keeping in `takes` what the materials take for
+// TakeJobStock, and asks again after telling a fault with the lock let go.
+std::string JobCostingFault(std::string_view stored, JobStockTakes* takes = nullptr);
 
 // Gives back what the stored invoice `header` (its record text, as read under the lock) did, and
 // deletes its product, service and delivery lines; the header record stays. Works from the stored

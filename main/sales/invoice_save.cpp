@@ -70,6 +70,10 @@ class UpdateLockHold {
         if (held_) core::CloseFile(core::kUpdateLockFile);
         held_ = false;
     }
+    void Take() {
+        if (!held_) core::LockUpdates();
+        held_ = true;
+    }
 
   private:
     bool held_ = true;
@@ -257,22 +261,25 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     }
     if (!message.empty()) return result;
 
-    // The costing of the job's tasks may find a frame formula incomplete: said now, before the
-    // lock, and checked again under it.
+    // The costing of the job's tasks under the lock may find a frame formula incomplete: said with
+    // the lock let go, and checked again under it. The costing also gathers what the job's
+    // materials take from stock.
     auto storedHeader = [&] {
         return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
                                                                                        : std::string();
     };
-    std::string formulaFault;
-    if (!entry.unfinished) {
-        formulaFault = JobCostingFault(storedHeader());
-        if (!formulaFault.empty()) ui::MsgBox(formulaFault);
-    }
-
     UpdateLockHold lock;
-    if (!entry.unfinished && JobCostingFault(storedHeader()) != formulaFault) {
-        message = "Frame Formulas have been changed!  Invoice not saved.";
-        return result;
+    JobStockTakes jobStock;
+    if (!entry.unfinished) {
+        if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock); !formulaFault.empty()) {
+            lock.Release();
+            ui::MsgBox(formulaFault);
+            lock.Take();
+            if (JobCostingFault(storedHeader(), &jobStock) != formulaFault) {
+                message = "Frame Formulas have been changed!  Invoice not saved.";
+                return result;
+            }
+        }
     }
     // No message box while the lock is held: the costing below keeps its fault to itself.
     jobs::QuietFormulaFaults quietCosting;
@@ -319,7 +326,8 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         } else {
             records::Job.set(core::RecordBuffer, "INVOICENUM", inUse);
             core::WriteRecord(kJob, CurrentRecordNo(kJob));
-            if (core::InvoiceCheckState == 0) TakeJobStock(reversed);
+            // The retained consignment invoice of a later pass has no job of its own.
+            if (core::InvoiceCheckState == 0) TakeJobStock(reversed, pass == 1 ? &jobStock : nullptr);
         }
 
         core::GstFree = entry.taxIndex;

@@ -38,8 +38,9 @@ bool CommitJournal();
 uint64_t LastJournalBytes();
 
 // Bytes [offset, offset + length) of the file open as `fd` are about to change through a shared
-// mapping; `current` holds them as they stand. False when the journal could not save them: the
-// change must not be made.
+// mapping, or by a write whose caller read them under the lock it still holds; `current` holds
+// them as they stand (the journal then need not read them). False when the journal could not
+// save them: the change must not be made.
 bool BeforeMappedChange(int fd, off_t offset, size_t length, const void* current);
 
 struct JournalRecovery {

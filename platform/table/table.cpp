@@ -157,7 +157,15 @@ bool CountIfAffected(Data4* d, const std::string* before, const std::string& aft
     if (before)
         for (auto& o : d->observers)
             affected = affected || o->Affected(*before, after);
-    ok = affected ? CountChangeLocked(d) : CountWriteLocked(d);
+    // Written by a call, the counters are handed to an open journal as the header read in this
+    // hold has them, so that it need not read them again.
+    const off_t from = affected ? kChangesOffset : kWritesOffset;
+    unsigned char was[kHeadMapBytes];
+    PutU64(was + kChangesOffset, d->changes);
+    PutU32(was + kWritesOffset, d->writes);
+    ok =
+        (d->head || BeforeMappedChange(d->fd, from, kHeadMapBytes - static_cast<size_t>(from), was + from)) &&
+        (affected ? CountChangeLocked(d) : CountWriteLocked(d));
     if (!ok) {
         ForgetAsRead(d);
     }
@@ -837,7 +845,13 @@ int d4writeVB(Data4* d, long recNo) {
     if (recNo < 1 || (recNo > d->count && (!RefreshCount(d) || recNo > d->count)))
         return SetError(d, e4record);
     FitToWidth(d, d->record);
-    return WriteRecordAt(d, recNo, d->record);
+    if (int rc = WriteRecordAt(d, recNo, d->record); rc != r4success) return rc;
+    // The handle stands on the record as written, as a d4go to it would leave it, without reading
+    // it again.
+    d->recNo = recNo;
+    d->eof = false;
+    NoteRecordPosition(d);
+    return r4success;
 }
 
 int d4appendStart(Data4* d, int /*useMemo*/) {
@@ -871,13 +885,16 @@ int d4append(Data4* d) {
     // but for bytes past the end mark that the next open or append clears. With no index open the
     // counter stays: an index opened later takes the record as appended by another program.
     const uint64_t moved = d->observers.empty() ? 0 : 1;
+    // An open journal takes the header as read in this hold (mapped or not) instead of reading it
+    // again.
+    if (ok) ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, fixed + 1);
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         PutU64(fixed + kChangesOffset, d->changes + moved);
         PutU32(fixed + kWritesOffset, d->writes + 1);
         if (!d->head)
             ok = WriteAt(d->fd, fixed + 1, sizeof fixed - 1, 1);
-        else if ((ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, d->head + 1)))
+        else
             std::memcpy(d->head + 1, fixed + 1, sizeof fixed - 1);
     }
     if (!ok) {

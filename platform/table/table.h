@@ -91,6 +91,7 @@ int d4go(Data4* d, long recNo);
 int d4top(Data4* d);
 int d4bottom(Data4* d);
 int d4skip(Data4* d, long count);
+// Writes the current record buffer over record `recNo` and leaves the handle standing on it.
 int d4writeVB(Data4* d, long recNo);
 int d4appendStart(Data4* d, int useMemo);
 int d4append(Data4* d);

@@ -183,6 +183,47 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     EXPECT_DOUBLE_EQ(sales::JobStockCost, 0);
 }
 
+// The save costs the job's tasks once under its update lock: what that costing gathered is taken
+// from stock as a costing again would take it, each product's stock read afresh before it is
+// rewritten, so that a product two tasks name loses both quantities.
+TEST_F(InvoiceEffects, WhatTheCostingGatheredIsTakenAsACostingAgainWouldTakeIt) {
+    auto put = [](std::string& task, int position, const std::string& text) {
+        task.replace(static_cast<size_t>(position - 1), text.size(), text);
+    };
+    std::string task1 = TaskRecord("00000501", "01", 2, "Framed print", 0, 0, 0);
+    put(task1, 86, "P2       ");
+    put(task1, 292, "FILLET   ");
+    put(task1, 415, "HOOK     ");
+    put(task1, 424, "   3");
+    put(task1, 498, "--");
+    std::string task2 = TaskRecord("00000501", "02", 1, "Taped card", 0, 0, 0);
+    put(task2, 86, "P2       ");
+    put(task2, 292, "TAPE     ");
+    put(task2, 498, "--");
+    tables["Task"] = {task1, task2};
+    tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}})};
+    ui::testing::UiDriver ui; // no formula message expected
+    for (const bool gathered : {false, true}) {
+        SCOPED_TRACE(gathered ? "taken as gathered" : "costed again");
+        Open();
+        jobs::JobNumber = "00000501";
+        if (gathered) {
+            sales::JobStockTakes takes;
+            ASSERT_EQ(sales::JobCostingFault("", &takes), "");
+            ASSERT_TRUE(takes.complete);
+            sales::TakeJobStock("", &takes);
+        } else {
+            sales::TakeJobStock("");
+        }
+        EXPECT_NEAR(sales::JobStockCost, 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 4.0 + 0.01, 1e-9);
+        core::CloseAllTables();
+        EXPECT_DOUBLE_EQ(StockOf("P2"), 7) << "2 for the first task, 1 for the second";
+        EXPECT_DOUBLE_EQ(StockOf("FILLET"), 28);
+        EXPECT_DOUBLE_EQ(StockOf("HOOK"), 94);
+        EXPECT_DOUBLE_EQ(StockOf("TAPE"), 7);
+    }
+}
+
 TEST_F(InvoiceEffects, AFinishedInvoiceSavedAgainUnchangedLeavesEverythingAsItWas) {
     Open();
     const std::vector<double> ledgerBefore = Ledger();

@@ -324,6 +324,27 @@ TEST_F(IndexTest, ScanGoesOnAfterTheCurrentRecordChanges) {
     EXPECT_EQ(d4skip(d, -2), 0);
     EXPECT_EQ(Code(d), "D     ");
 
+    // The write alone leaves the handle on the record as written, its place along the tag that of
+    // the new key; in record order on the number written, wherever it stood before.
+    ASSERT_EQ(d4seek(d, "E"), 0);
+    r = d4recNoLow(d);
+    d4recordLow(d) = SmallRecord("AA");
+    ASSERT_EQ(d4writeVB(d, r), 0);
+    EXPECT_EQ(d4recNoLow(d), r);
+    EXPECT_EQ(Code(d), "AA    ");
+    ASSERT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(Code(d), "D     ");
+    ASSERT_EQ(d4skip(d, -1), 0);
+    EXPECT_EQ(Code(d), "AA    ");
+    d4tagSelect(d, nullptr);
+    ASSERT_EQ(d4go(d, 4), 0);
+    d4recordLow(d) = SmallRecord("DD", "again");
+    ASSERT_EQ(d4writeVB(d, 1), 0);
+    EXPECT_EQ(d4recNoLow(d), 1);
+    ASSERT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(d4recNoLow(d), 2);
+    d4tagSelect(d, d4tag(d, "CODE"));
+
     // Reviving puts a record back into the tag.
     d4tagSelect(d, nullptr);
     d4go(d, 2);

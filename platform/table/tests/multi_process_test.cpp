@@ -84,6 +84,29 @@ TEST_F(MultiProcessTest, WriteWaitsForAnotherProcessesRecordLock) {
     EXPECT_EQ(d4recordLow(d), SmallRecord("PARENT")) << "the write went in after the holder's";
 }
 
+// A write leaves the handle on the record as it wrote it, without reading it again; what another
+// process writes after it is what the next read finds, the record and those around it.
+TEST_F(MultiProcessTest, AfterItsOwnWriteAHandleReadsWhatAnotherProcessWroteSince) {
+    Data4* d = Open();
+    Append(d, SmallRecord("A"));
+    Append(d, SmallRecord("B"));
+    ASSERT_EQ(d4go(d, 1), 0);
+    ASSERT_EQ(Write(d, 2, SmallRecord("MINE")), 0);
+    EXPECT_EQ(d4recNoLow(d), 2);
+    EXPECT_EQ(d4recordLow(d), SmallRecord("MINE"));
+    Child other([&] {
+        Code4* c = code4initVB();
+        Data4* t = d4open(c, folder.prefix() + "small");
+        if (!t || Write(t, 2, SmallRecord("OTHER")) != 0 || Write(t, 1, SmallRecord("FIRST")) != 0) return 1;
+        return 0;
+    });
+    ASSERT_EQ(other.wait(), 0);
+    ASSERT_EQ(d4skip(d, -1), 0);
+    EXPECT_EQ(d4recordLow(d), SmallRecord("FIRST"));
+    ASSERT_EQ(d4skip(d, 1), 0);
+    EXPECT_EQ(d4recordLow(d), SmallRecord("OTHER"));
+}
+
 TEST_F(MultiProcessTest, KilledProcessLeavesNothingLocked) {
     Data4* d = Open();
     Append(d, SmallRecord("A"));
