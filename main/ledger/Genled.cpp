@@ -7,6 +7,7 @@
 #include "core/line_editing.h"
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/screen_keys.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
 #include "ledger_accounts.h"
@@ -81,22 +82,8 @@ void Genled::Form_Unload(int&) {
 }
 
 void Genled::Form_KeyDown(int& KeyCode, int) {
-    switch (KeyCode) {
-    case ui::vbKeyF2:
-        KeyCode = 0;
-        Command1_Click();
-        break;
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        LookAtCustomers();
-        break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
-    default:
-        break;
-    }
+    core::RunScreenKey(KeyCode, *this,
+                       {{ui::vbKeyF2, [this] { Command1_Click(); }}, {ui::vbKeyF3, LookAtCustomers}});
 }
 
 void Genled::GLtype() {

@@ -7,6 +7,7 @@
 #include "core/line_editing.h"
 #include "core/dates.h"
 #include "core/run_state.h"
+#include "core/screen_keys.h"
 #include "core/table_access.h"
 #include "ledger_accounts.h"
 #include "manual_postings.h"
@@ -115,22 +116,8 @@ void Posting::Form_Unload(int&) {
 }
 
 void Posting::Form_KeyDown(int& KeyCode, int) {
-    switch (KeyCode) {
-    case ui::vbKeyF1:
-        KeyCode = 0;
-        LookAtCustomers();
-        break;
-    case ui::vbKeyF2:
-        KeyCode = 0;
-        Command1_Click();
-        break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
-    default:
-        break;
-    }
+    core::RunScreenKey(KeyCode, *this,
+                       {{ui::vbKeyF1, LookAtCustomers}, {ui::vbKeyF2, [this] { Command1_Click(); }}});
 }
 
 void Posting::GLcomboP(int which) {

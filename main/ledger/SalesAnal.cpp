@@ -9,6 +9,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
+#include "core/picklists/report_boxes.h"
 #include "core/report/report_screen.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"
@@ -19,9 +20,8 @@
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
+#include "records/customer.h"
 #include "records/layout.h"
-#include "records/prodgrp.h"
-#include "records/reps.h"
 
 namespace ledger {
 namespace {
@@ -195,25 +195,8 @@ void SalesAnal::Form_Load() {
 }
 
 void SalesAnal::FillLists() {
-    ui::ComboBox& groups = Combo1(kGroupList);
-    groups.AddItem("0000 All Product Groups");
-    table::Data4* groupTable = core::Slot(kProdGrp);
-    for (int rc = table::d4top(groupTable); core::Positioned(rc); rc = table::d4skip(groupTable, 1)) {
-        const std::string group = core::GetRecord(kProdGrp);
-        groups.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " +
-                       records::ProdGrp.get(group, "DESCRIPTN"));
-    }
-    groups.SetListIndex(0);
-
-    ui::ComboBox& reps = Combo1(kRepList);
-    reps.AddItem("No Rep Specified");
-    table::Data4* repTable = core::Slot(kReps);
-    for (int rc = table::d4top(repTable); core::Positioned(rc); rc = table::d4skip(repTable, 1)) {
-        const std::string rep = core::GetRecord(kReps);
-        reps.AddItem(records::Reps.get(rep, "CODE") + " " + records::Reps.get(rep, "NAME"));
-    }
-    reps.SetListIndex(0);
-
+    core::FillGroupList(Combo1(kGroupList), kProdGrp, "0000 All Product Groups");
+    core::FillRepList(Combo1(kRepList), kReps);
     core::FillNumberedCustomerTypes(List1, kTypeFile);
 }
 
@@ -260,28 +243,16 @@ void SalesAnal::Form_Unload(int&) {
 }
 
 void SalesAnal::Form_KeyDown(int& KeyCode, int) {
-    if (KeyCode == ui::vbKeyEscape) {
-        KeyCode = 0;
-        Unload();
-        return;
-    }
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     // The searches and picks move this screen's tables: none of them during a run.
     if (core::Busy != 0) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
         // Taken here: a focused list would open its drop-down on F4.
         KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
+        core::TakePartyFromSearch("CustSrch", kCustomer, records::Customer, List2(kCustomerList),
+                                  Text1(kCustomerBox), [this] { CustomerLostFocus(); }, Text1(kProductBox));
         core::ReportNumber = kSalesAnalysisReport;
-        if (!core::NotesKey.empty()) {
-            List2(kCustomerList).SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomer);
-            core::PickListState = 3;
-            Text1(kCustomerBox).SetText(Mid(core::RecordBuffer, 8, 10));
-            CustomerLostFocus();
-            Text1(kProductBox).SetFocus();
-        }
         break;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -296,31 +267,22 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
             Text1(kProductBox).SetFocus();
         }
         break;
-    default: {
-        const int list = List2(kCustomerList).Visible() ? kCustomerList : kProductList;
-        const int picked = core::PickListHotKey(KeyCode, List2(list));
-        if (picked >= 0) List2_ItemCheck(list, picked);
+    default:
+        core::TypeAheadHotKey(KeyCode, List2, [this](int list, int line) { List2_ItemCheck(list, line); });
         return;
     }
-    }
     if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
-}
-
-void SalesAnal::PlaceList(int list, int box) {
-    core::PlaceTypeAheadList(List2(list), Text1(box), *this, 6000);
 }
 
 void SalesAnal::Text1_Change(int Index) {
     if (core::PickListState == 3 || core::Busy != 0) return;
     if (Index == kCustomerBox) {
-        PlaceList(kCustomerList, kCustomerBox);
-        core::CustomerPickList(Text1(kCustomerBox).Text(), List2(kCustomerList), 13, &Text1(kCustomerBox));
-        if (core::PickListState == 2) Text1(kProductBox).SetFocus();
+        core::TypeAheadTyped(*this, Text1(kCustomerBox), List2(kCustomerList), core::CustomerPickList, 13,
+                             Text1(kProductBox));
     } else if (Index == kProductBox) {
-        PlaceList(kProductList, kProductBox);
         core::SelectTag(kProduct, kProduct);
-        core::ProductPickList(Text1(kProductBox).Text(), List2(kProductList), 7, &Text1(kProductBox));
-        if (core::PickListState == 2) Combo1(kGroupList).SetFocus();
+        core::TypeAheadTyped(*this, Text1(kProductBox), List2(kProductList), core::ProductPickList, 7,
+                             Combo1(kGroupList));
     }
 }
 
@@ -356,27 +318,15 @@ void SalesAnal::Text1_LostFocus(int Index) {
 }
 
 void SalesAnal::CustomerLostFocus() {
-    // The program writes the box: no pick list for it.
-    core::PickListState = 3;
-    Text1(kCustomerBox).SetText(core::UpperCase(core::PadRight(Text1(kCustomerBox).Text(), 10)));
-    core::SelectTag(kCustomer, kSearchKeyTag);
-    const bool found = core::FindRecord(Text1(kCustomerBox).Text(), kCustomer) == 0;
-    core::MasterRecord = core::RecordBuffer;
+    const bool found = core::LookUpSearchKey(Text1(kCustomerBox), kCustomer, kSearchKeyTag);
     Label1(kCustomerLabel).SetCaption(found ? Mid(core::MasterRecord, 18, 32) : "> All customers");
     List2(kCustomerList).SetVisible(false);
-    core::SelectTag(kCustomer, kCustomer);
-    core::PickListState = 0;
 }
 
 void SalesAnal::ProductLostFocus() {
-    core::PickListState = 3;
-    Text1(kProductBox).SetText(core::UpperCase(core::PadRight(Text1(kProductBox).Text(), 9)));
-    core::SelectTag(kProduct, kProduct);
-    const bool found = core::FindRecord(Text1(kProductBox).Text(), kProduct) == 0;
-    core::WorkRecord = core::RecordBuffer;
+    const bool found = core::LookUpProductCode(Text1(kProductBox), kProduct);
     Label1(kProductLabel).SetCaption(found ? Mid(core::WorkRecord, 15, 32) : "> All products");
     List2(kProductList).SetVisible(false);
-    core::PickListState = 0;
 }
 
 void SalesAnal::List2_Click(int Index) {
@@ -385,16 +335,13 @@ void SalesAnal::List2_Click(int Index) {
 }
 
 void SalesAnal::List2_ItemCheck(int Index, int Item) {
-    if (core::Busy != 0 || Item < 0 || Item >= List2(Index).ListCount()) return;
-    core::PickListState = 3;
-    Text1(kCustomerBox + Index).SetText(List2(Index).List(Item).substr(0, Index == kCustomerList ? 10 : 9));
+    if (core::Busy != 0) return;
     if (Index == kCustomerList)
-        CustomerLostFocus();
+        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kCustomerBox), 10, Command1,
+                                 [this] { CustomerLostFocus(); });
     else
-        ProductLostFocus();
-    Command1.SetFocus();
-    List2(Index).SetVisible(false);
-    core::PickListState = 0;
+        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1,
+                                 [this] { ProductLostFocus(); });
 }
 
 void SalesAnal::Command2_Click() {

@@ -73,7 +73,6 @@ class SalesAnal : public ui::Form, public SalesAnalysisSelection {
     void SaveSettings();
     void CustomerLostFocus();
     void ProductLostFocus();
-    void PlaceList(int list, int box);
 };
 
 } // namespace ledger

@@ -245,22 +245,7 @@ void ProdList::Form_Unload(int& Cancel) {
 
 void ProdList::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    switch (KeyCode) {
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        if (core::Busy == 0) core::OpenScreen("CustSrch");
-        break;
-    case ui::vbKeyF4:
-        KeyCode = 0;
-        if (core::Busy == 0) core::OpenScreen("ProdSrch");
-        break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
-    default:
-        break;
-    }
+    core::ReportScreenLookUpKeys(KeyCode, *this);
 }
 
 void ProdList::Command1_Click() {

@@ -141,6 +141,7 @@ void ProductGrp::Form_Unload(int& Cancel) {
 
 void ProductGrp::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
+    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         Command3_Click();
@@ -158,10 +159,6 @@ void ProductGrp::Form_KeyDown(int& KeyCode, int Shift) {
         table::d4tagSelect(core::DataHandles[kProductSlot], core::TagHandles[kGroupTagSlot]);
         break;
     }
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
     default:
         break;
     }

@@ -10,6 +10,7 @@
 #include "core/gst_rates.h"
 #include "core/line_editing.h"
 #include "core/run_state.h"
+#include "core/screen_keys.h"
 #include "core/table_access.h"
 #include "order_lines.h"
 #include "order_lookups.h"
@@ -158,26 +159,10 @@ void OrdServs::Form_Unload(int&) {
 
 void OrdServs::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    switch (KeyCode) {
-    case ui::vbKeyF2:
-        KeyCode = 0;
-        Command1_Click();
-        break;
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        F3Search();
-        break;
-    case ui::vbKeyF4:
-        KeyCode = 0;
-        F4Search();
-        break;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        Unload();
-        break;
-    default:
-        break;
-    }
+    core::RunScreenKey(KeyCode, *this,
+                       {{ui::vbKeyF2, [this] { Command1_Click(); }},
+                        {ui::vbKeyF3, [this] { F3Search(); }},
+                        {ui::vbKeyF4, [this] { F4Search(); }}});
 }
 
 void OrdServs::Text1_LostFocus(int Index) {

@@ -12,6 +12,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/picklists/pick_lists.h"
+#include "core/picklists/report_boxes.h"
 #include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
@@ -27,9 +28,7 @@
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/customer.h"
-#include "records/prodgrp.h"
 #include "records/product.h"
-#include "records/reps.h"
 
 namespace salesreports {
 namespace {
@@ -264,15 +263,7 @@ void SalesReportScreen::OpenReportTables() {
     for (const ReportTable& t : kind_.tables) {
         if (t.slot == kRepsSlot) {
             // The group list is filled before the reps table opens.
-            Combo2.Clear();
-            Combo2.AddItem("0000 Any Product Group");
-            table::Data4* groups = core::Slot(kProdGrpSlot);
-            for (int rc = table::d4top(groups); core::Positioned(rc); rc = table::d4skip(groups, 1)) {
-                const std::string group = core::GetRecord(kProdGrpSlot);
-                Combo2.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " +
-                               records::ProdGrp.get(group, "DESCRIPTN"));
-            }
-            Combo2.SetListIndex(0);
+            core::FillGroupList(Combo2, kProdGrpSlot, "0000 Any Product Group");
         }
         core::OpenTable(t.name, t.slot, t.tag, t.tagSlot);
         if (!core::Slot(t.slot)) return;
@@ -283,15 +274,7 @@ void SalesReportScreen::OpenReportTables() {
 }
 
 void SalesReportScreen::FillLists() {
-    Combo1.Clear();
-    Combo1.AddItem("No Rep Specified");
-    table::Data4* reps = core::Slot(kRepsSlot);
-    for (int rc = table::d4top(reps); core::Positioned(rc); rc = table::d4skip(reps, 1)) {
-        const std::string rep = core::GetRecord(kRepsSlot);
-        Combo1.AddItem(records::Reps.get(rep, "CODE") + " " + records::Reps.get(rep, "NAME"));
-    }
-    Combo1.SetListIndex(0);
-
+    core::FillRepList(Combo1, kRepsSlot);
     List1.Clear();
     core::FillNumberedCustomerTypes(List1, kTypeFile);
 }
@@ -379,49 +362,29 @@ void SalesReportScreen::Form_KeyDown(int& KeyCode, int Shift) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
-        if (!core::NotesKey.empty()) {
-            List2(kCustomerList).SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomerSlot);
-            core::PickListState = 3;
-            Text1(kCustomerBox).SetText(records::Mid(core::RecordBuffer, 8, 10));
-            CustomerKeyLostFocus();
-            Text1(kReferenceBox).SetFocus();
-        }
+        core::TakePartyFromSearch("CustSrch", kCustomerSlot, records::Customer, List2(kCustomerList),
+                                  Text1(kCustomerBox), [this] { CustomerKeyLostFocus(); }, Text1(kReferenceBox));
         break;
     case ui::vbKeyF4:
         // A look-up only; the search sets this screen's product tables aside while it is open.
         core::ProdSrchCaller = 0;
         core::OpenScreen("ProdSrch");
         break;
-    default: {
-        const int list = List2(kCustomerList).Visible() ? kCustomerList : kProductList;
-        const int picked = core::PickListHotKey(KeyCode, List2(list));
-        if (picked >= 0) List2_ItemCheck(list, picked);
+    default:
+        core::TypeAheadHotKey(KeyCode, List2, [this](int list, int line) { List2_ItemCheck(list, line); });
         return;
-    }
     }
     if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
 }
 
 void SalesReportScreen::Text1_Change(int Index) {
     if (core::PickListState == 3) return;
-    if (Index == kCustomerBox) {
-        PlaceList(kCustomerList, kCustomerBox);
-        core::CustomerPickList(Text1(kCustomerBox).Text(), List2(kCustomerList), kind_.customerCaller,
-                               &Text1(kCustomerBox));
-        if (core::PickListState == 2) Text1(kReferenceBox).SetFocus();
-    } else if (Index == kProductBox) {
-        PlaceList(kProductList, kProductBox);
-        core::ProductPickList(Text1(kProductBox).Text(), List2(kProductList), kind_.productCaller,
-                              &Text1(kProductBox));
-        if (core::PickListState == 2) Command1.SetFocus();
-    }
-}
-
-void SalesReportScreen::PlaceList(int list, int box) {
-    core::PlaceTypeAheadList(List2(list), Text1(box), *this, 6000);
+    if (Index == kCustomerBox)
+        core::TypeAheadTyped(*this, Text1(kCustomerBox), List2(kCustomerList), core::CustomerPickList,
+                             kind_.customerCaller, Text1(kReferenceBox));
+    else if (Index == kProductBox)
+        core::TypeAheadTyped(*this, Text1(kProductBox), List2(kProductList), core::ProductPickList,
+                             kind_.productCaller, Command1);
 }
 
 void SalesReportScreen::Text1_GotFocus(int Index) {
@@ -449,35 +412,23 @@ void SalesReportScreen::Text1_LostFocus(int Index) {
 }
 
 void SalesReportScreen::CustomerKeyLostFocus() {
-    // The program writes the box: no pick list for it.
-    core::PickListState = 3;
-    Text1(kCustomerBox).SetText(core::UpperCase(core::PadRight(Text1(kCustomerBox).Text(), 10)));
-    core::SelectTag(kCustomerSlot, kSearchKeyTagSlot);
-    if (core::FindRecord(Text1(kCustomerBox).Text(), kCustomerSlot) == 0) {
-        core::MasterRecord = core::RecordBuffer;
+    if (core::LookUpSearchKey(Text1(kCustomerBox), kCustomerSlot, kSearchKeyTagSlot)) {
         Label1(kCustomerLabel).SetCaption(records::Mid(core::MasterRecord, 18, 32));
     } else {
         core::MasterRecord.clear();
         Label1(kCustomerLabel).SetCaption("All customers");
     }
     List2(kCustomerList).SetVisible(false);
-    core::SelectTag(kCustomerSlot, kCodeTagSlot);
-    core::PickListState = 0;
 }
 
 void SalesReportScreen::ProductCodeLostFocus() {
-    core::PickListState = 3;
-    Text1(kProductBox).SetText(core::UpperCase(core::PadRight(Text1(kProductBox).Text(), 9)));
-    core::SelectTag(kProductSlot, kProductSlot);
-    if (core::FindRecord(Text1(kProductBox).Text(), kProductSlot) == 0) {
-        core::WorkRecord = core::RecordBuffer;
+    if (core::LookUpProductCode(Text1(kProductBox), kProductSlot)) {
         Label1(kProductLabel).SetCaption(records::Mid(core::WorkRecord, 15, 32));
     } else {
         core::WorkRecord.clear();
         Label1(kProductLabel).SetCaption("> All products");
     }
     List2(kProductList).SetVisible(false);
-    core::PickListState = 0;
 }
 
 void SalesReportScreen::List2_Click(int Index) {
@@ -486,17 +437,11 @@ void SalesReportScreen::List2_Click(int Index) {
 }
 
 void SalesReportScreen::List2_ItemCheck(int Index, int Item) {
-    if (Item < 0 || Item >= List2(Index).ListCount()) return;
-    core::PickListState = 3;
-    if (Index == kCustomerList) {
-        Text1(kCustomerBox).SetText(List2(Index).List(Item).substr(0, 10));
-        Text1(kReferenceBox).SetFocus();
-    } else {
-        Text1(kProductBox).SetText(List2(Index).List(Item).substr(0, 9));
-        Command1.SetFocus();
-    }
-    List2(Index).SetVisible(false);
-    core::PickListState = 0;
+    // Leaving the box as the focus moves on looks the pick up.
+    if (Index == kCustomerList)
+        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kCustomerBox), 10, Text1(kReferenceBox), [] {});
+    else
+        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1, [] {});
 }
 
 void SalesReportScreen::Command1_Click() {

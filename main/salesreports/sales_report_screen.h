@@ -64,7 +64,6 @@ class SalesReportScreen : public ui::Form {
     void SaveSettings();
     void CustomerKeyLostFocus();
     void ProductCodeLostFocus();
-    void PlaceList(int list, int box);
     void ForgetDelayBox();
 
     const SalesReportKind& kind_;

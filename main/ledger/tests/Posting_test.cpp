@@ -1,6 +1,7 @@
 #include "main/ledger/Posting.h"
 
 #include "core/formats.h"
+#include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "ledger_fixture.h"
 #include "main/customers/screens.h"
@@ -83,6 +84,23 @@ TEST_F(PostingScreen, EntersListsAndDeletesAPosting) {
     ui.Screenshot(f, "/tmp/ledger_Posting.png");
     ui.PressKey(ui::vbKeyEscape);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(PostingScreen, F1OnlyLooksAtTheCustomersAndKeepsTheCallerCode) {
+    Make(Posting);
+    UiDriver ui;
+    ledger::Posting f;
+    ui.Open(f);
+    core::CustSrchCaller = 5;
+    ui.ExpectModal("CustSrch", [](ui::Form& search) {
+        EXPECT_EQ(core::CustSrchCaller, 0) << "the search works on its own tables";
+        search.Unload();
+    });
+    ui.PressKey(ui::vbKeyF1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::CustSrchCaller, 5);
+    EXPECT_TRUE(f.IsLoaded());
+    core::CustSrchCaller = 0;
 }
 
 TEST_F(PostingScreen, EnterWalksTheBoxesRoundAndASaveEmptiesTheAmount) {

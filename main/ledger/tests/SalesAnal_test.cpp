@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "core/report_settings.h"
+#include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "main/products/ProdSrch.h"
@@ -210,6 +211,24 @@ TEST_F(SalesAnalScreen, TypeAheadListsHotKeysAndTheSearches) {
     EXPECT_TRUE(f.Text1(5).HasFocus());
     ui.PressKey(ui::vbKeyEscape);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(SalesAnalScreen, BoxesThatNameNothingChooseAllAndLeaveTheCustomersOnTheirCodes) {
+    SalesAnal f;
+    ui.Open(f);
+    ui.Type(f.Text1(4), "zz");
+    ui.Focus(f.Text1(0));
+    EXPECT_EQ(f.Text1(4).Text(), "ZZ        ");
+    EXPECT_EQ(f.Label1(16).Caption(), "> All customers");
+    EXPECT_FALSE(f.List2(0).Visible());
+    ui.Type(f.Text1(5), "qq");
+    ui.Focus(f.Text1(0));
+    EXPECT_EQ(f.Text1(5).Text(), "QQ       ");
+    EXPECT_EQ(f.Label1(2).Caption(), "> All products");
+    EXPECT_FALSE(f.List2(1).Visible());
+    // The search-key look-up hands the customer table back on its code tag.
+    EXPECT_EQ(core::FindRecord("000002", 1), 0);
+    EXPECT_EQ(core::PickListState, 0);
 }
 
 // Closes its window while the run shows its first product.

@@ -1,0 +1,61 @@
+#include "report_boxes.h"
+
+#include "core/editor_rows.h"
+#include "core/formats.h"
+#include "core/picklists/pick_lists.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "platform/table/table.h"
+#include "records/prodgrp.h"
+#include "records/reps.h"
+
+namespace core {
+
+void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, TypeAheadPickList pickList,
+                    int caller, ui::Control& next) {
+    PlaceTypeAheadList(list, box, form, 6000);
+    pickList(box.Text(), list, caller, &box);
+    if (PickListState == 2) next.SetFocus();
+}
+
+bool LookUpProductCode(ui::TextBox& box, int slot) {
+    PickListState = 3;
+    box.SetText(UpperCase(PadRight(box.Text(), 9)));
+    SelectTag(slot, slot);
+    const bool found = FindRecord(box.Text(), slot) == 0;
+    WorkRecord = RecordBuffer;
+    PickListState = 0;
+    return found;
+}
+
+void TypeAheadHotKey(int& KeyCode, ui::ControlArray<ui::ListBox>& lists,
+                     const std::function<void(int, int)>& take) {
+    const int list = lists(0).Visible() ? 0 : 1;
+    const int picked = PickListHotKey(KeyCode, lists(list));
+    if (picked >= 0) take(list, picked);
+}
+
+void FillGroupList(ui::ComboBox& combo, int slot, const char* first) {
+    combo.Clear();
+    combo.AddItem(first);
+    table::Data4* groups = Slot(slot);
+    for (int rc = table::d4top(groups); Positioned(rc); rc = table::d4skip(groups, 1)) {
+        const std::string group = GetRecord(slot);
+        combo.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " +
+                      records::ProdGrp.get(group, "DESCRIPTN"));
+    }
+    combo.SetListIndex(0);
+}
+
+void FillRepList(ui::ComboBox& combo, int slot) {
+    combo.Clear();
+    combo.AddItem("No Rep Specified");
+    table::Data4* reps = Slot(slot);
+    for (int rc = table::d4top(reps); Positioned(rc); rc = table::d4skip(reps, 1)) {
+        const std::string rep = GetRecord(slot);
+        combo.AddItem(records::Reps.get(rep, "CODE") + " " + records::Reps.get(rep, "NAME"));
+    }
+    combo.SetListIndex(0);
+}
+
+} // namespace core
