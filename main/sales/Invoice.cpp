@@ -89,7 +89,7 @@ double ListedProductTotal(std::string_view line) {
 
 } // namespace
 
-Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces) {
+Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces, "Exit Invoice screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -377,10 +377,6 @@ void Invoice::SetDeposit(const std::string& amount, const std::string& customerC
 void Invoice::ShowDeposit() {
     const bool ours = !depositCustomer_.empty() && Label1(19).Caption() == depositCustomer_;
     Label2.SetCaption(ours ? deposit_ : core::FormatMoney(0, 8));
-}
-
-void Invoice::Command5_Click() {
-    ExitAfterAsking("Exit Invoice screen?  Are you sure?");
 }
 
 void Invoice::Command7_Click() {

@@ -42,7 +42,6 @@ class Invoice : public DocumentEditor {
     void Command1_Click() override;
     void Command3_Click() override;
     void Command4_Click() override;
-    void Command5_Click() override;
     void Command7_Click() override;
     void Command8_Click() override;
     void Command9_Click() override;

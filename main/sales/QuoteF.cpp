@@ -67,7 +67,7 @@ using core::Slot;
 
 } // namespace
 
-QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
+QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces, "Exit Quote screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -363,10 +363,6 @@ void QuoteF::ClearDocument() {
     for (int i : {16, 19, 21, 22, 23, 24, 26})
         Label1(i).SetCaption("");
     core::PickListState = 0;
-}
-
-void QuoteF::Command5_Click() {
-    ExitAfterAsking("Exit Quote screen?  Are you sure?");
 }
 
 void QuoteF::Command7_Click() {

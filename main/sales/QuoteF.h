@@ -60,7 +60,6 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void Command1_Click() override;
     void Command3_Click() override;
     void Command4_Click() override;
-    void Command5_Click() override;
     void Command7_Click() override;
     void Command8_Click() override;
     void Command9_Click() override;

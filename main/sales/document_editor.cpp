@@ -66,8 +66,8 @@ void SelectTag(int slot, int tagSlot) {
 
 } // namespace
 
-DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces)
-    : ui::Form(name), scratchPlaces_(scratchPlaces) {}
+DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces, const char* exitQuestion)
+    : ui::Form(name), scratchPlaces_(scratchPlaces), exitQuestion_(exitQuestion) {}
 
 int DocumentEditor::TaxCodeIndex() const {
     return Combo1(0).ListIndex();
@@ -588,9 +588,9 @@ void DocumentEditor::Command2_Click() {
     ShowServiceLines("Ex");
 }
 
-void DocumentEditor::ExitAfterAsking(const std::string& question) {
+void DocumentEditor::Command5_Click() {
     if ((List1(0).ListCount() > 0 || List1(1).ListCount() > 0 || List1(2).ListCount() > 0) &&
-        ui::MsgBox(question, ui::vbYesNo) != ui::vbYes)
+        ui::MsgBox(exitQuestion_, ui::vbYesNo) != ui::vbYes)
         return;
     Unload();
 }

@@ -72,14 +72,14 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     ui::CommandButton Command9{*this}; // each editor's own
 
   protected:
-    // `scratchPlaces` is how many places the editor's LineScratchA has.
-    DocumentEditor(std::string_view name, size_t scratchPlaces);
+    // `scratchPlaces` is how many places the editor's LineScratchA has; "E&xit" asks
+    // `exitQuestion` while a list holds a line.
+    DocumentEditor(std::string_view name, size_t scratchPlaces, const char* exitQuestion);
 
     // The handlers both editors have; ConnectEditorEvents routes the controls' events to them.
     virtual void Command1_Click() = 0;
     virtual void Command3_Click() = 0;
     virtual void Command4_Click() = 0;
-    virtual void Command5_Click() = 0;
     virtual void Command7_Click() = 0;
     virtual void Command8_Click() = 0;
     virtual void Command9_Click() = 0;
@@ -179,7 +179,6 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void ShowLines(int list, const std::vector<std::string>& lines, double (*lineTotal)(std::string_view),
                    int totalLabel, std::string_view ending);
     void ShowServiceLines(std::string_view ending);
-    void ExitAfterAsking(const std::string& question);
     // The freight calculator needs product lines or tasks (and, if `needsCustomer`, a customer
     // shown); `caller` tells it which editor opened it.
     void OpenFreightCalculator(int caller, bool needsCustomer);
@@ -222,15 +221,17 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     bool unloading_ = false;
 
   private:
-    // The handlers both editors run alike: the service lines, Enter moving on from a box,
-    // leaving a box, a customer taken from the type-ahead list.
+    // The handlers both editors run alike: the service lines, "E&xit", Enter moving on from a
+    // box, leaving a box, a customer taken from the type-ahead list.
     void Command2_Click();
+    void Command5_Click();
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
     void List2_ItemCheck(int Item);
     void FloatTypeAheadList();
 
     size_t scratchPlaces_;
+    const char* exitQuestion_;
     std::span<const HeaderBox> boxes_;
     int nextCaption_ = 100;
 };
