@@ -89,7 +89,7 @@ double ListedProductTotal(std::string_view line) {
 
 } // namespace
 
-Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces, "Exit Invoice screen?  Are you sure?") {
+Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces, 6, "Exit Invoice screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -215,11 +215,6 @@ void Invoice::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     // The document list shows invoices unless it is asked for quotes.
     DocumentKeyDown(KeyCode, "V", "", true);
-}
-
-void Invoice::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    MoveBetweenBoxes(Index, KeyCode, 6);
 }
 
 void Invoice::Combo1_KeyPress(int Index, int& KeyAscii) {

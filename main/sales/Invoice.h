@@ -50,7 +50,6 @@ class Invoice : public DocumentEditor {
     void Combo1_LostFocus(int Index);
     void Text1_Change(int Index) override;
     void Text1_GotFocus(int Index) override;
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
 
     void LeaveNumber() override;
     void LeaveOrderNumber() override;

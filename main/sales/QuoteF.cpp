@@ -67,7 +67,7 @@ using core::Slot;
 
 } // namespace
 
-QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces, "Exit Quote screen?  Are you sure?") {
+QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces, 5, "Exit Quote screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -241,11 +241,6 @@ void QuoteF::ShowNextNumber() {
 void QuoteF::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     DocumentKeyDown(KeyCode, "Q", "Q", false);
-}
-
-void QuoteF::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    MoveBetweenBoxes(Index, KeyCode, 5);
 }
 
 // --- lines -----------------------------------------------------------------------------------

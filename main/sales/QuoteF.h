@@ -67,7 +67,6 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void Command11_Click();
     void Text1_Change(int Index) override;
     void Text1_GotFocus(int Index) override;
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
 
     void LeaveNumber() override;
     void LeaveOrderNumber() override;

@@ -66,8 +66,9 @@ void SelectTag(int slot, int tagSlot) {
 
 } // namespace
 
-DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces, const char* exitQuestion)
-    : ui::Form(name), scratchPlaces_(scratchPlaces), exitQuestion_(exitQuestion) {}
+DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces, int lastUpBox,
+                               const char* exitQuestion)
+    : ui::Form(name), scratchPlaces_(scratchPlaces), lastUpBox_(lastUpBox), exitQuestion_(exitQuestion) {}
 
 int DocumentEditor::TaxCodeIndex() const {
     return Combo1(0).ListIndex();
@@ -298,7 +299,7 @@ void DocumentEditor::ConnectEditorEvents() {
     Command9.On().Click = [this](int) { Command9_Click(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
+    Text1.On().KeyDown = [this](int Index, int& KeyCode, int) { Text1_KeyDown(Index, KeyCode); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     List2.On().Click = [this](int) {
@@ -416,7 +417,7 @@ void DocumentEditor::Text1_KeyPress(int Index, int& KeyAscii) {
     ui::MoveOnEnter(KeyAscii, next);
 }
 
-void DocumentEditor::MoveBetweenBoxes(int Index, int KeyCode, int lastUp) {
+void DocumentEditor::Text1_KeyDown(int Index, int KeyCode) {
     if (KeyCode == ui::vbKeyDown) {
         if (Index == 0 || Index == 1 || Index == 5)
             Text1(Index + 1).SetFocus();
@@ -425,7 +426,7 @@ void DocumentEditor::MoveBetweenBoxes(int Index, int KeyCode, int lastUp) {
         else if (Index == 6)
             Combo1(1).SetFocus();
     } else if (KeyCode == ui::vbKeyUp) {
-        if (Index >= 1 && Index <= lastUp) Text1(Index - 1).SetFocus();
+        if (Index >= 1 && Index <= lastUpBox_) Text1(Index - 1).SetFocus();
     }
 }
 

@@ -72,9 +72,9 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     ui::CommandButton Command9{*this}; // each editor's own
 
   protected:
-    // `scratchPlaces` is how many places the editor's LineScratchA has; "E&xit" asks
-    // `exitQuestion` while a list holds a line.
-    DocumentEditor(std::string_view name, size_t scratchPlaces, const char* exitQuestion);
+    // `scratchPlaces` is how many places the editor's LineScratchA has; Up moves back from the
+    // boxes 1..`lastUpBox`; "E&xit" asks `exitQuestion` while a list holds a line.
+    DocumentEditor(std::string_view name, size_t scratchPlaces, int lastUpBox, const char* exitQuestion);
 
     // The handlers both editors have; ConnectEditorEvents routes the controls' events to them.
     virtual void Command1_Click() = 0;
@@ -85,7 +85,6 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     virtual void Command9_Click() = 0;
     virtual void Text1_Change(int Index) = 0;
     virtual void Text1_GotFocus(int Index) = 0;
-    virtual void Text1_KeyDown(int Index, int& KeyCode, int Shift) = 0;
     // Leaving the number box and the order-number box.
     virtual void LeaveNumber() = 0;
     virtual void LeaveOrderNumber() = 0;
@@ -144,8 +143,6 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     // `holdTypeAhead` the type-ahead list stays off while F3 or F5 is away, until the key ends.
     void DocumentKeyDown(int& KeyCode, std::string_view notesPrefix, std::string_view listKind,
                          bool holdTypeAhead);
-    // Down and Up move between the boxes (Up from boxes 1..lastUp).
-    void MoveBetweenBoxes(int Index, int KeyCode, int lastUp);
     void LeaveDate();
 
     // The customer box: the type-ahead list for what is typed, and a customer taken from a list.
@@ -221,16 +218,19 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     bool unloading_ = false;
 
   private:
-    // The handlers both editors run alike: the service lines, "E&xit", Enter moving on from a
-    // box, leaving a box, a customer taken from the type-ahead list.
+    // The handlers both editors run alike: the service lines, "E&xit", Down and Up moving
+    // between the boxes, Enter moving on from a box, leaving a box, a customer taken from the
+    // type-ahead list.
     void Command2_Click();
     void Command5_Click();
+    void Text1_KeyDown(int Index, int KeyCode);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
     void List2_ItemCheck(int Item);
     void FloatTypeAheadList();
 
     size_t scratchPlaces_;
+    int lastUpBox_;
     const char* exitQuestion_;
     std::span<const HeaderBox> boxes_;
     int nextCaption_ = 100;
