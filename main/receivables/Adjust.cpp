@@ -63,7 +63,11 @@ AdjustParty CustomerParty() {
 
 Adjust::Adjust() : Adjust(CustomerParty()) {}
 
-Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(party)) {
+Adjust::Adjust(AdjustParty party)
+    : ui::Form(party.formName), party_(std::move(party)),
+      // The list keeps the fixed size it is given as an entry screen's list.
+      partyBox_({party_.pickList, kPartyListCaller, [this] { return SearchKeyFromSearch(); }, -1}, *this, Text1, 0,
+                1, List1, [this] { PartyLookup(); }) {
     SetCaption(party_.caption);
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -137,6 +141,7 @@ Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(p
     page->addWidget(List2.widget(), 1);
     core::AddEntryButtons(page, Command1, Command3, "&Delete", Command4);
 
+    partyBox_.Prepare();
     core::PrepareEntryTypeAheadList(List1);
 
     std::vector<QWidget*> order;
@@ -151,7 +156,7 @@ Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(p
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { Unload(); };
-    Text1.On().Change = [this](int Index) { Text1_Change(Index); };
+    Text1.On().Change = [this](int Index) { partyBox_.Changed(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyDown = [this](int Index, int& KeyCode, int) {
         if (KeyCode == ui::vbKeyDown) NextControl(Index)->SetFocus();
@@ -160,10 +165,6 @@ Adjust::Adjust(AdjustParty party) : ui::Form(party.formName), party_(std::move(p
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     Combo1.On().Click = [this](int Index) { Combo1_Click(Index); };
     Combo1.On().KeyPress = [this](int Index, int& KeyAscii) { Combo1_KeyPress(Index, KeyAscii); };
-    List1.On().Click = [this](int) {
-        if (List1.ListIndex() >= 0) List1_ItemCheck(List1.ListIndex());
-    };
-    List1.On().ItemCheck = [this](int, int Item) { List1_ItemCheck(Item); };
 }
 
 void Adjust::Form_Load() {
@@ -192,20 +193,10 @@ void Adjust::Form_Unload(int&) {
 }
 
 void Adjust::Form_KeyDown(int& KeyCode, int) {
-    if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF2:
         KeyCode = 0;
         Command1_Click();
-        return;
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen(party_.searchScreen);
-        if (!core::NotesKey.empty()) {
-            core::FindRecord(core::NotesKey, core::kAdjustmentPartySlot);
-            TakeSearchKey(party_.layout->get(core::RecordBuffer, "SEARCHKEY"));
-        }
         return;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -214,22 +205,19 @@ void Adjust::Form_KeyDown(int& KeyCode, int) {
         core::OpenScreen("ProdSrch");
         return;
     default:
-        break;
+        partyBox_.Keys(KeyCode);
     }
-    const int picked = core::PickListHotKey(KeyCode, List1);
-    if (picked >= 0 && List1.Visible()) List1_ItemCheck(picked);
+}
+
+std::optional<std::string> Adjust::SearchKeyFromSearch() {
+    core::NotesKey.clear();
+    core::OpenScreen(party_.searchScreen);
+    if (core::NotesKey.empty()) return std::nullopt;
+    core::FindRecord(core::NotesKey, core::kAdjustmentPartySlot);
+    return party_.layout->get(core::RecordBuffer, "SEARCHKEY");
 }
 
 // --- boxes and lists -------------------------------------------------------------------------
-
-void Adjust::Text1_Change(int Index) {
-    if (Index != 0 || core::PickListState == 3) return;
-    party_.pickList(Text1(0).Text(), List1, kPartyListCaller, &Text1(0));
-    QWidget* box = Text1(0).widget();
-    List1.widget()->move(box->mapTo(this, QPoint(0, box->height())));
-    List1.widget()->raise();
-    if (core::PickListState == 2) Text1(1).SetFocus();
-}
 
 void Adjust::Text1_GotFocus(int Index) {
     core::PickListState = 3;
@@ -287,19 +275,6 @@ void Adjust::LeaveAmount() {
     // A supplier's amount includes its GST; a customer's has it added.
     const double gst = party_.supplier ? amount - amount / (1 + core::GstRate) : amount * core::GstRate;
     Text1(4).SetText(core::Trim(core::FormatMoney(gst, 10)));
-}
-
-void Adjust::List1_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List1.ListCount()) return;
-    TakeSearchKey(List1.List(Item).substr(0, 10));
-    List1.SetVisible(false);
-}
-
-void Adjust::TakeSearchKey(const std::string& searchKey) {
-    core::PickListState = 3;
-    Text1(0).SetText(searchKey);
-    PartyLookup();
-    Text1(1).SetFocus();
 }
 
 // --- the party -------------------------------------------------------------------------------

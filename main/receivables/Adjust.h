@@ -3,11 +3,13 @@
 // balance outside its documents, or enters an opening balance, into a chosen age bucket with its
 // ledger postings; lists the party's adjustments and deletes one again. The supplier screen
 // (purchasing::SAdjust) types its amounts including GST and picks the ledger account.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/adjustments.h"
+#include "core/picklists/party_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -72,16 +74,15 @@ class Adjust : public ui::Form {
   private:
     void Command1_Click();
     void Command3_Click();
-    void Text1_Change(int Index);
     void Text1_GotFocus(int Index);
     void Text1_LostFocus(int Index);
     void Combo1_Click(int Index);
     void Combo1_KeyPress(int Index, int& KeyAscii);
-    void List1_ItemCheck(int Item);
 
     void PartyLookup();
     void GetAdjustments();
-    void TakeSearchKey(const std::string& searchKey);
+    // F3: the search key of the party picked in the party search, nothing when none was picked.
+    std::optional<std::string> SearchKeyFromSearch();
     void LeaveAmount();
     // Selects the first account line beginning with `code`; nothing when there is none.
     void SelectAccount(const std::string& code);
@@ -89,6 +90,8 @@ class Adjust : public ui::Form {
     std::string PartyCode() const;
 
     AdjustParty party_;
+    // The search-key box with its type-ahead list; F3 and Esc.
+    core::PartyBox partyBox_;
 };
 
 } // namespace receivables

@@ -89,7 +89,7 @@ double ListedProductTotal(std::string_view line) {
 
 } // namespace
 
-Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces) {
+Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces, 6, "Exit Invoice screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -171,10 +171,6 @@ Invoice::~Invoice() {
     SetDocumentScreen(0, nullptr);
 }
 
-void Invoice::Form_Resize() {
-    FloatTypeAheadList();
-}
-
 // --- opening and closing ---------------------------------------------------------------------
 
 void Invoice::Form_Load() {
@@ -221,15 +217,6 @@ void Invoice::Form_KeyDown(int& KeyCode, int Shift) {
     DocumentKeyDown(KeyCode, "V", "", true);
 }
 
-void Invoice::Text1_KeyPress(int Index, int& KeyAscii) {
-    NextBoxOnEnter(Index, KeyAscii);
-}
-
-void Invoice::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    MoveBetweenBoxes(Index, KeyCode, 6);
-}
-
 void Invoice::Combo1_KeyPress(int Index, int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn) return;
     KeyAscii = 0;
@@ -243,21 +230,11 @@ void Invoice::ShowProductLines(std::string_view ending) {
     ShowLines(0, core::ProductLines, ListedProductTotal, 27, ending);
 }
 
-void Invoice::ShowServiceLines(std::string_view ending) {
-    ShowLines(1, core::ServiceLines, ServiceLineTotal, 28, ending);
-}
-
 void Invoice::Command1_Click() {
     if (!LinesMayOpen()) return;
     core::OpenScreen("InvProds");
     ShowProductLines("Ex");
     Label1(11).SetCaption(core::NotesKey);
-}
-
-void Invoice::Command2_Click() {
-    if (!LinesMayOpen()) return;
-    core::OpenScreen("InvServs");
-    ShowServiceLines("Ex");
 }
 
 // --- the attached job ------------------------------------------------------------------------
@@ -316,25 +293,13 @@ void Invoice::GetTaskLst() {
 
 void Invoice::Command4_Click() {
     InvoiceEntry e;
-    e.number = Text1(0).Text();
-    e.customerCode = Label1(19).Caption();
-    e.orderNumber = Text1(3).Text();
-    e.department = Text1(4).Text();
-    e.reference = Text1(5).Text();
-    e.discount = Text1(6).Text();
+    ReadHeader(e, 8, 5);
     e.commission = Text1(7).Text();
-    e.email = Text1(8).Text();
-    e.deposit = Label2.Caption();
     e.taxIndex = Combo1(0).ListIndex();
-    e.comment = Combo1(1).Text();
-    e.deliveryInstruction = Combo1(2).Text();
     auto ticked = [this](int i) { return Check1(i).Value() == ui::vbChecked; };
-    e.printAsPdf = ticked(0);
     e.consignment = ticked(1);
     e.proforma = ticked(2);
     e.unfinished = ticked(3);
-    e.urgent = ticked(4);
-    e.idOrder = ticked(5);
     e.loadedJobNumber = LoadedJobNumber;
 
     const InvoiceSaveResult r = SaveInvoice(e);
@@ -350,17 +315,7 @@ void Invoice::Command4_Click() {
         Text1(0).SetFocus();
         return;
     }
-    PrintSavedInvoice(r);
-}
-
-void Invoice::PrintSavedInvoice(const InvoiceSaveResult& saved) {
-    core::CloseAllTables();
-    EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
-    EmailCustomerRecord = saved.emailCustomerRecord;
-    core::EmailAddress = saved.emailAddress;
-    OpenDocumentPrintSet(false);
-    PrintFromEntryScreen(saved.header, 2);
-    Unload();
+    PrintSavedAndClose(r.header, r.emailCustomerRecord, r.emailAddress, false);
 }
 
 void Invoice::ClearForNextInvoice() {
@@ -419,14 +374,6 @@ void Invoice::ShowDeposit() {
     Label2.SetCaption(ours ? deposit_ : core::FormatMoney(0, 8));
 }
 
-void Invoice::Command5_Click() {
-    ExitAfterAsking("Exit Invoice screen?  Are you sure?");
-}
-
-void Invoice::Command6_Click() {
-    ShowTotalsDetail();
-}
-
 void Invoice::Command7_Click() {
     // 0 tells the freight calculator that the invoice editor called it.
     OpenFreightCalculator(0, true);
@@ -483,18 +430,10 @@ void Invoice::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
 }
 
-void Invoice::Text1_LostFocus(int Index) {
-    LeaveBox(Index);
-}
-
 void Invoice::Text1_Change(int Index) {
     if (Index != 1 || core::PickListState == 3) return;
     CustomerTypeAhead(kPickListCaller);
     if (core::PickListState == 2 && core::PickListOff == 0) Text1(2).SetFocus();
-}
-
-void Invoice::List2_ItemCheck(int Item) {
-    PickTypeAhead(Item);
 }
 
 void Invoice::ClearLines() {
@@ -617,20 +556,12 @@ void Invoice::InvThere() {
     const std::string inv = core::GetRecord(kInvoice);
     auto field = [&inv](const char* name) { return records::Invoice.get(inv, name); };
 
-    // The customer entered, not its head office.
-    const std::string code =
-        core::NumericValue(field("BRANCHCODE")) != 0 ? field("BRANCHCODE") : field("CUSTCODE");
+    const std::string code = StoredCustomerCode(records::Invoice, inv);
     // Its own deposit, whatever the screen showed before; the deposit was taken from that customer.
     SetDeposit(core::Trim(field("DEPOSIT")), code);
-    if (core::FindRecord(code, kCustomer) != 0) {
-        if (ui::MsgBox("Problem: Customer referenced in this invoice was not found!  Proceed anyway?",
-                       ui::vbYesNo) != ui::vbYes)
-            return;
-    } else {
-        core::MasterRecord = core::RecordBuffer;
-        SetBoxText(1, records::Customer.get(core::MasterRecord, "SEARCHKEY"));
-        core::PickListState = 0;
-    }
+    const StoredCustomer customer = ShowStoredCustomer(code, "invoice");
+    if (customer == StoredCustomer::Declined) return;
+    if (customer == StoredCustomer::Shown) core::PickListState = 0;
     DispatchInfo(inv);
     ShowStoredHeader(records::Invoice, inv);
 

@@ -12,8 +12,6 @@
 
 namespace sales {
 
-struct InvoiceSaveResult;
-
 // Text1: 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
 // 6 discount, 7 rep commission %, 8 e-mail. Check1: 0 "Print as PDF", 1 "Consignment",
 // 2 "Proforma", 3 "Unfinished", 4 "URGENT", 5 "ID Order". Command3 "&Job ", Command7
@@ -25,7 +23,6 @@ class Invoice : public DocumentEditor {
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_Resize() override;
 
     ui::ControlArray<ui::Image> Image1{*this};
 
@@ -43,11 +40,8 @@ class Invoice : public DocumentEditor {
 
   private:
     void Command1_Click() override;
-    void Command2_Click() override;
     void Command3_Click() override;
     void Command4_Click() override;
-    void Command5_Click() override;
-    void Command6_Click() override;
     void Command7_Click() override;
     void Command8_Click() override;
     void Command9_Click() override;
@@ -56,18 +50,13 @@ class Invoice : public DocumentEditor {
     void Combo1_LostFocus(int Index);
     void Text1_Change(int Index) override;
     void Text1_GotFocus(int Index) override;
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
-    void Text1_KeyPress(int Index, int& KeyAscii) override;
-    void Text1_LostFocus(int Index) override;
-    void List2_ItemCheck(int Item) override;
 
     void LeaveNumber() override;
     void LeaveOrderNumber() override;
     // Empties the lines and their lists for another invoice.
     void ClearLines();
-    // Fills List1(0) and List1(1) from the line arrays; `ending` is "Ex" or "ex".
+    // Fills List1(0) from the product lines; `ending` is "Ex" or "ex".
     void ShowProductLines(std::string_view ending);
-    void ShowServiceLines(std::string_view ending);
     void DropJob();
     // Empties the screen for the next invoice after a save ("Print as PDF" keeps its tick).
     void ClearForNextInvoice();
@@ -78,8 +67,6 @@ class Invoice : public DocumentEditor {
     void SetDeposit(const std::string& amount, const std::string& customerCode);
     // Label2 shows the deposit while its customer is the one shown, else 0.00.
     void ShowDeposit();
-    // Prints the invoice just saved and closes the screen.
-    void PrintSavedInvoice(const InvoiceSaveResult& saved);
 
     // A stored invoice was loaded since the screen was last cleared: its values are on the screen.
     bool storedInvoiceShown_ = false;

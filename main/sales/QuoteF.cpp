@@ -67,7 +67,7 @@ using core::Slot;
 
 } // namespace
 
-QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces) {
+QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces, 5, "Exit Quote screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -174,10 +174,6 @@ QuoteF::~QuoteF() {
     InvProds::ConvertSelected = nullptr;
 }
 
-void QuoteF::Form_Resize() {
-    FloatTypeAheadList();
-}
-
 // --- opening and closing ---------------------------------------------------------------------
 
 void QuoteF::Form_Load() {
@@ -247,35 +243,16 @@ void QuoteF::Form_KeyDown(int& KeyCode, int Shift) {
     DocumentKeyDown(KeyCode, "Q", "Q", false);
 }
 
-void QuoteF::Text1_KeyPress(int Index, int& KeyAscii) {
-    NextBoxOnEnter(Index, KeyAscii);
-}
-
-void QuoteF::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    MoveBetweenBoxes(Index, KeyCode, 5);
-}
-
 // --- lines -----------------------------------------------------------------------------------
 
 void QuoteF::ShowProductLines(std::string_view ending) {
     ShowLines(0, ProductLines, ProductLineTotal, 27, ending);
 }
 
-void QuoteF::ShowServiceLines(std::string_view ending) {
-    ShowLines(1, ServiceLines, ServiceLineTotal, 28, ending);
-}
-
 void QuoteF::Command1_Click() {
     if (!LinesMayOpen()) return;
     core::OpenScreen("InvProds");
     ShowProductLines("Ex");
-}
-
-void QuoteF::Command2_Click() {
-    if (!LinesMayOpen()) return;
-    core::OpenScreen("InvServs");
-    ShowServiceLines("Ex");
 }
 
 void QuoteF::Command3_Click() {
@@ -293,23 +270,11 @@ void QuoteF::Command3_Click() {
 
 QuoteEntry QuoteF::Entry() const {
     QuoteEntry e;
-    e.number = Text1(0).Text();
-    e.customerCode = Label1(19).Caption();
-    e.orderNumber = Text1(3).Text();
-    e.department = Text1(4).Text();
-    e.reference = Text1(5).Text();
-    e.discount = Text1(6).Text();
-    e.email = Text1(7).Text();
-    e.deposit = Label2.Caption();
+    ReadHeader(e, 7, 6);
     e.taxCode = std::max(0, Combo1(0).ListIndex());
-    e.comment = Combo1(1).Text();
-    e.deliveryInstruction = Combo1(2).Text();
-    e.printAsPdf = Check1(0).Value() == ui::vbChecked;
     e.unpaidProforma = Check1(1).Value() == ui::vbChecked;
     e.awaitingOrder = Check1(2).Value() == ui::vbChecked;
     e.trueQuote = Check1(3).Value() == ui::vbChecked;
-    e.urgent = Check1(4).Value() == ui::vbChecked;
-    e.idOrder = Check1(6).Value() == ui::vbChecked;
     e.listedTasks = List1(2).ListCount();
     e.webQuoteFlag = WebQuoteFlag;
     if (!LoadedQuote.empty()) {
@@ -355,19 +320,9 @@ void QuoteF::Command4_Click() {
         Text1(0).SetFocus();
         return;
     }
-    PrintSavedQuote(save);
-}
-
-void QuoteF::PrintSavedQuote(const QuoteSave& save) {
-    core::CloseAllTables();
-    EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
-    EmailCustomerRecord = save.customerRecord;
-    core::EmailAddress = customers::CustomerEmail(save.customerRecord);
-    OpenDocumentPrintSet(true);
     core::PeriodTo = core::DocumentDate;
     core::DocumentKind = 1;
-    PrintFromEntryScreen(save.header, 1);
-    Unload();
+    PrintSavedAndClose(save.header, save.customerRecord, customers::CustomerEmail(save.customerRecord), true);
 }
 
 void QuoteF::PrintConvertedInvoice(const std::string& header) {
@@ -403,14 +358,6 @@ void QuoteF::ClearDocument() {
     for (int i : {16, 19, 21, 22, 23, 24, 26})
         Label1(i).SetCaption("");
     core::PickListState = 0;
-}
-
-void QuoteF::Command5_Click() {
-    ExitAfterAsking("Exit Quote screen?  Are you sure?");
-}
-
-void QuoteF::Command6_Click() {
-    ShowTotalsDetail();
 }
 
 void QuoteF::Command7_Click() {
@@ -534,18 +481,10 @@ void QuoteF::Text1_GotFocus(int Index) {
     Text1(Index).SelectAll();
 }
 
-void QuoteF::Text1_LostFocus(int Index) {
-    LeaveBox(Index);
-}
-
 void QuoteF::Text1_Change(int Index) {
     if (Index != 1 || core::PickListState == 3) return;
     CustomerTypeAhead(kPickListCaller);
     if (core::PickListState == 2) Text1(2).SetFocus();
-}
-
-void QuoteF::List2_ItemCheck(int Item) {
-    PickTypeAhead(Item);
 }
 
 void QuoteF::LeaveNumber() {
@@ -651,20 +590,13 @@ void QuoteF::InvThere() {
 
     core::DocumentState = 1;
     Command7.SetEnabled(true);
-    const std::string customerCode =
-        core::NumericValue(field("BRANCHCODE")) != 0 ? field("BRANCHCODE") : field("CUSTCODE");
-    if (core::FindRecord(customerCode, kCustomer) != 0) {
-        if (ui::MsgBox("Problem: Customer referenced in this Quote was not found!  Proceed anyway?",
-                       ui::vbYesNo) != ui::vbYes) {
-            StayNewQuote();
-            return;
-        }
-    } else {
-        core::MasterRecord = core::RecordBuffer;
-        const std::string searchKey = records::Customer.get(core::MasterRecord, "SEARCHKEY");
-        SetBoxText(1, searchKey);
-        if (searchKey == kWebCustomer) WebQuoteFlag = 1;
+    const StoredCustomer customer = ShowStoredCustomer(StoredCustomerCode(records::Quote, quote), "Quote");
+    if (customer == StoredCustomer::Declined) {
+        StayNewQuote();
+        return;
     }
+    if (customer == StoredCustomer::Shown && records::Customer.get(core::MasterRecord, "SEARCHKEY") == kWebCustomer)
+        WebQuoteFlag = 1;
 
     core::GstFree = core::ParseInt(field("TAXCODE"));
     Combo1(0).SetListIndex(core::GstFree);

@@ -28,7 +28,6 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_Resize() override;
 
     // What the stock job, the conversions and the job screen in quote mode reach of this screen.
     int TaxCodeIndex() const override;
@@ -59,11 +58,8 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
 
   private:
     void Command1_Click() override;
-    void Command2_Click() override;
     void Command3_Click() override;
     void Command4_Click() override;
-    void Command5_Click() override;
-    void Command6_Click() override;
     void Command7_Click() override;
     void Command8_Click() override;
     void Command9_Click() override;
@@ -71,17 +67,11 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void Command11_Click();
     void Text1_Change(int Index) override;
     void Text1_GotFocus(int Index) override;
-    void Text1_KeyDown(int Index, int& KeyCode, int Shift) override;
-    void Text1_KeyPress(int Index, int& KeyAscii) override;
-    void Text1_LostFocus(int Index) override;
-    void List2_ItemCheck(int Item) override;
 
     void LeaveNumber() override;
     void LeaveOrderNumber() override;
     // Empties the document after a save or a delete.
     void ClearDocument();
-    // Prints the quote just saved and closes the editor.
-    void PrintSavedQuote(const QuoteSave& save);
     // The product lines editor's "Convert Selected Products to Unfinished Inv".
     void ConvertChosenLines(InvProds& editor);
     // Prints the invoice a conversion made.
@@ -93,7 +83,6 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     // Shows the next quote number, looked at without taking it.
     void ShowNextNumber();
     void ShowProductLines(std::string_view ending);
-    void ShowServiceLines(std::string_view ending);
 };
 
 } // namespace sales

@@ -19,6 +19,7 @@
 #include "core/table_access.h"
 #include "document_drawing.h"
 #include "document_lines.h"
+#include "document_print.h"
 #include "invoice_slots.h"
 #include "main/customers/customer_fields.h"
 #include "main/jobs/task_state.h"
@@ -65,8 +66,9 @@ void SelectTag(int slot, int tagSlot) {
 
 } // namespace
 
-DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces)
-    : ui::Form(name), scratchPlaces_(scratchPlaces) {}
+DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces, int lastUpBox,
+                               const char* exitQuestion)
+    : ui::Form(name), scratchPlaces_(scratchPlaces), lastUpBox_(lastUpBox), exitQuestion_(exitQuestion) {}
 
 int DocumentEditor::TaxCodeIndex() const {
     return Combo1(0).ListIndex();
@@ -297,7 +299,7 @@ void DocumentEditor::ConnectEditorEvents() {
     Command9.On().Click = [this](int) { Command9_Click(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
-    Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
+    Text1.On().KeyDown = [this](int Index, int& KeyCode, int) { Text1_KeyDown(Index, KeyCode); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     List2.On().Click = [this](int) {
@@ -307,6 +309,10 @@ void DocumentEditor::ConnectEditorEvents() {
 }
 
 // --- running ---------------------------------------------------------------------------------
+
+void DocumentEditor::Form_Resize() {
+    FloatTypeAheadList();
+}
 
 void DocumentEditor::FloatTypeAheadList() {
     QWidget* box = Text1(1).widget();
@@ -402,7 +408,7 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
     if (holdTypeAhead) core::PickListOff = 0;
 }
 
-void DocumentEditor::NextBoxOnEnter(int Index, int& KeyAscii) {
+void DocumentEditor::Text1_KeyPress(int Index, int& KeyAscii) {
     ui::Control* next = nullptr;
     if (Index <= 5)
         next = &Text1(Index + 1);
@@ -411,7 +417,7 @@ void DocumentEditor::NextBoxOnEnter(int Index, int& KeyAscii) {
     ui::MoveOnEnter(KeyAscii, next);
 }
 
-void DocumentEditor::MoveBetweenBoxes(int Index, int KeyCode, int lastUp) {
+void DocumentEditor::Text1_KeyDown(int Index, int KeyCode) {
     if (KeyCode == ui::vbKeyDown) {
         if (Index == 0 || Index == 1 || Index == 5)
             Text1(Index + 1).SetFocus();
@@ -420,11 +426,11 @@ void DocumentEditor::MoveBetweenBoxes(int Index, int KeyCode, int lastUp) {
         else if (Index == 6)
             Combo1(1).SetFocus();
     } else if (KeyCode == ui::vbKeyUp) {
-        if (Index >= 1 && Index <= lastUp) Text1(Index - 1).SetFocus();
+        if (Index >= 1 && Index <= lastUpBox_) Text1(Index - 1).SetFocus();
     }
 }
 
-void DocumentEditor::LeaveBox(int Index) {
+void DocumentEditor::Text1_LostFocus(int Index) {
     if (unloading_) return;
     switch (Index) {
     case 0:
@@ -465,7 +471,7 @@ void DocumentEditor::TakeCustomer(std::string_view searchKey) {
     Text1(2).SetFocus();
 }
 
-void DocumentEditor::PickTypeAhead(int Item) {
+void DocumentEditor::List2_ItemCheck(int Item) {
     if (Item < 0 || Item >= List2.ListCount()) return;
     TakeCustomer(List2.List(Item).substr(0, 10));
     List2.SetVisible(false);
@@ -573,9 +579,19 @@ void DocumentEditor::ShowLines(int list, const std::vector<std::string>& lines,
     Label1(totalLabel).SetCaption(TotalCaption(sum, ending));
 }
 
-void DocumentEditor::ExitAfterAsking(const std::string& question) {
+void DocumentEditor::ShowServiceLines(std::string_view ending) {
+    ShowLines(1, core::ServiceLines, ServiceLineTotal, 28, ending);
+}
+
+void DocumentEditor::Command2_Click() {
+    if (!LinesMayOpen()) return;
+    core::OpenScreen("InvServs");
+    ShowServiceLines("Ex");
+}
+
+void DocumentEditor::Command5_Click() {
     if ((List1(0).ListCount() > 0 || List1(1).ListCount() > 0 || List1(2).ListCount() > 0) &&
-        ui::MsgBox(question, ui::vbYesNo) != ui::vbYes)
+        ui::MsgBox(exitQuestion_, ui::vbYesNo) != ui::vbYes)
         return;
     Unload();
 }
@@ -590,7 +606,7 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
     core::OpenScreen("CalculateFreight");
 }
 
-void DocumentEditor::ShowTotalsDetail() {
+void DocumentEditor::Command6_Click() {
     core::GstFree = Combo1(0).ListIndex();
     core::OpenScreen("FullDet");
 }
@@ -654,6 +670,50 @@ bool DocumentEditor::FindBoxCustomer() {
     SetBoxText(1, core::UpperCase(core::PadRight(Text1(1).Text(), 10)));
     SelectTag(kCustomer, kCustomerSearchKeyTag);
     return core::FindRecord(Text1(1).Text(), kCustomer) == 0;
+}
+
+std::string DocumentEditor::StoredCustomerCode(const records::Layout& layout, const std::string& record) {
+    const std::string branch = layout.get(record, "BRANCHCODE");
+    return core::NumericValue(branch) != 0 ? branch : layout.get(record, "CUSTCODE");
+}
+
+DocumentEditor::StoredCustomer DocumentEditor::ShowStoredCustomer(const std::string& code,
+                                                                  std::string_view document) {
+    if (core::FindRecord(code, kCustomer) != 0) {
+        const std::string question =
+            "Problem: Customer referenced in this " + std::string(document) + " was not found!  Proceed anyway?";
+        return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing : StoredCustomer::Declined;
+    }
+    core::MasterRecord = core::RecordBuffer;
+    SetBoxText(1, records::Customer.get(core::MasterRecord, "SEARCHKEY"));
+    return StoredCustomer::Shown;
+}
+
+void DocumentEditor::ReadHeader(DocumentHeaderEntry& e, int emailBox, int idOrderTick) const {
+    e.number = Text1(0).Text();
+    e.customerCode = Label1(19).Caption();
+    e.orderNumber = Text1(3).Text();
+    e.department = Text1(4).Text();
+    e.reference = Text1(5).Text();
+    e.discount = Text1(6).Text();
+    e.email = Text1(emailBox).Text();
+    e.deposit = Label2.Caption();
+    e.comment = Combo1(1).Text();
+    e.deliveryInstruction = Combo1(2).Text();
+    e.printAsPdf = Check1(0).Value() == ui::vbChecked;
+    e.urgent = Check1(4).Value() == ui::vbChecked;
+    e.idOrder = Check1(idOrderTick).Value() == ui::vbChecked;
+}
+
+void DocumentEditor::PrintSavedAndClose(const std::string& header, const std::string& customerRecord,
+                                        const std::string& emailAddress, bool quote) {
+    core::CloseAllTables();
+    EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
+    EmailCustomerRecord = customerRecord;
+    core::EmailAddress = emailAddress;
+    OpenDocumentPrintSet(quote);
+    PrintFromEntryScreen(header, quote ? 1 : 2);
+    Unload();
 }
 
 void DocumentEditor::StartDeposit() {

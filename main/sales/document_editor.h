@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QStyle>
 
+#include "document_entry.h"
 #include "document_totals.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -45,6 +46,8 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
 
     // Finds the customer of the customer box and shows it.
     virtual void CustomerLookup() = 0;
+    // Keeps the type-ahead list floating under the customer box.
+    void Form_Resize() override;
 
     // The header boxes; each editor names what its indices hold.
     ui::ControlArray<ui::TextBox> Text1{*this};
@@ -69,25 +72,19 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     ui::CommandButton Command9{*this}; // each editor's own
 
   protected:
-    // `scratchPlaces` is how many places the editor's LineScratchA has.
-    DocumentEditor(std::string_view name, size_t scratchPlaces);
+    // `scratchPlaces` is how many places the editor's LineScratchA has; Up moves back from the
+    // boxes 1..`lastUpBox`; "E&xit" asks `exitQuestion` while a list holds a line.
+    DocumentEditor(std::string_view name, size_t scratchPlaces, int lastUpBox, const char* exitQuestion);
 
     // The handlers both editors have; ConnectEditorEvents routes the controls' events to them.
     virtual void Command1_Click() = 0;
-    virtual void Command2_Click() = 0;
     virtual void Command3_Click() = 0;
     virtual void Command4_Click() = 0;
-    virtual void Command5_Click() = 0;
-    virtual void Command6_Click() = 0;
     virtual void Command7_Click() = 0;
     virtual void Command8_Click() = 0;
     virtual void Command9_Click() = 0;
     virtual void Text1_Change(int Index) = 0;
     virtual void Text1_GotFocus(int Index) = 0;
-    virtual void Text1_KeyDown(int Index, int& KeyCode, int Shift) = 0;
-    virtual void Text1_KeyPress(int Index, int& KeyAscii) = 0;
-    virtual void Text1_LostFocus(int Index) = 0;
-    virtual void List2_ItemCheck(int Item) = 0;
     // Leaving the number box and the order-number box.
     virtual void LeaveNumber() = 0;
     virtual void LeaveOrderNumber() = 0;
@@ -132,8 +129,6 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void ConnectEditorEvents();
 
     // --- running ---
-    // Keeps the type-ahead list floating under the customer box.
-    void FloatTypeAheadList();
     // Sets a box's text while its change handler does nothing.
     void SetBoxText(int index, std::string_view text);
     // Empties the product and service lines and the line scratch.
@@ -148,16 +143,11 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     // `holdTypeAhead` the type-ahead list stays off while F3 or F5 is away, until the key ends.
     void DocumentKeyDown(int& KeyCode, std::string_view notesPrefix, std::string_view listKind,
                          bool holdTypeAhead);
-    // Enter moves on from a box; Down and Up move between the boxes (Up from boxes 1..lastUp).
-    void NextBoxOnEnter(int Index, int& KeyAscii);
-    void MoveBetweenBoxes(int Index, int KeyCode, int lastUp);
-    void LeaveBox(int Index);
     void LeaveDate();
 
     // The customer box: the type-ahead list for what is typed, and a customer taken from a list.
     void CustomerTypeAhead(int caller);
     void TakeCustomer(std::string_view searchKey);
-    void PickTypeAhead(int Item);
     void ShowNoCustomer();
     void ShowCustomerDetails(const std::string& customer, int bucketAmounts);
     // The balance, credit limit and age buckets of the customer of Label1(19) as stored now (a
@@ -185,11 +175,12 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     // "Ex" or "ex".
     void ShowLines(int list, const std::vector<std::string>& lines, double (*lineTotal)(std::string_view),
                    int totalLabel, std::string_view ending);
-    void ExitAfterAsking(const std::string& question);
+    void ShowServiceLines(std::string_view ending);
     // The freight calculator needs product lines or tasks (and, if `needsCustomer`, a customer
     // shown); `caller` tells it which editor opened it.
     void OpenFreightCalculator(int caller, bool needsCustomer);
-    void ShowTotalsDetail();
+    // "Show Detail": the totals breakdown.
+    void Command6_Click();
 
     // The attached job: its charges read from JobNumber's record (returned), a task added to
     // List1(2) and the totals, the job's discount and total shown.
@@ -203,6 +194,18 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void ShowStoredTexts(const records::Layout& texts, const std::string& number);
     // The deposit: the customer of the box, looked up by search key with that tag left selected.
     bool FindBoxCustomer();
+    // The stored document's customer: the branch entered, not its head office.
+    static std::string StoredCustomerCode(const records::Layout& layout, const std::string& record);
+    // Shows the stored document's customer in the customer box; when it is not found, asks
+    // whether to go on with the document `document` names ("invoice", "Quote").
+    enum class StoredCustomer { Shown, Missing, Declined };
+    StoredCustomer ShowStoredCustomer(const std::string& code, std::string_view document);
+    // What the saves both read of the header; `emailBox` and `idOrderTick` are the editor's own.
+    void ReadHeader(DocumentHeaderEntry& e, int emailBox, int idOrderTick) const;
+    // Prints the document just saved (`header`), e-mailed to `emailAddress` of `customerRecord`
+    // with "Print as PDF", through the print set of a quote or an invoice, and closes the editor.
+    void PrintSavedAndClose(const std::string& header, const std::string& customerRecord,
+                            const std::string& emailAddress, bool quote);
     // Readies the receipts screen for a deposit: slot 3 is its own meanwhile.
     void StartDeposit();
     void EndDeposit();
@@ -215,7 +218,20 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     bool unloading_ = false;
 
   private:
+    // The handlers both editors run alike: the service lines, "E&xit", Down and Up moving
+    // between the boxes, Enter moving on from a box, leaving a box, a customer taken from the
+    // type-ahead list.
+    void Command2_Click();
+    void Command5_Click();
+    void Text1_KeyDown(int Index, int KeyCode);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Text1_LostFocus(int Index);
+    void List2_ItemCheck(int Item);
+    void FloatTypeAheadList();
+
     size_t scratchPlaces_;
+    int lastUpBox_;
+    const char* exitQuestion_;
     std::span<const HeaderBox> boxes_;
     int nextCaption_ = 100;
 };

@@ -7,30 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "document_entry.h"
 #include "document_totals.h"
 
 namespace sales {
 
 // What the invoice editor shows, as the save reads it.
-struct InvoiceEntry : DocumentScreen {
-    std::string number;       // blank or 0 for a new invoice
-    std::string customerCode; // the customer entered; "$$$$$$" the cash customer
-    std::string orderNumber;
-    std::string department;
-    std::string reference;
-    std::string discount;     // as typed: an amount, or a percentage with "%"
-    std::string commission;   // the rep commission percentage as typed
-    std::string email;
-    std::string deposit;      // the deposit label's caption
-    int taxIndex = 0;         // 0 taxable, any other GST-free
-    std::string comment;
-    std::string deliveryInstruction;
-    bool printAsPdf = false;
+struct InvoiceEntry : DocumentScreen, DocumentHeaderEntry {
+    std::string commission; // the rep commission percentage as typed
+    int taxIndex = 0;       // 0 taxable, any other GST-free
     bool consignment = false;
     bool proforma = false;
     bool unfinished = false;
-    bool urgent = false;
-    bool idOrder = false;
     // The job of the invoice as it was called up; empty for a new invoice.
     std::string loadedJobNumber;
 

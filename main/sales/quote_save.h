@@ -6,24 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "document_entry.h"
+
 namespace sales {
 
 // What the save reads of the quote editor.
-struct QuoteEntry {
-    std::string number;       // the number box: "00000000" for a new quote
-    std::string customerCode; // the customer code shown ("$$$$$$" the cash customer)
-    std::string orderNumber;  // up to 13 characters
-    std::string department;
-    std::string reference;
-    std::string discount; // as typed
-    std::string email;
-    std::string deposit; // as shown
-    int taxCode = 0;     // the tax-code list index
-    std::string comment;
-    std::string deliveryInstruction;
-    bool printAsPdf = false;
+struct QuoteEntry : DocumentHeaderEntry {
+    int taxCode = 0; // the tax-code list index
     bool unpaidProforma = false, awaitingOrder = false, trueQuote = false;
-    bool urgent = false, idOrder = false;
     int listedTasks = 0; // lines of the job's task list
     int webQuoteFlag = 0;
     // The stored quote as the editor loaded it: its header and its Qprod, Qserv and Qdeliv

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gst_rates.h"
+#include "core/screen_registry.h"
 #include "main/products/ProdSrch.h"
 #include "main/receivables/Adjust.h"
 #include "main/receivables/adjustment_save.h"
@@ -220,6 +221,34 @@ TEST_F(AdjustScreen, ANegativeAmountSwitchesThePeriodAndTheGstIsWorkedOutOnLeavi
     EXPECT_TRUE(f.Text1(0).HasFocus());
     ui.Click(f.Command4);
     EXPECT_EQ(core::DataHandles[1], nullptr);
+}
+
+// F3 takes the customer picked in the customer search and moves on to the date; a search left
+// without a pick changes nothing; Esc closes the screen.
+TEST_F(AdjustScreen, F3TakesTheSearchsPickAndEscCloses) {
+    receivables::Adjust f;
+    ui.Open(f);
+    std::vector<std::string> opened;
+    std::string picked = "000002";
+    const core::ScreenOpener real = core::SetScreenOpener([&](std::string_view name) {
+        opened.emplace_back(name);
+        core::NotesKey = picked;
+    });
+    ui.PressKey(ui::vbKeyF3);
+    EXPECT_EQ(f.Text1(0).Text(), "STUDIO    ");
+    EXPECT_EQ(f.Label1(12).Caption(), "000002");
+    EXPECT_FALSE(f.List1.Visible());
+    EXPECT_TRUE(f.Text1(1).HasFocus());
+    picked.clear();
+    ui.Focus(f.Text1(0));
+    ui.PressKey(ui::vbKeyF3);
+    core::SetScreenOpener(real);
+    EXPECT_EQ(opened, (std::vector<std::string>{"CustSrch", "CustSrch"}));
+    EXPECT_EQ(f.Label1(12).Caption(), "000002");
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_FALSE(f.IsLoaded());
 }
 
 TEST_F(AdjustScreen, TheDeleteReleasesTheLockBeforeItsMessage) {

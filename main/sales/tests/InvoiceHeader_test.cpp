@@ -339,4 +339,25 @@ TEST_F(InvoiceHeader, TheTicksFollowTheirRules) {
     ui.Click(f.Command5);
 }
 
+// Down walks the header boxes to the comment list; Up walks back from the boxes up to the
+// discount, not from the rep commission.
+TEST_F(InvoiceHeader, DownAndUpMoveBetweenTheBoxes) {
+    sales::Invoice f;
+    ui.Open(f);
+    struct Case {
+        int box;
+        int key;
+        ui::Control* focused;
+    };
+    const Case cases[] = {
+        {2, ui::vbKeyDown, &f.Text1(5)},  {6, ui::vbKeyDown, &f.Combo1(1)}, {6, ui::vbKeyUp, &f.Text1(5)},
+        {7, ui::vbKeyUp, &f.Text1(7)},    {8, ui::vbKeyUp, &f.Text1(8)},    {2, ui::vbKeyUp, &f.Text1(1)},
+    };
+    for (const Case& c : cases) {
+        ui.Focus(f.Text1(c.box));
+        ui.PressKey(c.key);
+        EXPECT_TRUE(c.focused->HasFocus()) << c.box << " " << c.key;
+    }
+}
+
 } // namespace

@@ -251,4 +251,25 @@ TEST_F(QuoteFTest, ExitAsksOnlyWhileAListHoldsALine) {
     EXPECT_TRUE(TaskFiles().empty());
 }
 
+// Up walks back from the boxes up to the reference, not from the discount or the e-mail.
+TEST_F(QuoteFTest, DownAndUpMoveBetweenTheBoxes) {
+    MakeTables();
+    sales::QuoteF form;
+    Open(form);
+    struct Case {
+        int box;
+        int key;
+        ui::Control* focused;
+    };
+    const Case cases[] = {
+        {3, ui::vbKeyDown, &form.Text1(5)}, {6, ui::vbKeyDown, &form.Combo1(1)}, {5, ui::vbKeyUp, &form.Text1(4)},
+        {6, ui::vbKeyUp, &form.Text1(6)},   {7, ui::vbKeyUp, &form.Text1(7)},
+    };
+    for (const Case& c : cases) {
+        ui.Focus(form.Text1(c.box));
+        ui.PressKey(c.key);
+        EXPECT_TRUE(c.focused->HasFocus()) << c.box << " " << c.key;
+    }
+}
+
 } // namespace
