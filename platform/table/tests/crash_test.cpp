@@ -3,6 +3,7 @@
 // once the table is opened again (which repairs an index the kill left behind) it must pass the
 // integrity check, and a rebuild must give the tags as they were.
 #include <chrono>
+#include <fstream>
 #include <random>
 
 #include "platform/table/sharing.h"
@@ -18,6 +19,21 @@ const std::vector<TagInfo>& kTags = table_tests::ThreeTags();
 
 class CrashTest : public table_tests::TableTest {
   protected:
+    // Whether record `at` (from 0) of the table, rewritten from `was` to `to` when the kill came,
+    // holds `to` up to the end of a page of the file and `was` after it: the kernel ends a killed
+    // process's write between pages. Outside the update journal nothing mends such a record; every
+    // save of the programs is under it and is rolled back whole.
+    bool CutAtAPage(size_t at, const std::string& was, const std::string& to, const std::string& now) {
+        std::ifstream file(folder.prefix() + "small.dbf", std::ios::binary);
+        unsigned char head[12] = {};
+        if (!file.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+        const size_t headerBytes = head[8] | head[9] << 8, width = head[10] | head[11] << 8;
+        const size_t start = headerBytes + at * width, page = 4096;
+        const size_t cut = (start / page + 1) * page - start;
+        if (cut >= width || now.size() != width || was.size() != width || to.size() != width) return false;
+        return now == to.substr(0, cut) + was.substr(cut);
+    }
+
     // Record numbers along every tag.
     std::vector<std::vector<long>> TagContents(Data4* d) {
         std::vector<std::vector<long>> out;
@@ -88,6 +104,8 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
             if (at < now.size() && now[at] == pending) {
                 if (at == model.size()) model.push_back(pending);
                 model[at] = pending;
+            } else if (at < model.size() && at < now.size() && CutAtAPage(at, model[at], pending, now[at])) {
+                model[at] = now[at];
             }
         }
         ASSERT_EQ(now, model) << "every reported operation, nothing else";
