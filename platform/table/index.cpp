@@ -680,60 +680,23 @@ long RecordsPerPiece(const Data4* d) {
     return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
 }
 
-// A table's file mapped to be read, when it is bigger than one piece and its file system allows
-// mappings: the records are read where they lie in the page cache, not copied a piece at a time
-// (the copy was a sixth of the biggest builds' time). The caller holds the data lock, so the file
-// does not shrink under the mapping.
-class MappedRecords {
-  public:
-    explicit MappedRecords(const Data4* d) {
-        struct stat st;
-        if (!d->mapped || d->count <= RecordsPerPiece(d) || Io().fstat(d->fd, &st) != 0 || st.st_size <= 0) return;
-        void* m = Io().mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, d->fd, 0);
-        if (m == MAP_FAILED) return;
-        bytes_ = static_cast<const char*>(m);
-        size_ = static_cast<size_t>(st.st_size);
-    }
-    ~MappedRecords() {
-        if (bytes_) Io().munmap(const_cast<char*>(bytes_), size_);
-    }
-    MappedRecords(const MappedRecords&) = delete;
-    MappedRecords& operator=(const MappedRecords&) = delete;
-    // The `n` bytes from `at` (`got` of them: fewer at the end of the file); nullptr when the file
-    // is not mapped.
-    const char* At(off_t at, size_t n, size_t& got) const {
-        if (!bytes_) return nullptr;
-        const size_t from = std::min(size_, static_cast<size_t>(at));
-        got = std::min(n, size_ - from);
-        return bytes_ + from;
-    }
-
-  private:
-    const char* bytes_ = nullptr;
-    size_t size_ = 0;
-};
-
 // Gathers the entries of every tag over the table's records, read once, a piece at a time into
-// `room` (room for RecordsPerPiece) or where they lie in a mapping, each piece's records shared
-// between this thread and the helper. `gathered`: the records read (fewer than the count when the
-// end mark comes early); `deleted`: whether one of them is marked deleted.
+// `room` (room for RecordsPerPiece), each piece's records shared between this thread and the
+// helper. `gathered`: the records read (fewer than the count when the end mark comes early);
+// `deleted`: whether one of them is marked deleted. Read, not mapped: on a virtual machine every
+// page a mapping touches first is a trap, and a rebuild that mapped its tables and old index files
+// took a fifth longer than one that reads them.
 bool GatherEntries(Data4* d, char* room, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered,
                    bool& deleted) {
     gathered = 0;
     deleted = false;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long perChunk = RecordsPerPiece(d);
-    const MappedRecords mapped(d);
+    const char* const piece = room;
     for (long first = 1; first <= d->count; first += perChunk) {
         long n = std::min(perChunk, d->count - first + 1);
         const off_t at = d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w);
-        size_t mappedBytes = 0;
-        const char* piece = mapped.At(at, static_cast<size_t>(n) * w, mappedBytes);
-        ssize_t got = static_cast<ssize_t>(mappedBytes);
-        if (!piece) {
-            piece = room;
-            got = ReadUpTo(d->fd, room, static_cast<size_t>(n) * w, at);
-        }
+        const ssize_t got = ReadUpTo(d->fd, room, static_cast<size_t>(n) * w, at);
         if (got < 0) return false;
         const long whole = static_cast<long>(static_cast<size_t>(got) / w);
         // Each thread looks at its own records' flags, then takes their keys: the records before an
@@ -1854,26 +1817,12 @@ void SetTagCatalogue(TagCatalogue given) {
 namespace {
 
 // Whether every page of the open index file after its header is a tree page: only each page's
-// first byte tells. A file of more than one piece is looked at where it lies in the page cache when
-// it can be mapped (copying the whole file was most of a rebuild's reading); its header said the
-// file holds its pages, and the caller's data lock keeps it so. Otherwise it is read a piece at a
-// time into the run's memory (a ScratchHold), not memory touched afresh for every table. Pages a
-// read could not give are not held against the file.
+// first byte tells. The file is read a piece at a time into the run's memory (a ScratchHold), not
+// memory touched afresh for every table, nor mapped (see GatherEntries). Pages a read could not
+// give are not held against the file.
 bool AllTreePages(const Index4& ix) {
     const auto tree = [](const unsigned char* page) { return page[0] == kLeaf || page[0] == kInternal; };
     const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix.pageCount - 1));
-    if (ix.data->mapped && ix.pageCount - 1 > perPiece) {
-        const size_t bytes = size_t(ix.pageCount) * kPageSize;
-        void* m = Io().mmap(nullptr, bytes, PROT_READ, MAP_SHARED, ix.fd, 0);
-        if (m != MAP_FAILED) {
-            const auto* file = static_cast<const unsigned char*>(m);
-            uint32_t page = 1;
-            while (page < ix.pageCount && tree(file + size_t(page) * kPageSize))
-                ++page;
-            Io().munmap(m, bytes);
-            return page == ix.pageCount;
-        }
-    }
     Scratch room(perPiece * kPageSize);
     const auto* piece = room.As<const unsigned char>();
     for (uint32_t first = 1; piece && first < ix.pageCount; first += static_cast<uint32_t>(perPiece)) {
