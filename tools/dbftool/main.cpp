@@ -128,10 +128,13 @@ int Check(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
-    // The check names a missing index file of a table the catalogue knows, as the open makes it.
-    core::RepairIndexesFrom(core::CatalogueVariant::Main);
     std::string command = argv[1];
-    if (command == "check" && argc == 3) return Check(argv[2]);
+    if (command == "check" && argc == 3) {
+        // The check names a missing index file of a table the catalogue knows, as the open makes
+        // it. Only the check: a dump that found one missing would make it in a live folder.
+        core::RepairIndexesFrom(core::CatalogueVariant::Main);
+        return Check(argv[2]);
+    }
     if (command == "dump" && argc == 3) return Dump(TablePath(argv[2]));
     if (command == "dump" && argc == 4) return Dump(FolderPrefix(argv[2]) + argv[3]);
     if (command == "create" && argc >= 4) return Create(argv[2], argv[3], argc - 4, argv + 4);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/table/table.h"
@@ -78,6 +79,11 @@ TEST(Dbftool, CheckOfAFolderSaysWhichTablesTheNextOpenRepairs) {
                              "cust: the header counts 0 records, the file holds 1",
                              "cust: the next open raises the count to 1"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+
+    // A dump only reads: the missing index is left for the next open to make and log.
+    EXPECT_EQ(RunTool("dump " + folder.prefix() + "SpecInst", out), 0) << out;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "SpecInst.tix"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log"));
 }
 
 TEST(Dbftool, DumpTakesAPathOrFolderAndNameAndPrintsUtf8) {
