@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "file_io.h"
 #include "kept_records.h"
@@ -33,6 +34,9 @@ constexpr long kFewestReadsForWhole = 8;
 // A larger table is never read whole: what is kept of all tables together (kept_records.cpp)
 // would not hold it beside the others a report seeks into.
 constexpr size_t kWholeAtMost = 48u << 20;
+// The pause between letting a table's lock go at the bound and taking it again: time enough for a
+// writer the unlock woke to take the lock (50 us was enough here), under 1 % of a hold.
+constexpr auto kGiveWay = std::chrono::microseconds(200);
 
 } // namespace
 
@@ -83,8 +87,15 @@ bool BorrowReadHold(Data4* d) {
     Data4::Held& h = d->held;
     const auto now = AheadClock::now();
     // Let go at the bound, so that a writer waiting at another desk gets its turn, and taken
-    // again as a new hold: the header is read afresh in it.
-    if (h.taken && now - h.since > kReadHoldFor) LetGo(d);
+    // again as a new hold: the header is read afresh in it. Every held table, not only this one:
+    // a table a report read once and left would otherwise stay locked until the run ends.
+    const bool had = h.taken;
+    if (taken.load(std::memory_order_relaxed) > 0)
+        for (Data4* o : Held())
+            if (o->held.taken && now - o->held.since > kReadHoldFor) LetGo(o);
+    // A writer waiting at another desk was woken by the unlock; taken again at once, the lock was
+    // always ours before it could run, and it waited for the whole run.
+    if (had && !h.taken) std::this_thread::sleep_for(kGiveWay);
     if (!h.taken) {
         if (!LockByte(d->fd, kDataLock, false, true)) return false;
         h.taken = true;

@@ -143,6 +143,25 @@ TEST_F(ReadHoldTest, AnotherDesksWritesGetThroughAndAreSeen) {
     EXPECT_EQ(writer.wait(), 0);
 }
 
+// A table read once at the start of a run and then left is let go at the bound while the run
+// seeks in another: a desk saving to it does not wait for the run's end.
+TEST_F(ReadHoldTest, ATableLeftAloneIsLetGoWhileAnotherIsSought) {
+    Fill(50, "once");
+    Fill(300);
+    Data4* once = OpenByCode("once");
+    Data4* d = OpenByCode();
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(d, nullptr);
+    ReadHold hold({once, d});
+    ASSERT_EQ(AmountOf(once, 7), "    1.00");
+    EXPECT_NE(OtherDeskMayWrite("once"), 0) << "held while the run is at it";
+    const auto until = std::chrono::steady_clock::now() + 3 * kReadHoldFor;
+    while (std::chrono::steady_clock::now() < until)
+        ASSERT_EQ(AmountOf(d, 42), "    1.00");
+    EXPECT_EQ(OtherDeskMayWrite("once"), 0) << "let go while the run seeks elsewhere";
+    EXPECT_NE(OtherDeskMayWrite(), 0) << "the table sought is held";
+}
+
 // A table its seeks keep coming back to is read whole in the second way of working, and what was
 // read whole gives way to another desk's write, of a key or of a field no tag holds.
 TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
