@@ -321,7 +321,6 @@ void QuoteF::Command4_Click() {
         return;
     }
     core::PeriodTo = core::DocumentDate;
-    core::DocumentKind = 1;
     PrintSavedAndClose(save.header, save.customerRecord, customers::CustomerEmail(save.customerRecord), true);
 }
 

@@ -708,6 +708,8 @@ void DocumentEditor::ReadHeader(DocumentHeaderEntry& e, int emailBox, int idOrde
 void DocumentEditor::PrintSavedAndClose(const std::string& header, const std::string& customerRecord,
                                         const std::string& emailAddress, bool quote) {
     core::CloseAllTables();
+    // Set here, not left from the menu: the print and its failure message read which document it is.
+    core::DocumentKind = quote ? 1 : 0;
     EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
     EmailCustomerRecord = customerRecord;
     core::EmailAddress = emailAddress;
