@@ -65,6 +65,8 @@ class RunUpdateHold {
     void Yield();
     // Commits and lets go now.
     void Release();
+    // Whether this hold has the lock: false after a Take that could not take it.
+    bool Held() const { return held_; }
 
   private:
     bool held_ = false;

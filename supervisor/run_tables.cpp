@@ -102,7 +102,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
     };
     hold.Take();
-    if (!refresh()) return false;
+    if (!hold.Held() || !refresh()) return false;
     for (std::size_t at = 0; at < rows.size();) {
         const long recordNo = rows.RecordNo(at);
         const std::string key(rows.KeyAt(at));
@@ -116,6 +116,8 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
                     continue;
                 }
             }
+        } else if (!hold.Held()) {
+            return false; // the lock could not be taken: nothing is counted without it
         }
         if (!work(at)) return false;
         ++at;
