@@ -189,11 +189,14 @@ TEST_F(BalanceRunsTest, CustomerRunAgesEveryTransactionAndListsTheMovedTotals) {
     EXPECT_EQ(progress.size(), 5u);
     EXPECT_EQ(progress[0], "000100 " + core::PadRight("Framers Guild", 32));
 
-    // A second run finds every total right: an empty list.
+    // A second run finds every total right: an empty list, and no account written (not a byte,
+    // not a write counter).
     listed.clear();
+    const std::string accounts = folder.readFile("customer.dbf");
     RunCustomers();
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(folder.readFile("Check.lst"), "");
+    EXPECT_EQ(folder.readFile("customer.dbf"), accounts);
 }
 
 // The list is emptied and written under the update lock: a run killed as it lists the first

@@ -174,6 +174,12 @@ TEST_F(ProductStatusTest, TheFiveQuantitiesComeFromTheOpenDocumentsFromTheStartD
     EXPECT_EQ(folder.readFile("Product.dbf"), products);
     EXPECT_EQ(shown, V({"FR100     " + core::PadRight("Oak frame 20mm", 32), "GL200     " + core::PadRight("Clear glass 2mm", 32),
                         "MT300     " + core::PadRight("Mat board white", 32)}));
+
+    // A second run finds every counter right and writes nothing: not a byte, not a write counter.
+    const std::string counted = folder.readFile("prodmore.dbf");
+    Run("", 10, supervisor::ProductStatusPartsOf(false, false));
+    EXPECT_EQ(folder.readFile("prodmore.dbf"), counted);
+    EXPECT_EQ(folder.readFile("Product.dbf"), products);
 }
 
 TEST_F(ProductStatusTest, StockOnOrderCountsOpenLinesOfOutstandingOrdersAfterTheStartDate) {
