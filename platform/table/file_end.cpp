@@ -140,8 +140,6 @@ bool RepairFileEnd(Data4* d, const FileEnd& e) {
         if (!WriteAt(d->fd, &mark, 1, e.tailAt) || io.ftruncate(d->fd, e.tailAt + 1) != 0) return false;
     }
     if (e.counted != e.whole) {
-        unsigned char head[kHeadMapBytes];
-        if (!ReadAt(d->fd, head, sizeof head, 0)) return false;
         // The change counter stays: records taken into the count are what an index adds as
         // appended, and one that covers records no longer counted is rebuilt for that.
         unsigned char count[4];

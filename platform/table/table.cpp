@@ -1056,6 +1056,8 @@ int PackByRename(Data4* d, long count, uint32_t& kept) {
     }
     UnmapHead(d);
     io.close(d->fd);
+    // What is kept of the old file goes with it: its number is free for another file to take.
+    ForgetKeptRecords(d);
     d->fd = fd;
     d->device = st.st_dev;
     d->inode = st.st_ino;
