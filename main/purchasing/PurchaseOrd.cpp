@@ -273,10 +273,6 @@ bool PurchaseOrd::OrderThere() {
     return true;
 }
 
-void PurchaseOrd::ShwCustPO() {
-    ShowSupplier(Label1, core::RecordBuffer);
-}
-
 void PurchaseOrd::ShwProdsPO() {
     ShowProductLines(List1(kProductList), Label1);
 }

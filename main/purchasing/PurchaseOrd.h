@@ -31,8 +31,6 @@ class PurchaseOrd : public ui::Form {
     void IncompleteOrd(const std::string& code);
     // Loads the order of the number box; false (after its message) when it cannot be.
     bool OrderThere();
-    // Shows the supplier record in RecordBuffer.
-    void ShwCustPO();
     void ShwProdsPO();
     void ShwServsPO();
     void GetOtotals();

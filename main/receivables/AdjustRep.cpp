@@ -215,9 +215,7 @@ void AdjustRep::PartyLookup() {
 
 void AdjustRep::Text1_Change(int Index) {
     if (Index != 4 || core::PickListState == 3) return;
-    const QPoint below = Text1(4).widget()->mapTo(this, QPoint(0, Text1(4).widget()->height()));
-    List2.widget()->move(below);
-    List2.widget()->raise();
+    core::PlaceTypeAheadList(List2, Text1(4), *this, -1);
     party_.pickList(Text1(4).Text(), List2, party_.pickCaller, &Text1(4));
     if (core::PickListState == 2) Command1.SetFocus();
 }

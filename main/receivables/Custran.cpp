@@ -221,9 +221,7 @@ void Custran::Form_KeyDown(int& KeyCode, int) {
 void Custran::Text1_Change(int Index) {
     if ((Index != 0 && Index != 4) || core::PickListState == 3) return;
     const int list = Index == 0 ? 0 : 1;
-    const QPoint below = Text1(Index).widget()->mapTo(this, QPoint(0, Text1(Index).widget()->height()));
-    List2(list).widget()->move(below);
-    List2(list).widget()->raise();
+    core::PlaceTypeAheadList(List2(list), Text1(Index), *this, -1);
     core::CustomerPickList(Text1(Index).Text(), List2(list), kListCallers[list], &Text1(Index));
     if (core::PickListState == 2) Text1(1).SetFocus();
 }
