@@ -639,9 +639,15 @@ void Product::Text1_GotFocus(int Index) {
     }
     const std::string trimmed = core::TrimRight(Text1(Index).Text());
     if (trimmed != Text1(Index).Text()) Text1(Index).SetText(trimmed);
-    // Selected as a whole, also when the box was clicked into: a new code typed over a product
-    // shown replaces its code instead of being put into it where the click fell.
-    Text1(Index).SelectAll();
+    // The code box is selected as a whole also when it was clicked into: a new code typed over a
+    // product shown replaces its code instead of being put into it where the click fell. Another
+    // box clicked into keeps the caret where the click fell, to mend a letter.
+    if (Index == 0) {
+        Text1(Index).SelectAll();
+    } else {
+        Text1(Index).SetSelStart(0);
+        Text1(Index).SetSelLength(static_cast<int>(trimmed.size()));
+    }
 }
 
 void Product::Text1_KeyDown(int Index, int& KeyCode, int Shift) {

@@ -337,6 +337,22 @@ TEST_F(ProductEditorTest, ANewCodeTypedOverAProductShownReplacesItsCode) {
     ui.Click(f.Command4);
 }
 
+// The description clicked into keeps the caret where the click fell: a letter typed goes there,
+// the rest of the description stays.
+TEST_F(ProductEditorTest, ADescriptionClickedIntoTakesALetterWhereTheClickFell) {
+    MakeTables({Item("FRAME-10", "   1", "    2.50", "   10.00", {})});
+    products::Product f;
+    ui.Open(f);
+    ShowCode(f, "FRAME-10");
+    ui.Focus(f.Command1);
+    QWidget* description = f.Text1(1).widget();
+    QTest::mouseClick(description, Qt::LeftButton, Qt::NoModifier, QPoint(2, description->height() / 2));
+    ASSERT_TRUE(f.Text1(1).HasFocus());
+    ui.TypeKeys("X");
+    EXPECT_EQ(f.Text1(1).Text(), "XProduct FRAME-10");
+    ui.Click(f.Command4);
+}
+
 TEST_F(ProductEditorTest, AProductDeletedAtAnotherDeskIsNotWrittenBack) {
     MakeTables({Item("FRAME-10", "   1", "    2.50", "   10.00")}, {Row(records::Prodmore, {{"CODE", "FRAME-10"}})});
     products::Product f;
