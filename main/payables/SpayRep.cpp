@@ -76,7 +76,7 @@ SpayRep::SpayRep() : ui::Form("SpayRep") {
 }
 
 void SpayRep::Form_Load() {
-    if (!OpenSuppliers()) return;
+    if (!OpenSuppliers("Supplier")) return;
     core::OpenTable("Spayment", kPayment, "CHEQNUM", kChequeTag);
     if (!core::TakeTag(kPayment, "DATE", kDateTag)) return;
     core::ReportNumber = kPaymentReport;

@@ -17,9 +17,9 @@
 
 namespace payables {
 
-bool OpenSuppliers() {
+bool OpenSuppliers(const char* name) {
     core::SuppSrchCaller = 1;
-    core::OpenTable("supplier", kSupplierSlot, "CODE", kSupplierCodeTag);
+    core::OpenTable(name, kSupplierSlot, "CODE", kSupplierCodeTag);
     return core::TakeTag(kSupplierSlot, "SEARCHKEY", kSupplierSearchTag);
 }
 

@@ -14,8 +14,9 @@ class Form;
 namespace payables {
 
 // Opens the supplier table in its slot on its CODE and SEARCHKEY tags and has the supplier search
-// answer the screen opening it. False when a tag cannot be taken (the program then ends).
-bool OpenSuppliers();
+// answer the screen opening it. False when a tag cannot be taken (the program then ends). `name`:
+// the table's name as the screen opens it, which its "Could Not Open" message shows.
+bool OpenSuppliers(const char* name = "supplier");
 
 // The supplier box as leaving it makes it: its first 10 characters, blank-filled, upper case.
 std::string SupplierBoxKey(std::string_view typed);
