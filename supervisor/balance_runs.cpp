@@ -233,6 +233,7 @@ void RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing
                       const BalanceRunHooks& hooks) {
     if (table::d4go(core::Slot(run.slot), recordNo) != 0) return;
     std::string record = core::GetRecord(run.slot);
+    const std::string before = record;
     auto add = [&](const std::string& code, Working& w) {
         for (const TransactionTable& t : run.transactions)
             ForEachOfAccount(t.slot, t.codePosition, code, [&](const std::string& r) {
@@ -241,7 +242,8 @@ void RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing
                 });
             });
     };
-    if (!Recomputed(run, record, ageing, add, list, hooks)) return;
+    // Written only when its buckets change, as the run over every account writes.
+    if (!Recomputed(run, record, ageing, add, list, hooks) || record == before) return;
     core::RecordBuffer = record;
     core::WriteRecord(run.slot, recordNo);
 }

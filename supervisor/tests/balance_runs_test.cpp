@@ -248,6 +248,9 @@ TEST_F(BalanceRunsTest, AChosenCustomerIsTheOnlyOneAndAChosenInactiveOneChangesN
     RunCustomers("000200");
     EXPECT_EQ(folder.readFile("customer.dbf"), bytes);
     EXPECT_EQ(folder.readFile("Check.lst"), "");
+    // Chosen again, the account already right is not written.
+    RunCustomers("000300");
+    EXPECT_EQ(folder.readFile("customer.dbf"), bytes);
 }
 
 TEST_F(BalanceRunsTest, ACheckListThatCannotBeMadeEndsTheRunBeforeAnyWrite) {
