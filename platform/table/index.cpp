@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -227,6 +228,79 @@ namespace {
 
 // ---- building a whole file
 
+// A thread that runs the tasks given it one after another, in the order given. A run of builds
+// keeps its threads (see Crew): on a virtual machine a thread's start and end cost more than the
+// build of a small table.
+class Worker {
+  public:
+    Worker() = default;
+    ~Worker() { Stop(); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    // Whether the thread runs, started at the first call; false when there is no thread to spare.
+    bool Ready() {
+        if (thread_.joinable()) return true;
+        if (refused_) return false;
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            refused_ = true;
+        }
+        return thread_.joinable();
+    }
+    // Runs `task` after the tasks given before; the future tells when it has ended. Only when Ready.
+    template <class Task> std::future<void> Give(Task task) {
+        std::packaged_task<void()> job(std::move(task));
+        std::future<void> ended = job.get_future();
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+        return ended;
+    }
+    // Runs the tasks given, then ends the thread.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+  private:
+    void Run() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            std::packaged_task<void()> job = std::move(queue_.front());
+            queue_.pop_front();
+            hold.unlock();
+            job();
+            job = {}; // what the task held is let go here, on this thread
+            hold.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<void()>> queue_;
+    bool stop_ = false;
+    bool refused_ = false;
+    std::thread thread_;
+};
+
+// The threads kept while builds are left behind (an IndexBuildsBehind lives): the second thread of
+// every build, the syncs that end the builds, and the work in the background (the old files' page
+// check, their closing).
+struct Crew {
+    std::vector<unsigned char> checkRoom; // the page check's reads, on the background thread
+    Worker helper, syncs, background;     // after the room, so that they end before it goes
+};
+thread_local std::optional<Crew> crew;
+
 // Sends a big new file on its way to the disk while it is still being written: a thread starts
 // the writing out of what has been written whenever another few MB have come, while the build goes
 // on sorting and writing, so that the sync ending the build (the one durability rests on) finds
@@ -369,7 +443,7 @@ struct TagEntries {
         reach = 0;
         for (const KeyPiece& p : d.pieces)
             reach = std::max(reach, static_cast<size_t>(p.offset) + static_cast<size_t>(p.length));
-        const size_t k = Carve(at, most * keyWidth);
+        const size_t k = Carve(at, most * keyWidth + kWordSlack);
         const size_t t = d.liveOnly ? Carve(at, most) : 0;
         if (!room) return;
         keys = room + k;
@@ -417,26 +491,42 @@ struct TagEntries {
     // Asks for the key at place `i` of the sorted order to be brought into the cache: in key order
     // the keys lie scattered, and a tree's leaves would wait on each.
     void Prefetch(size_t i) const {
-        if (i < count) __builtin_prefetch(Key(order[i].at));
+        if (keyWidth > kHeld && i < count) __builtin_prefetch(Key(order[i].at));
     }
-    // The entry (key, record number big-endian) at place `i` of the sorted order into `out`.
+    // The entry (key, record number big-endian) at place `i` of the sorted order into `out`. A key
+    // no longer than the bytes an entry holds is taken from them: looked up in key order, the keys
+    // lie scattered and each would wait on the memory.
     void PutEntry(size_t i, unsigned char* out) const {
-        uint32_t at = order[i].at;
-        CopyKeyBytes(reinterpret_cast<char*>(out), Key(at), keyWidth);
-        uint32_t r = at + 1;
+        const Sorted& s = order[i];
+        if (keyWidth <= kHeld) {
+            unsigned char held[kHeld];
+            const uint64_t hi = FromBigEndian(s.hi);
+            const uint32_t lo = FromBigEndian(s.lo);
+            std::memcpy(held, &hi, sizeof hi);
+            std::memcpy(held + sizeof hi, &lo, sizeof lo);
+            // Two overlapping copies of fixed length, as CopyKeyBytes makes them.
+            if (keyWidth >= 8) {
+                std::memcpy(out, held, 8);
+                std::memcpy(out + keyWidth - 8, held + keyWidth - 8, 8);
+            } else if (keyWidth >= 4) {
+                std::memcpy(out, held, 4);
+                std::memcpy(out + keyWidth - 4, held + keyWidth - 4, 4);
+            } else {
+                for (size_t k = 0; k < keyWidth; ++k)
+                    out[k] = held[k];
+            }
+        } else {
+            CopyKeyBytes(reinterpret_cast<char*>(out), Key(s.at), keyWidth);
+        }
+        uint32_t r = s.at + 1;
         for (size_t k = 0; k < 4; ++k)
             out[keyWidth + k] = static_cast<unsigned char>(r >> (24 - 8 * k));
     }
 
   private:
-    // The key's sizeof(Word) bytes from `from` as a number that orders as they do, zeros past the
-    // key's end.
-    template <class Word> Word WordAt(uint32_t at, size_t from) const {
-        Word w = 0;
-        if (from + sizeof w <= keyWidth)
-            std::memcpy(&w, Key(at) + from, sizeof w);
-        else if (from < keyWidth)
-            std::memcpy(&w, Key(at) + from, keyWidth - from);
+    // A word of key bytes as a number that orders as they do, or such a number as the bytes again
+    // (the one turn undoes the other).
+    template <class Word> static Word FromBigEndian(Word w) {
         if constexpr (std::endian::native == std::endian::little) {
             if constexpr (sizeof w == 8)
                 w = __builtin_bswap64(w);
@@ -445,6 +535,20 @@ struct TagEntries {
         }
         return w;
     }
+    // The key's sizeof(Word) bytes from `from` as a number that orders as they do, zeros past the
+    // key's end. A whole word is read and what lies past the key masked off (the keys' room ends
+    // in kWordSlack bytes): a copy of a length known only at run time was a call each, and the
+    // word read back after it waited on the bytes it stored.
+    template <class Word> Word WordAt(uint32_t at, size_t from) const {
+        if (from >= keyWidth) return 0;
+        Word w;
+        std::memcpy(&w, Key(at) + from, sizeof w);
+        w = FromBigEndian(w);
+        const size_t past = from + sizeof w > keyWidth ? from + sizeof w - keyWidth : 0;
+        return past == 0 ? w : static_cast<Word>(w & (~Word(0) << (8 * past)));
+    }
+    // Bytes the keys' room has past the last key, for a word read at its end.
+    static constexpr size_t kWordSlack = 8;
     // Whether x orders before y on the key's bytes from `from`; equal keys are not before each
     // other, so the sorts that use it are stable.
     bool Before(const Sorted& x, const Sorted& y, size_t from) const {
@@ -508,14 +612,18 @@ struct TagEntries {
         if (sorted) return;
         const auto before = [&](const Sorted& x, const Sorted& y) { return Before(x, y, from); };
         if (n <= kInsertionRun) return InsertionSort(a, n, before);
-        // A key led by a short field and followed by one that grows with the record number (a
-        // type, flag or code, then a date or a document's number) is in order once sorted by its
-        // leading field alone: a pass or two, where the whole key takes one for every byte that
-        // differs. When the rest is not in order, the whole key is sorted after all (equal keys
-        // still in record order, as every pass keeps the order it finds).
+        // A key led by a field the entries hold and followed by one that grows with the record
+        // number (a type, flag, code or product, then a date or a document's number) is in order
+        // once sorted by its leading field alone: a pass for each of the field's bytes that
+        // differ, where the whole key also takes passes for the rest and then sorts every run of
+        // entries that agree on their first 8 bytes. When the rest is not in order, the whole key
+        // is sorted after all (equal keys still in record order, as every pass keeps the order it
+        // finds).
         const size_t lead = static_cast<size_t>(def->pieces.front().length);
-        if (from == 0 && def->pieces.size() > 1 && lead <= kShortLead) {
-            RadixBy(&Sorted::hi, a, spare, n, static_cast<int>(lead));
+        if (from == 0 && def->pieces.size() > 1 && lead <= kHeld) {
+            if (lead > sizeof(Sorted::hi))
+                RadixBy(&Sorted::lo, a, spare, n, static_cast<int>(lead - sizeof(Sorted::hi)));
+            RadixBy(&Sorted::hi, a, spare, n, static_cast<int>(std::min(lead, sizeof(Sorted::hi))));
             if (InOrder(a, n, before)) return;
         }
         RadixBy(&Sorted::hi, a, spare, n);
@@ -524,6 +632,7 @@ struct TagEntries {
             a, n, [](const Sorted& x, const Sorted& y) { return x.hi == y.hi; },
             [&](Sorted* run, size_t m) {
                 if (m <= kInsertionRun) return InsertionSort(run, m, before);
+                if (InOrder(run, m, before)) return;
                 RadixBy(&Sorted::lo, run, spare, m);
                 if (from + kHeld >= keyWidth) return;
                 ForEachRun(
@@ -542,8 +651,6 @@ struct TagEntries {
         }
     }
     static constexpr size_t kInsertionRun = 32;
-    // Leading fields this short are tried alone first (see SortRange).
-    static constexpr size_t kShortLead = 4;
     static constexpr size_t kHeld = sizeof(Sorted::hi) + sizeof(Sorted::lo); // key bytes an entry holds
 };
 
@@ -610,21 +717,11 @@ std::string Field(const unsigned char* p, size_t width) {
 // work it would do runs on the building thread after the rest.
 class BuildHelper {
   public:
+    // `start`: whether the table is big enough for a second thread: the run's, or one of its own.
     explicit BuildHelper(bool start) {
-        try {
-            if (start) thread_ = std::thread([this] { Serve(); });
-        } catch (const std::system_error&) {
-            // No thread to spare: the build runs on one.
-        }
-    }
-    ~BuildHelper() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
+        if (!start) return;
+        worker_ = crew ? &crew->helper : &own_.emplace();
+        if (!worker_->Ready()) worker_ = nullptr; // no thread to spare: the build runs on one
     }
     BuildHelper(const BuildHelper&) = delete;
     BuildHelper& operator=(const BuildHelper&) = delete;
@@ -632,47 +729,27 @@ class BuildHelper {
     // Runs `theirs` on the helper and `mine` here at the same time; returns when both have ended.
     // `theirs` must not throw: it only builds keys and sorts, in memory taken before.
     void Both(const std::function<void()>& theirs, const std::function<void()>& mine) {
-        if (!thread_.joinable()) {
+        if (!worker_) {
             mine();
             theirs();
             return;
         }
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            task_ = &theirs;
-        }
-        wake_.notify_all();
+        std::future<void> ended = worker_->Give([&theirs] { theirs(); });
         std::exception_ptr failed;
         try {
             mine();
         } catch (...) {
             failed = std::current_exception(); // after the helper is done with what both share
         }
-        std::unique_lock<std::mutex> hold(mutex_);
-        wake_.wait(hold, [this] { return task_ == nullptr; });
+        ended.wait();
         if (failed) std::rethrow_exception(failed);
     }
     // Tables of fewer records are built on one thread: the handing over would cost more.
     static constexpr long kFrom = 2048;
 
   private:
-    void Serve() {
-        std::unique_lock<std::mutex> hold(mutex_);
-        for (;;) {
-            wake_.wait(hold, [this] { return quit_ || task_ != nullptr; });
-            if (quit_) return;
-            hold.unlock();
-            (*task_)();
-            hold.lock();
-            task_ = nullptr;
-            wake_.notify_all();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    const std::function<void()>* task_ = nullptr;
-    bool quit_ = false;
-    std::thread thread_;
+    std::optional<Worker> own_;
+    Worker* worker_ = nullptr;
 };
 
 // Records a piece of the table read at once holds.
@@ -680,9 +757,18 @@ long RecordsPerPiece(const Data4* d) {
     return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
 }
 
+// Records a build reads at once: a piece; two when the table takes more than one, the next read
+// while the last is gathered.
+size_t PiecesRoom(const Data4* d) {
+    const long perPiece = RecordsPerPiece(d);
+    const size_t records = static_cast<size_t>(std::min<long>(perPiece, std::max(1L, d->count)));
+    return records * static_cast<size_t>(d->recordWidth) * (d->count > perPiece ? 2 : 1);
+}
+
 // Gathers the entries of every tag over the table's records, read once, a piece at a time into
-// `room` (room for RecordsPerPiece), each piece's records shared between this thread and the
-// helper. `gathered`: the records read (fewer than the count when the end mark comes early);
+// `room` (PiecesRoom): this thread reads the next piece while the helper starts on the last, then
+// both take its records a share at a time, so that the thread that also reads does less of the
+// rest. `gathered`: the records read (fewer than the count when the end mark comes early);
 // `deleted`: whether one of them is marked deleted. Read, not mapped: on a virtual machine every
 // page a mapping touches first is a trap, and a rebuild that mapped its tables and old index files
 // took a fifth longer than one that reads them.
@@ -691,41 +777,64 @@ bool GatherEntries(Data4* d, char* room, std::vector<TagEntries>& tags, BuildHel
     gathered = 0;
     deleted = false;
     const size_t w = static_cast<size_t>(d->recordWidth);
-    const long perChunk = RecordsPerPiece(d);
-    const char* const piece = room;
-    for (long first = 1; first <= d->count; first += perChunk) {
-        long n = std::min(perChunk, d->count - first + 1);
+    const long perPiece = RecordsPerPiece(d);
+    const long perShare = std::max(64L, perPiece / 16);
+    // What each share found: where the records end (its end, or an end mark), and whether one
+    // before that is marked deleted. Keys taken past an end mark lie beyond the records gathered,
+    // where nothing looks.
+    struct Share {
+        long end;
+        bool deleted;
+    };
+    std::vector<Share> shares(static_cast<size_t>((perPiece + perShare - 1) / perShare));
+    char* pieces[2] = {room, room + static_cast<size_t>(perPiece) * w};
+    const auto read = [&](long first, char* into) -> ssize_t {
+        const long n = std::min(perPiece, d->count - first + 1);
         const off_t at = d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w);
-        const ssize_t got = ReadUpTo(d->fd, room, static_cast<size_t>(n) * w, at);
+        return ReadUpTo(d->fd, into, static_cast<size_t>(n) * w, at);
+    };
+    ssize_t got = d->count > 0 ? read(1, pieces[0]) : 0;
+    for (long first = 1, k = 0; first <= d->count; first += perPiece, ++k) {
         if (got < 0) return false;
+        const long n = std::min(perPiece, d->count - first + 1);
         const long whole = static_cast<long>(static_cast<size_t>(got) / w);
-        // Each thread looks at its own records' flags, then takes their keys: the records before an
-        // end mark (a short file) count, and whether one of them is marked deleted. Keys taken past
-        // the end mark lie beyond the records gathered, where nothing looks.
-        struct Part {
-            long end;
-            bool deleted;
-        };
-        const auto add = [&](long from, long to, Part& part) {
-            part = {to, false};
-            for (long i = from; i < to; ++i) {
-                const char flag = piece[static_cast<size_t>(i) * w];
-                if (flag == 0x1A) {
-                    part.end = i;
-                    break;
+        const char* const piece = pieces[k % 2];
+        const long shareCount = (whole + perShare - 1) / perShare;
+        std::atomic<long> next{0};
+        const auto take = [&] {
+            for (long s; (s = next.fetch_add(1)) < shareCount;) {
+                const long from = s * perShare, to = std::min(whole, from + perShare);
+                Share& share = shares[static_cast<size_t>(s)];
+                share = {to, false};
+                for (long i = from; i < to; ++i) {
+                    const char flag = piece[static_cast<size_t>(i) * w];
+                    if (flag == 0x1A) {
+                        share.end = i;
+                        break;
+                    }
+                    if (flag == '*') share.deleted = true;
                 }
-                if (flag == '*') part.deleted = true;
+                for (TagEntries& t : tags)
+                    for (long i = from; i < share.end; ++i)
+                        t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
+                              static_cast<uint32_t>(first + i));
             }
-            for (TagEntries& t : tags)
-                for (long i = from; i < part.end; ++i)
-                    t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
-                          static_cast<uint32_t>(first + i));
         };
-        const long half = whole / 2;
-        Part low, high;
-        helper.Both([&] { add(half, whole, high); }, [&] { add(0, half, low); });
-        const long kept = low.end < half ? low.end : high.end;
-        deleted = deleted || low.deleted || (low.end == half && high.deleted);
+        const long following = first + perPiece;
+        helper.Both(take, [&] {
+            if (following <= d->count) got = read(following, pieces[(k + 1) % 2]);
+            take();
+        });
+        // The records before the first end mark count.
+        long kept = whole;
+        for (long s = 0; s < shareCount; ++s) {
+            const Share& share = shares[static_cast<size_t>(s)];
+            deleted = deleted || share.deleted;
+            if (share.end < std::min(whole, (s + 1) * perShare)) {
+                kept = share.end;
+                break;
+            }
+        }
         gathered += static_cast<size_t>(kept);
         if (kept < n) return true;
     }
@@ -810,9 +919,7 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     const auto layOut = [&](char* room) {
         size_t at = 0;
         const size_t writer = TagEntries::Carve(at, kStreamBytes);
-        const size_t piece = TagEntries::Carve(
-            at, static_cast<size_t>(std::min<long>(RecordsPerPiece(d), std::max(1L, d->count))) *
-                    static_cast<size_t>(d->recordWidth));
+        const size_t piece = TagEntries::Carve(at, PiecesRoom(d));
         for (size_t i = 0; i < defs.size(); ++i)
             tags[i].Place(defs[i], records, room, at);
         const size_t orders = TagEntries::Carve(at, orderCount * sortBytes);
@@ -1534,64 +1641,51 @@ bool DefineTags(Data4* d, const std::vector<TagInfo>& tags, const std::string& p
     return true;
 }
 
+// The pages a piece of AllTreePages reads.
+size_t CheckPiecePages(uint32_t pageCount) {
+    return std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, pageCount - 1));
+}
+
+// Whether every page of the index file open as `fd` after its header (pages 1 to pageCount - 1)
+// is a tree page: only each page's first byte tells. The file is read a piece at a time into
+// `room` (CheckPiecePages), memory kept for the run rather than touched afresh for every table,
+// and not mapped (see GatherEntries). Pages a read could not give are not held against the file.
+bool AllTreePages(int fd, uint32_t pageCount, unsigned char* room) {
+    const auto tree = [](const unsigned char* page) { return page[0] == kLeaf || page[0] == kInternal; };
+    const size_t perPiece = CheckPiecePages(pageCount);
+    for (uint32_t first = 1; room && first < pageCount; first += static_cast<uint32_t>(perPiece)) {
+        const size_t n = std::min<size_t>(perPiece, pageCount - first);
+        if (!ReadAt(fd, room, n * kPageSize, off_t(first) * off_t(kPageSize))) break;
+        for (size_t i = 0; i < n; ++i)
+            if (!tree(room + i * kPageSize)) return false;
+    }
+    return true;
+}
+
+// The same on this thread, in the run's memory (a ScratchHold).
+bool AllTreePages(const Index4& ix) {
+    Scratch room(CheckPiecePages(ix.pageCount) * kPageSize);
+    return AllTreePages(ix.fd, ix.pageCount, room.As<unsigned char>());
+}
+
 // A table whose new index file is written and waits, the table held (its data lock taken), for the
 // file's last sync and its rename into place.
 struct PendingBuild {
     Data4* d = nullptr;
     int fd = -1;
     std::string temp, path;
+    std::string logAs;           // the table's folder + name, as the log names it
     std::unique_ptr<Index4> old; // the file it replaces, when there was one
     bool oldCurrent = false;     // the old file was whole: it is marked replaced
     std::function<void(int)> done;
-    // The file's last sync, made on a thread of its own so that the next builds go on meanwhile;
+    // The file's last sync, made on the run's sync thread so that the next builds go on meanwhile;
     // `synced` is its result once `ended`.
-    std::thread flush;
+    std::future<void> flush;
     std::atomic<bool> synced{false}, ended{false};
-};
-
-// Index files replaced by builds left behind are let go of on a thread of their own: the close
-// that drops the last reference to a replaced file frees its pages and its blocks, which cost the
-// building thread a sixth of a millisecond a table. A replaced file is marked so before it comes
-// here, and nothing else holds it.
-class Disposer {
-  public:
-    Disposer() : thread_([this] { Run(); }) {}
-    ~Disposer() {
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    Disposer(const Disposer&) = delete;
-    Disposer& operator=(const Disposer&) = delete;
-    void Take(std::unique_ptr<Index4> old) {
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            queue_.push_back(std::move(old));
-        }
-        wake_.notify_one();
-    }
-
-  private:
-    void Run() {
-        std::unique_lock<std::mutex> hold(mutex_);
-        for (;;) {
-            wake_.wait(hold, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            std::unique_ptr<Index4> old = std::move(queue_.front());
-            queue_.pop_front();
-            hold.unlock();
-            old.reset();
-            hold.lock();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::unique_ptr<Index4>> queue_;
-    bool stop_ = false;
-    std::thread thread_; // last: starts once the rest is in place
+    // The old file's page check, when one was left to the background (see IndexRepairDue); its
+    // answer once it has ended.
+    std::future<void> check;
+    bool allTreePages = true;
 };
 
 // Builds written and not yet finished, oldest first. A few may wait at once: the disk takes a big
@@ -1599,30 +1693,34 @@ class Disposer {
 thread_local int buildsBehind = 0;
 thread_local std::deque<std::unique_ptr<PendingBuild>> pending;
 constexpr size_t kMostBehind = 4;
-thread_local std::optional<Disposer> disposer; // while builds are left behind
 
+// The table whose old index file's page check IndexRepairDue left to its build, in the background.
+thread_local const Data4* checkLeftToBuild = nullptr;
+
+// An index file replaced by a build left behind is let go of in the background: the close that
+// drops the last reference to a replaced file frees its pages and its blocks, which cost the
+// building thread a sixth of a millisecond a table. A replaced file is marked so before it comes
+// here, and nothing else holds it.
 void Dispose(std::unique_ptr<Index4> old) {
-    if (!old) return;
-    if (!disposer) {
-        try {
-            disposer.emplace();
-        } catch (const std::system_error&) {
-            return; // no thread to spare: closed here
-        }
-    }
-    disposer->Take(std::move(old));
+    if (old && crew && crew->background.Ready())
+        crew->background.Give([old = std::move(old)]() mutable { old.reset(); });
 }
 
-// Finishes the oldest build left waiting: waits for its sync and puts the file in place, then
-// lets go of its table and closes it, and tells the result.
-void FinishOldest() {
-    std::unique_ptr<PendingBuild> p = std::move(pending.front());
-    pending.pop_front();
-    if (p->flush.joinable())
-        p->flush.join();
+// Finishes a build left waiting: waits for its sync and puts the file in place, then lets go of
+// its table and closes it, and tells the result, after the log's line for an old file whose page
+// check found a page that is no tree page.
+void Finish(std::unique_ptr<PendingBuild> p) {
+    if (p->flush.valid())
+        p->flush.wait();
     else
         p->synced = Io().fsync(p->fd) == 0; // no thread to spare
+    if (p->check.valid()) p->check.wait();
     const bool ok = PutSyncedInPlace(p->fd, p->synced, p->temp, p->path);
+    std::string damaged;
+    if (ok && !p->allTreePages) {
+        p->old->damaged = true;
+        damaged = p->old->RepairLine(0);
+    }
     if (ok && p->oldCurrent) {
         PutU32(p->old->header.data() + 32, GetU32(p->old->header.data() + 32) | kReplaced);
         p->old->WriteHeader();
@@ -1635,7 +1733,14 @@ void FinishOldest() {
     UnlockByte(p->d->fd, kDataLock);
     const int rc = ok ? r4success : SetError(p->d, e4write);
     d4close(p->d);
+    if (!damaged.empty()) ReportTableRepair(p->logAs, damaged);
     if (p->done) p->done(rc);
+}
+
+void FinishOldest() {
+    std::unique_ptr<PendingBuild> p = std::move(pending.front());
+    pending.pop_front();
+    Finish(std::move(p));
 }
 
 void FinishPending() {
@@ -1643,23 +1748,33 @@ void FinishPending() {
         FinishOldest();
 }
 
-// Finishes the builds whose sync has ended, oldest first, and the oldest beyond the most that may
-// wait.
+// Finishes every build whose sync has ended, and the oldest beyond the most that may wait: the
+// small tables built while a big table's file is synced need not wait for it.
 void FinishSynced() {
-    while (!pending.empty() && (pending.front()->ended || pending.size() > kMostBehind))
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (!(*it)->ended) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<PendingBuild> p = std::move(*it);
+        it = pending.erase(it);
+        Finish(std::move(p));
+    }
+    while (pending.size() > kMostBehind)
         FinishOldest();
 }
 
 } // namespace
 
 IndexBuildsBehind::IndexBuildsBehind() {
-    ++buildsBehind;
+    if (buildsBehind++ == 0) crew.emplace();
 }
 
 IndexBuildsBehind::~IndexBuildsBehind() {
     if (--buildsBehind > 0) return;
     FinishPending();
-    disposer.reset();
+    checkLeftToBuild = nullptr;
+    crew.reset(); // the background ends once it has closed the files given it
 }
 
 namespace {
@@ -1669,13 +1784,19 @@ bool IndexOpen(const Data4* d, const std::string& path) {
                        [&](auto& o) { return static_cast<Index4*>(o.get())->path == path; });
 }
 
+// Whether i4createAndClose of the index file `path` on the table leaves its build behind.
+bool BuildLeftBehind(const Data4* d, const std::string& path) {
+    return buildsBehind > 0 && !IndexOpen(d, path);
+}
+
 // i4createAndClose's build under a scope, the table packed as it lies first when `packing`
 // (i4packCreateAndClose): r4success with the build left waiting; an error with the table closed
 // and `done` told; or, packing, kMustPack when the table has a record to drop (or a tag cannot be
 // defined), nothing written and the table still open.
-int LeaveBuildBehind(Data4* d, const std::string& path, const std::vector<TagInfo>& tags, bool packing,
-                     std::function<void(int)>& done) {
+int LeaveBuildBehind(Data4* d, std::string_view folderAndName, const std::string& path,
+                     const std::vector<TagInfo>& tags, bool packing, std::function<void(int)>& done) {
     const auto fail = [&](int rc) {
+        if (checkLeftToBuild == d) checkLeftToBuild = nullptr;
         SetError(d, rc);
         d4close(d);
         FinishPending();
@@ -1696,6 +1817,7 @@ int LeaveBuildBehind(Data4* d, const std::string& path, const std::vector<TagInf
     auto build = std::make_unique<PendingBuild>();
     build->d = d;
     build->path = path;
+    build->logAs = folderAndName;
     if (!ReadHeadLocked(d)) {
         UnlockByte(d->fd, kDataLock);
         return fail(e4read);
@@ -1715,13 +1837,28 @@ int LeaveBuildBehind(Data4* d, const std::string& path, const std::vector<TagInf
         return build->fd == kMustPack ? kMustPack : fail(e4write);
     }
     build->done = std::move(done);
-    try {
-        build->flush = std::thread([p = build.get()] {
+    if (crew && crew->syncs.Ready())
+        build->flush = crew->syncs.Give([p = build.get()] {
             p->synced = Io().fsync(p->fd) == 0;
             p->ended = true;
         });
-    } catch (const std::system_error&) {
-        // No thread to spare: the sync is made when the build is finished.
+    // Otherwise the sync is made when the build is finished.
+    if (checkLeftToBuild == d) {
+        checkLeftToBuild = nullptr;
+        // The old file is read through its own descriptor, which stays open until the build is
+        // finished; nothing writes to it meanwhile.
+        if (build->old && crew && crew->background.Ready())
+            build->check = crew->background.Give([p = build.get(), room = &crew->checkRoom] {
+                const uint32_t pages = p->old->pageCount;
+                try {
+                    room->resize(std::max(room->size(), CheckPiecePages(pages) * kPageSize));
+                } catch (const std::bad_alloc&) {
+                    return;
+                }
+                p->allTreePages = AllTreePages(p->old->fd, pages, room->data());
+            });
+        else if (build->old)
+            build->allTreePages = AllTreePages(*build->old);
     }
     pending.push_back(std::move(build));
     FinishSynced();
@@ -1734,7 +1871,7 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
                      std::function<void(int)> done) {
     if (!d) return e4parameter;
     const std::string path = IndexPath(folderAndName);
-    if (buildsBehind > 0 && !IndexOpen(d, path)) return LeaveBuildBehind(d, path, tags, false, done);
+    if (BuildLeftBehind(d, path)) return LeaveBuildBehind(d, folderAndName, path, tags, false, done);
     FinishPending();
     const int rc = i4create(d, folderAndName, tags) ? r4success : d->code->errorCode;
     d4close(d);
@@ -1747,8 +1884,8 @@ int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::ve
     if (!d) return e4parameter;
     const std::string path = IndexPath(folderAndName);
     // As d4pack: only a deny-write pack may leave the file as it lies untouched but its header.
-    if (buildsBehind > 0 && !IndexOpen(d, path) && d->code->accessMode == 1) {
-        const int rc = LeaveBuildBehind(d, path, tags, true, done);
+    if (BuildLeftBehind(d, path) && d->code->accessMode == 1) {
+        const int rc = LeaveBuildBehind(d, folderAndName, path, tags, true, done);
         if (rc != kMustPack) return rc;
     }
     const int packed = d4pack(d);
@@ -1814,28 +1951,6 @@ void SetTagCatalogue(TagCatalogue given) {
     catalogue = given;
 }
 
-namespace {
-
-// Whether every page of the open index file after its header is a tree page: only each page's
-// first byte tells. The file is read a piece at a time into the run's memory (a ScratchHold), not
-// memory touched afresh for every table, nor mapped (see GatherEntries). Pages a read could not
-// give are not held against the file.
-bool AllTreePages(const Index4& ix) {
-    const auto tree = [](const unsigned char* page) { return page[0] == kLeaf || page[0] == kInternal; };
-    const size_t perPiece = std::min<size_t>(kStreamBytes / kPageSize, std::max<uint32_t>(1, ix.pageCount - 1));
-    Scratch room(perPiece * kPageSize);
-    const auto* piece = room.As<const unsigned char>();
-    for (uint32_t first = 1; piece && first < ix.pageCount; first += static_cast<uint32_t>(perPiece)) {
-        const size_t n = std::min<size_t>(perPiece, ix.pageCount - first);
-        if (!ReadAt(ix.fd, room.data(), n * kPageSize, off_t(first) * off_t(kPageSize))) break;
-        for (size_t i = 0; i < n; ++i)
-            if (!tree(piece + i * kPageSize)) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     if (!d) return "";
     const std::string path = IndexPath(folderAndName);
@@ -1845,7 +1960,12 @@ std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     std::unique_ptr<Index4> ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
     if (!ix) return missing ? kMadeAnew : unreadable ? kUnreadable : "";
     if (!ix->Current()) return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
-    // The headers agree: a page that is no tree page is what a read would have met.
+    // The headers agree: a page that is no tree page is what a read would have met. A build left
+    // behind checks the old file in the background, and logs what it finds when it is finished.
+    if (BuildLeftBehind(d, path)) {
+        checkLeftToBuild = d;
+        return "";
+    }
     if (AllTreePages(*ix)) return "";
     ix->damaged = true;
     return ix->RepairLine(0);

@@ -24,7 +24,7 @@ struct TagInfo {
 // understood (no file is written) or the file cannot be written.
 Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags);
 // Builds the index as i4create does and closes the table (the handle is gone when it returns).
-// Under an IndexBuildsBehind, the new file's last sync is made on a thread of its own, and its
+// Under an IndexBuildsBehind, the new file's last sync is made on a thread the scope keeps, and its
 // rename into place and the table's release and closing are left to a later such build, the first
 // after the sync has ended (or after a few more builds wait), or to the end of the scope: the disk
 // writes one table's index while the next ones are read and sorted. The table stays held against
@@ -39,8 +39,10 @@ int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector
 int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
                          std::function<void(int)> done = {});
 // While one lives on the thread, i4createAndClose leaves each build's finish to a later one (see
-// there); the last one to go finishes the builds left. Nothing else may wait on a table this thread
-// builds meanwhile: no screen may run.
+// there); the last one to go finishes the builds left. The threads the builds use (a second one for
+// each build, the syncs, the closing of replaced files) are kept from the first to the last rather
+// than started for each table. Nothing else may wait on a table this thread builds meanwhile: no
+// screen may run.
 class IndexBuildsBehind {
   public:
     IndexBuildsBehind();

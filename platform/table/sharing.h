@@ -33,7 +33,10 @@ void SetTagCatalogue(TagCatalogue catalogue);
 // What the next open, or the first read through a damaged page, would write to the log for the
 // index file folder + name of the table `d` (made anew when missing, rebuilt, records added), or
 // empty when the index is sound: what a rebuild of the index repairs besides, for its own log line.
-// Reads the index file's pages once when its header agrees with the table.
+// Reads the index file's pages once when its header agrees with the table; when the table's build
+// will be left behind (index.h, IndexBuildsBehind), that read is left to the build, made in the
+// background while the next tables are built, and a damaged page logged when the build is finished
+// (before its `done` hears of it).
 std::string IndexRepairDue(Data4* d, std::string_view folderAndName);
 // Appends a line about the table folder + name ("name: what") to its data folder's log.
 void ReportTableRepair(std::string_view folderAndName, const std::string& what);

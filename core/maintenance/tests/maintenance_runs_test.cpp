@@ -319,7 +319,7 @@ namespace {
 // Damage the open repairs is repaired by the rebuild too, with the lines the open (or the first
 // read through a damaged page) logs: a count below the records raised, a missing index made anew,
 // a zeroed page; a sound table's index made again is no news.
-TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) {
+TEST_P(MaintenanceRunsBothWays, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) {
     MakeAllTables();
     MakeCustomers();
     core::RebuildIndexes(CatalogueVariant::Supervisor, {});
@@ -352,8 +352,9 @@ TEST_F(MaintenanceRunsTest, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLines) 
 }
 
 // An index file bigger than the rebuild reads at once (1 MB) is looked at whole: a sound one made
-// again is no news, and one whose page well past the first MB was zeroed is logged as damaged.
-TEST_F(MaintenanceRunsTest, TheRebuildFindsADamagedPageAnywhereInABigIndex) {
+// again is no news, and one whose page well past the first MB was zeroed is logged as damaged, by
+// the rebuild run and by the pack run.
+TEST_P(MaintenanceRunsBothWays, TheRebuildFindsADamagedPageAnywhereInABigIndex) {
     MakeAllTables();
     std::vector<std::string> rows;
     for (int n = 1; n <= 20000; ++n) {
@@ -364,20 +365,31 @@ TEST_F(MaintenanceRunsTest, TheRebuildFindsADamagedPageAnywhereInABigIndex) {
     core::RebuildIndexes(CatalogueVariant::Main, {});
     std::filesystem::remove(folder.path() / "TableRepair.log");
 
-    core::RebuildIndexes(CatalogueVariant::Main, {});
+    core::RebuildIndexes(CatalogueVariant::Main, Recording());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log")) << FileBytes("TableRepair.log");
 
-    std::string index = FileBytes("customer.tix");
-    ASSERT_GT(index.size(), (size_t(1) << 20) + 4096) << "more than one piece, the damage past the first";
-    std::fill(index.end() - 4096, index.end(), '\0');
-    folder.writeFile("customer.tix", index);
-    core::RebuildIndexes(CatalogueVariant::Main, {});
-    const std::string log = FileBytes("TableRepair.log");
-    EXPECT_NE(log.find("customer: index rebuilt: the index file is damaged"), std::string::npos) << log;
-    EXPECT_EQ(log.find("\r\n"), log.size() - 2) << "one line";
-    core::OpenTable("customer", 2, "CODE", 2);
-    EXPECT_EQ(core::FindRecord("119999", 2), 0);
-    EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 19999);
+    const auto damage = [&] {
+        std::string index = FileBytes("customer.tix");
+        ASSERT_GT(index.size(), (size_t(1) << 20) + 4096) << "more than one piece, the damage past the first";
+        std::fill(index.end() - 4096, index.end(), '\0');
+        folder.writeFile("customer.tix", index);
+    };
+    const auto expectLoggedOnceAndFound = [&] {
+        const std::string log = FileBytes("TableRepair.log");
+        EXPECT_NE(log.find("customer: index rebuilt: the index file is damaged"), std::string::npos) << log;
+        EXPECT_EQ(log.find("\r\n"), log.size() - 2) << "one line";
+        core::OpenTable("customer", 2, "CODE", 2);
+        EXPECT_EQ(core::FindRecord("119999", 2), 0);
+        EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 19999);
+        core::CloseAllTables();
+        std::filesystem::remove(folder.path() / "TableRepair.log");
+    };
+    damage();
+    core::RebuildIndexes(CatalogueVariant::Main, Recording());
+    expectLoggedOnceAndFound();
+    damage();
+    core::PackTables(CatalogueVariant::Main, Recording());
+    expectLoggedOnceAndFound();
 }
 
 } // namespace

@@ -703,11 +703,14 @@ TEST_F(IndexModelTest, ABuildEndsAtAnEndMarkInEitherThreadsShare) {
     }
 }
 
-// A key led by a short field is first sorted by that field alone, which is enough where the rest
-// follows the records' order and not where it does not: both come out in key order, equal keys in
-// record order.
+// A key led by a field of up to 12 bytes is first sorted by that field alone, which is enough where
+// the rest follows the records' order and not where it does not: both come out in key order, equal
+// keys in record order. Leading fields of one byte, of 6 and of 10 (past the first 8 bytes), their
+// values differing in their first, sixth and tenth bytes.
 TEST_F(IndexModelTest, AKeyLedByAShortFieldIsInOrderWhetherItsRestFollowsTheRecordsOrNot) {
-    const std::vector<TagInfo> led = {{"LED", "LEFT(NAME,1)+DATE", ""}};
+    const std::vector<TagInfo> led = {
+        {"LED", "LEFT(NAME,1)+DATE", ""}, {"LED6", "LEFT(NAME,6)+DATE", ""}, {"LED10", "NAME+DATE", ""}};
+    const char* names[] = {"A", "B", "SMITH", "SMITHS", "SMITHSONIA", "SMITHSONIB", "\xE9LAN"};
     code4safety(cb, 0);
     for (bool datesGrow : {true, false}) {
         SCOPED_TRACE(datesGrow ? "dates growing with the records" : "dates at random");
@@ -719,7 +722,7 @@ TEST_F(IndexModelTest, AKeyLedByAShortFieldIsInOrderWhetherItsRestFollowsTheReco
         for (int i = 0; i < 3000; ++i) {
             const int day = datesGrow ? i / 10 : static_cast<int>(rng() % 300);
             const std::string date = "2024" + std::to_string(1000 + day / 28 * 100 + day % 28 + 1).substr(0, 4);
-            records.push_back(SmallRecord("C" + std::to_string(i), std::string(1, "ABC"[rng() % 3]), date));
+            records.push_back(SmallRecord("C" + std::to_string(i), names[rng() % 7], date));
             Append(d, records.back());
         }
         ASSERT_NE(i4create(d, folder.prefix() + "small", led), nullptr);
