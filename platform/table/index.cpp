@@ -554,8 +554,13 @@ struct TagEntries {
     bool Before(const Sorted& x, const Sorted& y, size_t from) const {
         if (x.hi != y.hi) return x.hi < y.hi;
         if (x.lo != y.lo) return x.lo < y.lo;
-        return from + kHeld < keyWidth &&
-               std::memcmp(Key(x.at) + from + kHeld, Key(y.at) + from + kHeld, keyWidth - from - kHeld) < 0;
+        // The rest a word at a time, as the entries hold theirs: keys that agree on their first 12
+        // bytes (a product's code, say) are compared millions of times a run.
+        for (size_t at = from + kHeld; at < keyWidth; at += sizeof(uint64_t)) {
+            const uint64_t a = WordAt<uint64_t>(x.at, at), b = WordAt<uint64_t>(y.at, at);
+            if (a != b) return a < b;
+        }
+        return false;
     }
     static bool InOrder(const Sorted* a, size_t n, const auto& before) {
         for (size_t i = 1; i < n; ++i)
