@@ -1728,6 +1728,9 @@ void Finish(std::unique_ptr<PendingBuild> p) {
     }
     if (ok && p->oldCurrent) {
         PutU32(p->old->header.data() + 32, GetU32(p->old->header.data() + 32) | kReplaced);
+        // By a call: a mapping of the whole file for its first bytes cost two calls more, and its
+        // undoing a flush of every processor's address cache.
+        p->old->mapRefused = true;
         p->old->WriteHeader();
     }
     Dispose(std::move(p->old));
