@@ -1693,11 +1693,13 @@ struct PendingBuild {
     bool allTreePages = true;
 };
 
-// Builds written and not yet finished, oldest first. A few may wait at once: the disk takes a big
-// table's file while the small tables after it are built.
+// Builds written and not yet finished, oldest first. Several may wait at once: the disk takes a big
+// table's file while the small tables after it are built, and their syncs, made in turn, end only
+// after its own (with four waiting, the run stopped for a big table's sync twice; eight took 5 %
+// off the run).
 thread_local int buildsBehind = 0;
 thread_local std::deque<std::unique_ptr<PendingBuild>> pending;
-constexpr size_t kMostBehind = 4;
+constexpr size_t kMostBehind = 8;
 
 // The table whose old index file's page check IndexRepairDue left to its build, in the background.
 thread_local const Data4* checkLeftToBuild = nullptr;
