@@ -716,10 +716,11 @@ std::string Field(const unsigned char* p, size_t width) {
     return std::string(c, strnlen(c, width));
 }
 
-// A second thread for the processor work of one index build (building and sorting keys), so
-// that a build uses both cores of a small machine. Its calls to the system stay on the building
-// thread, in the order a build on one thread makes them. Without the thread (a small table) the
-// work it would do runs on the building thread after the rest.
+// A second thread for the work of one index build (reading the records and building their keys,
+// sorting), so that a build uses both cores of a small machine. Of its calls to the system it
+// makes only the reads of the table's records (those that copy the most); the writes, locks and
+// the rest stay on the building thread, in the order a build on one thread makes them. Without
+// the thread (a small table) the work it would do runs on the building thread after the rest.
 class BuildHelper {
   public:
     // `start`: whether the table is big enough for a second thread: the run's, or one of its own.
@@ -762,8 +763,8 @@ long RecordsPerPiece(const Data4* d) {
     return static_cast<long>(std::max<size_t>(1, kStreamBytes / static_cast<size_t>(d->recordWidth)));
 }
 
-// Records a build reads at once: a piece; two when the table takes more than one, the next read
-// while the last is gathered.
+// Records a build reads at once: a piece; two when the table takes more than one, each thread
+// reading its own.
 size_t PiecesRoom(const Data4* d) {
     const long perPiece = RecordsPerPiece(d);
     const size_t records = static_cast<size_t>(std::min<long>(perPiece, std::max(1L, d->count)));
@@ -771,77 +772,74 @@ size_t PiecesRoom(const Data4* d) {
 }
 
 // Gathers the entries of every tag over the table's records, read once, a piece at a time into
-// `room` (PiecesRoom): this thread reads the next piece while the helper starts on the last, then
-// both take its records a share at a time, so that the thread that also reads does less of the
-// rest. `gathered`: the records read (fewer than the count when the end mark comes early);
-// `deleted`: whether one of them is marked deleted. Read, not mapped: on a virtual machine every
-// page a mapping touches first is a trap, and a rebuild that mapped its tables and old index files
-// took a fifth longer than one that reads them.
+// `room` (PiecesRoom): this thread and the helper take the pieces in turn, each reading its piece
+// into its own half of the room and taking the keys of its records, so that the copying of the
+// records out of the system is shared too. `gathered`: the records read (fewer than the count when
+// the end mark or the file's end comes early); `deleted`: whether one of them is marked deleted.
+// Read, not mapped: on a virtual machine every page a mapping touches first is a trap, and a
+// rebuild that mapped its tables and old index files took a fifth longer than one that reads them.
 bool GatherEntries(Data4* d, char* room, std::vector<TagEntries>& tags, BuildHelper& helper, size_t& gathered,
                    bool& deleted) {
     gathered = 0;
     deleted = false;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long perPiece = RecordsPerPiece(d);
-    const long perShare = std::max(64L, perPiece / 16);
-    // What each share found: where the records end (its end, or an end mark), and whether one
-    // before that is marked deleted. Keys taken past an end mark lie beyond the records gathered,
-    // where nothing looks.
-    struct Share {
-        long end;
-        bool deleted;
+    const long pieces = (std::max(0L, d->count) + perPiece - 1) / perPiece;
+    // What each piece held: its records before an end mark or the file's end, whether one of those
+    // is marked deleted, and whether it could not be read.
+    struct Piece {
+        long records = 0;
+        bool deleted = false;
+        bool failed = false;
     };
-    std::vector<Share> shares(static_cast<size_t>((perPiece + perShare - 1) / perShare));
-    char* pieces[2] = {room, room + static_cast<size_t>(perPiece) * w};
-    const auto read = [&](long first, char* into) -> ssize_t {
-        const long n = std::min(perPiece, d->count - first + 1);
-        const off_t at = d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w);
-        return ReadUpTo(d->fd, into, static_cast<size_t>(n) * w, at);
-    };
-    ssize_t got = d->count > 0 ? read(1, pieces[0]) : 0;
-    for (long first = 1, k = 0; first <= d->count; first += perPiece, ++k) {
-        if (got < 0) return false;
-        const long n = std::min(perPiece, d->count - first + 1);
-        const long whole = static_cast<long>(static_cast<size_t>(got) / w);
-        const char* const piece = pieces[k % 2];
-        const long shareCount = (whole + perShare - 1) / perShare;
-        std::atomic<long> next{0};
-        const auto take = [&] {
-            for (long s; (s = next.fetch_add(1)) < shareCount;) {
-                const long from = s * perShare, to = std::min(whole, from + perShare);
-                Share& share = shares[static_cast<size_t>(s)];
-                share = {to, false};
-                for (long i = from; i < to; ++i) {
-                    const char flag = piece[static_cast<size_t>(i) * w];
-                    if (flag == 0x1A) {
-                        share.end = i;
-                        break;
-                    }
-                    if (flag == '*') share.deleted = true;
-                }
-                for (TagEntries& t : tags)
-                    for (long i = from; i < share.end; ++i)
-                        t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
-                              static_cast<uint32_t>(first + i));
-            }
-        };
-        const long following = first + perPiece;
-        helper.Both(take, [&] {
-            if (following <= d->count) got = read(following, pieces[(k + 1) % 2]);
-            take();
-        });
-        // The records before the first end mark count.
-        long kept = whole;
-        for (long s = 0; s < shareCount; ++s) {
-            const Share& share = shares[static_cast<size_t>(s)];
-            deleted = deleted || share.deleted;
-            if (share.end < std::min(whole, (s + 1) * perShare)) {
-                kept = share.end;
-                break;
-            }
+    std::vector<Piece> found(static_cast<size_t>(pieces));
+    std::atomic<long> next{0};
+    // The first piece that ends early (or failed): no piece after it need be read. Keys taken past
+    // it lie beyond the records gathered, where nothing looks.
+    std::atomic<long> firstShort{pieces};
+    const auto endsAt = [&](long k) {
+        for (long was = firstShort.load(); k < was && !firstShort.compare_exchange_weak(was, k);) {
         }
-        gathered += static_cast<size_t>(kept);
-        if (kept < n) return true;
+    };
+    const auto take = [&](char* piece) {
+        for (long k; (k = next.fetch_add(1)) < pieces && k <= firstShort.load();) {
+            const long first = 1 + k * perPiece, n = std::min(perPiece, d->count - first + 1);
+            Piece& p = found[static_cast<size_t>(k)];
+            const off_t at = d->headerLength + static_cast<off_t>(first - 1) * static_cast<off_t>(w);
+            const ssize_t got = ReadUpTo(d->fd, piece, static_cast<size_t>(n) * w, at);
+            if (got < 0) {
+                p.failed = true;
+                endsAt(k);
+                continue;
+            }
+            p.records = static_cast<long>(static_cast<size_t>(got) / w);
+            for (long i = 0; i < p.records; ++i) {
+                const char flag = piece[static_cast<size_t>(i) * w];
+                if (flag == 0x1A) {
+                    p.records = i;
+                    break;
+                }
+                if (flag == '*') p.deleted = true;
+            }
+            for (TagEntries& t : tags)
+                for (long i = 0; i < p.records; ++i)
+                    t.Add(std::string_view(piece + static_cast<size_t>(i) * w, w),
+                          static_cast<uint32_t>(first + i));
+            if (p.records < n) endsAt(k);
+        }
+    };
+    // A table of one piece has room for one: the helper has none to read.
+    helper.Both(
+        [&] {
+            if (pieces > 1) take(room + static_cast<size_t>(perPiece) * w);
+        },
+        [&] { take(room); });
+    for (long k = 0; k < pieces; ++k) {
+        const Piece& p = found[static_cast<size_t>(k)];
+        if (p.failed) return false;
+        deleted = deleted || p.deleted;
+        gathered += static_cast<size_t>(p.records);
+        if (p.records < std::min(perPiece, d->count - k * perPiece)) break;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -701,6 +702,35 @@ TEST_F(IndexModelTest, ABuildEndsAtAnEndMarkInEitherThreadsShare) {
         CheckTags(d, std::vector<std::string>(records.begin(), records.begin() + static_cast<long>(mark) - 1));
         d4close(d);
     }
+}
+
+// A build that cannot read one of its table's pieces, whichever thread reads it, fails and leaves
+// the index file as it was.
+TEST_F(IndexModelTest, ABuildThatCannotReadAPieceFailsAndLeavesTheIndexAsItWas) {
+    std::mt19937 rng(11);
+    Data4* d = Open();
+    const std::vector<std::string> records = AppendRandom(d, rng, 100000);
+    if (HasFailure()) return;
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+    const std::string before = folder.readFile("small.tix");
+    // Pieces of 31,775 records of 33 bytes: the third and fourth cannot be read.
+    static off_t failFrom;
+    failFrom = static_cast<off_t>(d->headerLength) +
+               off_t(2) * 31775 * static_cast<off_t>(records.front().size());
+    FileOps ops = DefaultFileOps();
+    ops.pread = [](int fd, void* b, size_t n, off_t at) -> ssize_t {
+        if (n > 100000 && at >= failFrom) {
+            errno = EIO;
+            return -1;
+        }
+        return DefaultFileOps().pread(fd, b, n, at);
+    };
+    SetFileOps(ops);
+    EXPECT_EQ(i4create(d, folder.prefix() + "small", tags), nullptr);
+    SetFileOps(DefaultFileOps());
+    EXPECT_EQ(folder.readFile("small.tix"), before);
+    CheckTags(d, records);
 }
 
 // A key led by a field of up to 12 bytes is first sorted by that field alone, which is enough where
