@@ -1,10 +1,12 @@
 #include "scratch.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct Stretch {
 thread_local Stretch stretch;
 
 constexpr size_t kHugePage = size_t(2) << 20;
+// Free memory in huge pages left to the system beyond what the stretch asks for.
+constexpr size_t kHugeSpare = size_t(256) << 20;
 
 size_t PageSize() {
     static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -42,9 +46,10 @@ size_t PageSize() {
 }
 
 // A block of at least `bytes`, rounded up by a quarter at most, so that passes a little larger
-// than the last still find it big enough. Its pages are ordinary ones: huge pages, asked for, sent
-// the system compacting memory to find them whenever it was full of cached files (a pass's 22 MB
-// took 40 to 90 ms to put in place where ordinary pages took 6 to 15 ms).
+// than the last still find it big enough. Its pages are ordinary ones: huge pages, asked for
+// without looking, sent the system compacting memory to find them whenever it was full of cached
+// files (a pass's 22 MB took 40 to 90 ms to put in place where ordinary pages took 6 to 15 ms);
+// the stretch takes them only where free ones are at hand (LendStretch).
 Block Map(size_t bytes) {
     const size_t page = PageSize();
     size_t step = page;
@@ -66,6 +71,21 @@ void Unmap(Block b) {
     if (b.map) ::munmap(b.map, b.mapped);
 }
 
+// Whether the system has free blocks of huge pages at hand for `bytes`, with plenty to spare:
+// asking for huge pages then takes free blocks, not a compaction of memory to make them (which
+// cost tens of milliseconds where memory was full of cached files). False where it cannot tell.
+bool HugePagesAtHand(size_t bytes) {
+    const int fd = ::open("/proc/buddyinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[4096];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (got <= 0) return false;
+    const size_t wanted = (bytes + kHugePage - 1) / kHugePage;
+    return FreeHugePages(std::string_view(text, static_cast<size_t>(got)), PageSize(), kHugePage) >=
+           4 * wanted + kHugeSpare / kHugePage;
+}
+
 constexpr size_t kStretchReserve = size_t(16) << 30;
 
 // The stretch with at least `bytes` usable, lent out; nullptr when it is lent already or cannot
@@ -85,7 +105,10 @@ char* LendStretch(size_t bytes) {
         char* from = stretch.base + stretch.usable;
         const size_t more = want - stretch.usable;
         if (::mprotect(from, more, PROT_READ | PROT_WRITE) != 0) return nullptr;
-        // Ordinary pages, as Map's.
+        // On huge pages where free ones are at hand: on a virtual machine a fresh page's first
+        // touch traps through the host even when the system put it in place at once (22 MB of
+        // ordinary pages: 30 ms of traps in the pass over them, against 1 ms on huge pages).
+        if (HugePagesAtHand(more)) ::madvise(from, more, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
         ::madvise(from, more, MADV_POPULATE_WRITE);
 #endif
@@ -189,6 +212,39 @@ void Scratch::Release() {
     size_ = 0;
     map_ = nullptr;
     mapped_ = 0;
+}
+
+size_t FreeHugePages(std::string_view buddyinfo, size_t pageSize, size_t hugePage) {
+    int hugeOrder = 0;
+    while ((pageSize << hugeOrder) < hugePage)
+        ++hugeOrder;
+    size_t free = 0;
+    while (!buddyinfo.empty()) {
+        const size_t end = std::min(buddyinfo.find('\n'), buddyinfo.size());
+        std::string_view line = buddyinfo.substr(0, end);
+        buddyinfo.remove_prefix(std::min(end + 1, buddyinfo.size()));
+        // "Node 0, zone   Normal  c0 c1 ... c10": the zone's name, then a count for each order.
+        const size_t zone = line.find("zone");
+        if (zone == std::string_view::npos) continue;
+        line.remove_prefix(zone + 4);
+        const auto skipSpaces = [&] {
+            while (!line.empty() && line.front() == ' ')
+                line.remove_prefix(1);
+        };
+        skipSpaces();
+        while (!line.empty() && line.front() != ' ')
+            line.remove_prefix(1);
+        for (int order = 0;; ++order) {
+            skipSpaces();
+            size_t blocks = 0, digits = 0;
+            for (; digits < line.size() && line[digits] >= '0' && line[digits] <= '9'; ++digits)
+                blocks = blocks * 10 + static_cast<size_t>(line[digits] - '0');
+            if (digits == 0) break;
+            line.remove_prefix(digits);
+            if (order >= hugeOrder) free += blocks << (order - hugeOrder);
+        }
+    }
+    return free;
 }
 
 ScratchHold::ScratchHold() {

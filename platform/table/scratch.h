@@ -5,6 +5,7 @@
 // times; mapping the pages in with the block costs a fraction of that. While a ScratchHold lives
 // on the thread, blocks given back are kept for the next pass instead of being returned.
 #include <cstddef>
+#include <string_view>
 
 namespace table {
 
@@ -43,5 +44,9 @@ class ScratchHold {
     ScratchHold(const ScratchHold&) = delete;
     ScratchHold& operator=(const ScratchHold&) = delete;
 };
+
+// The free memory /proc/buddyinfo's text tells of, counted in huge pages of `hugePage` bytes: the
+// free blocks of that size and bigger, in every zone, for pages of `pageSize`.
+size_t FreeHugePages(std::string_view buddyinfo, size_t pageSize, size_t hugePage);
 
 } // namespace table

@@ -51,4 +51,29 @@ TEST(ScratchTest, BlocksGrowAndAreKeptOnlyWhileHeld) {
     EXPECT_NE(moved.data(), nullptr);
 }
 
+// The free memory a run's working memory may take on huge pages without the system compacting
+// memory for them: the free blocks of 2 MB and more (order 9 of 4 kB pages), each counted as the
+// huge pages it holds, over every zone; text it cannot read counts nothing.
+TEST(ScratchTest, FreeHugePagesCountsTheBigFreeBlocksOfEveryZone) {
+    const struct {
+        const char* text;
+        size_t hugePages;
+    } cases[] = {
+        {"Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n"
+         "Node 0, zone    DMA32      4      4      6      4      6      4      3      1      1      2    752 \n"
+         "Node 0, zone   Normal  49194  50279  30059  11024   4331   2269    812    294    104    111   1244 \n",
+         (1 + 3 * 2) + (2 + 752 * 2) + (111 + 1244 * 2)},
+        // Memory full of cached files: nothing big left free.
+        {"Node 0, zone   Normal  90000  4000  120  3  1  0  0  0  0  0  0\n", 0},
+        // An order past 4 MB holds four huge pages; a line cut short counts what it has.
+        {"Node 0, zone   Normal  1 1 1 1 1 1 1 1 1 1 1 2\n"
+         "Node 0, zone   Movable  0 0 0 0 0 0 0 0 0 5",
+         1 + 2 + 8 + 5},
+        {"", 0},
+        {"no zones here\n", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(table::FreeHugePages(c.text, 4096, size_t(2) << 20), c.hugePages) << c.text;
+}
+
 } // namespace
