@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -499,22 +500,12 @@ struct TagEntries {
     void PutEntry(size_t i, unsigned char* out) const {
         const Sorted& s = order[i];
         if (keyWidth <= kHeld) {
-            unsigned char held[kHeld];
+            char held[32]; // room for every copy CopyKeyBytes makes
             const uint64_t hi = FromBigEndian(s.hi);
             const uint32_t lo = FromBigEndian(s.lo);
             std::memcpy(held, &hi, sizeof hi);
             std::memcpy(held + sizeof hi, &lo, sizeof lo);
-            // Two overlapping copies of fixed length, as CopyKeyBytes makes them.
-            if (keyWidth >= 8) {
-                std::memcpy(out, held, 8);
-                std::memcpy(out + keyWidth - 8, held + keyWidth - 8, 8);
-            } else if (keyWidth >= 4) {
-                std::memcpy(out, held, 4);
-                std::memcpy(out + keyWidth - 4, held + keyWidth - 4, 4);
-            } else {
-                for (size_t k = 0; k < keyWidth; ++k)
-                    out[k] = held[k];
-            }
+            CopyKeyBytes(reinterpret_cast<char*>(out), held, keyWidth);
         } else {
             CopyKeyBytes(reinterpret_cast<char*>(out), Key(s.at), keyWidth);
         }
@@ -1682,9 +1673,12 @@ struct PendingBuild {
     bool oldCurrent = false;     // the old file was whole: it is marked replaced
     std::function<void(int)> done;
     // The file's last sync, made on the run's sync thread so that the next builds go on meanwhile;
-    // `synced` is its result once `ended`.
+    // `synced` is its result once it has ended.
     std::future<void> flush;
-    std::atomic<bool> synced{false}, ended{false};
+    bool synced = false;
+    bool Synced() const {
+        return flush.valid() && flush.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // The old file's page check, when one was left to the background (see IndexRepairDue); its
     // answer once it has ended.
     std::future<void> check;
@@ -1760,7 +1754,7 @@ void FinishPending() {
 // small tables built while a big table's file is synced need not wait for it.
 void FinishSynced() {
     for (auto it = pending.begin(); it != pending.end();) {
-        if (!(*it)->ended) {
+        if (!(*it)->Synced()) {
             ++it;
             continue;
         }
@@ -1848,7 +1842,6 @@ int LeaveBuildBehind(Data4* d, std::string_view folderAndName, const std::string
     if (crew && crew->syncs.Ready())
         build->flush = crew->syncs.Give([p = build.get()] {
             p->synced = Io().fsync(p->fd) == 0;
-            p->ended = true;
         });
     // Otherwise the sync is made when the build is finished.
     if (checkLeftToBuild == d) {
