@@ -197,6 +197,7 @@ void PurchaseOrd::IncompleteOrd(const std::string& code) {
 void PurchaseOrd::ClearInfo(int keep) {
     entry_.ClearSupplierAndLines();
     Combo1(kDeliveryCombo).SetText("");
+    standardDelivery_.clear();
     core::PickListState = 3;
     for (int box = keep == 1 ? kSupplierBox : kOrderBox; box <= kDueBox; ++box)
         Text1(box).SetText("");
@@ -241,6 +242,8 @@ bool PurchaseOrd::OrderThere() {
     header = core::RecordBuffer;
     const records::Layout& o = records::Sorder;
     entry_.ShowStoredSupplier(o.get(header, "SUPPCODE"), o.get(header, "DATE"));
+    // The stored order has its date: its lines may be edited at once, as a new order's once dated.
+    if (!core::Trim(o.get(header, "DATE")).empty()) core::DocumentDate = o.get(header, "DATE");
     Text1(kDueBox).SetText(core::DateToDisplay(o.get(header, "DUEDATE")));
     Combo1(kDeliveryCombo).SetText(o.get(header, "DELIVINFO"));
     core::PickListState = 0;
@@ -286,14 +289,20 @@ void PurchaseOrd::GetOtotals() {
 }
 
 void PurchaseOrd::SupplierLeft() {
-    entry_.LeaveSupplierBox([this](bool found) {
+    const std::string shownBefore = Label1(kCode).Caption();
+    entry_.LeaveSupplierBox([this, &shownBefore](bool found) {
         if (!found) return;
         const std::string code = records::Supplier.get(core::MasterRecord, "CODE");
         IncompleteOrd(code);
-        // The supplier's usual delivery instructions, where it has them.
-        if (core::FindRecord(code, kSupplierDeliverySlot) == 0 &&
-            records::Sdeliv.get(core::RecordBuffer, "SUPPCODE") == code)
-            Combo1(kDeliveryCombo).SetText(records::Sdeliv.get(core::RecordBuffer, "DESCRIPTN"));
+        // The supplier's usual delivery instructions, where it has them, for a supplier newly
+        // chosen; what the clerk typed or the order holds is never replaced.
+        const std::string held = core::TrimRight(Combo1(kDeliveryCombo).Text());
+        const bool nothingOwn = core::Trim(held).empty() || held == core::TrimRight(standardDelivery_);
+        if (code != shownBefore && nothingOwn && core::FindRecord(code, kSupplierDeliverySlot) == 0 &&
+            records::Sdeliv.get(core::RecordBuffer, "SUPPCODE") == code) {
+            standardDelivery_ = records::Sdeliv.get(core::RecordBuffer, "DESCRIPTN");
+            Combo1(kDeliveryCombo).SetText(standardDelivery_);
+        }
         core::RecordBuffer = core::MasterRecord;
     });
 }

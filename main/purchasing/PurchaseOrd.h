@@ -49,6 +49,9 @@ class PurchaseOrd : public ui::Form {
     void ShowNextOrderNumber();
 
     DocumentEntry entry_;
+    // The supplier's standard delivery text as it was last put into the box: while the box still
+    // holds it unchanged, nothing typed or stored is in the box.
+    std::string standardDelivery_;
 };
 
 } // namespace purchasing

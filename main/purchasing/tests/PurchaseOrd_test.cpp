@@ -364,3 +364,142 @@ TEST_F(PurchaseOrders, AnOrderWithMoreOpenLinesThanTheEditorsAddIsLoadedWholeAnd
 }
 
 } // namespace
+
+namespace {
+
+// Order 00003306 of Alpine, saved a few minutes before with its own delivery instruction and a
+// product line; Clearview has a standing delivery instruction of its own too.
+class LoadedPurchaseOrder : public PurchaseOrders {
+  protected:
+    void SetUp() override {
+        PurchaseOrders::SetUp();
+        Make(records::Sdeliv,
+             {Record(records::Sdeliv, {{"SUPPCODE", "000001"}, {"DESCRIPTN", "Rear loading dock"}}),
+              Record(records::Sdeliv, {{"SUPPCODE", "000002"}, {"DESCRIPTN", "Side gate"}})});
+        Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00003306"},
+                                                        {"SUPPCODE", "000001"},
+                                                        {"DATE", "20261214"},
+                                                        {"DUEDATE", "20261224"},
+                                                        {"DELIVINFO", kStored}})});
+        Make(records::SordProd, {purchasing::OrderProductRecord(kGlass, "00003306")});
+        Make(records::Supplier,
+             {SupplierRow("000001", "ALPINE", {{"NAME", "Alpine Mouldings"}, {"ONORDER", "     88.00"}}),
+              SupplierRow("000002", "CLEARVIEW", {{"NAME", "Clearview Glass"}})});
+    }
+
+    // Loads the order by its number: the focus goes on to the supplier box.
+    void Load(purchasing::PurchaseOrd& f, const std::string& number = "3306") {
+        ui.Type(f.Text1(0), number);
+        ui.PressKey(ui::vbKeyReturn);
+        ASSERT_EQ(f.Text1(0).Text(), "0000" + number);
+        ASSERT_TRUE(f.Text1(1).HasFocus());
+    }
+
+    static constexpr const char* kStored = "Deliver to the rear loading dock before 10 am";
+};
+
+TEST_F(LoadedPurchaseOrder, IsReadyForItsLinesAsLoaded) {
+    purchasing::PurchaseOrd f;
+    ui.Open(f);
+    Load(f);
+    EXPECT_EQ(f.Label1(30).Caption(), "   88.00");
+    int opened = 0;
+    standIns["OrdProds"] = [&] {
+        ++opened;
+        EXPECT_EQ(core::DocumentDate, "20261214") << "the line editors price at the order's date";
+        core::ProductLines = {kGlass, kBlack, ""};
+    };
+    standIns["OrdServs"] = [&] { ++opened; };
+    ui.Click(f.Command1);
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(f.List1(0).ListCount(), 2);
+
+    // Saved as it stands, without visiting the date boxes: stored with its own date.
+    ui.ExpectMsgBox("Order Saved");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    const auto headers = Stored(records::Sorder);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(records::Sorder.get(headers[0], "DATE"), "20261214");
+    EXPECT_EQ(core::TrimRight(records::Sorder.get(headers[0], "DELIVINFO")), kStored);
+    EXPECT_EQ(Field(records::Supplier, 0, "ONORDER"), "    151.80");
+
+    // After the save the screen is a new order again: no date, so no lines without one.
+    ui.Type(f.Text1(0), "");
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_EQ(core::DocumentDate, "");
+    ui.ExpectMsgBox("Need Supplier/date first!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+}
+
+// The standard delivery text fills the box only for a supplier newly chosen while the box holds
+// nothing typed or stored.
+TEST_F(LoadedPurchaseOrder, TheStandardDeliveryTextNeverReplacesWhatWasTypedOrStored) {
+    struct Case {
+        const char* what;
+        const char* number;   // "" for a new order
+        const char* first;    // the supplier chosen before anything is typed, or nullptr
+        const char* typed;    // then typed into the box, or nullptr
+        const char* supplier; // then typed into the supplier box; nullptr only passes through it
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"new order, nothing typed", "", nullptr, nullptr, "alpine", "Rear loading dock"},
+        {"new order, typed first", "", nullptr, "Call before delivery", "alpine", "Call before delivery"},
+        {"new order, emptied after the fill", "", "alpine", "", nullptr, ""},
+        {"new order, another supplier after the fill", "", "alpine", nullptr, "clearview", "Side gate"},
+        {"new order, typed over the fill", "", "alpine", "Call before delivery", "clearview",
+         "Call before delivery"},
+        {"loaded order, left unchanged", "3306", nullptr, nullptr, nullptr, kStored},
+        {"loaded order, another supplier", "3306", nullptr, nullptr, "clearview", kStored},
+        {"loaded order, emptied, another supplier", "3306", nullptr, "", "clearview", "Side gate"},
+    };
+    auto chooseSupplier = [this](purchasing::PurchaseOrd& f, const char* key) {
+        ui.Type(f.Text1(1), key);
+        ui.PressKey(ui::vbKeyReturn);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        purchasing::PurchaseOrd f;
+        ui.Open(f);
+        if (*c.number) {
+            Load(f, c.number);
+        } else {
+            ui.Type(f.Text1(0), "");
+            ui.PressKey(ui::vbKeyReturn);
+        }
+        if (c.first) chooseSupplier(f, c.first);
+        if (c.typed) {
+            ui.Focus(f.Combo1(2));
+            f.Combo1(2).SetText(c.typed);
+        }
+        if (c.supplier) {
+            chooseSupplier(f, c.supplier);
+        } else {
+            ui.Focus(f.Text1(1));
+            ui.PressKey(ui::vbKeyTab);
+        }
+        ui.VerifyAllShown();
+        EXPECT_EQ(core::TrimRight(f.Combo1(2).Text()), c.shown);
+        // A new order again, with no total to ask about on closing.
+        ui.Type(f.Text1(0), "");
+        ui.PressKey(ui::vbKeyReturn);
+        ui.Click(f.Command5);
+        ASSERT_FALSE(f.IsLoaded());
+    }
+
+    // The loaded order saved after one Tab out of the supplier box keeps its own instruction.
+    purchasing::PurchaseOrd f;
+    ui.Open(f);
+    Load(f);
+    ui.PressKey(ui::vbKeyTab);
+    ui.ExpectMsgBox("Order Saved");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(core::TrimRight(records::Sorder.get(Stored(records::Sorder)[0], "DELIVINFO")), kStored);
+}
+
+} // namespace
