@@ -178,6 +178,7 @@ QuoteF::~QuoteF() {
 
 void QuoteF::Form_Load() {
     unloading_ = false;
+    storedQuoteShown_ = false;
     jobs::ClearJobCharges();
     core::MasterRecord.clear();
     jobs::TaskFileName.clear();
@@ -309,13 +310,7 @@ void QuoteF::Command4_Click() {
         core::NotesKey = customer;
         core::OpenScreen("CustNotes");
     }
-    ClearDocument();
-    Combo1(0).SetListIndex(0);
-    SetBoxText(7, "");
-    for (int i : {27, 28, 29})
-        Label1(i).SetCaption("");
-    for (int i : {1, 2, 3, 4, 6})
-        Check1(i).SetValue(ui::vbUnchecked);
+    ClearForNextQuote();
     if (ui::MsgBox("Print Quote?", ui::vbYesNo) != ui::vbYes) {
         Text1(0).SetFocus();
         return;
@@ -338,7 +333,28 @@ void QuoteF::PrintConvertedInvoice(const std::string& header) {
     OpenQuoteTables();
 }
 
+void QuoteF::ClearForNextQuote() {
+    ClearDocument();
+    Combo1(0).SetListIndex(0);
+    SetBoxText(7, "");
+    for (int i : {27, 28, 29})
+        Label1(i).SetCaption("");
+    for (int i : {1, 2, 3, 4, 6})
+        Check1(i).SetValue(ui::vbUnchecked);
+    // The number just drawn is taken: the next one is shown.
+    ShowNextNumber();
+}
+
+void QuoteF::StartAfterStoredQuote() {
+    const std::string number = Text1(0).Text();
+    ClearForNextQuote();
+    SetBoxText(0, number);
+    core::ResetDocumentState();
+    core::MasterRecord.clear();
+}
+
 void QuoteF::ClearDocument() {
+    storedQuoteShown_ = false;
     Label2.SetCaption("");
     ClearLineArrays();
     jobs::EmptyTaskFile();
@@ -354,7 +370,7 @@ void QuoteF::ClearDocument() {
     core::PickListState = 3;
     for (int i = 0; i <= 6; ++i)
         Text1(i).SetText("");
-    for (int i : {16, 19, 21, 22, 23, 24, 26})
+    for (int i : {16, 19, 21, 22, 23, 24, 26, 31})
         Label1(i).SetCaption("");
     core::PickListState = 0;
 }
@@ -488,6 +504,7 @@ void QuoteF::Text1_Change(int Index) {
 
 void QuoteF::LeaveNumber() {
     SetBoxText(0, core::ZeroPad(Text1(0).Text(), 8));
+    if (storedQuoteShown_ && core::NumericValue(Text1(0).Text()) == 0) StartAfterStoredQuote();
     // Another document: the previous one's job and deposit go with it.
     if (core::DocumentState == 1 || Text1(0).Text() != kNewQuote) {
         jobs::EmptyTaskFile();
@@ -560,6 +577,8 @@ void QuoteF::LeaveOrderNumber() {
 // --- loading a stored quote ------------------------------------------------------------------
 
 void QuoteF::StayNewQuote() {
+    // What an earlier stored quote left on the screen does not become the new quote's.
+    if (storedQuoteShown_) StartAfterStoredQuote();
     LoadedQuote.clear();
     SetBoxText(0, kNewQuote);
     core::DocumentState = 0;
@@ -588,6 +607,7 @@ void QuoteF::InvThere() {
     LoadedQuote = StoredQuoteLines(number);
 
     core::DocumentState = 1;
+    storedQuoteShown_ = true;
     Command7.SetEnabled(true);
     const StoredCustomer customer = ShowStoredCustomer(StoredCustomerCode(records::Quote, quote), "Quote");
     if (customer == StoredCustomer::Declined) {

@@ -72,6 +72,11 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void LeaveOrderNumber() override;
     // Empties the document after a save or a delete.
     void ClearDocument();
+    // Empties the screen for the next quote as a save leaves it, with the next number shown.
+    void ClearForNextQuote();
+    // A new quote after a stored one: nothing of the stored one stays (the number box keeps what
+    // was typed), so that the new quote takes what a fresh screen takes.
+    void StartAfterStoredQuote();
     // The product lines editor's "Convert Selected Products to Unfinished Inv".
     void ConvertChosenLines(InvProds& editor);
     // Prints the invoice a conversion made.
@@ -83,6 +88,9 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     // Shows the next quote number, looked at without taking it.
     void ShowNextNumber();
     void ShowProductLines(std::string_view ending);
+
+    // A stored quote was loaded since the screen was last cleared: its values are on the screen.
+    bool storedQuoteShown_ = false;
 };
 
 } // namespace sales

@@ -158,13 +158,74 @@ TEST_F(QuoteLoadTest, BranchQuoteShowsTheBranchAndItsTaxCodeChargesNoGst) {
     EXPECT_EQ(TaskFileRecord(1), rows["Task"][2]);
     EXPECT_EQ(form.Label1(29).Caption(), "  Total $30.00 Ex");
 
-    // Back to a new quote: the job and deposit go, the customer shown stays.
+    // Back to a new quote: the job and deposit go, and the customer with them.
     EnterNumber(form, "");
     EXPECT_EQ(core::DocumentState, 0);
     EXPECT_EQ(jobs::TaskCount(), 0);
     EXPECT_EQ(jobs::JobNumber, "");
     EXPECT_EQ(form.List1(2).ListCount(), 0);
-    EXPECT_EQ(form.Text1(1).Text(), "PENCUSINP ");
+    EXPECT_EQ(form.Text1(1).Text(), "");
+}
+
+// However the clerk leaves a stored quote for a new one, nothing of the stored quote stays on the
+// screen to be saved with the new quote: it starts as a save leaves the screen.
+TEST_F(QuoteLoadTest, ANewQuoteAfterAStoredOneStartsClean) {
+    MakeTables();
+    sales::QuoteF form;
+    Open(form);
+    struct Case {
+        const char* number;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", nullptr},
+        {"", nullptr},
+        {"99", "Quote number does not exist!  Leave blank or enter zero for a new quote."},
+        {"14", "Quote has been Converted to an Invoice!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EnterNumber(form, "12");
+        ASSERT_EQ(form.Text1(3).Text(), "PO-123456789");
+        ASSERT_EQ(form.Label1(27).Caption(), "  Total $204.99 ex");
+        if (c.message) ui.ExpectMsgBox(c.message);
+        EnterNumber(form, c.number);
+        ui.VerifyAllShown();
+        EXPECT_EQ(form.Text1(0).Text(), "00000000");
+        for (int box = 1; box <= 7; ++box)
+            EXPECT_EQ(form.Text1(box).Text(), "") << "box " << box;
+        for (int label : {16, 19, 21, 22, 23, 24, 26, 27, 28, 29, 31})
+            EXPECT_EQ(form.Label1(label).Caption(), "") << "label " << label;
+        EXPECT_EQ(form.Label1(3).Caption(), "00000043");
+        EXPECT_EQ(form.Label2.Caption(), "");
+        for (int tick : {1, 2, 3, 4, 6})
+            EXPECT_EQ(form.Check1(tick).Value(), ui::vbUnchecked) << "tick " << tick;
+        EXPECT_EQ(form.Combo1(0).ListIndex(), 0);
+        EXPECT_EQ(core::TrimRight(form.Combo1(1).Text()), "");
+        EXPECT_EQ(core::TrimRight(form.Combo1(2).Text()), "");
+        EXPECT_EQ(form.List1(0).ListCount() + form.List1(1).ListCount() + form.List1(2).ListCount(), 0);
+        EXPECT_EQ(core::DocumentState, 0);
+        EXPECT_EQ(core::PriceLevel, 0);
+        EXPECT_TRUE(form.LoadedQuote.empty());
+    }
+
+    // The new quote takes its customer's own e-mail and stores none of quote 12's texts.
+    EnterCustomer(form, "SMITH");
+    EXPECT_EQ(form.Text1(7).Text(), "smith@example.com");
+    EnterDate(form, "02-12-2026");
+    standIns["InvProds"] = [] { sales::ProductLines[0] = sales_tests::ProductLine("MATT", 1, 2); };
+    ui.Click(form.Command1);
+    ui.ExpectMsgBox("Quote  saved!");
+    ui.ExpectMsgBox("Print Quote?", ui::vbNo);
+    ui.Click(form.Command4);
+    ui.VerifyAllShown();
+    const std::string header = jobs_tests::StoredRecords(folder.prefix(), "Quote").back();
+    EXPECT_EQ(records::Quote.get(header, "INVNUM"), "00000043");
+    EXPECT_EQ(core::Trim(records::Quote.get(header, "ORDERNUM") + records::Quote.get(header, "REFERENCE") +
+                         records::Quote.get(header, "DEPT") + records::Quote.get(header, "DEPOSIT")),
+              "0.00");
+    EXPECT_EQ(records::Quote.get(header, "JOBNUM"), std::string(8, ' '));
+    EXPECT_EQ(form.Label1(3).Caption(), "00000044");
 }
 
 TEST_F(QuoteLoadTest, NumbersThatCannotBeLoadedLeaveANewQuote) {

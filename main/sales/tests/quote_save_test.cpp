@@ -107,6 +107,9 @@ TEST_F(QuoteSaveTest, NewQuoteCommitsItsLinesAndAReSaveGivesThemBackFirst) {
     EXPECT_EQ(Committed("QBACKORD"), "    5.00");
     EXPECT_EQ(form.Text1(0).Text(), ""); // ready for the next quote
     EXPECT_EQ(form.List1(0).ListCount(), 0);
+    EXPECT_EQ(form.Label1(3).Caption(), "00000044") << "the next number, not the one just used";
+    for (int label : {16, 19, 21, 24, 31})
+        EXPECT_EQ(form.Label1(label).Caption(), "") << "customer label " << label;
 
     // Saved again unchanged: 5 given back, 5 committed again; the creation stamp stays.
     EnterNumber(form, "43");
