@@ -251,6 +251,10 @@ void Expense::Command1_Click() {
     List1.Clear();
     for (int i = 0; i <= 5; ++i)
         core::SetTextQuietly(Text1(i), "");
+    // The supplier block stays empty until the next supplier is entered.
+    Label1(16).SetCaption("");
+    Label1(10).SetCaption("");
+    core::MasterRecord.clear();
     Text1(0).SetFocus();
 }
 

@@ -310,7 +310,6 @@ void Invoice::Command4_Click() {
     if (r.outcome == InvoiceSaveResult::Refused) return;
     LoadedJobNumber = e.loadedJobNumber;
     ClearForNextInvoice();
-    ShowStoredCustomerBalance(32);
     if (r.outcome == InvoiceSaveResult::Deleted || ui::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) {
         Text1(0).SetFocus();
         return;
@@ -343,7 +342,9 @@ void Invoice::ClearForNextInvoice() {
     DispatchInfo("");
     core::PickListState = 0;
     Command3.SetCaption("&Job ");
-    Label1(16).SetCaption("");
+    // The customer block stays empty until the next customer is entered.
+    for (int i : {19, 16, 22, 21, 23, 24, 32, 26})
+        Label1(i).SetCaption("");
     core::DocumentState = 0;
     Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
     storedInvoiceShown_ = false;
@@ -359,8 +360,6 @@ void Invoice::StartAfterStoredInvoice() {
     LoadedJobNumber.clear();
     core::LineScratchB.assign(core::kProductLinePlaces, "");
     core::LineScratchC.assign(core::kServiceLinePlaces, "");
-    for (int i : {19, 16, 22, 21, 23, 24, 32, 26})
-        Label1(i).SetCaption("");
 }
 
 void Invoice::SetDeposit(const std::string& amount, const std::string& customerCode) {

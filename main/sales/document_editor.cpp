@@ -511,14 +511,6 @@ void DocumentEditor::ShowBalance(const std::string& c, int bucketAmounts) {
                     core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[3]), 12));
 }
 
-void DocumentEditor::ShowStoredCustomerBalance(int bucketAmounts) {
-    const std::string code = Label1(19).Caption();
-    if (core::Trim(code).empty() || !core::Slot(kCustomer)) return;
-    SelectTag(kCustomer, kCustomer);
-    if (core::FindRecord(code, kCustomer) != 0) return;
-    ShowBalance(core::RecordBuffer, bucketAmounts);
-}
-
 std::string DocumentEditor::CustomerBoxKey() {
     std::string text = Text1(1).Text();
     if (text.substr(0, 5) != "*CASH") {

@@ -150,9 +150,6 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void TakeCustomer(std::string_view searchKey);
     void ShowNoCustomer();
     void ShowCustomerDetails(const std::string& customer, int bucketAmounts);
-    // The balance, credit limit and age buckets of the customer of Label1(19) as stored now (a
-    // save has just moved them); nothing when no customer is shown or it cannot be read.
-    void ShowStoredCustomerBalance(int bucketAmounts);
     void ShowBalance(const std::string& customer, int bucketAmounts);
     // The customer box's key as the look-up seeks it (upper case and padded unless a cash sale),
     // put back into the box, with the customer's search-key tag selected.

@@ -84,7 +84,9 @@ TEST_F(ExpenseScreen, TakesAnExpenseWithItsGstWorkedOutFromTheTotal) {
     EXPECT_EQ(f.List1.ListCount(), 0);
     EXPECT_TRUE(f.Text1(0).HasFocus());
     EXPECT_EQ(f.Combo2.Text().substr(0, 4), "6110");
-    EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Glass Works", 30));
+    // The supplier block is empty beside the empty supplier box until the next supplier.
+    EXPECT_EQ(f.Label1(16).Caption(), "");
+    EXPECT_EQ(f.Label1(10).Caption(), "");
     const auto stored = Stored(records::Expense);
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[3], " 0000020000000120261210"

@@ -14,7 +14,6 @@
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
 #include "invoice_fixture.h"
-#include "main/customers/customer_fields.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/ConsAction.h"
 #include "main/sales/Invoice.h"
@@ -257,7 +256,7 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     MakeTables();
     sales::Invoice f;
     EnterPdfInvoice(f);
-    const std::string balanceShown = f.Label1(24).Caption();
+    ASSERT_NE(f.Label1(24).Caption(), "");
     ui.ExpectMsgBox("Invoice saved!");
     ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
     ui.Click(f.Command4);
@@ -265,13 +264,9 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     EXPECT_EQ(f.List1(0).ListCount(), 0);
     EXPECT_EQ(f.Text1(1).Text(), "");
     EXPECT_EQ(f.Label1(3).Caption(), "00000022");
-    // The customer's balance as the save left it, not as it was before.
-    const std::string customer =
-        Stored(records::Customer, records::Customer.field("CODE").position, "000001");
-    EXPECT_EQ(f.Label1(24).Caption(),
-              "Balance $" + core::Trim(core::FormatMoney(customers::CustomerBalance(customer), 10)) +
-                  "   Credit Limit $" + records::Customer.get(customer, "CREDLIMIT"));
-    EXPECT_NE(f.Label1(24).Caption(), balanceShown);
+    // No customer is in the box, so none is shown beside it until the next one is entered.
+    for (int label : {16, 19, 21, 22, 23, 24, 26, 32})
+        EXPECT_EQ(f.Label1(label).Caption(), "") << "customer label " << label;
     EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked) << "Print as PDF stays";
     EXPECT_TRUE(f.Text1(0).HasFocus());
     EXPECT_EQ(core::ProductLines[0], "");
