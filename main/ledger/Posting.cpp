@@ -152,7 +152,11 @@ void Posting::Command1_Click() {
     if (message.empty()) return;
     const bool saved = message == "Information Saved!";
     // Each posting's amount is typed afresh: one left in the box would go into the next save.
-    if (saved) Text1(1).SetText("");
+    if (saved) {
+        Text1(1).SetText("");
+        // The posting just saved is listed at once.
+        GetExistPost();
+    }
     ui::MsgBox(message);
     if (saved) Combo1.SetFocus();
 }

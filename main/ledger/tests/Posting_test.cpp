@@ -63,6 +63,7 @@ TEST_F(PostingScreen, EntersListsAndDeletesAPosting) {
     ui.VerifyAllShown();
     EXPECT_TRUE(f.Combo1.HasFocus());
     EXPECT_EQ(f.Text1(2).Text(), "Monthly fee");
+    EXPECT_EQ(f.List1.ListCount(), 2) << "the posting just saved is listed at once";
     ASSERT_EQ(Stored(Posting).size(), 2u);
     EXPECT_EQ(Stored(Posting)[1], " 20261105T61202110     12.50" + core::PadRight("Monthly fee", 28));
 
