@@ -211,6 +211,7 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     passing.shown = UrgentMarked(passing.record);
     if (period_) period_->PrintLine(PeriodRow(Alternative(), passing.shown, passing.customer, passing.typeCode));
     if (c_.printInvoices) {
+        ++totals_.documentsHanded;
         batchEnded_ = !batch_.Show(passing.record, passing.recordNumber, master_);
         return;
     }

@@ -51,6 +51,8 @@ struct InvoiceReportCriteria {
 struct InvoiceReportTotals {
     std::array<double, 11> ReportTotals{};
     long invoiceCount = 0;
+    // With "Print Invoices": the invoices handed to the preview or the printer.
+    long documentsHanded = 0;
     double productQuantity = 0;
 };
 

@@ -173,13 +173,14 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     s.Label1(kProgressLabel).SetVisible(true);
     core::NotesKey.clear();
     ui::SetMousePointer(ui::vbHourglass);
+    InvoiceReportTotals totals;
     {
         const core::RunReadHold hold;
-        RunInvoiceReport(criteria, out, period.IsOpen() ? &period.Writer() : nullptr,
-                         [&s](const std::string& number, const std::string& date) {
-                             s.Label1(kProgressLabel).SetCaption(number + " " + date);
-                             ui::DoRunEvents();
-                         });
+        totals = RunInvoiceReport(criteria, out, period.IsOpen() ? &period.Writer() : nullptr,
+                                  [&s](const std::string& number, const std::string& date) {
+                                      s.Label1(kProgressLabel).SetCaption(number + " " + date);
+                                      ui::DoRunEvents();
+                                  });
     }
     core::ReportFontSize = 7;
     if (repCom.IsOpen()) {
@@ -190,6 +191,9 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     ui::SetMousePointer(ui::vbArrow);
     core::EndReportRun(report, criteria.printInvoices, s.Command2, nullptr);
     if (periodFailed) ui::MsgBox(periodName + " could not be created!");
+    // A batch writes no report to show that nothing passed the criteria (no kind ticked, say).
+    if (criteria.printInvoices && totals.documentsHanded == 0 && core::AutoReportName.empty())
+        ui::MsgBox("No invoices found!");
 }
 
 void ProduceQuoteReport(SalesReportScreen& s) {

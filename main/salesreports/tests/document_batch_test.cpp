@@ -235,6 +235,14 @@ TEST_F(DocumentBatchTest, DespatchedInvoicesAreMailedEvenOverTheScreen) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("All goods on the attached invoice have been dispatched"));
     EXPECT_EQ(sales::DispatchNotice, 1);
+
+    // No invoice kind ticked: nothing passes, and the run says so instead of ending in silence.
+    f.Check1(1).SetValue(ui::vbUnchecked);
+    ui.ExpectMsgBox("No invoices found!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Outbox().size(), 1);
+    EXPECT_EQ(core::Busy, 0);
 }
 
 TEST_F(DocumentBatchTest, ThePdfPauseIsTheInvoiceScreensBoxWhileItIsOpen) {
