@@ -200,9 +200,11 @@ void Housekp::Command3_Click() {
     ui::SetMousePointer(ui::vbHourglass);
     Label3.SetVisible(true);
     const int count = DeleteUnusedProducts([this](const std::string& text) { ShowProgress(text); });
-    if (count < 0 || DeleteUnusedGroups() < 0) return;
+    if (count < 0) return;
+    const int groups = DeleteUnusedGroups();
+    if (groups < 0) return;
     EndTableRun("Operation Completeed Successfully!  " + std::string(" ") + std::to_string(count) +
-                " Products deleted!");
+                " Products deleted! " + std::string(" ") + std::to_string(groups) + " Groups deleted!");
 }
 
 void Housekp::Command4_Click() {

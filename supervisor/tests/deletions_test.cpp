@@ -133,13 +133,13 @@ TEST_F(DeletionsTest, KeepListsAreJoinedAsTheirLinesAreMade) {
     EXPECT_EQ(supervisor::GroupKeepList(), "");
 }
 
-TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsTheProducts) {
+TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsBoth) {
     MakeProducts();
     ui::testing::UiDriver ui;
     supervisor::Housekp f;
     ui.Open(f);
     ui.ExpectMsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!");
+    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!  4 Groups deleted!");
     ui.Click(f.Command3);
     ui.VerifyAllShown();
     EXPECT_FALSE(f.IsLoaded());
@@ -171,7 +171,7 @@ TEST_F(DeletionsTest, TheCompletedNoticeMovesNoButton) {
     };
     const std::vector<QRect> before = places();
     ui.ExpectMsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!");
+    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!  4 Groups deleted!");
     ui.Click(f.Command3);
     ui.VerifyAllShown();
     EXPECT_EQ(f.Label3.Caption(), "Operation has completed!");
