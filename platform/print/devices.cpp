@@ -123,13 +123,16 @@ std::shared_ptr<Device> MakeSystemPrinterDevice(const std::string& printerName) 
     return std::make_shared<SystemPrinterDevice>(printerName);
 }
 
-std::shared_ptr<Device> MakePdfFileDevice(const std::string& path) {
+std::shared_ptr<Device> MakePdfFileDevice(const std::string& path,
+                                          std::function<void(const std::string&)> written) {
     auto jobs = std::make_shared<int>(0);
     const QString base = QString::fromStdString(path);
-    return std::make_shared<PdfDevice>([jobs, base](const QByteArray& pdf) {
+    return std::make_shared<PdfDevice>([jobs, base, written = std::move(written)](const QByteArray& pdf) {
         QFile file(NumberedPath(base, ++*jobs));
         if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush())
             throw PrinterError("the PDF file " + file.fileName().toStdString() + " could not be written");
+        file.close();
+        if (written) written(file.fileName().toStdString());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The devices a Printer can draw on besides the recording: the system's printers, PDF files and
 // page images for the on-screen previews. The e-mail device is in email_device.h.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ std::string DefaultSystemPrinterName();
 std::shared_ptr<Device> MakeSystemPrinterDevice(const std::string& printerName);
 
 // Each job becomes a PDF file (A4 portrait): the first at `path`, later ones at "name (2).pdf",
-// "name (3).pdf" ... beside it.
-std::shared_ptr<Device> MakePdfFileDevice(const std::string& path);
+// "name (3).pdf" ... beside it. `written`, when given, is told the path of each file written whole.
+std::shared_ptr<Device> MakePdfFileDevice(const std::string& path,
+                                          std::function<void(const std::string&)> written = {});
 
 // Draws each page on an image at screen scale (96 dots per inch, 15 twips to the pixel), for the
 // preview screens. Output of all jobs is kept until clear().

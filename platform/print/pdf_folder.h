@@ -9,7 +9,7 @@ namespace print {
 // the user's documents folder.
 std::string PdfStartFolder();
 
-// Keeps the folder of `pdfPath` as the one the next PDF file dialog starts in.
+// Keeps the folder of `pdfPath`, a PDF just written, as the one the next PDF file dialog starts in.
 void RememberPdfFolder(std::string_view pdfPath);
 
 } // namespace print

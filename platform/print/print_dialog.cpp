@@ -78,7 +78,8 @@ std::shared_ptr<Device> DeviceFor(const PrintChoice& choice) {
     if (choice.device) return choice.device;
     switch (choice.destination) {
     case Destination::PdfFile:
-        return MakePdfFileDevice(choice.pdfPath);
+        // Only a folder a PDF was written into is where the next PDF file dialog starts.
+        return MakePdfFileDevice(choice.pdfPath, [](const std::string& path) { RememberPdfFolder(path); });
     case Destination::Email:
         return MakeEmailDevice(CurrentEmailSettings());
     case Destination::SystemPrinter:
@@ -114,8 +115,6 @@ bool ShowPrintDialog(Printer& printer) {
     printer.SetDevice(DeviceFor(*choice));
     printer.Copies = choice->copies;
     LastChoice() = *choice;
-    if (choice->destination == Destination::PdfFile && !choice->pdfPath.empty())
-        RememberPdfFolder(choice->pdfPath);
     return true;
 }
 

@@ -140,6 +140,10 @@ TEST_F(PrintDialog, ThePdfFileDialogStartsWhereTheLastPdfWasSaved) {
     AnswerPdfDialog(startedIn, chosen + "/march.pdf");
     ASSERT_TRUE(print::ShowPrintDialog(printer));
     EXPECT_EQ(startedIn, QDir(documents).absolutePath());
+    EXPECT_EQ(print::PdfStartFolder(), documents.toStdString()) << "kept only once a PDF is written there";
+    printer.Print("March");
+    printer.EndDoc();
+    ASSERT_TRUE(QFileInfo::exists(chosen + "/march.pdf"));
     EXPECT_EQ(print::PdfStartFolder(), chosen.toStdString());
 
     // The next time, and again after Cancel in the file dialog, it starts there.
@@ -149,6 +153,19 @@ TEST_F(PrintDialog, ThePdfFileDialogStartsWhereTheLastPdfWasSaved) {
         EXPECT_FALSE(print::ShowPrintDialog(printer));
         EXPECT_EQ(startedIn, chosen);
     }
+    EXPECT_EQ(ui::UserSetting("LastPdfFolder"), chosen.toStdString());
+
+    // A PDF that could not be written (its folder gone meanwhile) leaves the folder as it was.
+    print::SetPrintDialogHook([&folder](const print::PrintChoice&) -> std::optional<print::PrintChoice> {
+        print::PrintChoice choice;
+        choice.destination = print::Destination::PdfFile;
+        choice.pdfPath = (folder.path() / "gone" / "april.pdf").string();
+        return choice;
+    });
+    ASSERT_TRUE(print::ShowPrintDialog(printer));
+    print::SetPrintDialogHook({});
+    printer.Print("April");
+    EXPECT_THROW(printer.EndDoc(), print::PrinterError);
     EXPECT_EQ(ui::UserSetting("LastPdfFolder"), chosen.toStdString());
 
     QDir(chosen).removeRecursively();
