@@ -128,7 +128,8 @@ ImportD::ImportD() : ui::Form("ImportD") {
 }
 
 std::string ImportD::StartFolder() {
-    return ui::ProgramFolder() + "data/";
+    // The data folder in use, wherever the program was started.
+    return core::DataFolder;
 }
 
 void ImportD::Form_Load() {

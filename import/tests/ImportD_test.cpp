@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "import/ImportD.h"
 #include "import/tests/import_fixture.h"
@@ -33,7 +34,9 @@ TEST_F(ImportDTest, AnOptionFillsThePathAndDoItRunsItOverTheFile) {
     UiDriver ui;
     ImportD f;
     ui.Open(f);
-    EXPECT_EQ(f.Text1(0).Text(), folder.prefix() + "data/");
+    // The data folder in use, not a data/ folder beside the program.
+    EXPECT_EQ(f.Text1(0).Text(), core::DataFolder);
+    EXPECT_NE(core::DataFolder, folder.prefix() + "data/");
     EXPECT_TRUE(f.Option1(0).Value());
     EXPECT_TRUE(ui::Ticked(f.Check1(0)));
     EXPECT_EQ(f.Option1(4).Caption(), "5.  Rep Code && Commission");
@@ -46,7 +49,7 @@ TEST_F(ImportDTest, AnOptionFillsThePathAndDoItRunsItOverTheFile) {
     ui.VerifyAllShown();
 
     ui.Click(f.Option1(2));
-    EXPECT_EQ(f.Text1(0).Text(), folder.prefix() + "data/CURSTOCK.TXT");
+    EXPECT_EQ(f.Text1(0).Text(), core::DataFolder + "CURSTOCK.TXT");
     ui.ExpectMsgBox("Cannot find the input file specified!!");
     ui.Click(f.Command1);
     ui.VerifyAllShown();
