@@ -169,13 +169,16 @@ void ImportD::Command1_Click() {
                                                    : OrderMode::New;
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
-    const RunOutcome outcome = RunImport(option, file, mode, [this](const std::string& line) {
-        Label5.SetCaption(line);
-        ui::DoRunEvents();
-    });
+    const RunOutcome outcome = RunImport(
+        option, file, mode,
+        [this](const std::string& line) {
+            Label5.SetCaption(line);
+            ui::DoRunEvents();
+        },
+        AskWithMessageBox);
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
-    ui::MsgBox(EndMessage(outcome));
+    if (const std::string message = EndMessage(outcome); !message.empty()) ui::MsgBox(message);
 }
 
 void ImportD::Command3_Click() {

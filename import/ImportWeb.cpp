@@ -92,14 +92,18 @@ void ImportWeb::Command1_Click() {
     if (core::Busy != 0) return;
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
-    const WebImportOutcome outcome = ImportWebQuotes(Label1(0).Caption(), [this](const std::vector<std::string>& lines) {
-        List1.Clear();
-        for (const std::string& line : lines)
-            List1.AddItem(line);
-        ui::DoEvents();
-    });
+    const WebImportOutcome outcome = ImportWebQuotes(
+        Label1(0).Caption(),
+        [this](const std::vector<std::string>& lines) {
+            List1.Clear();
+            for (const std::string& line : lines)
+                List1.AddItem(line);
+            ui::DoRunEvents();
+        },
+        AskWithMessageBox);
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
+    if (outcome.kind == WebImportOutcome::Cancelled) return;
     ui::MsgBox(EndMessage(outcome));
     // The screen stays for another choice when the import could not start.
     if (outcome.kind != WebImportOutcome::Done && outcome.kind != WebImportOutcome::Stopped) return;

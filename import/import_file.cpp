@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -15,7 +18,13 @@ namespace data_import {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// No cell of a spreadsheet is longer (32,767 characters, at most four bytes each, every one a
+// doubled quote): a quote not closed by then opens no quoted cell.
+constexpr size_t kLongestQuotedCell = 32767 * 8;
+constexpr char kNotACharacter = '\xFF';
+// FNV-1a.
+constexpr unsigned long long kDigestSeed = 0xcbf29ce484222325ULL;
+constexpr unsigned long long kDigestPrime = 0x100000001b3ULL;
 
 } // namespace
 
@@ -23,74 +32,168 @@ ImportFileReader::~ImportFileReader() {
     Close();
 }
 
-bool ImportFileReader::Open(const std::string& path) {
+bool ImportFileReader::Failed(int error) {
+    failed_ = true;
+    error_ = std::strerror(error != 0 ? error : EIO);
+    return false;
+}
+
+bool ImportFileReader::Open(const std::string& path, char separator) {
     Close();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
-    utf8_ = false;
-    if (!Rewind()) return false;
-    if (position_ == kByteOrderMark.size()) {
-        utf8_ = true;
-        return true;
+    separator_ = separator;
+    stops_ = {separator, '\r', '\n'};
+    error_.clear();
+    failed_ = false;
+    encoding_ = Encoding::Windows1252;
+    bigEndian_ = false;
+    markBytes_ = 0;
+    fd_ = table::Io().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd_ < 0) return Failed(errno);
+    unsigned char head[3] = {};
+    const ssize_t got = table::ReadUpTo(fd_, head, sizeof head, 0);
+    if (got < 0) return Failed(errno);
+    if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+        encoding_ = Encoding::Utf8;
+        markBytes_ = 3;
+    } else if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
+        encoding_ = Encoding::Utf16;
+        bigEndian_ = head[0] == 0xFE;
+        markBytes_ = 2;
     }
-    // A first pass decides the code page from the whole file. Line ends are ASCII, never inside a
-    // UTF-8 character, so the file is UTF-8 exactly when every line is.
+
+    // A first pass takes the file's digest and, without a mark, decides the code page from the
+    // whole file. Line ends are ASCII, never inside a UTF-8 character, so the file is UTF-8 exactly
+    // when every line is.
+    digesting_ = true;
+    size_ = 0;
+    digest_ = kDigestSeed;
+    if (!Rewind()) return false;
     bool high = false, wellFormed = true;
     std::string line;
-    while (wellFormed && Read(line) == Next::Line) {
+    while (markBytes_ == 0 && wellFormed && ReadLine(line) == Next::Record) {
         const bool lineHigh = std::any_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
         if (lineHigh) wellFormed = ui::IsUtf8(line);
         high = high || lineHigh;
     }
+    for (position_ = buffer_.size(); Fill(); position_ = buffer_.size()) {
+    }
+    digesting_ = false;
     if (failed_) return false;
-    utf8_ = high && wellFormed;
+    if (markBytes_ == 0 && high && wellFormed) encoding_ = Encoding::Utf8;
     return Rewind();
 }
 
 bool ImportFileReader::Rewind() {
     buffer_.clear();
+    pending_.clear();
     position_ = 0;
+    line_ = 0;
     atEnd_ = failed_ = false;
-    if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
-    while (buffer_.size() < kByteOrderMark.size() && Fill()) {
-    }
-    if (failed_) return false;
-    if (buffer_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) position_ = kByteOrderMark.size();
+    markToPass_ = markBytes_;
+    offset_ = 0;
     return true;
 }
 
-std::optional<std::string> ImportFileReader::TableText(const std::string& line, std::string& reason) const {
-    if (!utf8_) return line;
-    if (auto text = ui::Utf8ToAnsi(line)) return text;
-    reason =
-        ui::IsUtf8(line) ? "a character the tables cannot hold (they are Windows-1252)" : "not valid UTF-8";
+std::optional<std::string> ImportFileReader::TableText(std::string_view text, std::string& reason) const {
+    if (encoding_ == Encoding::Windows1252) return std::string(text);
+    if (auto converted = ui::Utf8ToAnsi(text)) return converted;
+    if (ui::IsUtf8(text))
+        reason = "a character the tables cannot hold (they are Windows-1252)";
+    else
+        reason = encoding_ == Encoding::Utf16 ? "not valid UTF-16" : "not valid UTF-8";
     return std::nullopt;
 }
 
 void ImportFileReader::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) table::Io().close(fd_);
+    fd_ = -1;
+}
+
+// UTF-16 code units to UTF-8. A unit that is no character (a surrogate without its other half)
+// becomes a byte UTF-8 never holds, so that the line it is in is refused.
+void ImportFileReader::Decode(const char* bytes, size_t count) {
+    pending_.append(bytes, count);
+    const auto unit = [&](size_t i) {
+        const auto a = static_cast<unsigned char>(pending_[i]),
+                   b = static_cast<unsigned char>(pending_[i + 1]);
+        return bigEndian_ ? (a << 8 | b) : (b << 8 | a);
+    };
+    size_t i = 0;
+    while (i + 2 <= pending_.size()) {
+        unsigned long character = static_cast<unsigned long>(unit(i));
+        if (character >= 0xD800 && character < 0xDC00) {
+            if (i + 4 > pending_.size()) break; // its other half is still to come
+            const unsigned long low = static_cast<unsigned long>(unit(i + 2));
+            if (low < 0xDC00 || low > 0xDFFF) {
+                buffer_ += kNotACharacter;
+                i += 2;
+                continue;
+            }
+            character = 0x10000 + ((character - 0xD800) << 10) + (low - 0xDC00);
+            i += 4;
+        } else if (character >= 0xDC00 && character <= 0xDFFF) {
+            buffer_ += kNotACharacter;
+            i += 2;
+            continue;
+        } else {
+            i += 2;
+        }
+        if (character < 0x80) {
+            buffer_ += static_cast<char>(character);
+        } else if (character < 0x800) {
+            buffer_ += static_cast<char>(0xC0 | character >> 6);
+            buffer_ += static_cast<char>(0x80 | (character & 0x3F));
+        } else if (character < 0x10000) {
+            buffer_ += static_cast<char>(0xE0 | character >> 12);
+            buffer_ += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+            buffer_ += static_cast<char>(0x80 | (character & 0x3F));
+        } else {
+            buffer_ += static_cast<char>(0xF0 | character >> 18);
+            buffer_ += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+            buffer_ += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+            buffer_ += static_cast<char>(0x80 | (character & 0x3F));
+        }
+    }
+    pending_.erase(0, i);
 }
 
 bool ImportFileReader::Fill() {
-    if (atEnd_ || failed_ || !file_) return false;
+    if (atEnd_ || failed_ || fd_ < 0) return false;
     buffer_.erase(0, position_);
     position_ = 0;
-    const size_t had = buffer_.size();
-    buffer_.resize(had + kChunk);
-    const size_t got = std::fread(buffer_.data() + had, 1, kChunk, file_);
-    buffer_.resize(had + got);
+    chunk_.resize(kChunk);
+    const ssize_t read = table::ReadUpTo(fd_, chunk_.data(), kChunk, static_cast<off_t>(offset_));
+    if (read < 0) return Failed(errno);
+    const auto got = static_cast<size_t>(read);
+    offset_ += read;
     if (got == 0) {
-        if (std::ferror(file_))
-            failed_ = true;
-        else
-            atEnd_ = true;
-        return false;
+        atEnd_ = true;
+        if (pending_.empty()) return false;
+        buffer_ += kNotACharacter; // the file ends inside a character
+        pending_.clear();
+        return true;
     }
+    if (digesting_) {
+        size_ += got;
+        for (size_t i = 0; i < got; ++i)
+            digest_ = (digest_ ^ static_cast<unsigned char>(chunk_[i])) * kDigestPrime;
+    }
+    const size_t mark = std::min(markToPass_, got);
+    markToPass_ -= mark;
+    if (encoding_ == Encoding::Utf16)
+        Decode(chunk_.data() + mark, got - mark);
+    else
+        buffer_.append(chunk_, mark, got - mark);
     return true;
 }
 
-ImportFileReader::Next ImportFileReader::Read(std::string& line) {
+bool ImportFileReader::Have(size_t offset) {
+    while (position_ + offset >= buffer_.size())
+        if (!Fill()) return false;
+    return true;
+}
+
+ImportFileReader::Next ImportFileReader::ReadLine(std::string& line) {
     size_t searched = position_;
     for (;;) {
         const size_t end = buffer_.find_first_of("\r\n", searched);
@@ -106,7 +209,7 @@ ImportFileReader::Next ImportFileReader::Read(std::string& line) {
             line.assign(buffer_, position_, end - position_);
             position_ = end + 1;
             if (buffer_[end] == '\r' && position_ < buffer_.size() && buffer_[position_] == '\n') ++position_;
-            return Next::Line;
+            return Next::Record;
         }
         const size_t unread = buffer_.size() - position_;
         if (Fill()) {
@@ -117,24 +220,100 @@ ImportFileReader::Next ImportFileReader::Read(std::string& line) {
         if (position_ < buffer_.size()) {
             line.assign(buffer_, position_);
             position_ = buffer_.size();
-            return Next::Line;
+            return Next::Record;
         }
         return Next::End;
     }
+}
+
+ImportFileReader::Next ImportFileReader::Read(ImportRecord& record) {
+    record.fields.clear();
+    if (!Have(0)) return failed_ ? Next::Failed : Next::End;
+    size_t offset = 0; // from the record's first byte, which stays in the buffer while it is read
+    for (;;) {
+        std::string field;
+        bool quoted = false;
+        if (At(offset) == '"') {
+            // A quoted cell ends at a quote that is not doubled; it is one only when the separator
+            // or a line end follows that quote.
+            size_t at = offset + 1;
+            while (at - offset <= kLongestQuotedCell && Have(at)) {
+                const size_t quote = buffer_.find('"', position_ + at);
+                if (quote == std::string::npos) {
+                    field.append(buffer_, position_ + at);
+                    at = buffer_.size() - position_;
+                    continue;
+                }
+                field.append(buffer_, position_ + at, quote - position_ - at);
+                at = quote - position_ + 1;
+                if (Have(at) && At(at) == '"') {
+                    field += '"';
+                    ++at;
+                    continue;
+                }
+                quoted = !Have(at) || At(at) == separator_ || At(at) == '\r' || At(at) == '\n';
+                break;
+            }
+            if (failed_) return Next::Failed;
+            if (quoted)
+                offset = at;
+            else
+                field.clear();
+        }
+        if (!quoted) {
+            for (;;) {
+                const size_t stop = buffer_.find_first_of(stops_, position_ + offset);
+                if (stop != std::string::npos) {
+                    field.append(buffer_, position_ + offset, stop - position_ - offset);
+                    offset = stop - position_;
+                    break;
+                }
+                field.append(buffer_, position_ + offset);
+                offset = buffer_.size() - position_;
+                if (!Fill()) break;
+            }
+            if (failed_) return Next::Failed;
+        }
+        record.fields.push_back(std::move(field));
+        if (!Have(offset) || At(offset) != separator_) break;
+        ++offset;
+    }
+    if (failed_) return Next::Failed;
+    record.text.assign(buffer_, position_, offset);
+    if (Have(offset) && At(offset) == '\r') {
+        ++offset;
+        if (Have(offset) && At(offset) == '\n') ++offset;
+    } else if (Have(offset) && At(offset) == '\n') {
+        ++offset;
+    }
+    if (failed_) return Next::Failed;
+    position_ += offset;
+
+    long breaks = 0; // line breaks inside quoted cells
+    for (size_t i = 0; i < record.text.size(); ++i)
+        if (record.text[i] == '\n' ||
+            (record.text[i] == '\r' && (i + 1 == record.text.size() || record.text[i + 1] != '\n')))
+            ++breaks;
+    record.firstLine = line_ + 1;
+    line_ += 1 + breaks;
+    record.lastLine = line_;
+    return Next::Record;
 }
 
 LeftOutLines::~LeftOutLines() {
     Close();
 }
 
-std::string LeftOutLines::Open(std::string importName) {
+std::string LeftOutLines::Open(std::string importName, bool keep) {
     Close();
     importName_ = std::move(importName);
     for (auto [file, name] : {std::pair{&notFound_, kNotFoundName}, std::pair{&reasons_, kReasonsName}}) {
         file->fd = table::Io().open(table::ResolveDataFile(core::DataFolder, name).c_str(),
-                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                                    O_WRONLY | O_CREAT | (keep ? 0 : O_TRUNC) | O_CLOEXEC, 0666);
         file->size = 0;
-        if (file->fd < 0) {
+        struct stat st;
+        if (file->fd >= 0 && keep) file->size = table::Io().fstat(file->fd, &st) == 0 ? st.st_size : -1;
+        if (file->fd < 0 || file->size < 0) {
             Close();
             return name;
         }
@@ -157,7 +336,16 @@ bool LeftOutLines::Copy(long lineNumber, std::string_view reason, std::string_vi
 
 bool LeftOutLines::Note(long lineNumber, std::string_view reason, std::string_view line) {
     std::string text = importName_ + '\t' + std::to_string(lineNumber) + '\t';
-    text.append(reason).append("\t").append(line).append("\r\n");
+    text.append(reason).append("\t");
+    if (line.find_first_of("\r\n") == std::string_view::npos) {
+        text.append(line);
+    } else {
+        text += '"';
+        for (char c : line)
+            text.append(c == '"' ? 2 : 1, c);
+        text += '"';
+    }
+    text.append("\r\n");
     return Append(reasons_, text);
 }
 
@@ -174,6 +362,14 @@ std::string SeeLeftOut(long copied, long noted) {
     if (copied > 0) return std::string(": see ") + LeftOutLines::kNotFoundName;
     if (noted > 0) return std::string(": see ") + LeftOutLines::kReasonsName;
     return {};
+}
+
+std::string UnreadableMessage(const std::string& cause) {
+    return "Cannot read the input file specified (" + cause + ")! Nothing was imported.";
+}
+
+std::string StoppedMessage(long lines, const std::string& cause) {
+    return "Import stopped after line " + std::to_string(lines) + (cause.empty() ? "!" : ": " + cause + "!");
 }
 
 std::string Counted(long count, std::string_view one, std::string_view many) {

@@ -35,10 +35,19 @@ constexpr double kRrpLimit = 100000;
 const std::array<ImportOption, kOptionCount>& Options() {
     static const std::array<ImportOption, kOptionCount> options = [] {
         constexpr std::string_view product = "product", prodmore = "prodmore", customer = "customer";
-        auto productField = [&](int n, std::string_view caption, std::string_view file, int position, int width,
-                                ValueForm form) {
-            return ImportOption{n, caption, file, product, "CODE", {}, {}, KeyKind::Product, true, Target::Main,
-                                {{position, width, form}}};
+        auto productField = [&](int n, std::string_view caption, std::string_view file, int position,
+                                int width, ValueForm form, const char* negativeIs = nullptr) {
+            return ImportOption{n,
+                                caption,
+                                file,
+                                product,
+                                "CODE",
+                                {},
+                                {},
+                                KeyKind::Product,
+                                true,
+                                Target::Main,
+                                {{position, width, form, negativeIs}}};
         };
         auto prodmoreField = [&](int n, std::string_view caption, std::string_view file,
                                  std::vector<FieldWrite> writes) {
@@ -54,12 +63,12 @@ const std::array<ImportOption, kOptionCount>& Options() {
                                 KeyKind::SearchKeyCapitals, false, Target::CustAdd, {write}};
         };
         std::array<ImportOption, kOptionCount> o{
-            prodmoreField(1, "1.   US Dollar Price", "USDOLLAR.TXT", {{11, 8, F::Money}}),
-            productField(2, "2.   Unit Cost", "UNITCOST.TXT", 137, 8, F::Money),
+            prodmoreField(1, "1.   US Dollar Price", "USDOLLAR.TXT", {{11, 8, F::Money, "price"}}),
+            productField(2, "2.   Unit Cost", "UNITCOST.TXT", 137, 8, F::Money, "unit cost"),
             productField(3, "3.   Current Stock", "CURSTOCK.TXT", 116, 8, F::Money),
-            productField(4, "4.   Wholesale  Price Point", "WHOLESAL.TXT", 145, 8, F::Money),
+            productField(4, "4.   Wholesale  Price Point", "WHOLESAL.TXT", 145, 8, F::Money, "price"),
             customerField(5, "5.  Rep Code && Commission", "REPCODEC.TXT",
-                          {{277, 3, F::RepCode}, {495, 4, F::PlainDecimalRight}}),
+                          {{277, 3, F::RepCode}, {495, 4, F::PlainDecimalRight, "commission"}}),
             productField(6, "6.  PickFace Location", "PICKFLOC.TXT", 182, 3, F::TextWithTab),
             ImportOption{7, "7. Purchase Order Products", "PURCHORD.TXT", {}, {}, {}, {}, KeyKind::OrderLine},
             prodmoreField(8, "8. Supplier ProductCode", "SUPPCODE.TXT", {{107, 14, F::TextWithTab}}),
@@ -97,15 +106,25 @@ const std::array<ImportOption, kOptionCount>& Options() {
                          "List of Invoices to set the 'Dispatched' flag"},
             ImportOption{35, "35 Customers set as TRADE", "TRADECHK.TXT", customer, "SEARCHKEY", {}, {},
                          KeyKind::TradeSearchKey, true, Target::Main, {{404, 1, F::TradeFlag}}},
-            prodmoreField(36, "36 Sale Price (W)", "SALEPRIC.TXT", {{196, 8, F::Money}}),
-            productField(37, "37. Trade  Price Point", "TRADEPPT.TXT", 153, 8, F::Money),
-            prodmoreField(38, "38. Trade Sale Price", "TRADESAL.TXT", {{204, 8, F::Money}}),
+            prodmoreField(36, "36 Sale Price (W)", "SALEPRIC.TXT", {{196, 8, F::Money, "price"}}),
+            productField(37, "37. Trade  Price Point", "TRADEPPT.TXT", 153, 8, F::Money, "price"),
+            prodmoreField(38, "38. Trade Sale Price", "TRADESAL.TXT", {{204, 8, F::Money, "price"}}),
             ImportOption{39, "39.  Studio + Cust Desc", "STUDCUST.TXT", "Product", "CODE", "Product3", "CODE",
                          KeyKind::Product, true, Target::ProductExtension,
                          {{11, 60, F::Text}, {71, 60, F::TextWithTab}},
                          "Studio and Customer Product Description"},
-            ImportOption{40, "40.  Freight Table", "FREIGHTU.TXT", "Freight", "POSTCODE", {}, {}, KeyKind::Postcode,
-                         false, Target::Main, {{6, 8, F::Money}, {14, 8, F::FourDecimals}, {22, 4, F::Markup}}},
+            ImportOption{
+                40,
+                "40.  Freight Table",
+                "FREIGHTU.TXT",
+                "Freight",
+                "POSTCODE",
+                {},
+                {},
+                KeyKind::Postcode,
+                false,
+                Target::Main,
+                {{6, 8, F::Money, "basic charge"}, {14, 8, F::FourDecimals, "rate"}, {22, 4, F::Markup}}},
             prodmoreField(41, "41. RRP factor", "RRPFACTR.TXT", {{212, 4, F::PlainDecimalRight}}),
             productField(42, "42.  BRAND", "BRANDFLD.TXT", 124, 5, F::TextWithTab),
             prodmoreField(43, "43. Classification", "CLASSIFI.TXT", {{224, 8, F::Text}}),
@@ -124,33 +143,64 @@ std::string WithoutTabs(std::string text) {
     return text;
 }
 
+// A notes cell's text as the lines of a notes file, each ended by CR LF.
+std::string NotesLines(std::string_view text) {
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return lines + "\r\n";
+}
+
 std::string DoesNotFit(int width) {
     return "does not fit its " + std::to_string(width) + " characters";
 }
 
-// The field text of one value: nothing when the value is refused (`refusal` then says why, as the
-// end of a sentence about the value); `leave` set when the field stays as it is.
-std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value, bool& leave,
-                                     std::string& refusal) {
+// The field text of one value, called `name` in what is said of it ("the value", "value 2"):
+// nothing when the value is refused (`refusal` then says why); `leave` set when the field stays as
+// it is. What a clerk should look at in a value taken goes to `warnings`.
+std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value, const std::string& name,
+                                     bool& leave, std::string& refusal, std::vector<std::string>& warnings) {
     leave = false;
     const std::string trimmed = core::Trim(value);
     const auto refuse = [&](std::string why) -> std::optional<std::string> {
-        refusal = std::move(why);
+        refusal = name + " " + why;
         return std::nullopt;
     };
     bool tooLarge = false; // a plain number beyond a double
     const auto notPlain = [&] { return refuse(tooLarge ? DoesNotFit(w.width) : "is not a plain number"); };
+    const auto warnNegative = [&](double number) {
+        if (w.negativeIs && number < 0)
+            warnings.push_back(name + " " + trimmed + " is a negative " + w.negativeIs);
+    };
+    const auto warnCut = [&](std::string_view text) {
+        if (w.width > 0 &&
+            core::TrimRight(text.substr(std::min(text.find_first_not_of(' '), text.size()))).size() >
+                static_cast<size_t>(w.width))
+            warnings.push_back(name + " cut to its " + std::to_string(w.width) + " characters");
+    };
     switch (w.form) {
     case F::Money: {
         const auto number = ReadPlainNumber(value, &tooLarge);
         if (!number) return notPlain();
         if (!MoneyFits(*number, w.width)) return refuse(DoesNotFit(w.width));
-        return FormatMoneyFit(*number, w.width);
+        const std::string text = FormatMoneyFit(*number, w.width);
+        if (LosesDecimals(trimmed, 2))
+            warnings.push_back(name + " " + trimmed + " rounded to " + core::Trim(text));
+        warnNegative(*number);
+        return text;
     }
     case F::Text:
     case F::TextWithTab:
+        warnCut(value);
         return WithoutTabs(TrimPadRight(value, w.width));
     case F::TrimmedText:
+        warnCut(trimmed);
         return WithoutTabs(w.width > 0 ? core::PadRight(trimmed, w.width) : trimmed);
     case F::Group:
     case F::RepCode:
@@ -166,6 +216,7 @@ std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value
         if (!number) return notPlain();
         if (!PlainDecimalFits(*number, w.width)) return refuse(DoesNotFit(w.width));
         const std::string text = PlainDecimalText(*number);
+        warnNegative(*number);
         return w.form == F::PlainDecimal ? core::PadRight(text, w.width) : RightAligned(text, w.width);
     }
     case F::FirstCharacter:
@@ -182,7 +233,11 @@ std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value
         const auto number = ReadPlainNumber(value, &tooLarge);
         if (!number) return notPlain();
         if (!FourDecimalsFit(*number, w.width)) return refuse(DoesNotFit(w.width) + " at four decimals");
-        return core::Format4Dec(*number, w.width);
+        const std::string text = core::Format4Dec(*number, w.width);
+        if (LosesDecimals(trimmed, 4))
+            warnings.push_back(name + " " + trimmed + " rounded to " + core::Trim(text));
+        warnNegative(*number);
+        return text;
     }
     case F::Markup: {
         std::string markup(value);
@@ -266,29 +321,23 @@ std::string ValueCount(size_t count) {
     return count == 1 ? "one value" : std::to_string(count) + " values";
 }
 
-// Splits the values after the first TAB: each ends at the next TAB, the last at the end of the
-// line (option 40's markup at a further TAB). Nothing, with the reason, when a TAB the values need
-// is missing, or when a further column holds something: it would be folded into the last value.
-// Empty further columns are left in the last value, as they always were.
-std::optional<std::string> SplitValues(const ImportOption& option, std::string_view rest,
-                                       std::vector<std::string_view>& values) {
+// The values after the key: each cell one, the last where its text may hold TABs also every cell
+// after it (joined by TABs), option 40's markup the fourth cell whatever follows. Nothing, with
+// the reason, when a cell the values need is missing, or when a further cell holds something: it
+// would be folded into the last value.
+std::optional<std::string> SplitValues(const ImportOption& option, std::vector<std::string>& fields,
+                                       std::vector<std::string>& values) {
     const size_t count = option.writes.size();
-    for (size_t i = 0; i + 1 < count; ++i) {
-        const size_t tab = rest.find('\t');
-        if (tab == std::string_view::npos)
-            return ValueCount(count) + " needed after the key, the line has " + std::to_string(i + 1);
-        values.push_back(rest.substr(0, tab));
-        rest.remove_prefix(tab + 1);
+    DropEmptyTrailingCells(fields, 1 + count);
+    if (fields.size() < 1 + count)
+        return ValueCount(count) + " needed after the key, the line has " + std::to_string(fields.size() - 1);
+    values.assign(fields.begin() + 1, fields.begin() + static_cast<long>(count) + 1);
+    if (fields.size() > 1 + count && option.number != 40) {
+        if (option.writes.back().form != F::TextWithTab)
+            return "more than the " + ValueCount(count) + " the option takes after the key";
+        for (size_t i = 1 + count; i < fields.size(); ++i)
+            values.back() += '\t' + fields[i];
     }
-    const ValueForm last = option.writes.back().form;
-    const size_t tab = rest.find('\t');
-    if (option.number == 40) {
-        rest = rest.substr(0, tab);
-    } else if (tab != std::string_view::npos && last != F::TextWithTab && last != F::Dispatched &&
-               last != F::TradeFlag && !OnlyBlanksAndTabs(rest.substr(tab))) {
-        return "more than the " + ValueCount(count) + " the option takes after the key";
-    }
-    values.push_back(rest);
     return std::nullopt;
 }
 
@@ -298,61 +347,58 @@ long RecordNumber(int slot) {
 
 } // namespace
 
-LineLock::~LineLock() {
-    Release();
-}
-
-bool LineLock::Take() {
-    if (held_) return true;
-    core::LockUpdates();
-    held_ = core::IsFileOpen(core::kUpdateLockFile);
-    return held_;
-}
-
-void LineLock::Release() {
-    if (held_) core::CloseFile(core::kUpdateLockFile);
-    held_ = false;
-}
-
 const ImportOption& Option(int number) {
     if (number < 1 || number > kOptionCount) throw std::out_of_range("import option " + std::to_string(number));
     return Options()[static_cast<size_t>(number - 1)];
 }
 
-LineResult ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode, LineLock& lock) {
+void DropEmptyTrailingCells(std::vector<std::string>& fields, size_t keep) {
+    while (fields.size() > keep && OnlyBlanksAndTabs(fields.back()))
+        fields.pop_back();
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& fields, OrderMode) {
     const bool keyMayBeLine = option.key == KeyKind::Invoice || option.key == KeyKind::TradeSearchKey;
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos && !keyMayBeLine) return Refused("no TAB after the key");
-    const std::string_view keyText = std::string_view(line).substr(0, tab);
-    const std::string_view rest = tab == std::string::npos ? std::string_view{} : std::string_view(line).substr(tab + 1);
+    if (fields.size() == 1 && !keyMayBeLine) return Refused("no TAB after the key");
 
     bool blank = false;
     std::string refusal;
-    const auto key = BuildKey(option.key, keyText, blank, refusal);
+    const auto key = BuildKey(option.key, fields[0], blank, refusal);
     if (blank && option.key == KeyKind::Product)
-        return {LineFate::PassedOver, "no product code, passed over"};
-    if (blank && option.number == 5) return {LineFate::PassedOver, "no search key, passed over"};
+        return {LineFate::PassedOver, "no product code, passed over", {}, {}};
+    if (blank && option.number == 5) return {LineFate::PassedOver, "no search key, passed over", {}, {}};
+    if (HasLineBreak(fields[0])) return Refused("the key holds a line break");
     if (!key) return Refused(refusal);
 
     // Every value is checked before anything is looked up or written.
-    std::vector<std::string_view> values;
-    if (auto split = SplitValues(option, rest, values)) return Refused(*split);
+    const ValueForm lastForm = option.writes.back().form;
+    const bool readsValues = lastForm != F::Dispatched && lastForm != F::TradeFlag;
+    std::vector<std::string> values(option.writes.size());
+    if (readsValues)
+        if (auto split = SplitValues(option, fields, values)) return Refused(*split);
+    LineResult result;
     std::vector<std::optional<std::string>> texts; // nothing: the field stays as it is
     for (size_t i = 0; i < option.writes.size(); ++i) {
+        const std::string name =
+            option.writes.size() == 1 ? std::string("the value") : "value " + std::to_string(i + 1);
+        // A notes file holds lines; every field holds one.
+        if (option.target != Target::NotesFile && HasLineBreak(values[i]))
+            return Refused(name + " holds a line break, which its field cannot hold");
         bool leave = false;
-        auto text = FieldText(option.writes[i], values[i], leave, refusal);
-        if (!text)
-            return Refused((option.writes.size() == 1 ? std::string("the value ")
-                                                      : "value " + std::to_string(i + 1) + " ") +
-                           refusal);
+        auto text = FieldText(option.writes[i], values[i], name, leave, refusal, result.warnings);
+        if (!text) return Refused(refusal);
         texts.push_back(leave ? std::nullopt : std::move(text));
     }
+    if (readsValues) result.key = std::string(KeyName(option.key)) + " " + core::TrimRight(*key);
 
-    if (!lock.Take()) return {LineFate::Stopped, {}};
     if (core::FindRecord(*key, kMainSlot) != 0) {
         const std::string notFound = std::string(KeyName(option.key)) + " not found";
-        if (option.notFoundToFile) return {LineFate::NotFound, notFound};
-        return {LineFate::PassedOver, notFound + ", passed over"};
+        if (option.notFoundToFile) return {LineFate::NotFound, notFound, {}, {}};
+        return {LineFate::PassedOver, notFound + ", passed over", {}, {}};
     }
     const std::string found = core::RecordBuffer;
     const long foundAt = RecordNumber(kMainSlot);
@@ -398,9 +444,9 @@ LineResult ApplyFieldMap(const ImportOption& option, const std::string& line, Or
     }
     case Target::NotesFile: {
         const std::string code = records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth);
-        if (!customers::WriteNotesFile(code, *texts[0] + "\r\n"))
+        if (!customers::WriteNotesFile(code, NotesLines(*texts[0])))
             return Refused("the notes file could not be written");
-        return {};
+        return result;
     }
     }
 
@@ -415,7 +461,7 @@ LineResult ApplyFieldMap(const ImportOption& option, const std::string& line, Or
     }
     core::RecordBuffer = record;
     core::WriteRecord(slot, recordNo);
-    return {};
+    return result;
 }
 
 } // namespace data_import

@@ -21,35 +21,24 @@ enum class LineFate {
                 // option passes such lines over)
     NotFound,   // its key is not there: copied unchanged to NotFound.txt, nothing written
     Refused,    // a key or value outside the option's rules: copied to NotFound.txt, nothing written
-    Stopped,    // the program is ending (the update lock could not be had): the run stops
 };
 
 struct LineResult {
     LineFate fate = LineFate::Applied;
-    std::string reason; // in plain words, for every fate but Applied and Stopped
+    std::string reason; // in plain words, for every fate but Applied
+    // Of an applied line: what a clerk should look at (a value rounded, cut or negative).
+    std::vector<std::string> warnings;
+    // Of an applied line whose value a later line of the same key would replace: the key in words
+    // ("product ABC123"), so that a second line of it in the file is warned of.
+    std::string key;
 };
 
 inline LineResult Refused(std::string reason) {
-    return {LineFate::Refused, std::move(reason)};
+    return {LineFate::Refused, std::move(reason), {}, {}};
 }
 
 // Option 7's handling of an open order line of the same product.
 enum class OrderMode { Replace, Add, New };
-
-// The update lock of one line: taken before the line's first look-up, released after the line.
-class LineLock {
-  public:
-    LineLock() = default;
-    ~LineLock();
-    LineLock(const LineLock&) = delete;
-    LineLock& operator=(const LineLock&) = delete;
-    // Waits for the lock; false when the program is ending instead.
-    bool Take();
-    void Release();
-
-  private:
-    bool held_ = false;
-};
 
 // How the key of a line is built from the text before its first TAB.
 enum class KeyKind {
@@ -86,6 +75,8 @@ struct FieldWrite {
     int position; // 1-based in the record
     int width;
     ValueForm form;
+    // What a negative amount of this field would be ("price"): such a value is warned of.
+    const char* negativeIs = nullptr;
 };
 
 // Where the values go.
@@ -98,9 +89,11 @@ enum class Target {
 };
 
 struct ImportOption;
-// `line` is in the tables' code page.
-using LineHandler = LineResult (*)(const ImportOption& option, const std::string& line, OrderMode mode,
-                                   LineLock& lock);
+// `fields` are the cells of the line (the text before the first TAB, then one a TAB), in the
+// tables' code page; the handler may drop empty ones at the end. It is called under the update
+// lock.
+using LineHandler = LineResult (*)(const ImportOption& option, std::vector<std::string>& fields,
+                                   OrderMode mode);
 
 struct ImportOption {
     int number = 0;
@@ -124,6 +117,12 @@ struct ImportOption {
 const ImportOption& Option(int number);
 
 // The handler of the options described by data alone.
-LineResult ApplyFieldMap(const ImportOption& option, const std::string& line, OrderMode mode, LineLock& lock);
+LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& fields, OrderMode mode);
+
+// Empty cells at the end of a line are no data (a spreadsheet writes them for empty columns after
+// the data): dropped while more than `keep` cells remain.
+void DropEmptyTrailingCells(std::vector<std::string>& fields, size_t keep);
+
+bool HasLineBreak(std::string_view text);
 
 } // namespace data_import

@@ -1,9 +1,13 @@
 #include "import_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "core/formats.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "import/import_file.h"
 #include "import/order_import.h"
 
@@ -26,6 +30,66 @@ bool OpenOptionTables(const ImportOption& option) {
     return core::Slot(kExtensionSlot) != nullptr;
 }
 
+// The cells of a record in the tables' code page; false, with the reason, when one cannot be.
+bool TableFields(const ImportFileReader& file, const ImportRecord& record, std::vector<std::string>& fields,
+                 std::string& reason) {
+    fields.clear();
+    for (const std::string& field : record.fields) {
+        auto text = file.TableText(field, reason);
+        if (!text) return false;
+        fields.push_back(std::move(*text));
+    }
+    return true;
+}
+
+// The keys of the lines applied so far, with the line of each, so that a key applied twice is told.
+// Kept as 64-bit digests in an open table: a few bytes a key, whatever their length.
+class KeysSeen {
+  public:
+    // Notes `key` on `line`; the line it was last noted on, or 0.
+    long Note(const std::string& key, long line) {
+        unsigned long long digest = 0xcbf29ce484222325ULL;
+        for (char c : key)
+            digest = (digest ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        digest |= 1; // 0 marks a free slot
+        if ((used_ + 1) * 2 > digests_.size()) Grow();
+        size_t slot = Slot(digest);
+        long earlier = 0;
+        if (digests_[slot] == digest)
+            earlier = lines_[slot];
+        else
+            ++used_;
+        digests_[slot] = digest;
+        lines_[slot] = static_cast<int32_t>(line);
+        return earlier;
+    }
+
+  private:
+    size_t Slot(unsigned long long digest) const {
+        const size_t mask = digests_.size() - 1;
+        size_t slot = static_cast<size_t>(digest) & mask;
+        while (digests_[slot] != 0 && digests_[slot] != digest)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Grow() {
+        std::vector<unsigned long long> digests(std::max<size_t>(1024, digests_.size() * 2), 0);
+        std::vector<int32_t> lines(digests.size(), 0);
+        digests.swap(digests_);
+        lines.swap(lines_);
+        for (size_t i = 0; i < digests.size(); ++i)
+            if (digests[i] != 0) {
+                const size_t slot = Slot(digests[i]);
+                digests_[slot] = digests[i];
+                lines_[slot] = lines[i];
+            }
+    }
+
+    std::vector<unsigned long long> digests_;
+    std::vector<int32_t> lines_;
+    size_t used_ = 0;
+};
+
 } // namespace
 
 std::string CheckImport(int option, const std::string& pathText, int modesTicked, std::string& found) {
@@ -41,75 +105,121 @@ std::string CheckImport(int option, const std::string& pathText, int modesTicked
 }
 
 RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
-                     const std::function<void(const std::string&)>& showLine) {
+                     const std::function<void(const std::string&)>& showLine, const AskAboutEarlierRun& ask) {
     const ImportOption& option = Option(number);
     RunOutcome outcome;
+    // Nothing is touched before the file is open and read through.
+    ImportFileReader file;
+    if (!file.Open(path)) {
+        outcome.kind = RunOutcome::Unreadable;
+        outcome.cause = file.Error();
+        return outcome;
+    }
+    const FileIdentity identity{std::filesystem::path(path).filename().string(), file.size(), file.digest()};
+    const long startAfter = StartAfter(identity, ask);
+    if (startAfter < 0) {
+        outcome.kind = RunOutcome::Cancelled;
+        return outcome;
+    }
     if (!OpenOptionTables(option)) {
         core::CloseAllTables();
         outcome.kind = RunOutcome::Stopped;
         return outcome;
     }
     LeftOutLines leftOut;
-    outcome.unwritable = leftOut.Open(std::filesystem::path(path).filename().string());
+    // Each line is handled under the update lock, kept across lines until the screen's events are
+    // due: its writes, what is said of it and the file's progress are one update.
+    RunProgress progress;
+    outcome.unwritable = OpenRunFiles(identity, startAfter, leftOut, progress);
     if (!outcome.unwritable.empty()) {
         core::CloseAllTables();
         outcome.kind = RunOutcome::NotFoundUnwritable;
         return outcome;
     }
-    ImportFileReader file;
-    if (!file.Open(path)) outcome.kind = RunOutcome::Stopped;
 
-    std::string line;
+    KeysSeen keys;
+    ImportRecord record;
+    // A line whose writes cannot all be made is undone with its hold; the run stops after the last
+    // line kept.
+    const auto stop = [&](std::string cause, bool undo = true) {
+        if (undo)
+            progress.Undo();
+        else
+            progress.Release();
+        outcome.kind = RunOutcome::Stopped;
+        outcome.lines = progress.Kept();
+        outcome.cause = std::move(cause);
+    };
     while (outcome.kind == RunOutcome::Complete) {
-        const auto next = file.Read(line);
+        const auto next = file.Read(record);
         if (next == ImportFileReader::Next::End) break;
         if (next == ImportFileReader::Next::Failed) {
-            outcome.kind = RunOutcome::Stopped;
+            stop("the file could not be read (" + file.Error() + ")", false);
             break;
         }
-        ++outcome.lines;
-        if (outcome.lines == 1 && option.HasHeading()) continue;
+        outcome.lines = record.lastLine;
+        if (record.lastLine <= startAfter || (record.firstLine == 1 && option.HasHeading())) continue;
+        progress.Yield();
         std::string reason;
-        const auto text = file.TableText(line, reason);
-        if (showLine) showLine(text ? *text : line);
-        if (!option.HandlesBlankLines() && IsBlank(line)) continue;
+        const auto text = file.TableText(record.text, reason);
+        if (showLine) showLine(text ? *text : record.text);
+        if (!option.HandlesBlankLines() && IsBlank(record.text)) continue;
+        if (!progress.Take()) {
+            stop({});
+            break;
+        }
 
         LineResult result;
-        if (line.find('\0') != std::string::npos) {
+        std::vector<std::string> fields;
+        if (record.text.find('\0') != std::string::npos) {
             result = Refused("a NUL byte: the file was saved as UTF-16, which cannot be read");
-        } else if (text) {
-            LineLock lock;
-            result = option.handler(option, *text, mode, lock);
+        } else if (TableFields(file, record, fields, reason)) {
+            result = option.handler(option, fields, mode);
         } else {
             result = Refused(reason);
         }
+        if (result.fate == LineFate::Applied && !result.key.empty())
+            if (const long earlier = keys.Note(result.key, record.firstLine); earlier > 0)
+                result.warnings.push_back(result.key + " also on line " + std::to_string(earlier) +
+                                          ": the later value kept");
         bool written = true;
         switch (result.fate) {
         case LineFate::Applied:
             ++outcome.applied;
+            for (const std::string& warning : result.warnings)
+                written = written && leftOut.Note(record.firstLine, "warning: " + warning, record.text);
+            outcome.warnings += static_cast<long>(result.warnings.size());
             break;
         case LineFate::NotFound:
             ++outcome.notFound;
-            written = leftOut.Copy(outcome.lines, result.reason, line);
+            written = leftOut.Copy(record.firstLine, result.reason, record.text);
             break;
         case LineFate::Refused:
             ++outcome.refused;
-            written = leftOut.Copy(outcome.lines, result.reason, line);
+            written = leftOut.Copy(record.firstLine, result.reason, record.text);
             break;
         case LineFate::PassedOver:
             // A line of blanks and TABs holds nothing to tell about.
-            if (line.find_first_not_of(" \t") == std::string::npos) break;
+            if (record.text.find_first_not_of(" \t") == std::string::npos) break;
             ++outcome.passedOver;
-            written = leftOut.Note(outcome.lines, result.reason, line);
-            break;
-        case LineFate::Stopped:
-            written = false;
+            written = leftOut.Note(record.firstLine, result.reason, record.text);
             break;
         }
-        if (!written) outcome.kind = RunOutcome::Stopped;
+        if (!written)
+            stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
+        else if (!progress.Done(record.lastLine))
+            stop(std::string(RunProgress::kFileName) + " could not be written");
     }
+    if (outcome.kind == RunOutcome::Complete) {
+        if (!progress.Take())
+            stop({});
+        else if (!progress.Done(outcome.lines, true))
+            stop(std::string(RunProgress::kFileName) + " could not be written");
+    }
+    progress.Release();
     file.Close();
-    if (!leftOut.Close() && outcome.kind == RunOutcome::Complete) outcome.kind = RunOutcome::Stopped;
+    if (!leftOut.Close() && outcome.kind == RunOutcome::Complete)
+        stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
     core::CloseAllTables();
     return outcome;
 }
@@ -118,16 +228,21 @@ std::string EndMessage(const RunOutcome& outcome) {
     switch (outcome.kind) {
     case RunOutcome::Complete:
         break;
+    case RunOutcome::Unreadable:
+        return UnreadableMessage(outcome.cause);
+    case RunOutcome::Cancelled:
+        return {};
     case RunOutcome::NotFoundUnwritable:
         return "Could Not Open " + outcome.unwritable;
     case RunOutcome::Stopped:
-        return "Import stopped after line " + std::to_string(outcome.lines) + "!";
+        return StoppedMessage(outcome.lines, outcome.cause);
     }
     std::string message = "Operation Complete! " + Counted(outcome.applied, "line applied", "lines applied");
     if (outcome.notFound > 0) message += ", " + std::to_string(outcome.notFound) + " not found";
     if (outcome.refused > 0) message += ", " + std::to_string(outcome.refused) + " refused";
     if (outcome.passedOver > 0) message += ", " + std::to_string(outcome.passedOver) + " passed over";
-    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.passedOver);
+    if (outcome.warnings > 0) message += ", " + Counted(outcome.warnings, "warning", "warnings");
+    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.passedOver + outcome.warnings);
 }
 
 } // namespace data_import

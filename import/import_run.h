@@ -5,6 +5,7 @@
 #include <string>
 
 #include "import/import_options.h"
+#include "import/import_progress.h"
 
 namespace data_import {
 
@@ -16,22 +17,30 @@ std::string CheckImport(int option, const std::string& pathText, int modesTicked
 struct RunOutcome {
     enum Kind {
         Complete,
-        NotFoundUnwritable, // NotFound.txt or its reasons file (`unwritable`) could not be created
-        Stopped,            // a read or write failed (or the program is ending) after `lines` lines
+        Unreadable,         // the file could not be opened or read (`cause`); nothing was touched
+        Cancelled,          // the user chose to import nothing (an earlier run of the file)
+        NotFoundUnwritable, // NotFound.txt, its reasons file or the progress file (`unwritable`)
+                            // could not be opened
+        Stopped,            // a read or write failed (`cause`), or the program is ending, after
+                            // `lines` lines
     } kind = Complete;
     long lines = 0; // lines of the file read, the heading included
     // The lines handled: written, not found and refused (both copied to NotFound.txt), and passed
-    // over by a rule of the option. Blank lines and the heading are not counted.
-    long applied = 0, notFound = 0, refused = 0, passedOver = 0;
-    std::string unwritable;
+    // over by a rule of the option. Blank lines and the heading are not counted. And the warnings
+    // of the lines applied.
+    long applied = 0, notFound = 0, refused = 0, passedOver = 0, warnings = 0;
+    std::string unwritable, cause;
 };
 
-// The message that ends a run: "Operation Complete!" with the counts of what became of its lines.
+// The message that ends a run: "Operation Complete!" with the counts of what became of its lines;
+// nothing when the user chose to import nothing.
 std::string EndMessage(const RunOutcome& outcome);
 
 // Runs option `option` over the file at `path` (already checked). `showLine` is told each line
-// before it is handled (the progress label) and may let the screen repaint.
+// before it is handled (the progress label) and may let the screen repaint. `ask` decides where
+// a run of a file with an earlier run on record starts; without it every run starts at the top.
 RunOutcome RunImport(int option, const std::string& path, OrderMode mode,
-                     const std::function<void(const std::string&)>& showLine = {});
+                     const std::function<void(const std::string&)>& showLine = {},
+                     const AskAboutEarlierRun& ask = {});
 
 } // namespace data_import

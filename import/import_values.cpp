@@ -91,6 +91,13 @@ std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge) {
     return negative ? -value : value;
 }
 
+bool LosesDecimals(std::string_view text, int decimals) {
+    const size_t point = text.find('.');
+    if (point == std::string_view::npos) return false;
+    const size_t kept = point + 1 + static_cast<size_t>(decimals);
+    return kept < text.size() && text.find_first_of("123456789", kept) != std::string_view::npos;
+}
+
 std::optional<long> ReadWholeNumber(std::string_view text, int maxDigits) {
     text = WithoutBlanksAround(text);
     if (text.empty() || static_cast<int>(text.size()) > maxDigits) return std::nullopt;

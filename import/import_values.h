@@ -27,6 +27,10 @@ std::string RightAligned(std::string_view text, int width);
 // so does a plain number too large for a double (a 400-digit price), which sets `tooLarge`.
 std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge = nullptr);
 
+// Whether the plain number `text` has a digit other than 0 past its `decimals`th decimal place:
+// written with that many decimals, it is rounded.
+bool LosesDecimals(std::string_view text, int decimals);
+
 // A whole number of 1 to `maxDigits` digits (blanks around allowed, no sign, no point).
 std::optional<long> ReadWholeNumber(std::string_view text, int maxDigits);
 

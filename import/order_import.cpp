@@ -64,20 +64,19 @@ bool OpenOrderTables() {
     return true;
 }
 
-LineResult ImportOrderLine(const ImportOption&, const std::string& line, OrderMode mode, LineLock& lock) {
-    if (line.find_first_not_of(' ') == std::string::npos) return {LineFate::PassedOver, "blank line"};
-    const size_t first = line.find('\t');
-    const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-    if (second == std::string::npos)
-        return Refused("a TAB is missing: order number TAB product code TAB quantity");
+LineResult ImportOrderLine(const ImportOption&, std::vector<std::string>& fields, OrderMode mode) {
+    if (fields.size() == 1 && fields[0].find_first_not_of(' ') == std::string::npos)
+        return {LineFate::PassedOver, "blank line", {}, {}};
+    DropEmptyTrailingCells(fields, 3);
+    if (fields.size() < 3) return Refused("a TAB is missing: order number TAB product code TAB quantity");
 
-    const std::string_view quantityText = std::string_view(line).substr(second + 1);
-    const auto orderValue = ReadWholeNumber(std::string_view(line).substr(0, first), kOrderDigits);
-    const std::string codeText = core::Trim(std::string_view(line).substr(first + 1, second - first - 1));
-    if (codeText.empty()) return {LineFate::PassedOver, "no product code, passed over"};
-    if (const size_t tab = quantityText.find('\t');
-        tab != std::string_view::npos && quantityText.find_first_not_of(" \t", tab) != std::string_view::npos)
-        return Refused("more than order number, product code and quantity");
+    const std::string& quantityText = fields[2];
+    const auto orderValue = ReadWholeNumber(fields[0], kOrderDigits);
+    const std::string codeText = core::Trim(fields[1]);
+    if (codeText.empty()) return {LineFate::PassedOver, "no product code, passed over", {}, {}};
+    if (fields.size() > 3) return Refused("more than order number, product code and quantity");
+    if (HasLineBreak(fields[0]) || HasLineBreak(fields[1]) || HasLineBreak(quantityText))
+        return Refused("a cell holds a line break, which an order line cannot hold");
     if (!orderValue) return Refused("order number is not a whole number of up to 8 digits");
     if (static_cast<int>(codeText.size()) > kCodeWidth)
         return Refused("product code longer than 9 characters");
@@ -88,12 +87,24 @@ LineResult ImportOrderLine(const ImportOption&, const std::string& line, OrderMo
     const std::string order = core::ZeroPad(std::to_string(*orderValue), kOrderDigits);
     const std::string code = core::PadRight(codeText, kCodeWidth);
 
+    LineResult result;
+    const std::string quantityTrimmed = core::Trim(quantityText);
+    if (LosesDecimals(quantityTrimmed, 2))
+        result.warnings.push_back("the quantity " + quantityTrimmed + " rounded to " +
+                                  core::Trim(FormatMoneyFit(*quantity, 8)));
+    if (core::RoundCents(*quantity) <= 0)
+        result.warnings.push_back(std::string(core::RoundCents(*quantity) == 0 ? "a zero" : "a negative") +
+                                  " order quantity");
+    // Replace mode sets the line's quantity: a second line of the same order and product replaces
+    // the first. Add mode adds them up and 'New' mode makes two lines, as the modes say.
+    if (mode == OrderMode::Replace) result.key = "order " + order + " product " + codeText;
+
     // Everything that decides the writes is read afresh under the lock, and checked before the first.
-    if (!lock.Take()) return {LineFate::Stopped, {}};
-    if (core::FindRecord(code, kOrderProductSlot) != 0) return {LineFate::NotFound, "product not found"};
+    if (core::FindRecord(code, kOrderProductSlot) != 0)
+        return {LineFate::NotFound, "product not found", {}, {}};
     std::string product = core::RecordBuffer;
     const long productAt = RecordNumber(kOrderProductSlot);
-    if (core::FindRecord(order, kOrderSlot) != 0) return {LineFate::NotFound, "order not found"};
+    if (core::FindRecord(order, kOrderSlot) != 0) return {LineFate::NotFound, "order not found", {}, {}};
     std::string orderRecord = core::RecordBuffer;
     const long orderAt = RecordNumber(kOrderSlot);
 
@@ -148,7 +159,7 @@ LineResult ImportOrderLine(const ImportOption&, const std::string& line, OrderMo
     records::Put(product, kProductOnOrder, FormatMoneyFit(productOnOrder, 8));
     core::RecordBuffer = product;
     core::WriteRecord(kOrderProductSlot, productAt);
-    return {};
+    return result;
 }
 
 } // namespace data_import

@@ -3,6 +3,7 @@
 // the product's current unit cost, with the order reopened and the supplier's value on order and
 // the product's quantity on order kept in step.
 #include <string>
+#include <vector>
 
 #include "import/import_options.h"
 
@@ -16,7 +17,6 @@ inline constexpr int kOrderProductSlot = kMainSlot;
 // Opens supplier, sorder, sordprod and product into slots 1 to 4; false when the program is ending.
 bool OpenOrderTables();
 
-LineResult ImportOrderLine(const ImportOption& option, const std::string& line, OrderMode mode,
-                           LineLock& lock);
+LineResult ImportOrderLine(const ImportOption& option, std::vector<std::string>& fields, OrderMode mode);
 
 } // namespace data_import

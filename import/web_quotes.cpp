@@ -1,5 +1,6 @@
 #include "web_quotes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -10,8 +11,10 @@
 #include "core/gst_rates.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "import/import_file.h"
 #include "import/import_options.h"
+#include "import/import_progress.h"
 #include "import/import_values.h"
 #include "records/customer.h"
 #include "records/layout.h"
@@ -19,8 +22,9 @@
 namespace data_import {
 namespace {
 
-// The field "WEBSITE" with the commas around it; the products follow it.
-constexpr std::string_view kWebsite = ",WEBSITE,";
+// The field after which the products follow.
+constexpr std::string_view kWebsite = "WEBSITE";
+constexpr size_t kFieldsBeforeWebsite = 3;
 constexpr int kQuoteCounter = 8;
 constexpr int kQuoteWidth = 240;
 constexpr int kLineWidth = 32;
@@ -37,25 +41,15 @@ struct Item {
     std::string code; // text 9
     long quantity = 0;
     double price = 0;
+    std::vector<std::string> warnings; // said when the product is in the quote added
 };
 
 struct WebOrder {
     std::string date;
     std::string orderNumber; // at most 13 characters
     std::vector<Item> items;
+    std::vector<std::string> warnings; // of the quote, when it is added
 };
-
-// The first `count` comma-separated fields of the line (every one for npos); at least one.
-std::vector<std::string_view> Fields(std::string_view line, size_t count) {
-    std::vector<std::string_view> fields;
-    while (fields.size() < count) {
-        const size_t comma = line.find(',');
-        fields.push_back(line.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        line.remove_prefix(comma + 1);
-    }
-    return fields;
-}
 
 bool IsRealDate(std::string_view date) {
     if (date.size() != 8 || date.find_first_not_of("0123456789") != std::string_view::npos) return false;
@@ -68,27 +62,36 @@ bool IsRealDate(std::string_view date) {
     return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-// The order of one line, or nothing when the line is refused (`refusal` says why).
-std::optional<WebOrder> ReadOrder(std::string_view line, std::string& refusal) {
+// The order of one line, from its cells, or nothing when the line is refused (`refusal` says why).
+std::optional<WebOrder> ReadOrder(std::vector<std::string>& fields, std::string& refusal) {
     const auto refuse = [&](std::string why) -> std::optional<WebOrder> {
         refusal = std::move(why);
         return std::nullopt;
     };
-    const size_t website = line.find(kWebsite);
-    if (website == std::string_view::npos) return refuse("no WEBSITE field with products after it");
-    const auto fields = Fields(line.substr(0, website), 3);
-    if (fields.size() < 3) return refuse("fewer than three fields before WEBSITE");
+    auto website =
+        std::find(fields.begin() + static_cast<long>(std::min(fields.size(), kFieldsBeforeWebsite)),
+                  fields.end(), kWebsite);
+    if (website == fields.end()) {
+        const bool early = std::find(fields.begin(), fields.end(), kWebsite) != fields.end();
+        return refuse(early ? "fewer than three fields before WEBSITE"
+                            : "no WEBSITE field with products after it");
+    }
+    if (HasLineBreak(fields[1]) || HasLineBreak(fields[2]))
+        return refuse("the date or order number holds a line break");
     if (!IsRealDate(fields[1])) return refuse("the date is not a real date written yyyymmdd");
     WebOrder order;
-    order.date = std::string(fields[1]);
-    order.orderNumber = std::string(fields[2].substr(0, kOrderNumberKept));
+    order.date = fields[1];
+    order.orderNumber = fields[2].substr(0, kOrderNumberKept);
+    if (core::TrimRight(fields[2]).size() > kOrderNumberKept)
+        order.warnings.push_back("the order number cut to its " + std::to_string(kOrderNumberKept) +
+                                 " characters");
 
-    // Code, quantity and price to the end of the line, a comma after the last price allowed. A
+    // Code, quantity and price to the end of the line, empty cells after the last price allowed. A
     // count that is not a whole number of triples means a comma inside a value ("1,234.50"): read
     // as triples, it would shift every value after it.
-    std::vector<std::string_view> products =
-        Fields(line.substr(website + kWebsite.size()), std::string_view::npos);
-    if (products.back().empty()) products.pop_back();
+    const size_t first = static_cast<size_t>(website - fields.begin()) + 1;
+    DropEmptyTrailingCells(fields, first);
+    const std::vector<std::string> products(fields.begin() + static_cast<long>(first), fields.end());
     if (products.empty()) return refuse("no product after WEBSITE");
     if (products.size() % 3 != 0)
         return refuse("the fields after WEBSITE are not whole triples of code, quantity and price"
@@ -99,12 +102,21 @@ std::optional<WebOrder> ReadOrder(std::string_view line, std::string& refusal) {
         const auto count = ReadWholeNumber(products[i + 1], kQuantityDigits);
         bool tooLarge = false;
         const auto amount = ReadPlainNumber(products[i + 2], &tooLarge);
+        if (HasLineBreak(products[i]) || HasLineBreak(products[i + 1]) || HasLineBreak(products[i + 2]))
+            return refuse(product + "a line break in its code, quantity or price");
         if (static_cast<int>(trimmedCode.size()) > kCodeWidth)
             return refuse(product + "code longer than 9 characters");
         if (!count) return refuse(product + "quantity is not a whole number of up to 4 digits");
         if (!amount && !tooLarge) return refuse(product + "price is not a plain number");
         if (!amount || !MoneyFits(*amount, 8)) return refuse(product + "price does not fit its 8 characters");
-        order.items.push_back({TrimPadRight(products[i], kCodeWidth), *count, *amount});
+        const std::string price = core::Trim(products[i + 2]);
+        Item item{TrimPadRight(products[i], kCodeWidth), *count, *amount, {}};
+        if (*count == 0) item.warnings.push_back(product + "a zero quantity");
+        if (LosesDecimals(price, 2))
+            item.warnings.push_back(product + "price " + price + " rounded to " +
+                                    core::Trim(FormatMoneyFit(*amount, 8)));
+        if (*amount < 0) item.warnings.push_back(product + "price " + price + " is a negative price");
+        order.items.push_back(std::move(item));
     }
     return order;
 }
@@ -133,7 +145,8 @@ bool OpenWebQuoteTables() {
 }
 
 WebImportOutcome ImportWebQuotes(const std::string& pathText,
-                                 const std::function<void(const std::vector<std::string>&)>& showLines) {
+                                 const std::function<void(const std::vector<std::string>&)>& showLines,
+                                 const AskAboutEarlierRun& ask) {
     WebImportOutcome outcome;
     const std::string path = core::Trim(pathText);
     std::error_code error;
@@ -148,115 +161,165 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     }
     const std::string customerCode = records::Mid(core::RecordBuffer, 2, 6);
 
+    // Nothing is touched before the file is open and read through.
+    ImportFileReader file;
+    if (!file.Open(path, ',')) {
+        outcome.kind = WebImportOutcome::Unreadable;
+        outcome.cause = file.Error();
+        return outcome;
+    }
+    const FileIdentity identity{std::filesystem::path(path).filename().string(), file.size(), file.digest()};
+    const long startAfter = StartAfter(identity, ask);
+    if (startAfter < 0) {
+        outcome.kind = WebImportOutcome::Cancelled;
+        return outcome;
+    }
     LeftOutLines leftOut;
-    outcome.unwritable = leftOut.Open(std::filesystem::path(path).filename().string());
+    // Each line is handled under the update lock, kept across lines until the screen's events are
+    // due: its quote, what is said of it and the file's progress are one update.
+    RunProgress progress;
+    outcome.unwritable = OpenRunFiles(identity, startAfter, leftOut, progress);
     if (!outcome.unwritable.empty()) {
         outcome.kind = WebImportOutcome::NotFoundUnwritable;
         return outcome;
     }
-    ImportFileReader file;
-    if (!file.Open(path)) outcome.kind = WebImportOutcome::Stopped;
 
-    std::string line;
+    ImportRecord line;
+    // A line whose writes cannot all be made is undone with its hold; the run stops after the last
+    // line kept.
+    const auto stop = [&](std::string cause, bool undo = true) {
+        if (outcome.kind != WebImportOutcome::Done) return;
+        if (undo)
+            progress.Undo();
+        else
+            progress.Release();
+        outcome.kind = WebImportOutcome::Stopped;
+        outcome.lines = progress.Kept();
+        outcome.cause = std::move(cause);
+    };
     // Left out whole: a refused line, or one whose products are all unknown.
     const auto leaveOut = [&](long& count, std::string_view reason) {
         ++count;
-        if (!leftOut.Copy(outcome.lines, reason, line)) outcome.kind = WebImportOutcome::Stopped;
+        if (outcome.kind == WebImportOutcome::Done && !leftOut.Copy(line.firstLine, reason, line.text))
+            stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
+    };
+    const auto note = [&](std::string_view reason) {
+        if (outcome.kind == WebImportOutcome::Done && !leftOut.Note(line.firstLine, reason, line.text))
+            stop(std::string(LeftOutLines::kReasonsName) + " could not be written");
     };
     while (outcome.kind == WebImportOutcome::Done) {
         const auto next = file.Read(line);
         if (next == ImportFileReader::Next::End) break;
         if (next == ImportFileReader::Next::Failed) {
-            outcome.kind = WebImportOutcome::Stopped;
+            stop("the file could not be read (" + file.Error() + ")", false);
             break;
         }
-        ++outcome.lines;
-        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        outcome.lines = line.lastLine;
+        if (line.lastLine <= startAfter) continue;
+        if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+        if (!progress.Take()) {
+            stop({});
+            break;
+        }
+
         std::string refusal;
-        const auto text = file.TableText(line, refusal);
-        const auto order = text ? ReadOrder(*text, refusal) : std::nullopt;
+        std::vector<std::string> fields;
+        for (const std::string& field : line.fields) {
+            auto text = file.TableText(field, refusal);
+            if (!text) break;
+            fields.push_back(std::move(*text));
+        }
+        const auto order = fields.size() == line.fields.size() ? ReadOrder(fields, refusal) : std::nullopt;
+        std::vector<std::string> listed;
         if (!order) {
             leaveOut(outcome.refused, refusal);
-            continue;
-        }
-
-        LineLock lock;
-        if (!lock.Take()) {
-            outcome.kind = WebImportOutcome::Stopped;
-            break;
-        }
-        std::vector<std::string> listed;
-        double cost = 0, products = 0, gst = 0;
-        bool tradeChosen = false, trade = false;
-        for (const Item& item : order->items) {
-            if (core::FindRecord(item.code, kWebProductSlot) != 0) continue;
-            const std::string& product = core::RecordBuffer;
-            if (!tradeChosen) {
-                const double wholesale = core::NumericValue(records::Mid(product, kWholesalePrice, 8));
-                const double tradePrice = core::NumericValue(records::Mid(product, kTradePrice, 8));
-                trade = std::fabs(item.price - tradePrice) < std::fabs(item.price - wholesale);
-                tradeChosen = true;
+        } else {
+            double cost = 0, products = 0, gst = 0;
+            bool tradeChosen = false, trade = false;
+            std::vector<const Item*> found;
+            for (const Item& item : order->items) {
+                if (core::FindRecord(item.code, kWebProductSlot) != 0) continue;
+                const std::string& product = core::RecordBuffer;
+                if (!tradeChosen) {
+                    const double wholesale = core::NumericValue(records::Mid(product, kWholesalePrice, 8));
+                    const double tradePrice = core::NumericValue(records::Mid(product, kTradePrice, 8));
+                    trade = std::fabs(item.price - tradePrice) < std::fabs(item.price - wholesale);
+                    tradeChosen = true;
+                }
+                const double quantity = static_cast<double>(item.quantity);
+                products += quantity * item.price;
+                cost += quantity * core::NumericValue(records::Mid(product, kUnitCost, 8));
+                gst += quantity * item.price * core::GstRate;
+                listed.push_back(item.code + RightAligned(std::to_string(item.quantity), 4) + "  " +
+                                 FormatMoneyFit(item.price, 8));
+                found.push_back(&item);
             }
-            const double quantity = static_cast<double>(item.quantity);
-            products += quantity * item.price;
-            cost += quantity * core::NumericValue(records::Mid(product, kUnitCost, 8));
-            gst += quantity * item.price * core::GstRate;
-            listed.push_back(item.code + RightAligned(std::to_string(item.quantity), 4) + "  " +
-                             FormatMoneyFit(item.price, 8));
+            std::string number;
+            if (listed.empty()) {
+                leaveOut(outcome.notFound, "no product of the line is known");
+            } else if (!MoneyFits(cost, 8) || !MoneyFits(products, 8) || !MoneyFits(gst, 8) ||
+                       !MoneyFits(products, 7)) {
+                leaveOut(outcome.refused, "the quote's totals do not fit their fields");
+                listed.clear();
+            } else if ((number = QuoteNumber()).empty()) {
+                stop({});
+                break;
+            } else {
+                std::string header(kQuoteWidth, ' ');
+                records::Put(header, 2, number + "00400");
+                if (trade) records::Put(header, 11, "1");
+                records::Put(header, 16, order->date);
+                records::Put(header, 24, customerCode);
+                records::Put(header, 39, TrimPadRight("WEBSITE", 30));
+                records::Put(
+                    header, 71,
+                    TrimPadRight(order->orderNumber.substr(0, kOrderNumberField), kOrderNumberField));
+                if (order->orderNumber.size() > static_cast<size_t>(kOrderNumberField))
+                    records::Put(header, 181, TrimPadRight(order->orderNumber.substr(kOrderNumberField), 3));
+                records::Put(header, 103, FormatMoneyFit(cost, 8));
+                records::Put(header, 111, FormatMoneyFit(products, 8));
+                records::Put(header, 127, FormatMoneyFit(gst, 8));
+                records::Put(header, 229, FormatMoneyFit(products, 7));
+                core::RecordBuffer = header;
+                core::WriteRecord(kWebQuoteSlot, 0);
+                for (const std::string& entry : listed) {
+                    std::string record(kLineWidth, ' ');
+                    records::Put(record, 2, number);
+                    records::Put(record, 10, entry);
+                    core::RecordBuffer = record;
+                    core::WriteRecord(kWebQuoteLineSlot, 0);
+                }
+                ++outcome.quotesAdded;
+                if (const size_t unknown = order->items.size() - listed.size(); unknown > 0) {
+                    outcome.productsLeftOut += static_cast<long>(unknown);
+                    note("quote " + number + " added without its " +
+                         Counted(static_cast<long>(unknown), "unknown product", "unknown products"));
+                }
+                std::vector<std::string> warnings = order->warnings;
+                for (const Item* item : found)
+                    warnings.insert(warnings.end(), item->warnings.begin(), item->warnings.end());
+                for (const std::string& warning : warnings)
+                    note("warning: " + warning);
+                outcome.warnings += static_cast<long>(warnings.size());
+            }
         }
-        if (listed.empty()) {
-            lock.Release();
-            if (showLines) showLines(listed);
-            leaveOut(outcome.notFound, "no product of the line is known");
-            continue;
-        }
-        if (!MoneyFits(cost, 8) || !MoneyFits(products, 8) || !MoneyFits(gst, 8) || !MoneyFits(products, 7)) {
-            lock.Release();
-            leaveOut(outcome.refused, "the quote's totals do not fit their fields");
-            continue;
-        }
-        const std::string number = QuoteNumber();
-        if (number.empty()) {
-            outcome.kind = WebImportOutcome::Stopped;
-            break;
-        }
-
-        std::string header(kQuoteWidth, ' ');
-        records::Put(header, 2, number + "00400");
-        if (trade) records::Put(header, 11, "1");
-        records::Put(header, 16, order->date);
-        records::Put(header, 24, customerCode);
-        records::Put(header, 39, TrimPadRight("WEBSITE", 30));
-        records::Put(header, 71, TrimPadRight(order->orderNumber.substr(0, kOrderNumberField), kOrderNumberField));
-        if (order->orderNumber.size() > static_cast<size_t>(kOrderNumberField))
-            records::Put(header, 181, TrimPadRight(order->orderNumber.substr(kOrderNumberField), 3));
-        records::Put(header, 103, FormatMoneyFit(cost, 8));
-        records::Put(header, 111, FormatMoneyFit(products, 8));
-        records::Put(header, 127, FormatMoneyFit(gst, 8));
-        records::Put(header, 229, FormatMoneyFit(products, 7));
-        core::RecordBuffer = header;
-        core::WriteRecord(kWebQuoteSlot, 0);
-        for (const std::string& entry : listed) {
-            std::string record(kLineWidth, ' ');
-            records::Put(record, 2, number);
-            records::Put(record, 10, entry);
-            core::RecordBuffer = record;
-            core::WriteRecord(kWebQuoteLineSlot, 0);
-        }
-        ++outcome.quotesAdded;
-        // The screen may repaint only once the lock is let go.
-        lock.Release();
-        if (showLines) showLines(listed);
-        if (const size_t unknown = order->items.size() - listed.size(); unknown > 0) {
-            outcome.productsLeftOut += static_cast<long>(unknown);
-            const std::string reason =
-                "quote " + number + " added without its " +
-                Counted(static_cast<long>(unknown), "unknown product", "unknown products");
-            if (!leftOut.Note(outcome.lines, reason, line)) outcome.kind = WebImportOutcome::Stopped;
-        }
+        if (outcome.kind == WebImportOutcome::Done && !progress.Done(line.lastLine))
+            stop(std::string(RunProgress::kFileName) + " could not be written");
+        if (outcome.kind != WebImportOutcome::Done) break;
+        // The screen repaints only once the lock is let go.
+        progress.Yield();
+        if (showLines && order) showLines(listed);
     }
+    if (outcome.kind == WebImportOutcome::Done) {
+        if (!progress.Take())
+            stop({});
+        else if (!progress.Done(outcome.lines, true))
+            stop(std::string(RunProgress::kFileName) + " could not be written");
+    }
+    progress.Release();
     file.Close();
-    if (!leftOut.Close() && outcome.kind == WebImportOutcome::Done) outcome.kind = WebImportOutcome::Stopped;
+    if (!leftOut.Close() && outcome.kind == WebImportOutcome::Done)
+        stop(LeftOutLines::kNotFoundName + std::string(" could not be written"));
     return outcome;
 }
 
@@ -268,10 +331,14 @@ std::string EndMessage(const WebImportOutcome& outcome) {
         return "No file selected!";
     case WebImportOutcome::NoWebCustomer:
         return "No Web customer!";
+    case WebImportOutcome::Unreadable:
+        return UnreadableMessage(outcome.cause);
+    case WebImportOutcome::Cancelled:
+        return {};
     case WebImportOutcome::NotFoundUnwritable:
         return "Could Not Open " + outcome.unwritable;
     case WebImportOutcome::Stopped:
-        return "Import stopped after line " + std::to_string(outcome.lines) + "!";
+        return StoppedMessage(outcome.lines, outcome.cause);
     }
     std::string message = "File Imported! " + std::to_string(outcome.quotesAdded) + " Quotes added!";
     std::vector<std::string> leftOut;
@@ -280,9 +347,11 @@ std::string EndMessage(const WebImportOutcome& outcome) {
     if (outcome.productsLeftOut > 0)
         leftOut.push_back(Counted(outcome.productsLeftOut, "unknown product", "unknown products") +
                           " left out");
+    if (outcome.warnings > 0) leftOut.push_back(Counted(outcome.warnings, "warning", "warnings"));
     for (size_t i = 0; i < leftOut.size(); ++i)
         message += (i == 0 ? " " : ", ") + leftOut[i];
-    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.productsLeftOut);
+    return message +
+           SeeLeftOut(outcome.notFound + outcome.refused, outcome.productsLeftOut + outcome.warnings);
 }
 
 } // namespace data_import

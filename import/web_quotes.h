@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "import/import_progress.h"
+
 namespace data_import {
 
 // Table slots the import works on, opened by the screen: customers by search key, products by code,
@@ -22,15 +24,19 @@ struct WebImportOutcome {
         Done,
         NoFile,             // "No file selected!"
         NoWebCustomer,      // "No Web customer!"
-        NotFoundUnwritable, // NotFound.txt or its reasons file (`unwritable`) could not be created
-        Stopped,            // a read or write failed (or the program is ending) after `lines` lines
+        Unreadable,         // the file could not be opened or read (`cause`); nothing was touched
+        Cancelled,          // the user chose to import nothing (an earlier run of the file)
+        NotFoundUnwritable, // NotFound.txt, its reasons file or the progress file (`unwritable`)
+                            // could not be opened
+        Stopped,            // a read or write failed (`cause`), or the program is ending, after
+                            // `lines` lines
     } kind = Done;
     int quotesAdded = 0;
     long lines = 0;
-    // Lines left out (to NotFound.txt): none of their products known, or refused; and the unknown
-    // products left out of the quotes added.
-    long notFound = 0, refused = 0, productsLeftOut = 0;
-    std::string unwritable;
+    // Lines left out (to NotFound.txt): none of their products known, or refused; the unknown
+    // products left out of the quotes added; warnings of the quotes added.
+    long notFound = 0, refused = 0, productsLeftOut = 0, warnings = 0;
+    std::string unwritable, cause;
 };
 
 // The message that ends an import: "File Imported! " with the quotes added and what was left out.
@@ -38,8 +44,11 @@ std::string EndMessage(const WebImportOutcome& outcome);
 
 // Imports the file at `path` (trimmed; the tables open). Lines left out go to NotFound.txt unchanged,
 // with their reasons beside it. Blank lines are passed over.
-// `showLines` receives, for each line, the product lines of its quote as they are listed.
+// `showLines` receives, for each line, the product lines of its quote as they are listed. `ask`
+// decides where a run of a file with an earlier run on record starts; without it every run
+// starts at the first line.
 WebImportOutcome ImportWebQuotes(const std::string& path,
-                                 const std::function<void(const std::vector<std::string>&)>& showLines = {});
+                                 const std::function<void(const std::vector<std::string>&)>& showLines = {},
+                                 const AskAboutEarlierRun& ask = {});
 
 } // namespace data_import

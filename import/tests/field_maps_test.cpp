@@ -282,3 +282,62 @@ TEST_F(FieldMapsTest, EmptyFurtherColumnsAndTabsInADescriptionAreTakenAsBefore) 
 }
 
 } // namespace
+
+namespace {
+
+// What a clerk should look at in a line that is applied: a value rounded, negative or cut, a key a
+// second time. Each is listed as a warning with its line; the line is applied as the option says.
+TEST_F(FieldMapsTest, LinesAppliedWithSomethingToLookAtAreListedAsWarnings) {
+    const std::string long40 = "Bevelled black ash frame, hand finished";
+    struct Case {
+        int option;
+        std::string line;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {4, "ABC123\t12.345", {"the value 12.345 rounded to 12.35"}},
+        {4, "ABC123\t12.340", {}},
+        {4, "ABC123\t-5", {"the value -5 is a negative price"}},
+        {2,
+         "ABC123\t-0.125",
+         {"the value -0.125 rounded to -0.13", "the value -0.125 is a negative unit cost"}},
+        {3, "ABC123\t-2", {}}, // stock may be below nothing
+        {5, "SMITH\t7\t-5", {"value 2 -5 is a negative commission"}},
+        {40,
+         "200\t-1\t0.12345\t5",
+         {"value 1 -1 is a negative basic charge", "value 2 0.12345 rounded to 0.1235"}},
+        {20, "ABC123\t" + long40, {"the value cut to its 32 characters"}},
+        {20, "ABC123\t" + long40.substr(0, 32) + "    ", {}},
+        {17, "smith\t" + long40, {"the value cut to its 32 characters"}},
+        {6, "ABC123\tA123", {"the value cut to its 3 characters"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("option " + std::to_string(c.option) + ": " + c.line);
+        const RunOutcome outcome = RunLine(c.option, c.line);
+        std::string reasons;
+        for (const std::string& warning : c.warnings)
+            reasons += Reason(c.option, "warning: " + warning, c.line);
+        EXPECT_EQ(ReasonsText(), reasons);
+        EXPECT_EQ(NotFoundText(), "");
+        EXPECT_EQ(data_import::EndMessage(outcome),
+                  c.warnings.empty()
+                      ? "Operation Complete! 1 line applied"
+                      : "Operation Complete! 1 line applied, " + std::to_string(c.warnings.size()) +
+                            (c.warnings.size() == 1 ? " warning" : " warnings") +
+                            ": see NotFound-reasons.txt");
+    }
+    EXPECT_EQ(records::Mid(Stored("Product")[0], 182, 3), "A12");
+}
+
+TEST_F(FieldMapsTest, AKeyTwiceInOneFileKeepsTheLaterValueAndSaysSo) {
+    const RunOutcome outcome = Run(4, "Code\tPrice\r\nABC123\t1\r\nP2\t2\r\nABC123\t3\r\n");
+    EXPECT_EQ(records::Product.get(Stored("Product")[0], "WSPRICE"), "    3.00");
+    EXPECT_EQ(ReasonsText(),
+              "WHOLESAL.TXT\t4\twarning: product ABC123 also on line 2: the later value kept\tABC123\t3\r\n");
+    EXPECT_EQ(data_import::EndMessage(outcome),
+              "Operation Complete! 3 lines applied, 1 warning: see NotFound-reasons.txt");
+    // Setting a flag twice sets it once: nothing to say.
+    Run(34, "1234\r\n1234\r\n");
+    EXPECT_EQ(ReasonsText(), "");
+}
+
+} // namespace

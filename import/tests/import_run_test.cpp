@@ -105,16 +105,18 @@ TEST_F(ImportRunTest, CurrentStockIsSetByCodeAndUnknownCodesGoToNotFoundByteForB
             EXPECT_EQ(records::Product.get(stored[2], "CURSTOCK"), "   -2.00");
             EXPECT_EQ(stored[0], Product("ABC123", "   12.00"));
             EXPECT_EQ(NotFoundText(), "abc123\t7\r\nNOSUCH\t1\xE9\r\nTOOLONGCODE\t1\r\nB no tab\r\n");
-            // Each line left out, numbered as it stands in the file, heading and blank lines counted.
+            // Each line left out, numbered as it stands in the file, heading and blank lines counted;
+            // and the line applied with a value rounded.
             EXPECT_EQ(ReasonsText(),
                       "CURSTOCK.TXT\t3\tproduct not found\tabc123\t7\r\n"
+                      "CURSTOCK.TXT\t4\twarning: the value 3.456 rounded to 3.46\t   XY9  \t 3.456 \r\n"
                       "CURSTOCK.TXT\t7\tno product code, passed over\t\t99\r\n"
                       "CURSTOCK.TXT\t8\tthe value is not a plain number\tNOSUCH\t1\xE9\r\n"
                       "CURSTOCK.TXT\t10\tproduct code longer than 9 characters\tTOOLONGCODE\t1\r\n"
                       "CURSTOCK.TXT\t11\tno TAB after the key\tB no tab\r\n");
             EXPECT_EQ(outcome.applied, 3);
             EXPECT_EQ(EndMessage(outcome), "Operation Complete! 3 lines applied, 1 not found, 3 refused, 1 "
-                                           "passed over: see NotFound.txt");
+                                           "passed over, 1 warning: see NotFound.txt");
             EXPECT_TRUE(Stored("prodmore").empty());
             EXPECT_EQ(core::Slot(data_import::kMainSlot), nullptr); // tables closed
         }

@@ -185,4 +185,28 @@ TEST_F(OrderImportTest, ARunWaitsWhileAnotherDeskHoldsTheUpdateLock) {
     EXPECT_EQ(ProductOnOrder(), "    8.00");
 }
 
+// A spreadsheet's empty columns after the data and its quoted cells are no hindrance; a quantity a
+// clerk should look at is applied and listed as a warning.
+TEST_F(OrderImportTest, EmptyColumnsQuotesAndQuantitiesToLookAt) {
+    MakeOrder(LineState::Open);
+    const RunOutcome outcome =
+        Import("42\tP\t8\t\r\n\"42\"\t\"P\"\t\"2.125\"\t\t\r\n42\tP\t0\r\n42\tP\t-1\r\n", OrderMode::Add);
+    EXPECT_EQ(NotFoundText(), "");
+    EXPECT_EQ(Mid(Stored("SordProd")[1], 19, 8), "   14.13");
+    EXPECT_EQ(ProductOnOrder(), "   14.13");
+    EXPECT_EQ(ReasonsText(),
+              "PURCHORD.TXT\t3\twarning: the quantity 2.125 rounded to 2.13\t\"42\"\t\"P\"\t\"2.125\"\t\t\r\n"
+              "PURCHORD.TXT\t4\twarning: a zero order quantity\t42\tP\t0\r\n"
+              "PURCHORD.TXT\t5\twarning: a negative order quantity\t42\tP\t-1\r\n");
+    EXPECT_EQ(data_import::EndMessage(outcome),
+              "Operation Complete! 4 lines applied, 3 warnings: see NotFound-reasons.txt");
+
+    // Replace mode: the same order line twice keeps the later quantity, and says so.
+    MakeOrder(LineState::Open);
+    Import("42\tP\t8\r\n42\tP\t6\r\n", OrderMode::Replace);
+    EXPECT_EQ(Mid(Stored("SordProd")[1], 19, 8), "    6.00");
+    EXPECT_EQ(ReasonsText(), "PURCHORD.TXT\t3\twarning: order 00000042 product P also on line 2: the later "
+                             "value kept\t42\tP\t6\r\n");
+}
+
 } // namespace

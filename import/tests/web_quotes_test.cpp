@@ -288,4 +288,35 @@ TEST_F(WebQuotesTest, DoItWithoutAFileSaysSo) {
     f.Unload();
 }
 
+// Cells a spreadsheet writes in quotes (a comma or a line break in them, or every one), empty
+// columns after the last price; what a clerk should look at in a quote added is a warning.
+TEST_F(WebQuotesTest, QuotedCellsEmptyColumnsAndWarnings) {
+    const std::string quoted =
+        "\"1\",\"20261201\",\"ORD, 1\",\"Unit 4\nThe Mall\",\"WEBSITE\",\"P1\",\"2\",\"10.50\",,\r\n";
+    const std::string warned = "2,20261202,ABCDEFGHIJKLMNOP,WEBSITE,P1,0,10.125,P2,1,-4\r\n";
+    const auto outcome = Import(quoted + warned);
+    EXPECT_EQ(outcome.quotesAdded, 2);
+    EXPECT_EQ(outcome.lines, 3);
+    const auto quotes = Stored("Quote");
+    ASSERT_EQ(quotes.size(), 2u);
+    EXPECT_EQ(Mid(quotes[0], 71, 10), "ORD, 1    ");
+    EXPECT_EQ(Mid(quotes[0], 111, 8), "   21.00");
+    EXPECT_EQ(Mid(quotes[1], 71, 10), "ABCDEFGHIJ");
+    EXPECT_EQ(Mid(quotes[1], 181, 3), "KLM");
+    EXPECT_EQ(Stored("Qprod")[0], " 00000501P1          2     10.50");
+    const std::string line = warned.substr(0, warned.size() - 2);
+    EXPECT_EQ(ReasonsText(), "orders.csv\t3\twarning: the order number cut to its 13 characters\t" + line +
+                                 "\r\n"
+                                 "orders.csv\t3\twarning: product 1: a zero quantity\t" +
+                                 line +
+                                 "\r\n"
+                                 "orders.csv\t3\twarning: product 1: price 10.125 rounded to 10.13\t" +
+                                 line +
+                                 "\r\n"
+                                 "orders.csv\t3\twarning: product 2: price -4 is a negative price\t" +
+                                 line + "\r\n");
+    EXPECT_EQ(data_import::EndMessage(outcome),
+              "File Imported! 2 Quotes added! 4 warnings: see NotFound-reasons.txt");
+}
+
 } // namespace
