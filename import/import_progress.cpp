@@ -15,6 +15,7 @@
 #include "import/import_file.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
+#include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 
 namespace data_import {
@@ -68,10 +69,6 @@ long long RecordOf(const std::string& bytes, const std::string& name) {
     return -1;
 }
 
-std::string LineNumber(long line) {
-    return std::to_string(line);
-}
-
 } // namespace
 
 std::optional<EarlierRun> FindEarlierRun(const FileIdentity& file) {
@@ -99,7 +96,12 @@ std::optional<EarlierRun> FindEarlierRun(const FileIdentity& file) {
 }
 
 EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier) {
-    const std::string line = LineNumber(earlier.lastLine);
+    // Asked once the run has begun under the hourglass: the arrow while the question is open.
+    ui::SetMousePointer(ui::vbDefault);
+    struct Hourglass {
+        ~Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
+    } hourglassAfter;
+    const std::string line = std::to_string(earlier.lastLine);
     if (earlier.sameFile && !earlier.complete) {
         const int answer = ui::MsgBox(
             "The last import of " + name + " stopped after line " + line + " on " + earlier.when +

@@ -438,6 +438,7 @@ TEST_F(ImportProgressTest, AWebImportKilledPartWayAddsEachQuoteOnce) {
         core::RollBackInterruptedUpdate();
         ASSERT_TRUE(data_import::OpenWebQuoteTables());
         const auto outcome = data_import::ImportWebQuotes(path, {}, data_import::AskWithMessageBox);
+        ui::SetMousePointer(ui::vbDefault); // as the screen does after its run
         core::CloseAllTables();
         ui.VerifyAllShown();
         EXPECT_EQ(outcome.kind, data_import::WebImportOutcome::Done);
