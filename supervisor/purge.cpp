@@ -226,9 +226,18 @@ struct RemovedDocuments {
     std::vector<DoneJob> doneJobs;
 };
 
+// An invoice that is work in progress, not history, whatever its date: unfinished, a proforma not
+// yet paid, or goods still out on consignment. It stays with its lines, its job and what it commits
+// of its products, and carries nothing into the balance forward (it counts in no balance).
+bool StillInUse(const std::string& invoice) {
+    const auto& i = records::Invoice;
+    return i.get(invoice, "UNFINISHED") == "1" || i.get(invoice, "INVTYPE2") == "1" ||
+           i.get(invoice, "INVTYPE2") == "2";
+}
+
 // The balance the customer's records in the period leave: adjustments, standard finished invoices
-// (total with GST), less receipts. Each record read is one the run removes: it is marked as it is
-// read, and a removed invoice's number kept for its lines.
+// (total with GST), less receipts. Each record read that the run removes is marked as it is read,
+// and a removed invoice's number kept for its lines.
 double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutOff, RemovedDocuments& removed) {
     const auto& a = records::Adjust;
     const auto& i = records::Invoice;
@@ -243,9 +252,10 @@ double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutO
     SideTable* invoices = Find(tables, kInvoice);
     OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
                          [&](const std::string& rec, long n) {
+                             if (StillInUse(rec)) return;
                              invoices->drop.insert(n);
                              removed.invoices.insert(i.get(rec, "INVNUM"));
-                             if (i.get(rec, "INVTYPE2") != "0" || i.get(rec, "UNFINISHED") == "1") return;
+                             if (i.get(rec, "INVTYPE2") != "0") return;
                              const auto totals = core::StoredInvoiceTotals(rec);
                              amount += totals.nett + totals.gst;
                          });
@@ -376,6 +386,8 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
     auto dropInvoice = remove(kSinvoiceSlot);
     OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code, cutOff,
                          [&](const std::string& r, long n) {
+                             // Goods in without the supplier's invoice yet: still to be finished.
+                             if (si.get(r, "UNFINISHED") == "1") return;
                              if (all)
                                  balance += core::FieldVal8(r, si.field("TOTALEX").position) +
                                             core::FieldVal8(r, si.field("GST").position);

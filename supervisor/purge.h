@@ -2,10 +2,12 @@
 // The housekeeping purge: every customer-side and/or supplier-side record dated up to and including
 // a cut-off day (blank dates too) is removed, and each owner whose removed transactions leave a
 // balance gets one opening-balance adjustment dated on the cut-off day that carries it forward.
-// What is still in use stays whatever its date: a job that is not yet invoiced or on no worksheet,
-// or that a kept invoice or any quote names (a quote job until its quote is gone), and a purchase
-// order that is outstanding or has a line not yet received. The cut-off may not lie in the current
-// financial year, which the ledger rebuild works out from the transactions alone.
+// What is still in use stays whatever its date, with its lines: an unfinished invoice, a proforma
+// invoice and a consignment invoice, an unfinished supplier invoice, a job that is not yet invoiced
+// or on no worksheet, or that a kept invoice or any quote names (a quote job until its quote is
+// gone), and a purchase order that is outstanding or has a line not yet received. The cut-off may
+// not lie in the current financial year, which the ledger rebuild works out from the transactions
+// alone.
 //
 // Nothing is marked in place: each side reads its owners first, collecting what each table loses
 // and gains, then writes each table anew beside the data folder (synced, with its index), and only

@@ -197,10 +197,13 @@ TEST_F(PurgeTest, TheCustomerSideRemovesThePeriodAndCarriesEachBalanceForward) {
     EXPECT_EQ(core::ReadFileLong(3, 11), 7);
     core::CloseFile(3);
 
-    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000005"}));
-    EXPECT_EQ(Numbers(StoredRecords("Invprod")), V({"00000005", "00000005"}));
-    EXPECT_EQ(Numbers(StoredRecords("Invserv")), V({"00000005"}));
-    EXPECT_EQ(Numbers(StoredRecords("Invdeliv")), V({"00000005"}));
+    // The consignment, proforma and unfinished invoices of the period are still in use: they stay
+    // with their lines.
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000002", "00000003", "00000004", "00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invprod")), V({"00000002", "00000002", "00000003", "00000003",
+                                                    "00000004", "00000004", "00000005", "00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invserv")), V({"00000002", "00000003", "00000004", "00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invdeliv")), V({"00000002", "00000003", "00000004", "00000005"}));
     EXPECT_EQ(Numbers(StoredRecords("Job")), V({"00000010", "00000012"})); // later job and stock job stay
     EXPECT_EQ(Numbers(StoredRecords("Task")), V({"00000010", "00000012"}));
     EXPECT_EQ(StoredRecords("receipt").size(), 1u);
@@ -293,9 +296,10 @@ TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
         V invoices;
         for (const auto& r : StoredRecords("Sinvoice"))
             invoices.push_back(i.get(r, "SUPPCODE") + core::Trim(i.get(r, "INVNUM")));
-        EXPECT_EQ(invoices, V({"0000201234"}));
-        // The kept invoice 1234 keeps the lines of that number; the others' lines go.
-        EXPECT_EQ(Numbers(StoredRecords("SinvProd")), V({"1234    "}));
+        // The unfinished one stays, whatever its date.
+        EXPECT_EQ(invoices, V({"000010U0000001", "0000201234"}));
+        // The kept invoices keep the lines of their numbers; the others' lines go.
+        EXPECT_EQ(Numbers(StoredRecords("SinvProd")), V({"1234    ", "U0000001"}));
         EXPECT_EQ(StoredRecords("SinvServ").size(), 0u);
         const V adjustments = StoredRecords("Sadjust");
         if (invoicesOnly) {
@@ -305,10 +309,11 @@ TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
             EXPECT_EQ(StoredRecords("Sorder").size(), 1u);
             EXPECT_EQ(StoredRecords("SordProd").size(), 1u);
         } else {
-            // 40 + 110 + 22 + 1 - 50 + 9.40 = 132.40, current, ledger 1010, counter 12.
+            // 40 + 110 + 1 - 50 + 9.40 = 110.40 (the unfinished invoice stays and counts on its
+            // own), current, ledger 1010, counter 12.
             ASSERT_EQ(adjustments.size(), 1u);
-            EXPECT_EQ(adjustments[0], " 0000102026063020260630    132.40      0.00" + core::PadRight("Balance at 30-06-2026", 32) +
-                                          "10101000000021   ");
+            EXPECT_EQ(adjustments[0], " 0000102026063020260630    110.40      0.00" +
+                                          core::PadRight("Balance at 30-06-2026", 32) + "10101000000021   ");
             EXPECT_EQ(StoredRecords("Spayment").size(), 0u);
             EXPECT_EQ(StoredRecords("Expense").size(), 0u);
             EXPECT_EQ(StoredRecords("Sorder").size(), 0u);
@@ -389,11 +394,12 @@ TEST_F(PurgeTest, AJobStaysWhileItIsWorkedOnOrADocumentThatStaysNamesIt) {
                                        {"CUSTCODE", "000100"},
                                        {"JOBNUM", job}});
     };
-    // 00000041 lies in the period and goes; the invoices of August stay.
+    // 00000041 lies in the period and goes; 00000042, unfinished, stays there; the invoices of
+    // August stay.
     Make(records::Invoice,
-         {invoice("00000041", "20260201", "0", "00000021"), invoice("00000051", "20260801", "0", "00000022"),
-          invoice("00000052", "20260801", "1", "00000023"), invoice("00000053", "20260801", "0", ""),
-          invoice("00000054", "20260801", "0", "00000025")});
+         {invoice("00000041", "20260201", "0", "00000021"), invoice("00000042", "20260202", "1", "00000029"),
+          invoice("00000051", "20260801", "0", "00000022"), invoice("00000052", "20260801", "1", "00000023"),
+          invoice("00000053", "20260801", "0", ""), invoice("00000054", "20260801", "0", "00000025")});
     Make(records::Quote, {quote("00002273", "0", "00000031"), quote("00002274", "1", "00000033")});
     struct Case {
         const char* job;
@@ -410,6 +416,7 @@ TEST_F(PurgeTest, AJobStaysWhileItIsWorkedOnOrADocumentThatStaysNamesIt) {
         {"00000026", "0", "00000001", "", true},          // worked, not yet invoiced
         {"00000027", "0", "", "00000041", true},          // invoice gone, yet never on a worksheet
         {"00000028", "0", "", "", true},                  // waiting for a worksheet
+        {"00000029", "0", "00000001", "00000042", true},  // on an unfinished invoice of the period
         {"00000031", "2", "", "", true},                  // its quote is open
         {"00000032", "2", "", "", false},                 // its quote is gone
         {"00000033", "0", "00000001", "00000041", true},  // converted: the closed quote still shows it
@@ -426,7 +433,8 @@ TEST_F(PurgeTest, AJobStaysWhileItIsWorkedOnOrADocumentThatStaysNamesIt) {
     EXPECT_EQ(Purge(true, false), "");
     EXPECT_EQ(Numbers(StoredRecords("Job")), kept);
     EXPECT_EQ(Numbers(StoredRecords("Task")), kept);
-    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000051", "00000052", "00000053", "00000054"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")),
+              V({"00000042", "00000051", "00000052", "00000053", "00000054"}));
 }
 
 // An order goes only once completed with every line received: an outstanding order and one with a
@@ -504,7 +512,7 @@ TEST_F(PurgeTest, TheCutOffMayNotLieInTheCurrentFinancialYear) {
     EXPECT_EQ(Purge(true, true, false, "20260701"), refused2026);
     ExpectUnchanged(bytes);
     EXPECT_EQ(Purge(true, false, false, "20260630"), "");
-    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000005"}));
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000002", "00000003", "00000004", "00000005"}));
 }
 
 // Purged up to the end of the last financial year, the ledger rebuilt from what is left keeps the
@@ -598,7 +606,8 @@ TEST_F(PurgeTest, WithoutSadjustTheSupplierSideRemovesNothing) {
     EXPECT_EQ(Purge(false, true), "Sadjust table is missing: supplier details not removed!");
     EXPECT_EQ(Purge(true, true), "Sadjust table is missing: supplier details not removed!");
     ExpectUnchanged(supplierSide);
-    EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000005"})); // the customer side went through
+    EXPECT_EQ(Numbers(StoredRecords("Invoice")),
+              V({"00000002", "00000003", "00000004", "00000005"})); // the customer side went through
     EXPECT_EQ(Purge(false, true, true), "");
     EXPECT_EQ(StoredRecords("Sinvoice").size(), 0u);
     EXPECT_EQ(StoredRecords("Spayment").size(), 1u);
@@ -657,7 +666,7 @@ TEST_F(PurgeTest, TheScreenTellsOfAMissingSadjustAndEndsTheCustomerRun) {
         ui.VerifyAllShown();
         EXPECT_EQ(f.IsLoaded(), !customers) << customers;
         EXPECT_EQ(core::Busy, 0);
-        EXPECT_EQ(StoredRecords("Invoice").size(), customers ? 1u : 5u);
+        EXPECT_EQ(StoredRecords("Invoice").size(), customers ? 4u : 5u); // only the standard one goes
         if (f.IsLoaded()) ui.Click(f.Command2);
     }
 }
