@@ -20,6 +20,7 @@
 #include "records/sinvoice.h"
 #include "records/sinvprod.h"
 #include "records/sinvserv.h"
+#include "supervisor/ledger_moves.h"
 #include "supervisor/transaction_tables.h"
 
 namespace supervisor {
@@ -151,6 +152,28 @@ void LedgerRebuild::WriteGenLed2(std::string_view code, int offset) {
     AddCells(code, GLLineAmounts, offset);
 }
 
+LedgerMove LedgerRebuild::Into(Sums& sums, int month) {
+    return [&sums, month](std::string_view code, double amount) {
+        sums[std::string(code)][static_cast<size_t>(month)] += amount;
+    };
+}
+
+LedgerMove LedgerRebuild::AtOnce(int month, int offset) {
+    return [this, month, offset](std::string_view code, double amount) {
+        GLLineAmounts = {};
+        GLLineAmounts[static_cast<size_t>(month)] = amount;
+        WriteGenLed2(code, offset);
+    };
+}
+
+void LedgerRebuild::Write(const Sums& sums, const std::vector<std::string>& codes, int offset) {
+    for (const std::string& code : codes) {
+        const auto it = sums.find(code);
+        GLAmounts1 = it == sums.end() ? MonthAmounts{} : it->second;
+        WriteGenLed(code, "", offset);
+    }
+}
+
 void LedgerRebuild::ClearLedger() {
     table::Data4* d = core::Slot(kGenledSlot);
     for (int result = table::d4top(d); result == 0 && core::Slot(kGenledSlot); result = table::d4skip(d, 1)) {
@@ -166,36 +189,24 @@ void LedgerRebuild::SalesInvoices(const Block& b) {
     Open("invoice", kInvoiceSlot, "DATE", kDateTag4);
     Open("ADJUST", kNinthSlot, "DATE", kNinthTag);
     Stage("Getting Invoice totals..");
-    ClearArrays();
-    const auto& i = records::Invoice;
-    ReadBlock(kInvoiceSlot, i.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
-        if (i.get(r, "UNFINISHED") == "1" || i.get(r, "INVTYPE2") != "0") return;
-        const core::StoredDocumentTotals t = core::StoredInvoiceTotals(r);
-        GLAmounts1[f] += t.nett + t.gst;
-        GLAmounts2[f] += t.gst;
-        GLLineAmounts[f] -= t.cost;
-    });
+    Sums sales;
     const auto& a = records::Adjust;
-    const int total = a.field("TOTAL").position, gst = a.field("GST").position;
+    ReadBlock(kInvoiceSlot, records::Invoice.field("DATE").position, b.start, b.end,
+              [&](const std::string& r, int f) { SalesInvoiceMoves(r, Into(sales, f)); });
     ReadBlock(kNinthSlot, a.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
-        if (a.get(r, "ADJTYPE") != "0") return;
-        GLAmounts1[f] += core::FieldVal10(r, total);
-        GLAmounts2[f] += core::FieldVal10(r, gst);
+        if (a.get(r, "ADJTYPE") == "0") CustomerAdjustmentMoves(r, Into(sales, f));
     });
 
     Stage("Writing Invoice totals..");
-    WriteGenLed("2140", "3120", b.offset);
-    WriteGenLed("4010", "6510", b.offset);
+    Write(sales, {"2140", "3120", "4010", "6510"}, b.offset);
     core::CloseTable(kInvoiceSlot, {kDateTag4});
-    GLAmounts1 = GLLineAmounts;
-    WriteGenLed("2160", "", b.offset);
-    WriteGenLed("4910", "", b.offset);
-    ClearArrays();
+    Write(sales, {"2160", "4910"}, b.offset);
+    Sums openings;
     ReadBlock(kNinthSlot, a.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
-        if (a.get(r, "ADJTYPE") == "1") GLAmounts1[f] += core::FieldVal10(r, total);
+        if (a.get(r, "ADJTYPE") == "1") CustomerAdjustmentMoves(r, Into(openings, f));
     });
     core::CloseTable(kNinthSlot, {kNinthTag});
-    WriteGenLed("2140", "", b.offset);
+    Write(openings, {"2140"}, b.offset);
 }
 
 // The lines of a supplier invoice carry its number alone. Each line table is walked once along its
@@ -212,117 +223,94 @@ void LedgerRebuild::ReadSupplierInvoiceLines() {
             each(records::Mid(line, 2, 8), line);
         }
     };
-    const auto& p = records::SinvProd;
-    const int quantity = p.field("QTY").position, price = p.field("PRICE").position;
     walk(kLineSlot, [&](const std::string& number, const std::string& line) {
-        productTotals_[number] += core::FieldVal8(line, quantity) * core::FieldVal8(line, price);
+        productTotals_[number] += SupplierProductAmount(line);
     });
     walk(kSixthSlot, [&](const std::string& number, const std::string& line) { serviceLines_[number].push_back(line); });
 }
 
 void LedgerRebuild::SupplierInvoices(const Block& b) {
     Stage("Getting Purchases...");
-    ClearArrays();
-    MonthAmounts supplierTotals{};
+    Sums purchases;
     Open("sinvoice", kInvoiceSlot, "DATE", kDateTag4);
     Open("sinvprod", kLineSlot, "INVNUM", kLineTag);
     Open("sinvserv", kSixthSlot, "INVNUM", kSixthTag);
     const auto& h = records::Sinvoice;
-    const auto& s = records::SinvServ;
     ReadSupplierInvoiceLines();
+    static const std::vector<std::string> kNoLines;
     ReadBlock(kInvoiceSlot, h.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
         const std::string number = h.get(r, "INVNUM");
         const auto products = productTotals_.find(number);
-        GLAmounts1[f] += products == productTotals_.end() ? 0.0 : products->second;
-        GLAmounts2[f] += core::FieldVal8(r, h.field("GST").position);
-        supplierTotals[f] += core::FieldVal8(r, h.field("TOTALEX").position) + core::FieldVal8(r, h.field("GST").position);
-        GLLineAmounts = {};
         const auto services = serviceLines_.find(number);
-        if (services == serviceLines_.end()) return;
-        for (const std::string& line : services->second) {
-            GLLineAmounts[f] = core::NumericValue(s.get(line, "QTY")) * core::FieldVal8(line, s.field("PRICE").position);
-            WriteGenLed2(s.get(line, "GLCODE"), b.offset);
-        }
+        SupplierInvoiceMoves(r, products == productTotals_.end() ? 0.0 : products->second,
+                             services == serviceLines_.end() ? kNoLines : services->second,
+                             Into(purchases, f), AtOnce(f, b.offset));
     });
     core::CloseTable(kInvoiceSlot, {kDateTag4});
     core::CloseTable(kLineSlot, {kLineTag});
     core::CloseTable(kSixthSlot, {kSixthTag});
 
     Stage("Writing Supplier Invoices....");
-    WriteGenLed("2160", "", b.offset);
-    WriteGenLed("5020", "", b.offset);
-    WriteGenLed("4910", "", b.offset);
-    const MonthAmounts gst = GLAmounts2;
-    GLAmounts1 = supplierTotals;
-    WriteGenLed("3110", "", b.offset);
-    for (size_t f = 1; f <= 12; ++f)
-        GLAmounts1[f] = -gst[f];
-    WriteGenLed("3120", "", b.offset);
+    Write(purchases, {"2160", "5020", "4910", "3110", "3120"}, b.offset);
 }
 
 void LedgerRebuild::Expenses(const Block& b) {
-    ClearArrays();
+    Sums expenses;
     Open("expense", kSixthSlot, "DATE", kSixthTag);
-    const auto& e = records::Expense;
-    const int total = e.field("TOTAL").position, gst = e.field("GST").position;
-    ReadBlock(kSixthSlot, e.field("DATE").position, b.start, b.end, [&](const std::string& r, int f) {
-        GLLineAmounts = {};
-        GLLineAmounts[f] = core::FieldVal10(r, total) - core::FieldVal10(r, gst);
-        WriteGenLed2(e.get(r, "GLCODE"), b.offset);
-        GLAmounts1[f] += core::FieldVal10(r, total);
-        GLAmounts2[f] += core::FieldVal10(r, gst);
-    });
-    WriteGenLed("3110", "", b.offset);
-    for (size_t f = 1; f <= 12; ++f)
-        GLAmounts1[f] = -GLAmounts2[f];
-    WriteGenLed("3120", "", b.offset);
+    ReadBlock(kSixthSlot, records::Expense.field("DATE").position, b.start, b.end,
+              [&](const std::string& r, int f) { ExpenseMoves(r, Into(expenses, f), AtOnce(f, b.offset)); });
+    Write(expenses, {"3110", "3120"}, b.offset);
     core::CloseTable(kSixthSlot, {kSixthTag});
 }
 
 void LedgerRebuild::SupplierAdjustmentsAndPayments(const Block& b) {
     Stage("Getting Supplier info...");
-    ClearArrays();
     if (TableInDataFolder("sadjust")) Open("sadjust", kNinthSlot, "DATE", kNinthTag);
     const auto& s = kSadjust;
+    Sums adjustments;
     ReadBlock(kNinthSlot, s.date, b.start, b.end, [&](const std::string& r, int f) {
-        if (records::Mid(r, s.adjType, 1) != "0") return;
-        GLLineAmounts = {};
-        GLLineAmounts[f] = core::FieldVal10(r, s.total) - core::FieldVal10(r, s.gst);
-        WriteGenLed2(records::Mid(r, s.glCode, 4), b.offset);
-        GLAmounts1[f] += core::FieldVal10(r, s.total);
-        GLAmounts2[f] -= core::FieldVal10(r, s.gst);
+        if (records::Mid(r, s.adjType, 1) == "0")
+            SupplierAdjustmentMoves(r, Into(adjustments, f), AtOnce(f, b.offset));
     });
-    WriteGenLed("3110", "3120", b.offset);
-    ClearArrays();
+    Write(adjustments, {"3110", "3120"}, b.offset);
+    Sums openings;
     ReadBlock(kNinthSlot, s.date, b.start, b.end, [&](const std::string& r, int f) {
-        if (records::Mid(r, s.adjType, 1) == "1") GLAmounts1[f] += core::FieldVal10(r, s.total);
+        if (records::Mid(r, s.adjType, 1) == "1")
+            SupplierAdjustmentMoves(r, Into(openings, f), AtOnce(f, b.offset));
     });
     core::CloseTable(kNinthSlot, {kNinthTag});
-    WriteGenLed("3110", "", b.offset);
+    Write(openings, {"3110"}, b.offset);
 
-    ClearArrays();
+    Sums payments;
     if (TableInDataFolder("spayment")) Open("spayment", kNinthSlot, "DATE", kNinthTag);
     ReadBlock(kNinthSlot, kSpayment.date, b.start, b.end,
-              [&](const std::string& r, int f) { GLAmounts1[f] -= core::FieldVal10(r, kSpayment.amount); });
+              [&](const std::string& r, int f) { SupplierPaymentMoves(r, Into(payments, f)); });
     core::CloseTable(kNinthSlot, {kNinthTag});
-    WriteGenLed("3110", "", b.offset);
-    WriteGenLed("2110", "", b.offset);
+    Write(payments, {"3110", "2110"}, b.offset);
 }
 
 void LedgerRebuild::Receipts(const Block& b) {
     Stage("Getting customer payments...");
-    ClearArrays();
+    Sums receipts;
     Open("receipt", kNinthSlot, "DATE", kNinthTag);
-    const auto& r = records::Receipt;
-    ReadBlock(kNinthSlot, r.field("DATE").position, b.start, b.end, [&](const std::string& rec, int f) {
-        double paid = 0;
-        for (const char* field : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
-            paid += core::FieldVal8(rec, r.field(field).position);
-        GLAmounts1[f] -= paid;
-        GLAmounts2[f] += paid;
-    });
+    ReadBlock(kNinthSlot, records::Receipt.field("DATE").position, b.start, b.end,
+              [&](const std::string& r, int f) { ReceiptMoves(r, Into(receipts, f)); });
     core::CloseTable(kNinthSlot, {kNinthTag});
-    WriteGenLed("2140", "2110", b.offset);
+    Write(receipts, {"2140", "2110"}, b.offset);
+}
+
+// What the purges carried forward of the block's months, as the transactions they removed would
+// have added it.
+void LedgerRebuild::Carried(const Block& b) {
+    Sums carried;
+    std::vector<std::string> codes;
+    for (const auto& [key, amount] : carry_.Amounts()) {
+        const std::string date = key.second + "01";
+        if (date < b.start || date > b.end) continue;
+        if (carried.count(key.first) == 0) codes.push_back(key.first);
+        carried[key.first][static_cast<size_t>(MonthOf(date))] += amount;
+    }
+    Write(carried, codes, b.offset);
 }
 
 void LedgerRebuild::Postings(const Block& b) {
@@ -410,6 +398,7 @@ void LedgerRebuild::CarryOlderYears(const Block& older) {
 }
 
 bool LedgerRebuild::ReadSources(const Block& b) {
+    Carried(b);
     SalesInvoices(b);
     if (!core::Slot(kGenledSlot)) return false;
     SupplierInvoices(b);
@@ -457,6 +446,7 @@ void LedgerRebuild::Run(std::string_view today) {
 
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     core::LockUpdates();
+    carry_ = ReadLedgerCarry();
     Stage("Clearing Ledgers ..");
     Open("genled", kGenledSlot, "CODE", kGenledTag);
     if (core::Slot(kGenledSlot)) {

@@ -2,18 +2,22 @@
 // The ledger rebuild of the Readjust screen: every month cell of every ledger account thrown away
 // and worked out again from the sales invoices, customer adjustments and receipts, supplier
 // invoices with their lines, expenses, supplier adjustments and payments, and the manual postings,
-// for the three year blocks; each older year carried into the next as opening balances (the years
-// before the oldest block into its July, as the year-end roll-over leaves them), and 1010 balanced
-// at the end. It runs under the update lock from the clearing to the balancing, so no save
-// at another desk posts into a cell between the rebuild's read and its rewrite.
+// for the three year blocks, together with what the purges carried forward of the transactions
+// they removed; each older year carried into the next as opening balances (the years before the
+// oldest block into its July, as the year-end roll-over leaves them), and 1010 balanced at the end.
+// It runs under the update lock from the clearing to the balancing, so no save at another desk
+// posts into a cell between the rebuild's read and its rewrite.
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <utility>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "supervisor/ledger_carry.h"
+#include "supervisor/ledger_moves.h"
 
 namespace supervisor {
 
@@ -43,6 +47,8 @@ class LedgerRebuild {
     std::int16_t GLMonthCount = 12;
 
   private:
+    // A group of sources' month amounts by account, written to the ledger together.
+    using Sums = std::map<std::string, MonthAmounts, std::less<>>;
     struct Block {
         int offset;
         std::string start, end;
@@ -61,6 +67,12 @@ class LedgerRebuild {
     void Open(const char* name, int slot, const char* tag, int tagSlot);
     void ReadSupplierInvoiceLines();
     void ClearArrays();
+    // A move into the group's amounts of the month; one written into the ledger at once.
+    static LedgerMove Into(Sums& sums, int month);
+    LedgerMove AtOnce(int month, int offset);
+    // Adds the group's amounts of each of `codes`, in that order (an account without any: 0).
+    void Write(const Sums& sums, const std::vector<std::string>& codes, int offset);
+    void Carried(const Block& b);
     void AddCells(std::string_view code, const MonthAmounts& amounts, int offset);
     void ClearLedger();
     void SalesInvoices(const Block& b);
@@ -87,6 +99,8 @@ class LedgerRebuild {
     bool linesRead_ = false;
     std::map<std::string, double> productTotals_;
     std::map<std::string, std::vector<std::string>> serviceLines_;
+    // What the purges carried forward of the transactions they removed.
+    LedgerCarry carry_;
 };
 
 // The calendar year in which the financial year of the clock date `today` (yyyymmdd) began: the

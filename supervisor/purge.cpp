@@ -32,6 +32,8 @@
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/supplier.h"
+#include "supervisor/ledger_carry.h"
+#include "supervisor/ledger_moves.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/transaction_tables.h"
 
@@ -86,7 +88,23 @@ void DocumentLines(SideTable* lines, const std::set<std::string>& numbers) {
     if (!lines || numbers.empty()) return;
     table::Data4* d = core::Slot(lines->slot);
     for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1))
-        if (numbers.count(records::Mid(core::GetRecord(lines->slot), 2, 8)) != 0) lines->drop.insert(table::d4recNoLow(d));
+        if (numbers.count(records::Mid(core::GetRecord(lines->slot), 2, 8)) != 0)
+            lines->drop.insert(table::d4recNoLow(d));
+}
+
+// The same walk handing every line of `read` to `each`, and marking those of `drop`.
+template <class Each>
+void DocumentLines(SideTable* lines, const std::set<std::string>& read, const std::set<std::string>& drop,
+                   Each each) {
+    if (!lines || read.empty()) return;
+    table::Data4* d = core::Slot(lines->slot);
+    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
+        const std::string line = core::GetRecord(lines->slot);
+        const std::string number = records::Mid(line, 2, 8);
+        if (read.count(number) == 0) continue;
+        each(number, line);
+        if (drop.count(number) != 0) lines->drop.insert(table::d4recNoLow(d));
+    }
 }
 
 std::string CopyFolder() {
@@ -181,6 +199,13 @@ std::string BalanceForwardDetails(const std::string& cutOff) {
     return core::PadRight("Balance at " + core::DateToDisplay(cutOff), 32);
 }
 
+// Moves of a removed record into the carry, in the month of its date; a balance-forward record the
+// run writes is taken back out (`sign` -1), as the rebuild counts it among what stays.
+LedgerMove IntoCarry(LedgerCarry& carry, const std::string& date, double sign = 1) {
+    return
+        [&carry, date, sign](std::string_view code, double amount) { carry.Add(code, date, sign * amount); };
+}
+
 // Customer side: table slots as the housekeeping screen opens them, and the quotes read for the
 // jobs they name.
 enum CustomerSlots {
@@ -224,6 +249,7 @@ struct DoneJob {
 struct RemovedDocuments {
     std::set<std::string> invoices, jobs;
     std::vector<DoneJob> doneJobs;
+    LedgerCarry carry; // what the removed records made of the ledger
 };
 
 // An invoice that is work in progress, not history, whatever its date: unfinished, a proforma not
@@ -238,7 +264,8 @@ bool StillInUse(const std::string& invoice) {
 // The balance the customer's records in the period leave: adjustments, standard finished invoices
 // (total with GST), less receipts. Each record read that the run removes is marked as it is read,
 // and a removed invoice's number kept for its lines.
-double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutOff, RemovedDocuments& removed) {
+double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutOff,
+                RemovedDocuments& removed) {
     const auto& a = records::Adjust;
     const auto& i = records::Invoice;
     const auto& r = records::Receipt;
@@ -248,6 +275,7 @@ double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutO
                          [&](const std::string& rec, long n) {
                              amount += core::FieldVal10(rec, a.field("TOTAL").position);
                              adjust->drop.insert(n);
+                             CustomerAdjustmentMoves(rec, IntoCarry(removed.carry, a.get(rec, "DATE")));
                          });
     SideTable* invoices = Find(tables, kInvoice);
     OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
@@ -255,6 +283,7 @@ double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutO
                              if (StillInUse(rec)) return;
                              invoices->drop.insert(n);
                              removed.invoices.insert(i.get(rec, "INVNUM"));
+                             SalesInvoiceMoves(rec, IntoCarry(removed.carry, i.get(rec, "DATE")));
                              if (i.get(rec, "INVTYPE2") != "0") return;
                              const auto totals = core::StoredInvoiceTotals(rec);
                              amount += totals.nett + totals.gst;
@@ -265,6 +294,7 @@ double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutO
                              for (const char* f : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
                                  amount -= core::FieldVal8(rec, r.field(f).position);
                              receipts->drop.insert(n);
+                             ReceiptMoves(rec, IntoCarry(removed.carry, r.get(rec, "DATE")));
                          });
     return amount;
 }
@@ -284,6 +314,7 @@ void PurgeCustomer(Tables& tables, const std::string& code, const std::string& c
         a.set(r, "PERIOD", "3");
         a.set(r, "NUMBER", core::NextNumber(11, 1));
         Find(tables, kAdjust)->append.push_back(r);
+        CustomerAdjustmentMoves(r, IntoCarry(removed.carry, cutOff, -1));
     }
 
     // Jobs stand in worksheet order: every job of the customer is looked at, later ones kept. A
@@ -344,8 +375,18 @@ void DropCustomerDocumentLines(Tables& tables, const RemovedDocuments& removed) 
 }
 
 // Supplier side.
-enum SupplierSlots { kSupplier = 2, kSadjustSlot = 3, kSinvoiceSlot = 4, kSpaymentSlot = 5, kExpenseSlot = 6, kSinvProdSlot = 7,
-                     kSinvServSlot = 8, kSorderSlot = 9, kSordProdSlot = 10, kSordServSlot = 11 };
+enum SupplierSlots {
+    kSupplier = 2,
+    kSadjustSlot = 3,
+    kSinvoiceSlot = 4,
+    kSpaymentSlot = 5,
+    kExpenseSlot = 6,
+    kSinvProdSlot = 7,
+    kSinvServSlot = 8,
+    kSorderSlot = 9,
+    kSordProdSlot = 10,
+    kSordServSlot = 11
+};
 constexpr int kSinvoiceNumberTag = 12;
 
 Tables SupplierTables(bool invoicesOnly) {
@@ -360,8 +401,18 @@ Tables SupplierTables(bool invoicesOnly) {
 // The completed purchase orders of the period, by number: their header records.
 using CompletedOrders = std::map<std::string, std::vector<long>>;
 
+// What the supplier side removes beyond each supplier's own records, found once every supplier is
+// read: the lines of its invoices and its completed orders; and what the removed records made of
+// the ledger (a removed invoice's once its lines are read).
+struct SupplierRemovals {
+    std::set<std::string> invoiceNumbers;
+    std::vector<std::string> invoices;
+    CompletedOrders completedOrders;
+    LedgerCarry carry;
+};
+
 void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& choice,
-                   std::set<std::string>& removedInvoices, CompletedOrders& completedOrders) {
+                   SupplierRemovals& removed) {
     const std::string& cutOff = choice.cutOff;
     const auto& sa = supervisor::kSadjust;
     const auto& si = records::Sinvoice;
@@ -376,35 +427,43 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
             if (t) t->drop.insert(n);
         };
     };
+    auto carry = [&removed](const std::string& r, int datePosition, double sign = 1) {
+        return IntoCarry(removed.carry, records::Mid(r, datePosition, 8), sign);
+    };
     if (all) {
         auto drop = remove(kSadjustSlot);
         OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string& r, long n) {
             balance += core::FieldVal10(r, sa.total);
             drop(n);
+            SupplierAdjustmentMoves(r, carry(r, sa.date), carry(r, sa.date));
         });
     }
     auto dropInvoice = remove(kSinvoiceSlot);
-    OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code, cutOff,
-                         [&](const std::string& r, long n) {
+    OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code,
+                         cutOff, [&](const std::string& r, long n) {
                              // Goods in without the supplier's invoice yet: still to be finished.
                              if (si.get(r, "UNFINISHED") == "1") return;
                              if (all)
                                  balance += core::FieldVal8(r, si.field("TOTALEX").position) +
                                             core::FieldVal8(r, si.field("GST").position);
                              dropInvoice(n);
-                             removedInvoices.insert(si.get(r, "INVNUM"));
+                             removed.invoiceNumbers.insert(si.get(r, "INVNUM"));
+                             removed.invoices.push_back(r);
                          });
     if (!all) return;
     auto dropPayment = remove(kSpaymentSlot);
     OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff, [&](const std::string& r, long n) {
         balance -= core::FieldVal10(r, sp.amount);
         dropPayment(n);
+        SupplierPaymentMoves(r, carry(r, sp.date));
     });
     auto dropExpense = remove(kExpenseSlot);
     OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
                          [&](const std::string& r, long n) {
                              balance += core::FieldVal10(r, e.field("TOTAL").position);
                              dropExpense(n);
+                             const int date = e.field("DATE").position;
+                             ExpenseMoves(r, carry(r, date), carry(r, date));
                          });
     // An outstanding order is still counted on order: it stays. A completed one may still have lines
     // to come; those are seen once every supplier is read.
@@ -413,7 +472,7 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
         OwnerRecordsInPeriod(kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code,
                              cutOff, [&](const std::string& r, long n) {
                                  if (!core::Trim(o.get(r, "FINDATE")).empty())
-                                     completedOrders[o.get(r, "ORDERNUM")].push_back(n);
+                                     removed.completedOrders[o.get(r, "ORDERNUM")].push_back(n);
                              });
     if (std::fabs(balance) > kSmallestBalance) {
         if (SideTable* t = Find(tables, kSadjustSlot)) {
@@ -429,19 +488,21 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
             records::Put(r, sa.glCode, "1010");
             records::Put(r, sa.number, core::NextNumber(12, 1));
             t->append.push_back(r);
+            SupplierAdjustmentMoves(r, carry(r, sa.date, -1), carry(r, sa.date, -1));
         }
     }
 }
 
 // A removed supplier invoice's lines go only when no invoice that stays bears its number: the
-// lines carry the number alone.
-void DropSupplierInvoiceLines(Tables& tables, const std::set<std::string>& removedInvoices) {
+// lines carry the number alone. The lines of every removed number are read in the same walk, for
+// what the removed invoices made of the ledger.
+void DropSupplierInvoiceLines(Tables& tables, SupplierRemovals& removed) {
     SideTable* invoices = Find(tables, kSinvoiceSlot);
     if (!invoices || !core::TakeTag(kSinvoiceSlot, "INVNUM", kSinvoiceNumberTag)) return;
     core::SelectTag(kSinvoiceSlot, kSinvoiceNumberTag);
     table::Data4* d = core::Slot(kSinvoiceSlot);
     std::set<std::string> goneNumbers;
-    for (const std::string& number : removedInvoices) {
+    for (const std::string& number : removed.invoiceNumbers) {
         bool kept = false;
         for (int result = table::d4seek(d, number); result == 0 && !kept; result = table::d4skip(d, 1)) {
             if (records::Sinvoice.get(core::GetRecord(kSinvoiceSlot), "INVNUM") != number) break;
@@ -450,8 +511,25 @@ void DropSupplierInvoiceLines(Tables& tables, const std::set<std::string>& remov
         if (!kept) goneNumbers.insert(number);
     }
     core::SelectTag(kSinvoiceSlot, 4);
-    for (int lines : {kSinvProdSlot, kSinvServSlot})
-        DocumentLines(Find(tables, lines), goneNumbers);
+    std::map<std::string, double> products;
+    std::map<std::string, std::vector<std::string>> services;
+    DocumentLines(Find(tables, kSinvProdSlot), removed.invoiceNumbers, goneNumbers,
+                  [&](const std::string& number, const std::string& line) {
+                      products[number] += SupplierProductAmount(line);
+                  });
+    DocumentLines(
+        Find(tables, kSinvServSlot), removed.invoiceNumbers, goneNumbers,
+        [&](const std::string& number, const std::string& line) { services[number].push_back(line); });
+    const auto& si = records::Sinvoice;
+    static const std::vector<std::string> kNoLines;
+    for (const std::string& invoice : removed.invoices) {
+        const std::string number = si.get(invoice, "INVNUM");
+        const auto p = products.find(number);
+        const auto l = services.find(number);
+        const LedgerMove into = IntoCarry(removed.carry, si.get(invoice, "DATE"));
+        SupplierInvoiceMoves(invoice, p == products.end() ? 0.0 : p->second,
+                             l == services.end() ? kNoLines : l->second, into, into);
+    }
 }
 
 // The completed orders go with their lines unless a line is not yet received (its DELIVDATE blank):
@@ -541,22 +619,23 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         if (progress) progress("Packing files ...");
         WriteSide(customerTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
+        AddToLedgerCarry(removed.carry);
+        if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     if (suppliers) {
         if (!OpenSide(supplierTables)) return {};
         const auto& s = records::Supplier;
-        std::set<std::string> removedInvoices;
-        CompletedOrders completedOrders;
+        SupplierRemovals removed;
         ForEachOwner(
             kSupplier, s, progress,
             [&](const std::string& r) { return s.get(r, "CODE") + " " + s.get(r, "NAME"); },
-            [&](const std::string& code) {
-                PurgeSupplier(supplierTables, code, choice, removedInvoices, completedOrders);
-            });
+            [&](const std::string& code) { PurgeSupplier(supplierTables, code, choice, removed); });
         if (!core::Slot(kSupplier)) return {};
-        DropSupplierInvoiceLines(supplierTables, removedInvoices);
-        DropReceivedOrders(supplierTables, completedOrders);
+        DropSupplierInvoiceLines(supplierTables, removed);
+        DropReceivedOrders(supplierTables, removed.completedOrders);
         WriteSide(supplierTables);
+        if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
+        AddToLedgerCarry(removed.carry);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     core::CloseAllTables();

@@ -5,9 +5,10 @@
 // What is still in use stays whatever its date, with its lines: an unfinished invoice, a proforma
 // invoice and a consignment invoice, an unfinished supplier invoice, a job that is not yet invoiced
 // or on no worksheet, or that a kept invoice or any quote names (a quote job until its quote is
-// gone), and a purchase order that is outstanding or has a line not yet received. The cut-off may
-// not lie in the current financial year, which the ledger rebuild works out from the transactions
-// alone.
+// gone), and a purchase order that is outstanding or has a line not yet received. What the removed
+// transactions made of the ledger is carried forward (ledger_carry.h), so that a ledger rebuild
+// after the purge gives every cell as before it. The cut-off may not lie in the current financial
+// year.
 //
 // Nothing is marked in place: each side reads its owners first, collecting what each table loses
 // and gains, then writes each table anew beside the data folder (synced, with its index), and only

@@ -584,6 +584,97 @@ TEST_F(PurgeTest, APurgeThenTheLedgerRebuildKeepsTheCurrentYear) {
             EXPECT_EQ(cell(after.at(code), 1), cell(r, 1)) << code << " July";
         }
     }
+    // And every other cell of the three years as well: what the purged records made is carried.
+    EXPECT_EQ(after, before);
+}
+
+// Every kind of transaction over four financial years, the oldest before the ledger's three: a
+// purge to the end of the last year, then the rebuild, leaves every cell of every year as the
+// rebuild made it before; so does a second purge to the same day, and one that takes only the
+// supplier invoices.
+TEST_F(PurgeTest, APurgeThenTheLedgerRebuildLeavesEveryCellOfEveryYear) {
+    const V kAccounts = {"1010", "1020", "2110", "2140", "2160", "3110", "3120", "4010",
+                         "4910", "5010", "5020", "6100", "6200", "6300", "6400", "6510"};
+    auto invoice = [](const std::string& number, const std::string& date, const std::string& kind,
+                      const std::string& unfinished, const std::string& products, const std::string& discount,
+                      const std::string& gst, const std::string& cost) {
+        std::string r = bf::Invoice(number, "000100", date, kind, unfinished, products, gst, cost);
+        records::Invoice.set(r, "DISCOUNT", core::PadRight(discount, 8));
+        return r;
+    };
+    auto productLine = [](const std::string& number, const std::string& qty, const std::string& price) {
+        return Record(records::SinvProd, {{"INVNUM", number},
+                                          {"PRODCODE", "FR100"},
+                                          {"QTY", bf::Money(qty, 8)},
+                                          {"PRICE", bf::Money(price, 8)}});
+    };
+    auto serviceLine = [](const std::string& number, const std::string& account, const std::string& qty,
+                          const std::string& price) {
+        return Record(records::SinvServ, {{"INVNUM", number},
+                                          {"GLCODE", account},
+                                          {"QTY", core::PadRight(qty, 4)},
+                                          {"PRICE", bf::Money(price, 8)}});
+    };
+    for (bool invoicesOnly : {false, true}) {
+        SCOPED_TRACE(invoicesOnly ? "supplier invoices only" : "everything");
+        MakeCustomerSide();
+        MakeSupplierTables();
+        Make(records::Supplier, {Record(records::Supplier, {{"CODE", "000010"}, {"NAME", "Moulding Mills"}}),
+                                 Record(records::Supplier, {{"CODE", "000020"}, {"NAME", "Glass Works"}})});
+        Make(records::Customer, {bf::Customer("000100", "Framers Guild", {"", "", "", ""})});
+        Make(records::Invoice, {invoice("00000001", "20230815", "0", "0", "80", "", "8", "30"),
+                                invoice("00000002", "20241015", "0", "0", "200", "33.33%", "13.33", "80"),
+                                invoice("00000003", "20251130", "0", "0", "18.20", "33.33%", "1.21", "7"),
+                                invoice("00000004", "20260630", "0", "0", "100", "5", "9.50", "40"),
+                                invoice("00000005", "20260301", "1", "0", "60", "", "6", "25"),
+                                invoice("00000006", "20260302", "0", "1", "70", "", "7", "30"),
+                                invoice("00000007", "20260701", "0", "0", "300", "", "30", "90")});
+        Make(records::Receipt, {bf::Receipt("000100", "20240105", {"", "", "", "100"}),
+                                bf::Receipt("000100", "20260105", {"", "10", "", "90"}),
+                                bf::Receipt("000100", "20260910", {"", "", "", "200"})});
+        Make(records::Adjust, {bf::Adjustment("000100", "        ", "4", "0", "0", "0.40"),
+                               bf::Adjustment("000100", "20231201", "12", "0", "1"),
+                               bf::Adjustment("000100", "20251201", "-15", "0", "0", "-1.50"),
+                               bf::Adjustment("000100", "20261010", "22", "0", "0", "2")});
+        // Invoice 1234 of 000010 goes; 000020's of the same number stays, and both count its lines.
+        Make(records::Sinvoice, {bf::SupplierInvoice("000010", "A100", "20240301", "100", "10"),
+                                 bf::SupplierInvoice("000010", "1234", "20260302", "40.03", "4"),
+                                 bf::SupplierInvoice("000020", "1234", "20260801", "40.03", "4"),
+                                 bf::SupplierInvoice("000010", "U0000001", "20260303", "20", "2"),
+                                 bf::SupplierInvoice("000010", "A200", "20260801", "60", "6")});
+        Make(records::SinvProd, {productLine("A100", "2", "50"), productLine("1234", "2.75", "3.33"),
+                                 productLine("U0000001", "1", "20"), productLine("A200", "1", "60")});
+        Make(records::SinvServ,
+             {serviceLine("1234", "6400", "1.5", "20.05"), serviceLine("A100", "6300", "1", "7")});
+        Make(records::Expense, {bf::Expense("000010", "20231101", "33", "3", "6100"),
+                                bf::Expense("000010", "20260110", "11", "1", "6200"),
+                                bf::Expense("000010", "20260710", "44", "4", "6100")});
+        Make(records::Spayment, {bf::SupplierPayment("000010", "20240201", "50", "0"),
+                                 bf::SupplierPayment("000010", "20261105", "70", "0")});
+        Make(records::Sadjust, {bf::SupplierAdjustment("000010", "20250415", "11", "0", "0", "1", "6200"),
+                                bf::SupplierAdjustment("000010", "20230415", "25", "0", "1")});
+        Make(records::Posting, {Record(records::Posting, {{"DATE", "20250505"},
+                                                          {"ADDTAKE", "T"},
+                                                          {"CODE1", "6300"},
+                                                          {"CODE2", "2110"},
+                                                          {"AMOUNT", bf::Money("15", 10)},
+                                                          {"DETAILS", "Transfer"}})});
+        V ledger;
+        for (const auto& code : kAccounts)
+            ledger.push_back(Record(records::Genled, {{"CODE", code}, {"NAME", code}}));
+        Make(records::Genled, ledger);
+        std::filesystem::remove(folder.path() / "Ledcarry.dat");
+
+        supervisor::RebuildLedger(core::SystemDate(), {});
+        const V before = StoredRecords("genled");
+        EXPECT_EQ(Purge(!invoicesOnly, true, invoicesOnly, "20260630"), "");
+        supervisor::RebuildLedger(core::SystemDate(), {});
+        EXPECT_EQ(StoredRecords("genled"), before);
+        EXPECT_EQ(Purge(!invoicesOnly, true, invoicesOnly, "20260630"), "");
+        supervisor::RebuildLedger(core::SystemDate(), {});
+        EXPECT_EQ(StoredRecords("genled"), before);
+        EXPECT_FALSE(ended());
+    }
 }
 
 // Without a Sadjust table the supplier side has nowhere to carry its balances: it removes nothing,

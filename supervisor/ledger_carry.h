@@ -1,0 +1,37 @@
+#pragma once
+// What the transactions removed by the housekeeping purge had made of the ledger, less what the
+// balance-forward records written in their place make of it, by account and month. The ledger
+// rebuild adds it to what it makes of the transactions that are left, so that a purge followed by
+// a rebuild leaves every ledger cell as it was.
+//
+// It is kept in Ledcarry.dat in the data folder: one 24-byte record per account and month, in
+// code and month order: the account code (4), the month (yyyymm, 6; blanks for records that bore
+// no date), the amount as a ledger cell (FormatMoney, 12), CR LF. Only the holder of the update
+// lock writes it, through the update's journal.
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace supervisor {
+
+class LedgerCarry {
+  public:
+    using Key = std::pair<std::string, std::string>; // account code, month yyyymm
+
+    // Adds `amount` to `code`'s amount of the month of `date` (yyyymmdd).
+    void Add(std::string_view code, std::string_view date, double amount);
+    bool Empty() const { return amounts_.empty(); }
+    const std::map<Key, double>& Amounts() const { return amounts_; }
+
+  private:
+    std::map<Key, double> amounts_;
+};
+
+// The carry kept in the data folder; empty when there is none.
+LedgerCarry ReadLedgerCarry();
+
+// Adds `more` to the carry kept in the data folder. The caller holds the update lock.
+void AddToLedgerCarry(const LedgerCarry& more);
+
+} // namespace supervisor
