@@ -1,6 +1,7 @@
 #pragma once
 // Runs table work in a forked child. The test binary runs a QApplication in the parent, so the
 // child does only table work and leaves with _exit.
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ class Child {
     bool waited_ = false;
 };
 
-// A one-shot signal between processes over a pipe.
+// A one-shot signal between processes over a pipe, which may say which of several things happened.
 class Signal {
   public:
     Signal() { (void)!::pipe(fds_); }
@@ -50,10 +51,17 @@ class Signal {
         ::close(fds_[0]);
         ::close(fds_[1]);
     }
-    void raise() { (void)!::write(fds_[1], "x", 1); }
-    void waitFor() {
-        char c;
+    void raise(char what = 'x') { (void)!::write(fds_[1], &what, 1); }
+    // What the first raise not yet waited for said.
+    char waitFor() {
+        char c = 0;
         (void)!::read(fds_[0], &c, 1);
+        return c;
+    }
+    // Whether a raise is there to be waited for, without waiting.
+    bool raised() {
+        pollfd p{fds_[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
     }
 
   private:

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/formats.h"
 #include "core/table_access.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "import/import_file.h"
 #include "import/import_run.h"
@@ -16,7 +14,6 @@
 #include "records/layout.h"
 #include "records/prodmore.h"
 #include "records/product.h"
-#include "testing/child_process.h"
 
 namespace {
 
@@ -204,26 +201,10 @@ TEST_F(ImportRunTest, NotFoundThatCannotBeCreatedStopsTheRunBeforeAnyLine) {
 
 TEST_F(ImportRunTest, TheRunWaitsForAnotherDesksUpdateLockAndReleasesItsOwn) {
     MakeProducts();
-    table_tests::Signal locked, release;
-    table_tests::Child desk([&] {
-        core::LockUpdates();
-        locked.raise();
-        release.waitFor();
-        core::CloseFile(core::kUpdateLockFile);
-        return 0;
-    });
-    locked.waitFor();
-    // The other desk lets go a moment after the run has started waiting.
-    table_tests::Child releaser([&] {
-        usleep(700 * 1000);
-        release.raise();
-        return 0;
-    });
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Run(3, "Code\tStock\r\nABC123\t12\r\nB\t4\r\n").kind, RunOutcome::Complete);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
-    EXPECT_EQ(desk.wait(), 0);
-    EXPECT_EQ(releaser.wait(), 0);
+    const auto before = Stored("Product");
+    EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
+        [&] { EXPECT_EQ(Run(3, "Code\tStock\r\nABC123\t12\r\nB\t4\r\n").kind, RunOutcome::Complete); },
+        [&] { return Stored("Product") == before; }));
     EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "   12.00");
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/numbered_files.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "import/tests/import_fixture.h"
 #include "records/layout.h"
@@ -15,7 +13,6 @@
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/supplier.h"
-#include "testing/child_process.h"
 
 namespace {
 
@@ -169,19 +166,10 @@ TEST_F(OrderImportTest, AnOrderWhoseSupplierIsMissingStillGetsItsLineAndTheProdu
 
 TEST_F(OrderImportTest, ARunWaitsWhileAnotherDeskHoldsTheUpdateLock) {
     MakeOrder(LineState::Open);
-    table_tests::Signal locked;
-    table_tests::Child desk([&] {
-        core::LockUpdates();
-        locked.raise();
-        usleep(700 * 1000);
-        core::CloseFile(core::kUpdateLockFile);
-        return 0;
-    });
-    locked.waitFor();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Import("42\tP\t8\r\n", OrderMode::Replace).kind, RunOutcome::Complete);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    EXPECT_EQ(desk.wait(), 0);
+    const std::string before = ProductOnOrder();
+    EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
+        [&] { EXPECT_EQ(Import("42\tP\t8\r\n", OrderMode::Replace).kind, RunOutcome::Complete); },
+        [&] { return ProductOnOrder() == before; }));
     EXPECT_EQ(ProductOnOrder(), "    8.00");
 }
 

@@ -1,12 +1,11 @@
-#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/maintenance/index_catalogue.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -14,7 +13,6 @@
 #include "records/prodgrp.h"
 #include "supervisor/Configure.h"
 #include "supervisor/tests/supervisor_fixture.h"
-#include "testing/child_process.h"
 #include "testing/fixture_tables.h"
 
 namespace {
@@ -271,23 +269,12 @@ TEST_F(ConfigureTest, AnEmptyFileAndNoGroupsSaveBlankRecordsWithNoGroup) {
 }
 
 TEST_F(ConfigureTest, TheSaveWaitsForAnUpdateLockHeldOnAnotherDesk) {
-    table_tests::Signal locked;
-    table_tests::Child holder([&] {
-        core::LockUpdates();
-        locked.raise();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        core::CloseFile(core::kUpdateLockFile);
-        return 0;
-    });
-    locked.waitFor();
     std::string changed = record1;
     kRecord1.set(changed, "BusinessName", "Harbour Frames");
-    const auto start = std::chrono::steady_clock::now();
-    supervisor::SaveBusinessConfiguration(changed, "15", "20");
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(waited, 500);
-    EXPECT_EQ(holder.wait(), 0);
+    const std::string before = File();
+    EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
+        [&] { supervisor::SaveBusinessConfiguration(changed, "15", "20"); },
+        [&] { return File() == before; }));
     std::string expected2 = record2;
     kRecord2.set(expected2, "OverLimitPctSmall", "15");
     kRecord2.set(expected2, "OverLimitPctLarge", "20");

@@ -1,17 +1,15 @@
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 #include "core/document_counters.h"
 #include "core/numbered_files.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/Setup.h"
 #include "supervisor/tests/supervisor_fixture.h"
-#include "testing/child_process.h"
 
 namespace {
 
@@ -129,28 +127,16 @@ TEST_F(SetupTest, EnterMovesBoxToBoxAndFromReceiptToSave) {
 // go: a save that waited for the lock has not written yet.
 TEST_F(SetupTest, TheSaveWaitsForTheUpdateLock) {
     folder.writeFile("number.dat", kTwenty);
-    table_tests::Signal locked, go;
-    table_tests::Child other([&] {
-        core::LockUpdates();
-        locked.raise();
-        go.waitFor();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const int unchanged = CounterIn(folder.readFile("number.dat"), 1) == 1234 ? 0 : 1;
-        core::CloseFile(core::kUpdateLockFile);
-        return unchanged;
-    });
-    locked.waitFor();
-
     UiDriver ui;
     supervisor::Setup f;
     ui.Open(f);
     ui.Type(f.Text1(0), "5000");
-    go.raise();
-    const auto start = std::chrono::steady_clock::now();
-    ui.ExpectMsgBox("Saved Ok!");
-    ui.Click(f.Command1);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
-    EXPECT_EQ(other.wait(), 0);
+    EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
+        [&] {
+            ui.ExpectMsgBox("Saved Ok!");
+            ui.Click(f.Command1);
+        },
+        [&] { return CounterIn(folder.readFile("number.dat"), 1) == 1234; }));
     EXPECT_EQ(CounterIn(Numbers(), 1), 4999);
 }
 

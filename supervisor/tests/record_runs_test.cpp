@@ -1,9 +1,8 @@
-#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -14,7 +13,6 @@
 #include "supervisor/Mmenu.h"
 #include "supervisor/record_runs.h"
 #include "supervisor/tests/supervisor_fixture.h"
-#include "testing/child_process.h"
 
 namespace {
 
@@ -84,23 +82,9 @@ TEST_F(RecordRunsTest, AgeingMovesEachPositiveBucketOneOlder) {
 // run that waited for the lock has not written yet.
 TEST_F(RecordRunsTest, AgeingWaitsForTheUpdateLock) {
     MakeIndexedTable(records::Customer, {Customer("000100", {"100", "", "", ""})}, {"CODE"});
-    table_tests::Signal locked, go;
-    table_tests::Child other([&] {
-        core::LockUpdates();
-        locked.raise();
-        go.waitFor();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const bool unchanged =
-            records::Customer.get(StoredRecords("customer")[0], "CURRENT") == Bucket("100");
-        core::CloseFile(core::kUpdateLockFile);
-        return unchanged ? 0 : 1;
-    });
-    locked.waitFor();
-    go.raise();
-    const auto start = std::chrono::steady_clock::now();
-    AgeCustomerBalances();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
-    EXPECT_EQ(other.wait(), 0);
+    EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
+        [] { AgeCustomerBalances(); },
+        [&] { return records::Customer.get(StoredRecords("customer")[0], "CURRENT") == Bucket("100"); }));
     EXPECT_EQ(records::Customer.get(StoredRecords("customer")[0], "DAYS30"), Bucket("100.00"));
 }
 

@@ -7,8 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/tests/catalogue_tables.h"
 #include "core/table_access.h"
+#include "core/tests/catalogue_tables.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
@@ -31,23 +32,13 @@ class SupervisorRunTest : public SupervisorTest {
     void Make(const records::Layout& layout, const std::vector<std::string>& rows) {
         core_tests::MakeCatalogueTable(folder.prefix(), layout, rows);
     }
-    // Another desk takes the update lock and keeps it 700 ms (doing `meanwhile` before it lets
-    // go); `run` starts once it holds it. True when the run waited for it.
+    // Another desk takes the update lock and keeps it until the run, started once it holds it,
+    // waits for it (doing `meanwhile` before it lets go). True when the run waited for it.
     bool WaitsForAnotherDesk(const std::function<void()>& run, const std::function<void()>& meanwhile = {}) {
-        table_tests::Signal locked;
-        table_tests::Child other([&] {
-            core::LockUpdates();
-            locked.raise();
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return core_tests::RunWaitsForAnotherDesk(run, [&] {
             if (meanwhile) meanwhile();
-            core::CloseFile(core::kUpdateLockFile);
-            return 0;
+            return true;
         });
-        locked.waitFor();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const bool waited = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(600);
-        return other.wait() == 0 && waited;
     }
     // Another desk's save while the run has let the update lock go: `save` in a second process
     // under the update lock, taken at once (else nothing is saved). True when it saved.
