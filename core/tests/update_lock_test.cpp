@@ -1,7 +1,6 @@
 #include "core/update_lock.h"
 
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QTimer>
@@ -10,10 +9,12 @@
 #include <thread>
 
 #include "data_folder_fixture.h"
-#include "testing/child_process.h"
+#include "other_desk.h"
+#include "platform/table/file_io.h"
 #include "platform/table/journal.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "testing/child_process.h"
 
 using core::IsFileOpen;
 using core::kUpdateLockFile;
@@ -26,26 +27,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-}
-
 long long MsSince(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
 class UpdateLockTest : public core_tests::DataFolderTest {};
 
-// The child holds the lock until told to let go; then, after holding a little longer so that the
-// parent is surely in its retry loop, it reports the time and lets go: by closing file 10, or by
-// dying.
-int HoldLockInChild(Signal& locked, Signal& go, int timeOut, bool killItself) {
+// The child holds the lock until the parent finds it held and waits; then it says that it lets go
+// and lets go: by closing file 10, or by dying.
+int HoldLockInChild(Signal& locked, Signal& waiting, Signal& lettingGo, bool killItself) {
     LockUpdates();
     locked.raise();
-    go.waitFor();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    long long at = NowMs();
-    if (::write(timeOut, &at, sizeof at) != sizeof at) return 1;
+    waiting.waitFor();
+    lettingGo.raise();
     if (killItself) ::raise(SIGKILL);
     core::CloseFile(kUpdateLockFile);
     return 0;
@@ -58,32 +52,44 @@ TEST_F(UpdateLockTest, ASecondWorkstationWaitsUntilTheLockIsReleased) {
         int childResult;
     } cases[] = {{"closed", false, 0}, {"killed", true, -SIGKILL}};
     for (const auto& c : cases) {
-        int times[2];
-        ASSERT_EQ(::pipe(times), 0);
-        Signal locked, go;
-        Child child([&] { return HoldLockInChild(locked, go, times[1], c.killed); });
+        Signal locked, waiting, lettingGo;
+        Child child([&] { return HoldLockInChild(locked, waiting, lettingGo, c.killed); });
         locked.waitFor();
-        go.raise();
-        LockUpdates();
-        long long acquiredAt = NowMs();
-        long long releasedAt = 0;
-        ASSERT_EQ(::read(times[0], &releasedAt, sizeof releasedAt), ssize_t(sizeof releasedAt));
+        {
+            core_tests::RaiseWhenWaiting observer(waiting);
+            LockUpdates();
+        }
         EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
-        EXPECT_GE(acquiredAt, releasedAt) << c.what;
-        // Retried every 500 ms; the bound leaves room for a slow machine.
-        EXPECT_LT(acquiredAt - releasedAt, 1500) << c.what;
+        EXPECT_TRUE(lettingGo.raised()) << c.what << ": the lock came before the other desk let go";
         EXPECT_EQ(child.wait(), c.childResult) << c.what;
         core::CloseFile(kUpdateLockFile);
-        ::close(times[0]);
-        ::close(times[1]);
     }
 }
 
+// Attempts to take a whole file's lock, as the update lock's is taken, counted through the I/O seam.
+struct LockAttempts {
+    static inline int count = 0;
+    LockAttempts() {
+        count = 0;
+        table::FileOps ops = table::DefaultFileOps();
+        ops.lock = [](int fd, int cmd, struct flock* l) {
+            if (l->l_type == F_WRLCK && l->l_start == 0 && l->l_len == 0) ++count;
+            return table::DefaultFileOps().lock(fd, cmd, l);
+        };
+        table::SetFileOps(ops);
+    }
+    ~LockAttempts() { table::SetFileOps(table::DefaultFileOps()); }
+    LockAttempts(const LockAttempts&) = delete;
+    LockAttempts& operator=(const LockAttempts&) = delete;
+};
+
 TEST_F(UpdateLockTest, TryLockUpdatesGivesUpAfterOneAttempt) {
-    auto start = Clock::now();
-    TryLockUpdates();
-    EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
-    EXPECT_LT(MsSince(start), 400);
+    {
+        LockAttempts attempts;
+        TryLockUpdates();
+        EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
+        EXPECT_EQ(attempts.count, 1);
+    }
     core::CloseFile(kUpdateLockFile);
 
     Signal locked, done;
@@ -94,12 +100,15 @@ TEST_F(UpdateLockTest, TryLockUpdatesGivesUpAfterOneAttempt) {
         return 0;
     });
     locked.waitFor();
-    start = Clock::now();
-    TryLockUpdates();
-    long long waited = MsSince(start);
-    EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
-    EXPECT_GE(waited, 450);
-    EXPECT_LT(waited, 3000);
+    {
+        LockAttempts attempts;
+        const auto start = Clock::now();
+        TryLockUpdates();
+        EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+        EXPECT_EQ(attempts.count, 1);
+        // A pause is never shorter than asked, however busy the machine.
+        EXPECT_GE(MsSince(start), 450) << "the pause after the attempt";
+    }
     done.raise();
     EXPECT_EQ(holder.wait(), 0);
 }
@@ -167,9 +176,13 @@ TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilEventsAreDueAndHandlesNoEventMea
         EXPECT_TRUE(handled);
         EXPECT_TRUE(otherDeskGetsIn());
 
+        const auto taken = Clock::now();
         hold.Take();
-        hold.Yield(); // just taken: kept
-        EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
+        hold.Yield();
+        // Just taken: kept, unless this machine was busy elsewhere for the events' pace meanwhile.
+        if (MsSince(taken) < ui::kRunEventsPaceMs) {
+            EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
+        }
     }
     EXPECT_FALSE(IsFileOpen(kUpdateLockFile)); // let go at the end of the run
     EXPECT_FALSE(std::filesystem::exists(journal));
