@@ -1,5 +1,8 @@
 // Seeks under one hold of a table's lock (ReadHold): the calls they save, what another workstation
 // (a real second process) writes meanwhile, this process's own writes, and waits for other locks.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -52,6 +55,22 @@ class ReadHoldTest : public table_tests::TableTest {
         if (d4seek(d, Code(i)) != r4success) return "not found";
         return d4recordLow(d).substr(17, 8);
     }
+
+    // Sets the table's modification time back ten seconds: records read of it are then kept beyond
+    // their hold of the lock (records read within two seconds of a change are not), so that what is
+    // read does not depend on how long the seeks took.
+    void AgeFile(const std::string& name = "small") {
+        const std::string path = folder.prefix() + name + ".dbf";
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        times[1].tv_sec -= 10;
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    // The holds of the data lock taken between two counts: each takes the lock by one call and lets
+    // it go by another (the last perhaps not yet).
+    static uint64_t HoldsTaken(const IoCallCounts& calls) { return (calls.lock + 1) / 2; }
 
     // A child's write of the amount of record `recNo`, through its own handle, once `go` is raised.
     int WriteAmountIn(const std::string& name, long recNo, const char* amount) {
@@ -158,6 +177,8 @@ TEST_F(ReadHoldTest, ATableLeftAloneIsLetGoWhileAnotherIsSought) {
     const auto until = std::chrono::steady_clock::now() + 3 * kReadHoldFor;
     while (std::chrono::steady_clock::now() < until)
         ASSERT_EQ(AmountOf(d, 42), "    1.00");
+    // One seek surely made past the bound, however long the ones before took.
+    ASSERT_EQ(AmountOf(d, 43), "    1.00");
     EXPECT_EQ(OtherDeskMayWrite("once"), 0) << "let go while the run seeks elsewhere";
     EXPECT_NE(OtherDeskMayWrite(), 0) << "the table sought is held";
 }
@@ -168,6 +189,7 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
     const bool wasForced = ForceCallWrites(true);
     const int n = 3000;
     Fill(n);
+    AgeFile();
     ForgetAllKeptRecords();
     Data4* d = OpenByCode();
     ASSERT_NE(d, nullptr);
@@ -182,8 +204,9 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
             ASSERT_EQ(AmountOf(d, i), "    1.00") << i;
     }
     const IoCallCounts made = IoCalls() - before;
-    // 3,000 records of 33 bytes, 99 KB: read whole after a few seeks, in one read.
-    EXPECT_LT(made.pread, 200u) << "records and index pages read for " << n << " seeks";
+    // 3,000 records of 33 bytes, 99 KB: read whole after a few seeks, in one read; then the header
+    // once a hold of the lock.
+    EXPECT_LT(made.pread, 50 + HoldsTaken(made)) << "records and index pages read for " << n << " seeks";
 
     ASSERT_EQ(Child([&] { return WriteAmountIn("small", 500, "    5.00"); }).wait(), 0);
     ASSERT_EQ(Child([&] {
@@ -194,6 +217,7 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
                   return d4writeVB(t, 600);
               }).wait(),
               0);
+    AgeFile();
     {
         ReadHold hold({d});
         EXPECT_EQ(AmountOf(d, 500), "    5.00");
@@ -207,6 +231,7 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
     // Steps along the tag after each seek (a document's few lines) are served from the whole read
     // too, the next desk's write seen.
     ASSERT_EQ(Child([&] { return WriteAmountIn("small", 700, "    8.00"); }).wait(), 0);
+    AgeFile();
     before = IoCalls();
     {
         ReadHold hold({d});
@@ -217,10 +242,11 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
             ASSERT_EQ(d4recordLow(d).substr(17, 8), i + 1 == 500 ? "    5.00" : i + 1 == 700 ? "    8.00" : "    1.00");
         }
     }
-    EXPECT_LT((IoCalls() - before).pread, 200u);
+    EXPECT_LT((IoCalls() - before).pread, 50 + HoldsTaken(IoCalls() - before));
 
     // So is a walk in record order, another desk's write again seen.
     ASSERT_EQ(Child([&] { return WriteAmountIn("small", 900, "    9.00"); }).wait(), 0);
+    AgeFile();
     before = IoCalls();
     {
         ReadHold hold({d});
@@ -233,7 +259,6 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
         }
         d4tagSelect(d, nullptr);
         const IoCallCounts beforeWalk = IoCalls();
-        const auto walkStart = std::chrono::steady_clock::now();
         long walked = 0;
         for (int rc = d4top(d); rc == r4success; rc = d4skip(d, 1)) {
             const long r = d4recNoLow(d);
@@ -244,10 +269,10 @@ TEST_F(ReadHoldTest, ATableSoughtOftenIsReadWholeAndGivesWayToChanges) {
         EXPECT_EQ(walked, n);
         // The first records come with the header; the rest from what was read whole (a header
         // read again for each hold the walk takes, on a slow machine).
-        const auto holds = 1 + (std::chrono::steady_clock::now() - walkStart) / kReadHoldFor;
-        EXPECT_LE((IoCalls() - beforeWalk).pread, static_cast<uint64_t>(holds)) << "read in runs";
+        const IoCallCounts walk = IoCalls() - beforeWalk;
+        EXPECT_LE(walk.pread, 1 + HoldsTaken(walk)) << "read in runs";
     }
-    EXPECT_LT((IoCalls() - before).pread, 200u);
+    EXPECT_LT((IoCalls() - before).pread, 50 + HoldsTaken(IoCalls() - before));
     ForceCallWrites(wasForced);
 }
 
