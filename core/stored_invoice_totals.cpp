@@ -29,6 +29,14 @@ std::string_view FieldText(std::string_view record, int position, int width) {
 
 } // namespace
 
+double DocumentNett(double products, double services, double discount, double jobPrice, double jobDiscount) {
+    return RoundCents(services + products - discount + jobPrice - jobDiscount);
+}
+
+double DocumentGst(double nett, double rate) {
+    return RoundCents(nett * rate);
+}
+
 StoredDocumentTotals StoredInvoiceTotals(std::string_view record, int discountBasePosition) {
     StoredDocumentTotals totals;
     totals.taxIndex = ParseInt(FieldText(record, kTaxCode, 1));
@@ -46,8 +54,7 @@ StoredDocumentTotals StoredInvoiceTotals(std::string_view record, int discountBa
     const double jobPrice = FieldVal8(record, kJobTotal);
     const double jobDiscount = AmountOrPercent(FieldText(record, kJobDiscount, kAmountWidth), jobPrice);
 
-    // Summed in the order the document routines sum them, so both agree to the last bit.
-    totals.nett = jobPrice + (services + products - discount) - jobDiscount;
+    totals.nett = DocumentNett(products, services, discount, jobPrice, jobDiscount);
     totals.gst = FieldVal8(record, kGst);
     totals.cost = FieldVal8(record, kCostTotal) + FieldVal8(record, kJobCost);
     totals.discount = discount + jobDiscount;

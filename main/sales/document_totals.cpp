@@ -54,8 +54,8 @@ void DocumentTotals(const DocumentScreen& screen) {
     // A percentage discount is of the discountable base only, never of services or the job.
     t[2] = core::AmountOrPercent(screen.DiscountText(), t[11]);
     t[6] = jobs::JobNumber.empty() ? 0 : core::AmountOrPercent(jobs::JobCharges[kJobDiscountText], t[8]);
-    t[9] = t[5] + t[4] - t[2] + t[8] - t[6];
-    t[10] = t[9] * core::GstRate;
+    t[9] = core::DocumentNett(t[4], t[5], t[2], t[8], t[6]);
+    t[10] = core::DocumentGst(t[9], core::GstRate);
 }
 
 void DocumentTotals() {

@@ -99,15 +99,17 @@ void CommitProductLine(std::string_view line, bool unfinished) {
 
 void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header) {
     if (kind == InvoiceKind::Proforma) return;
-    const auto& t = core::DocumentTotalArray;
-    const double total = t[9] + t[10];
-    const double cost = -core::StoredInvoiceTotals(header).cost;
+    // The figures of the header just written, as its reversal, the balance recompute and the
+    // ledger rebuild read them back.
+    const core::StoredDocumentTotals stored = core::StoredInvoiceTotals(header);
+    const double total = stored.nett + stored.gst;
+    const double cost = -stored.cost;
     if (kind == InvoiceKind::Consignment) {
         ChangeConsignment(total);
         core::PostStandardPairs(0, 0, cost, core::DocumentDate, kGenled);
     } else {
         core::UpdateAgeing(total, core::DocumentDate);
-        core::PostStandardPairs(total, t[10], cost, core::DocumentDate, kGenled);
+        core::PostStandardPairs(total, stored.gst, cost, core::DocumentDate, kGenled);
     }
     for (const std::string& line : core::ProductLines) {
         if (line.empty()) break;

@@ -29,10 +29,10 @@ void CommitProductLine(std::string_view line, bool unfinished);
 enum class InvoiceKind { Standard, Consignment, Proforma };
 
 // The effects of an invoice saved as finished, in this order: the balance (aged total with GST,
-// or the consignment amount), the ledger pairs, the product stock. Reads DocumentTotalArray,
-// ProductLines and DocumentDate. The cost posted is the one `header` (the header just written)
-// stores, its product lines' and its job's, which is what the reversal of the invoice takes back
-// and what the ledger rebuild makes of it. A proforma invoice changes none of them.
+// or the consignment amount), the ledger pairs, the product stock. Reads ProductLines and
+// DocumentDate. The total, GST and cost aged and posted are those `header` (the header just
+// written) gives back, which is what the reversal of the invoice takes back and what the balance
+// recompute and the ledger rebuild make of it. A proforma invoice changes none of them.
 void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header);
 
 // Takes the materials of the tasks of JobNumber from stock and sets JobStockCost to their cost.

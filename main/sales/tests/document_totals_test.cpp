@@ -62,6 +62,9 @@ TEST_F(DocumentTotalsTest, DiscountJobAndGstAreWorkedOutFromTheLines) {
         {"a job discount without a job", {ProductLine("MAT01", 1, 100)}, {}, {0, "0.00", ""},
          "20240315", "", 0, 0, "5%",
          {0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 10, 100}},
+        {"33.33% off: the nett and the GST to the cent", {ProductLine("MAT-WHT", 1, 18.20)}, {},
+         {0, "0.00", "33.33%"}, "20240315", "", 0, 0, "",
+         {0, 0, 6.06606, 0, 18.2, 0, 0, 0, 0, 12.13, 1.21, 18.2}},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -135,11 +138,11 @@ TEST_F(DocumentTotalsTest, StoredTotalsComeFromTheHeaderRecordAlone) {
         {"blank base: products + services", 256, 0, {{95, "10%"}}, {0, 135, 13.5, 60, 15}},
         {"base written as 0.00", 256, 0, {{95, "10%"}, {250, "   0.00"}}, {0, 150, 13.5, 60, 0}},
         {"base of 120", 256, 0, {{95, "10%"}, {250, " 120.00"}}, {0, 138, 13.5, 60, 12}},
-        {"33.333% unrounded",
+        {"33.333% off: the nett to the cent, the discount as worked out",
          256,
          0,
          {{111, "  100.00"}, {119, "    0.00"}, {95, "33.333%"}, {250, " 100.00"}},
-         {0, 66.667, 13.5, 60, 33.333}},
+         {0, 66.67, 13.5, 60, 33.333}},
         {"a job with 5% off",
          256,
          0,

@@ -88,16 +88,13 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
         core::MasterRecord = core::RecordBuffer;
     }
 
-    // Sets the totals the effects read: nett ex GST, GST, product cost.
-    static void Totals(double nett, double gst, double cost) {
-        core::DocumentTotalArray = {};
-        core::DocumentTotalArray[9] = nett;
-        core::DocumentTotalArray[10] = gst;
-        core::DocumentTotalArray[3] = cost;
-    }
-    // A header just written, as far as the effects read it: its product lines' and job's costs.
-    static std::string CostHeader(double productCost, double jobCost = 0) {
-        return Row(records::Invoice, {{"COSTTOTAL", Money8(productCost)}, {"JOBCOST", Money8(jobCost)}});
+    // A header just written, as far as the effects read it: its nett (all products), its GST and
+    // its product lines' and job's costs.
+    static std::string HeaderOf(double nett, double gst, double productCost, double jobCost = 0) {
+        return Row(records::Invoice, {{"PRODTOTAL", Money8(nett)},
+                                      {"GST", Money8(gst)},
+                                      {"COSTTOTAL", Money8(productCost)},
+                                      {"JOBCOST", Money8(jobCost)}});
     }
 
     double CounterOf(const std::string& code, int position) {
@@ -127,10 +124,9 @@ TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
         SCOPED_TRACE(c.what);
         Open();
         core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
-        Totals(100, c.gst, 60);
         // As the save does: the counter after each line, then the finished effects.
         if (c.unfinished || c.kind == InvoiceKind::Proforma) sales::CommitProductLine(core::ProductLines[0], c.unfinished);
-        if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind, CostHeader(60));
+        if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind, HeaderOf(100, c.gst, 60));
         core::CloseAllTables();
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnUnfinishedPosition), c.onUnfinished);
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnProformaPosition), c.onProforma);
@@ -172,7 +168,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
 
     // What is posted with the product cost is the job's stored cost, not the materials taken.
     Reopen();
-    sales::ApplyFinishedInvoice(InvoiceKind::Consignment, CostHeader(0, 30));
+    sales::ApplyFinishedInvoice(InvoiceKind::Consignment, HeaderOf(0, 0, 0, 30));
     core::CloseAllTables();
     EXPECT_NEAR(Ledger()[4], -30, 0.005);
 
@@ -230,7 +226,6 @@ TEST_F(InvoiceEffects, AFinishedInvoiceSavedAgainUnchangedLeavesEverythingAsItWa
     const std::string header = Stored(records::Invoice, 2, "00000050");
     // The effects of its first save, as stored in its header: 3 of P1, 100.00 + 10.00, cost 60.00.
     core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
-    Totals(100, 10, 60);
     sales::ApplyFinishedInvoice(InvoiceKind::Standard, header);
     sales::ReverseExistInv(header);
     core::CloseAllTables();
@@ -259,9 +254,8 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
     Open();
     jobs::JobNumber = "00000501";
     core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
-    Totals(100, 10, 60);
     sales::TakeJobStock("");
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard, CostHeader(60, 8));
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, HeaderOf(100, 10, 60, 8));
     core::CloseAllTables();
     const std::vector<double> ledger = Ledger();
     EXPECT_DOUBLE_EQ(ledger[4], -68);
