@@ -9,6 +9,7 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/stored_invoice_totals.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
@@ -246,14 +247,17 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
                     trade = std::fabs(item.price - tradePrice) < std::fabs(item.price - wholesale);
                     tradeChosen = true;
                 }
+                // The line keeps its price to the cent: the quote's totals are those of its lines.
+                const double price = core::RoundCents(item.price);
                 const double quantity = static_cast<double>(item.quantity);
-                products += quantity * item.price;
+                products += quantity * price;
                 cost += quantity * core::NumericValue(records::Mid(product, kUnitCost, 8));
-                gst += quantity * item.price * core::GstRate;
                 listed.push_back(item.code + RightAligned(std::to_string(item.quantity), 4) + "  " +
-                                 FormatMoneyFit(item.price, 8));
+                                 FormatMoneyFit(price, 8));
                 found.push_back(&item);
             }
+            products = core::DocumentNett(products, 0, 0, 0, 0);
+            gst = core::DocumentGst(products, core::GstRate);
             std::string number;
             if (listed.empty()) {
                 leaveOut(outcome.notFound, "no product of the line is known");

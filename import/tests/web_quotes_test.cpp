@@ -91,6 +91,19 @@ TEST_F(WebQuotesTest, AnOrderLineBecomesAQuoteOfTheWebCustomerWithItsProductLine
     EXPECT_EQ(NotFoundText(), "");
 }
 
+// A price of more decimals than a line keeps is the line's price to the cent, and the quote's
+// totals add up its lines as stored.
+TEST_F(WebQuotesTest, AQuoteTotalsItsLinesAsStored) {
+    EXPECT_EQ(Import("1,20261201,ORD1,WEBSITE,P1,3,12.345,P2,2,1.01\n").quotesAdded, 1);
+    EXPECT_EQ(Stored("Qprod"), (std::vector<std::string>{" 00000501P1          3     12.35",
+                                                         " 00000501P2          2      1.01"}));
+    const auto quotes = Stored("Quote");
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_EQ(Mid(quotes[0], 111, 8), "   39.07");
+    EXPECT_EQ(Mid(quotes[0], 127, 8), "    3.91");
+    EXPECT_EQ(Mid(quotes[0], 229, 7), "  39.07");
+}
+
 TEST_F(WebQuotesTest, LongOrderNumbersTradeChoiceAndQuoteNumbers) {
     // An existing quote already has the counter's next number: it is passed over.
     core_tests::MakeCatalogueTable(folder.prefix(), records::Quote,
