@@ -86,6 +86,10 @@ std::string SaveManualPosting(std::string_view date, std::string_view flag, std:
             CheckLedger(which == 1 ? code1 : code2, which, which == 1 ? core::MasterRecord : core::WorkRecord);
         if (!message.empty()) return message;
     }
+    // A posting moves an amount: one without (an empty box, the amount of the last save taken
+    // away) would only stand in the list as a 0.00 line carrying old details.
+    const double amount = core::RoundCents(core::NumericValue(amountText));
+    if (amount == 0) return "You must specify an Amount!";
 
     ui::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
@@ -99,7 +103,6 @@ std::string SaveManualPosting(std::string_view date, std::string_view flag, std:
     }
     const std::string account1 = records::Mid(core::MasterRecord, 2, 4);
     const std::string account2 = records::Mid(core::WorkRecord, 2, 4);
-    const double amount = core::RoundCents(core::NumericValue(amountText));
     long recordNo = 0;
     core::SelectTag(kPostingSlot, kCode1TagSlot);
     if (core::FindRecord(records::kFreePostingCode, kPostingSlot) == 0)
@@ -108,11 +111,9 @@ std::string SaveManualPosting(std::string_view date, std::string_view flag, std:
     core::RecordBuffer = " " + core::PadRight(dateKey, 8) + addTake + account1 + account2 +
                          core::FormatMoney(amount, 10) + core::PadRight(details, 28);
     core::WriteRecord(kPostingSlot, recordNo);
-    if (amount != 0) {
-        const auto [s1, s2] = PostingSigns(account1, account2, addTake);
-        core::PostToLedger(account1, dateKey, kGenledSlot, s1 * amount);
-        core::PostToLedger(account2, dateKey, kGenledSlot, s2 * amount);
-    }
+    const auto [s1, s2] = PostingSigns(account1, account2, addTake);
+    core::PostToLedger(account1, dateKey, kGenledSlot, s1 * amount);
+    core::PostToLedger(account2, dateKey, kGenledSlot, s2 * amount);
     ReleaseLock();
     return "Information Saved!";
 }

@@ -20,8 +20,8 @@ inline constexpr int kCode2TagSlot = 3;
 std::pair<int, int> PostingSigns(std::string_view code1, std::string_view code2, std::string_view flag);
 
 // Saves a posting on the date box's date (dd-mm-yyyy) between the two accounts and posts it to
-// both. Returns the message to show: a refusal (nothing written) or "Information Saved!"; empty
-// when the user's level refused (already shown).
+// both. Returns the message to show: a refusal (nothing written; an amount that comes to 0.00 is
+// refused too) or "Information Saved!"; empty when the user's level refused (already shown).
 std::string SaveManualPosting(std::string_view date, std::string_view flag, std::string_view code1,
                               std::string_view code2, std::string_view amountText, std::string_view details);
 

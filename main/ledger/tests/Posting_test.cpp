@@ -140,6 +140,11 @@ TEST_F(PostingScreen, EnterWalksTheBoxesRoundAndASaveEmptiesTheAmount) {
         ui.PressKey(ui::vbKeyReturn);
     EXPECT_TRUE(f.Text1(0).HasFocus());
     EXPECT_EQ(Stored(Posting).size(), 1u);
+    // Saved again with the amount gone: refused, nothing stored.
+    ui.ExpectMsgBox("You must specify an Amount!");
+    ui.PressKey(ui::vbKeyF2);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Stored(Posting).size(), 1u);
     f.Unload();
 }
 

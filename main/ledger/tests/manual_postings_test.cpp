@@ -164,16 +164,25 @@ TEST_F(ManualPostings, RefusalsWriteNothing) {
     EXPECT_EQ(Stored(Posting).size(), 1u);
 }
 
-TEST_F(ManualPostings, AZeroAmountIsStoredWithoutPostingAndAFreeRecordIsTakenFirst) {
-    Open({PostingRow("20261101", "T", "6110", "2110", "     10.00"), PostingRow("20250101", "T", "0000", "0000", "")});
-    EXPECT_EQ(ledger::SaveManualPosting("06-11-2026", "T", "6110", "2110", "abc", "Nothing"), "Information Saved!");
+// An amount that comes to nothing (none typed, not a number, under half a cent) is refused before
+// anything is written; a posting takes a free record before it appends.
+TEST_F(ManualPostings, AZeroAmountIsRefusedAndAFreeRecordIsTakenFirst) {
+    const std::vector<std::string> rows = {PostingRow("20261101", "T", "6110", "2110", "     10.00"),
+                                           PostingRow("20250101", "T", "0000", "0000", "")};
+    Open(rows);
+    for (const char* amount : {"", "abc", "0", "0.004", "-0.00"}) {
+        SCOPED_TRACE(amount);
+        EXPECT_EQ(ledger::SaveManualPosting("06-11-2026", "T", "6110", "2110", amount, "Nothing"),
+                  "You must specify an Amount!");
+        EXPECT_EQ(Stored(Posting), rows);
+        EXPECT_TRUE(Changed().empty());
+        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    }
+    EXPECT_EQ(ledger::SaveManualPosting("06-11-2026", "T", "6110", "2110", "2.50", "Something"),
+              "Information Saved!");
     const auto stored = Stored(Posting);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[1], " 20261106T61102110      0.00" + core::PadRight("Nothing", 28));
-    EXPECT_TRUE(Changed().empty());
-    // Deleting a zero posting changes no cell either.
-    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(2), Yes), "Posting Deleted!");
-    EXPECT_TRUE(Changed().empty());
+    EXPECT_EQ(stored[1], " 20261106T61102110      2.50" + core::PadRight("Something", 28));
 }
 
 TEST_F(ManualPostings, APostingOfThePreviousYearIsCarriedIntoThisYear) {
