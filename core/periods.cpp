@@ -23,6 +23,7 @@ constexpr int kLongLength = 4;
 constexpr long kLastMonthEnd = 1;
 constexpr long kFirstOpen = 2;
 constexpr long kYearStartDay = 3;
+constexpr long kLedgerYear = 4;
 constexpr const char* kBypassName = "bypass.txt";
 // After three roll-overs every block holds only the carried openings, so more change nothing.
 constexpr int kMostRolloversWorthRunning = 3;
@@ -64,6 +65,13 @@ bool RollLedgerOver() {
 
 } // namespace
 
+void RecordLedgerYear(int year) {
+    OpenDataFile("Monthend", kMonthendFile, kLongLength);
+    if (!IsFileOpen(kMonthendFile)) return;
+    if (ReadFileLong(kMonthendFile, kLedgerYear) != year) WriteFileLong(kMonthendFile, kLedgerYear, year);
+    CloseFile(kMonthendFile);
+}
+
 void SetPeriods() {
     LockUpdates();
     if (!IsFileOpen(kUpdateLockFile)) return; // the program has ended
@@ -84,25 +92,51 @@ void SetPeriods() {
         return;
     }
     const std::int32_t lastMonthEnd = ReadFileLong(kMonthendFile, kLastMonthEnd);
+    const std::int32_t ledgerYear = ReadFileLong(kMonthendFile, kLedgerYear);
     const std::int64_t gap = std::int64_t{TodayMonthIndex} - lastMonthEnd;
 
+    // The month-end step this start makes, and the roll-overs the months since the last one owe.
+    enum class Step { None, Afresh, MonthEnd } step = Step::None;
+    int rollsByMonths = 0;
+    bool stepWaits = false;
     if (gap > 1) {
         // A gap over 1 July still owes the ledger its roll-overs; a new file (0) owes none. Setting
         // the file afresh without them would leave the new year's postings on last year's figures,
         // so with bypass.txt the whole step waits for the next start.
-        int yearsCrossed = lastMonthEnd > 0 ? finYear - FinancialYearOfMonthIndex(lastMonthEnd) : 0;
-        if (yearsCrossed <= 0 || !bypass) {
-            for (int i = 0; i < std::min(yearsCrossed, kMostRolloversWorthRunning); ++i)
-                if (!RollLedgerOver()) return;
-            WriteFileLong(kMonthendFile, kLastMonthEnd, TodayMonthIndex);
-            WriteFileLong(kMonthendFile, kFirstOpen, finYear * 12 + month);
-            WriteFileLong(kMonthendFile, kYearStartDay,
-                          static_cast<std::int32_t>(table::date4long(FirstOfJuly(finYear))));
+        const int yearsCrossed = lastMonthEnd > 0 ? finYear - FinancialYearOfMonthIndex(lastMonthEnd) : 0;
+        stepWaits = yearsCrossed > 0 && bypass;
+        if (!stepWaits) {
+            step = Step::Afresh;
+            rollsByMonths = std::max(yearsCrossed, 0);
         }
-    } else if (gap == 1 && !bypass) {
+    } else if (gap == 1) {
+        stepWaits = bypass && month == 7;
+        if (!bypass) {
+            step = Step::MonthEnd;
+            rollsByMonths = month == 7 ? 1 : 0;
+        }
+    }
+    // The ledger's own year decides, so that it rolls once a year whichever program reaches the
+    // new year first (the supervisor's ledger rebuild builds the new year and records it). Only a
+    // folder whose ledger never said which year it holds goes by the months between starts.
+    int rolls = rollsByMonths;
+    bool ledgerWaits = stepWaits;
+    if (ledgerYear > 0) {
+        const int owed = std::max(finYear - ledgerYear, 0);
+        ledgerWaits = bypass && owed > 0;
+        rolls = ledgerWaits ? 0 : owed;
+    }
+    for (int i = 0; i < std::min(rolls, kMostRolloversWorthRunning); ++i)
+        if (!RollLedgerOver()) return;
+
+    if (step == Step::Afresh) {
+        WriteFileLong(kMonthendFile, kLastMonthEnd, TodayMonthIndex);
+        WriteFileLong(kMonthendFile, kFirstOpen, finYear * 12 + month);
+        WriteFileLong(kMonthendFile, kYearStartDay,
+                      static_cast<std::int32_t>(table::date4long(FirstOfJuly(finYear))));
+    } else if (step == Step::MonthEnd) {
         WriteFileLong(kMonthendFile, kLastMonthEnd, TodayMonthIndex);
         if (month == 7) {
-            if (!RollLedgerOver()) return;
             std::string yearStart = table::date4assign(ReadFileLong(kMonthendFile, kYearStartDay));
             if (yearStart < FirstOfJuly(year - 1)) {
                 WriteFileLong(kMonthendFile, kFirstOpen, (year - 1) * 12 + 7);
@@ -111,6 +145,10 @@ void SetPeriods() {
             }
         }
     }
+    // A ledger that never said which year it holds is taken to hold today's once the months agree
+    // (a clock set back says nothing).
+    if (!ledgerWaits && ledgerYear < finYear && (ledgerYear > 0 || gap >= 0))
+        WriteFileLong(kMonthendFile, kLedgerYear, finYear);
 
     FirstOpenMonth = ReadFileLong(kMonthendFile, kFirstOpen);
     CloseFile(kMonthendFile);

@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
+#include "core/periods.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
@@ -460,7 +461,11 @@ void LedgerRebuild::Run(std::string_view today) {
         }
         if (core::Slot(kGenledSlot)) BalanceEquity(blocks);
         WriteBack();
+        const bool whole = core::Slot(kGenledSlot) != nullptr;
         core::CloseTable(kGenledSlot, {kGenledTag});
+        // The ledger now holds the clock's financial year: the main program's next start must
+        // not roll it over again.
+        if (whole) core::RecordLedgerYear(y);
     }
     core::CloseFile(core::kUpdateLockFile);
     core::CloseFile(core::kGstRateFile);

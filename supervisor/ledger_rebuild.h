@@ -107,7 +107,8 @@ class LedgerRebuild {
 // rebuild's block 1 runs from 1 July of it.
 int CurrentFinancialYearStart(std::string_view today);
 
-// Runs the rebuild on the clock date `today`.
+// Runs the rebuild on the clock date `today`; a complete run records that the ledger holds the
+// financial year of `today` (core::RecordLedgerYear), so that it is not rolled over again.
 void RebuildLedger(std::string_view today, const std::function<void(const std::string&)>& stage);
 
 } // namespace supervisor

@@ -25,33 +25,37 @@ std::int32_t Day(const char* yyyymmdd) {
     return static_cast<std::int32_t>(table::date4long(yyyymmdd));
 }
 
+// The records of Monthend.dat; a file of a folder whose ledger never said which year it holds has
+// no fourth record (0).
 struct Monthend {
-    std::int32_t lastMonthEnd, firstOpen, yearStartDay;
+    std::int32_t lastMonthEnd, firstOpen, yearStartDay, ledgerYear = 0;
     bool operator==(const Monthend&) const = default;
 };
 
 void PrintTo(const Monthend& m, std::ostream* os) {
-    *os << "{" << m.lastMonthEnd << ", " << m.firstOpen << ", " << table::date4assign(m.yearStartDay) << "}";
+    *os << "{" << m.lastMonthEnd << ", " << m.firstOpen << ", " << table::date4assign(m.yearStartDay) << ", "
+        << m.ledgerYear << "}";
 }
 
 std::string Bytes(const Monthend& m) {
     std::string bytes;
-    for (std::int32_t v : {m.lastMonthEnd, m.firstOpen, m.yearStartDay})
+    for (std::int32_t v : {m.lastMonthEnd, m.firstOpen, m.yearStartDay, m.ledgerYear})
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
+    if (m.ledgerYear == 0) bytes.resize(12);
     return bytes;
 }
 
 std::optional<Monthend> FromBytes(const std::string& bytes) {
-    if (bytes.size() != 12) return std::nullopt;
-    std::int32_t v[3];
-    for (int r = 0; r < 3; ++r) {
+    if (bytes.size() != 12 && bytes.size() != 16) return std::nullopt;
+    std::int32_t v[4] = {};
+    for (size_t r = 0; r < bytes.size() / 4; ++r) {
         std::uint32_t u = 0;
         for (int i = 3; i >= 0; --i)
-            u = (u << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>(4 * r + i)]);
+            u = (u << 8) | static_cast<unsigned char>(bytes[4 * r + static_cast<size_t>(i)]);
         v[r] = static_cast<std::int32_t>(u);
     }
-    return Monthend{v[0], v[1], v[2]};
+    return Monthend{v[0], v[1], v[2], v[3]};
 }
 
 // A profit-and-loss account shows how often the ledger rolled over: its three years move one
@@ -94,66 +98,110 @@ TEST_F(PeriodsTest, MonthEndStepsByTheGapSinceTheLastOne) {
     const Monthend june23{MonthIndex(2023, 6), MonthIndex(2022, 7), jul21};
     const Monthend set23{MonthIndex(2023, 6), MonthIndex(2022, 9), jul22};
     const Monthend feb24{MonthIndex(2024, 2), MonthIndex(2023, 1), jul23};
+    // A folder whose ledger never said which year it holds rolls by the months between starts, and
+    // from then on says it holds today's year.
     const std::vector<PeriodsCase> cases = {
         {"first July start after June",
          "20230703",
          june23,
          false,
-         {MonthIndex(2023, 7), MonthIndex(2022, 7), jul22},
+         {MonthIndex(2023, 7), MonthIndex(2022, 7), jul22, 2023},
          1},
         {"first July start, year start already set",
          "20230703",
          set23,
          false,
-         {MonthIndex(2023, 7), MonthIndex(2022, 9), jul22},
+         {MonthIndex(2023, 7), MonthIndex(2022, 9), jul22, 2023},
          1},
         {"first July start with bypass.txt", "20230703", june23, true, june23, 0},
         {"next start in the same month",
          "20230720",
          {{MonthIndex(2023, 7), 5, 6}},
          false,
-         {MonthIndex(2023, 7), 5, 6},
+         {MonthIndex(2023, 7), 5, 6, 2023},
          0},
         {"first start in a month other than July",
          "20240315",
          feb24,
          false,
-         {MonthIndex(2024, 3), MonthIndex(2023, 1), jul23},
+         {MonthIndex(2024, 3), MonthIndex(2023, 1), jul23, 2023},
          0},
-        {"first start in a new month with bypass.txt", "20240315", feb24, true, feb24, 0},
+        {"first start in a new month with bypass.txt",
+         "20240315",
+         feb24,
+         true,
+         {MonthIndex(2024, 2), MonthIndex(2023, 1), jul23, 2023},
+         0},
         {"gap of two months within the year",
          "20240315",
          {{MonthIndex(2024, 1), 7, 8}},
          false,
-         {MonthIndex(2024, 3), MonthIndex(2023, 3), jul23},
+         {MonthIndex(2024, 3), MonthIndex(2023, 3), jul23, 2023},
          0},
         {"gap of two months with bypass.txt",
          "20240315",
          {{MonthIndex(2024, 1), 7, 8}},
          true,
-         {MonthIndex(2024, 3), MonthIndex(2023, 3), jul23},
+         {MonthIndex(2024, 3), MonthIndex(2023, 3), jul23, 2023},
          0},
-        {"gap over 1 July", "20230814", june23, false, {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23}, 1},
+        {"gap over 1 July",
+         "20230814",
+         june23,
+         false,
+         {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23, 2023},
+         1},
         {"gap over 1 July with bypass.txt", "20230814", june23, true, june23, 0},
         {"gap over two Julys",
          "20230814",
          {{MonthIndex(2022, 5), 7, 8}},
          false,
-         {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23},
+         {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23, 2023},
          2},
         {"gap over many Julys",
          "20230814",
          {{MonthIndex(2015, 5), 7, 8}},
          false,
-         {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23},
+         {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23, 2023},
          3},
         {"no Monthend.dat in July",
          "20230703",
          std::nullopt,
          false,
-         {MonthIndex(2023, 7), MonthIndex(2023, 7), jul23},
+         {MonthIndex(2023, 7), MonthIndex(2023, 7), jul23, 2023},
          0},
         {"clock set back", "20240315", {{MonthIndex(2024, 4), 7, 8}}, false, {MonthIndex(2024, 4), 7, 8}, 0},
+        // The ledger says which year it holds: it rolls once for each year it is behind, whatever
+        // the months between starts say.
+        {"the supervisor's rebuild reached the new year first",
+         "20230703",
+         {{MonthIndex(2023, 6), MonthIndex(2022, 7), jul21, 2023}},
+         false,
+         {MonthIndex(2023, 7), MonthIndex(2022, 7), jul22, 2023},
+         0},
+        {"a ledger a year behind, in the month already stepped",
+         "20230720",
+         {{MonthIndex(2023, 7), 5, 6, 2022}},
+         false,
+         {MonthIndex(2023, 7), 5, 6, 2023},
+         1},
+        {"a ledger a year behind, with bypass.txt",
+         "20230814",
+         {{MonthIndex(2023, 6), MonthIndex(2022, 7), jul21, 2022}},
+         true,
+         {MonthIndex(2023, 6), MonthIndex(2022, 7), jul21, 2022},
+         0},
+        {"a ledger two years behind",
+         "20230814",
+         {{MonthIndex(2023, 6), MonthIndex(2022, 7), jul21, 2021}},
+         false,
+         {MonthIndex(2023, 8), MonthIndex(2023, 8), jul23, 2023},
+         2},
+        {"a ledger ahead of a clock set back",
+         "20240315",
+         {{MonthIndex(2024, 4), 7, 8, 2024}},
+         false,
+         {MonthIndex(2024, 4), 7, 8, 2024},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,7 +282,7 @@ TEST_F(PeriodsTest, TwoWorkstationsStartingTogetherRollTheLedgerOverOnce) {
     core::CloseFile(core::kUpdateLockFile);
     EXPECT_EQ(first.wait(), 0);
     EXPECT_EQ(second.wait(), 0);
-    EXPECT_EQ(StoredMonthend(), (Monthend{MonthIndex(2023, 7), MonthIndex(2022, 7), Day("20220701")}));
+    EXPECT_EQ(StoredMonthend(), (Monthend{MonthIndex(2023, 7), MonthIndex(2022, 7), Day("20220701"), 2023}));
     EXPECT_EQ(StoredGenled(folder.prefix()), std::vector<std::string>{Ledger6100(1)});
 }
 
@@ -253,7 +301,7 @@ TEST_F(PeriodsTest, AMonthEndRollOverKilledAtAnyCallIsUndoneByTheNextStart) {
     EXPECT_EQ(runs.failure, "");
     EXPECT_GT(runs.killed, 20);
     // The run that went to its end rolled the ledger over once.
-    EXPECT_EQ(StoredMonthend(), (Monthend{MonthIndex(2023, 7), MonthIndex(2022, 7), Day("20220701")}));
+    EXPECT_EQ(StoredMonthend(), (Monthend{MonthIndex(2023, 7), MonthIndex(2022, 7), Day("20220701"), 2023}));
     EXPECT_EQ(StoredGenled(folder.prefix())[0], Ledger6100(1));
 }
 

@@ -39,6 +39,11 @@ inline std::string DemoRecord(const records::Layout& layout,
 // keep heading, addressee, lines and totals apart.
 std::string DocumentLayoutRecord();
 
+// Monthend.dat as the main program's start on `day` (yyyymmdd) leaves it: the month-end step
+// made that month and the ledger holding the day's financial year, so that a later start rolls the
+// ledger over for each financial year it has crossed.
+std::string MonthendAsLeftOn(const std::string& day);
+
 // Every subsystem's demo rows and files.
 DemoData AllDemoData();
 

@@ -7,6 +7,7 @@
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "demo_rows.h"
+#include "platform/table/date4.h"
 #include "records/freight.h"
 
 namespace tools {
@@ -22,7 +23,23 @@ std::string DocumentCounters() {
     return bytes;
 }
 
+void PutLong(std::string& bytes, int record, std::int32_t value) {
+    std::memcpy(bytes.data() + 4 * (record - 1), &value, 4);
+}
+
 } // namespace
+
+std::string MonthendAsLeftOn(const std::string& day) {
+    const int year = std::stoi(day.substr(0, 4));
+    const int month = std::stoi(day.substr(4, 2));
+    const int finYear = month < 7 ? year - 1 : year;
+    std::string bytes(16, '\0');
+    PutLong(bytes, 1, year * 12 + month);
+    PutLong(bytes, 2, finYear * 12 + month);
+    PutLong(bytes, 3, static_cast<std::int32_t>(table::date4long(std::to_string(finYear) + "0701")));
+    PutLong(bytes, 4, finYear);
+    return bytes;
+}
 
 DemoData SupervisorDemoData() {
     DemoData demo;
@@ -34,6 +51,8 @@ DemoData SupervisorDemoData() {
     demo.files.push_back({"Exchange.dat", std::string("US Dollar       0.66") + "Euro            0.61" +
                                               "NZ Dollar       1.09"});
     demo.files.push_back({"number.dat", DocumentCounters()});
+    // The demo's documents run to 15-12-2026: the main program last started then.
+    demo.files.push_back({"Monthend.dat", MonthendAsLeftOn("20261215")});
     // Freight by postcode: basic charge, rate per kilogram, markup percentage.
     demo.tables.push_back({&records::Freight,
                            {
