@@ -15,6 +15,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -723,8 +724,9 @@ class BuildHelper {
     BuildHelper(const BuildHelper&) = delete;
     BuildHelper& operator=(const BuildHelper&) = delete;
 
-    // Runs `theirs` on the helper and `mine` here at the same time; returns when both have ended.
-    // `theirs` must not throw: it only builds keys and sorts, in memory taken before.
+    // Runs `theirs` on the helper and `mine` here at the same time; returns when both have ended,
+    // throwing what either threw (this thread's first). Each must end when the other has thrown:
+    // one that waits on the other is told by the caller.
     void Both(const std::function<void()>& theirs, const std::function<void()>& mine) {
         if (!worker_) {
             mine();
@@ -738,7 +740,11 @@ class BuildHelper {
         } catch (...) {
             failed = std::current_exception(); // after the helper is done with what both share
         }
-        ended.wait();
+        try {
+            ended.get();
+        } catch (...) {
+            if (!failed) failed = std::current_exception();
+        }
         if (failed) std::rethrow_exception(failed);
     }
     // Tables of fewer records are built on one thread: the handing over would cost more.
@@ -846,10 +852,17 @@ void SortAndWrite(std::vector<TagEntries>& tags, const std::vector<TagDefinition
     std::condition_variable changed;
     size_t claimed = 0;
     std::vector<char> done(tags.size(), 0);
+    // A thread that threw: the other stops rather than wait for what it will never do.
+    bool abandoned = false;
+    const auto abandon = [&] {
+        std::lock_guard<std::mutex> hold(mutex);
+        abandoned = true;
+        changed.notify_all();
+    };
     enum class Took { One, NoneLeft, NoRoom };
     // Sorts the next tag no thread has taken. Called holding `hold`.
     const auto sortNext = [&](std::unique_lock<std::mutex>& hold, TagEntries::Sorted* spare) {
-        if (claimed == tags.size()) return Took::NoneLeft;
+        if (claimed == tags.size() || abandoned) return Took::NoneLeft;
         if (orders.empty()) return Took::NoRoom;
         const size_t i = claimed++;
         tags[i].order = orders.back();
@@ -862,21 +875,33 @@ void SortAndWrite(std::vector<TagEntries>& tags, const std::vector<TagDefinition
         return Took::One;
     };
     const auto theirs = [&] {
-        std::unique_lock<std::mutex> hold(mutex);
-        for (Took took; (took = sortNext(hold, spares[1])) != Took::NoneLeft;)
-            if (took == Took::NoRoom) changed.wait(hold);
+        try {
+            std::unique_lock<std::mutex> hold(mutex);
+            for (Took took; (took = sortNext(hold, spares[1])) != Took::NoneLeft;)
+                if (took == Took::NoRoom) changed.wait(hold);
+        } catch (...) {
+            abandon();
+            throw;
+        }
     };
     const auto mine = [&] {
-        for (size_t i = 0; i < tags.size(); ++i) {
-            {
-                std::unique_lock<std::mutex> hold(mutex);
-                while (!done[i])
-                    if (sortNext(hold, spares[0]) != Took::One) changed.wait(hold);
+        try {
+            for (size_t i = 0; i < tags.size(); ++i) {
+                {
+                    std::unique_lock<std::mutex> hold(mutex);
+                    while (!done[i]) {
+                        if (abandoned) throw std::runtime_error("the helper's sort failed");
+                        if (sortNext(hold, spares[0]) != Took::One) changed.wait(hold);
+                    }
+                }
+                PutTagRecord(header + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, tags[i]));
+                std::lock_guard<std::mutex> hold(mutex);
+                orders.push_back(tags[i].order);
+                changed.notify_all();
             }
-            PutTagRecord(header + kFixedHeader + i * kTagRecord, defs[i], WriteTree(out, tags[i]));
-            std::lock_guard<std::mutex> hold(mutex);
-            orders.push_back(tags[i].order);
-            changed.notify_all();
+        } catch (...) {
+            abandon();
+            throw;
         }
     };
     helper.Both(theirs, mine);
@@ -930,7 +955,9 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     std::vector<unsigned char> h(kPageSize, 0);
     bool ok = got != nullptr;
     bool mustPack = false;
-    {
+    // A build that cannot have the memory or the thread it needs fails, its file removed; what it
+    // threw is not let past the table layer.
+    try {
         BuildHelper helper(d->count >= BuildHelper::kFrom);
         size_t gathered = 0;
         bool deleted = false;
@@ -956,6 +983,8 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
             TagEntries::Sorted* const spares[2] = {spare, spare + entries};
             SortAndWrite(tags, defs, std::move(orders), spares, helper, out, h.data());
         }
+    } catch (const std::exception&) {
+        ok = false;
     }
     std::memcpy(h.data(), kMagic, sizeof kMagic);
     PutU32(h.data() + 8, kVersion);

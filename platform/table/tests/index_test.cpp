@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <random>
 #include <thread>
 
@@ -730,6 +731,39 @@ TEST_F(IndexModelTest, ABuildThatCannotReadAPieceFailsAndLeavesTheIndexAsItWas) 
     EXPECT_EQ(i4create(d, folder.prefix() + "small", tags), nullptr);
     SetFileOps(DefaultFileOps());
     EXPECT_EQ(folder.readFile("small.tix"), before);
+    CheckTags(d, records);
+}
+
+// A build whose own thread throws (a tree's memory it cannot have) fails and leaves the index as it
+// was with no file of its own, and the second thread, waiting for a sort area that thread would have
+// given back, ends too: the build neither hangs nor lets the throw past the table layer.
+TEST_F(IndexModelTest, AThrowOnTheBuildingThreadFailsTheBuildAndEndsItsHelper) {
+    std::mt19937 rng(5);
+    Data4* d = Open();
+    const std::vector<std::string> records = AppendRandom(d, rng, 30000);
+    if (HasFailure()) return;
+    code4safety(cb, 0);
+    ASSERT_NE(i4create(d, folder.prefix() + "small", tags), nullptr);
+    const std::string before = folder.readFile("small.tix");
+    // Ten tags of 300 KB each: the first write of the new file's pages (1 MB gathered) comes while
+    // the fourth tree is written, the second thread waiting for room to sort the seventh.
+    std::vector<TagInfo> many;
+    for (int i = 0; i < 10; ++i)
+        many.push_back({"CODE" + std::to_string(i), "CODE", ".NOT.DELETED()", 0, 0});
+    FileOps ops = DefaultFileOps();
+    ops.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+        if (n >= 64 * 1024) throw std::bad_alloc();
+        return DefaultFileOps().pwrite(fd, b, n, at);
+    };
+    SetFileOps(ops);
+    EXPECT_EQ(i4create(d, folder.prefix() + "small", many), nullptr);
+    SetFileOps(DefaultFileOps());
+    EXPECT_EQ(folder.readFile("small.tix"), before);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"small.dbf", "small.tix"}));
     CheckTags(d, records);
 }
 
