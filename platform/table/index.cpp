@@ -49,6 +49,9 @@ constexpr unsigned char kLeaf = 1, kInternal = 2;
 constexpr const char* kExtension = ".tix";
 constexpr size_t kMaxCachedPages = 4096;
 constexpr int kRereadAttempts = 8;
+// A page holds 16 children at least (the widest key), so a sound tree is never this deep: a descent
+// that goes deeper has met a damaged one.
+constexpr size_t kMaxDepth = 64;
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -212,6 +215,13 @@ struct Index4 final : RecordObserver {
     bool Reopen();
     bool WriteHeader();
     unsigned char* Page(uint32_t page);
+    // The page as a node of a tag whose entries are `e` bytes: one whose count does not fit in the
+    // page (its type byte sound, its count damaged) marks the index damaged and reads as an empty
+    // leaf, as an unreadable page does, so that nothing is read or written past the page.
+    Node NodeAt(uint32_t page, int e);
+    // A descent met a damaged tree (a child that leads back to a page above it): nothing more is
+    // written through the index, which a rebuild mends. False, for the caller to return.
+    bool DamagedTree();
     unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf);
     void DropCache();
     void TrimCache();
@@ -1248,6 +1258,25 @@ unsigned char* Index4::Page(uint32_t page) {
     return Keep(page, std::move(buf));
 }
 
+Node Index4::NodeAt(uint32_t page, int e) {
+    Node n{Page(page), e};
+    if (n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity())) return n;
+    if (page < cache.size() && cache[page]) {
+        cache[page].reset();
+        --cachedPages;
+    }
+    DamagedTree();
+    unreadable.assign(kPageSize, 0);
+    unreadable[0] = kLeaf;
+    return Node{unreadable.data(), e};
+}
+
+bool Index4::DamagedTree() {
+    damaged = true;
+    readFailed = true;
+    return false;
+}
+
 unsigned char* Index4::Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf) {
     if (page >= cache.size()) cache.resize(std::max<size_t>(page + 1, pageCount));
     if (!cache[page]) ++cachedPages;
@@ -1327,12 +1356,15 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
     const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
     std::vector<std::pair<uint32_t, int>> path; // internal page, child taken
     uint32_t page = tag.root;
-    for (Node n{Page(page), e}; !n.leaf(); n = Node{Page(page), e}) {
+    for (Node n = NodeAt(page, e); !n.leaf(); n = NodeAt(page, e)) {
         int i = n.rank(x, true);
         path.push_back({page, i});
         page = n.child(i);
+        if (path.size() >= kMaxDepth ||
+            std::any_of(path.begin(), path.end(), [&](const auto& step) { return step.first == page; }))
+            return DamagedTree();
     }
-    Node leaf{Page(page), e};
+    Node leaf = NodeAt(page, e);
     int at = leaf.rank(x, false);
     if (at < leaf.count() && std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) == 0) return true;
 
@@ -1349,8 +1381,8 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
         all.insert(static_cast<size_t>(at) * e, entry);
         int total = leaf.count() + 1, half = total / 2;
         right = NewPage(kLeaf);
-        leaf = Node{Page(page), e};
-        Node r{Page(right), e};
+        leaf = NodeAt(page, e);
+        Node r = NodeAt(right, e);
         std::memcpy(leaf.entry(0), all.data(), static_cast<size_t>(half) * e);
         leaf.setCount(half);
         std::memcpy(r.entry(0), all.data() + static_cast<size_t>(half) * e,
@@ -1362,7 +1394,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
     while (!path.empty()) {
         auto [parent, i] = path.back();
         path.pop_back();
-        Node n{Page(parent), e};
+        Node n = NodeAt(parent, e);
         const size_t pair = static_cast<size_t>(e) + 4;
         if (n.count() < n.internalCapacity()) {
             unsigned char* from = n.sep(i);
@@ -1417,10 +1449,15 @@ bool Index4::Remove(Tag4& tag, const std::string& entry) {
     const int e = tag.entryWidth();
     const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
     uint32_t page = tag.root;
-    for (Node n{Page(page), e}; !n.leaf(); n = Node{Page(page), e})
+    std::vector<uint32_t> path; // the internal pages passed
+    for (Node n = NodeAt(page, e); !n.leaf(); n = NodeAt(page, e)) {
+        path.push_back(page);
         page = n.child(n.rank(x, true));
+        if (path.size() >= kMaxDepth || std::find(path.begin(), path.end(), page) != path.end())
+            return DamagedTree();
+    }
     // Leaves may run empty; nodes are not merged. A rebuild compacts the file.
-    Node leaf{Page(page), e};
+    Node leaf = NodeAt(page, e);
     int at = leaf.rank(x, false);
     if (at >= leaf.count() || std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) != 0) return true;
     std::memmove(leaf.entry(at), leaf.entry(at + 1), static_cast<size_t>(leaf.count() - at - 1) * e);
@@ -2056,12 +2093,21 @@ int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
     return e4data;
 }
 
+// The pages a walk down the tree may still read: in a sound tree a search reaches each page once
+// at most, so one that reads more than the file holds, or goes deeper than a tree can be, is going
+// round a damaged one and stops there, the index marked damaged.
+struct PageBudget {
+    explicit PageBudget(const Index4& ix) : left(ix.pageCount) {}
+    bool Take(size_t depth) { return depth < kMaxDepth && left-- > 0; }
+    uint32_t left;
+};
+
 // Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
 // (Before) or of all (Last). Leaves emptied by deletions are passed over.
 bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, std::string& out,
-            int depth = 0) {
-    if (depth > 64) return false;
-    Node n{ix.Page(page), e};
+            PageBudget& budget, size_t depth = 0) {
+    if (!budget.Take(depth)) return ix.DamagedTree();
+    Node n = ix.NodeAt(page, e);
     bool forward = how == Find::AtLeast || how == Find::After;
     if (n.leaf()) {
         int i = how == Find::Last ? n.count() : n.rank(x, how == Find::After);
@@ -2077,10 +2123,10 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
     }
     if (forward) {
         for (int j = n.rank(x, true); j <= n.count(); ++j)
-            if (Search(ix, Node{ix.Page(page), e}.child(j), e, x, how, out, depth + 1)) return true;
+            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
     } else {
         for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0; --j)
-            if (Search(ix, Node{ix.Page(page), e}.child(j), e, x, how, out, depth + 1)) return true;
+            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
     }
     return false;
 }
@@ -2088,17 +2134,17 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
 // Appends to `out` (entries of `e` bytes laid end to end) the entries after x in tag order until it
 // holds `max`; true once it does.
 bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max, std::string& out,
-                  int depth = 0) {
-    if (depth > 64) return false;
+                  PageBudget& budget, size_t depth = 0) {
+    if (!budget.Take(depth)) return ix.DamagedTree();
     const size_t ew = static_cast<size_t>(e);
-    Node n{ix.Page(page), e};
+    Node n = ix.NodeAt(page, e);
     if (n.leaf()) {
         for (int i = n.rank(x, true); i < n.count() && out.size() / ew < max; ++i)
             out.append(reinterpret_cast<char*>(n.entry(i)), ew);
         return out.size() / ew >= max;
     }
     for (int j = n.rank(x, true); j <= n.count(); ++j)
-        if (CollectAfter(ix, Node{ix.Page(page), e}.child(j), e, x, max, out, depth + 1)) return true;
+        if (CollectAfter(ix, ix.NodeAt(page, e).child(j), e, x, max, out, budget, depth + 1)) return true;
     return false;
 }
 
@@ -2180,8 +2226,9 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
     if (int rc = LockForReading(d, ix, lock); rc != r4success) return SetError(d, rc);
     for (;;) {
         std::string entry;
+        PageBudget budget(ix);
         if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
-                                 reinterpret_cast<const unsigned char*>(x.data()), how, entry))
+                                 reinterpret_cast<const unsigned char*>(x.data()), how, entry, budget))
             return r4eof;
         // A sound tag finds an entry on the asked side of x; a damaged one could send the walk
         // back over entries it has passed, round and round.
@@ -2283,8 +2330,9 @@ int TagStepForwardOnce(Data4* d) {
     for (;;) {
         a.entries.clear();
         if (tag->gone) return r4eof;
+        PageBudget budget(ix);
         CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
-                     a.entries);
+                     a.entries, budget);
         const size_t count = a.entries.size() / e;
         if (count == 0) return r4eof;
         // Each entry must lie beyond the one before, the first beyond x: otherwise the tag is

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/table/file_io.h"
 #include "platform/table/table_check.h"
@@ -426,6 +427,95 @@ TEST_F(IndexRepairTest, AWriteThroughADamagedPageRebuildsTheIndex) {
     d4close(d);
     ExpectSound();
     EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+}
+
+// A page of a tag's tree that a write or a read reaches, damaged so that its type still looks
+// sound: a leaf or an inner page counting far more entries than a page holds, or an inner page whose
+// child leads back to the page above it. Whatever meets it first (an append, a deletion, a seek or a
+// walk) rebuilds the index and goes on: nothing is read or written past the page, nothing loops,
+// and the repair is logged.
+TEST_F(IndexRepairTest, ADamagedTreeIsRebuiltByWhateverMeetsItFirst) {
+    constexpr size_t kPage = 4096;
+    constexpr int kEntry = 6 + 4; // the CODE tag's key and record number
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 500; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "K%04d", i);
+        codes.push_back(code);
+    }
+    // The CODE tag (the file's first) of 500 records: a root over two leaves, the second holding
+    // the highest keys, where every operation below goes.
+    auto root = [&](const std::string& tix) {
+        return GetU32(reinterpret_cast<const unsigned char*>(tix.data()) + 64 + 12 + 160 + 60 + 4);
+    };
+    auto page = [&](std::string& tix, uint32_t n) { return reinterpret_cast<unsigned char*>(tix.data()) + n * kPage; };
+    auto lastChild = [&](std::string& tix) {
+        unsigned char* r = page(tix, root(tix));
+        const int count = r[2] | r[3] << 8;
+        return GetU32(r + 8 + static_cast<size_t>(count) * (kEntry + 4));
+    };
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    } damages[] = {
+        {"a leaf counting 65,535 entries",
+         [&](std::string& tix) {
+             unsigned char* leaf = page(tix, lastChild(tix));
+             leaf[2] = leaf[3] = 0xFF;
+         }},
+        {"an inner page counting 65,535 entries",
+         [&](std::string& tix) {
+             unsigned char* r = page(tix, root(tix));
+             r[2] = r[3] = 0xFF;
+         }},
+        {"a child leading back to its page",
+         [&](std::string& tix) {
+             unsigned char* r = page(tix, root(tix));
+             const int count = r[2] | r[3] << 8;
+             PutU32(r + 8 + static_cast<size_t>(count) * (kEntry + 4), root(tix));
+         }},
+    };
+    struct First {
+        const char* what;
+        std::function<void(Data4*)> meet;
+    } firsts[] = {
+        {"an append",
+         [&](Data4* d) {
+             d4appendStart(d, 0);
+             d4recordLow(d) = SmallRecord("K9999", "nK9999", "20240302");
+             EXPECT_EQ(d4append(d), r4success);
+         }},
+        {"a deletion",
+         [&](Data4* d) {
+             ASSERT_EQ(d4go(d, 499), r4success);
+             EXPECT_EQ(d4delete(d), r4success);
+         }},
+        {"a seek", [&](Data4* d) { EXPECT_EQ(Seek(d, "CODE", "K0450"), 450); }},
+        {"a walk",
+         [&](Data4* d) {
+             d4tagSelect(d, d4tag(d, "CODE"));
+             EXPECT_EQ(d4bottom(d), r4success);
+             EXPECT_EQ(d4recNoLow(d), 500);
+             d4tagSelect(d, nullptr);
+         }},
+    };
+    for (const Damage& damage : damages)
+        for (const First& first : firsts) {
+            SCOPED_TRACE(std::string(damage.what) + ", met first by " + first.what);
+            MakeIndexed(codes);
+            std::string tix = folder.readFile("small.tix");
+            damage.apply(tix);
+            folder.writeFile("small.tix", tix);
+            Data4* d = Open();
+            ASSERT_NE(d, nullptr);
+            first.meet(d);
+            for (long r : {1L, 250L, 450L, 500L})
+                EXPECT_EQ(Seek(d, "CODE", codes[static_cast<size_t>(r - 1)]), r);
+            d4close(d);
+            ExpectSound();
+            EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+            std::filesystem::remove(folder.path() / kRepairLogName);
+        }
 }
 
 } // namespace
