@@ -24,6 +24,7 @@
 #include "journal.h"
 #include "kept_records.h"
 #include "key_expression.h"
+#include "mapped_copy.h"
 #include "scratch.h"
 #include "table_internal.h"
 
@@ -229,6 +230,13 @@ struct Index4 final : RecordObserver {
     // Whether the mapping reaches the first `pages` pages, mapping the file afresh when it does not.
     bool Mapped(uint32_t pages);
     void Unmap();
+    // Writes `n` bytes at `at` of the file through the mapping, handing the bytes they replace to
+    // an open journal first. False when the journal could not take them, or when the file was cut
+    // short under the mapping by another program (CutShort).
+    bool WriteMapped(size_t at, const unsigned char* bytes, size_t n);
+    // The file was cut short under the mapping: the mapping is let go, and the index taken as
+    // damaged (a rebuild mends it). False, for the caller to return.
+    bool CutShort();
     // Writes a cached page. Of one the file holds whole the first `used` bytes are enough, and
     // beyond the 8 bytes of its head only those from `changedFrom` on changed.
     bool WritePage(uint32_t page, size_t used = kPageSize, size_t changedFrom = 0);
@@ -1232,11 +1240,7 @@ bool Index4::WriteHeader() {
     size_t bytes = rootsChanged ? HeaderBytes(live) : kFixedHeader;
     rootsChanged = false;
     headerPageCount = pageCount;
-    if (Mapped(headerPageCount)) {
-        if (!BeforeMappedChange(fd, 0, bytes, map)) return false;
-        std::memcpy(map, header.data(), bytes);
-        return true;
-    }
+    if (Mapped(headerPageCount)) return WriteMapped(0, header.data(), bytes);
     return WriteAt(fd, header.data(), bytes, 0);
 }
 
@@ -1244,12 +1248,14 @@ unsigned char* Index4::Page(uint32_t page) {
     if (page < cache.size() && cache[page]) return cache[page].get();
     auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
     const bool outside = page == 0 || page >= pageCount;
-    const bool read = !outside && ReadAt(fd, buf.get(), kPageSize, off_t(page) * off_t(kPageSize));
+    const ssize_t got = outside ? -1 : ReadUpTo(fd, buf.get(), kPageSize, off_t(page) * off_t(kPageSize));
+    const bool read = got == static_cast<ssize_t>(kPageSize);
     if (!read || (buf[0] != kLeaf && buf[0] != kInternal)) {
         // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it. One that
-        // read but is no tree page (zeroed, overwritten), or lies outside the file, marks the whole
-        // index damaged: it is rebuilt before anything else is read or written through it.
-        if (outside || read) damaged = true;
+        // read but is no tree page (zeroed, overwritten), lies outside the file, or past its end (the
+        // file cut short under us), marks the whole index damaged: it is rebuilt before anything else
+        // is read or written through it.
+        if (outside || got >= 0) damaged = true;
         readFailed = true;
         unreadable.assign(kPageSize, 0);
         unreadable[0] = kLeaf;
@@ -1330,6 +1336,20 @@ void Index4::Unmap() {
     mapBytes = 0;
 }
 
+bool Index4::WriteMapped(size_t at, const unsigned char* bytes, size_t n) {
+    unsigned char was[kPageSize];
+    if (!MappedCopy(was, map + at, n)) return CutShort();
+    if (!BeforeMappedChange(fd, static_cast<off_t>(at), n, was)) return false;
+    return MappedCopy(map + at, bytes, n) || CutShort();
+}
+
+bool Index4::CutShort() {
+    Unmap();
+    mapRefused = true;
+    damaged = true;
+    return false;
+}
+
 bool Index4::WritePage(uint32_t page, size_t used, size_t changedFrom) {
     if (readFailed) return false;
     const unsigned char* p = Page(page);
@@ -1341,12 +1361,13 @@ bool Index4::WritePage(uint32_t page, size_t used, size_t changedFrom) {
     const size_t bytes = std::min(used, kPageSize);
     if (Mapped(headerPageCount)) {
         const size_t head = std::min<size_t>(8, bytes), start = std::clamp(changedFrom, head, bytes);
-        if (!BeforeMappedChange(fd, at, head, map + at) ||
-            !BeforeMappedChange(fd, at + off_t(start), bytes - start, map + at + start))
+        unsigned char* to = map + at;
+        unsigned char was[kPageSize];
+        if (!MappedCopy(was, to, bytes)) return CutShort();
+        if (!BeforeMappedChange(fd, at, head, was) ||
+            !BeforeMappedChange(fd, at + off_t(start), bytes - start, was + start))
             return false;
-        std::memcpy(map + at, p, head);
-        std::memcpy(map + at + start, p + start, bytes - start);
-        return true;
+        return (MappedCopy(to, p, head) && MappedCopy(to + start, p + start, bytes - start)) || CutShort();
     }
     return WriteAt(fd, p, bytes, at);
 }

@@ -16,6 +16,7 @@
 #include "file_io.h"
 #include "journal.h"
 #include "kept_records.h"
+#include "mapped_copy.h"
 #include "scratch.h"
 #include "table_internal.h"
 
@@ -360,14 +361,41 @@ void UnmapHead(Data4* d) {
     d->head = nullptr;
 }
 
+namespace {
+
+// Reads header bytes [from, from + n) through the mapping, or by a call when there is none or the
+// file was cut short under it by another program (the mapping is then let go: the calls say what
+// the file holds from now on).
+bool ReadHead(Data4* d, size_t from, size_t n, unsigned char* out) {
+    if (d->head) {
+        if (MappedCopy(out, d->head + from, n)) return true;
+        UnmapHead(d);
+    }
+    return ReadAt(d->fd, out, n, static_cast<off_t>(from));
+}
+
+// Writes header bytes [from, from + n) through the mapping, the bytes they replace handed to an
+// open journal first. False, the mapping let go, when the file was cut short under it: nothing is
+// written into a file whose header another program took away.
+bool WriteMappedHead(Data4* d, size_t from, size_t n, const unsigned char* bytes) {
+    unsigned char was[kHeadMapBytes];
+    if (!MappedCopy(was, d->head + from, n)) {
+        UnmapHead(d);
+        return false;
+    }
+    if (!BeforeMappedChange(d->fd, static_cast<off_t>(from), n, was)) return false;
+    if (MappedCopy(d->head + from, bytes, n)) return true;
+    UnmapHead(d);
+    return false;
+}
+
+} // namespace
+
 bool ReadHeadLocked(Data4* d) {
     // Read already in this ReadHold's hold, under which no writer could move it.
     if (d->held.taken && d->headHold == d->held.serial && HoldSerial() == d->held.serial) return true;
     unsigned char head[kHeadMapBytes];
-    if (d->head)
-        std::memcpy(head + 4, d->head + 4, sizeof head - 4);
-    else if (!ReadAt(d->fd, head + 4, sizeof head - 4, 4))
-        return false;
+    if (!ReadHead(d, 4, sizeof head - 4, head + 4)) return false;
     d->count = static_cast<long>(GetU32(head + 4));
     d->changes = GetU64(head + kChangesOffset);
     d->writes = GetU32(head + kWritesOffset);
@@ -385,9 +413,7 @@ bool PutCountersLocked(Data4* d, off_t from) {
     PutU32(bytes + kWritesOffset, d->writes);
     const size_t n = kHeadMapBytes - static_cast<size_t>(from);
     if (!d->head) return WriteAt(d->fd, bytes + from, n, from);
-    if (!BeforeMappedChange(d->fd, from, n, d->head + from)) return false;
-    std::memcpy(d->head + from, bytes + from, n);
-    return true;
+    return WriteMappedHead(d, static_cast<size_t>(from), n, bytes + from);
 }
 
 } // namespace
@@ -867,11 +893,7 @@ int d4append(Data4* d) {
     DataLock lock(d, true);
     if (!lock) return SetError(d, e4lock);
     unsigned char fixed[kHeadMapBytes];
-    if (d->head) {
-        std::memcpy(fixed, d->head, sizeof fixed);
-    } else if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) {
-        return SetError(d, e4read);
-    }
+    if (!ReadHead(d, 0, sizeof fixed, fixed)) return SetError(d, e4read);
     d->count = static_cast<long>(GetU32(fixed + 4));
     d->changes = GetU64(fixed + kChangesOffset);
     d->writes = GetU32(fixed + kWritesOffset);
@@ -894,8 +916,10 @@ int d4append(Data4* d) {
         PutU32(fixed + kWritesOffset, d->writes + 1);
         if (!d->head)
             ok = WriteAt(d->fd, fixed + 1, sizeof fixed - 1, 1);
-        else
-            std::memcpy(d->head + 1, fixed + 1, sizeof fixed - 1);
+        else if (!MappedCopy(d->head + 1, fixed + 1, sizeof fixed - 1)) {
+            UnmapHead(d);
+            ok = false;
+        }
     }
     if (!ok) {
         TrimTail(d, recNo - 1);

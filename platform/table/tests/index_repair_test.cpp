@@ -518,4 +518,38 @@ TEST_F(IndexRepairTest, ADamagedTreeIsRebuiltByWhateverMeetsItFirst) {
         }
 }
 
+// Another program cuts a table, or its index, short while a handle has them open (mapped, on a
+// local disk): the handle's next call is a read error, or the index is rebuilt, where the touch of
+// a mapped page past the file's end ended the program.
+TEST_F(IndexRepairTest, AFileCutShortUnderAnOpenHandleIsAnErrorOrARepairNotACrash) {
+    MakeIndexed({"A1", "B2", "C3"});
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Seek(d, "CODE", "B2"), 2);
+    const std::string dbf = folder.readFile("small.dbf");
+
+    // Emptied, as a copy made over it begins.
+    ASSERT_EQ(::truncate((folder.path() / "small.dbf").c_str(), 0), 0);
+    EXPECT_EQ(d4recCount(d), e4read);
+    EXPECT_EQ(Seek(d, "CODE", "B2"), 0);
+    d4appendStart(d, 0);
+    d4recordLow(d) = SmallRecord("D4", "nD4", "20240302");
+    EXPECT_EQ(d4append(d), e4read);
+    // The copy done: the same handle reads it.
+    folder.writeFile("small.dbf", dbf);
+    EXPECT_EQ(d4recCount(d), 3);
+    EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+
+    // The index cut to its header: the next write through it rebuilds it.
+    ASSERT_EQ(::truncate((folder.path() / "small.tix").c_str(), 4096), 0);
+    d4appendStart(d, 0);
+    d4recordLow(d) = SmallRecord("D4", "nD4", "20240302");
+    EXPECT_EQ(d4append(d), r4success);
+    EXPECT_EQ(Seek(d, "CODE", "D4"), 4);
+    EXPECT_EQ(Seek(d, "NAME", "nA1"), 1);
+    d4close(d);
+    ExpectSound();
+    EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+}
+
 } // namespace
