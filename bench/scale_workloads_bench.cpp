@@ -97,7 +97,9 @@ uintmax_t FolderBytes(const fs::path& folder) {
 // Searches: "&Search" on the screen, the found lines going into its list.
 
 // A text found in many customers (a common word of the names and streets), and both boxes empty.
-void BM_CustomerSearch(benchmark::State& state, const char* text) {
+// With `first` each search is a first one, nothing kept of the table from the one before: in a shop
+// every document saved at any desk changes the customer table, so nearly every search is.
+void BM_CustomerSearch(benchmark::State& state, const char* text, bool first = false) {
     MainSession session(bench::ScaleFolder());
     core::CustSrchCaller = 0;
     customers::CustSrch form;
@@ -105,6 +107,11 @@ void BM_CustomerSearch(benchmark::State& state, const char* text) {
     form.Text1(0).SetText(text);
     bench::CallCount calls;
     for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            table::ForgetAllKeptRecords();
+            state.ResumeTiming();
+        }
         calls.start();
         form.Command2.SetValue(true);
         calls.stop();
@@ -115,6 +122,8 @@ void BM_CustomerSearch(benchmark::State& state, const char* text) {
 }
 BENCHMARK_CAPTURE(BM_CustomerSearch, Common, "SMITH")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerSearch, Empty, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerSearch, CommonFirst, "SMITH", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirst, "", true)->Unit(benchmark::kMillisecond);
 
 // The product search with the product code box ticked (as the screen opens) and unticked.
 void BM_ProductSearch(benchmark::State& state, const char* text, bool codeOnly) {

@@ -1,9 +1,12 @@
 #include "kept_records.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -19,6 +22,65 @@ constexpr size_t kKeptBytes = 64u << 20;
 // A file changed less than this before its records were read may have changed again since
 // without its time showing it.
 constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
+
+// The bytes of a table's kept records, in one stretch of address space reserved for the most a
+// process keeps (nothing is committed until used). Its pages are put in place a piece at a time as
+// records are added, and stay in place when the records are forgotten because the table changed,
+// so that the next read of the table writes into pages already mapped. Appended into a buffer that
+// doubled, every record was copied again at each doubling and every fresh page trapped at its first
+// touch (on a virtual machine through the host, even when the system put it in place at once):
+// most of the time of a first search of a 25 MB table.
+class KeptBytes {
+  public:
+    KeptBytes() = default;
+    KeptBytes(const KeptBytes&) = delete;
+    KeptBytes& operator=(const KeptBytes&) = delete;
+    ~KeptBytes() { Release(); }
+
+    size_t size() const { return used_; }
+    // The memory it holds.
+    size_t held() const { return populated_; }
+    const char* data() const { return base_; }
+    // Appends `n` bytes; false when the system gives no memory for them.
+    bool Append(const char* bytes, size_t n) {
+        if (!base_) {
+            void* p = ::mmap(nullptr, kKeptBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                             -1, 0);
+            if (p == MAP_FAILED) return false;
+            base_ = static_cast<char*>(p);
+        }
+        if (used_ + n > kKeptBytes) return false;
+        if (used_ + n > populated_) {
+            const size_t more = std::min(kKeptBytes - populated_, RoundUp(std::max(used_ + n - populated_, kPiece)));
+#ifdef MADV_POPULATE_WRITE
+            // No harm if the system cannot: the pages then come at their first touch.
+            ::madvise(base_ + populated_, more, MADV_POPULATE_WRITE);
+#endif
+            populated_ += more;
+        }
+        std::memcpy(base_ + used_, bytes, n);
+        used_ += n;
+        return true;
+    }
+    // Forgets the bytes, keeping the memory.
+    void Reset() { used_ = 0; }
+    // Gives the memory back.
+    void Release() {
+        if (base_) ::munmap(base_, kKeptBytes);
+        base_ = nullptr;
+        populated_ = used_ = 0;
+    }
+
+  private:
+    static constexpr size_t kPiece = 1u << 20;
+    static size_t RoundUp(size_t bytes) {
+        static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        return (bytes + page - 1) / page * page;
+    }
+    char* base_ = nullptr;
+    size_t populated_ = 0;
+    size_t used_ = 0;
+};
 
 struct KeptRecords {
     dev_t device = 0;
@@ -36,14 +98,18 @@ struct KeptRecords {
     uint64_t checkedHold = 0;
     uint64_t used = 0;
     std::vector<uint32_t> place; // by record number: 1 + the record's place in `records`, 0 none
-    std::string records;
+    KeptBytes records;
 
+    // Forgets the records; the memory stays for the next read of the table.
     void Clear() {
         place.clear();
-        records.clear();
-        // Given back: a table read once does not hold its memory for good.
-        records.shrink_to_fit();
+        records.Reset();
+    }
+    // Forgets them and gives the memory back, for another table's records.
+    void Release() {
+        Clear();
         place.shrink_to_fit();
+        records.Release();
     }
 };
 
@@ -56,10 +122,11 @@ std::vector<std::unique_ptr<KeptRecords>>& Kept() {
 
 uint64_t useClock = 0;
 
-size_t BytesKept() {
+// The memory the kept records of every table hold.
+size_t BytesHeld() {
     size_t bytes = 0;
     for (const auto& k : Kept())
-        bytes += k->records.size();
+        bytes += k->records.held();
     return bytes;
 }
 
@@ -83,7 +150,7 @@ KeptRecords* Find(dev_t device, ino_t inode) {
 KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
     if (!d || d->mapped || d->headHold == 0 || d->headHold != HoldSerial()) return nullptr;
     KeptRecords* k = Find(d->device, d->inode);
-    if (!keep && (!k || (k->records.empty() && k->checkedHold != d->headHold))) return nullptr;
+    if (!keep && (!k || (k->records.size() == 0 && k->checkedHold != d->headHold))) return nullptr;
     if (!k) {
         Kept().push_back(std::make_unique<KeptRecords>());
         k = Kept().back().get();
@@ -119,7 +186,7 @@ bool KeptRecord(const KeptRecords* k, long recNo, char* to) {
     if (!k || recNo < 1 || static_cast<size_t>(recNo) >= k->place.size()) return false;
     const uint32_t at = k->place[static_cast<size_t>(recNo)];
     if (at == 0) return false;
-    k->records.copy(to, k->width, (at - 1) * k->width);
+    std::memcpy(to, k->records.data() + (at - 1) * k->width, k->width);
     return true;
 }
 
@@ -128,25 +195,35 @@ void KeepRecords(KeptRecords* k, long first, const char* records, long n) {
     n = std::min(n, k->count - first + 1);
     if (n <= 0) return;
     const size_t w = k->width;
-    size_t bytes = BytesKept();
-    // Room is made by forgetting the tables used longest ago.
-    while (bytes + static_cast<size_t>(n) * w > kKeptBytes) {
+    // Room is made by giving back the memory of the tables used longest ago.
+    const size_t wanted = k->records.size() + static_cast<size_t>(n) * w;
+    size_t others = BytesHeld() - k->records.held();
+    while (others + std::max(wanted, k->records.held()) > kKeptBytes) {
         KeptRecords* oldest = nullptr;
         for (auto& other : Kept())
-            if (other.get() != k && !other->records.empty() && (!oldest || other->used < oldest->used))
+            if (other.get() != k && other->records.held() != 0 && (!oldest || other->used < oldest->used))
                 oldest = other.get();
         if (!oldest) break;
-        bytes -= oldest->records.size();
-        oldest->Clear();
+        others -= oldest->records.held();
+        oldest->Release();
     }
+    const size_t room = kKeptBytes - std::min(kKeptBytes, others);
     if (k->place.size() < static_cast<size_t>(k->count) + 1) k->place.resize(static_cast<size_t>(k->count) + 1, 0);
-    for (long i = 0; i < n; ++i) {
-        uint32_t& at = k->place[static_cast<size_t>(first + i)];
-        if (at != 0) continue;
-        if (bytes + w > kKeptBytes) return;
-        k->records.append(records + static_cast<size_t>(i) * w, w);
-        bytes += w;
-        at = static_cast<uint32_t>(k->records.size() / w);
+    for (long i = 0; i < n;) {
+        if (k->place[static_cast<size_t>(first + i)] != 0) {
+            ++i;
+            continue;
+        }
+        // Records not kept yet that follow one another go in one copy.
+        long j = i + 1;
+        while (j < n && k->place[static_cast<size_t>(first + j)] == 0)
+            ++j;
+        const size_t kept = k->records.size() / w;
+        j = std::min(j, i + static_cast<long>(room / w - std::min(room / w, kept)));
+        if (j == i || !k->records.Append(records + static_cast<size_t>(i) * w, static_cast<size_t>(j - i) * w)) return;
+        for (long r = i; r < j; ++r)
+            k->place[static_cast<size_t>(first + r)] = static_cast<uint32_t>(kept + static_cast<size_t>(r - i) + 1);
+        i = j;
     }
 }
 
@@ -159,7 +236,11 @@ void ForgetKeptRecords(const Data4* d) {
 }
 
 void ForgetAllKeptRecords() {
-    Kept().clear();
+    for (auto& k : Kept()) {
+        k->Clear();
+        k->checkedHold = 0;
+        k->racy = true;
+    }
 }
 
 } // namespace table

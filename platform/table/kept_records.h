@@ -30,7 +30,9 @@ bool KeptRecord(const KeptRecords* k, long recNo, char* to);
 void KeepRecords(KeptRecords* k, long first, const char* records, long n);
 // Forgets the records kept of the table `d` (a write of this process changed it).
 void ForgetKeptRecords(const Data4* d);
-// Forgets every record kept (benchmarks of a first read; tests).
+// Forgets every record kept, as when every table changed (benchmarks of a first read; tests). As
+// whenever kept records are forgotten, the memory they took stays with the process for the next
+// read (kKeptBytes at most in all), unless another table needs it.
 void ForgetAllKeptRecords();
 
 } // namespace table
