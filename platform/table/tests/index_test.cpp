@@ -635,9 +635,8 @@ TEST_F(IndexModelTest, ABuildOrdersKeysThatShareTheirFirstBytes) {
     };
     std::mt19937 rng(99);
     const char* names[] = {"SMITH", "SMITHERS", "SMITHSON", "SMITHSONIA", "\xE9LAN", "A", ""};
-    const char* dates[] = {"20240101", "20240102", "20231231",
-                           "\xFF"
-                           "2024"};
+    // A byte 0xFF (octal, so that the digits after it are not taken into the escape), then 2024.
+    const char* dates[] = {"20240101", "20240102", "20231231", "\3772024"};
     std::vector<std::string> records;
     for (int i = 0; i < 4000; ++i) {
         std::string code(1 + rng() % 2, ' ');

@@ -1,0 +1,131 @@
+// Fuzzes what the table layer reads from files it did not write: a table's .dbf file (its header,
+// field descriptors, records and end) and the index file beside it (its header, tag records and
+// pages). An input is a table file, or "CVFZ", the table's length (4 bytes, little-endian), the
+// table and then its index. Each is opened as the programs open a table, repaired as an open
+// repairs it, walked and sought along every tag, appended to, rewritten, deleted from, packed and
+// checked: nothing may crash, hang, or read or write outside its memory.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/scratch.h"
+#include "platform/table/table.h"
+#include "platform/table/table_check.h"
+
+namespace {
+
+constexpr char kPairMagic[4] = {'C', 'V', 'F', 'Z'};
+constexpr size_t kIndexHeader = 64, kTagRecord = 256, kMostTags = 15;
+
+// A folder of its own for the process, emptied before every input.
+const std::string& Folder() {
+    static const std::string folder = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/corva-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return pattern + "/";
+    }();
+    return folder;
+}
+
+void EmptyFolder() {
+    DIR* dir = ::opendir(Folder().c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names)
+        ::unlink((Folder() + name).c_str());
+}
+
+void WriteFile(const std::string& name, std::string_view bytes) {
+    const int fd = ::open((Folder() + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::close(fd);
+}
+
+// The names the index header gives its tags, as far as they read.
+std::vector<std::string> TagNames(std::string_view index) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kMostTags && kIndexHeader + (i + 1) * kTagRecord <= index.size(); ++i) {
+        std::string_view field = index.substr(kIndexHeader + i * kTagRecord, 12);
+        names.emplace_back(field.substr(0, field.find('\0')));
+    }
+    return names;
+}
+
+// Walks and seeks along the selected tag (or in record order), with keys taken from the input.
+void Walk(table::Data4* d, std::string_view keys) {
+    int steps = 0;
+    for (int rc = table::d4top(d); rc == table::r4success && steps < 64; rc = table::d4skip(d, 1))
+        ++steps;
+    for (int rc = table::d4bottom(d); rc == table::r4success && steps < 128; rc = table::d4skip(d, -1))
+        ++steps;
+    for (size_t at = 0; at < keys.size() && at < 64; at += 8) {
+        table::d4seek(d, keys.substr(at, 8));
+        table::d4skip(d, 1);
+        table::d4skip(d, -2);
+    }
+}
+
+void Exercise(std::string_view table, std::string_view index) {
+    EmptyFolder();
+    WriteFile("t.dbf", table);
+    if (!index.empty()) WriteFile("t.tix", index);
+    table::Code4* cb = table::code4initVB();
+    table::code4safety(cb, 0);
+    if (table::Data4* d = table::d4open(cb, Folder() + "t")) {
+        table::d4recCount(d);
+        Walk(d, table);
+        for (const std::string& name : TagNames(index)) {
+            if (table::Tag4* tag = table::d4tag(d, name)) {
+                table::d4tagSelect(d, tag);
+                Walk(d, index);
+            }
+        }
+        table::d4tagSelect(d, nullptr);
+        const size_t width = static_cast<size_t>(std::max(1, table::d4recWidth_v(d)));
+        std::string record(table.substr(table.size() > width ? table.size() - width : 0));
+        record.resize(width, ' ');
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = record;
+        table::d4append(d);
+        if (table::d4go(d, 1) == table::r4success) {
+            table::d4recordLow(d) = std::string(width, 'x');
+            table::d4writeVB(d, 1);
+        }
+        if (table::d4go(d, 2) == table::r4success) table::d4delete(d);
+        table::d4pack(d);
+        table::d4close(d);
+    }
+    table::code4initUndo(cb);
+    table::CheckTable(Folder() + "t");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The builds' working memory kept from input to input, as a maintenance run keeps it from
+    // table to table: taken afresh it costs more than the rest of an input. Never let go: at the
+    // process's end the memory it keeps (the thread's) is gone before a static would be.
+    [[maybe_unused]] static table::ScratchHold* keep = new table::ScratchHold;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::string_view table = input, index;
+    if (input.size() >= 8 && input.substr(0, 4) == std::string_view(kPairMagic, 4)) {
+        const auto* n = reinterpret_cast<const unsigned char*>(input.data() + 4);
+        const size_t length = size_t(n[0]) | size_t(n[1]) << 8 | size_t(n[2]) << 16 | size_t(n[3]) << 24;
+        table = input.substr(8, length);
+        index = input.substr(8 + table.size());
+    }
+    Exercise(table, index);
+    return 0;
+}
