@@ -16,11 +16,14 @@
 namespace main_program {
 namespace {
 
+// Each button's Alt letter is its own, and none is X, the letter of every screen's "E&xit": a
+// second Alt+X after a screen closed opens nothing. The captions hold 23 letters other than X for
+// 25 buttons, so "Postings" and "Product Group", among the least used, have none.
 constexpr HubButton kCommand1[] = {
     {0, "&Customer Details", 11, "Customer"},
     {1, "&Invoice", 12, "Invoice"},
     {2, "&Quote", 13, "QuoteF"},
-    {3, "&Job", 14, "Job"},
+    {3, "Jo&b", 14, "Job"},
     {4, "&Worksheets", 15, "WorkSheet"},
     {6, "&Receipts", 17, "Receipts"},
     {8, "&Adjustments", 19, "Adjust"},
@@ -28,19 +31,19 @@ constexpr HubButton kCommand1[] = {
 constexpr HubButton kCommand2[] = {
     {0, "&Supplier Details", 21, "Supplier"},
     {1, "&Purchase Orders", 22, "PurchaseOrd"},
-    {2, "Invoices / Stock Purchase", 23, "Sinvoice"},
-    {3, "Payments", 24, "SuppPay", nullptr, "Payments to suppliers"},
-    {4, "E&xpenses", 25, "Expense"},
-    {5, "A&djustments", 26, "SAdjust"},
+    {2, "Invoices / Stoc&k Purchase", 23, "Sinvoice"},
+    {3, "Paymen&ts", 24, "SuppPay", nullptr, "Payments to suppliers"},
+    {4, "Expe&nses", 25, "Expense"},
+    {5, "Ad&justments", 26, "SAdjust"},
 };
 constexpr HubButton kCommand7[] = {
     {0, "&General Ledger", 31, "Genled"},
-    {1, "Posti&ngs", 32, "Posting"},
+    {1, "Postings", 32, "Posting"},
 };
 constexpr HubButton kCommand3[] = {
     {0, "Pr&oduct", 41, "Product"},
-    {1, "Produc&t Group", 42, "ProductGrp"},
-    {2, "Rep Details", 43, "RepDetails"},
+    {1, "Product Group", 42, "ProductGrp"},
+    {2, "Rep &Details", 43, "RepDetails"},
     {3, "Deliver&y Instructions", 44, "Comments", "DelivIns"},
     {4, "Co&mments", 45, "Comments", "Comments"},
     {5, "Ser&vices List", 46, "Comments", "ServDes"},

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QTextBrowser>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/vb.h"
 #include "records/config1.h"
 
 using main_program::menu;
@@ -110,21 +112,21 @@ const std::vector<ButtonCase> kMainMenuButtons = {
     {"Command1", 0, "&Customer Details", 11, "Customer", 0, 24},
     {"Command1", 1, "&Invoice", 12, "Invoice", 0, 24},
     {"Command1", 2, "&Quote", 13, "QuoteF", 1, 24},
-    {"Command1", 3, "&Job", 14, "Job", 0, 24},
+    {"Command1", 3, "Jo&b", 14, "Job", 0, 24},
     {"Command1", 4, "&Worksheets", 15, "WorkSheet", 0, 24},
     {"Command1", 6, "&Receipts", 17, "Receipts", 0, 24},
     {"Command1", 8, "&Adjustments", 19, "Adjust", 0, 24},
     {"Command2", 0, "&Supplier Details", 21, "Supplier"},
     {"Command2", 1, "&Purchase Orders", 22, "PurchaseOrd"},
-    {"Command2", 2, "Invoices / Stock Purchase", 23, "Sinvoice"},
-    {"Command2", 3, "Payments", 24, "SuppPay"},
-    {"Command2", 4, "E&xpenses", 25, "Expense"},
-    {"Command2", 5, "A&djustments", 26, "SAdjust"},
+    {"Command2", 2, "Invoices / Stoc&k Purchase", 23, "Sinvoice"},
+    {"Command2", 3, "Paymen&ts", 24, "SuppPay"},
+    {"Command2", 4, "Expe&nses", 25, "Expense"},
+    {"Command2", 5, "Ad&justments", 26, "SAdjust"},
     {"Command7", 0, "&General Ledger", 31, "Genled"},
-    {"Command7", 1, "Posti&ngs", 32, "Posting"},
+    {"Command7", 1, "Postings", 32, "Posting"},
     {"Command3", 0, "Pr&oduct", 41, "Product"},
-    {"Command3", 1, "Produc&t Group", 42, "ProductGrp"},
-    {"Command3", 2, "Rep Details", 43, "RepDetails"},
+    {"Command3", 1, "Product Group", 42, "ProductGrp"},
+    {"Command3", 2, "Rep &Details", 43, "RepDetails"},
     {"Command3", 3, "Deliver&y Instructions", 44, "Comments", kUntouchedKind, kUntouchedColumn, "DelivIns"},
     {"Command3", 4, "Co&mments", 45, "Comments", kUntouchedKind, kUntouchedColumn, "Comments"},
     {"Command3", 5, "Ser&vices List", 46, "Comments", kUntouchedKind, kUntouchedColumn, "ServDes"},
@@ -355,6 +357,36 @@ TEST_F(Menus, TheMainMenuAlwaysShowsWithNoReportInProgress) {
     main_program::RunMenus();
 }
 
+// Alt+H shows the guide to the menus that the build puts beside the program, and the menu stays;
+// Alt+X, every screen's "E&xit", is no button of the menu, so a second one after a screen closed
+// opens nothing.
+TEST_F(Menus, AltHShowsTheGuideBesideTheProgramAndAltXOpensNothing) {
+    ui::SetProgramFolderForTesting(CORVA_PROGRAM_FOLDER);
+    UiDriver ui;
+    menu m;
+    ui.Open(m);
+    ui.PressKey(ui::vbKeyX, ui::vbAltMask);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(m.IsLoaded());
+    ui.PressKey(ui::vbKeyH, ui::vbAltMask);
+    QWidget* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpWindow" && w->isVisible()) help = w;
+    ui::SetProgramFolderForTesting("");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), "corva32");
+    const auto* page = help->findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    const QString text = page->toPlainText();
+    EXPECT_TRUE(text.startsWith("corvantile: the main menu")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("\"Purchase Orders\" raises, changes and deletes purchase orders"));
+    EXPECT_FALSE(text.contains("\"Sales Analysis\" writes report 11"))
+        << "the reports menu has a page of its own";
+    help->close();
+    EXPECT_TRUE(m.IsLoaded());
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(Menus, HelpOpensTheMenusOwnPageAndTheMenuStays) {
     const QString page = QString::fromStdString(ui::ProgramFolder()) + "reports.html";
     {
@@ -377,13 +409,16 @@ TEST_F(Menus, HelpOpensTheMenusOwnPageAndTheMenuStays) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(Menus, HelpWithoutItsPageDoesNothingAndTheMenuStaysUsable) {
-    ASSERT_FALSE(QFile::exists(QString::fromStdString(ui::ProgramFolder()) + "corva32.html"));
+TEST_F(Menus, HelpWithoutItsPageNamesItAndTheMenuStaysUsable) {
+    const std::string page = ui::ProgramFolder() + "corva32.html";
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(page)));
     UiDriver ui;
     menu m;
     ui.Open(m);
     const auto windowsBefore = QApplication::topLevelWidgets().size();
+    ui.ExpectMsgBox("The help file " + page + " is missing!");
     ui.Click(m.Command16);
+    ui.VerifyAllShown();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
     EXPECT_TRUE(m.IsLoaded());
     ui.Click(m.Command3(0));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "dialogs.h"
 #include "text_codec.h"
 #include "vb.h"
 
@@ -82,7 +83,10 @@ void ShowHelp(std::string_view helpFile) {
     QString name = QFileInfo(FromAnsi(helpFile)).completeBaseName();
     if (name.isEmpty()) return;
     QString page = FromAnsi(ProgramFolder()) + name + QStringLiteral(".html");
-    if (!QFileInfo::exists(page)) return;
+    if (!QFileInfo::exists(page)) {
+        MsgBox("The help file " + ToAnsi(page) + " is missing!", vbExclamation);
+        return;
+    }
     auto* window = new QDialog(QApplication::activeWindow());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("HelpWindow"));

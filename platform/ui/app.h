@@ -44,7 +44,7 @@ std::string ProgramFolder();
 void SetProgramFolderForTesting(std::string folder);
 
 // Opens the HTML page with the base name of a help file ("corva32.hlp" -> corva32.html) from
-// the program folder in a help window. A missing page does nothing.
+// the program folder in a help window; a missing page is named in a message.
 void ShowHelp(std::string_view helpFile);
 
 } // namespace ui

@@ -416,9 +416,12 @@ TEST(Driver, ScriptsThePrintDialogAndFailsOnAnUnexpectedOne) {
         "unexpected print dialog");
 }
 
-TEST(Help, MissingPageDoesNothing) {
+TEST(Help, AMissingPageIsNamedAndNoWindowOpens) {
+    UiDriver ui;
     const auto before = QApplication::topLevelWidgets().size();
+    ui.ExpectMsgBox("The help file " + ui::ProgramFolder() + "no-such-help.html is missing!");
     ui::ShowHelp("no-such-help.hlp");
+    ui.VerifyAllShown();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
 
