@@ -19,6 +19,8 @@ CustNotes::CustNotes() : ui::Form("CustNotes") {
     auto* page = new QVBoxLayout(this);
     page->addWidget(Text1.widget(), 1);
     Command1.SetCaption("E&xit");
+    // Esc closes the notes as every window closes, keeping what was typed as "E&xit" does.
+    Command1.SetCancel(true);
     page->addWidget(Command1.widget(), 0, Qt::AlignRight);
     resize(560, 400);
 

@@ -26,6 +26,10 @@ std::string ReadNotesFile(std::string_view key) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool HasNotes(std::string_view key) {
+    return ReadNotesFile(key).find_first_not_of(" \r\n") != std::string::npos;
+}
+
 bool WriteNotesFile(std::string_view key, std::string_view bytes) {
     const std::string path = NotesFileName(key);
     // Named for this process: two workstations saving one note must not share a half-written file.

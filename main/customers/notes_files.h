@@ -14,6 +14,9 @@ std::string NotesFileName(std::string_view key);
 // Every byte of the file; empty when there is none.
 std::string ReadNotesFile(std::string_view key);
 
+// Whether the key has a note: a file holding more than blanks and line ends.
+bool HasNotes(std::string_view key);
+
 // Replaces the file with `bytes` as one step (a new file renamed over the old), so that a reader
 // never sees half a note. False when it cannot be written; the old file then stays.
 bool WriteNotesFile(std::string_view key, std::string_view bytes);

@@ -24,6 +24,7 @@
 #include "document_lines.h"
 #include "document_print.h"
 #include "main/customers/customer_fields.h"
+#include "main/customers/notes_files.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
@@ -306,7 +307,8 @@ void QuoteF::Command4_Click() {
     }
     ui::MsgBox("Quote  saved!");
     const std::string customer = Label1(19).Caption();
-    if (!customer.empty() && core::FindRecord(customer, kCustAdd) == 0) {
+    // The customer's notes come up to be read after the save; a customer without notes gets none.
+    if (!customer.empty() && core::FindRecord(customer, kCustAdd) == 0 && customers::HasNotes(customer)) {
         core::NotesKey = customer;
         core::OpenScreen("CustNotes");
     }

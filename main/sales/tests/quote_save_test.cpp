@@ -1,5 +1,8 @@
 // Saving and deleting quotes through the quote editor, with their jobs and stock commitments.
+#include <algorithm>
+
 #include "core/update_lock.h"
+#include "main/customers/CustNotes.h"
 #include "main/jobs/temp_task_file.h"
 #include "main/sales/QuoteF.h"
 #include "main/sales/quote_save.h"
@@ -270,6 +273,43 @@ TEST_F(QuoteSaveTest, PdfWithoutAnAddressClearsTheTickAndStillSaves) {
     Save(form);
     EXPECT_EQ(form.Check1(0).Value(), ui::vbUnchecked);
     EXPECT_EQ(Live(records::Quote).size(), 1u);
+}
+
+// After a save the customer's notes come up to be read when the customer has an additions record
+// and notes; without notes nothing opens. Esc closes them, keeping the note as it was.
+TEST_F(QuoteSaveTest, TheCustomersNotesComeUpAfterASaveOnlyWhenThereAreNotes) {
+    rows["CustAdd"] = {Record(records::CustAdd, {{"CODE", "000001"}, {"SEARCHKEY", "SMITH"}})};
+    MakeTables();
+    bool closedByEsc = false;
+    standIns["CustNotes"] = [&] {
+        customers::CustNotes notes;
+        ui.Open(notes);
+        EXPECT_EQ(notes.Text1.Text(), "Ring before delivery");
+        ui.PressKey(ui::vbKeyEscape);
+        closedByEsc = !notes.IsLoaded();
+    };
+    const struct {
+        const char* note; // nullptr: no notes file
+        bool shown;
+    } cases[] = {{nullptr, false}, {"", false}, {" \r\n", false}, {"Ring before delivery\r\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note ? c.note : "no file");
+        std::filesystem::remove(folder.path() / "000001.txt");
+        if (c.note) folder.writeFile("000001.txt", c.note);
+        opened.clear();
+        closedByEsc = false;
+        sales::QuoteF form;
+        Open(form);
+        Header(form, "SMITH");
+        Save(form);
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), "CustNotes"), c.shown ? 1 : 0);
+        EXPECT_EQ(closedByEsc, c.shown);
+        if (c.note) {
+            EXPECT_EQ(folder.readFile("000001.txt"), c.note);
+        }
+        form.Unload();
+    }
+    EXPECT_EQ(Live(records::Quote).size(), 4u);
 }
 
 TEST_F(QuoteSaveTest, QuoteChangedElsewhereAfterTheChecksIsNotWritten) {
