@@ -10,6 +10,7 @@
 
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
+#include "platform/ui/user_settings.h"
 #include "records/config1.h"
 
 namespace testing_support {
@@ -55,6 +56,19 @@ inline bool Has(const std::vector<Text>& texts, const std::string& text, double 
 }
 
 // What a document preview's canvas holds, at page positions (the canvas is drawn ViewTop higher).
+// While it lives, the business document previews open at the screen's own size, the window of
+// 8000 twips of the page, instead of the working area or a size a user gave.
+class PreviewsAtTheirOwnSize {
+  public:
+    PreviewsAtTheirOwnSize() { ui::SetUserSetting(kSetting, "1x1"); } // no smaller than their own
+    ~PreviewsAtTheirOwnSize() { ui::SetUserSetting(kSetting, ""); }
+    PreviewsAtTheirOwnSize(const PreviewsAtTheirOwnSize&) = delete;
+    PreviewsAtTheirOwnSize& operator=(const PreviewsAtTheirOwnSize&) = delete;
+
+  private:
+    static constexpr const char* kSetting = "DocumentPreviewSize";
+};
+
 template <class Preview> std::vector<Text> PreviewTexts(const Preview& f) {
     std::vector<Text> texts;
     for (const print::DrawCall& call : f.Canvas().Page())

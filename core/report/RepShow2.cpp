@@ -1,9 +1,7 @@
 #include "RepShow2.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -24,9 +22,6 @@ constexpr std::uint32_t kForeColor = 0x00C0FFFF;
 constexpr int kButtonTop = 5820;
 constexpr int kButtonRow = kHeight - kButtonTop; // the buttons' distance from the bottom edge
 constexpr std::string_view kSizeSetting = "ReportViewerSize";
-// Room a window's frame takes around its client area on a desktop.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 40;
 constexpr int kButtonWidth = 930;
 constexpr int kButtonHeight = 375;
 // The numeric pad's "+" and "-" as Form_KeyDown reports them.
@@ -87,17 +82,7 @@ RepShow2::~RepShow2() = default;
 void RepShow2::Form_Load() {
     // The size the user last gave the viewer, else the screen's working area: a page shows whole.
     sizing_ = true;
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    int width = 0, height = 0;
-    if (std::sscanf(ui::UserSetting(kSizeSetting).c_str(), "%dx%d", &width, &height) != 2 || width < 1 ||
-        height < 1) {
-        width = area.width() - kFrameWidth;
-        height = area.height() - kFrameHeight;
-    }
-    resize(std::clamp(width, minimumWidth(), std::max(minimumWidth(), area.width() - kFrameWidth)),
-           std::clamp(height, minimumHeight(), std::max(minimumHeight(), area.height() - kFrameHeight)));
-    move(area.topLeft());
+    ui::OpenAtKeptSize(*this, kSizeSetting);
     sizing_ = false;
     FitToWindow();
 
@@ -177,7 +162,7 @@ void RepShow2::Form_Resize() {
     FitToWindow();
     if (!isVisible()) return;
     // A size the user gave is kept for the next report.
-    ui::SetUserSetting(kSizeSetting, std::to_string(this->width()) + "x" + std::to_string(this->height()));
+    ui::KeepSize(*this, kSizeSetting);
     if (!report_.IsOpen()) return;
     canvas_->Clear();
     canvas_->SetPersistent(true);

@@ -4,9 +4,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <string_view>
 
 #include "core/report/viewer_canvas.h"
 #include "core/run_state.h"
+#include "platform/ui/user_settings.h"
 #include "platform/ui/vb.h"
 
 namespace core {
@@ -18,8 +20,12 @@ constexpr int kCanvasHeight = 7800; // above Line1
 constexpr std::uint32_t kForeColor = 0x00000000;
 constexpr int kBottomRow = 7920;
 constexpr int kLabelHeight = 375;
-constexpr int kWindowHeight = 8000;
+// The part of the page a window of the designed size shows: 200 twips more than its canvas.
+constexpr int kWindowBelowCanvas = 200;
 constexpr int kScrollStep = 80;
+constexpr int kScrollBarTop = 120;
+constexpr int kScrollBarBelowCanvas = 225;
+constexpr std::string_view kSizeSetting = "DocumentPreviewSize";
 
 } // namespace
 
@@ -30,7 +36,9 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
       pen_(canvas_) {
     SetCaption(caption);
     SetClientSize(kWidth, look.height);
-    setFixedSize(size());
+    // Never smaller than the screen's own size; larger shows more of the page.
+    setMinimumSize(size());
+    belowCanvas_ = look.height - kCanvasHeight;
     SetBackColor(look.backColor);
     Page.Move(0, 0, kCanvasWidth, kCanvasHeight);
     Page.SetBackColor(look.backColor);
@@ -71,7 +79,8 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
     const int nextWidth = std::max(Command1.widget()->width(), Command1.widget()->sizeHint().width());
     Command1.widget()->setGeometry(std::min(Command1.widget()->x(), nextRight - nextWidth),
                                    Command1.widget()->y(), nextWidth, Command1.widget()->height());
-    VScroll1.Move(kCanvasWidth, 120, look.scrollBarWidth, 7575);
+    VScroll1.Move(kCanvasWidth, kScrollBarTop, look.scrollBarWidth,
+                  kCanvasHeight - kScrollBarTop - kScrollBarBelowCanvas);
     // The range is set before the handler, so that the first value is no scroll.
     VScroll1.SetRange(1, 100);
     VScroll1.SetValue(1);
@@ -89,8 +98,15 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
 DocumentPreview::~DocumentPreview() = default;
 
 void DocumentPreview::Form_Load() {
+    // Opened as the report viewer opens: at the size the user last gave a preview, else the
+    // screen's working area, so that a page shows down to its totals.
+    sizing_ = true;
+    ui::OpenAtKeptSize(*this, kSizeSetting);
+    sizing_ = false;
+    FitToWindow();
+
     ViewTop = 1;
-    ViewBottom = kWindowHeight;
+    ViewBottom = WindowHeight();
     VScroll1.SetRange(1, 100);
     VScroll1.SetLargeChange(25);
     VScroll1.SetSmallChange(5);
@@ -105,10 +121,12 @@ void DocumentPreview::Form_Activate() {
 void DocumentPreview::ShowPageTop() {
     Label1(1).SetCaption(" Current Page " + std::to_string(PageNumberShown()));
     ViewTop = 1;
-    ViewBottom = kWindowHeight;
+    ViewBottom = WindowHeight();
     ClearCanvas();
     DrawTop();
     DrawBody();
+    // The last page's bottom block, where a window reaches it, is there without a scroll.
+    if (ShownPage >= TotalPagesShown()) DrawBottom();
     ShowCanvas();
 }
 
@@ -146,7 +164,7 @@ void DocumentPreview::wheelEvent(QWheelEvent* event) {
 
 void DocumentPreview::VScroll1_Change() {
     ViewTop = (VScroll1.Value() - 1) * kScrollStep;
-    ViewBottom = ViewTop + kWindowHeight;
+    ViewBottom = ViewTop + WindowHeight();
     DisplayAll();
 }
 
@@ -156,6 +174,43 @@ void DocumentPreview::DisplayAll() {
     DrawBody();
     DrawBottom();
     ShowCanvas();
+}
+
+int DocumentPreview::WindowHeight() const {
+    return static_cast<int>(canvas_->printableHeight()) + kWindowBelowCanvas;
+}
+
+void DocumentPreview::FitToWindow() {
+    const int width = this->width() * ui::kTwipsPerPixel;
+    const int height = this->height() * ui::kTwipsPerPixel;
+    const int canvasWidth = std::max(kCanvasWidth, width - (kWidth - kCanvasWidth));
+    const int canvasHeight = std::max(kCanvasHeight, height - belowCanvas_);
+    canvas_->SetSize(canvasWidth, canvasHeight);
+    // The picture of the last drawing holds the area at its old size until it is drawn again.
+    Page.widget()->setMinimumSize(0, 0);
+    Page.Move(0, 0, canvasWidth, canvasHeight);
+    Line1.SetPoints(0, canvasHeight, canvasWidth, canvasHeight);
+    auto* bar = VScroll1.widget();
+    VScroll1.Move(canvasWidth, kScrollBarTop, bar->width() * ui::kTwipsPerPixel,
+                  canvasHeight - kScrollBarTop - kScrollBarBelowCanvas);
+    // The bottom row keeps its places along the row, under the canvas.
+    const int rowTop = (canvasHeight + kBottomRow - kCanvasHeight) / ui::kTwipsPerPixel;
+    for (ui::Control* c : {static_cast<ui::Control*>(&Label1(0)), static_cast<ui::Control*>(&Label1(1)),
+                           static_cast<ui::Control*>(&Command1), static_cast<ui::Control*>(&Command2),
+                           static_cast<ui::Control*>(&Command3), static_cast<ui::Control*>(&Command4)})
+        c->widget()->move(c->widget()->x(), rowTop);
+}
+
+void DocumentPreview::Form_Resize() {
+    if (sizing_) return;
+    FitToWindow();
+    if (!isVisible()) return;
+    // A size the user gave is kept for the next preview.
+    ui::KeepSize(*this, kSizeSetting);
+    // The page from the same place down, as far as the window now reaches (at the page's top,
+    // ViewTop 1, the window reaches from 0).
+    ViewBottom = (ViewTop == 1 ? 0 : ViewTop) + WindowHeight();
+    DisplayAll();
 }
 
 int DocumentPreview::TotalPagesShown() const {

@@ -39,6 +39,7 @@ class DocumentPreview : public ui::Form {
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Resize() override;
 
     ui::PictureBox Page{*this}; // the drawing area: the form above Line1
     ui::Line Line1{*this};
@@ -50,7 +51,7 @@ class DocumentPreview : public ui::Form {
     ui::VScrollBar VScroll1{*this};
 
     // The page on the screen, and the part of it shown: page Y ViewTop at the top edge, nothing
-    // below ViewBottom.
+    // below ViewBottom (8000 twips further down at the screen's own size, more in a larger window).
     int ShownPage = 1;
     int ViewTop = 1;
     int ViewBottom = 8000;
@@ -77,16 +78,22 @@ class DocumentPreview : public ui::Form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The canvas, its scroll bar and the bottom row placed for the window's size.
+    void FitToWindow();
+    // How far down the page the window reaches from ViewTop, in twips.
+    int WindowHeight() const;
     void Command2_Click();
     void Command3_Click();
     void VScroll1_Change();
-    // Back to the top of the shown page: page top and lines, no bottom block.
+    // Back to the top of the shown page: page top and lines, and the bottom block on the last page.
     void ShowPageTop();
     void ClearCanvas();
     void ShowCanvas();
 
     std::shared_ptr<ViewerCanvas> canvas_;
     print::Printer pen_;
+    int belowCanvas_ = 0; // twips of the window under the canvas (the bottom row)
+    bool sizing_ = false; // the program itself is sizing the window
 };
 
 } // namespace core

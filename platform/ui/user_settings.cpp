@@ -1,9 +1,18 @@
 #include "user_settings.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
 
 namespace ui {
 namespace {
+
+// Room a window's frame takes around its client area on a desktop.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
 
 std::string& SettingsUser() {
     static std::string user;
@@ -36,6 +45,24 @@ std::string UserSetting(std::string_view key) {
 void SetUserSetting(std::string_view key, std::string_view value) {
     QSettings store = Store();
     store.setValue(KeyOf(key), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+}
+
+void OpenAtKeptSize(QWidget& window, std::string_view setting) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    int width = 0, height = 0;
+    if (std::sscanf(UserSetting(setting).c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
+        width = area.width() - kFrameWidth;
+        height = area.height() - kFrameHeight;
+    }
+    const int least = window.minimumWidth(), lowest = window.minimumHeight();
+    window.resize(std::clamp(width, least, std::max(least, area.width() - kFrameWidth)),
+                  std::clamp(height, lowest, std::max(lowest, area.height() - kFrameHeight)));
+    window.move(area.topLeft());
+}
+
+void KeepSize(const QWidget& window, std::string_view setting) {
+    SetUserSetting(setting, std::to_string(window.width()) + "x" + std::to_string(window.height()));
 }
 
 } // namespace ui

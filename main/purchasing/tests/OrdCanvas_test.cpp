@@ -33,6 +33,7 @@ class OrderPreview : public purchasing_tests::OrderPrintTest {
         return testing_support::Has(texts, text, x, y);
     }
 
+    testing_support::PreviewsAtTheirOwnSize previewSize;
     ui::testing::UiDriver ui;
 };
 

@@ -15,6 +15,7 @@
 #include "receivables_fixture.h"
 #include "records/adjust.h"
 #include "records/config1.h"
+#include "testing/document_texts.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ class AdjustmentNote : public ReceivablesTest {
                                                                        {"PERIOD", "3"},
                                                                        {"NUMBER", "00000008"}});
     std::shared_ptr<print::RecordingDevice> device = std::make_shared<print::RecordingDevice>();
+    testing_support::PreviewsAtTheirOwnSize previewSize;
     ui::testing::UiDriver ui;
 };
 

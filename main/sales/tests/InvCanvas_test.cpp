@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
 #include "core/formats.h"
 #include "core/report/viewer_canvas.h"
 #include "core/screen_registry.h"
 #include "main/sales/screens.h"
+#include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/user_settings.h"
 #include "print_fixture.h"
 
 namespace {
@@ -44,6 +48,7 @@ class Preview : public sales_tests::PrintTest {
         return testing_support::Has(texts, text, x, y);
     }
 
+    testing_support::PreviewsAtTheirOwnSize previewSize;
     ui::testing::UiDriver ui;
 };
 
@@ -240,6 +245,42 @@ TEST_F(Preview, ScrollingDownShowsTheFooter) {
     EXPECT_EQ(f.ViewBottom, 9040);
     EXPECT_TRUE(Find(Drawn(f), "A comment"));
     EXPECT_FALSE(Find(Drawn(f), "TOTAL  $ "));
+}
+
+// A user who never sized the previews gets them at the screen's working area, as the report
+// viewer opens: the page shows down to its totals without a scroll, the buttons along the bottom.
+// A size the user gives is kept for the next preview.
+TEST_F(Preview, OpensAtTheWorkingAreaWithTheTotalsInViewAndKeepsTheUsersSize) {
+    ui::SetUserSetting("DocumentPreviewSize", "");
+    MakeTables();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        sales::InvCanvas f;
+        Open(f);
+        EXPECT_GE(f.frameGeometry().width(), area.width() - 20);
+        EXPECT_GE(f.frameGeometry().height(), area.height() - 50);
+        EXPECT_LE(f.frameGeometry().height(), area.height());
+        EXPECT_EQ(f.ViewBottom, f.Page.widget()->height() * ui::kTwipsPerPixel + 200);
+        const auto total = Find(Drawn(f), "TOTAL  $ ");
+        ASSERT_TRUE(total) << "the totals are in view at once";
+        EXPECT_LT(total->y + kTpl, f.Page.widget()->height() * ui::kTwipsPerPixel);
+        EXPECT_TRUE(Find(Drawn(f), "Tax Invoice"));
+        for (ui::CommandButton* b : {&f.Command2, &f.Command4})
+            EXPECT_GT(b->widget()->y() + b->widget()->height(), f.height() - 40)
+                << "buttons along the bottom";
+        EXPECT_LE(f.VScroll1.widget()->geometry().bottom(), f.Command4.widget()->y());
+        // The user makes it smaller: the page is drawn again for the new size, which is kept.
+        f.resize(800, 600);
+        ui::DoEvents();
+        EXPECT_EQ(ui::UserSetting("DocumentPreviewSize"), "800x600");
+        EXPECT_EQ(f.ViewBottom, f.Page.widget()->height() * ui::kTwipsPerPixel + 200);
+        EXPECT_FALSE(Find(Drawn(f), "TOTAL  $ ")) << "below the window now";
+        ui.Click(f.Command1);
+    }
+    sales::InvCanvas again;
+    Open(again);
+    EXPECT_EQ(again.size(), QSize(800, 600));
+    ui.Click(again.Command1);
 }
 
 TEST_F(Preview, ExitEndsTheRunAndNextGoesOn) {
