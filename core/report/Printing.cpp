@@ -14,6 +14,7 @@
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "report_state.h"
@@ -68,6 +69,9 @@ Printing::Printing() : ui::Form("Printing") {
     Label1(0).SetCaption("Click   Start   to  Begin ....");
     Label1(1).SetCaption("Font .. Not Specified = Arial");
     Label1(0).SetFontSize(12);
+    // "Printing .." and the title of the document being printed: two lines' room from the start,
+    // so that the window does not grow as it prints.
+    ui::ReserveRoom(Label1(0), 40, 2);
     Combo1.SetStyle(ui::ComboBox::DropDownList);
     Command1.SetCaption("&Start  ");
     Command2.SetCaption("&Cancel");

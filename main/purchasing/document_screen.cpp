@@ -19,6 +19,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/sorder.h"
@@ -120,6 +121,13 @@ QWidget* Caption(ui::ControlArray<ui::Label>& labels, int& nextCaption, const ch
 } // namespace
 
 QGridLayout* SupplierDetailsGrid(ui::ControlArray<ui::Label>& labels, int& nextCaption) {
+    // The room of the longest details from the start (three address lines, three telephones), so
+    // that choosing a supplier never widens the window.
+    ui::ReserveRoom(labels(kAddressLabel), 40, 2);
+    ui::ReserveRoom(labels(kPhonesLabel), 40, 2);
+    for (int label : {kBalanceLabel, kOnOrderLabel})
+        ui::ReserveRoom(labels(label), 22);
+    ui::ReserveRoom(labels(kNameLabel), 30);
     auto* details = new QGridLayout;
     details->addWidget(Caption(labels, nextCaption, "Supplier  Details"), 0, 0, 1, 2);
     details->addWidget(Caption(labels, nextCaption, "Code:"), 1, 0);

@@ -21,6 +21,7 @@
 #include <QShortcutEvent>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 
 #include "app.h"
 #include "form.h"
@@ -92,6 +93,32 @@ protected:
         QSignalBlocker block(this);
         QListWidget::focusInEvent(event);
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+};
+
+// A label never lower than a line of its font, empty or not: filling an empty label (a stock
+// figure, a supplier's address) makes no window grow.
+class LabelWidget : public QLabel {
+public:
+    explicit LabelWidget(QWidget* parent) : QLabel(parent) {}
+    QSize sizeHint() const override { return WithALine(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return WithALine(QLabel::minimumSizeHint()); }
+
+private:
+    QSize WithALine(QSize size) const {
+        if (!text().isEmpty()) return size;
+        // The height the label asks for holding one line, as its own font, frame and margins make it.
+        static QLabel* probe = new QLabel;
+        probe->setFont(font());
+        probe->setFrameStyle(frameStyle());
+        probe->setLineWidth(lineWidth());
+        probe->setMidLineWidth(midLineWidth());
+        probe->setMargin(margin());
+        probe->setIndent(indent());
+        probe->setAlignment(alignment());
+        probe->setStyleSheet(styleSheet());
+        probe->setText(QStringLiteral("0"));
+        return QSize(size.width(), std::max(size.height(), probe->sizeHint().height()));
     }
 };
 
@@ -435,7 +462,7 @@ void CommandButton::SetValue(bool value) {
 // ---------------------------------------------------------------------------------------------
 
 Label::Label(Form& form, QWidget* parent, int index, std::shared_ptr<Events> events)
-    : Control(form, new QLabel(ParentOf(form, parent)), index, std::move(events)),
+    : Control(form, new LabelWidget(ParentOf(form, parent)), index, std::move(events)),
       label_(static_cast<QLabel*>(widget())) {
     label_->setTextFormat(Qt::PlainText);
 }

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,6 +77,11 @@ int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     // Esc answers Cancel where there is one, else the only button.
     for (size_t i = 0; i < specs.size(); ++i)
         if (specs[i].answer == vbCancel || specs.size() == 1) box.setEscapeButton(made[i]);
+    // A box is never narrower than its title: a short message keeps the program's name whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(WidthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return specs[i].answer;
@@ -87,10 +93,12 @@ std::string InputBox(std::string_view prompt, std::string_view title, std::strin
     std::string shownTitle = title.empty() ? Title() : std::string(title);
     if (Hooks().inputBox)
         return Hooks().inputBox(InputBoxCall{std::string(prompt), shownTitle, std::string(defaultText)});
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), FromAnsi(shownTitle), FromAnsi(prompt),
-                                         QLineEdit::Normal, FromAnsi(defaultText), &ok);
-    return ok ? ToAnsi(text) : std::string();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(FromAnsi(shownTitle));
+    dialog.setLabelText(FromAnsi(prompt));
+    dialog.setTextValue(FromAnsi(defaultText));
+    dialog.setMinimumWidth(WidthForTitle(dialog.windowTitle()));
+    return dialog.exec() == QDialog::Accepted ? ToAnsi(dialog.textValue()) : std::string();
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QKeySequence>
@@ -44,11 +45,21 @@ QSize WantedSize(const QWidget& form) {
     return size.expandedTo(form.minimumSizeHint()).expandedTo(form.minimumSize());
 }
 
+// Room of a title bar beside its text: the window's icon and its three buttons, with their gaps.
+constexpr int kTitleBarRoom = 110;
+
 bool Fits(const QSize& size, const QRect& area) {
     return size.width() + kFrameWidth <= area.width() && size.height() + kFrameHeight <= area.height();
 }
 
 } // namespace
+
+int WidthForTitle(const QString& title) {
+    // Window managers draw titles bold in about the desktop's own font.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
+}
 
 bool IsEntryBox(const QWidget* w) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
@@ -203,7 +214,13 @@ void FitToScreen(Form& form) {
 // put it somewhere itself, and a form too large for the screen moves into a scroll area.
 void PrepareToShow(Form& form) {
     QPointer<QWidget> focus = form.focusWidget();
-    if (!Fits(WantedSize(form), AvailableArea(form))) FitToScreen(form);
+    // Wide enough for its whole title, where the screen and the form's own limits allow.
+    const QRect area = AvailableArea(form);
+    const QSize wanted = WantedSize(form);
+    const int titled =
+        std::min({WidthForTitle(form.windowTitle()), area.width() - kFrameWidth, form.maximumWidth()});
+    if (wanted.width() < titled) form.resize(titled, wanted.height());
+    if (!Fits(WantedSize(form), area)) FitToScreen(form);
     if (focus) {
         focus->setFocus(Qt::OtherFocusReason);
     } else {

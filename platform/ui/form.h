@@ -104,6 +104,9 @@ private:
     std::string restOfKey_;
 };
 
+// The width a window needs to show `title` whole in its title bar.
+int WidthForTitle(const QString& title);
+
 // A message box or another window came between the keys: no form takes what is typed next as the
 // rest of a completed key.
 void InterruptTyping();

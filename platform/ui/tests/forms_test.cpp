@@ -12,6 +12,7 @@
 #include "demo_form.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/testing/ui_driver.h"
 
 using ui::testing::UiDriver;
@@ -414,6 +415,36 @@ TEST(Driver, ScriptsThePrintDialogAndFailsOnAnUnexpectedOne) {
             EXPECT_FALSE(print::ShowPrintDialog(printer));
         },
         "unexpected print dialog");
+}
+
+// A window keeps its size as the screen is used: an empty label (a bordered figure among them)
+// already has a line's height, and a label with room reserved takes a longer text, wrapped or cut
+// short, without growing its window.
+TEST(Forms, FillingLabelsGrowsNoWindow) {
+    UiDriver ui;
+    ui::Form f("Fill");
+    auto* grid = new QGridLayout(&f);
+    ui::Label caption(f), figure(f), address(f), status(f);
+    caption.SetCaption("Current Stock");
+    if (auto* frame = qobject_cast<QFrame*>(figure.widget()))
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui::ReserveRoom(address, 30, 2);
+    ui::ReserveRoom(status, 20);
+    grid->addWidget(caption.widget(), 0, 0);
+    grid->addWidget(figure.widget(), 1, 0);
+    grid->addWidget(address.widget(), 2, 0);
+    grid->addWidget(status.widget(), 3, 0);
+    ui.Open(f);
+    const QSize before = f.size();
+    const int emptyHeight = figure.widget()->height();
+    figure.SetCaption("22.00");
+    address.SetCaption("40 Factory Road Industrial Estate Unit 14 FOOTSCRAY WEST VIC 3012 Australia");
+    status.SetCaption("Printing .. Product Status Report for every group of the business");
+    ui::DoEvents();
+    EXPECT_EQ(f.size(), before);
+    EXPECT_EQ(figure.widget()->height(), emptyHeight);
+    EXPECT_GT(emptyHeight, caption.widget()->height()) << "a sunken panel's frame";
+    f.Unload();
 }
 
 TEST(Help, AMissingPageIsNamedAndNoWindowOpens) {
