@@ -151,7 +151,9 @@ ReAdjust::ReAdjust() : ui::Form("ReAdjust") {
 }
 
 void ReAdjust::Form_Load() {
+    // Every ledger rebuild covers all three years: a choice no run reads is not offered.
     Check1.SetEnabled(false);
+    Check1.SetVisible(false);
     Check2(kLastMonth).SetValue(ui::vbChecked);
     Text1(kDaysBox).SetText("365");
     Option1(0).SetValue(true);

@@ -112,6 +112,7 @@ void RepShow2::Form_Load() {
 }
 
 void RepShow2::ScreenHead2() {
+    headingBottom_ = 0;
     if (report_.Size() < 2) {
         canvas_->SetPersistent(false);
         ShowCanvas();
@@ -138,6 +139,7 @@ void RepShow2::ScreenHead2() {
         PrintHeadingLines(pen_, layout_, ReportHeaderLines[2], ReportHeaderLines[3], c_);
     }
     if (ReportNumber == 9) pen_.Print();
+    headingBottom_ = pen_.CurrentY;
     pen_.FontItalic = false;
     canvas_->SetPersistent(false);
     ShowCanvas();
@@ -173,10 +175,17 @@ void RepShow2::Form_Resize() {
     if (shown_) RepDisplay2();
 }
 
+int RepShow2::BodyTop() const {
+    // A sixth of the window, as at the screen's own size; in a taller window no lower than its
+    // own sixth or the heading's end, so that no empty band lies between heading and lines.
+    const int sixth = static_cast<int>(canvas_->printableHeight()) / 6;
+    return std::min(sixth, std::max(kHeight / 6, static_cast<int>(std::ceil(headingBottom_))));
+}
+
 int RepShow2::LinesShown() const {
     print::FontSpec body{"Arial", static_cast<double>(ReportFontSize), true, false};
     const double line = canvas_->lineHeight(body);
-    const double extraHeight = (canvas_->printableHeight() - kHeight) * 5 / 6;
+    const double extraHeight = (canvas_->printableHeight() - BodyTop()) - (kHeight - kHeight / 6);
     return LinesPerPage + (line > 0 && extraHeight > 0 ? static_cast<int>(extraHeight / line) : 0);
 }
 
@@ -199,7 +208,7 @@ void RepShow2::RepDisplay2() {
     }
     canvas_->Cls();
     pen_.CurrentX = 0;
-    pen_.CurrentY = static_cast<int>(canvas_->printableHeight()) / 6;
+    pen_.CurrentY = BodyTop();
     const int lines = LinesShown();
     for (int drawn = 0; drawn < lines && report_.ReadLine(line); ++drawn) {
         switch (LineDirectiveOf(line)) {

@@ -46,6 +46,8 @@ class RepShow2 : public ui::Form {
     // Lines of the report a page shows: LinesPerPage at the screen's own size, and as many more
     // as the window's extra height holds.
     int LinesShown() const;
+    // Where the page's lines start, in twips from the top.
+    int BodyTop() const;
 
   private:
     void ScreenHead2();
@@ -75,6 +77,7 @@ class RepShow2 : public ui::Form {
     ReportLayout layout_;
     int c_ = 0; // width of one character cell in twips
     int scrollOffset_ = 0;
+    double headingBottom_ = 0; // where the heading ended, in twips
     bool shown_ = false;
     bool sizing_ = false; // the program itself is sizing the window
 };

@@ -14,6 +14,19 @@ std::string_view Slice(std::string_view line, int position, int count) {
     return line.substr(static_cast<size_t>(position - 1), static_cast<size_t>(count));
 }
 
+// A figure as the producers write them right-aligned in their columns: digits with a sign, a
+// decimal point, thousands separators or a currency or percent sign.
+bool IsAmount(std::string_view text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view("-+.,$%()").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 std::string_view TextFrom(std::string_view line, int position) {
@@ -80,6 +93,10 @@ std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view
         if (body && (text == "0" || text == "0.00")) continue;
         const int position = column.start + column.width - static_cast<int>(text.size());
         std::string cell(text);
+        // Right-aligned by the producer: blanks before it, none after; in the body only figures, as
+        // a text may happen to fill its column to the end.
+        bool rightAligned = first > 0 && static_cast<int>(text.size() + first) == column.width &&
+                            text.back() != ' ' && (!body || IsAmount(text));
         if (!body) {
             // A heading word that runs on past its column's last character ("Invoice(inc)" in
             // a column of 12) is shown whole, up to where the next column starts.
@@ -89,8 +106,9 @@ std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view
             for (int at = column.start + column.width; at < limit && line[static_cast<size_t>(at - 1)] != ' ';
                  ++at)
                 cell += line[static_cast<size_t>(at - 1)];
+            if (cell.size() > text.size()) rightAligned = false;
         }
-        cells.push_back({position, std::move(cell)});
+        cells.push_back({position, std::move(cell), rightAligned});
     }
     return cells;
 }
@@ -99,8 +117,11 @@ void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, i
     // A font wider than the grid would run a cell into the next column: the cell is kept to its
     // own character cells, so that its last character still ends on the column's last one.
     for (const ReportCell& cell : cells) {
-        printer.CurrentX = static_cast<double>(cell.position) * m;
-        printer.PrintWithin(cell.text, static_cast<double>(cell.text.size()) * m);
+        const double room = static_cast<double>(cell.text.size()) * m;
+        double x = static_cast<double>(cell.position) * m;
+        if (cell.rightAligned) x += std::max(0.0, room - printer.TextWidth(cell.text));
+        printer.CurrentX = x;
+        printer.PrintWithin(cell.text, room);
     }
 }
 

@@ -60,6 +60,10 @@ int CharacterCell(double width, int pageWidth);
 struct ReportCell {
     int position = 0; // 1-based character position of the cell's first drawn character
     std::string text;
+    // A figure (or a heading) the producer right-aligned in its column (blanks before it, none
+    // after): drawn, it ends where the column ends whatever the font's widths, as the column's
+    // other lines do.
+    bool rightAligned = false;
 };
 
 // The cells of a column line: each column's text without its leading blanks, placed so that its
@@ -69,7 +73,8 @@ struct ReportCell {
 std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body);
 
 // Prints the cells at position x m, without ending the line; a cell the font draws wider than its
-// characters x m is narrowed to that width.
+// characters x m is narrowed to that width, and a right-aligned one drawn narrower is moved right
+// to end on its column's end.
 void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, int m);
 
 // A positioned line ("#" nn text): the text from position 4 at m x nn, ending the line.

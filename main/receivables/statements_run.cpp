@@ -32,8 +32,12 @@ constexpr int kInvoices = 4;
 constexpr int kReceipts = 5;
 constexpr int kCustAdd = 12;
 constexpr int kLastMonthOffset = 40;
+// The last column runs from 62 to the page's edge at 94, wide enough for a receipt's details and
+// reference or an adjustment's details; its heading and every line's reference fill it to the edge,
+// so that its cells begin at 63 as printed under "Order Num".
+constexpr int kReferenceWidth = 32;
 const std::string kColumnHeading =
-    " Date       Typ Number           Cr           Dr      Balance    Order Num     ";
+    " Date       Typ Number           Cr           Dr      Balance    Order Num" + std::string(20, ' ');
 
 void Write(const std::string& line) {
     core::ReportOutput().PrintLine(line);
@@ -68,23 +72,26 @@ double WriteTransactions(double balance, const core::HeldTags* held) {
         if (source == kAdjustment) {
             const double total = core::NumericValue(Field(records::Adjust, r, "TOTAL"));
             balance += total;
-            Write(core::TransactionLine(merge.Date(source), "ADJ", Field(records::Adjust, r, "NUMBER"),
-                                        total < 0 ? -total : total, total < 0, balance,
-                                        Field(records::Adjust, r, "DETAILS")));
+            Write(core::TransactionLine(
+                merge.Date(source), "ADJ", Field(records::Adjust, r, "NUMBER"), total < 0 ? -total : total,
+                total < 0, balance, core::PadRight(Field(records::Adjust, r, "DETAILS"), kReferenceWidth)));
         } else if (source == kInvoice) {
             const core::StoredDocumentTotals t = core::StoredInvoiceTotals(r);
             balance += t.nett + t.gst;
-            Write(core::TransactionLine(merge.Date(source), "INV", Field(records::Invoice, r, "INVNUM"),
-                                        t.nett + t.gst, false, balance,
-                                        Field(records::Invoice, r, "ORDERNUM") + r.substr(180, 3) + "  "));
+            Write(core::TransactionLine(
+                merge.Date(source), "INV", Field(records::Invoice, r, "INVNUM"), t.nett + t.gst, false,
+                balance,
+                core::PadRight(Field(records::Invoice, r, "ORDERNUM") + r.substr(180, 3), kReferenceWidth)));
         } else {
             double paid = 0;
             for (const char* field : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
                 paid += core::NumericValue(Field(records::Receipt, r, field));
             balance -= paid;
-            Write(core::TransactionLine(
-                merge.Date(source), "REC", Field(records::Receipt, r, "RECEIPTNUM"), paid, true, balance,
-                Field(records::Receipt, r, "DETAILS") + "    " + Field(records::Receipt, r, "REFERENCE")));
+            Write(core::TransactionLine(merge.Date(source), "REC", Field(records::Receipt, r, "RECEIPTNUM"),
+                                        paid, true, balance,
+                                        core::PadRight(Field(records::Receipt, r, "DETAILS") + "    " +
+                                                           Field(records::Receipt, r, "REFERENCE"),
+                                                       kReferenceWidth)));
         }
         merge.Advance(source);
     }
@@ -140,7 +147,7 @@ void WriteStatements(const StatementChoice& ch, const std::function<void(const s
     table::Data4* customers = core::Slot(kCustomers);
     core::SelectTag(kCustomers, ch.byCode ? kCustomers : kSearchKeyTag);
 
-    Write(" 8 94  210 13 3 17 8 2612 3812 5012 6213");
+    Write(" 8 94  210 13 3 17 8 2612 3812 5012 6233");
     Write("STATEMENT " + ch.dateFrom + " to " + ch.dateTo + ".");
     Write("# 1   ");
     Write(kColumnHeading);

@@ -233,9 +233,38 @@ void PrintLine(print::Printer& printer, DocumentLineKind kind, const std::string
     printer.Print(cells.totalInc);
 }
 
-// The 38 pieces of the dispatch notice. The business, its consignment-note prefix, e-mail address
-// and telephone are the configuration's; a blank prefix reads as the notice's "KVL".
+// The town of the business's address: its second line ("Hobart  TAS  7000") without the state
+// and the postcode at its end; empty when the line holds no more than those.
+std::string BusinessTown() {
+    static const char* const kStates[] = {"ACT", "NSW", "NT", "QLD", "SA", "TAS", "VIC", "WA"};
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : BusinessField("Address2") + " ") {
+        if (c != ' ' && c != ',') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    auto isStateOrPostcode = [&](const std::string& w) {
+        if (std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+        return std::any_of(std::begin(kStates), std::end(kStates),
+                           [&](const char* state) { return core::UpperCase(w) == state; });
+    };
+    while (!words.empty() && isStateOrPostcode(words.back()))
+        words.pop_back();
+    std::string town;
+    for (const std::string& w : words)
+        town += (town.empty() ? "" : " ") + w;
+    return town;
+}
+
+// The 38 pieces of the dispatch notice. The business, its town, consignment-note prefix, e-mail
+// address and telephone are the configuration's; a blank prefix reads as the notice's "KVL", and
+// without a town the notice names none.
 std::vector<std::string> DispatchNoticePieces() {
+    const std::string town = BusinessTown();
     const std::string business = core::Trim(BusinessField("BusinessName"));
     const std::string prefix = core::Trim(BusinessField("ConNotePrefix"));
     const std::string commencing = "commencing with " + (prefix.empty() ? std::string("KVL") : prefix) + "), ";
@@ -250,13 +279,16 @@ std::vector<std::string> DispatchNoticePieces() {
         std::string(95, '-'),
         "Dear Customer,",
         "~ ",
-        "All goods on the attached invoice have been dispatched from our Melbourne warehouse.",
+        "All goods on the attached invoice have been dispatched from our " +
+            (town.empty() ? "" : town + " ") + "warehouse.",
         "~",
         "If your invoice does not contain a Consignment Number (located top right of your invoice, ",
         commencing + "the goods have been dispatched and are either:",
         "~",
-        " - On route to your delivery address in metropolitan Melbourne for delivery today",
-        " - On route to your nominated carrier's metropolitan depot in Melbourne for delivery today",
+        " - On route to your delivery address" + (town.empty() ? "" : " in metropolitan " + town) +
+            " for delivery today",
+        " - On route to your nominated carrier's " +
+            (town.empty() ? "depot" : "metropolitan depot in " + town) + " for delivery today",
         " - Collected today from our warehouse by your nominated carrier ",
         "or a business representative",
         " - In transit with a courier. The Courier Name and Consignment information can be found",

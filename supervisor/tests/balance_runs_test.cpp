@@ -372,6 +372,12 @@ TEST_F(BalanceRunsTest, TheScreenRunsTheChosenCustomerAndShowsItsLineWhenReopene
         EXPECT_EQ(f.Combo1.List(0), "000000            All Suppliers");
         EXPECT_EQ(f.Text1(2).Text(), "365");
         EXPECT_FALSE(f.Check1.Enabled());
+        // "Current Financial Year Only (General Ledger)" is read by no run, the ledger's included.
+        for (int option : {0, 2}) {
+            ui.Click(f.Option1(option));
+            EXPECT_FALSE(f.Check1.widget()->isVisible());
+        }
+        ui.Click(f.Option1(0));
         ui.Type(f.Text1(1), "300");
         ui.Focus(f.Text1(2));
         EXPECT_EQ(f.Text1(1).Text(), "000300");

@@ -121,7 +121,8 @@ TEST_F(Printer, DrawsEachDirectiveWithItsPositionAndFont) {
         {"Product   ", kCell, head + kLine9, Arial(9, true)},
         {"Qty", 17 * kCell, head + kLine9, Arial(9, true)},
         {"Frames    ", kCell, body + 30, Arial(9)},
-        {"12", 18 * kCell, body + 30, Arial(9)},
+        // A figure ends on its column's end (20 cells from the left), whatever the font's widths.
+        {"12", 20 * kCell - device->textWidth(Arial(9), "12"), body + 30, Arial(9)},
         {"Mats      ", kCell, body + row + 30, Arial(9)}, // "0.00" left out
         {"Total", 6 * kCell, body + 2 * row + 30, Arial(9, true)},
         {"^xy", 8 * kCell, body + 3 * row + 30, Arial(9)}, // drawn whole

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/formats.h"
 #include "core/report/RepShow2.h"
 #include "core/report/report_files.h"
 #include "core/report/viewer_canvas.h"
@@ -90,7 +91,9 @@ TEST_F(Viewer, DrawsTheHeadingOnceAndTheFirstPageBelowIt) {
     ASSERT_EQ(Texts(page), (std::vector<std::string>{"Frames    ", "12", "Glass     ", "Mats      "}));
     EXPECT_EQ(page[0].y, kBodyTop);
     EXPECT_EQ(page[0].font, (print::FontSpec{"Arial", 8, true, false}));
-    EXPECT_EQ(page[1].x, 18 * kCell);
+    // A figure ends on its column's end, 20 cells from the left, whatever the font's widths.
+    core::ViewerCanvas measure(kCell * 90, 6270, 0, 0);
+    EXPECT_DOUBLE_EQ(page[1].x + measure.textWidth(page[1].font, "12"), 20 * kCell);
     EXPECT_EQ(page[1].y, page[0].y);
     EXPECT_GT(page[2].y, page[1].y);
 }
@@ -340,8 +343,32 @@ TEST_F(Viewer, HeadingWordsPastTheirColumnAreShownWhole) {
     ui.Click(f.Command8);
 }
 
+// A column's figures end on its last character cell whatever their length, so that a total of
+// more digits stands in its column under the lines above it; texts keep their places.
+TEST_F(Viewer, FiguresOfAColumnEndTogether) {
+    auto row = [](const char* name, const char* figure) {
+        const std::string f(figure);
+        return " " + core::PadRight(name, 20) + " " + std::string(12 - f.size(), ' ') + f;
+    };
+    Produce({" 7 60  220 2312", "Totals", "", "", row("Customer one", "815.80"), row("Customer two", "1167.60"),
+             row("Customer three", "12345.6-")});
+    core::RepShow2 f;
+    ui.Open(f);
+    const auto& page = f.Canvas().Page();
+    ASSERT_EQ(Texts(page), (std::vector<std::string>{"Customer one        ", "815.80", "Customer two        ",
+                                                      "1167.60", "Customer three      ", "12345.6-"}));
+    const int c = core::CharacterCell(f.Canvas().printableWidth(), 60);
+    core::ViewerCanvas measure(f.Canvas().printableWidth(), 6270, 0, 0);
+    for (std::size_t i : {1u, 3u, 5u})
+        EXPECT_NEAR(page[i].x + measure.textWidth(page[i].font, page[i].text), 35 * c, 0.01) << page[i].text;
+    for (std::size_t i : {0u, 2u, 4u})
+        EXPECT_EQ(page[i].x, 2 * c);
+    ui.Click(f.Command8);
+}
+
 // A user who never sized the viewer gets the screen's working area: the columns spread over its
-// width, the body starts at a sixth of its height and fills it, the paging stays the report's.
+// width, the body starts under the heading as at the screen's own size and fills the rest, the
+// paging stays the report's.
 // A size the user gives is kept for the next report.
 TEST_F(Viewer, OpensAtTheWorkingAreaAndKeepsTheSizeTheUserGives) {
     ui::SetUserSetting("ReportViewerSize", "");
@@ -356,7 +383,9 @@ TEST_F(Viewer, OpensAtTheWorkingAreaAndKeepsTheSizeTheUserGives) {
         const auto& page = f.Canvas().Page();
         ASSERT_GT(page.size(), 22u) << "a taller window shows more of the report";
         EXPECT_EQ(page.front().text, "Line 1");
-        EXPECT_EQ(page.front().y, f.height() * ui::kTwipsPerPixel / 6);
+        // The body starts under the heading as at the screen's own size: no empty band between.
+        EXPECT_EQ(page.front().y, 6270 / 6);
+        EXPECT_LT(f.Canvas().Background().back().y, page.front().y);
         EXPECT_EQ(static_cast<int>(f.Canvas().printableWidth()), f.width() * ui::kTwipsPerPixel);
         const double bottom = page.back().y + (page[1].y - page[0].y);
         EXPECT_LE(bottom, f.Command1.widget()->y() * ui::kTwipsPerPixel) << "the last line above the buttons";

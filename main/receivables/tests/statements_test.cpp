@@ -5,7 +5,11 @@
 #include <fstream>
 #include <optional>
 
+#include "core/report/RepShow2.h"
 #include "core/report/report_files.h"
+#include "core/report/report_lines.h"
+#include "core/report/report_state.h"
+#include "core/report/viewer_canvas.h"
 #include "main/receivables/Custran.h"
 #include "main/receivables/statements_run.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -124,27 +128,60 @@ TEST_F(Statements, TheHeadOfficesListingMergesItsTransactionsByDate) {
     choice.firstKey = "HEAD      ";
     const Lines lines = Run();
     const Lines expected = {
-        " 8 94  210 13 3 17 8 2612 3812 5012 6213",
+        " 8 94  210 13 3 17 8 2612 3812 5012 6233",
         "STATEMENT 01-03-2024 to 31-03-2024.",
         "# 1   ",
-        " Date       Typ Number           Cr           Dr      Balance    Order Num     ",
+        core::PadRight(" Date       Typ Number           Cr           Dr      Balance    Order Num", 94),
         "",
         "`  1006Period from 01-03-2024 to 31-03-2024",
         "",
         "`b 1015" + core::PadRight("Head Office Frames", 32) + "          Code:000001",
-        " Date       Typ Number           Cr           Dr      Balance    Order Num     ",
+        core::PadRight(" Date       Typ Number           Cr           Dr      Balance    Order Num", 94),
         " Br Forward" + std::string(38, ' ') + core::FormatMoney(40, 12),
-        Line("01-03-2024", " INV ", "00000102", 0, 220, false, 260,
-             "PO02      " + std::string(3, ' ') + "  "),
+        Line("01-03-2024", " INV ", "00000102", 0, 220, false, 260, core::PadRight("PO02", 32)),
         Line("05-03-2024", " ADJ ", "00000001", 11, 0, true, 249, core::PadRight("Adjustment 01", 32)),
         Line("10-03-2024", " ADJ ", "00000002", 0, 0, false, 249, core::PadRight("Adjustment 02", 32)),
-        Line("10-03-2024", " INV ", "00000101", 0, 110, false, 359,
-             "PO01      " + std::string(3, ' ') + "  "),
+        Line("10-03-2024", " INV ", "00000101", 0, 110, false, 359, core::PadRight("PO01", 32)),
         Line("10-03-2024", " REC ", "00000201", 60, 0, true, 299, core::PadRight("Cheque", 26) + "    R1"),
         Line("31-03-2024", " REC ", "00000202", 10, 0, true, 289, core::PadRight("Cheque", 26) + "    R1"),
         "# 1" + std::string(135, '_'),
     };
     EXPECT_EQ(lines, expected) << "a one-customer run ends without a directive";
+}
+
+// The order number column reaches the page's edge: a receipt's details and reference, an
+// adjustment's details and an invoice's order number are shown whole from where the order
+// numbers begin, under the heading "Order Num" in its place.
+TEST_F(Statements, TheViewerShowsEveryReferenceWholeUnderOrderNum) {
+    choice.mode = StatementChoice::Mode::One;
+    choice.firstKey = "HEAD      ";
+    core::CloseTable(5, {5});
+    MakeTable(records::Receipt,
+              {testing_support::Record(records::Receipt, {{"RECEIPTNUM", "00000201"},
+                                                          {"DATE", "20240310"},
+                                                          {"CUSTCODE", "000001"},
+                                                          {"PAIDCUR", Money(60, 8)},
+                                                          {"DETAILS", "Cheque 004711 Westpac Hobart"},
+                                                          {"REFERENCE", "R1"}})});
+    core::OpenTable("receipt", 5, "CODE", 5);
+    Run();
+    core::ReportNumber = 9;
+    core::ReportFontSize = 8;
+    core::IndexReportFile();
+    ui::testing::UiDriver ui;
+    core::RepShow2 viewer;
+    ui.Open(viewer);
+    const int c = core::CharacterCell(static_cast<int>(viewer.Canvas().printableWidth()), 94);
+    auto at = [&](const std::string& text) {
+        for (const print::DrawCall& call : viewer.Canvas().Page())
+            if (call.text == text) return static_cast<int>(call.x / c);
+        return -1;
+    };
+    EXPECT_EQ(at("Order Num" + std::string(20, ' ')), 66);
+    EXPECT_EQ(at(core::PadRight("Cheque 004711 Westpac Hobart", 26) + "    R1"), 63);
+    EXPECT_EQ(at(core::PadRight("Adjustment 01", 32)), 63);
+    EXPECT_EQ(at(core::PadRight("PO01", 32)), 63);
+    ui.Click(viewer.Command8);
 }
 
 TEST_F(Statements, BranchesTakeTheirInvoicesOnlyUnderUseBranchOffice) {

@@ -254,6 +254,40 @@ TEST_F(DocumentPrint, TheDispatchNoticeOfABlankConfiguration) {
     }
 }
 
+// The warehouse and the metropolitan area are those of the town in the business's address; an
+// address without a town names none.
+TEST_F(DocumentPrint, TheDispatchNoticeNamesTheTownOfTheBusinessAddress) {
+    const struct {
+        const char* address2;
+        std::string warehouse, delivery, depot;
+    } cases[] = {
+        {"Hobart  TAS  7000",
+         "All goods on the attached invoice have been dispatched from our Hobart warehouse.",
+         " - On route to your delivery address in metropolitan Hobart for delivery today",
+         " - On route to your nominated carrier's metropolitan depot in Hobart for delivery today"},
+        {"North Hobart, TAS 7000",
+         "All goods on the attached invoice have been dispatched from our North Hobart warehouse.",
+         " - On route to your delivery address in metropolitan North Hobart for delivery today",
+         " - On route to your nominated carrier's metropolitan depot in North Hobart for delivery today"},
+        {"", "All goods on the attached invoice have been dispatched from our warehouse.",
+         " - On route to your delivery address for delivery today",
+         " - On route to your nominated carrier's depot for delivery today"},
+        {"VIC 3056", "All goods on the attached invoice have been dispatched from our warehouse.",
+         " - On route to your delivery address for delivery today",
+         " - On route to your nominated carrier's depot for delivery today"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address2);
+        core::ConfigRecord1 = testing_support::TestBusinessDetails();
+        records::BusinessDetails.set(core::ConfigRecord1, "Address2", c.address2);
+        const std::vector<std::string> pieces = DispatchNoticePieces();
+        ASSERT_EQ(pieces.size(), 38u);
+        EXPECT_EQ(pieces[4], c.warehouse);
+        EXPECT_EQ(pieces[9], c.delivery);
+        EXPECT_EQ(pieces[10], c.depot);
+    }
+}
+
 TEST_F(DocumentPrint, AQuoteTakesTheQuoteWordsAndItsOwnEmailPlace) {
     UseQuote();
     records::Quote.set(documents[0], "INVTYPE2", "2");
