@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -83,13 +85,74 @@ void RestoreFolder(const std::filesystem::path& folder, const FolderBytes& files
     }
 }
 
+namespace {
+
+// Header offsets of the tables' change and write counters, and of the change counter an index
+// file says it covers its table at.
+constexpr size_t kChangesAt = 16, kWritesAt = 24, kCountersEnd = 28, kCoveredChangesAt = 48;
+
+uint64_t Little(const std::string& bytes, size_t at, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = n; i-- > 0;)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool HasExtension(const std::string& name, const char* extension) {
+    return name.size() > 4 && Upper(name.substr(name.size() - 4)) == extension;
+}
+
+// The bytes of the table file of the same name as the index file `name` in `files`, or null.
+const std::string* TableOf(const FolderBytes& files, const std::string& name) {
+    const std::string base = Upper(name.substr(0, name.size() - 4));
+    for (const auto& [file, bytes] : files)
+        if (HasExtension(file, ".DBF") && Upper(file.substr(0, file.size() - 4)) == base &&
+            bytes.size() >= kCountersEnd)
+            return &bytes;
+    return nullptr;
+}
+
+// Whether `was` and `is` of file `name` differ only where a rollback moves counters on.
+bool OnlyCountersMovedOn(const std::string& name, const std::string& was, const std::string& is,
+                         const FolderBytes& expected, const FolderBytes& now) {
+    if (was.size() != is.size()) return false;
+    size_t from = 0, to = 0;
+    if (HasExtension(name, ".DBF") && was.size() >= kCountersEnd) {
+        from = kChangesAt;
+        to = kCountersEnd;
+        if (Little(is, kChangesAt, 8) < Little(was, kChangesAt, 8) ||
+            Little(is, kWritesAt, 4) < Little(was, kWritesAt, 4))
+            return false;
+    } else if (HasExtension(name, ".TIX") && was.size() >= kCoveredChangesAt + 8) {
+        from = kCoveredChangesAt;
+        to = from + 8;
+        const std::string* tableWas = TableOf(expected, name);
+        const std::string* tableIs = TableOf(now, name);
+        const uint64_t covered = Little(was, from, 8);
+        const bool carried = tableWas && tableIs && covered == Little(*tableWas, kChangesAt, 8) &&
+                             Little(is, from, 8) == Little(*tableIs, kChangesAt, 8);
+        if (!carried && Little(is, from, 8) != covered) return false;
+    } else {
+        return false;
+    }
+    return was.compare(0, from, is, 0, from) == 0 && was.compare(to, std::string::npos, is, to) == 0;
+}
+
+} // namespace
+
 std::string FolderDifferences(const FolderBytes& expected, const FolderBytes& now) {
     std::string out;
     for (const auto& [name, bytes] : expected) {
         auto it = now.find(name);
         if (it == now.end()) {
             out += name + ": missing\n";
-        } else if (it->second != bytes) {
+        } else if (it->second != bytes && !OnlyCountersMovedOn(name, bytes, it->second, expected, now)) {
             size_t at = 0;
             while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at])
                 ++at;

@@ -1664,6 +1664,22 @@ int Index4::Rebuild() {
     return r4success;
 }
 
+void CarryIndexCover(const std::string& path, long count, uint64_t was, uint64_t now) {
+    const int fd = Io().open(IndexPath(std::string_view(path).substr(0, path.size() - 4)).c_str(), O_RDWR, 0);
+    if (fd < 0) return;
+    unsigned char fixed[kFixedHeader];
+    // Nothing else is ever taken for current: an index that does not cover the table so is
+    // rebuilt at its next use.
+    if (ReadAt(fd, fixed, sizeof fixed, 0) && std::memcmp(fixed, kMagic, sizeof kMagic) == 0 &&
+        GetU32(fixed + 8) == kVersion && (GetU32(fixed + 32) & kReplaced) == 0 &&
+        GetU32(fixed + kCoveredCountAt) == static_cast<uint32_t>(count) &&
+        GetU64(fixed + kCoveredChangesAt) == was) {
+        PutU64(fixed + kCoveredChangesAt, now);
+        WriteAt(fd, fixed + kCoveredChangesAt, 8, kCoveredChangesAt);
+    }
+    Io().close(fd);
+}
+
 // ---- the calls
 
 Index4* i4open(Data4* d, std::string_view folderAndName) {

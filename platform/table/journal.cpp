@@ -427,18 +427,144 @@ class OpenFiles {
     std::map<std::string, int> fds_;
 };
 
+bool EndsWith(const std::string& upper, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return upper.size() > n && upper.compare(upper.size() - n, n, suffix) == 0;
+}
+
+// The tables a rollback puts back, each under its exclusive data lock from before its first byte
+// goes back until its counters have moved on, as a write of ours is: no desk reads one half put
+// back, nor repairs what it finds there (a record beyond the count, say) only for the rest of the
+// rollback to undo half of that repair.
+//
+// Their counters (header bytes 16 to 27) are never put back: every process may hold pages of an
+// index, a record's old image or records kept from a read, all trusted for as long as the counters
+// stay as they were when it read them. The dead update moved them on, and others may have seen
+// them there; put back, the next writes would bring them to those same values again over other
+// contents. So they move on once more from where they stand, and every handle drops what it held.
+class HeldTables {
+  public:
+    explicit HeldTables(std::string folder) : folder_(std::move(folder)) {}
+    ~HeldTables() {
+        for (auto& [base, t] : tables_)
+            if (t.fd >= 0) Io().close(t.fd);
+    }
+    HeldTables(const HeldTables&) = delete;
+    HeldTables& operator=(const HeldTables&) = delete;
+
+    // Notes the table of a file the journal names (a table or its index file).
+    void Note(const std::string& name) {
+        const std::string upper = Upper(name);
+        const bool index = EndsWith(upper, ".TIX");
+        if (!index && !EndsWith(upper, ".DBF")) return;
+        Table& t = tables_[upper.substr(0, upper.size() - 4)];
+        if (index)
+            t.indexTouched = true;
+        else
+            t.name = name;
+        if (t.name.empty()) t.name = name.substr(0, name.size() - 4) + ".dbf";
+    }
+    // Takes every table's lock. It never waits holding one: when a lock is taken elsewhere it
+    // lets go of all it holds and waits for that one alone, so that it cannot wait on a desk that
+    // waits on it (a run holding one table as it opens the next). False when a lock cannot be taken.
+    bool HoldAll() {
+        for (;;) {
+            Table* busy = nullptr;
+            for (auto& [base, t] : tables_) {
+                if (!Open(t)) return false;
+                if (t.fd < 0 || t.held) continue;
+                if (LockByte(t.fd, kDataLock, true, false)) {
+                    t.held = true;
+                    continue;
+                }
+                if (errno != EAGAIN && errno != EACCES) return false;
+                busy = &t;
+                break;
+            }
+            if (!busy) return true;
+            for (auto& [base, t] : tables_)
+                if (t.held) {
+                    UnlockByte(t.fd, kDataLock);
+                    t.held = false;
+                }
+            if (!LockByte(busy->fd, kDataLock, true, true)) return false;
+            busy->held = true;
+        }
+    }
+    // The file under `name` changed: a table of that name is held as the file now under it. False
+    // when its lock cannot be taken.
+    bool Renamed(const std::string& name) {
+        const std::string upper = Upper(name);
+        if (!EndsWith(upper, ".DBF")) return true;
+        auto it = tables_.find(upper.substr(0, upper.size() - 4));
+        if (it == tables_.end()) return true;
+        if (it->second.fd >= 0) Io().close(it->second.fd);
+        it->second.fd = -1;
+        it->second.held = false;
+        return HoldAll();
+    }
+    // Whether bytes [at, at + n) of `name` are a table's counters, or part of them.
+    static bool HoldsCounters(const std::string& name, off_t at, size_t n) {
+        return at < kWritesOffset + 4 && at + static_cast<off_t>(n) > kChangesOffset &&
+               EndsWith(Upper(name), ".DBF");
+    }
+    // Moves the counters of every table on from where they stand, and with them what its index
+    // says it covers when the update did not touch the index and it covered the table as it now
+    // stands. False on a failed write.
+    bool MoveCountersOn() {
+        for (auto& [base, t] : tables_) {
+            unsigned char head[kHeadMapBytes];
+            // Not a dBASE III table (another program's file of that name): left as it is.
+            if (t.fd < 0 || !ReadAt(t.fd, head, sizeof head, 0) || (head[0] & 0x07) != 0x03) continue;
+            const long count = static_cast<long>(GetU32(head + 4));
+            const uint64_t changes = GetU64(head + kChangesOffset);
+            PutU64(head + kChangesOffset, changes + 1);
+            PutU32(head + kWritesOffset, GetU32(head + kWritesOffset) + 1);
+            if (!t.indexTouched) CarryIndexCover(folder_ + t.name, count, changes, changes + 1);
+            if (!WriteAt(t.fd, head + kChangesOffset, kHeadMapBytes - kChangesOffset, kChangesOffset))
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Table {
+        std::string name; // the table's file in the folder
+        bool indexTouched = false;
+        int fd = -1; // the file under the name, -1 when there is none
+        bool held = false;
+    };
+
+    // Opens the file under the table's name, unless it is open. False on an error but its absence
+    // (a table the update made, gone again).
+    bool Open(Table& t) {
+        if (t.fd >= 0) return true;
+        const std::string path = ResolveDataFile(folder_, t.name);
+        t.name = path.substr(folder_.size());
+        t.fd = Io().open(path.c_str(), O_RDWR, 0);
+        return t.fd >= 0 || errno == ENOENT;
+    }
+
+    std::string folder_;
+    std::map<std::string, Table> tables_; // by the name without extension, in capitals
+};
+
 // Undoes the records, last first, so that each file passes back through the states it went
 // through. Every step may be done again: a rollback cut short is simply run again.
 bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& records, std::string& error,
           size_t& files) {
-    OpenFiles open(folder);
-    std::vector<std::string> touched;
-    std::string data;
-    bool renamed = false;
+    HeldTables tables(folder);
+    for (const Record& r : records)
+        tables.Note(r.name);
     auto failed = [&](const std::string& what, const std::string& name) {
         error = what + " " + name + " (" + std::strerror(errno) + ")";
         return false;
     };
+    if (!tables.HoldAll()) return failed("could not lock", "the tables to put back");
+    OpenFiles open(folder);
+    std::vector<std::string> touched;
+    std::string data;
+    bool renamed = false;
     for (auto r = records.rbegin(); r != records.rend(); ++r) {
         const std::string path = folder + r->name;
         touched.push_back(r->name);
@@ -448,8 +574,18 @@ bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& r
             data.resize(r->dataLength);
             if (fd < 0) return failed("could not open", r->name);
             if (!ReadAt(journalFd, data.data(), data.size(), r->dataAt)) return failed("could not read", kJournalName);
-            if (!WriteAt(fd, data.data(), data.size(), static_cast<off_t>(r->number)))
+            const off_t at = static_cast<off_t>(r->number);
+            if (HeldTables::HoldsCounters(r->name, at, data.size())) {
+                // All but the counters, which move on at the end.
+                const off_t from = std::max(at, kChangesOffset),
+                            to = std::min(at + off_t(data.size()), kWritesOffset + 4);
+                const size_t after = static_cast<size_t>(to - at);
+                if (!WriteAt(fd, data.data(), static_cast<size_t>(from - at), at) ||
+                    !WriteAt(fd, data.data() + after, data.size() - after, to))
+                    return failed("could not write", r->name);
+            } else if (!WriteAt(fd, data.data(), data.size(), at)) {
                 return failed("could not write", r->name);
+            }
             break;
         }
         case kLength: {
@@ -471,6 +607,7 @@ bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& r
                 if (errno != ENOENT) return failed("could not put back", r->name);
                 break;
             }
+            if (!tables.Renamed(r->name)) return failed("could not lock", r->name);
             // Two links of one file: the rename left both.
             bool still = false;
             if (Exists(aside, still) && still && Io().unlink(aside.c_str()) != 0)
@@ -484,10 +621,14 @@ bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& r
             if (!Exists(path, there)) return failed("could not look for", r->name);
             if (!there && Io().rename((folder + r->second).c_str(), path.c_str()) != 0 && errno != ENOENT)
                 return failed("could not rename back", r->second);
+            if (!tables.Renamed(r->name) || !tables.Renamed(r->second))
+                return failed("could not lock", r->name);
             break;
         }
         }
+        if (r->kind == kCreated && !tables.Renamed(r->name)) return failed("could not lock", r->name);
     }
+    if (!tables.MoveCountersOn()) return failed("could not write", "the tables' counters");
     if (!open.CloseAll()) return failed("could not sync", "the files undone");
     if (renamed) {
         int dir = Io().open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);

@@ -899,17 +899,19 @@ int d4append(Data4* d) {
     d->writes = GetU32(fixed + kWritesOffset);
     if (int rc = RefreshObservers(d); rc != r4success) return SetError(d, rc);
     long recNo = d->count + 1;
+    // An open journal takes the header as read in this hold (mapped or not) instead of reading it
+    // again, and before the record: a rollback then puts the count back with the record's bytes,
+    // even where another desk's open took the record of a writer killed before its count into the
+    // count meanwhile.
+    bool ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, fixed + 1);
     std::string& bytes = d->scratch;
     bytes = d->record;
     bytes.push_back(kEndMark);
-    bool ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
+    if (ok) ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
     // The count goes last, with the change counter: a crash before it leaves the table as it was,
     // but for bytes past the end mark that the next open or append clears. With no index open the
     // counter stays: an index opened later takes the record as appended by another program.
     const uint64_t moved = d->observers.empty() ? 0 : 1;
-    // An open journal takes the header as read in this hold (mapped or not) instead of reading it
-    // again.
-    if (ok) ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, fixed + 1);
     if (ok) {
         PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
         PutU64(fixed + kChangesOffset, d->changes + moved);

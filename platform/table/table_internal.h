@@ -338,6 +338,11 @@ void ReportRepair(const Data4* d, const std::string& what);
 void WriteFolderLog(const std::string& folder, const std::string& line);
 // Takes the exclusive data lock and brings every observer of the table up to date.
 int CatchUpObservers(Data4* d);
+// The table at `path` (its data file) had its change counter moved on from `was` to `now` by a
+// rollback that left its index file alone: the index, when it covers the table's `count` records
+// at `was`, is said to cover them at `now`, so that nobody rebuilds it. The caller holds the
+// table's exclusive data lock.
+void CarryIndexCover(const std::string& path, long count, uint64_t was, uint64_t now);
 
 // Navigation along the selected tag, and index opening with the table.
 int TagTop(Data4* d);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/table/file_io.h"
+#include "platform/table/journal.h"
 #include "platform/table/table_internal.h"
 
 using namespace table;
@@ -167,8 +168,10 @@ int Stress(const std::string& folder, const std::string& name, unsigned seed, in
 }
 
 // Commands: open NAME -> handle number | close H | lockrec H N | unlockrec H N -> ok or busy |
-// write H N CODE -> ok or the error | read H N -> the code | update | tryupdate | release |
-// touchupdate (opens Update.tst again and closes it) | exit.
+// write H N CODE -> ok or the error | read H N -> the code | append H CODE -> the record number or
+// the error | seek H CODE -> the record number along the CODE tag, or none | count H -> the record
+// count | rollback -> what rolling back the folder's journal did (JournalRecovery::Outcome) |
+// update | tryupdate | release | touchupdate (opens Update.tst again and closes it) | exit.
 int Serve(const std::string& folder) {
     Code4* cb = code4initVB();
     std::vector<Data4*> handles;
@@ -224,6 +227,36 @@ int Serve(const std::string& folder) {
             long n = 0;
             in >> n;
             Say(d && d4go(d, n) == 0 ? d4recordLow(d).substr(1, 6) : "fail");
+        } else if (command == "append") {
+            Data4* d = handle(in);
+            std::string code;
+            in >> code;
+            if (!d) {
+                Say("fail");
+                continue;
+            }
+            d4appendStart(d, 0);
+            d4recordLow(d) = Record(code, "");
+            int rc = d4append(d);
+            Say(rc == 0 ? std::to_string(d4recNoLow(d)) : std::to_string(rc));
+        } else if (command == "seek") {
+            Data4* d = handle(in);
+            std::string code;
+            in >> code;
+            Tag4* tag = d ? d4tag(d, "CODE") : nullptr;
+            if (!tag) {
+                Say("fail");
+                continue;
+            }
+            d4tagSelect(d, tag);
+            int rc = d4seek(d, code);
+            d4tagSelect(d, nullptr);
+            Say(rc == 0 ? std::to_string(d4recNoLow(d)) : "none");
+        } else if (command == "count") {
+            Data4* d = handle(in);
+            Say(d ? std::to_string(d4recCount(d)) : "fail");
+        } else if (command == "rollback") {
+            Say(std::to_string(RecoverJournal(folder).outcome));
         } else if (command == "update" || command == "tryupdate") {
             Say(update.Take(command == "update") ? "ok" : "busy");
         } else if (command == "release") {
