@@ -5,6 +5,7 @@
 // entries are those the tag walk gives (its filter applied), in its order: key, then record number.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -12,6 +13,53 @@
 #include <vector>
 
 namespace core {
+
+// The entries of a tag as a run holds them: each record's key and number, added in record order,
+// and their order along the tag (key, then record number, as the tag orders equal keys).
+class TagEntries {
+  public:
+    void Clear();
+    void Reserve(std::size_t n) { recordNos_.reserve(n); }
+    // Adds the record `recordNo` with its tag key; every key has the width of the first.
+    void Add(std::string_view key, long recordNo);
+    // Puts the entries added into the tag's order; the accessors below read that order.
+    void Sort();
+
+    std::size_t size() const { return order_.size(); }
+    // How many entries were added (the index Add gives the next one).
+    std::size_t added() const { return recordNos_.size(); }
+    // The first entry whose key, cut to the length of `key` (and `key` to the key width), is not
+    // below `key`: where d4seek positions; size() when there is none.
+    std::size_t Seek(std::string_view key) const;
+    // Whether the entry at `at` begins with `key` (cut to the key width): a d4seek that found it.
+    bool Begins(std::size_t at, std::string_view key) const;
+    // The first entry past the entry (key, record number) in the tag's order: where a skip from it
+    // goes.
+    std::size_t After(std::string_view key, long recordNo) const;
+    // The entry of that record, or size() when the tag leaves it out.
+    std::size_t OfRecord(long recordNo) const;
+    std::string_view KeyAt(std::size_t at) const { return Key(order_[at]); }
+    long RecordNo(std::size_t at) const { return recordNos_[order_[at]]; }
+    // Which record added (0 for the first) stands at `at` in the tag's order.
+    std::uint32_t AddedAt(std::size_t at) const { return order_[at]; }
+
+  private:
+    std::string_view Key(std::uint32_t i) const {
+        return std::string_view(keys_).substr(static_cast<std::size_t>(i) * keyWidth_, keyWidth_);
+    }
+
+    std::size_t keyWidth_ = 0;
+    std::string keys_;
+    std::vector<long> recordNos_;
+    std::vector<std::uint32_t> order_;
+};
+
+// Reads the table of `slot` once in record order, its selected tag set aside meanwhile, and gives
+// `take` each record the tag holds (its filter applied) with its key and number; `take` returning
+// false stops the read. Returns the code the walk ended on (r4eof when it read to the end).
+int ReadAlongTag(
+    int slot,
+    const std::function<bool(const std::string& record, std::string_view key, long recordNo)>& take);
 
 class HeldTag {
   public:
@@ -22,37 +70,31 @@ class HeldTag {
 
     bool held() const { return held_; }
     int slot() const { return slot_; }
-    std::size_t size() const { return order_.size(); }
+    std::size_t size() const { return entries_.size(); }
     // The first entry whose key, cut to the length of `key` (and `key` to the key width), is not
     // below `key`, as d4seek positions; size() when there is none.
-    std::size_t Seek(std::string_view key) const;
+    std::size_t Seek(std::string_view key) const { return entries_.Seek(key); }
     // The record of the entry, as d4recordLow holds it (deletion flag first).
     std::string_view Record(std::size_t at) const {
-        return std::string_view(records_.get() + static_cast<std::size_t>(order_[at]) * width_, width_);
+        return std::string_view(records_.get() + static_cast<std::size_t>(entries_.AddedAt(at)) * width_,
+                                width_);
     }
-    long RecordNo(std::size_t at) const { return recordNos_[order_[at]]; }
+    long RecordNo(std::size_t at) const { return entries_.RecordNo(at); }
     // The tag's key of the entry.
-    std::string_view KeyAt(std::size_t at) const { return Key(order_[at]); }
+    std::string_view KeyAt(std::size_t at) const { return entries_.KeyAt(at); }
 
   private:
-    std::string_view Key(std::uint32_t held) const {
-        return std::string_view(keys_).substr(static_cast<std::size_t>(held) * keyWidth_, keyWidth_);
-    }
-
     int slot_;
     bool held_ = false;
-    std::size_t keyWidth_ = 0;
     std::size_t width_ = 0;
-    // Each record of the tag once, in record order: its bytes (width_ each), key (keyWidth_ each)
-    // and number; order_ places them in the tag's order.
+    // Each record of the tag once, in record order (width_ bytes each); entries_ places them in the
+    // tag's order.
     struct Unmap {
         std::size_t bytes;
         void operator()(char* p) const;
     };
     std::unique_ptr<char, Unmap> records_{nullptr, Unmap{0}};
-    std::string keys_;
-    std::vector<long> recordNos_;
-    std::vector<std::uint32_t> order_;
+    TagEntries entries_;
 };
 
 // The held tags of a run's slots.

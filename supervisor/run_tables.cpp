@@ -37,62 +37,20 @@ bool RunTable::Restamp() {
 
 bool RunTable::Read() {
     read_ = false;
-    keys_.clear();
+    entries_.Clear();
     kept_.clear();
     keptAt_.assign(1, 0);
-    recordNos_.clear();
-    order_.clear();
-    table::Data4* d = core::Slot(slot_);
-    table::Tag4* tag = table::d4tagSelected(d);
-    if (!tag) return false;
-    table::d4tagSelect(d, nullptr);
-    std::string key;
-    int rc = table::d4top(d);
-    for (; rc == table::r4success; rc = table::d4skip(d, 1)) {
-        const std::string& record = table::d4recordLow(d);
-        if (!table::TagKeyOf(tag, record, key)) continue;
-        keyWidth_ = key.size();
-        keys_ += key;
-        keep_(record, kept_);
-        keptAt_.push_back(kept_.size());
-        recordNos_.push_back(table::d4recNoLow(d));
-    }
-    table::d4tagSelect(d, tag);
+    const int rc =
+        core::ReadAlongTag(slot_, [this](const std::string& record, std::string_view key, long recordNo) {
+            entries_.Add(key, recordNo);
+            keep_(record, kept_);
+            keptAt_.push_back(kept_.size());
+            return true;
+        });
     if (rc != table::r4eof) return false;
-    order_.resize(recordNos_.size());
-    for (std::uint32_t i = 0; i < order_.size(); ++i)
-        order_[i] = i;
-    // Read in record order: a stable sort keeps equal keys in it, as the tag does.
-    std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t x, std::uint32_t y) { return Key(x) < Key(y); });
+    entries_.Sort();
     read_ = true;
     return true;
-}
-
-std::size_t RunTable::Seek(std::string_view key) const {
-    const std::string_view text = key.substr(0, std::min(key.size(), keyWidth_));
-    const auto at = std::partition_point(order_.begin(), order_.end(), [this, text](std::uint32_t i) {
-        return Key(i).substr(0, text.size()) < text;
-    });
-    return static_cast<std::size_t>(at - order_.begin());
-}
-
-bool RunTable::Begins(std::size_t at, std::string_view key) const {
-    const std::string_view text = key.substr(0, std::min(key.size(), keyWidth_));
-    return at < size() && KeyAt(at).substr(0, text.size()) == text;
-}
-
-std::size_t RunTable::After(std::string_view key, long recordNo) const {
-    const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t i) {
-        const std::string_view k = Key(i);
-        return k < key || (k == key && recordNos_[i] <= recordNo);
-    });
-    return static_cast<std::size_t>(at - order_.begin());
-}
-
-std::size_t RunTable::OfRecord(long recordNo) const {
-    for (std::size_t at = 0; at < order_.size(); ++at)
-        if (RecordNo(at) == recordNo) return at;
-    return size();
 }
 
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,

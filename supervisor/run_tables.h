@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/held_tags.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "records/layout.h"
@@ -40,28 +41,20 @@ class RunTable {
     // of its entries are older than its own writes.
     bool Restamp();
 
-    std::size_t size() const { return order_.size(); }
-    // The first entry whose key, cut to the length of `key` (and `key` to the key width), is not
-    // below `key`: where d4seek positions.
-    std::size_t Seek(std::string_view key) const;
-    // Whether the entry at `at` begins with `key` (cut to the key width): a d4seek that found it.
-    bool Begins(std::size_t at, std::string_view key) const;
-    // The first entry past the entry (key, record number) in the tag's order: where a skip from it
-    // goes.
-    std::size_t After(std::string_view key, long recordNo) const;
-    // The entry of that record, or size() when the tag leaves it out.
-    std::size_t OfRecord(long recordNo) const;
-    std::string_view KeyAt(std::size_t at) const { return Key(order_[at]); }
+    // The entries in the tag's order, as core::TagEntries gives them.
+    std::size_t size() const { return entries_.size(); }
+    std::size_t Seek(std::string_view key) const { return entries_.Seek(key); }
+    bool Begins(std::size_t at, std::string_view key) const { return entries_.Begins(at, key); }
+    std::size_t After(std::string_view key, long recordNo) const { return entries_.After(key, recordNo); }
+    std::size_t OfRecord(long recordNo) const { return entries_.OfRecord(recordNo); }
+    std::string_view KeyAt(std::size_t at) const { return entries_.KeyAt(at); }
+    long RecordNo(std::size_t at) const { return entries_.RecordNo(at); }
     std::string_view Kept(std::size_t at) const {
-        const std::uint32_t i = order_[at];
+        const std::uint32_t i = entries_.AddedAt(at);
         return std::string_view(kept_).substr(keptAt_[i], keptAt_[i + 1] - keptAt_[i]);
     }
-    long RecordNo(std::size_t at) const { return recordNos_[order_[at]]; }
 
   private:
-    std::string_view Key(std::uint32_t i) const {
-        return std::string_view(keys_).substr(static_cast<std::size_t>(i) * keyWidth_, keyWidth_);
-    }
     bool Read();
 
     int slot_;
@@ -70,12 +63,9 @@ class RunTable {
     bool read_ = false;
     bool readNow_ = false;
     table::TableStamp stamp_;
-    std::size_t keyWidth_ = 0;
-    std::string keys_;
+    core::TagEntries entries_;
     std::string kept_;
     std::vector<std::size_t> keptAt_;
-    std::vector<long> recordNos_;
-    std::vector<std::uint32_t> order_;
 };
 
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
