@@ -55,7 +55,7 @@ uint64_t Sum(uint64_t h, const void* data, size_t n) {
         h ^= h >> 31;
     }
     uint64_t w = uint64_t(n) << 56;
-    std::memcpy(&w, p, n);
+    if (n > 0) std::memcpy(&w, p, n); // an empty image may have no bytes at all
     h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
     return h ^ (h >> 29);
 }
