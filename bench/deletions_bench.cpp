@@ -32,6 +32,19 @@ long NoStock(const std::string& prefix) {
     return products;
 }
 
+// The calls of the timed part: all of them and a few kinds, an iteration's.
+void CountCalls(benchmark::State& state, const bench::CallCount& calls) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["calls"] = calls.per(n, 1);
+    state.counters["lock"] = calls.per(&table::IoCallCounts::lock, n, 1);
+    state.counters["pread"] = calls.per(&table::IoCallCounts::pread, n, 1);
+    state.counters["pwrite"] = calls.per(&table::IoCallCounts::pwrite, n, 1);
+    state.counters["open+close"] =
+        calls.per(&table::IoCallCounts::open, n, 1) + calls.per(&table::IoCallCounts::close, n, 1);
+    state.counters["stat+unlink"] =
+        calls.per(&table::IoCallCounts::stat, n, 1) + calls.per(&table::IoCallCounts::unlink, n, 1);
+}
+
 void BM_DeleteUnusedProductsAndGroups(benchmark::State& state) {
     const std::string scale = bench::ScaleFolder();
     bench::CallCount calls;
@@ -62,12 +75,39 @@ void BM_DeleteUnusedProductsAndGroups(benchmark::State& state) {
     state.counters["products"] = static_cast<double>(products);
     state.counters["deleted"] = static_cast<double>(deleted);
     state.counters["groupsDeleted"] = static_cast<double>(groups);
-    state.counters["calls"] = calls.per(n, 1);
+    CountCalls(state, calls);
     state.counters["calls/product"] = calls.per(n, static_cast<double>(products));
-    state.counters["lock"] = calls.per(&table::IoCallCounts::lock, n, 1);
-    state.counters["pread"] = calls.per(&table::IoCallCounts::pread, n, 1);
 }
 BENCHMARK(BM_DeleteUnusedProductsAndGroups)->ArgName("noStock")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_DeleteCustomersWithoutTransactions(benchmark::State& state) {
+    const std::string scale = bench::ScaleFolder();
+    bench::CallCount calls;
+    long customers = 0, deleted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            bench::TempFolder copy("deletions_bench_customers");
+            bench::CopyFolder(scale, copy.path());
+            bench::DataSession session(copy.prefix(), core::ProgramKind::Supervisor, kToday);
+            table::Data4* d = table::d4open(core::CodeBaseHandle, copy.prefix() + "customer");
+            customers = d ? table::d4recCount(d) : 0;
+            if (d) table::d4close(d);
+            state.ResumeTiming();
+            calls.start();
+            deleted = supervisor::DeleteCustomersWithoutTransactions({});
+            calls.stop();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["customers"] = static_cast<double>(customers);
+    state.counters["deleted"] = static_cast<double>(deleted);
+    CountCalls(state, calls);
+    state.counters["calls/customer"] = calls.per(n, static_cast<double>(customers));
+}
+BENCHMARK(BM_DeleteCustomersWithoutTransactions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

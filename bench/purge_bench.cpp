@@ -3,7 +3,8 @@
 // 5,000 quotes (one in four naming a job), 40,000 receipts and 5,000 adjustments over two years,
 // everything up to 31-12-2025 removed and each balance carried forward; the supplier side over 500
 // suppliers likewise, with nine orders in ten completed and received. Each run starts from a
-// fresh copy of the data folder, made outside the timing.
+// fresh copy of the data folder, made outside the timing. BM_PurgeScale purges the scale data folder
+// (bench/bench_folder.h) up to 30-06-2024, about the first half of its five years, both sides.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -254,6 +255,39 @@ void BM_Purge(benchmark::State& state) {
     state.counters["fsync"] = calls.per(&table::IoCallCounts::fsync, n, 1);
 }
 BENCHMARK(BM_Purge)->ArgName("side")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// range(0) as BM_Purge's, on a copy of the scale folder made outside the timing.
+void BM_PurgeScale(benchmark::State& state) {
+    const std::string scale = bench::ScaleFolder();
+    supervisor::PurgeChoice choice;
+    choice.cutOff = "20240630";
+    choice.customers = (state.range(0) & 1) != 0;
+    choice.suppliers = (state.range(0) & 2) != 0;
+    bench::CallCount calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            bench::TempFolder copy("purge_bench_scale");
+            bench::CopyFolder(scale, copy.path());
+            bench::DataSession session(copy.prefix(), core::ProgramKind::Supervisor, "20261215");
+            state.ResumeTiming();
+            calls.start();
+            if (!supervisor::PurgeBefore(choice, {}).empty()) state.SkipWithError("refused");
+            calls.stop();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["calls"] = calls.per(n, 1);
+    state.counters["lock"] = calls.per(&table::IoCallCounts::lock, n, 1);
+    state.counters["pread"] = calls.per(&table::IoCallCounts::pread, n, 1);
+    state.counters["pwrite"] = calls.per(&table::IoCallCounts::pwrite, n, 1);
+    state.counters["open+close"] =
+        calls.per(&table::IoCallCounts::open, n, 1) + calls.per(&table::IoCallCounts::close, n, 1);
+    state.counters["fsync"] = calls.per(&table::IoCallCounts::fsync, n, 1);
+}
+BENCHMARK(BM_PurgeScale)->ArgName("side")->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
