@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "core/dates.h"
-#include "core/document_counters.h"
 #include "core/formats.h"
+#include "core/held_tags.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
 #include "core/run_failures.h"
@@ -67,44 +68,62 @@ bool InPeriod(const std::string& date, const std::string& cutOff) {
     return date <= cutOff;
 }
 
-// Every record of the owner in the slot's tag (code first, then date) dated in the period: the scan
-// stops at another owner or the first date after the period.
+// The owners' tables read whole into memory once their side is open (core/held_tags.h): the run
+// holds the update lock and the tables it rewrites throughout, so what it read stays as it is, and
+// an owner's records cost no call where seeking and walking them cost tens.
+using Held = core::HeldTags;
+
+// Every record of the owner in the held tag of the slot (code first, then date) dated in the
+// period: the scan stops at another owner or the first date after the period.
 template <class Each>
-void OwnerRecordsInPeriod(int slot, int codePosition, int datePosition, const std::string& code,
+void OwnerRecordsInPeriod(const Held& held, int slot, int codePosition, int datePosition, const std::string& code,
                           const std::string& cutOff, Each each) {
-    table::Data4* d = core::Slot(slot);
-    if (!d) return;
-    for (int result = table::d4seek(d, code + " "); core::Positioned(result); result = table::d4skip(d, 1)) {
-        const std::string r = core::GetRecord(slot);
+    const core::HeldTag* t = held.Of(slot);
+    if (!t) return;
+    for (std::size_t at = t->Seek(code + " "); at < t->size(); ++at) {
+        const std::string r(t->Record(at));
         if (records::Mid(r, codePosition, 6) != code || !InPeriod(records::Mid(r, datePosition, 8), cutOff)) break;
-        each(r, table::d4recNoLow(d));
+        each(r, t->RecordNo(at));
     }
 }
 
-// The record numbers of the lines of the removed documents (or tasks of removed jobs): every line
-// of the table's tag, whose key starts with the document number at position 2, that bears one of
-// `numbers`. One walk along the tag, where a seek per document would cost a few calls each.
-void DocumentLines(SideTable* lines, const std::set<std::string>& numbers) {
-    if (!lines || numbers.empty()) return;
-    table::Data4* d = core::Slot(lines->slot);
-    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1))
-        if (numbers.count(records::Mid(core::GetRecord(lines->slot), 2, 8)) != 0)
-            lines->drop.insert(table::d4recNoLow(d));
-}
-
-// The same walk handing every line of `read` to `each`, and marking those of `drop`.
+// Every line of the table of `lines` that bears one of `read` (the document number at position 2)
+// handed to `each`, and those of `drop` marked: one read of the table in record order, in long
+// runs, where a seek per document or a walk along the tag costs a call or more a line. The lines of
+// one document come in record order, as their tag orders them.
 template <class Each>
 void DocumentLines(SideTable* lines, const std::set<std::string>& read, const std::set<std::string>& drop,
                    Each each) {
     if (!lines || read.empty()) return;
-    table::Data4* d = core::Slot(lines->slot);
-    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
-        const std::string line = core::GetRecord(lines->slot);
+    core::ReadAlongTag(lines->slot, [&](const std::string& line, std::string_view, long recordNo) {
         const std::string number = records::Mid(line, 2, 8);
-        if (read.count(number) == 0) continue;
+        if (read.count(number) == 0) return true;
         each(number, line);
-        if (drop.count(number) != 0) lines->drop.insert(table::d4recNoLow(d));
+        if (drop.count(number) != 0) lines->drop.insert(recordNo);
+        return true;
+    });
+}
+
+// The record numbers of the lines of the removed documents (or tasks of removed jobs).
+void DocumentLines(SideTable* lines, const std::set<std::string>& numbers) {
+    DocumentLines(lines, numbers, numbers, [](const std::string&, const std::string&) {});
+}
+
+// The balance-forward records of a side (what it appends to its adjustment table) numbered from
+// document counter `counter` in the order they were made: the numbers that drawing one a record
+// (core::NextNumber) would give, with one read and one write of number.dat for them all.
+void NumberBalancesForward(int counter, SideTable* adjustments, int numberPosition) {
+    constexpr int kCounterFile = 3;
+    if (!adjustments || adjustments->append.empty()) return;
+    core::OpenDataFile("number.dat", kCounterFile, 4);
+    if (!core::IsFileOpen(kCounterFile)) return; // the program has ended
+    std::int32_t number = core::ReadFileLong(kCounterFile, counter);
+    for (std::string& r : adjustments->append) {
+        number = number >= 99999999 || number < 0 ? 1 : number + 1;
+        records::Put(r, numberPosition, core::ZeroPad(std::to_string(number), 8));
     }
+    core::WriteFileLong(kCounterFile, counter, number);
+    core::CloseFile(kCounterFile);
 }
 
 std::string CopyFolder() {
@@ -222,10 +241,7 @@ enum CustomerSlots {
     kTask = 11,
     kProdmore = 12
 };
-constexpr int kInvoiceCodeTag = 4;
 constexpr int kQuoteJobTag = 9;
-constexpr int kInvoiceJobTag = 13;
-constexpr int kInvoiceNumberTag = 14;
 
 Tables CustomerTables() {
     // In the order the screen opens them.
@@ -264,21 +280,21 @@ bool StillInUse(const std::string& invoice) {
 // The balance the customer's records in the period leave: adjustments, standard finished invoices
 // (total with GST), less receipts. Each record read that the run removes is marked as it is read,
 // and a removed invoice's number kept for its lines.
-double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutOff,
+double GetBrFwd(Tables& tables, const Held& held, const std::string& code, const std::string& cutOff,
                 RemovedDocuments& removed) {
     const auto& a = records::Adjust;
     const auto& i = records::Invoice;
     const auto& r = records::Receipt;
     double amount = 0;
     SideTable* adjust = Find(tables, kAdjust);
-    OwnerRecordsInPeriod(kAdjust, a.field("CUSTCODE").position, a.field("DATE").position, code, cutOff,
+    OwnerRecordsInPeriod(held, kAdjust, a.field("CUSTCODE").position, a.field("DATE").position, code, cutOff,
                          [&](const std::string& rec, long n) {
                              amount += core::FieldVal10(rec, a.field("TOTAL").position);
                              adjust->drop.insert(n);
                              CustomerAdjustmentMoves(rec, IntoCarry(removed.carry, a.get(rec, "DATE")));
                          });
     SideTable* invoices = Find(tables, kInvoice);
-    OwnerRecordsInPeriod(kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
+    OwnerRecordsInPeriod(held, kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
                          [&](const std::string& rec, long n) {
                              if (StillInUse(rec)) return;
                              invoices->drop.insert(n);
@@ -289,7 +305,7 @@ double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutO
                              amount += totals.nett + totals.gst;
                          });
     SideTable* receipts = Find(tables, kReceipt);
-    OwnerRecordsInPeriod(kReceipt, r.field("CUSTCODE").position, r.field("DATE").position, code, cutOff,
+    OwnerRecordsInPeriod(held, kReceipt, r.field("CUSTCODE").position, r.field("DATE").position, code, cutOff,
                          [&](const std::string& rec, long n) {
                              for (const char* f : {"PAID90", "PAID60", "PAID30", "PAIDCUR"})
                                  amount -= core::FieldVal8(rec, r.field(f).position);
@@ -299,9 +315,12 @@ double GetBrFwd(Tables& tables, const std::string& code, const std::string& cutO
     return amount;
 }
 
-void PurgeCustomer(Tables& tables, const std::string& code, const std::string& cutOff, RemovedDocuments& removed) {
+// The customer's records of the period marked, and its balance-forward record made, numbered once
+// every customer is read.
+void PurgeCustomer(Tables& tables, const Held& held, const std::string& code, const std::string& cutOff,
+                   RemovedDocuments& removed) {
     const auto& a = records::Adjust;
-    const double balance = GetBrFwd(tables, code, cutOff, removed);
+    const double balance = GetBrFwd(tables, held, code, cutOff, removed);
     if (std::fabs(balance) > kSmallestBalance) {
         std::string r = a.blankRecord();
         a.set(r, "CUSTCODE", code);
@@ -312,7 +331,6 @@ void PurgeCustomer(Tables& tables, const std::string& code, const std::string& c
         a.set(r, "DETAILS", BalanceForwardDetails(cutOff));
         a.set(r, "ADJTYPE", "1");
         a.set(r, "PERIOD", "3");
-        a.set(r, "NUMBER", core::NextNumber(11, 1));
         Find(tables, kAdjust)->append.push_back(r);
         CustomerAdjustmentMoves(r, IntoCarry(removed.carry, cutOff, -1));
     }
@@ -321,51 +339,49 @@ void PurgeCustomer(Tables& tables, const std::string& code, const std::string& c
     // customer job waiting for its worksheet or its invoice is still in use; a quote job has neither
     // and goes by its quote.
     const auto& j = records::Job;
-    table::Data4* d = core::Slot(kJob);
-    for (int result = table::d4seek(d, code); core::Positioned(result); result = table::d4skip(d, 1)) {
-        const std::string job = core::GetRecord(kJob);
+    const core::HeldTag* jobs = held.Of(kJob);
+    if (!jobs) return;
+    for (std::size_t at = jobs->Seek(code); at < jobs->size(); ++at) {
+        const std::string job(jobs->Record(at));
         if (j.get(job, "CUSTCODE") != code) break;
         if (!InPeriod(j.get(job, "DATE"), cutOff)) continue;
         const bool quoteJob = j.get(job, "JOBTYPE") == std::string(1, records::kQuoteJob);
         const bool invoiced = !core::Trim(j.get(job, "INVOICENUM")).empty();
         const bool worked = !core::Trim(j.get(job, "WKSHTNUM")).empty();
         if (quoteJob || (invoiced && worked))
-            removed.doneJobs.push_back(
-                {table::d4recNoLow(d), j.get(job, "JOBNUM"), j.get(job, "INVOICENUM")});
+            removed.doneJobs.push_back({jobs->RecordNo(at), j.get(job, "JOBNUM"), j.get(job, "INVOICENUM")});
     }
-}
-
-// True when an invoice the run keeps has `key` in `field`, sought on the invoice tag of `tagSlot`.
-bool KeptInvoiceHas(const SideTable& invoices, int tagSlot, const char* field, const std::string& key) {
-    core::SelectTag(kInvoice, tagSlot);
-    table::Data4* d = core::Slot(kInvoice);
-    for (int result = table::d4seek(d, key); result == 0; result = table::d4skip(d, 1)) {
-        if (records::Invoice.get(core::GetRecord(kInvoice), field) != key) break;
-        if (invoices.drop.count(table::d4recNoLow(d)) == 0) return true;
-    }
-    return false;
 }
 
 // The done jobs go unless a document that stays names them: an invoice the run keeps (finished or
 // not, by its JOBNUM or the job's INVOICENUM) or a quote, open or closed, since the purge keeps
 // every quote and a quote shows its job's tasks.
-void DropJobsNoLongerNamed(Tables& tables, RemovedDocuments& removed) {
+void DropJobsNoLongerNamed(Tables& tables, const Held& held, RemovedDocuments& removed) {
     if (removed.doneJobs.empty()) return;
-    if (!core::TakeTag(kInvoice, "JOBNUM", kInvoiceJobTag) ||
-        !core::TakeTag(kInvoice, "INVNUM", kInvoiceNumberTag))
-        return;
+    // The job and invoice numbers the invoices that stay bear, and the jobs the quotes name.
+    const auto& i = records::Invoice;
     const SideTable& invoices = *Find(tables, kInvoice);
+    std::unordered_set<std::string> keptJobs, keptInvoices;
+    if (const core::HeldTag* t = held.Of(kInvoice))
+        for (std::size_t at = 0; at < t->size(); ++at) {
+            if (invoices.drop.count(t->RecordNo(at)) != 0) continue;
+            keptJobs.insert(i.get(t->Record(at), "JOBNUM"));
+            keptInvoices.insert(i.get(t->Record(at), "INVNUM"));
+        }
+    const core::HeldTag* quotes = held.Of(kQuote); // JOBNUM tag
+    auto quoteNames = [quotes](const std::string& job) {
+        if (!quotes) return false;
+        const std::size_t at = quotes->Seek(job);
+        return at < quotes->size() && quotes->KeyAt(at).substr(0, job.size()) == job;
+    };
     SideTable* jobs = Find(tables, kJob);
     for (const DoneJob& job : removed.doneJobs) {
-        const bool named = core::FindRecord(job.number, kQuote) == 0 ||
-                           KeptInvoiceHas(invoices, kInvoiceJobTag, "JOBNUM", job.number) ||
-                           (!core::Trim(job.invoice).empty() &&
-                            KeptInvoiceHas(invoices, kInvoiceNumberTag, "INVNUM", job.invoice));
+        const bool named = quoteNames(job.number) || keptJobs.count(job.number) != 0 ||
+                           (!core::Trim(job.invoice).empty() && keptInvoices.count(job.invoice) != 0);
         if (named) continue;
         jobs->drop.insert(job.recordNo);
         removed.jobs.insert(job.number);
     }
-    core::SelectTag(kInvoice, kInvoiceCodeTag);
 }
 
 void DropCustomerDocumentLines(Tables& tables, const RemovedDocuments& removed) {
@@ -387,7 +403,6 @@ enum SupplierSlots {
     kSordProdSlot = 10,
     kSordServSlot = 11
 };
-constexpr int kSinvoiceNumberTag = 12;
 
 Tables SupplierTables(bool invoicesOnly) {
     const bool all = !invoicesOnly;
@@ -411,7 +426,9 @@ struct SupplierRemovals {
     LedgerCarry carry;
 };
 
-void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& choice,
+// The supplier's records of the period marked, and its balance-forward record made, numbered once
+// every supplier is read.
+void PurgeSupplier(Tables& tables, const Held& held, const std::string& code, const PurgeChoice& choice,
                    SupplierRemovals& removed) {
     const std::string& cutOff = choice.cutOff;
     const auto& sa = supervisor::kSadjust;
@@ -432,14 +449,14 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
     };
     if (all) {
         auto drop = remove(kSadjustSlot);
-        OwnerRecordsInPeriod(kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string& r, long n) {
+        OwnerRecordsInPeriod(held, kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string& r, long n) {
             balance += core::FieldVal10(r, sa.total);
             drop(n);
             SupplierAdjustmentMoves(r, carry(r, sa.date), carry(r, sa.date));
         });
     }
     auto dropInvoice = remove(kSinvoiceSlot);
-    OwnerRecordsInPeriod(kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code,
+    OwnerRecordsInPeriod(held, kSinvoiceSlot, si.field("SUPPCODE").position, si.field("DATE").position, code,
                          cutOff, [&](const std::string& r, long n) {
                              // Goods in without the supplier's invoice yet: still to be finished.
                              if (si.get(r, "UNFINISHED") == "1") return;
@@ -452,13 +469,13 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
                          });
     if (!all) return;
     auto dropPayment = remove(kSpaymentSlot);
-    OwnerRecordsInPeriod(kSpaymentSlot, sp.code, sp.date, code, cutOff, [&](const std::string& r, long n) {
+    OwnerRecordsInPeriod(held, kSpaymentSlot, sp.code, sp.date, code, cutOff, [&](const std::string& r, long n) {
         balance -= core::FieldVal10(r, sp.amount);
         dropPayment(n);
         SupplierPaymentMoves(r, carry(r, sp.date));
     });
     auto dropExpense = remove(kExpenseSlot);
-    OwnerRecordsInPeriod(kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
+    OwnerRecordsInPeriod(held, kExpenseSlot, e.field("SUPPCODE").position, e.field("DATE").position, code, cutOff,
                          [&](const std::string& r, long n) {
                              balance += core::FieldVal10(r, e.field("TOTAL").position);
                              dropExpense(n);
@@ -469,7 +486,7 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
     // to come; those are seen once every supplier is read.
     const auto& o = records::Sorder;
     if (Find(tables, kSorderSlot))
-        OwnerRecordsInPeriod(kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code,
+        OwnerRecordsInPeriod(held, kSorderSlot, o.field("SUPPCODE").position, o.field("DATE").position, code,
                              cutOff, [&](const std::string& r, long n) {
                                  if (!core::Trim(o.get(r, "FINDATE")).empty())
                                      removed.completedOrders[o.get(r, "ORDERNUM")].push_back(n);
@@ -486,7 +503,6 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
             records::Put(r, sa.adjType, "1");
             records::Put(r, sa.period, "0");
             records::Put(r, sa.glCode, "1010");
-            records::Put(r, sa.number, core::NextNumber(12, 1));
             t->append.push_back(r);
             SupplierAdjustmentMoves(r, carry(r, sa.date, -1), carry(r, sa.date, -1));
         }
@@ -496,21 +512,17 @@ void PurgeSupplier(Tables& tables, const std::string& code, const PurgeChoice& c
 // A removed supplier invoice's lines go only when no invoice that stays bears its number: the
 // lines carry the number alone. The lines of every removed number are read in the same walk, for
 // what the removed invoices made of the ledger.
-void DropSupplierInvoiceLines(Tables& tables, SupplierRemovals& removed) {
+void DropSupplierInvoiceLines(Tables& tables, const Held& held, SupplierRemovals& removed) {
     SideTable* invoices = Find(tables, kSinvoiceSlot);
-    if (!invoices || !core::TakeTag(kSinvoiceSlot, "INVNUM", kSinvoiceNumberTag)) return;
-    core::SelectTag(kSinvoiceSlot, kSinvoiceNumberTag);
-    table::Data4* d = core::Slot(kSinvoiceSlot);
+    const core::HeldTag* all = held.Of(kSinvoiceSlot);
+    if (!invoices || !all) return;
+    std::unordered_set<std::string> keptNumbers;
+    for (std::size_t at = 0; at < all->size(); ++at)
+        if (invoices->drop.count(all->RecordNo(at)) == 0)
+            keptNumbers.insert(records::Sinvoice.get(all->Record(at), "INVNUM"));
     std::set<std::string> goneNumbers;
-    for (const std::string& number : removed.invoiceNumbers) {
-        bool kept = false;
-        for (int result = table::d4seek(d, number); result == 0 && !kept; result = table::d4skip(d, 1)) {
-            if (records::Sinvoice.get(core::GetRecord(kSinvoiceSlot), "INVNUM") != number) break;
-            kept = invoices->drop.count(table::d4recNoLow(d)) == 0;
-        }
-        if (!kept) goneNumbers.insert(number);
-    }
-    core::SelectTag(kSinvoiceSlot, 4);
+    for (const std::string& number : removed.invoiceNumbers)
+        if (keptNumbers.count(number) == 0) goneNumbers.insert(number);
     std::map<std::string, double> products;
     std::map<std::string, std::vector<std::string>> services;
     DocumentLines(Find(tables, kSinvProdSlot), removed.invoiceNumbers, goneNumbers,
@@ -534,7 +546,7 @@ void DropSupplierInvoiceLines(Tables& tables, SupplierRemovals& removed) {
 
 // The completed orders go with their lines unless a line is not yet received (its DELIVDATE blank):
 // the supplier's value on order and the products' stock on order still count such a line, so its
-// order stays whole. One walk of each line table.
+// order stays whole. One read of each line table in record order.
 void DropReceivedOrders(Tables& tables, const CompletedOrders& orders) {
     SideTable* headers = Find(tables, kSorderSlot);
     if (!headers || orders.empty()) return;
@@ -544,14 +556,13 @@ void DropReceivedOrders(Tables& tables, const CompletedOrders& orders) {
          {std::pair{kSordProdSlot, &records::SordProd}, std::pair{kSordServSlot, &records::SordServ}}) {
         SideTable* t = Find(tables, slot);
         if (!t) continue;
-        table::Data4* d = core::Slot(slot);
-        for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
-            const std::string line = core::GetRecord(slot);
+        core::ReadAlongTag(slot, [&](const std::string& line, std::string_view, long recordNo) {
             const std::string number = layout->get(line, "ORDNUM");
-            if (orders.count(number) == 0) continue;
-            lines[number].push_back({t, table::d4recNoLow(d)});
+            if (orders.count(number) == 0) return true;
+            lines[number].push_back({t, recordNo});
             if (core::Trim(layout->get(line, "DELIVDATE")).empty()) open.insert(number);
-        }
+            return true;
+        });
     }
     for (const auto& [number, recordNos] : orders) {
         if (open.count(number) != 0) continue;
@@ -561,19 +572,17 @@ void DropReceivedOrders(Tables& tables, const CompletedOrders& orders) {
     }
 }
 
-// Every owner of the table in `slot` in code order, shown and handed to `purge`.
+// Every owner held of the table in `slot`, in code order, shown and handed to `purge`.
 template <class Purge>
-void ForEachOwner(int slot, const records::Layout& layout, const std::function<void(const std::string&)>& progress,
+void ForEachOwner(const Held& held, int slot, const records::Layout& layout,
+                  const std::function<void(const std::string&)>& progress,
                   const std::function<std::string(const std::string&)>& shown, Purge purge) {
-    table::Data4* d = core::Slot(slot);
-    for (int result = table::d4top(d); result == 0; result = table::d4skip(d, 1)) {
-        const long recordNo = table::d4recNoLow(d);
-        const std::string r = core::GetRecord(slot);
+    const core::HeldTag* owners = held.Of(slot);
+    if (!owners) return;
+    for (std::size_t at = 0; at < owners->size(); ++at) {
+        const std::string r(owners->Record(at));
         if (progress) progress(shown(r));
         purge(layout.get(r, "CODE"));
-        // The screen may have moved the table while it repainted.
-        table::d4go(d, recordNo);
-        if (!core::Slot(slot)) return;
     }
 }
 
@@ -609,12 +618,13 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         if (!OpenSide(customerTables)) return {};
         const auto& c = records::Customer;
         RemovedDocuments removed;
+        const Held held({kCustomer, kAdjust, kInvoice, kReceipt, kJob, kQuote});
         ForEachOwner(
-            kCustomer, c, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
-            [&](const std::string& code) { PurgeCustomer(customerTables, code, choice.cutOff, removed); });
+            held, kCustomer, c, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
+            [&](const std::string& code) { PurgeCustomer(customerTables, held, code, choice.cutOff, removed); });
+        NumberBalancesForward(11, Find(customerTables, kAdjust), records::Adjust.field("NUMBER").position);
         if (!core::Slot(kCustomer)) return {};
-        DropJobsNoLongerNamed(customerTables, removed);
-        if (!core::Slot(kCustomer)) return {};
+        DropJobsNoLongerNamed(customerTables, held, removed);
         DropCustomerDocumentLines(customerTables, removed);
         if (progress) progress("Packing files ...");
         WriteSide(customerTables);
@@ -626,12 +636,14 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         if (!OpenSide(supplierTables)) return {};
         const auto& s = records::Supplier;
         SupplierRemovals removed;
+        const Held held({kSupplier, kSadjustSlot, kSinvoiceSlot, kSpaymentSlot, kExpenseSlot, kSorderSlot});
         ForEachOwner(
-            kSupplier, s, progress,
+            held, kSupplier, s, progress,
             [&](const std::string& r) { return s.get(r, "CODE") + " " + s.get(r, "NAME"); },
-            [&](const std::string& code) { PurgeSupplier(supplierTables, code, choice, removed); });
+            [&](const std::string& code) { PurgeSupplier(supplierTables, held, code, choice, removed); });
+        NumberBalancesForward(12, Find(supplierTables, kSadjustSlot), supervisor::kSadjust.number);
         if (!core::Slot(kSupplier)) return {};
-        DropSupplierInvoiceLines(supplierTables, removed);
+        DropSupplierInvoiceLines(supplierTables, held, removed);
         DropReceivedOrders(supplierTables, removed.completedOrders);
         WriteSide(supplierTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};

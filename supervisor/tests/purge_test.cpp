@@ -214,6 +214,31 @@ TEST_F(PurgeTest, TheCustomerSideRemovesThePeriodAndCarriesEachBalanceForward) {
         EXPECT_NE(e.path().filename().string().rfind(".purge", 0), 0u) << e.path();
 }
 
+// The balances forward take the counter's next numbers in customer order, going on from 1 after
+// 99999999, and the counter keeps the last.
+TEST_F(PurgeTest, TheBalancesForwardTakeTheCountersNextNumbersInTurn) {
+    struct Case {
+        std::int32_t stored;
+        const char *first, *second;
+        std::int32_t after;
+    };
+    for (const Case& k : {Case{0, "00000001", "00000002", 2}, Case{99999998, "99999999", "00000001", 1},
+                          Case{99999999, "00000001", "00000002", 2}}) {
+        MakeCustomerSide();
+        core::OpenDataFile("number", 3, 4);
+        core::WriteFileLong(3, 11, k.stored);
+        core::CloseFile(3);
+        EXPECT_EQ(Purge(true, false), "");
+        const V adjustments = StoredRecords("Adjust");
+        ASSERT_EQ(adjustments.size(), 3u);
+        EXPECT_EQ(adjustments[1], ForwardRecord("000100", "   -125.40", k.first)) << k.stored;
+        EXPECT_EQ(adjustments[2], ForwardRecord("000300", "     -0.11", k.second)) << k.stored;
+        core::OpenDataFile("number", 3, 4);
+        EXPECT_EQ(core::ReadFileLong(3, 11), k.after) << k.stored;
+        core::CloseFile(3);
+    }
+}
+
 TEST_F(PurgeTest, ASecondRunWithTheSameCutOffChangesNoBalance) {
     MakeCustomerSide();
     Purge(true, false);
