@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "records/sinvprod.h"
 #include "records/sordprod.h"
 #include "records/task.h"
+#include "supervisor/run_tables.h"
 
 namespace supervisor {
 namespace {
@@ -359,44 +361,71 @@ int DeleteUnusedGroups() {
 }
 
 int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
-    constexpr int kHeadOfficeTag = 11, kBranchTag = 14;
-    if (!Open("customer", 1, "CODE", 1) || !core::TakeTag(1, "HEADOFFICE", kHeadOfficeTag) ||
-        !Open("Cdeliv", 2, "CODE", 2) || !Open("Adjust", 3, "CODE", 3) || !Open("invoice", 4, "CODE", 4) ||
-        !core::TakeTag(4, "BRANCHCODE", kBranchTag) || !Open("receipt", 5, "CODE", 5) || !Open("Job", 6, "CUST", 6))
+    if (!Open("customer", 1, "CODE", 1) || !Open("Cdeliv", 2, "CODE", 2) || !Open("Adjust", 3, "CODE", 3) ||
+        !Open("invoice", 4, "CODE", 4) || !Open("receipt", 5, "CODE", 5) || !Open("Job", 6, "CUST", 6))
         return -1;
     const auto& c = records::Customer;
-    // A seek on another tag of the slot, found only when the field holds the code itself.
-    auto namedBy = [](int slot, int tagSlot, const std::string& code, int position) {
-        core::SelectTag(slot, tagSlot);
-        const bool named = Finds(code, slot) && records::Mid(core::RecordBuffer, position, 6) == code;
-        core::SelectTag(slot, slot);
-        return named;
+    // Every table read whole into memory and read again at a new hold of the update lock only when
+    // another desk has changed it: the tests of a customer cost no call, where seeking each code in
+    // four tables and two more tags cost some thirty.
+    RunTable customers(1, "customer", [](std::string_view record, std::string& kept) { kept += record; });
+    const KeptFields branchField(records::Invoice, {"BRANCHCODE"});
+    RunTable invoices(4, "invoice", branchField.Keeper());
+    auto keyOnly = [](std::string_view, std::string&) {};
+    RunTable adjustments(3, "Adjust", keyOnly), receipts(5, "receipt", keyOnly), jobs(6, "Job", keyOnly);
+    // Whether a record's key in the held tag begins with the code: the seek that finds one.
+    auto has = [](const RunTable& t, const std::string& code) { return t.Begins(t.Seek(code), code); };
+
+    // How many customers name each code as head office, and the codes invoices name as branch:
+    // counted again whenever their table has been read anew.
+    std::unordered_map<std::string, int> headOffices;
+    std::unordered_set<std::string> branches;
+    std::size_t customersRead = 0, invoicesRead = 0;
+    auto recount = [&] {
+        if (customers.reads() != customersRead) {
+            headOffices.clear();
+            for (std::size_t at = 0; at < customers.size(); ++at)
+                ++headOffices[std::string(records::Customer.get(customers.Kept(at), "HEADOFFICE"))];
+            customersRead = customers.reads();
+        }
+        if (invoices.reads() != invoicesRead) {
+            branches.clear();
+            for (std::size_t at = 0; at < invoices.size(); ++at)
+                branches.emplace(branchField.Get(invoices.Kept(at), 0));
+            invoicesRead = invoices.reads();
+        }
     };
+
     int count = 0;
-    ScanUnderLock(
-        1, c.field("CODE").position, 6, progress, [&](const std::string& r) { return c.get(r, "NAME"); },
-        [&](const std::string& r) {
-            const std::string code = c.get(r, "CODE");
-            // The invoice and quote editors take the cash customer for a cash sale, and the web import
-            // files its quotes under the web customer: both stay, whatever they hold.
-            if (code == records::kCashCustomerCode ||
-                c.get(r, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
-                return false;
-            const long recordNo = table::d4recNoLow(core::Slot(1));
-            if (Finds(code, 3) || Finds(code, 4) || Finds(code, 5) || Finds(code, 6)) return false;
-            // What a customer still owes is never thrown away with it.
-            if (std::fabs(core::RoundCents(customers::CustomerBalance(r))) >= 0.005) return false;
-            if (namedBy(1, kHeadOfficeTag, code, c.field("HEADOFFICE").position) ||
-                namedBy(4, kBranchTag, code, records::Invoice.field("BRANCHCODE").position))
-                return false;
-            table::d4go(core::Slot(1), recordNo);
-            table::d4delete(core::Slot(1));
-            if (Finds(code, 2)) table::d4delete(core::Slot(2));
-            customers::DeleteNotesFile(code);
-            ++count;
+    core::RunUpdateHold hold;
+    auto show = [&](std::string_view kept) {
+        hold.Yield();
+        if (progress) progress(std::string(c.get(kept, "NAME")));
+    };
+    WalkHeld(customers, {&customers, &adjustments, &invoices, &receipts, &jobs}, hold, show, [&](std::size_t at) {
+        const std::string record(customers.Kept(at));
+        const std::string code = c.get(record, "CODE");
+        // The invoice and quote editors take the cash customer for a cash sale, and the web import
+        // files its quotes under the web customer: both stay, whatever they hold.
+        if (code == records::kCashCustomerCode || c.get(record, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
             return true;
-        });
+        if (has(adjustments, code) || has(invoices, code) || has(receipts, code) || has(jobs, code)) return true;
+        // What a customer still owes is never thrown away with it.
+        if (std::fabs(core::RoundCents(customers::CustomerBalance(record))) >= 0.005) return true;
+        recount();
+        // A customer that names itself as head office is named all the same.
+        if (headOffices[code] > 0 || branches.count(code) != 0) return true;
+        if (table::d4go(core::Slot(1), customers.RecordNo(at)) != 0) return true;
+        table::d4delete(core::Slot(1));
+        if (Finds(code, 2)) table::d4delete(core::Slot(2));
+        customers::DeleteNotesFile(code);
+        --headOffices[c.get(record, "HEADOFFICE")];
+        ++count;
+        // A write that failed has ended the program.
+        return core::Slot(1) != nullptr && customers.Restamp();
+    });
     if (!core::Slot(1)) return -1;
+    hold.Release();
     core::CloseAllTables();
     Pack("customer");
     Pack("Cdeliv");

@@ -50,6 +50,7 @@ bool RunTable::Read() {
     if (rc != table::r4eof) return false;
     entries_.Sort();
     read_ = true;
+    ++reads_;
     return true;
 }
 

@@ -37,6 +37,9 @@ class RunTable {
     bool Refresh();
     // Whether the last Refresh read the table.
     bool readNow() const { return readNow_; }
+    // How many times the table has been read: what a run works out of the entries is worked out
+    // again when this moves.
+    std::size_t reads() const { return reads_; }
     // The run wrote the table under this hold: its stamp is taken again. The run itself knows which
     // of its entries are older than its own writes.
     bool Restamp();
@@ -62,6 +65,7 @@ class RunTable {
     Keep keep_;
     bool read_ = false;
     bool readNow_ = false;
+    std::size_t reads_ = 0;
     table::TableStamp stamp_;
     core::TagEntries entries_;
     std::string kept_;

@@ -366,6 +366,63 @@ TEST_F(DeletionsTest, CustomersWithoutTransactionsGoUnlessNamedOrOwing) {
     EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "000500S.txt"));
 }
 
+// A head office goes too once the only customer that named it has gone; an invoice another desk
+// saves while the run has let the update lock go keeps its customer.
+TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustomersAfter) {
+    const auto& c = records::Customer;
+    auto customer = [&](const std::string& code, const std::string& headOffice = "") {
+        std::string r = bf::Customer(code, "Customer " + code, {"", "", "", ""});
+        c.set(r, "HEADOFFICE", headOffice);
+        return r;
+    };
+    Make(records::Customer, {customer("000100", "000200"), // nothing: goes
+                             customer("000200"),           // named only by 000100: goes after it
+                             customer("000300", "000400"), // an invoice
+                             customer("000400"),           // head office of 000300: stays
+                             customer("000500"),           // nothing: goes
+                             customer("000600")});         // invoiced at another desk during the run
+    Make(records::Cdeliv, {});
+    Make(records::Adjust, {});
+    Make(records::Invoice, {bf::Invoice("00000001", "000300", "20260101", "0", "0", "10", "1")});
+    Make(records::Receipt, {});
+    Make(records::Job, {});
+    auto anotherDeskInvoices = [&](const std::string& code) {
+        table_tests::Child other([&] {
+            core::LockUpdates();
+            table::Code4* cb = table::code4initVB();
+            table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
+            int failed = d ? 0 : 1;
+            if (d) {
+                table::d4appendStart(d, 0);
+                table::d4recordLow(d) = bf::Invoice("00000002", code, "20260102", "0", "0", "20", "2");
+                failed = table::d4append(d) != 0;
+            }
+            table::code4initUndo(cb);
+            core::CloseFile(core::kUpdateLockFile);
+            return failed;
+        });
+        EXPECT_EQ(other.wait(), 0);
+    };
+    // From the third customer on, the other desk saves as soon as the run has let the lock go: it
+    // does once it has held it for the screen's pace of events.
+    int shown = 0;
+    bool saved = false;
+    const int deleted = supervisor::DeleteCustomersWithoutTransactions([&](const std::string&) {
+        if (++shown < 3 || saved) return;
+        if (core::IsFileOpen(core::kUpdateLockFile)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+        } else {
+            anotherDeskInvoices("000600");
+            saved = true;
+        }
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(shown, 6);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"), (std::set<std::string>{"000300", "000400", "000600"}));
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
 TEST_F(DeletionsTest, NotesBelowTheNumberGoByExactName) {
     const V names = {"Q00001233.txt", "Q00001234.txt", "q00000001.txt", "Q00001233.TXT", "V00000005.txt",
                      "Q0000123.txt", "Q00000001.doc"};
