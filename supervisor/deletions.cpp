@@ -1,6 +1,7 @@
 #include "deletions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "main/customers/notes_files.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table.h"
+#include "platform/ui/app.h"
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -113,8 +115,8 @@ void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgr
 class NamedProducts {
   public:
     using Gather = std::function<void(std::unordered_set<std::string>& codes)>;
-    NamedProducts(std::vector<int> slots, Gather gather)
-        : slots_(std::move(slots)), gather_(std::move(gather)) {}
+    NamedProducts(std::vector<int> tableSlots, Gather gather)
+        : slots_(std::move(tableSlots)), gather_(std::move(gather)) {}
 
     bool Names(const std::string& code) {
         if (!checked_) {
@@ -372,7 +374,8 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     const KeptFields branchField(records::Invoice, {"BRANCHCODE"});
     RunTable invoices(4, "invoice", branchField.Keeper());
     auto keyOnly = [](std::string_view, std::string&) {};
-    RunTable adjustments(3, "Adjust", keyOnly), receipts(5, "receipt", keyOnly), jobs(6, "Job", keyOnly);
+    RunTable adjustments(3, "Adjust", keyOnly), receipts(5, "receipt", keyOnly), jobs(6, "Job", keyOnly),
+        deliveries(2, "Cdeliv", keyOnly);
     // Whether a record's key in the held tag begins with the code: the seek that finds one.
     auto has = [](const RunTable& t, const std::string& code) { return t.Begins(t.Seek(code), code); };
 
@@ -398,11 +401,26 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
 
     int count = 0;
     core::RunUpdateHold hold;
+    // The run's own deletions are taken into the stamps of the customer and Cdeliv tables before a
+    // hold may end, once a hold rather than once a deletion, so that the next hold reads neither
+    // again for them. The hold is counted from before it was taken: whenever the hold lets the lock
+    // go, the stamps have been taken; should it let go sooner, the next hold reads them again,
+    // which costs time but loses nothing.
+    const auto pace = std::chrono::milliseconds(ui::kRunEventsPaceMs);
+    auto holdBegan = std::chrono::steady_clock::now();
+    bool deletedThisHold = false;
+    auto restamp = [&] {
+        deletedThisHold = false;
+        return customers.Restamp() && deliveries.Restamp();
+    };
     auto show = [&](std::string_view kept) {
+        if (deletedThisHold && std::chrono::steady_clock::now() - holdBegan >= pace) restamp();
         hold.Yield();
+        if (!hold.Held()) holdBegan = std::chrono::steady_clock::now();
         if (progress) progress(std::string(c.get(kept, "NAME")));
     };
-    WalkHeld(customers, {&customers, &adjustments, &invoices, &receipts, &jobs}, hold, show, [&](std::size_t at) {
+    const std::vector<RunTable*> tables = {&customers, &adjustments, &invoices, &receipts, &jobs, &deliveries};
+    WalkHeld(customers, tables, hold, show, [&](std::size_t at) {
         const std::string record(customers.Kept(at));
         const std::string code = c.get(record, "CODE");
         // The invoice and quote editors take the cash customer for a cash sale, and the web import
@@ -417,12 +435,13 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         if (headOffices[code] > 0 || branches.count(code) != 0) return true;
         if (table::d4go(core::Slot(1), customers.RecordNo(at)) != 0) return true;
         table::d4delete(core::Slot(1));
-        if (Finds(code, 2)) table::d4delete(core::Slot(2));
+        if (has(deliveries, code) && Finds(code, 2)) table::d4delete(core::Slot(2));
         customers::DeleteNotesFile(code);
         --headOffices[c.get(record, "HEADOFFICE")];
         ++count;
+        deletedThisHold = true;
         // A write that failed has ended the program.
-        return core::Slot(1) != nullptr && customers.Restamp();
+        return core::Slot(1) != nullptr;
     });
     if (!core::Slot(1)) return -1;
     hold.Release();
