@@ -1,0 +1,222 @@
+#pragma once
+// The page layout of an index file and the inner state of an open one, shared by the index sources.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_io.h"
+#include "key_expression.h"
+#include "table_internal.h"
+
+namespace table {
+
+// File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
+// counts the changes), page count, tag count, flags, what of the table the index covers (record
+// count, the table's fingerprint, its change counter), then one record per tag. Every other page is a B+tree
+// node: leaves hold entries (key bytes, then the record number big-endian, so entries compare with memcmp);
+// internal nodes hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
+constexpr size_t kPageSize = 4096;
+constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
+constexpr uint32_t kVersion = 1;
+constexpr uint32_t kReplaced = 1; // header flag: a newer file has taken this one's name
+constexpr size_t kFixedHeader = 64;
+constexpr size_t kCoveredCountAt = 40, kMadeForAt = 44, kCoveredChangesAt = 48;
+constexpr size_t kTagRecord = 256;
+constexpr size_t kMaxTags = (kPageSize - kFixedHeader) / kTagRecord;
+constexpr size_t kNameField = 12, kExpressionField = 160, kFilterField = 60;
+constexpr int kMaxKeyWidth = 240;
+constexpr unsigned char kLeaf = 1, kInternal = 2;
+constexpr const char* kExtension = ".tix";
+constexpr size_t kMaxCachedPages = 4096;
+constexpr int kRereadAttempts = 8;
+// A page holds 16 children at least (the widest key), so a sound tree is never this deep: a descent
+// that goes deeper has met a damaged one.
+constexpr size_t kMaxDepth = 64;
+
+std::string Upper(std::string_view s);
+
+inline std::string Entry(const std::string& key, long recNo) {
+    std::string e = key;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        e.push_back(static_cast<char>((recNo >> shift) & 0xFF));
+    return e;
+}
+// The record number at the end of an entry.
+inline long EntryRecNoAt(const char* entryEnd) {
+    const auto* p = reinterpret_cast<const unsigned char*>(entryEnd - 4);
+    return long(p[0]) << 24 | long(p[1]) << 16 | long(p[2]) << 8 | long(p[3]);
+}
+inline long EntryRecNo(const std::string& e) {
+    return EntryRecNoAt(e.data() + e.size());
+}
+
+std::string IndexPath(std::string_view folderAndName);
+// A text field of the header, ending at its first zero byte.
+std::string Field(const unsigned char* p, size_t width);
+
+// A node page seen through its layout.
+struct Node {
+    unsigned char* p;
+    int e; // entry width: key width + 4
+
+    bool leaf() const { return p[0] == kLeaf; }
+    int count() const { return p[2] | p[3] << 8; }
+    void setCount(int n) {
+        p[2] = static_cast<unsigned char>(n);
+        p[3] = static_cast<unsigned char>(n >> 8);
+    }
+    unsigned char* entry(int i) const { return p + 8 + static_cast<size_t>(i) * e; }
+    unsigned char* childAt(int i) const { return p + 8 + static_cast<size_t>(i) * (e + 4); }
+    uint32_t child(int i) const { return GetU32(childAt(i)); }
+    unsigned char* sep(int i) const { return childAt(i) + 4; }
+    int leafCapacity() const { return static_cast<int>((kPageSize - 8) / e); }
+    int internalCapacity() const { return static_cast<int>((kPageSize - 12) / (e + 4)); }
+
+    // Number of leaf entries (or separators) below x, or not above x with `orEqual`.
+    int rank(const unsigned char* x, bool orEqual) const {
+        int lo = 0, hi = count();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            int c = std::memcmp(leaf() ? entry(mid) : sep(mid), x, static_cast<size_t>(e));
+            if (c < 0 || (orEqual && c == 0))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+};
+
+// The bytes of a leaf page in use: its head and its entries.
+inline size_t LeafBytes(const Node& leaf) {
+    return 8 + static_cast<size_t>(leaf.count()) * static_cast<size_t>(leaf.e);
+}
+
+struct TagDefinition {
+    TagInfo info;
+    std::vector<KeyPiece> pieces;
+    bool liveOnly = false;
+    int keyWidth = 0;
+};
+
+// Checks a tag definition against the table; false when it is not one we can build.
+bool Define(const TagInfo& info, const Data4* d, TagDefinition& def);
+
+inline bool InTag(const TagDefinition& def, std::string_view record) {
+    return !def.liveOnly || record.empty() || record[0] != '*';
+}
+
+struct Tag4 {
+    Index4* index = nullptr;
+    TagDefinition def;
+    uint32_t root = 0;
+    bool gone = false; // the rebuilt file no longer has this tag
+    int entryWidth() const { return def.keyWidth + 4; }
+};
+
+struct Index4 final : RecordObserver {
+    Data4* data = nullptr;
+    std::string path;
+    int fd = -1;
+    // The table's change counter when the header and the cached pages were last known good.
+    uint64_t seen = 0;
+    uint32_t pageCount = 0;
+    uint32_t headerPageCount = 0; // as the file's header has it
+    std::vector<std::unique_ptr<Tag4>> tags;
+    // Pages read or written, by page number.
+    std::vector<std::unique_ptr<unsigned char[]>> cache;
+    size_t cachedPages = 0;
+    std::vector<unsigned char> header;
+    bool rootsChanged = false; // the tag records of the header page must be written too
+    // What of the table the file covers: its records 1..coveredCount as they stood when the
+    // table's change counter was coveredChanges, for the table of fingerprint madeFor. Written
+    // after every change of the pages, so that a writer that died in between leaves it behind.
+    uint32_t coveredCount = 0;
+    uint64_t coveredChanges = 0;
+    uint32_t madeFor = 0;
+    // The header reads but the pages cannot be trusted (the file is shorter than its header says,
+    // a root lies outside it): only a rebuild from the header's definitions helps.
+    bool damaged = false;
+    // A page that could not be read stands in as an empty leaf, never cached; once that happened
+    // in an update nothing more is written, so a read error cannot wipe a page.
+    std::vector<unsigned char> unreadable;
+    bool readFailed = false;
+    // The file mapped shared, from the first write on: a page the file already holds whole is
+    // written into the mapping, with no system call. Every process on the machine sees the same
+    // page of the file cache, and a killed process loses nothing, as with a write.
+    unsigned char* map = nullptr;
+    size_t mapBytes = 0;
+    bool mapRefused = false;
+
+    ~Index4() override {
+        Unmap();
+        if (fd >= 0) Io().close(fd);
+    }
+
+    int Refresh() override;
+    bool Affected(const std::string& before, const std::string& after) const override;
+    int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
+    int Rebuild() override;
+    bool Current() const override;
+    int CatchUp() override;
+
+    // Adds the records beyond coveredCount to every tag; under the exclusive data lock.
+    int AddAppended();
+    // Whether the index, refreshed and not current, only lacks records appended since it was
+    // written (CatchUp adds them), rather than needing a rebuild.
+    bool OnlyBehind() const;
+    // The line the data folder's log gets for bringing the index, refreshed and not current, up to
+    // date (`added` the records an add took in).
+    std::string RepairLine(long added) const;
+    // After the pages of a change were written (`pagesWritten`, else a failure): the header says
+    // the file covers the table as its header now stands. 0 or the write error.
+    int Covered(bool pagesWritten);
+    bool LoadHeader(const unsigned char* fixed, size_t have);
+    bool Reopen();
+    bool WriteHeader();
+    unsigned char* Page(uint32_t page);
+    // The page as a node of a tag whose entries are `e` bytes: one whose count does not fit in the
+    // page (its type byte sound, its count damaged) marks the index damaged and reads as an empty
+    // leaf, as an unreadable page does, so that nothing is read or written past the page.
+    Node NodeAt(uint32_t page, int e);
+    // A descent met a damaged tree (a child that leads back to a page above it): nothing more is
+    // written through the index, which a rebuild mends. False, for the caller to return.
+    bool DamagedTree();
+    unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf);
+    void DropCache();
+    void TrimCache();
+    uint32_t NewPage(unsigned char type);
+    // Whether the mapping reaches the first `pages` pages, mapping the file afresh when it does not.
+    bool Mapped(uint32_t pages);
+    void Unmap();
+    // Writes `n` bytes at `at` of the file through the mapping, handing the bytes they replace to
+    // an open journal first. False when the journal could not take them, or when the file was cut
+    // short under the mapping by another program (CutShort).
+    bool WriteMapped(size_t at, const unsigned char* bytes, size_t n);
+    // The file was cut short under the mapping: the mapping is let go, and the index taken as
+    // damaged (a rebuild mends it). False, for the caller to return.
+    bool CutShort();
+    // Writes a cached page. Of one the file holds whole the first `used` bytes are enough, and
+    // beyond the 8 bytes of its head only those from `changedFrom` on changed.
+    bool WritePage(uint32_t page, size_t used = kPageSize, size_t changedFrom = 0);
+    bool Insert(Tag4& tag, const std::string& entry);
+    bool Remove(Tag4& tag, const std::string& entry);
+};
+
+// The open file (index_pages.cpp, index.cpp).
+size_t HeaderBytes(size_t tagCount);
+std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path,
+                                            bool* unreadable = nullptr, bool* missing = nullptr);
+bool CatalogueTags(const Data4* d, std::vector<TagInfo>& infos);
+extern const std::string kMadeAnew;
+extern const std::string kUnreadable;
+// A new file in place of the old (index_update.cpp, index_build.cpp).
+bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path,
+                      const std::vector<TagDefinition>& defs);
+bool FollowToNewFile(Index4& ix);
+bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs);
+
+} // namespace table

@@ -1,0 +1,381 @@
+// Moving along the selected tag: seek, top, bottom and skip, reading ahead along the tag.
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "index_internal.h"
+#include "kept_records.h"
+
+namespace table {
+
+// ---- navigation along the selected tag
+
+namespace {
+
+enum class Find { AtLeast, After, Before, Last };
+
+// Takes the shared data lock into `lock` with the header read and `ix` in step with its file and
+// covering the table: an index that has fallen behind is brought up to date first, under the
+// exclusive lock, so that no reader ever sees it stale.
+int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
+    for (int round = 0; round < 3; ++round) {
+        lock.emplace(d, false);
+        if (!*lock) return e4lock;
+        if (!ReadHeadLocked(d)) return e4read;
+        if (int rc = ix.Refresh(); rc != r4success) return rc;
+        if (ix.Current()) return r4success;
+        lock.reset();
+        if (int rc = CatchUpObservers(d); rc != r4success) return rc;
+    }
+    return e4data;
+}
+
+// The pages a walk down the tree may still read: in a sound tree a search reaches each page once
+// at most, so one that reads more than the file holds, or goes deeper than a tree can be, is going
+// round a damaged one and stops there, the index marked damaged.
+struct PageBudget {
+    explicit PageBudget(const Index4& ix) : left(ix.pageCount) {}
+    bool Take(size_t depth) { return depth < kMaxDepth && left-- > 0; }
+    uint32_t left;
+};
+
+// Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
+// (Before) or of all (Last). Leaves emptied by deletions are passed over.
+bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, std::string& out,
+            PageBudget& budget, size_t depth = 0) {
+    if (!budget.Take(depth)) return ix.DamagedTree();
+    Node n = ix.NodeAt(page, e);
+    bool forward = how == Find::AtLeast || how == Find::After;
+    if (n.leaf()) {
+        int i = how == Find::Last ? n.count() : n.rank(x, how == Find::After);
+        if (forward && i < n.count()) {
+            out.assign(reinterpret_cast<char*>(n.entry(i)), static_cast<size_t>(e));
+            return true;
+        }
+        if (!forward && i > 0) {
+            out.assign(reinterpret_cast<char*>(n.entry(i - 1)), static_cast<size_t>(e));
+            return true;
+        }
+        return false;
+    }
+    if (forward) {
+        for (int j = n.rank(x, true); j <= n.count(); ++j)
+            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
+    } else {
+        for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0; --j)
+            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
+    }
+    return false;
+}
+
+// Appends to `out` (entries of `e` bytes laid end to end) the entries after x in tag order until it
+// holds `max`; true once it does.
+bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max, std::string& out,
+                  PageBudget& budget, size_t depth = 0) {
+    if (!budget.Take(depth)) return ix.DamagedTree();
+    const size_t ew = static_cast<size_t>(e);
+    Node n = ix.NodeAt(page, e);
+    if (n.leaf()) {
+        for (int i = n.rank(x, true); i < n.count() && out.size() / ew < max; ++i)
+            out.append(reinterpret_cast<char*>(n.entry(i)), ew);
+        return out.size() / ew >= max;
+    }
+    for (int j = n.rank(x, true); j <= n.count(); ++j)
+        if (CollectAfter(ix, ix.NodeAt(page, e).child(j), e, x, max, out, budget, depth + 1)) return true;
+    return false;
+}
+
+// Entries of a run along a tag from which its records are kept.
+constexpr size_t kFirstKeptRun = 8;
+
+// Reads the records of the run's entries (a.entries, in tag order, `e` bytes each) into a.records,
+// one record width per entry in the same order, the caller holding the data lock. Records close
+// together in the file come in one read. a.held says which entries' records the table still
+// holds (the slot of one it does not is left as it was). In the second way of working records
+// kept from an earlier hold (kept_records.h) are served without a read, and those read are kept.
+// False on a read error.
+bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const size_t count = a.entries.size() / e;
+    // Reading a gap costs less than another call while it stays this small; on a file server a
+    // call costs what some 16 KB more of a read do.
+    const long gapRecords = std::max<long>(1, static_cast<long>((d->mapped ? 4096 : 16384) / w));
+    // A run of a few records, as a save's look-ups make, is not worth the call of the check.
+    KeptRecords* kept = CheckedKeptRecords(d, count >= kFirstKeptRun);
+    a.records.resize(count * w);
+    a.held.assign(count, 0);
+    a.order.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const long recNo = EntryRecNoAt(a.entries.data() + (i + 1) * e);
+        if (recNo <= d->count && KeptRecord(kept, recNo, a.records.data() + i * w))
+            a.held[i] = 1;
+        else
+            a.order.emplace_back(recNo, i);
+    }
+    std::sort(a.order.begin(), a.order.end());
+    const auto& order = a.order;
+    if (!order.empty() && order.back().first > d->count && !ReadHeadLocked(d)) return false;
+    for (size_t i = 0; i < order.size();) {
+        long first = order[i].first;
+        size_t j = i + 1;
+        while (j < order.size() && order[j].first - order[j - 1].first <= gapRecords &&
+               static_cast<size_t>(order[j].first - first + 1) * w <= kAheadBytes)
+            ++j;
+        long last = order[j - 1].first;
+        if (first >= 1 && first <= d->count) {
+            // Under a ReadHold the table may be read whole now, and the run served from it.
+            if (KeptRecords* whole = ReadWholeIfDue(d)) {
+                kept = whole;
+                size_t served = 0;
+                for (size_t k = i; k < j; ++k)
+                    if (KeptRecord(kept, order[k].first, a.records.data() + order[k].second * w)) {
+                        a.held[order[k].second] = 1;
+                        ++served;
+                    }
+                if (served == j - i) {
+                    i = j;
+                    continue;
+                }
+            }
+            long got = ReadRunLocked(d, first, last - first + 1, a.span);
+            if (got < 0) return false;
+            KeepRecords(kept, first, a.span.data(), got);
+            for (size_t k = i; k < j; ++k)
+                if (long at = order[k].first - first; at < got) {
+                    a.span.copy(a.records.data() + order[k].second * w, w, static_cast<size_t>(at) * w);
+                    a.held[order[k].second] = 1;
+                }
+        }
+        i = j;
+    }
+    return true;
+}
+
+// Moves to the entry found from `x` and reads its record, both under one shared data lock, passing
+// over entries whose record is no longer there. The record found starts a run along the tag.
+int MoveToOnce(Data4* d, std::string x, Find how) {
+    Find next = how == Find::AtLeast ? Find::After : how == Find::Last ? Find::Before : how;
+    Tag4* tag = d->selected;
+    Index4& ix = *tag->index;
+    ReadAhead& a = d->ahead;
+    a.Drop();
+    std::optional<DataLock> lock;
+    if (int rc = LockForReading(d, ix, lock); rc != r4success) return SetError(d, rc);
+    for (;;) {
+        std::string entry;
+        PageBudget budget(ix);
+        if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
+                                 reinterpret_cast<const unsigned char*>(x.data()), how, entry, budget))
+            return r4eof;
+        // A sound tag finds an entry on the asked side of x; a damaged one could send the walk
+        // back over entries it has passed, round and round.
+        if (!x.empty() && (how == Find::After     ? entry <= x
+                           : how == Find::AtLeast ? entry < x
+                           : how == Find::Before  ? entry >= x
+                                                  : false))
+            return SetError(d, e4data);
+        long recNo = EntryRecNo(entry);
+        KeptRecords* kept = CheckedKeptRecords(d, false);
+        Got got = Got::Record;
+        a.records.resize(static_cast<size_t>(d->recordWidth));
+        if (recNo > d->count || !KeptRecord(kept, recNo, a.records.data())) {
+            if (KeptRecords* whole = recNo <= d->count ? ReadWholeIfDue(d) : nullptr) kept = whole;
+            if (!KeptRecord(kept, recNo, a.records.data())) {
+                got = ReadRecordLocked(d, recNo, a.records);
+                if (got == Got::Record) KeepRecords(kept, recNo, a.records.data(), 1);
+            }
+        }
+        if (got == Got::Error) return SetError(d, e4read);
+        if (got == Got::Record) {
+            a.tag = tag;
+            a.recNos.assign(1, recNo);
+            a.keys.assign(entry, 0, entry.size() - 4);
+            a.at = 0;
+            a.readAt = AheadClock::now();
+            a.valid = true;
+            a.next = 1;
+            a.changes = d->changes;
+            MakeCurrent(d, recNo, a.records.data(), a.changes);
+            d->tagKey = a.keys;
+            return r4success;
+        }
+        x = entry;
+        how = next;
+    }
+}
+
+// A walk that met a damaged page of the index (which marked it so) gets the index rebuilt under
+// the exclusive lock, logged, and is made again on the new file.
+template <typename Walk>
+int WalkMended(Data4* d, Index4& ix, Walk walk) {
+    const int rc = walk();
+    if (!ix.damaged) return rc;
+    if (int r = CatchUpObservers(d); r != r4success) return SetError(d, r);
+    return walk();
+}
+
+int MoveTo(Data4* d, std::string x, Find how) {
+    return WalkMended(d, *d->selected->index, [&] { return MoveToOnce(d, x, how); });
+}
+
+// Records along a tag that a run holds at most.
+size_t TagRunCapacity(const Data4* d) {
+    return AheadRecords(d);
+}
+
+// Serves the entry at `place` of the run along the selected tag.
+void ServeTagRun(Data4* d, size_t place) {
+    ReadAhead& a = d->ahead;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const size_t kw = static_cast<size_t>(d->selected->def.keyWidth);
+    a.at = place;
+    MakeCurrent(d, a.recNos[place], a.records.data() + place * w, a.changes);
+    d->tagKey.assign(a.keys, place * kw, kw);
+}
+
+// Whether the run along the selected tag is fresh and the handle still on its current entry.
+bool OnTagRun(const Data4* d) {
+    const ReadAhead& a = d->ahead;
+    return a.valid && a.tag == d->selected && !d->eof && a.at < a.recNos.size() &&
+           a.recNos[a.at] == d->recNo &&
+           d->tagKey.compare(0, std::string::npos, a.keys,
+                             a.at * static_cast<size_t>(d->selected->def.keyWidth),
+                             static_cast<size_t>(d->selected->def.keyWidth)) == 0 &&
+           a.Fresh();
+}
+
+// One step forward along the selected tag: from the run when it holds the next entry, else a new
+// run of the entries that follow and their records, read under one shared data lock.
+int TagStepForwardOnce(Data4* d) {
+    ReadAhead& a = d->ahead;
+    bool onRun = OnTagRun(d);
+    if (onRun && a.at + 1 < a.recNos.size()) {
+        ServeTagRun(d, a.at + 1);
+        return r4success;
+    }
+    // The run grows while the walk uses each one up.
+    size_t want = onRun ? std::min(TagRunCapacity(d), 2 * std::max<size_t>(1, a.next)) : 1;
+    Tag4* tag = d->selected;
+    Index4& ix = *tag->index;
+    const size_t kw = static_cast<size_t>(tag->def.keyWidth);
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    std::string x = Entry(d->tagKey, d->recNo);
+    a.Drop();
+    std::optional<DataLock> lock;
+    if (int rc = LockForReading(d, ix, lock); rc != r4success) return SetError(d, rc);
+    const size_t e = static_cast<size_t>(tag->entryWidth());
+    for (;;) {
+        a.entries.clear();
+        if (tag->gone) return r4eof;
+        PageBudget budget(ix);
+        CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
+                     a.entries, budget);
+        const size_t count = a.entries.size() / e;
+        if (count == 0) return r4eof;
+        // Each entry must lie beyond the one before, the first beyond x: otherwise the tag is
+        // damaged and going on could lead the walk round the same entries for ever.
+        for (size_t i = 0; i < count; ++i) {
+            std::string_view entry(a.entries.data() + i * e, e);
+            if (entry <= (i == 0 ? std::string_view(x) : std::string_view(a.entries.data() + (i - 1) * e, e)))
+                return SetError(d, e4data);
+        }
+        if (!ReadEntryRecords(d, a, e)) return SetError(d, e4read);
+        // The entries whose records are held, in order, their records moved up over any gone.
+        a.recNos.clear();
+        a.keys.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!a.held[i]) continue;
+            const char* entry = a.entries.data() + i * e;
+            a.recNos.push_back(EntryRecNoAt(entry + e));
+            a.keys.append(entry, kw);
+            if (kept != i) std::memmove(a.records.data() + kept * w, a.records.data() + i * w, w);
+            ++kept;
+        }
+        a.records.resize(kept * w);
+        if (kept > 0) break;
+        // Every entry's record is gone: go on after them.
+        x.assign(a.entries, (count - 1) * e, e);
+    }
+    a.tag = tag;
+    a.readAt = AheadClock::now();
+    a.valid = true;
+    a.next = want;
+    a.changes = d->changes;
+    ServeTagRun(d, 0);
+    return r4success;
+}
+
+int TagStepForward(Data4* d) {
+    // The step starts from the current entry, which a walk made again needs as it was.
+    const std::string key = d->tagKey;
+    const long recNo = d->recNo;
+    return WalkMended(d, *d->selected->index, [&] {
+        d->tagKey = key;
+        d->recNo = recNo;
+        return TagStepForwardOnce(d);
+    });
+}
+
+// One step back along the selected tag: from the run when it holds the entry before, else afresh.
+int TagStepBack(Data4* d) {
+    ReadAhead& a = d->ahead;
+    if (d->eof) return MoveTo(d, std::string(), Find::Last);
+    if (OnTagRun(d) && a.at > 0) {
+        ServeTagRun(d, a.at - 1);
+        return r4success;
+    }
+    return MoveTo(d, Entry(d->tagKey, d->recNo), Find::Before);
+}
+
+} // namespace
+
+int TagTop(Data4* d) {
+    int rc = MoveTo(d, std::string(static_cast<size_t>(d->selected->entryWidth()), '\0'), Find::AtLeast);
+    if (rc == r4eof) SetEndOfFile(d);
+    return rc;
+}
+
+int TagBottom(Data4* d) {
+    int rc = MoveTo(d, std::string(), Find::Last);
+    if (rc == r4eof) SetEndOfFile(d);
+    return rc;
+}
+
+int TagSkip(Data4* d, long n) {
+    for (; n > 0; --n) {
+        if (d->eof) return r4eof;
+        int rc = TagStepForward(d);
+        if (rc != r4success) {
+            if (rc == r4eof) SetEndOfFile(d);
+            return rc;
+        }
+    }
+    for (; n < 0; ++n) {
+        int rc = TagStepBack(d);
+        if (rc == r4eof) {
+            // Before the first entry: stay on the first.
+            rc = TagTop(d);
+            return rc == r4success ? r4bof : rc;
+        }
+        if (rc != r4success) return rc;
+    }
+    return r4success;
+}
+
+int d4seek(Data4* d, std::string_view key) {
+    if (!d) return e4parameter;
+    if (!d->selected) return SetError(d, e4noTag);
+    Tag4* tag = d->selected;
+    std::string text(key.substr(0, std::min(key.size(), static_cast<size_t>(tag->def.keyWidth))));
+    // The smallest entry whose key begins with the text: the text followed by zero bytes.
+    std::string x = text;
+    x.resize(static_cast<size_t>(tag->entryWidth()), '\0');
+    int rc = MoveTo(d, x, Find::AtLeast);
+    if (rc == r4eof) SetEndOfFile(d);
+    if (rc != r4success) return rc;
+    return d->tagKey.compare(0, text.size(), text) == 0 ? r4success : r4after;
+}
+
+} // namespace table

@@ -1,0 +1,278 @@
+// An open index file: its header, its pages (cached and mapped) and their writing.
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "file_io.h"
+#include "index_internal.h"
+#include "journal.h"
+#include "mapped_copy.h"
+
+namespace table {
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string IndexPath(std::string_view folderAndName) {
+    std::string folder, name;
+    SplitPath(folderAndName, folder, name);
+    return ResolveDataFile(folder, name + kExtension);
+}
+
+// Checks a tag definition against the table; false when it is not one we can build.
+bool Define(const TagInfo& info, const Data4* d, TagDefinition& def) {
+    def.info = info;
+    def.info.name = Upper(info.name);
+    if (def.info.name.empty() || def.info.name.size() > 10 || info.expression.size() >= kExpressionField ||
+        info.filter.size() >= kFilterField || info.unique != 0 || info.descending != 0)
+        return false;
+    if (!ParseKeyExpression(info.expression, d->fields, def.pieces) ||
+        !ParseFilter(info.filter, def.liveOnly))
+        return false;
+    def.keyWidth = KeyWidth(def.pieces);
+    return def.keyWidth > 0 && def.keyWidth <= kMaxKeyWidth;
+}
+
+std::string Field(const unsigned char* p, size_t width) {
+    const char* c = reinterpret_cast<const char*>(p);
+    return std::string(c, strnlen(c, width));
+}
+
+// ---- one open index file
+
+// The part of the header page that a change can touch: the fixed part and the tag records.
+size_t HeaderBytes(size_t tagCount) {
+    return kFixedHeader + std::min(tagCount, kMaxTags) * kTagRecord;
+}
+
+// Takes in the header read into `fixed` (`have` bytes of the header page, at least the fixed part):
+// the tags anew, the cached pages dropped. Called under the data lock.
+bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
+    if (std::memcmp(fixed, kMagic, sizeof kMagic) != 0 || GetU32(fixed + 8) != kVersion ||
+        GetU32(fixed + 12) != kPageSize)
+        return false;
+    uint32_t pages = GetU32(fixed + 24);
+    size_t tagCount = GetU32(fixed + 28);
+    std::vector<unsigned char> h(kPageSize);
+    if (have >= HeaderBytes(tagCount)) {
+        std::memcpy(h.data(), fixed, HeaderBytes(tagCount));
+    } else if (!ReadAt(fd, h.data(), h.size(), 0) || std::memcmp(h.data(), fixed, kFixedHeader) != 0) {
+        return false;
+    }
+    struct stat st;
+    if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0) return false;
+    bool broken = pages == 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize;
+    std::vector<std::unique_ptr<Tag4>> fresh;
+    for (size_t i = 0; i < tagCount; ++i) {
+        const unsigned char* r = h.data() + kFixedHeader + i * kTagRecord;
+        const unsigned char* n = r + kNameField + kExpressionField + kFilterField;
+        TagInfo info{Field(r, kNameField), Field(r + kNameField, kExpressionField),
+                     Field(r + kNameField + kExpressionField, kFilterField), static_cast<int>(GetU32(n + 8)),
+                     static_cast<int>(GetU32(n + 12))};
+        auto tag = std::make_unique<Tag4>();
+        tag->index = this;
+        tag->root = GetU32(n + 4);
+        if (!Define(info, data, tag->def) || tag->def.keyWidth != static_cast<int>(GetU32(n))) return false;
+        if (tag->root == 0 || tag->root >= pages) broken = true;
+        fresh.push_back(std::move(tag));
+    }
+    // Tag handles given out stay valid: a tag keeps its object, matched by name. The tags take the
+    // order of the file's tag records, those it no longer has going last.
+    std::vector<std::unique_ptr<Tag4>> ordered;
+    for (auto& f : fresh) {
+        auto same = std::find_if(tags.begin(), tags.end(),
+                                 [&](auto& t) { return t && t->def.info.name == f->def.info.name; });
+        if (same == tags.end()) {
+            ordered.push_back(std::move(f));
+        } else {
+            (*same)->def = f->def;
+            (*same)->root = f->root;
+            (*same)->gone = false;
+            ordered.push_back(std::move(*same));
+        }
+    }
+    for (auto& tag : tags)
+        if (tag) {
+            tag->gone = true;
+            ordered.push_back(std::move(tag));
+        }
+    tags = std::move(ordered);
+    rootsChanged = false;
+    coveredCount = GetU32(h.data() + kCoveredCountAt);
+    madeFor = GetU32(h.data() + kMadeForAt);
+    coveredChanges = GetU64(h.data() + kCoveredChangesAt);
+    damaged = broken;
+    header = std::move(h);
+    pageCount = headerPageCount = pages;
+    DropCache();
+    return true;
+}
+
+// Follows the name to the file that replaced ours.
+bool Index4::Reopen() {
+    int newFd = Io().open(path.c_str(), O_RDWR, 0);
+    if (newFd < 0) return false;
+    Unmap();
+    mapRefused = !data->mapped;
+    Io().close(fd);
+    fd = newFd;
+    header.clear();
+    return true;
+}
+
+// Writes the header: the fixed part with what the file covers, and the tag records when a root
+// moved.
+bool Index4::WriteHeader() {
+    PutU32(header.data() + 24, pageCount);
+    PutU32(header.data() + kCoveredCountAt, coveredCount);
+    PutU32(header.data() + kMadeForAt, madeFor);
+    PutU64(header.data() + kCoveredChangesAt, coveredChanges);
+    size_t live = 0;
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (!tags[i]->gone) {
+            PutU32(header.data() + kFixedHeader + i * kTagRecord + kNameField + kExpressionField +
+                       kFilterField + 4,
+                   tags[i]->root);
+            live = i + 1;
+        }
+    size_t bytes = rootsChanged ? HeaderBytes(live) : kFixedHeader;
+    rootsChanged = false;
+    headerPageCount = pageCount;
+    if (Mapped(headerPageCount)) return WriteMapped(0, header.data(), bytes);
+    return WriteAt(fd, header.data(), bytes, 0);
+}
+
+unsigned char* Index4::Page(uint32_t page) {
+    if (page < cache.size() && cache[page]) return cache[page].get();
+    auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+    const bool outside = page == 0 || page >= pageCount;
+    const ssize_t got = outside ? -1 : ReadUpTo(fd, buf.get(), kPageSize, off_t(page) * off_t(kPageSize));
+    const bool read = got == static_cast<ssize_t>(kPageSize);
+    if (!read || (buf[0] != kLeaf && buf[0] != kInternal)) {
+        // A damaged page reads as an empty leaf: the scan goes on and a rebuild mends it. One that
+        // read but is no tree page (zeroed, overwritten), lies outside the file, or past its end (the
+        // file cut short under us), marks the whole index damaged: it is rebuilt before anything else
+        // is read or written through it.
+        if (outside || got >= 0) damaged = true;
+        readFailed = true;
+        unreadable.assign(kPageSize, 0);
+        unreadable[0] = kLeaf;
+        return unreadable.data();
+    }
+    return Keep(page, std::move(buf));
+}
+
+Node Index4::NodeAt(uint32_t page, int e) {
+    Node n{Page(page), e};
+    if (n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity())) return n;
+    if (page < cache.size() && cache[page]) {
+        cache[page].reset();
+        --cachedPages;
+    }
+    DamagedTree();
+    unreadable.assign(kPageSize, 0);
+    unreadable[0] = kLeaf;
+    return Node{unreadable.data(), e};
+}
+
+bool Index4::DamagedTree() {
+    damaged = true;
+    readFailed = true;
+    return false;
+}
+
+unsigned char* Index4::Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf) {
+    if (page >= cache.size()) cache.resize(std::max<size_t>(page + 1, pageCount));
+    if (!cache[page]) ++cachedPages;
+    cache[page] = std::move(buf);
+    return cache[page].get();
+}
+
+void Index4::DropCache() {
+    cache.clear();
+    cachedPages = 0;
+}
+
+// Drops the leaves, which are many, and keeps the inner pages, which every search passes.
+void Index4::TrimCache() {
+    for (auto& p : cache)
+        if (p && p[0] == kLeaf) {
+            p.reset();
+            --cachedPages;
+        }
+}
+
+uint32_t Index4::NewPage(unsigned char type) {
+    uint32_t page = pageCount++;
+    auto buf = std::make_unique<unsigned char[]>(kPageSize);
+    buf[0] = type;
+    Keep(page, std::move(buf));
+    return page;
+}
+
+bool Index4::Mapped(uint32_t pages) {
+    const size_t need = size_t(pages) * kPageSize;
+    if (map && need <= mapBytes) return true;
+    if (mapRefused) return false;
+    Unmap();
+    // Room to grow, so that a growing file is seldom mapped again; only pages the file holds are
+    // ever touched.
+    const size_t want = std::max(2 * need, size_t(256) * kPageSize);
+    void* p = Io().mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) {
+        mapRefused = true;
+        return false;
+    }
+    map = static_cast<unsigned char*>(p);
+    mapBytes = want;
+    return true;
+}
+
+void Index4::Unmap() {
+    if (map) Io().munmap(map, mapBytes);
+    map = nullptr;
+    mapBytes = 0;
+}
+
+bool Index4::WriteMapped(size_t at, const unsigned char* bytes, size_t n) {
+    unsigned char was[kPageSize];
+    if (!MappedCopy(was, map + at, n)) return CutShort();
+    if (!BeforeMappedChange(fd, static_cast<off_t>(at), n, was)) return false;
+    return MappedCopy(map + at, bytes, n) || CutShort();
+}
+
+bool Index4::CutShort() {
+    Unmap();
+    mapRefused = true;
+    damaged = true;
+    return false;
+}
+
+bool Index4::WritePage(uint32_t page, size_t used, size_t changedFrom) {
+    if (readFailed) return false;
+    const unsigned char* p = Page(page);
+    const off_t at = off_t(page) * off_t(kPageSize);
+    // A new page is written whole, by a call, so that the file holds every page its header counts.
+    if (page >= headerPageCount) return WriteAt(fd, p, kPageSize, at);
+    // One the file holds whole needs only its bytes in use (nothing past a leaf's count is read);
+    // in the mapping, only its head and what changed.
+    const size_t bytes = std::min(used, kPageSize);
+    if (Mapped(headerPageCount)) {
+        const size_t head = std::min<size_t>(8, bytes), start = std::clamp(changedFrom, head, bytes);
+        unsigned char* to = map + at;
+        unsigned char was[kPageSize];
+        if (!MappedCopy(was, to, bytes)) return CutShort();
+        if (!BeforeMappedChange(fd, at, head, was) ||
+            !BeforeMappedChange(fd, at + off_t(start), bytes - start, was + start))
+            return false;
+        return (MappedCopy(to, p, head) && MappedCopy(to + start, p + start, bytes - start)) || CutShort();
+    }
+    return WriteAt(fd, p, bytes, at);
+}
+
+} // namespace table
