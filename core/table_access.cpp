@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/table/table.h"
 #include "program_end.h"
@@ -49,7 +50,10 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
     SlotNames()[s] = std::string(name);
     DataHandles[s] = table::d4open(CodeBaseHandle, path);
     if (!DataHandles[s]) {
-        EndAfterFailure("Could Not Open " + std::string(name));
+        // The system's reason (no rights, no such file) tells the user what to mend.
+        const int reason = table::code4openErrno(CodeBaseHandle);
+        EndAfterFailure("Could Not Open " + std::string(name) +
+                        (reason ? std::string(" (") + std::strerror(reason) + ")" : std::string()));
         return;
     }
     IndexHandles[s] = table::i4open(DataHandles[s], path);

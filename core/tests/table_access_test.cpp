@@ -1,6 +1,9 @@
 #include "core/table_access.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <filesystem>
 
 #include "core/browse.h"
 #include "core/update_lock.h"
@@ -195,14 +198,33 @@ TEST_F(TableAccessTest, SlotsEndWhereTheRunningProgramsArraysEnd) {
     EXPECT_DEATH(FindRecord("000100", 33), "table slot 33 out of range");
 }
 
-TEST_F(TableAccessTest, WhatCannotBeOpenedIsReportedAndEndsTheProgram) {
+// Refuses a write open of a file whose mode grants no writing, as the system does for any user but
+// root, so that the case holds when the tests run as root too.
+int OpenHonouringMode(const char* path, int flags, mode_t mode) {
+    struct stat st;
+    if ((flags & O_ACCMODE) != O_RDONLY && ::stat(path, &st) == 0 && (st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    return table::DefaultFileOps().open(path, flags, mode);
+}
+
+TEST_F(TableAccessTest, WhatCannotBeOpenedIsReportedWithTheSystemsReasonAndEndsTheProgram) {
     testing_support::MakeTable(folder.prefix(), records::Layout("noindex", {{"CODE", 'C', 6}}));
+    testing_support::MakeTable(folder.prefix(), records::Layout("readonly", {{"CODE", 'C', 6}}));
+    std::filesystem::permissions(folder.prefix() + "readonly.dbf", std::filesystem::perms::owner_read |
+                                                                       std::filesystem::perms::group_read |
+                                                                       std::filesystem::perms::others_read);
+    table::FileOps honouringMode = table::DefaultFileOps();
+    honouringMode.open = OpenHonouringMode;
+    table::SetFileOps(honouringMode);
     struct Case {
         const char* table;
         const char* tag;
         std::string message;
     } cases[] = {
-        {"missing", "CODE", "Could Not Open missing"},
+        {"missing", "CODE", "Could Not Open missing (No such file or directory)"},
+        {"readonly", "CODE", "Could Not Open readonly (Permission denied)"},
         {"noindex", "CODE", "Could Not Open Index for noindex.  ReBuild Indexes from Supervisor Module!"},
         {"customer", "NAME", "Incorrect Tag Name for customer"},
     };
@@ -220,6 +242,7 @@ TEST_F(TableAccessTest, WhatCannotBeOpenedIsReportedAndEndsTheProgram) {
         EXPECT_EQ(DataHandles[0], nullptr) << c.table;
         EXPECT_EQ(DataHandles[5], nullptr) << c.table;
     }
+    table::SetFileOps(table::DefaultFileOps());
 }
 
 // Every write of the data files fails, as on a full disk.

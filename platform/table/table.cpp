@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -117,6 +118,10 @@ int code4errorCode(Code4* cb, int code) {
     return old;
 }
 
+int code4openErrno(Code4* cb) {
+    return cb ? cb->openErrno : 0;
+}
+
 int code4close(Code4* cb) {
     if (!cb) return e4parameter;
     while (!cb->tables.empty())
@@ -175,6 +180,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     std::string path = ResolveDataFile(folder, name + ".dbf");
     const FileOps& io = Io();
     int fd = io.open(path.c_str(), O_RDWR, 0);
+    cb->openErrno = fd < 0 ? errno : 0;
     if (fd < 0) {
         SetError(cb, e4open);
         return nullptr;

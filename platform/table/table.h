@@ -52,6 +52,9 @@ int code4accessMode(Code4* cb, int mode);
 // Sets the error code and returns the previous one.
 int code4errorCode(Code4* cb, int code);
 int code4close(Code4* cb);
+// The system's reason (an errno) why the last d4open through the instance could not open its file,
+// 0 when it opened or failed for a reason of its own (not a table, held elsewhere).
+int code4openErrno(Code4* cb);
 
 // Creates (or replaces) the table folder + name + ".dbf" with no records. An existing file whose
 // name differs only in letter case is replaced under its own name. 0 or a negative error.

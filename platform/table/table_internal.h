@@ -106,6 +106,7 @@ struct Code4 {
     bool safety = true;
     int accessMode = 0;
     int errorCode = 0;
+    int openErrno = 0; // what the system said when d4open last failed to open a file, else 0
     // Opening clears what a writer that died mid-append left past the end mark; the check does not.
     bool repairOnOpen = true;
     std::vector<Data4*> tables;
