@@ -2,16 +2,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/ui/dialogs.h"
+#include "numbered_files.h"
 #include "program_end.h"
 #include "table_access.h"
 #include "run_state.h"
+#include "update_lock.h"
 
 namespace core {
 
 void EndAfterFailure(std::string_view message) {
-    ui::MsgBox(message);
+    std::string text(message);
+    if (IsFileOpen(kUpdateLockFile)) {
+        // An update cut short by the failure is undone before the user reads about it, so that no
+        // other desk waits on the lock meanwhile and the message can say what became of the save,
+        // whichever write failed.
+        EndUpdate(false);
+        CloseFile(kUpdateLockFile);
+        if (!text.ends_with(kNothingWasSaved)) {
+            text += text.ends_with('.') || text.ends_with('!') ? " " : ". ";
+            text += kNothingWasSaved;
+        }
+    }
+    ui::MsgBox(text);
     CloseAllTables();
     EndProgram(1);
 }

@@ -5,8 +5,11 @@
 
 namespace core {
 
+inline constexpr std::string_view kNothingWasSaved = "Nothing was saved.";
+
 // Shows `message`, closes all tables and ends the program (core::EndProgram). Under a test's
-// interception of the end it returns: callers return right after it.
+// interception of the end it returns: callers return right after it. An update under way is rolled
+// back first and the message ends with kNothingWasSaved.
 void EndAfterFailure(std::string_view message);
 
 // A caller broke a rule of a shared procedure (a numbered file opened twice, a slot out of

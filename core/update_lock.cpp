@@ -46,7 +46,8 @@ bool OpenJournal(std::string& message) {
         open = table::BeginJournal(DataFolder, error);
     }
     if (!open) {
-        message = std::string("Could Not Write ") + table::kJournalName + " (" + error + "). Nothing was saved.";
+        message = std::string("Could Not Write ") + table::kJournalName + " (" + error + "). ";
+        message += kNothingWasSaved;
         CloseFile(kUpdateLockFile);
     }
     return open;
@@ -96,7 +97,7 @@ void EndUpdate(bool complete) {
 }
 
 void RollBackInterruptedUpdate() {
-    if (!table::JournalPresent(DataFolder)) return;
+    if (!table::JournalPresent(DataFolder) && !table::UnloggedRollbackPresent(DataFolder)) return;
     if (OpenLockFile() != ExclusiveOpen::Held) return; // another desk's update, under way
     table::RecoverJournal(DataFolder);
     CloseFile(kUpdateLockFile);

@@ -38,7 +38,8 @@ void EndUpdate(bool complete);
 
 // At the start of a program, once the data folder is known: an update that a program which died
 // left half done is rolled back now, unless another desk holds the lock (the journal is then that
-// desk's live update). Costs one call when there is nothing to do.
+// desk's live update), and the line of a rollback that the log could not take then is written.
+// Costs two calls when there is nothing to do.
 void RollBackInterruptedUpdate();
 
 // The last line of the data folder's log (an interrupted update rolled back, a journal set aside,

@@ -264,7 +264,7 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
         failing.pwrite = FailingWrite;
         {
             ui::testing::UiDriver ui;
-            ui.ExpectMsgBox("Could Not Write to customer");
+            ui.ExpectMsgBox("Could Not Write to customer. Nothing was saved.");
             table::SetFileOps(failing);
             RecordBuffer = Cust("000100", "LOST");
             WriteRecord(kSlot, c.recNo);

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "core/document_counters.h"
+#include "core/table_access.h"
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "other_desk.h"
@@ -319,6 +321,82 @@ TEST_F(UpdateJournalTest, AJournalThatCannotBeWrittenStopsTheUpdateBeforeAnyChan
     EXPECT_FALSE(table::JournalOpen());
     EXPECT_EQ(testing_support::FolderDifferences(before, testing_support::ReadFolder(folder.path())), "");
     EXPECT_FALSE(ended());
+}
+
+// From the moment it is set, the disk is full: a write that would take more room (a file growing,
+// every append to the log) fails with ENOSPC; one over bytes the file has goes through.
+struct FullDisk {
+    static inline bool full = false;
+    FullDisk() {
+        table::FileOps ops = table::DefaultFileOps();
+        ops.pwrite = [](int fd, const void* buf, size_t n, off_t at) -> ssize_t {
+            struct stat st;
+            if (full && (::fcntl(fd, F_GETFL) & O_APPEND || ::fstat(fd, &st) != 0 || at + off_t(n) > st.st_size)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return table::DefaultFileOps().pwrite(fd, buf, n, at);
+        };
+        table::SetFileOps(ops);
+    }
+    ~FullDisk() {
+        full = false;
+        table::SetFileOps(table::DefaultFileOps());
+    }
+};
+
+// The disk fills part way through a save: whichever write failed, the update is rolled back and the
+// user reads that nothing was saved; the log, which could not take the rollback's line, is left as
+// it was (not made empty) and gets the line at the next start, once there is room.
+TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLogGetsItsLineLater) {
+    struct Case {
+        const char* what;
+        long recNo; // the write the full disk refuses: a rewrite, or an append (0)
+        std::string log; // what the log held before
+    } cases[] = {{"rewrite, no log yet", 2, ""}, {"append, a log", 0, "2026-12-01 10:00:00 stock: an earlier line\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.path() / "TableRepair.log");
+        if (!c.log.empty()) folder.writeFile("TableRepair.log", c.log);
+        const FolderBytes before = testing_support::ReadFolder(folder.path());
+        endStatus.reset();
+        core::OpenTable("stock", 1, "CODE", 1);
+        core::LockUpdates();
+        {
+            FullDisk disk;
+            core::FindRecord("S7", 1);
+            core::RecordBuffer = StockRecord("S7", 555);
+            core::WriteRecord(1, 1); // saved into the journal first, then written
+            ASSERT_FALSE(ended());
+            FullDisk::full = true;
+            ui::testing::UiDriver ui;
+            ui.ExpectMsgBox("Could Not Write to stock. Nothing was saved.");
+            core::RecordBuffer = StockRecord("S9", 9);
+            core::WriteRecord(1, c.recNo);
+        }
+        EXPECT_EQ(endStatus, 1);
+        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+        FolderBytes after = testing_support::ReadFolder(folder.path());
+        EXPECT_TRUE(after.count("Update.jnl.unlogged"));
+        after.erase("Update.jnl.unlogged");
+        EXPECT_EQ(testing_support::FolderDifferences(before, after), "");
+        const auto logPath = folder.path() / "TableRepair.log";
+        if (c.log.empty())
+            EXPECT_FALSE(std::filesystem::exists(logPath));
+        else
+            EXPECT_EQ(folder.readFile("TableRepair.log"), c.log);
+
+        // Room again: the next start writes the line, after what the log held.
+        core::RollBackInterruptedUpdate();
+        EXPECT_EQ(testing_support::FolderDifferences(before, testing_support::ReadFolder(folder.path())), "");
+        const std::string log = folder.readFile("TableRepair.log");
+        ASSERT_EQ(log.substr(0, c.log.size()), c.log);
+        EXPECT_NE(log.find("Update.jnl: rolled back an update begun", c.log.size()), std::string::npos) << log;
+        EXPECT_NE(log.find("1 file put back as it was (written late", c.log.size()), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.log.empty() ? 1 : 2) << log;
+        core::RollBackInterruptedUpdate();
+        EXPECT_EQ(folder.readFile("TableRepair.log"), log) << "written once";
+    }
 }
 
 } // namespace

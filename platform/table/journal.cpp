@@ -35,6 +35,10 @@ constexpr size_t kHeaderBytes = 256;
 constexpr size_t kNonceAt = 16, kFolderAt = 24, kPidAt = 32, kBegunAt = 40, kHostAt = 48, kHostBytes = 64;
 constexpr size_t kHeaderSumAt = kHeaderBytes - 8;
 constexpr uint32_t kComplete = 1; // flag: the update was committed; only what it kept aside remains
+// Flag: the rollback is done and only its line of the log is owed; the header then counts the files
+// it put back.
+constexpr uint32_t kRolledBack = 2;
+constexpr size_t kFilesAt = kHostAt + kHostBytes;
 constexpr size_t kRecordHead = 32;
 constexpr uint64_t kSeed = 0x6a09e667f3bcc908ULL;
 
@@ -653,8 +657,18 @@ std::string Holder(const unsigned char* header) {
            " (process " + std::to_string(GetU64(header + kPidAt)) + ")";
 }
 
+std::string RolledBackLine(const unsigned char* header) {
+    const uint64_t files = GetU64(header + kFilesAt);
+    return "rolled back " + Holder(header) + " that did not finish: " + std::to_string(files) +
+           (files == 1 ? " file put back as it was" : " files put back as they were");
+}
+
+std::string LogRollback(const std::string& folder, const std::string& path, const unsigned char* header, bool late);
+void LogUnlogged(const std::string& folder);
+
 JournalRecovery Recover(const std::string& folder) {
     Inside in;
+    LogUnlogged(folder);
     const std::string path = folder + kJournalName;
     const FileOps& io = Io();
     int fd = io.open(path.c_str(), O_RDONLY, 0);
@@ -698,19 +712,68 @@ JournalRecovery Recover(const std::string& folder) {
         io.unlink(path.c_str());
         return {};
     }
+    if (GetU32(header + 12) & kRolledBack) {
+        // Put back by an earlier rollback that could not write its line: only the line is owed.
+        LogRollback(folder, path, header, false);
+        return {};
+    }
     std::string error;
     size_t files = 0;
     if (!Undo(fd, folder, records, error, files))
         return Report(folder, JournalRecovery::Failed,
                       "the rollback of " + Holder(header) + " stopped: " + error +
                           "; it is tried again before the next update");
-    if (io.unlink(path.c_str()) != 0)
-        return Report(folder, JournalRecovery::Failed,
-                      "the rollback of " + Holder(header) + " is done but the journal could not be removed (" +
-                          std::strerror(errno) + ")");
-    return Report(folder, JournalRecovery::RolledBack,
-                  "rolled back " + Holder(header) + " that did not finish: " + std::to_string(files) +
-                      (files == 1 ? " file put back as it was" : " files put back as they were"));
+    // Marked done before its line is written: a journal whose line could not be written is kept for
+    // the line alone, and never rolled back again over what later updates wrote.
+    PutU32(header + 12, GetU32(header + 12) | kRolledBack);
+    PutU64(header + kFilesAt, files);
+    PutU64(header + kHeaderSumAt, Sum(kSeed, header, kHeaderSumAt));
+    int writable = io.open(path.c_str(), O_WRONLY, 0);
+    const bool marked = writable >= 0 && WriteAt(writable, header, kHeaderBytes, 0);
+    if (writable >= 0) io.close(writable);
+    if (!marked) {
+        if (io.unlink(path.c_str()) != 0)
+            return Report(folder, JournalRecovery::Failed,
+                          "the rollback of " + Holder(header) + " is done but the journal could not be removed (" +
+                              std::strerror(errno) + ")");
+        return Report(folder, JournalRecovery::RolledBack, RolledBackLine(header));
+    }
+    return {JournalRecovery::RolledBack, LogRollback(folder, path, header, false)};
+}
+
+// The owed line of a rollback whose journal `path` is marked done: written to the log and the journal
+// removed; when the log cannot take it (a full disk), the journal is kept as kUnloggedName for the
+// next start, unless one is kept already (the line is then lost). What the line says.
+std::string LogRollback(const std::string& folder, const std::string& path, const unsigned char* header, bool late) {
+    std::string line = RolledBackLine(header);
+    if (late) line += " (written late: the log could not be written then)";
+    const FileOps& io = Io();
+    if (WriteFolderLog(folder, std::string(kJournalName) + ": " + line)) {
+        io.unlink(path.c_str());
+        return line;
+    }
+    const std::string unlogged = folder + kUnloggedName;
+    if (path == unlogged) return line;
+    bool kept = true;
+    if (!Exists(unlogged, kept) || kept || io.rename(path.c_str(), unlogged.c_str()) != 0) io.unlink(path.c_str());
+    return line;
+}
+
+// Writes the line a rollback owes the log, kept in kUnloggedName by a rollback that met a full disk.
+void LogUnlogged(const std::string& folder) {
+    const std::string path = folder + kUnloggedName;
+    const FileOps& io = Io();
+    int fd = io.open(path.c_str(), O_RDONLY, 0);
+    if (fd < 0) return;
+    unsigned char header[kHeaderBytes];
+    const bool sound = ReadAt(fd, header, kHeaderBytes, 0) && std::memcmp(header, kMagic, sizeof kMagic) == 0 &&
+                       Sum(kSeed, header, kHeaderSumAt) == GetU64(header + kHeaderSumAt) &&
+                       (GetU32(header + 12) & kRolledBack);
+    io.close(fd);
+    if (sound)
+        LogRollback(folder, path, header, true);
+    else
+        io.unlink(path.c_str()); // nothing owed can be read from it
 }
 
 } // namespace
@@ -824,6 +887,11 @@ JournalRecovery RecoverJournal(const std::string& folder) {
 bool JournalPresent(const std::string& folder) {
     bool exists = false;
     return Exists(folder + kJournalName, exists) && exists;
+}
+
+bool UnloggedRollbackPresent(const std::string& folder) {
+    bool exists = false;
+    return Exists(folder + kUnloggedName, exists) && exists;
 }
 
 // ---- the seam

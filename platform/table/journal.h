@@ -64,4 +64,11 @@ JournalRecovery RecoverJournal(const std::string& folder);
 // Whether `folder` holds a journal (one call).
 bool JournalPresent(const std::string& folder);
 
+// A rollback done when its line could not be written to the data folder's log (a full disk) leaves
+// its journal under this name, for the line alone: the next recovery (RecoverJournal, also when no
+// journal is there) writes the line and removes the file.
+inline constexpr const char* kUnloggedName = "Update.jnl.unlogged";
+// Whether `folder` holds a rollback's line still owed to the log (one call).
+bool UnloggedRollbackPresent(const std::string& folder);
+
 } // namespace table

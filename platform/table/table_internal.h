@@ -336,7 +336,9 @@ void ForgetFileSystems();
 // Appends a line saying what was repaired on the table to the log of its data folder.
 void ReportRepair(const Data4* d, const std::string& what);
 // Appends a line, stamped with the date and time, to that log of the data folder `folder`.
-void WriteFolderLog(const std::string& folder, const std::string& line);
+// False when the line could not be written (a full disk): the log is then as it was, never left
+// made but empty.
+bool WriteFolderLog(const std::string& folder, const std::string& line);
 // Takes the exclusive data lock and brings every observer of the table up to date.
 int CatchUpObservers(Data4* d);
 // The table at `path` (its data file) had its change counter moved on from `was` to `now` by a

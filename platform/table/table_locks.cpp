@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -264,7 +265,7 @@ void ReportTableRepair(std::string_view folderAndName, const std::string& what) 
     WriteFolderLog(folder, name + ": " + what);
 }
 
-void WriteFolderLog(const std::string& folder, const std::string& text) {
+bool WriteFolderLog(const std::string& folder, const std::string& text) {
     char stamp[32] = "";
     std::time_t now = std::time(nullptr);
     std::tm local;
@@ -272,11 +273,22 @@ void WriteFolderLog(const std::string& folder, const std::string& text) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     std::string line = std::string(stamp) + " " + text + "\r\n";
     const FileOps& io = Io();
-    int fd = io.open(ResolveDataFile(folder, kRepairLogName).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fd < 0) return;
+    const std::string path = ResolveDataFile(folder, kRepairLogName);
+    bool made = false;
+    int fd = io.open(path.c_str(), O_WRONLY | O_APPEND, 0);
+    if (fd < 0 && errno == ENOENT) {
+        fd = io.open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+        made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = io.open(path.c_str(), O_WRONLY | O_APPEND, 0);
+    }
+    if (fd < 0) return false;
     // With O_APPEND the line goes to the end whatever the offset, in one write.
-    WriteAt(fd, line.data(), line.size(), 0);
+    const bool written = WriteAt(fd, line.data(), line.size(), 0);
+    struct stat st;
+    // A log this call made and could not write a word into goes again: an empty log says nothing.
+    if (!written && made && io.fstat(fd, &st) == 0 && st.st_size == 0) io.unlink(path.c_str());
     io.close(fd);
+    return written;
 }
 
 int CatchUpObservers(Data4* d) {

@@ -737,7 +737,7 @@ TEST_F(PurgeTest, WithoutAdjustTheCustomerSideEndsBeforeAnyWrite) {
         if (core::UpperCase(e.path().stem().string()) == "ADJUST") std::filesystem::remove(e.path());
     const auto bytes = FolderBytes();
     ui::testing::UiDriver ui;
-    ui.ExpectMsgBox("Could Not Open adjust (No such file or directory)");
+    ui.ExpectMsgBox("Could Not Open adjust (No such file or directory). Nothing was saved.");
     supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
     ui.VerifyAllShown();
     EXPECT_TRUE(ended());
