@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "dates.h"
 #include "numbered_files.h"
@@ -96,10 +99,43 @@ void EndUpdate(bool complete) {
         table::AbandonJournal(); // what it did is in the data folder's log
 }
 
+namespace {
+
+std::vector<std::filesystem::path> PurgeCopyFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder, ec))
+        if (entry.path().filename().string().starts_with(kPurgeCopyPrefix) && entry.is_directory(ec))
+            folders.push_back(entry.path());
+    return folders;
+}
+
+void RemovePurgeCopies(const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+            if (entry.is_regular_file(ec)) ++files;
+        if (std::filesystem::remove_all(folder, ec) == static_cast<std::uintmax_t>(-1) || ec) continue;
+        table::ReportTableRepair(folder.string(), "removed what a purge that did not finish left (" +
+                                                      std::to_string(files) + (files == 1 ? " file)" : " files)"));
+    }
+}
+
+} // namespace
+
+void RemoveLeftPurgeCopies() {
+    RemovePurgeCopies(PurgeCopyFolders());
+}
+
 void RollBackInterruptedUpdate() {
-    if (!table::JournalPresent(DataFolder) && !table::UnloggedRollbackPresent(DataFolder)) return;
-    if (OpenLockFile() != ExclusiveOpen::Held) return; // another desk's update, under way
-    table::RecoverJournal(DataFolder);
+    const bool owed = table::JournalPresent(DataFolder) || table::UnloggedRollbackPresent(DataFolder);
+    const std::vector<std::filesystem::path> copies = PurgeCopyFolders();
+    if (!owed && copies.empty()) return;
+    // Held elsewhere: another desk's update is under way, a purge's copies perhaps among it.
+    if (OpenLockFile() != ExclusiveOpen::Held) return;
+    if (owed) table::RecoverJournal(DataFolder);
+    RemovePurgeCopies(copies);
     CloseFile(kUpdateLockFile);
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -36,10 +37,19 @@ void TryLockUpdates();
 // when the program ends holding it (the update is undone). Called by the numbered files.
 void EndUpdate(bool complete);
 
+// The purge writes its copies of the tables into a folder of the data folder named so, with its
+// process number, and only while it holds the update lock: whoever holds the lock and finds one has
+// found what a run that died left (a process number alone could be another machine's).
+inline constexpr std::string_view kPurgeCopyPrefix = ".purge-";
+// With the update lock held: removes every purge copy folder, each with a line in the data folder's
+// log.
+void RemoveLeftPurgeCopies();
+
 // At the start of a program, once the data folder is known: an update that a program which died
-// left half done is rolled back now, unless another desk holds the lock (the journal is then that
-// desk's live update), and the line of a rollback that the log could not take then is written.
-// Costs two calls when there is nothing to do.
+// left half done is rolled back now and a dead purge's copy folders are removed, unless another
+// desk holds the lock (its update, a purge perhaps, is under way); the line of a rollback that the
+// log could not take then is written. Costs two calls and a look at the folder's names when there is
+// nothing to do.
 void RollBackInterruptedUpdate();
 
 // The last line of the data folder's log (an interrupted update rolled back, a journal set aside,

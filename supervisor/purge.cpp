@@ -41,7 +41,6 @@
 namespace supervisor {
 namespace {
 
-constexpr const char* kCopyFolderPrefix = ".purge-";
 constexpr double kSmallestBalance = 0.10;
 
 // A table of a side: where it is opened, and what the run takes out of it and adds to it.
@@ -127,14 +126,7 @@ void NumberBalancesForward(int counter, SideTable* adjustments, int numberPositi
 }
 
 std::string CopyFolder() {
-    return core::DataFolder + kCopyFolderPrefix + std::to_string(::getpid()) + "/";
-}
-
-// Copies a crashed run left behind.
-void RemoveLeftCopies() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(core::DataFolder, ec))
-        if (entry.path().filename().string().rfind(kCopyFolderPrefix, 0) == 0) std::filesystem::remove_all(entry.path(), ec);
+    return core::DataFolder + std::string(core::kPurgeCopyPrefix) + std::to_string(::getpid()) + "/";
 }
 
 bool DataFileExists(const char* name) {
@@ -601,7 +593,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
     Tables customerTables = CustomerTables();
     Tables supplierTables = SupplierTables(choice.invoicesOnly);
     core::LockUpdates();
-    RemoveLeftCopies();
+    core::RemoveLeftPurgeCopies();
     // The supplier side's balances forward go into Sadjust: without it the side would drop them.
     std::string message;
     bool suppliers = choice.suppliers;

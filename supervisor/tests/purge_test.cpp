@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "platform/table/file_io.h"
 #include "platform/table/table_check.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/genled.h"
@@ -39,6 +40,7 @@
 #include "supervisor/purge.h"
 #include "supervisor/tests/balance_fixture.h"
 #include "supervisor/tests/run_fixture.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -398,6 +400,67 @@ TEST_F(PurgeTest, AKilledRunLeavesEachTableOldOrPurged) {
         }
     }
     std::filesystem::remove_all(snapshot);
+}
+
+// A run killed while it writes its copies leaves its copy folder behind. The next start of a program
+// clears it and says so in the log, unless another desk holds the update lock: a purge running
+// there (on another machine, its process number means nothing here) holds it for as long as its
+// folder lives.
+TEST_F(PurgeTest, TheNextStartClearsTheCopiesOfAPurgeThatDiedButNotThoseOfALiveOne) {
+    MakeCustomerSide();
+    table_tests::Child purge([] {
+        core::CodeBaseHandle = table::code4initVB();
+        table::FileOps ops = table::DefaultFileOps();
+        // Killed as it makes the second file of its copies, a table already copied.
+        ops.open = [](const char* path, int flags, mode_t mode) {
+            static int made = 0;
+            if (std::string(path).find("/.purge-") != std::string::npos && (flags & O_CREAT) && ++made == 2)
+                ::raise(SIGKILL);
+            return table::DefaultFileOps().open(path, flags, mode);
+        };
+        table::SetFileOps(ops);
+        supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
+        return 0;
+    });
+    ASSERT_EQ(purge.wait(), -SIGKILL);
+    auto copyFolders = [&] {
+        V names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (e.path().filename().string().starts_with(".purge-")) names.push_back(e.path().filename().string());
+        return names;
+    };
+    const V left = copyFolders();
+    ASSERT_EQ(left.size(), 1u);
+    auto log = [&] {
+        return std::filesystem::exists(folder.path() / "TableRepair.log") ? folder.readFile("TableRepair.log") : "";
+    };
+
+    // Another desk holds the lock: for all this desk knows, its purge is writing into the folder.
+    {
+        table_tests::Signal locked, done;
+        table_tests::Child desk([&] {
+            core::CloseAllFiles();
+            core::LockUpdates();
+            locked.raise();
+            done.waitFor();
+            core::CloseFile(core::kUpdateLockFile);
+            return 0;
+        });
+        locked.waitFor();
+        core::RollBackInterruptedUpdate();
+        EXPECT_EQ(copyFolders(), left);
+        done.raise();
+        EXPECT_EQ(desk.wait(), 0);
+    }
+    EXPECT_EQ(log().find(".purge-"), std::string::npos) << log();
+
+    core::RollBackInterruptedUpdate();
+    EXPECT_TRUE(copyFolders().empty());
+    EXPECT_NE(log().find(left[0] + ": removed what a purge that did not finish left ("), std::string::npos) << log();
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    // The purge then runs whole.
+    EXPECT_EQ(Purge(true, false), "");
+    EXPECT_TRUE(copyFolders().empty());
 }
 
 // A job goes only once done with (worked and invoiced, or a quote job) and named by no document
