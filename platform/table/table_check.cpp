@@ -1,5 +1,7 @@
 #include "table_check.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "file_end.h"
@@ -7,8 +9,57 @@
 #include "table_internal.h"
 
 namespace table {
+namespace {
 
-TableCheck CheckTable(std::string_view folderAndName) {
+bool HoldsNumber(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return true;
+    if (text[i] == '-' || text[i] == '+') ++i;
+    bool digits = false, point = false;
+    for (; i < text.size() && text[i] != ' '; ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            digits = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits && text.find_first_not_of(' ', i) == std::string_view::npos;
+}
+
+bool Named(const std::vector<std::string>& names, const std::string& field) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return n.size() == field.size() && std::equal(n.begin(), n.end(), field.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+// Names each numeric field of a live record that does not hold a number.
+void CheckNumbers(const Data4* d, const std::string& data, long count, const std::vector<std::string>& textNumbers,
+                  std::vector<std::string>& problems) {
+    std::vector<const FieldInfo*> numeric;
+    for (const FieldInfo& f : d->fields)
+        if (f.type == 'N' || f.type == 'F' || (f.type == 'C' && Named(textNumbers, f.name))) numeric.push_back(&f);
+    for (long r = 0; r < count; ++r) {
+        const std::string_view record(data.data() + static_cast<size_t>(r) * d->recordWidth,
+                                      static_cast<size_t>(d->recordWidth));
+        if (record[0] == '*') continue;
+        for (const FieldInfo* f : numeric) {
+            const std::string_view text = record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length));
+            if (HoldsNumber(text)) continue;
+            std::string shown(text);
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20) c = '?';
+            problems.push_back("record " + std::to_string(r + 1) + ", field " + f->name + " (" +
+                               std::to_string(f->length) + " wide): \"" + shown + "\" is not a number");
+        }
+    }
+}
+
+} // namespace
+
+TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::string>& textNumbers) {
     TableCheck out;
     Code4* cb = code4initVB();
     code4autoOpen(cb, 0);
@@ -61,6 +112,7 @@ TableCheck CheckTable(std::string_view folderAndName) {
             problems.push_back("record " + std::to_string(r + 1) + " has the deletion flag " + hex);
         }
     }
+    CheckNumbers(d, data, count, textNumbers, problems);
     CheckIndexFile(d, data, count, changes, out.indexProblems, out.repairOnOpen);
     UnlockByte(d->fd, kDataLock);
     code4initUndo(cb);

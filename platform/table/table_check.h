@@ -21,8 +21,10 @@ struct TableCheck {
 // missing one when the tag catalogue knows the table): the header's record count against the whole
 // records of the file and its end mark; every record that belongs in a tag
 // there under its current key, and nothing else; every tag in (key, record number) order; the index
-// header's definitions readable. Meant for a table nobody is writing: a write running at the same
-// moment may show as a problem.
-TableCheck CheckTable(std::string_view folderAndName);
+// header's definitions readable; every numeric field (N or F, and the character fields named in
+// `textNumbers`) of every live record holding a number (blanks, a sign, digits with at most one
+// point, blanks; all blanks reads as 0). Meant for a table nobody is writing: a write running at
+// the same moment may show as a problem. It repairs nothing.
+TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::string>& textNumbers = {});
 
 } // namespace table

@@ -3,7 +3,9 @@
 //   dbftool dump TABLE           (also dump FOLDER NAME; the records' texts printed as UTF-8)
 //   dbftool check TABLE|FOLDER   (exit 1 on any problem; a folder: each of its tables)
 // TABLE is the table's path, ".dbf" optional. The check also says what the next open of a table
-// would repair in its data file and its index (made anew from the index catalogue when missing).
+// would repair in its data file and its index (made anew from the index catalogue when missing), and
+// names each numeric field of a record that holds no number, the amounts the tables keep as text
+// included (records/text_numbers.h).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
 #include "platform/ui/text_codec.h"
+#include "records/text_numbers.h"
 
 namespace {
 
@@ -98,7 +101,8 @@ int Dump(const std::string& table) {
 }
 
 bool CheckOne(const std::string& table) {
-    table::TableCheck check = table::CheckTable(table);
+    table::TableCheck check =
+        table::CheckTable(table, records::TextNumberFields(std::filesystem::path(table).filename().string()));
     for (const std::string& p : check.dataProblems)
         std::printf("%s: %s\n", table.c_str(), p.c_str());
     for (const std::string& p : check.indexProblems)

@@ -156,6 +156,51 @@ TEST_F(TableCheckTest, DeepTreeAndTableWithoutIndex) {
     EXPECT_GT(std::filesystem::file_size(folder.path() / "small.tix"), 400 * kPage);
 }
 
+// Each numeric field of a live record must read as a number: the check names the record and the
+// field of each that does not, and changes nothing. NAME stands for a character field holding a
+// number as text, which the caller names.
+TEST_F(TableCheckTest, NamesEveryNumericFieldThatHoldsNoNumber) {
+    struct Case {
+        const char* amount;
+        bool number;
+    } cases[] = {
+        {"  229.60", true}, {"  -12.00", true}, {"        ", true}, {"229.60  ", true}, {"      +5", true},
+        {"     12.", true}, {"  2X9.60", false}, {" 1 234.0", false}, {"  12.3.4", false}, {"       -", false},
+        {"       .", false}, {"   12-00", false}, {"  \0\0.000", false},
+    };
+    Data4* d = Open();
+    for (const Case& c : cases) {
+        std::string rec = SmallRecord("A");
+        rec.replace(17, 8, std::string(c.amount, 8));
+        Append(d, rec);
+    }
+    // Deleted, it is no longer read: what it holds is no problem.
+    std::string gone = SmallRecord("Z");
+    gone.replace(17, 8, "  9Q9.00");
+    Append(d, gone);
+    ASSERT_EQ(d4delete(d), 0);
+    // A character field named as one holding a number.
+    Append(d, SmallRecord("B", "12.50"));
+    Append(d, SmallRecord("C", "twelve"));
+    d4close(d);
+    const std::string bytes = folder.readFile("small.dbf");
+
+    TableCheck check = CheckTable(folder.prefix() + "small", {"name"});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].amount);
+        const std::string named = "record " + std::to_string(i + 1) + ", field AMOUNT (8 wide): ";
+        EXPECT_EQ(Mentions(check.dataProblems, named), !cases[i].number) << table_tests::JoinLines(check.dataProblems);
+    }
+    EXPECT_TRUE(Mentions(check.dataProblems, "record 7, field AMOUNT (8 wide): \"  2X9.60\" is not a number"));
+    EXPECT_TRUE(Mentions(check.dataProblems, "record 13, field AMOUNT (8 wide): \"  ??.000\" is not a number"))
+        << table_tests::JoinLines(check.dataProblems);
+    EXPECT_TRUE(Mentions(check.dataProblems, "record 16, field NAME (10 wide): \"twelve    \" is not a number"));
+    EXPECT_EQ(check.dataProblems.size(), 8u) << table_tests::JoinLines(check.dataProblems);
+    // Unnamed, a character field holds what it likes.
+    EXPECT_EQ(CheckTable(folder.prefix() + "small").dataProblems.size(), 7u);
+    EXPECT_EQ(folder.readFile("small.dbf"), bytes);
+}
+
 TEST_F(TableCheckTest, MissingTableIsAProblem) {
     TableCheck check = CheckTable(folder.prefix() + "nosuch");
     EXPECT_TRUE(Mentions(check.dataProblems, "cannot be opened"));

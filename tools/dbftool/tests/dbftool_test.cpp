@@ -86,6 +86,38 @@ TEST(Dbftool, CheckOfAFolderSaysWhichTablesTheNextOpenRepairs) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log"));
 }
 
+// Letters in a customer's balance: the check names the table, the record and the field, for each
+// bucket of the customer table that does not hold a number, and leaves the table as it is.
+TEST(Dbftool, CheckNamesAnAmountThatIsNoNumber) {
+    testing_support::TempDataFolder folder;
+    std::string out;
+    ASSERT_EQ(RunTool("create " + folder.path().string() +
+                          " customer CODE:C:6 CURRENT:C:10 DAYS30:C:10 NAME:C:20",
+                      out),
+              0)
+        << out;
+    {
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 0);
+        table::Data4* d = table::d4open(cb, folder.prefix() + "customer");
+        ASSERT_NE(d, nullptr);
+        for (const char* rec : {" 000100    229.60     10.00ALPHA 12", " 000200    2X9.60          BETA"}) {
+            table::d4appendStart(d, 0);
+            table::d4recordLow(d) = rec;
+            ASSERT_EQ(table::d4append(d), 0);
+        }
+        table::code4initUndo(cb);
+    }
+    const std::string bytes = folder.readFile("customer.dbf");
+    EXPECT_EQ(RunTool("check " + folder.prefix() + "customer.dbf", out), 1) << out;
+    EXPECT_NE(out.find("customer: record 2, field CURRENT (10 wide): \"    2X9.60\" is not a number"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("record 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("NAME"), std::string::npos) << out;
+    EXPECT_EQ(folder.readFile("customer.dbf"), bytes);
+}
+
 TEST(Dbftool, DumpTakesAPathOrFolderAndNameAndPrintsUtf8) {
     testing_support::TempDataFolder folder;
     std::string out;
