@@ -194,7 +194,7 @@ void WriteSide(Tables& tables) {
         }
         if (!written) {
             std::filesystem::remove_all(folder, ec);
-            core::CloseFile(core::kUpdateLockFile);
+            // The run's update (its counter drawn) is rolled back with the message.
             core::EndAfterFailure("Could Not Write to " + std::string(t.name));
             return;
         }

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -805,6 +806,34 @@ TEST_F(PurgeTest, WithoutAdjustTheCustomerSideEndsBeforeAnyWrite) {
     ui.VerifyAllShown();
     EXPECT_TRUE(ended());
     core::CloseFile(core::kUpdateLockFile);
+    ExpectUnchanged(bytes);
+}
+
+// A copy that cannot be written (the disk is full) ends the run with every table and counter as it
+// was: the run's update is rolled back, and the message says so.
+TEST_F(PurgeTest, ACopyThatCannotBeWrittenEndsTheRunWithNothingSaved) {
+    MakeCustomerSide();
+    const auto bytes = FolderBytes();
+    table::FileOps full = table::DefaultFileOps();
+    full.pwrite = [](int fd, const void* buf, size_t n, off_t at) -> ssize_t {
+        char path[512];
+        const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+        if (length > 0 && std::string(path, static_cast<size_t>(length)).find("/.purge-") != std::string::npos) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return table::DefaultFileOps().pwrite(fd, buf, n, at);
+    };
+    table::SetFileOps(full);
+    {
+        ui::testing::UiDriver ui;
+        ui.ExpectMsgBox("Could Not Write to Invoice. Nothing was saved.");
+        supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
+        ui.VerifyAllShown();
+    }
+    table::SetFileOps(table::DefaultFileOps());
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
     ExpectUnchanged(bytes);
 }
 
