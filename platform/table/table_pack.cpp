@@ -65,14 +65,19 @@ int WriteTableImage(Data4* d, int fd, long count, const std::vector<long>& drop,
         at += static_cast<off_t>(out.size());
         if (whole < n) break;
     }
-    for (const std::string& record : append) {
-        if (rc != r4success) break;
-        std::string r = record;
-        r.resize(w, ' ');
-        r[0] = ' ';
-        if (!WriteAt(fd, r.data(), w, at)) rc = e4write;
-        at += static_cast<off_t>(w);
+    // The records added go out as the kept ones do, a chunk's worth a write.
+    out.clear();
+    for (size_t i = 0; rc == r4success && i < append.size(); ++i) {
+        const std::string& record = append[i];
+        const size_t from = out.size();
+        out.resize(from + w, ' ');
+        std::copy_n(record.data(), std::min(record.size(), w), out.data() + from);
+        out[from] = ' ';
         ++kept;
+        if (out.size() + w <= chunk.size() && i + 1 < append.size()) continue;
+        if (!WriteAt(fd, out.data(), out.size(), at)) rc = e4write;
+        at += static_cast<off_t>(out.size());
+        out.clear();
     }
     auto* head = reinterpret_cast<unsigned char*>(header.data());
     PutDateAndCount(head, kept);

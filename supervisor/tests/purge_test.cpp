@@ -12,6 +12,7 @@
 
 #include "core/document_counters.h"
 #include "core/formats.h"
+#include "platform/table/file_io.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -240,6 +241,38 @@ TEST_F(PurgeTest, TheBalancesForwardTakeTheCountersNextNumbersInTurn) {
         EXPECT_EQ(core::ReadFileLong(3, 11), k.after) << k.stored;
         core::CloseFile(3);
     }
+}
+
+// The run reads each table whole: its calls grow with the tables' bytes, not with the customers,
+// where a seek and walk of each table per customer cost some forty calls a customer.
+TEST_F(PurgeTest, ItsCallsDoNotGrowWithTheCustomers) {
+    auto callsFor = [&](int customers) {
+        V rows, adjustments, invoices, lines, receipts;
+        for (int n = 1; n <= customers; ++n) {
+            const std::string code = core::ZeroPad(std::to_string(n), 6);
+            const std::string number = core::ZeroPad(std::to_string(n), 8);
+            rows.push_back(bf::Customer(code, "Customer " + code, {"", "", "", ""}));
+            adjustments.push_back(bf::Adjustment(code, "20260101", "5", "0"));
+            invoices.push_back(bf::Invoice(number, code, "20260301", "0", "0", "100", "10"));
+            lines.push_back(Line(records::Invprod, number));
+            receipts.push_back(bf::Receipt(code, "20260401", {"", "", "", "50"}));
+        }
+        Make(records::Customer, rows);
+        Make(records::Adjust, adjustments);
+        Make(records::Invoice, invoices);
+        Make(records::Invprod, lines);
+        Make(records::Receipt, receipts);
+        for (const auto* layout : {&records::Product, &records::Prodmore, &records::Supplier, &records::Invserv,
+                                   &records::Invdeliv, &records::Job, &records::Task, &records::Quote})
+            Make(*layout, {});
+        const table::IoCallCounts before = table::IoCalls();
+        EXPECT_EQ(Purge(true, false), "");
+        const uint64_t calls = (table::IoCalls() - before).Total();
+        EXPECT_EQ(StoredRecords("Adjust").size(), static_cast<size_t>(customers)); // one balance forward each
+        return calls;
+    };
+    const uint64_t few = callsFor(10), many = callsFor(200);
+    EXPECT_LT(many, few + 190) << few << " calls for 10 customers, " << many << " for 200";
 }
 
 TEST_F(PurgeTest, ASecondRunWithTheSameCutOffChangesNoBalance) {
