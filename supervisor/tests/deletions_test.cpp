@@ -11,6 +11,7 @@
 
 #include "core/formats.h"
 #include "core/table_access.h"
+#include "platform/table/file_io.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/customer.h"
@@ -421,6 +422,30 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
     EXPECT_EQ(deleted, 3);
     EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"), (std::set<std::string>{"000300", "000400", "000600"}));
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+// Each customer is tested against tables held in memory: the run's calls grow with the tables'
+// bytes and its deletions, not with the customers it tests, where seeking each code in four tables
+// cost some twenty-five calls a customer.
+TEST_F(DeletionsTest, TestingACustomerCostsNoCall) {
+    auto callsFor = [&](int customers) {
+        V rows, invoices;
+        for (int n = 1; n <= customers; ++n) {
+            const std::string code = core::ZeroPad(std::to_string(n), 6);
+            rows.push_back(bf::Customer(code, "Customer " + code, {"", "", "", ""}));
+            invoices.push_back(bf::Invoice(core::ZeroPad(std::to_string(n), 8), code, "20260101", "0", "0", "10", "1"));
+        }
+        rows.push_back(bf::Customer("999999", "Customer 999999", {"", "", "", ""})); // nothing: goes
+        Make(records::Customer, rows);
+        Make(records::Invoice, invoices);
+        for (const auto* layout : {&records::Cdeliv, &records::Adjust, &records::Receipt, &records::Job})
+            Make(*layout, {});
+        const table::IoCallCounts before = table::IoCalls();
+        EXPECT_EQ(supervisor::DeleteCustomersWithoutTransactions({}), 1);
+        return (table::IoCalls() - before).Total();
+    };
+    const uint64_t few = callsFor(10), many = callsFor(200);
+    EXPECT_LT(many, few + 380) << few << " calls for 10 customers, " << many << " for 200";
 }
 
 TEST_F(DeletionsTest, NotesBelowTheNumberGoByExactName) {
