@@ -478,11 +478,17 @@ BENCHMARK(BM_PackAndRebuild)->ArgName("pack")->Arg(1)->Arg(0)->Unit(benchmark::k
 
 // ---------------------------------------------------------------------------------------------
 // The supervisor's balance rebuilds (the Readjust screen), each on a copy: the first, untimed, run
-// writes what the folder's saves left otherwise; the timed ones find it right.
+// writes what the folder's saves left otherwise; the timed ones find it right. Beside them the
+// runs a shop meets, which write: the balances on the first of the next month, every account with
+// money owing aged a month, and the product status on the folder as the day's saves left it.
+
+// The first of the month after the folder's last day.
+constexpr const char* kNextMonth = "20270101";
 
 class SupervisorCopy {
   public:
-    SupervisorCopy() : copy_("scale_balances"), session_(copy_.prefix(), core::ProgramKind::Supervisor, kToday) {
+    explicit SupervisorCopy(const char* today = kToday)
+        : copy_("scale_balances"), session_(copy_.prefix(), core::ProgramKind::Supervisor, today) {
         core::OpenTable("customer", 1, "CODE", 1);
         core::OpenTable("Supplier", 2, "CODE", 2);
     }
@@ -504,23 +510,45 @@ template <class Run> void Rebuild(benchmark::State& state, Run run) {
     Report(state, calls);
 }
 
-void BM_CustomerBalances(benchmark::State& state) {
-    Rebuild(state, [] { supervisor::RecomputeCustomerBalances("", true, {}); });
+// The first run on a fresh copy with the clock on `today`: the one that writes.
+template <class Run> void FirstRun(benchmark::State& state, const char* today, Run run) {
+    bench::CallCount calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<SupervisorCopy>(today);
+        state.ResumeTiming();
+        calls.start();
+        run();
+        calls.stop();
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    Report(state, calls);
 }
+
+void RecomputeCustomers() { supervisor::RecomputeCustomerBalances("", true, {}); }
+void RecomputeSuppliers() { supervisor::RecomputeSupplierBalances({}); }
+// The Readjust screen's 365 days back, both parts.
+void RebuildStatus() { supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), {}); }
+
+void BM_CustomerBalances(benchmark::State& state) { Rebuild(state, RecomputeCustomers); }
 BENCHMARK(BM_CustomerBalances)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_SupplierBalances(benchmark::State& state) {
-    Rebuild(state, [] { supervisor::RecomputeSupplierBalances({}); });
-}
+void BM_CustomerBalancesNewMonth(benchmark::State& state) { FirstRun(state, kNextMonth, RecomputeCustomers); }
+BENCHMARK(BM_CustomerBalancesNewMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_SupplierBalances(benchmark::State& state) { Rebuild(state, RecomputeSuppliers); }
 BENCHMARK(BM_SupplierBalances)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The Readjust screen's 365 days back, both parts.
-void BM_ProductStatus(benchmark::State& state) {
-    Rebuild(state, [] {
-        supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), {});
-    });
-}
+void BM_SupplierBalancesNewMonth(benchmark::State& state) { FirstRun(state, kNextMonth, RecomputeSuppliers); }
+BENCHMARK(BM_SupplierBalancesNewMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ProductStatus(benchmark::State& state) { Rebuild(state, RebuildStatus); }
 BENCHMARK(BM_ProductStatus)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ProductStatusAfterSaves(benchmark::State& state) { FirstRun(state, kToday, RebuildStatus); }
+BENCHMARK(BM_ProductStatusAfterSaves)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_LedgerRebuild(benchmark::State& state) {
     Rebuild(state, [] { supervisor::RebuildLedger(kToday, {}); });
