@@ -1,5 +1,6 @@
 #include "product_status.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -35,68 +36,141 @@ constexpr int kSorderSlot = 18;
 
 using Quantities = std::array<double, records::kCommitmentCounters>;
 
-// The quantity of a product line: its QTY with the two flag characters after it, which never
-// continue the number.
-double LineQuantity(const std::string& line) {
-    return core::NumericValue(records::Mid(line, records::Invprod.field("QTY").position, 6));
-}
+// What the counting rules read of a record: a quote's or invoice's product line, its header, a
+// purchase order line and its order. A reader gives them from the table's records (one product
+// chosen) or from what a run over every product keeps of them.
+struct ProductLine {
+    std::string_view code, flag, number, quantity;
+};
+struct DocumentHeader {
+    std::string_view number, date, unfinished, kind;
+};
+struct OrderLine {
+    std::string_view code, delivered, number, quantity;
+};
+struct OrderHeader {
+    std::string_view date, finished;
+};
+enum class Documents { Quotes, Invoices };
 
-// Calls `each` with every document number that has lines of the product in slot `lineSlot` (PROD
-// tag: code, then number) and the quantity of those lines. Converted quote lines ("X") are passed
-// over when `skipConverted`.
-template <class Each> void ProductLines(int lineSlot, const std::string& code, bool skipConverted, Each each) {
-    const auto& l = records::Invprod;
-    table::Data4* d = core::Slot(lineSlot);
+// Calls `each` with every document number that has lines of the product (PROD tag: code, then
+// number) and the quantity of those lines. Converted quote lines ("X") are passed over when
+// `skipConverted`.
+template <class Reader, class Each>
+void ProductLines(Reader& reader, Documents side, const std::string& code, bool skipConverted, Each each) {
     std::string number; // the document of the lines summed so far; empty before the first
     double quantity = 0;
-    for (int result = table::d4seek(d, code); core::Positioned(result); result = table::d4skip(d, 1)) {
-        const std::string line = core::GetRecord(lineSlot);
-        if (l.get(line, "PRODCODE") != code) break;
-        if (skipConverted && l.get(line, "LINEFLAG") == "X") continue;
-        const std::string lineNumber = l.get(line, "INVNUM");
-        if (lineNumber != number) {
+    reader.Lines(side, code, [&](const ProductLine& line) {
+        if (line.code != code) return false;
+        if (skipConverted && line.flag == "X") return true;
+        if (line.number != number) {
             if (!number.empty()) each(number, quantity);
-            number = lineNumber;
+            number = line.number;
             quantity = 0;
         }
-        quantity += LineQuantity(line);
-    }
+        quantity += core::NumericValue(line.quantity);
+        return true;
+    });
     if (!number.empty()) each(number, quantity);
 }
 
-// The document of that number in `slot` (INVNUM tag) when it is dated from `start` on. Numbers are
-// drawn from a counter, so one seek finds the only document that can bear it.
-std::optional<std::string> DocumentFrom(int slot, const std::string& number, const std::string& start) {
-    const auto& h = records::Invoice; // the quote header keeps INVNUM and DATE where the invoice does
-    if (table::d4seek(core::Slot(slot), number) != 0) return std::nullopt;
-    std::string header = core::GetRecord(slot);
-    if (h.get(header, "INVNUM") != number || h.get(header, "DATE") < start) return std::nullopt;
+// The document of that number when it is dated from `start` on. Numbers are drawn from a counter,
+// so one seek finds the only document that can bear it.
+template <class Reader>
+std::optional<DocumentHeader> DocumentFrom(Reader& reader, Documents side, const std::string& number,
+                                           const std::string& start) {
+    const auto header = reader.Document(side, number);
+    if (!header || header->number != number || header->date < start) return std::nullopt;
     return header;
 }
 
 // The product's quantities on the documents dated from `start` on. The work follows the product's
 // own lines, each document looked up by its number, so that it grows with the product's lines and
 // not with every document of the period.
-Quantities CountCommitments(const std::string& code, const std::string& start) {
+template <class Reader> Quantities CountCommitments(Reader& reader, const std::string& code, const std::string& start) {
     Quantities q{};
-    const auto& h = records::Quote;
-    ProductLines(kQprodSlot, code, true, [&](const std::string& number, double quantity) {
-        const auto quote = DocumentFrom(kQuoteSlot, number, start);
-        if (!quote || h.get(*quote, "UNFINISHED") == "1") return;
-        const int kind = core::ParseInt(h.get(*quote, "INVTYPE2"));
+    ProductLines(reader, Documents::Quotes, code, true, [&](const std::string& number, double quantity) {
+        const auto quote = DocumentFrom(reader, Documents::Quotes, number, start);
+        if (!quote || quote->unfinished == "1") return;
+        const int kind = core::ParseInt(quote->kind);
         if (kind >= 0 && kind < 4) q[static_cast<size_t>(kind)] += quantity;
     });
-    const auto& i = records::Invoice;
-    ProductLines(kInvprodSlot, code, false, [&](const std::string& number, double quantity) {
-        const auto invoice = DocumentFrom(kInvoiceSlot, number, start);
+    ProductLines(reader, Documents::Invoices, code, false, [&](const std::string& number, double quantity) {
+        const auto invoice = DocumentFrom(reader, Documents::Invoices, number, start);
         if (!invoice) return;
-        if (i.get(*invoice, "UNFINISHED") == "1")
+        if (invoice->unfinished == "1")
             q[3] += quantity;
-        else if (i.get(*invoice, "INVTYPE2") == "2")
+        else if (invoice->kind == "2")
             q[4] += quantity;
     });
     return q;
 }
+
+// The product's quantity on order: its lines not yet received on orders dated after `start` and
+// not finished.
+template <class Reader> double CountOnOrder(Reader& reader, const std::string& code, const std::string& start) {
+    double quantity = 0;
+    reader.OrderLines(code + std::string(8, ' '), [&](const OrderLine& line) {
+        if (line.code != code) return false;
+        if (!core::Trim(line.delivered).empty()) return true;
+        const auto order = reader.Order(line.number);
+        if (order && order->date > start && core::Trim(order->finished).empty())
+            quantity += core::NumericValue(line.quantity);
+        return true;
+    });
+    return quantity;
+}
+
+// The counting rules' reads from the tables' records, for the one chosen product.
+class TableReader {
+  public:
+    template <class Visit> void Lines(Documents side, const std::string& key, Visit visit) {
+        const auto& l = records::Invprod; // the quote lines keep these where the invoice lines do
+        const int slot = side == Documents::Quotes ? kQprodSlot : kInvprodSlot;
+        table::Data4* d = core::Slot(slot);
+        for (int result = table::d4seek(d, key); core::Positioned(result); result = table::d4skip(d, 1)) {
+            const std::string line = core::GetRecord(slot);
+            // The quantity is QTY with the two flag characters after it, which never continue the number.
+            if (!visit(ProductLine{FieldOf(line, l, "PRODCODE"), FieldOf(line, l, "LINEFLAG"), FieldOf(line, l, "INVNUM"),
+                                   Span(line, l.field("QTY").position, 6)}))
+                break;
+        }
+    }
+    std::optional<DocumentHeader> Document(Documents side, const std::string& number) {
+        const auto& h = records::Invoice; // the quote header keeps these where the invoice does
+        const int slot = side == Documents::Quotes ? kQuoteSlot : kInvoiceSlot;
+        if (table::d4seek(core::Slot(slot), number) != 0) return std::nullopt;
+        header_ = core::GetRecord(slot);
+        return DocumentHeader{FieldOf(header_, h, "INVNUM"), FieldOf(header_, h, "DATE"), FieldOf(header_, h, "UNFINISHED"),
+                              FieldOf(header_, h, "INVTYPE2")};
+    }
+    template <class Visit> void OrderLines(const std::string& key, Visit visit) {
+        const auto& l = records::SordProd;
+        table::Data4* lines = core::Slot(kSordProdSlot);
+        for (int result = table::d4seek(lines, key); core::Positioned(result); result = table::d4skip(lines, 1)) {
+            const std::string line = core::GetRecord(kSordProdSlot);
+            if (!visit(OrderLine{FieldOf(line, l, "PRODCODE"), FieldOf(line, l, "DELIVDATE"), FieldOf(line, l, "ORDNUM"),
+                                 FieldOf(line, l, "QTY")}))
+                break;
+        }
+    }
+    std::optional<OrderHeader> Order(std::string_view number) {
+        if (core::FindRecord(number, kSorderSlot) != 0) return std::nullopt;
+        header_ = core::RecordBuffer;
+        return OrderHeader{FieldOf(header_, records::Sorder, "DATE"), FieldOf(header_, records::Sorder, "FINDATE")};
+    }
+
+  private:
+    static std::string_view Span(std::string_view record, int position, int length) {
+        const size_t from = std::min(record.size(), static_cast<size_t>(position - 1));
+        return record.substr(from, static_cast<size_t>(length));
+    }
+    static std::string_view FieldOf(std::string_view record, const records::Layout& layout, std::string_view name) {
+        const auto& f = layout.field(name);
+        return Span(record, f.position, f.length);
+    }
+    std::string header_; // the header last found, which the views given of it read
+};
 
 void WriteCommitments(const std::string& code, const Quantities& q) {
     long recordNo = 0;
@@ -114,22 +188,10 @@ void WriteCommitments(const std::string& code, const Quantities& q) {
     core::WriteRecord(kProdmoreSlot, recordNo);
 }
 
-double CountOnOrder(const std::string& code, const std::string& start) {
-    const auto& l = records::SordProd;
-    const auto& o = records::Sorder;
-    table::Data4* lines = core::Slot(kSordProdSlot);
-    double quantity = 0;
-    for (int result = table::d4seek(lines, code + std::string(8, ' ')); core::Positioned(result);
-         result = table::d4skip(lines, 1)) {
-        const std::string line = core::GetRecord(kSordProdSlot);
-        if (l.get(line, "PRODCODE") != code) break;
-        if (!core::Trim(l.get(line, "DELIVDATE")).empty()) continue;
-        if (core::FindRecord(l.get(line, "ORDNUM"), kSorderSlot) != 0) continue;
-        const std::string order = core::RecordBuffer;
-        if (o.get(order, "DATE") > start && core::Trim(o.get(order, "FINDATE")).empty())
-            quantity += core::FieldVal8(line, l.field("QTY").position);
-    }
-    return quantity;
+void WriteOnOrder(long recordNo, std::string product, const std::string& onOrder) {
+    records::Product.set(product, "ONORDER", onOrder);
+    core::RecordBuffer = std::move(product);
+    core::WriteRecord(kProductSlot, recordNo);
 }
 
 // The tables of a part held in memory for a run over every product (run_tables.h).
@@ -165,7 +227,7 @@ const KeptFields& ProdmoreFields() {
     return fields;
 }
 
-// The status quantities' tables, held.
+// The status quantities' tables, held, and the counting rules' reads from them.
 struct HeldCommitments {
     RunTable invoices{kInvoiceSlot, "Invoice", DocumentFields().Keeper()};
     RunTable quotes{kQuoteSlot, "Quote", DocumentFields().Keeper()};
@@ -174,59 +236,24 @@ struct HeldCommitments {
     RunTable prodmore{kProdmoreSlot, "prodmore", ProdmoreFields().Keeper()};
     // Products whose prodmore record this run wrote: found afresh if met again.
     std::set<std::string> written;
-};
 
-// ProductLines over held lines.
-template <class Each> void HeldProductLines(const RunTable& lines, const std::string& code, bool skipConverted, Each each) {
-    const KeptFields& f = LineFields();
-    std::string number;
-    double quantity = 0;
-    for (size_t at = lines.Seek(code); at < lines.size(); ++at) {
-        const std::string_view line = lines.Kept(at);
-        if (f.Get(line, 0) != code) break;
-        if (skipConverted && f.Get(line, 1) == "X") continue;
-        const std::string_view lineNumber = f.Get(line, 2);
-        if (lineNumber != number) {
-            if (!number.empty()) each(number, quantity);
-            number = lineNumber;
-            quantity = 0;
+    template <class Visit> void Lines(Documents side, const std::string& key, Visit visit) const {
+        const RunTable& lines = side == Documents::Quotes ? quoteLines : invoiceLines;
+        const KeptFields& f = LineFields();
+        for (size_t at = lines.Seek(key); at < lines.size(); ++at) {
+            const std::string_view line = lines.Kept(at);
+            if (!visit(ProductLine{f.Get(line, 0), f.Get(line, 1), f.Get(line, 2), f.Get(line, 3)})) break;
         }
-        quantity += core::NumericValue(f.Get(line, 3));
     }
-    if (!number.empty()) each(number, quantity);
-}
-
-// DocumentFrom over held headers: INVNUM, DATE, UNFINISHED, INVTYPE2 of the document.
-std::optional<std::string_view> HeldDocumentFrom(const RunTable& documents, const std::string& number,
-                                                 const std::string& start) {
-    const size_t at = documents.Seek(number);
-    if (!documents.Begins(at, number)) return std::nullopt;
-    const std::string_view header = documents.Kept(at);
-    const KeptFields& f = DocumentFields();
-    if (f.Get(header, 0) != number || f.Get(header, 1) < start) return std::nullopt;
-    return header;
-}
-
-// CountCommitments over held tables.
-Quantities HeldCommitmentsOf(const HeldCommitments& held, const std::string& code, const std::string& start) {
-    Quantities q{};
-    const KeptFields& f = DocumentFields();
-    HeldProductLines(held.quoteLines, code, true, [&](const std::string& number, double quantity) {
-        const auto quote = HeldDocumentFrom(held.quotes, number, start);
-        if (!quote || f.Get(*quote, 2) == "1") return;
-        const int kind = core::ParseInt(f.Get(*quote, 3));
-        if (kind >= 0 && kind < 4) q[static_cast<size_t>(kind)] += quantity;
-    });
-    HeldProductLines(held.invoiceLines, code, false, [&](const std::string& number, double quantity) {
-        const auto invoice = HeldDocumentFrom(held.invoices, number, start);
-        if (!invoice) return;
-        if (f.Get(*invoice, 2) == "1")
-            q[3] += quantity;
-        else if (f.Get(*invoice, 3) == "2")
-            q[4] += quantity;
-    });
-    return q;
-}
+    std::optional<DocumentHeader> Document(Documents side, const std::string& number) const {
+        const RunTable& documents = side == Documents::Quotes ? quotes : invoices;
+        const size_t at = documents.Seek(number);
+        if (!documents.Begins(at, number)) return std::nullopt;
+        const std::string_view header = documents.Kept(at);
+        const KeptFields& f = DocumentFields();
+        return DocumentHeader{f.Get(header, 0), f.Get(header, 1), f.Get(header, 2), f.Get(header, 3)};
+    }
+};
 
 std::string CommitmentTexts(const Quantities& q) {
     std::string texts;
@@ -250,32 +277,29 @@ bool WriteHeldCommitments(HeldCommitments& held, const std::string& code, const 
     return core::Slot(kProdmoreSlot) != nullptr && held.prodmore.Restamp();
 }
 
-// The stock on order's tables, held: the lines' PRODCODE, DELIVDATE, ORDNUM and QTY, the orders'
-// DATE and FINDATE.
+// The stock on order's tables, held (the lines' PRODCODE, DELIVDATE, ORDNUM and QTY, the orders'
+// DATE and FINDATE), and the counting rules' reads from them.
 struct HeldOrders {
     KeptFields lineFields{records::SordProd, std::vector<std::string_view>{"PRODCODE", "DELIVDATE", "ORDNUM", "QTY"}};
     KeptFields orderFields{records::Sorder, std::vector<std::string_view>{"DATE", "FINDATE"}};
     RunTable lines{kSordProdSlot, "SordProd", lineFields.Keeper()};
     RunTable orders{kSorderSlot, "Sorder", orderFields.Keeper()};
-};
 
-// CountOnOrder over held tables.
-double HeldOnOrder(const HeldOrders& held, const std::string& code, const std::string& start) {
-    const KeptFields& l = held.lineFields;
-    double quantity = 0;
-    for (size_t at = held.lines.Seek(code + std::string(8, ' ')); at < held.lines.size(); ++at) {
-        const std::string_view line = held.lines.Kept(at);
-        if (l.Get(line, 0) != code) break;
-        if (!core::Trim(l.Get(line, 1)).empty()) continue;
-        const std::string_view number = l.Get(line, 2);
-        const size_t found = held.orders.Seek(number);
-        if (number.empty() || !held.orders.Begins(found, number)) continue;
-        const std::string_view order = held.orders.Kept(found);
-        if (held.orderFields.Get(order, 0) > start && core::Trim(held.orderFields.Get(order, 1)).empty())
-            quantity += core::NumericValue(l.Get(line, 3));
+    template <class Visit> void OrderLines(const std::string& key, Visit visit) const {
+        for (size_t at = lines.Seek(key); at < lines.size(); ++at) {
+            const std::string_view line = lines.Kept(at);
+            if (!visit(OrderLine{lineFields.Get(line, 0), lineFields.Get(line, 1), lineFields.Get(line, 2),
+                                 lineFields.Get(line, 3)}))
+                break;
+        }
     }
-    return quantity;
-}
+    std::optional<OrderHeader> Order(std::string_view number) const {
+        const size_t found = orders.Seek(number);
+        if (number.empty() || !orders.Begins(found, number)) return std::nullopt;
+        const std::string_view order = orders.Kept(found);
+        return OrderHeader{orderFields.Get(order, 0), orderFields.Get(order, 1)};
+    }
+};
 
 // One part over the chosen product or every product: `work` runs under the update lock (kept across
 // products until the screen's events are due) with the product table standing on the product's
@@ -330,10 +354,11 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
     core::Today = core::SystemDate();
     const std::string start = core::AddDays(core::Today, -daysBack);
     const auto& p = records::Product;
+    TableReader tables;
     if (parts.statusQuantities && !chosenCode.empty())
         ForEachProduct(chosenCode, progress, [&](long, const std::string& product) {
             const std::string code = p.get(product, "CODE");
-            WriteCommitments(code, CountCommitments(code, start));
+            WriteCommitments(code, CountCommitments(tables, code, start));
         });
     HeldProducts held;
     // A product's progress, when the hold may be let go.
@@ -356,14 +381,12 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
                 const std::string_view kept = held.products.Kept(at);
                 if (held.productFields.Deleted(kept)) return true;
                 const std::string code(held.productFields.Get(kept, 0));
-                return WriteHeldCommitments(commitments, code, HeldCommitmentsOf(commitments, code, start));
+                return WriteHeldCommitments(commitments, code, CountCommitments(commitments, code, start));
             });
     }
     if (parts.stockOnOrder && core::Slot(kProductSlot) && !chosenCode.empty())
         ForEachProduct(chosenCode, progress, [&](long recordNo, std::string product) {
-            p.set(product, "ONORDER", core::FormatMoney(CountOnOrder(p.get(product, "CODE"), start), 8));
-            core::RecordBuffer = product;
-            core::WriteRecord(kProductSlot, recordNo);
+            WriteOnOrder(recordNo, product, core::FormatMoney(CountOnOrder(tables, p.get(product, "CODE"), start), 8));
         });
     if (parts.stockOnOrder && core::Slot(kProductSlot) && chosenCode.empty()) {
         HeldOrders orders;
@@ -375,14 +398,11 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
                 const std::string_view kept = held.products.Kept(at);
                 if (held.productFields.Deleted(kept)) return true;
                 const std::string onOrder =
-                    core::FormatMoney(HeldOnOrder(orders, std::string(held.productFields.Get(kept, 0)), start), 8);
+                    core::FormatMoney(CountOnOrder(orders, std::string(held.productFields.Get(kept, 0)), start), 8);
                 if (held.productFields.Get(kept, 2) == onOrder) return true;
                 const long recordNo = held.products.RecordNo(at);
                 if (table::d4go(core::Slot(kProductSlot), recordNo) != 0) return true;
-                std::string product = core::GetRecord(kProductSlot);
-                p.set(product, "ONORDER", onOrder);
-                core::RecordBuffer = product;
-                core::WriteRecord(kProductSlot, recordNo);
+                WriteOnOrder(recordNo, core::GetRecord(kProductSlot), onOrder);
                 return core::Slot(kProductSlot) != nullptr && held.products.Restamp();
             });
     }
