@@ -219,15 +219,24 @@ bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name, Ta
     return CreateTabFile(out, name, failure);
 }
 
-void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Control* progress) {
+namespace {
+// The end of every run: `out` closed; a report file (shown on `display`, none for a TAB file or a
+// run that printed straight away) indexed and the focus put there; `progress` hidden; Busy ended
+// and "Report Error!" said when a write failed.
+void EndRun(ReportWriter& out, ui::Control* display, ui::Control* progress) {
     const bool written = out.Close();
-    if (!tabFile) {
+    if (display) {
         IndexReportFile();
-        display.SetFocus();
+        display->SetFocus();
     }
     if (progress) progress->SetVisible(false);
     Busy = 0;
     WarnIfUnwritten(written);
+}
+} // namespace
+
+void EndReportRun(ReportWriter& out, bool tabFile, ui::Control& display, ui::Control* progress) {
+    EndRun(out, tabFile ? nullptr : &display, progress);
 }
 
 void ProduceReport(std::string_view refusal, int fontSize, const std::function<void()>& write,
@@ -261,14 +270,8 @@ void RunReport(int fontSize, const std::function<void()>& write, ui::Control* di
         const RunReadHold hold;
         write();
     }
-    const bool written = ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
-    if (display) {
-        IndexReportFile();
-        display->SetFocus();
-    }
-    Busy = 0;
-    WarnIfUnwritten(written);
+    EndRun(ReportOutput(), display, nullptr);
 }
 
 bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form) {
