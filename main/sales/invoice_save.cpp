@@ -109,43 +109,44 @@ char KindFlag(const InvoiceEntry& e) {
     return e.consignment ? '1' : e.proforma ? '2' : '0';
 }
 
+// The header of invoice `number` as the entry and its totals make it, over `base`: the stored
+// header (what another desk wrote beyond the entry's fields stays) or blanks for a new one.
 std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::string& number, bool isNew,
                         const Account& account) {
-    base.resize(kHeaderWidth, ' ');
+    const auto& h = records::Invoice;
     const auto& t = core::DocumentTotalArray;
-    Put(base, 2, number);
-    Put(base, 10, "0");
-    Put(base, 11, core::PriceLevel != 0 ? "1" : "0");
-    Put(base, 12, std::string(1, KindFlag(e)));
-    Put(base, 13, core::InvoiceCheckState != 0 ? "1" : "0");
-    Put(base, 14, std::to_string(core::GstFree).substr(0, 1));
-    Put(base, 16, core::PadRight(core::DocumentDate, 8));
-    Put(base, 24, Mid(core::MasterRecord, 2, 6));
-    Put(base, 30, account.branchCode);
-    Put(base, 36, account.repCode);
-    Put(base, 39, core::PadRight(e.reference, 30));
+    auto money = [&](const char* field, double amount) { h.set(base, field, core::FormatMoney(amount, 8)); };
+    base.resize(kHeaderWidth, ' ');
+    h.set(base, "INVNUM", number);
+    h.set(base, "CONVERTED", "0");
+    h.set(base, "TRADE", core::PriceLevel != 0 ? "1" : "0");
+    h.set(base, "INVTYPE2", std::string(1, KindFlag(e)));
+    h.set(base, "UNFINISHED", core::InvoiceCheckState != 0 ? "1" : "0");
+    h.set(base, "TAXCODE", std::to_string(core::GstFree).substr(0, 1));
+    h.set(base, "DATE", core::DocumentDate);
+    h.set(base, "CUSTCODE", Mid(core::MasterRecord, 2, 6));
+    h.set(base, "BRANCHCODE", account.branchCode);
+    h.set(base, "REPCODE", account.repCode);
+    h.set(base, "REFERENCE", e.reference);
     SetInvoiceOrderNumber(base, e.orderNumber);
-    Put(base, 81, core::PadRight(e.department, 6));
-    Put(base, 87, core::FormatMoney(core::NumericValue(e.deposit), 8));
-    Put(base, 95, core::PadRight(e.discount, 8));
-    Put(base, 103, core::FormatMoney(t[3], 8));
-    Put(base, 111, core::FormatMoney(t[4], 8));
-    Put(base, 119, core::FormatMoney(t[5], 8));
-    Put(base, 127, core::FormatMoney(t[10], 8));
-    if (!jobs::JobNumber.empty()) {
-        Put(base, 135, core::PadRight(jobs::JobNumber, 8));
-        Put(base, 143, core::PadRight(jobs::JobCharges[3], 8));
-        Put(base, 151, core::FormatMoney(t[7], 8));
-        Put(base, 159, core::FormatMoney(t[8], 8));
-    } else {
-        Put(base, 135, std::string(32, ' '));
-    }
+    h.set(base, "DEPT", e.department);
+    money("DEPOSIT", core::NumericValue(e.deposit));
+    h.set(base, "DISCOUNT", e.discount);
+    money("COSTTOTAL", t[3]);
+    money("PRODTOTAL", t[4]);
+    money("SERVTOTAL", t[5]);
+    money("GST", t[10]);
+    const bool job = !jobs::JobNumber.empty();
+    h.set(base, "JOBNUM", job ? jobs::JobNumber : "");
+    h.set(base, "JOBDISC", job ? jobs::JobCharges[3] : "");
+    h.set(base, "JOBCOST", job ? core::FormatMoney(t[7], 8) : "");
+    h.set(base, "JOBTOTAL", job ? core::FormatMoney(t[8], 8) : "");
     SetInvoiceRepCommission(base, e.commission);
     if (isNew) Put(base, records::kInvoiceCreatedByPosition, core::PadRight(core::UserId, 2) + core::PadRight(core::Today, 8));
     if (core::InvoiceCheckState != 0) Put(base, records::kInvoiceUrgentPosition, e.urgent ? "1" : "0");
     Put(base, records::kInvoiceIdOrderPosition, e.idOrder ? "1" : "0");
-    Put(base, 206, core::PadRight(e.email, 44));
-    Put(base, 250, core::FormatMoney(t[11], 7));
+    h.set(base, "EMAIL", e.email);
+    h.set(base, "DISCBASE", core::FormatMoney(t[11], 7));
     return base;
 }
 
@@ -188,6 +189,181 @@ std::vector<std::string> RemainingLines(const std::vector<std::string>& consigne
     return remaining;
 }
 
+// What the checks read of the tables and the run state, the account customer (MasterRecord)
+// found on the way.
+InvoiceCheckFacts ReadCheckFacts(const InvoiceEntry& entry, Account& account) {
+    InvoiceCheckFacts f;
+    f.documentDate = core::DocumentDate;
+    f.earliestOpenDate = core::EarliestOpenDate;
+    f.userLevel = core::UserLevel;
+    f.jobNumber = jobs::JobNumber;
+    if (core::NumericValue(entry.number) != 0 && core::FindRecord(entry.number, kInvoice) == 0)
+        f.storedUnfinished = core::ParseInt(Mid(core::RecordBuffer, 13, 1)) == 1;
+    account = FindAccount(entry.customerCode);
+    f.accountFault = account.message;
+    if (!f.jobNumber.empty() && !entry.unfinished)
+        f.jobOnWorksheet = core::FindRecord(f.jobNumber, kJob) == 0 &&
+                           !core::Trim(records::Job.get(core::RecordBuffer, "WKSHTNUM")).empty();
+    return f;
+}
+
+// "Print as PDF": the account customer and its address for the e-mailed copy; with no address
+// "No email Address!" is said and the box unticked.
+void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
+    result.emailCustomerRecord = core::MasterRecord;
+    result.emailAddress = customers::CustomerEmail(core::MasterRecord);
+    core::PeriodTo = core::DocumentDate;
+    if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
+        ui::MsgBox("No email Address!");
+        entry.printAsPdf = false;
+    }
+}
+
+// The stored invoice of the number entered, after the credit-limit questions: a refusal when there
+// is none. An unfinished one saved as finished on a later day takes today's date; a consignment
+// one saved as a standard invoice asks what to do with it, and converted under a new number it
+// becomes the retained consignment invoice, `inUse` the new number.
+std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bool& redated) {
+    if (core::NumericValue(inUse) == 0) return {};
+    if (core::FindRecord(inUse, kInvoice) != 0)
+        return "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new "
+               "Invoice.";
+    const std::string stored = core::RecordBuffer;
+    if (core::ParseInt(Mid(stored, 13, 1)) == 1 && core::DocumentDate < core::Today && !entry.unfinished) {
+        core::DocumentDate = core::Today;
+        redated = true;
+    } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma && !entry.unfinished) {
+        core::OpenScreen("ConsAction");
+        if (ConsignmentChoice == 2) {
+            core::RetainedConsignmentNumber = inUse;
+            inUse = kNewNumber;
+        }
+    }
+    return {};
+}
+
+// The checks under the update lock, against what other desks saved meanwhile: the job's costing
+// (a frame formula found incomplete is said with the lock let go, then checked again; the costing
+// also gathers what the job's materials take from stock into `jobStock`), and the job not taken
+// from an invoice another desk put it on. The account customer is read afresh on the way: the
+// balance and consignment amount the effects rewrite. A refusal, or empty.
+std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, UpdateLockHold& lock,
+                           JobStockTakes& jobStock) {
+    auto storedHeader = [&] {
+        return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
+                                                                                       : std::string();
+    };
+    if (!entry.unfinished) {
+        if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock); !formulaFault.empty()) {
+            lock.Release();
+            ui::MsgBox(formulaFault);
+            lock.Take();
+            if (JobCostingFault(storedHeader(), &jobStock) != formulaFault)
+                return "Frame Formulas have been changed!  Invoice not saved.";
+        }
+    }
+    if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) == 0) core::MasterRecord = core::RecordBuffer;
+    if (!jobs::JobNumber.empty() && core::FindRecord(jobs::JobNumber, kJob) == 0) {
+        const std::string onInvoice = records::Job.get(core::RecordBuffer, "INVOICENUM");
+        if (!core::Trim(onInvoice).empty() && (core::NumericValue(inUse) == 0 || onInvoice != inUse))
+            return "Job " + jobs::JobNumber + " is already on invoice " + onInvoice + "!";
+    }
+    return {};
+}
+
+// The version of the invoice a pass writes over.
+struct StoredVersion {
+    bool isNew = true;
+    std::string base = std::string(kHeaderWidth, ' '); // the stored header, blanks for a new invoice
+    long recordNo = 0;                                 // 0: appended
+    std::string reversed;                              // the stored header whose effects were given back
+};
+
+// The stored invoice `inUse`, its effects given back and its lines gone, and the job it named
+// freed when the save no longer has it; or, for a new invoice, its number drawn into `inUse`.
+StoredVersion ReverseStoredOrDrawNumber(std::string& inUse) {
+    StoredVersion v;
+    v.isNew = core::NumericValue(inUse) == 0;
+    if (v.isNew) {
+        inUse = NextInvoiceNumber(kInvoice);
+        return v;
+    }
+    if (core::FindRecord(inUse, kInvoice) != 0) return v;
+    v.base = core::GetRecord(kInvoice);
+    v.recordNo = CurrentRecordNo(kInvoice);
+    v.reversed = v.base;
+    ReverseExistInv(v.reversed);
+    const std::string storedJob = core::TrimRight(records::Invoice.get(v.reversed, "JOBNUM"));
+    if (!storedJob.empty() && storedJob != jobs::JobNumber && core::FindRecord(storedJob, kJob) == 0 &&
+        records::Job.get(core::RecordBuffer, "INVOICENUM") == inUse) {
+        records::Job.set(core::RecordBuffer, "INVOICENUM", "");
+        core::WriteRecord(kJob, CurrentRecordNo(kJob));
+    }
+    return v;
+}
+
+// The job of the invoice names it, and a finished invoice takes the job's stock; with no job the
+// task totals are nought.
+void LinkJob(const std::string& inUse, const std::string& reversed, const JobStockTakes* jobStock) {
+    if (core::FindRecord(jobs::JobNumber, kJob) != 0) {
+        for (int i = 1; i <= 6; ++i)
+            jobs::JobTaskTotals[static_cast<size_t>(i)] = 0;
+        return;
+    }
+    records::Job.set(core::RecordBuffer, "INVOICENUM", inUse);
+    core::WriteRecord(kJob, CurrentRecordNo(kJob));
+    if (core::InvoiceCheckState == 0) TakeJobStock(reversed, jobStock);
+}
+
+// The invoice has nothing left on it: no line, no charge, no job.
+bool Emptied() {
+    return core::ProductLines[0].empty() && core::DocumentTotalArray[9] == 0 && core::ServiceLines[0].empty() &&
+           jobs::JobNumber.empty();
+}
+
+// The header and the lines of invoice `inUse` written; each product line of an unfinished or
+// proforma invoice raises its product's counter.
+void WriteInvoice(const InvoiceEntry& entry, const std::string& inUse, const std::string& header, long recordNo) {
+    core::RecordBuffer = header;
+    core::WriteRecord(kInvoice, recordNo);
+    const bool commits = core::InvoiceCheckState == 1 || KindFlag(entry) == '2';
+    for (const std::string& line : core::ProductLines) {
+        if (line.empty()) break;
+        Append(kInvprod, StoredProductLine(inUse, line));
+        if (commits) CommitProductLine(line, core::InvoiceCheckState == 1);
+    }
+    for (const std::string& line : core::ServiceLines) {
+        if (line.empty()) break;
+        Append(kInvserv, StoredServiceLine(inUse, line));
+    }
+    for (const auto& [text, flag] : {std::pair{&entry.deliveryInstruction, "0"}, std::pair{&entry.comment, "1"}})
+        if (!core::Trim(*text).empty()) Append(kInvdeliv, " " + inUse + flag + core::PadRight(*text, 110));
+}
+
+InvoiceKind KindOf(const InvoiceEntry& e) {
+    return e.consignment ? InvoiceKind::Consignment : e.proforma ? InvoiceKind::Proforma : InvoiceKind::Standard;
+}
+
+// The second pass of a conversion under a new number: the entry becomes the retained consignment
+// invoice with what the new invoice did not take of it, and nothing else of the new one.
+void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse) {
+    entry.consignment = true;
+    inUse = core::RetainedConsignmentNumber;
+    ConsignmentChoice = 0;
+    std::vector<std::string> taken;
+    for (const std::string& line : core::ProductLines) {
+        if (line.empty()) break;
+        taken.push_back(line);
+    }
+    const std::vector<std::string> remaining = RemainingLines(StoredProductLines(inUse), taken);
+    core::ProductLines.assign(core::kProductLinePlaces, "");
+    std::copy(remaining.begin(), remaining.end(), core::ProductLines.begin());
+    core::ServiceLines.assign(core::kServiceLinePlaces, "");
+    jobs::JobNumber.clear();
+    entry.deposit = core::FormatMoney(0, 8);
+    if (entry.discount.find('%') == std::string::npos) entry.discount.clear();
+}
+
 } // namespace
 
 std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound, std::string_view product) {
@@ -201,36 +377,30 @@ std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound,
            (core::PriceLevel != 0 ? "T" : "W") + core::FormatMoney(unitCost * quantity, 9);
 }
 
+std::string InvoiceRefusal(const InvoiceEntry& e, const InvoiceCheckFacts& f) {
+    const bool consignmentOrProforma = e.consignment || e.proforma;
+    if (consignmentOrProforma && !f.jobNumber.empty()) return "No Job for Consignment/Proforma Invoices!";
+    if (consignmentOrProforma && core::NumericValue(e.deposit) != 0)
+        return "No Deposit for Consignment/Proforma Invoices!";
+    if (!f.jobNumber.empty() && !e.unfinished && !f.jobOnWorksheet)
+        return "Job must be on a Worksheet before saving as a finished invoice!";
+    if (!f.accountFault.empty()) return f.accountFault;
+    if (f.userLevel > 3) return "You have No Access to this function!";
+    if (!f.storedUnfinished && f.documentDate < f.earliestOpenDate) return "Closed Period!";
+    if (f.documentDate.empty()) return "You must specify a Valid Date!";
+    return {};
+}
+
 InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     InvoiceSaveResult result;
     std::string& message = result.message;
-    SelectTag(kCustomer, kCustomer);
 
-    // The checks: the last one that fails gives the message.
-    if (core::DocumentDate.empty()) message = "You must specify a Valid Date!";
-    bool storedUnfinished = false;
-    if (core::NumericValue(entry.number) != 0 && core::FindRecord(entry.number, kInvoice) == 0)
-        storedUnfinished = core::ParseInt(Mid(core::RecordBuffer, 13, 1)) == 1;
-    if (!storedUnfinished && core::DocumentDate < core::EarliestOpenDate) message = "Closed Period!";
-    if (core::UserLevel > 3) message = "You have No Access to this function!";
-    const Account account = FindAccount(entry.customerCode);
-    if (!account.message.empty()) message = account.message;
-    if (entry.printAsPdf) {
-        result.emailCustomerRecord = core::MasterRecord;
-        result.emailAddress = customers::CustomerEmail(core::MasterRecord);
-        core::PeriodTo = core::DocumentDate;
-        if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
-            ui::MsgBox("No email Address!");
-            entry.printAsPdf = false;
-        }
-    }
-    if (!jobs::JobNumber.empty() && !entry.unfinished &&
-        (core::FindRecord(jobs::JobNumber, kJob) != 0 || core::Trim(records::Job.get(core::RecordBuffer, "WKSHTNUM")).empty()))
-        message = "Job must be on a Worksheet before saving as a finished invoice!";
-    const bool consignmentOrProforma = entry.consignment || entry.proforma;
-    if (core::NumericValue(entry.deposit) != 0 && consignmentOrProforma)
-        message = "No Deposit for Consignment/Proforma Invoices!";
-    if (consignmentOrProforma && !jobs::JobNumber.empty()) message = "No Job for Consignment/Proforma Invoices!";
+    // Every check and question before the update lock.
+    SelectTag(kCustomer, kCustomer);
+    Account account;
+    const InvoiceCheckFacts facts = ReadCheckFacts(entry, account);
+    if (entry.printAsPdf) TakeEmailAddress(entry, result);
+    message = InvoiceRefusal(entry, facts);
     if (CheckCreditLimit(entry, entry.unfinished) != 0) {
         result.outcome = InvoiceSaveResult::Cancelled;
         message.clear();
@@ -240,156 +410,43 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     ConsignmentChoice = 0;
     core::RetainedConsignmentNumber.clear();
     std::string inUse = entry.number;
-    if (message.empty() && core::NumericValue(inUse) != 0) {
-        if (core::FindRecord(inUse, kInvoice) != 0) {
-            message = "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new "
-                      "Invoice.";
-        } else {
-            const std::string stored = core::RecordBuffer;
-            if (core::ParseInt(Mid(stored, 13, 1)) == 1 && core::DocumentDate < core::Today && !entry.unfinished) {
-                core::DocumentDate = core::Today;
-                result.redated = true;
-            } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma &&
-                       !entry.unfinished) {
-                core::OpenScreen("ConsAction");
-                if (ConsignmentChoice == 2) {
-                    core::RetainedConsignmentNumber = inUse;
-                    inUse = kNewNumber;
-                }
-            }
-        }
-    }
+    if (message.empty()) message = CheckStoredInvoice(entry, inUse, result.redated);
     if (!message.empty()) return result;
 
-    // The costing of the job's tasks under the lock may find a frame formula incomplete: said with
-    // the lock let go, and checked again under it. The costing also gathers what the job's
-    // materials take from stock.
-    auto storedHeader = [&] {
-        return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
-                                                                                       : std::string();
-    };
     UpdateLockHold lock;
     JobStockTakes jobStock;
-    if (!entry.unfinished) {
-        if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock); !formulaFault.empty()) {
-            lock.Release();
-            ui::MsgBox(formulaFault);
-            lock.Take();
-            if (JobCostingFault(storedHeader(), &jobStock) != formulaFault) {
-                message = "Frame Formulas have been changed!  Invoice not saved.";
-                return result;
-            }
-        }
-    }
+    message = CheckUnderLock(entry, inUse, lock, jobStock);
+    if (!message.empty()) return result;
     // No message box while the lock is held: the costing below keeps its fault to itself.
     jobs::QuietFormulaFaults quietCosting;
-    // What other desks saved meanwhile: the balance and consignment amount the effects rewrite.
-    if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) == 0) core::MasterRecord = core::RecordBuffer;
-    // A job another desk put on another invoice meanwhile is not taken from it.
-    if (!jobs::JobNumber.empty() && core::FindRecord(jobs::JobNumber, kJob) == 0) {
-        const std::string onInvoice = records::Job.get(core::RecordBuffer, "INVOICENUM");
-        if (!core::Trim(onInvoice).empty() && (core::NumericValue(inUse) == 0 || onInvoice != inUse)) {
-            message = "Job " + jobs::JobNumber + " is already on invoice " + onInvoice + "!";
-            return result;
-        }
-    }
 
     for (int pass = 1;; ++pass) {
         // Each pass costs only the job it takes: the retained consignment invoice has none.
         JobStockCost = 0;
         core::InvoiceCheckState = entry.unfinished ? 1 : 0;
-        std::string base(kHeaderWidth, ' ');
-        long recordNo = 0;
-        std::string reversed;
-        const bool isNew = core::NumericValue(inUse) == 0;
-        if (!isNew) {
-            if (core::FindRecord(inUse, kInvoice) == 0) {
-                base = core::GetRecord(kInvoice);
-                recordNo = CurrentRecordNo(kInvoice);
-                reversed = base;
-                ReverseExistInv(reversed);
-                // The job the stored version named goes free when this save no longer has it.
-                const std::string storedJob = core::TrimRight(records::Invoice.get(reversed, "JOBNUM"));
-                if (!storedJob.empty() && storedJob != jobs::JobNumber && core::FindRecord(storedJob, kJob) == 0 &&
-                    records::Job.get(core::RecordBuffer, "INVOICENUM") == inUse) {
-                    records::Job.set(core::RecordBuffer, "INVOICENUM", "");
-                    core::WriteRecord(kJob, CurrentRecordNo(kJob));
-                }
-            }
-        } else {
-            inUse = NextInvoiceNumber(kInvoice);
-        }
-
-        if (core::FindRecord(jobs::JobNumber, kJob) != 0) {
-            for (int i = 1; i <= 6; ++i)
-                jobs::JobTaskTotals[static_cast<size_t>(i)] = 0;
-        } else {
-            records::Job.set(core::RecordBuffer, "INVOICENUM", inUse);
-            core::WriteRecord(kJob, CurrentRecordNo(kJob));
-            // The retained consignment invoice of a later pass has no job of its own.
-            if (core::InvoiceCheckState == 0) TakeJobStock(reversed, pass == 1 ? &jobStock : nullptr);
-        }
-
+        const StoredVersion stored = ReverseStoredOrDrawNumber(inUse);
+        // The retained consignment invoice of a later pass has no job of its own.
+        LinkJob(inUse, stored.reversed, pass == 1 ? &jobStock : nullptr);
         core::GstFree = entry.taxIndex;
         DocumentTotals(entry);
-
-        if (core::ProductLines[0].empty() && core::DocumentTotalArray[9] == 0 && core::ServiceLines[0].empty() &&
-            jobs::JobNumber.empty() && core::FindRecord(inUse, kInvoice) == 0) {
+        if (Emptied() && core::FindRecord(inUse, kInvoice) == 0) {
             table::d4delete(Slot(kInvoice));
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Deleted;
             message = "Invoice deleted!";
             return result;
         }
-
-        const std::string header = BuildHeader(base, entry, inUse, isNew, account);
-        core::RecordBuffer = header;
-        core::WriteRecord(kInvoice, recordNo);
+        const std::string header = BuildHeader(stored.base, entry, inUse, stored.isNew, account);
+        WriteInvoice(entry, inUse, header, stored.recordNo);
         if (pass == 1) result.header = header;
-
-        const bool commits = core::InvoiceCheckState == 1 || KindFlag(entry) == '2';
-        for (const std::string& line : core::ProductLines) {
-            if (line.empty()) break;
-            Append(kInvprod, StoredProductLine(inUse, line));
-            if (commits) CommitProductLine(line, core::InvoiceCheckState == 1);
-        }
-        for (const std::string& line : core::ServiceLines) {
-            if (line.empty()) break;
-            Append(kInvserv, StoredServiceLine(inUse, line));
-        }
-        for (const auto& [text, flag] : {std::pair{&entry.deliveryInstruction, "0"}, std::pair{&entry.comment, "1"}})
-            if (!core::Trim(*text).empty()) Append(kInvdeliv, " " + inUse + flag + core::PadRight(*text, 110));
-
-        if (core::InvoiceCheckState == 0) {
-            const InvoiceKind kind = entry.consignment ? InvoiceKind::Consignment
-                                     : entry.proforma  ? InvoiceKind::Proforma
-                                                       : InvoiceKind::Standard;
-            ApplyFinishedInvoice(kind, header);
-        }
-
+        if (core::InvoiceCheckState == 0) ApplyFinishedInvoice(KindOf(entry), header);
         if (ConsignmentChoice != 2) {
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Saved;
             message = "Invoice saved!";
             return result;
         }
-
-        // The consignment invoice keeps what the new invoice did not take, and nothing else of it.
-        entry.consignment = true;
-        inUse = core::RetainedConsignmentNumber;
-        ConsignmentChoice = 0;
-        std::vector<std::string> taken;
-        for (const std::string& line : core::ProductLines) {
-            if (line.empty()) break;
-            taken.push_back(line);
-        }
-        const std::vector<std::string> remaining = RemainingLines(StoredProductLines(inUse), taken);
-        core::ProductLines.assign(core::kProductLinePlaces, "");
-        std::copy(remaining.begin(), remaining.end(), core::ProductLines.begin());
-        core::ServiceLines.assign(core::kServiceLinePlaces, "");
-        jobs::JobNumber.clear();
-        entry.deposit = core::FormatMoney(0, 8);
-        if (entry.discount.find('%') == std::string::npos) entry.discount.clear();
+        KeepRemainderOnConsignment(entry, inUse);
     }
 }
 

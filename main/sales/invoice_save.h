@@ -1,9 +1,11 @@
 #pragma once
-// The invoice save: the checks of what the invoice editor shows, then, under the update lock, the
-// stored version given back or a new number drawn, the job linked, the header and lines written
-// and the effects applied; a consignment invoice converted under a new number is saved in two
-// passes, the second rewriting the consignment invoice with what remains on it. Works on the
-// invoice editor's table slots (invoice_slots.h).
+// The invoice save, in its steps: the checks of what the invoice editor shows (a refusal decided
+// from the entry and what was read for it) and the questions; then, under the update lock, the
+// checks against what other desks saved, the stored version given back or a new number drawn, the
+// job linked, the header built, the header and lines written and the effects applied. A
+// consignment invoice converted under a new number is saved in two passes, the second rewriting
+// the consignment invoice with what remains on it. Works on the invoice editor's table slots
+// (invoice_slots.h).
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,22 @@ struct InvoiceSaveResult {
     // An unfinished invoice saved as finished on a later day: DocumentDate is now Today.
     bool redated = false;
 };
+
+// What the checks of an invoice save read besides the entered invoice: the run state and what the
+// tables hold as the save begins.
+struct InvoiceCheckFacts {
+    std::string documentDate;     // DocumentDate; empty when not a valid date
+    std::string earliestOpenDate; // EarliestOpenDate
+    int userLevel = 0;
+    std::string jobNumber;         // JobNumber: the job on the invoice, empty for none
+    bool storedUnfinished = false; // the invoice of the number entered is stored unfinished
+    std::string accountFault;      // why the customer's account was not found; empty when it was
+    bool jobOnWorksheet = false;   // the job is stored and on a worksheet
+};
+
+// Why the invoice may not be saved, of the refusals that apply the one the save says; empty when
+// it may be. The stored version's own refusal comes later, after the credit-limit questions.
+std::string InvoiceRefusal(const InvoiceEntry& entry, const InvoiceCheckFacts& facts);
 
 // A product line of a stored invoice as the editor shows it, from its Invprod record and its
 // product (`productFound` false: the product is gone, shown as such at no cost).

@@ -4,6 +4,7 @@
 #include "main/sales/invoice_save.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -280,6 +281,107 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     ui.VerifyAllShown();
     EXPECT_EQ(core::Trim(f.Text1(1).Text()), "SMITHART");
     ui.Click(f.Command5);
+}
+
+// The refusals of the checks, decided from the entered invoice and what was read for them alone:
+// each case breaks one rule of a good invoice, or several where the one said is the question.
+TEST(InvoiceRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
+    auto good = [] {
+        sales::InvoiceEntry e;
+        e.deposit = "0.00";
+        return e;
+    };
+    auto facts = [] {
+        sales::InvoiceCheckFacts f;
+        f.documentDate = "20240614";
+        f.earliestOpenDate = "20240601";
+        f.userLevel = 3;
+        return f;
+    };
+    const std::string noJob = "No Job for Consignment/Proforma Invoices!";
+    const std::string noDeposit = "No Deposit for Consignment/Proforma Invoices!";
+    const std::string worksheet = "Job must be on a Worksheet before saving as a finished invoice!";
+    struct Case {
+        const char* what;
+        std::function<void(sales::InvoiceEntry&, sales::InvoiceCheckFacts&)> change;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"nothing wrong", [](auto&, auto&) {}, ""},
+        // An empty date is in no open month either: only a stored unfinished invoice gets past that.
+        {"no date", [](auto&, auto& f) { f.documentDate.clear(); }, "Closed Period!"},
+        {"no date, stored unfinished",
+         [](auto&, auto& f) {
+             f.documentDate.clear();
+             f.storedUnfinished = true;
+         },
+         "You must specify a Valid Date!"},
+        {"a closed month", [](auto&, auto& f) { f.documentDate = "20240531"; }, "Closed Period!"},
+        {"a closed month, stored unfinished",
+         [](auto&, auto& f) {
+             f.documentDate = "20240531";
+             f.storedUnfinished = true;
+         },
+         ""},
+        {"reports only", [](auto&, auto& f) { f.userLevel = 4; }, "You have No Access to this function!"},
+        {"no account", [](auto&, auto& f) { f.accountFault = "Customer Not Found!"; }, "Customer Not Found!"},
+        {"a job off any worksheet",
+         [](auto&, auto& f) { f.jobNumber = "00000502"; }, worksheet},
+        {"a job on a worksheet",
+         [](auto&, auto& f) {
+             f.jobNumber = "00000501";
+             f.jobOnWorksheet = true;
+         },
+         ""},
+        {"an unfinished invoice's job off any worksheet",
+         [](auto& e, auto& f) {
+             e.unfinished = true;
+             f.jobNumber = "00000502";
+         },
+         ""},
+        {"a consignment deposit",
+         [](auto& e, auto&) {
+             e.consignment = true;
+             e.deposit = "5.00";
+         },
+         noDeposit},
+        {"a proforma deposit",
+         [](auto& e, auto&) {
+             e.proforma = true;
+             e.deposit = "5.00";
+         },
+         noDeposit},
+        {"a deposit on a standard invoice", [](auto& e, auto&) { e.deposit = "5.00"; }, ""},
+        {"a proforma job",
+         [](auto& e, auto& f) {
+             e.proforma = true;
+             f.jobNumber = "00000501";
+             f.jobOnWorksheet = true;
+         },
+         noJob},
+        // Several at once: the later check's refusal is the one said.
+        {"no date, no access and no account",
+         [](auto&, auto& f) {
+             f.documentDate.clear();
+             f.userLevel = 5;
+             f.accountFault = "Customer file references a non existent Head Office!";
+         },
+         "Customer file references a non existent Head Office!"},
+        {"a consignment job off any worksheet with a deposit, in a closed month",
+         [](auto& e, auto& f) {
+             e.consignment = true;
+             e.deposit = "5.00";
+             f.jobNumber = "00000502";
+             f.documentDate = "20240531";
+         },
+         noJob},
+    };
+    for (const Case& c : cases) {
+        sales::InvoiceEntry e = good();
+        sales::InvoiceCheckFacts f = facts();
+        c.change(e, f);
+        EXPECT_EQ(sales::InvoiceRefusal(e, f), c.refusal) << c.what;
+    }
 }
 
 // One document after another on the same screen, as a clerk goes: what one invoice showed does
