@@ -123,29 +123,23 @@ void CollectLines(int slot, const std::string& number, std::vector<std::string>&
     }
 }
 
-} // namespace
-
-std::vector<std::string> StoredQuoteLines(const std::string& number) {
-    std::vector<std::string> stored;
-    if (core::FindRecord(number, kQuote) != 0) return stored;
-    stored.push_back(core::RecordBuffer);
-    for (int slot : {kQprod, kQserv, kQdeliv})
-        CollectLines(slot, number, stored);
-    return stored;
+// The job of JobNumber is stored and on an invoice.
+bool JobInvoiced() {
+    return jobs::FindJob(jobs::JobNumber, kJob) == 0 &&
+           !core::Trim(records::Job.get(core::RecordBuffer, "INVOICENUM")).empty();
 }
 
-QuoteSave CheckQuoteSave(QuoteEntry& entry) {
-    QuoteSave save;
-    std::string& message = save.message;
-    if (core::DocumentDate.empty()) message = "You must specify a Valid Date!";
-    if (core::UserLevel > 3) message = kNoAccess;
-    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1)
-        message = "You can select one type only!!";
+// What the checks read of the tables and the run state; the customer's account (MasterRecord,
+// the head office when it has one) and its codes go into `save` on the way.
+QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, QuoteSave& save) {
+    QuoteCheckFacts f;
+    f.documentDate = core::DocumentDate;
+    f.userLevel = core::UserLevel;
     const bool present =
         core::NumericValue(entry.customerCode) != 0 || entry.customerCode == records::kCashCustomerCode;
     core::MasterRecord.clear();
     if (!present || core::FindRecord(entry.customerCode, kCustomer) != 0) {
-        message = "Customer Not Found!";
+        f.accountFault = "Customer Not Found!";
     } else {
         core::MasterRecord = core::RecordBuffer;
         save.repCode = records::Customer.get(core::MasterRecord, "REPCODE");
@@ -153,34 +147,34 @@ QuoteSave CheckQuoteSave(QuoteEntry& entry) {
         if (core::NumericValue(headOffice) != 0) {
             save.branchCode = records::Customer.get(core::MasterRecord, "CODE");
             if (core::FindRecord(headOffice, kCustomer) != 0)
-                message = "Customer file references a non existent Head Office!";
+                f.accountFault = "Customer file references a non existent Head Office!";
             else
                 core::MasterRecord = core::RecordBuffer;
         }
     }
     save.customerRecord = core::MasterRecord;
-    if (entry.printAsPdf && customers::CustomerEmail(core::MasterRecord).empty()) {
-        save.noEmailAddress = true;
-        entry.printAsPdf = false;
-    }
-    if (message.empty() && !IsNewQuote(entry) && core::FindRecord(entry.number, kQuote) != 0)
-        message = kNotStored;
-    if (!message.empty()) return save;
+    f.stored = IsNewQuote(entry) || core::FindRecord(entry.number, kQuote) == 0;
+    return f;
+}
 
-    // Amounts that the header's money fields cannot hold are refused before anything is written.
+// Amounts that the header's money fields cannot hold are refused before anything is written: the
+// quote's totals under its own tax code (not what a document handled earlier left), and its job's.
+std::string AmountRefusal(const QuoteEntry& entry) {
     if (HasJob(entry)) TotalTaskFile();
-    // The quote's own tax code, not what a document handled earlier left.
     core::GstFree = entry.taxCode;
     DocumentTotals();
     const auto& t = core::DocumentTotalArray;
     for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
                           jobs::JobTaskTotals[2], jobs::JobTaskTotals[4]})
-        if (!FitsEightPlaces(amount)) {
-            message = "Amount too large!";
-            return save;
-        }
+        if (!FitsEightPlaces(amount)) return "Amount too large!";
+    return {};
+}
 
-    if (!HasJob(entry)) return save;
+// The job's checks and what the update does with it: a new job, the stored one replaced, or
+// deleted when its tasks are gone; the question about a stored job, or a refusal, in `save`.
+void CheckJob(const QuoteEntry& entry, QuoteSave& save) {
+    if (!HasJob(entry)) return;
+    std::string& message = save.message;
     jobs::JobNumber = jobs::JobCharges[0];
     const bool stored = core::NumericValue(jobs::JobNumber) != 0;
     save.job = stored ? QuoteSave::Job::Replace : QuoteSave::Job::New;
@@ -193,46 +187,34 @@ QuoteSave CheckQuoteSave(QuoteEntry& entry) {
     if (jobs::JobCharges[1] == std::string(8, ' ') || jobs::JobCharges[2] == std::string(8, ' ') ||
         jobs::JobCharges[1].empty() || jobs::JobCharges[2].empty())
         message = "Date(s) missing for Job!";
-    if (!message.empty() || !stored) return save;
-    if (jobs::FindJob(jobs::JobNumber, kJob) == 0 &&
-        !core::Trim(records::Job.get(core::RecordBuffer, "INVOICENUM")).empty()) {
+    if (!message.empty() || !stored) return;
+    if (JobInvoiced()) {
         message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
-        return save;
-    }
-    save.jobQuestion = std::string("About to ") +
-                       (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
-                       " existing Job Details!  Proceed?";
-    return save;
-}
-
-void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
-    core::LockUpdates();
-    const bool isNew = IsNewQuote(entry);
-    std::string header = records::Quote.blankRecord();
-    long recordNo = 0;
-    int storedKind = 0;
-    std::vector<std::string> converted;
-    if (!isNew) {
-        const std::vector<std::string> stored = StoredQuoteLines(entry.number);
-        if (stored.empty())
-            save.message = kNotStored;
-        else if (records::Quote.get(stored[0], "CONVERTED") == "1")
-            save.message = kConverted;
-        else if (stored[0] != entry.loadedHeader ||
-                 !std::equal(stored.begin() + 1, stored.end(), entry.loadedLines.begin(),
-                             entry.loadedLines.end()))
-            save.message = kChanged;
-    }
-    // Another desk may have invoiced the job since the question was asked.
-    if (save.message.empty() && (save.job == QuoteSave::Job::Replace || save.job == QuoteSave::Job::Delete) &&
-        jobs::FindJob(jobs::JobNumber, kJob) == 0 &&
-        !core::Trim(records::Job.get(core::RecordBuffer, "INVOICENUM")).empty())
-        save.message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
-    if (!save.message.empty()) {
-        core::CloseFile(core::kUpdateLockFile);
         return;
     }
+    save.jobQuestion = std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
+                       " existing Job Details!  Proceed?";
+}
 
+// Under the update lock, against what other desks saved since the quote was loaded: the stored
+// quote gone, converted or changed; a job the update replaces or deletes invoiced since the
+// question was asked. A refusal, or empty.
+std::string CheckUnderLock(const QuoteEntry& entry, const QuoteSave& save) {
+    if (!IsNewQuote(entry)) {
+        const std::vector<std::string> stored = StoredQuoteLines(entry.number);
+        if (stored.empty()) return kNotStored;
+        if (records::Quote.get(stored[0], "CONVERTED") == "1") return kConverted;
+        if (stored[0] != entry.loadedHeader ||
+            !std::equal(stored.begin() + 1, stored.end(), entry.loadedLines.begin(), entry.loadedLines.end()))
+            return kChanged;
+    }
+    if ((save.job == QuoteSave::Job::Replace || save.job == QuoteSave::Job::Delete) && JobInvoiced())
+        return "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
+    return {};
+}
+
+// The job as the checks decided: a new one drawn and written, the stored one replaced, or deleted.
+void StoreJob(const QuoteEntry& entry, const QuoteSave& save) {
     switch (save.job) {
     case QuoteSave::Job::None:
         break;
@@ -250,32 +232,43 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
         jobs::ClearJobCharges();
         break;
     }
+}
 
-    if (isNew) {
+// The version of the quote the update writes over.
+struct StoredQuote {
+    std::string header = records::Quote.blankRecord(); // the stored header, blanks for a new quote
+    long recordNo = 0;                                  // 0: appended
+    int kind = 0;                                       // the stored INVTYPE2
+    std::vector<std::string> converted;                 // its converted product lines, kept as they are
+};
+
+// The stored quote of the number entered, or for a new quote its number drawn (save.number).
+StoredQuote TakeStoredQuote(const QuoteEntry& entry, QuoteSave& save) {
+    StoredQuote v;
+    if (IsNewQuote(entry)) {
         save.number = DrawQuoteNumber();
-    } else {
-        save.number = entry.number;
-        core::FindRecord(entry.number, kQuote);
-        header = core::RecordBuffer;
-        recordNo = table::d4recNoLow(Slot(kQuote));
-        storedKind = core::ParseInt(records::Quote.get(header, "INVTYPE2"));
-        table::Data4* lines = Slot(kQprod);
-        for (int rc = table::d4seek(lines, entry.number); rc == table::r4success;
-             rc = table::d4skip(lines, 1)) {
-            const std::string record = core::GetRecord(kQprod);
-            if (records::Qprod.get(record, "INVNUM") != entry.number) break;
-            if (records::Qprod.get(record, "LINEFLAG") == "X") converted.push_back(record);
-        }
+        return v;
     }
+    save.number = entry.number;
+    core::FindRecord(entry.number, kQuote);
+    v.header = core::RecordBuffer;
+    v.recordNo = table::d4recNoLow(Slot(kQuote));
+    v.kind = core::ParseInt(records::Quote.get(v.header, "INVTYPE2"));
+    table::Data4* lines = Slot(kQprod);
+    for (int rc = table::d4seek(lines, entry.number); rc == table::r4success; rc = table::d4skip(lines, 1)) {
+        const std::string record = core::GetRecord(kQprod);
+        if (records::Qprod.get(record, "INVNUM") != entry.number) break;
+        if (records::Qprod.get(record, "LINEFLAG") == "X") v.converted.push_back(record);
+    }
+    return v;
+}
 
-    core::GstFree = entry.taxCode;
-    DocumentTotals();
+// The header of the quote as the entry, its totals and its job make it, over `header`: the stored
+// header (what is kept beyond the entry's fields stays) or blanks for a new one.
+std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save, char kind,
+                             bool allConverted, bool isNew) {
     const auto& t = core::DocumentTotalArray;
     const records::Layout& q = records::Quote;
-    const char kind =
-        records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
-    const bool allConverted =
-        ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 && !converted.empty();
     q.set(header, "INVNUM", save.number);
     q.set(header, "CONVERTED", allConverted ? "1" : "0");
     q.set(header, "UNFINISHED", allConverted ? "1" : "0");
@@ -307,15 +300,18 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     Put(header, records::kInvoiceOrderTailPosition, order.substr(10, 3));
     q.set(header, "EMAIL", core::PadRight(entry.email, 44));
     q.set(header, "DISCBASE", core::FormatMoney(t[11], 7));
-    core::RecordBuffer = header;
-    core::WriteRecord(kQuote, recordNo);
-    save.header = core::PadRight(header, q.recordWidth());
+    return header;
+}
 
-    if (!isNew) DeleteOrig(save.number, storedKind);
+// The lines on the screen written under the quote's number, each product line committing its
+// quantity to the counter of the quote's kind; the converted lines of the stored quote written back
+// as they were; the delivery instruction and the comment.
+void WriteQuoteLines(const QuoteEntry& entry, const std::string& number, char kind,
+                     const std::vector<std::string>& converted) {
     const int commitment = records::QuoteCommitmentPosition(kind);
     for (const std::string& line : ProductLines) {
         if (line.empty()) break;
-        core::RecordBuffer = StoredProductLine(save.number, line);
+        core::RecordBuffer = StoredProductLine(number, line);
         core::WriteRecord(kQprod, 0);
         if (commitment != 0)
             AdjustCommitment(ProductLineCode(line), commitment, core::NumericValue(Mid(line, 44, 4)), false);
@@ -326,15 +322,70 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     }
     for (const std::string& line : ServiceLines) {
         if (line.empty()) break;
-        core::RecordBuffer = StoredServiceLine(save.number, line);
+        core::RecordBuffer = StoredServiceLine(number, line);
         core::WriteRecord(kQserv, 0);
     }
-    for (const auto& [flag, text] :
-         {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
+    for (const auto& [flag, text] : {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
         if (core::Trim(*text).empty()) continue;
-        core::RecordBuffer = " " + save.number + flag + core::PadRight(*text, 110);
+        core::RecordBuffer = " " + number + flag + core::PadRight(*text, 110);
         core::WriteRecord(kQdeliv, 0);
     }
+}
+
+} // namespace
+
+std::vector<std::string> StoredQuoteLines(const std::string& number) {
+    std::vector<std::string> stored;
+    if (core::FindRecord(number, kQuote) != 0) return stored;
+    stored.push_back(core::RecordBuffer);
+    for (int slot : {kQprod, kQserv, kQdeliv})
+        CollectLines(slot, number, stored);
+    return stored;
+}
+
+std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
+    if (!f.accountFault.empty()) return f.accountFault;
+    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1) return "You can select one type only!!";
+    if (f.userLevel > 3) return kNoAccess;
+    if (f.documentDate.empty()) return "You must specify a Valid Date!";
+    if (!f.stored) return kNotStored;
+    return {};
+}
+
+QuoteSave CheckQuoteSave(QuoteEntry& entry) {
+    QuoteSave save;
+    const QuoteCheckFacts facts = ReadCheckFacts(entry, save);
+    if (entry.printAsPdf && customers::CustomerEmail(core::MasterRecord).empty()) {
+        save.noEmailAddress = true;
+        entry.printAsPdf = false;
+    }
+    save.message = QuoteRefusal(entry, facts);
+    if (save.message.empty()) save.message = AmountRefusal(entry);
+    if (save.message.empty()) CheckJob(entry, save);
+    return save;
+}
+
+void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
+    core::LockUpdates();
+    save.message = CheckUnderLock(entry, save);
+    if (!save.message.empty()) {
+        core::CloseFile(core::kUpdateLockFile);
+        return;
+    }
+    StoreJob(entry, save);
+    const bool isNew = IsNewQuote(entry);
+    const StoredQuote stored = TakeStoredQuote(entry, save);
+    core::GstFree = entry.taxCode;
+    DocumentTotals();
+    const char kind = records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
+    const bool allConverted =
+        ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 && !stored.converted.empty();
+    const std::string header = BuildQuoteHeader(stored.header, entry, save, kind, allConverted, isNew);
+    core::RecordBuffer = header;
+    core::WriteRecord(kQuote, stored.recordNo);
+    save.header = core::PadRight(header, records::Quote.recordWidth());
+    if (!isNew) DeleteOrig(save.number, stored.kind);
+    WriteQuoteLines(entry, save.number, kind, stored.converted);
     core::CloseFile(core::kUpdateLockFile);
 }
 

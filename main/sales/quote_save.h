@@ -39,8 +39,22 @@ struct QuoteSave {
     enum class Job { None, New, Replace, Delete } job = Job::None;
 };
 
-// The checks of a save, in order, a later failing one replacing the message; then the job's
-// checks and the question about a stored job. Reads the editor's tables, writes nothing.
+// What the first checks of a quote save read besides the entered quote: the run state and what the
+// tables hold as the save begins.
+struct QuoteCheckFacts {
+    std::string documentDate; // DocumentDate; empty when not a valid date
+    int userLevel = 0;
+    std::string accountFault; // why the customer's account was not found; empty when it was
+    bool stored = true;       // the quote of the number entered is stored (always, for a new quote)
+};
+
+// Why the quote may not be saved, of the refusals that apply the one the save says; empty when it
+// may be. The amounts and the job are checked after it.
+std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& facts);
+
+// The checks of a save, in its steps: the refusal of the entered quote and what was read for it;
+// the amounts the header can hold; then the job's checks and the question about a stored job.
+// Reads the editor's tables, writes nothing.
 QuoteSave CheckQuoteSave(QuoteEntry& entry);
 
 // The update: under the update lock the stored quote is read again (gone, converted or changed
