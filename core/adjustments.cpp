@@ -116,7 +116,7 @@ bool DeleteAdjustment(std::string_view number, std::string_view code,
     const bool found = !number.empty() && FindRecord(number, kAdjustmentSlot) == 0;
     const std::string record = GetRecord(kAdjustmentSlot);
     if (found && record.substr(1, 6) == code) {
-        table::d4delete(Slot(kAdjustmentSlot));
+        DeleteRecord(kAdjustmentSlot);
         SelectTag(kAdjustmentSlot, kAdjustmentSlot);
         reverse(record);
         deleted = true;

@@ -10,7 +10,8 @@ std::vector<NumberedRecord> NewestRecords(int slot, std::string_view code, std::
     std::vector<NumberedRecord> records;
     table::Data4* data = Slot(slot);
     if (!data) return records;
-    table::d4seek(data, std::string(code) + std::string(after));
+    // Not found leaves the table after the place, where the steps back begin; an error reads nothing.
+    if (table::d4seek(data, std::string(code) + std::string(after)) < 0) return records;
     while (count <= 0 || static_cast<int>(records.size()) < count) {
         if (table::d4skip(data, -1) != table::r4success) break;
         std::string r = GetRecord(slot);

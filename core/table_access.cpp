@@ -34,6 +34,10 @@ void SetLastResult(int result) {
     LastResult = static_cast<std::int16_t>(result);
 }
 
+void EndAfterWriteFailure(int slot) {
+    EndAfterFailure("Could Not Write to " + SlotNames()[static_cast<size_t>(slot)]);
+}
+
 } // namespace
 
 void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot) {
@@ -142,7 +146,7 @@ void WriteRecord(int slot, long recordNo) {
     auto failed = [&](int result) {
         SetLastResult(result);
         if (result >= 0) return false;
-        EndAfterFailure("Could Not Write to " + SlotNames()[static_cast<size_t>(slot)]);
+        EndAfterWriteFailure(slot);
         return true;
     };
     if (recordNo != 0) {
@@ -155,6 +159,15 @@ void WriteRecord(int slot, long recordNo) {
         if (failed(table::d4append(d))) return;
     }
     SetLastResult(table::d4unlock(d));
+}
+
+void DeleteRecord(int slot, long recordNo) {
+    table::Data4* d = SlotTable(slot);
+    if (!d) ProgrammingError("delete from table slot " + std::to_string(slot) + ", which holds no table");
+    int result = recordNo != 0 ? table::d4go(d, recordNo) : table::r4success;
+    if (result >= 0) result = table::d4delete(d);
+    SetLastResult(result);
+    if (result < 0) EndAfterWriteFailure(slot);
 }
 
 } // namespace core

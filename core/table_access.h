@@ -58,4 +58,9 @@ std::string GetRecord(int slot);
 // record; then releases the record lock. A write that fails is reported and ends the program.
 void WriteRecord(int slot, long recordNo);
 
+// Deletes record `recordNo` of the slot's table, or the record it stands on when `recordNo` is 0.
+// A deletion that fails (the record not reached, its mark not written) is reported and ends the
+// program as a failed write does: a record still there must not pass for deleted.
+void DeleteRecord(int slot, long recordNo = 0);
+
 } // namespace core

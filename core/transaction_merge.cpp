@@ -48,8 +48,8 @@ void TransactionMerge::Advance(int source) {
     const auto s = static_cast<size_t>(source);
     if (held_[s]) return ExamineHeld(s, pending_[s].at + 1);
     table::Data4* d = Slot(sources_[s].slot);
-    table::d4go(d, pending_[s].recordNo);
-    Examine(s, table::d4skip(d, 1));
+    const int back = table::d4go(d, pending_[s].recordNo);
+    Examine(s, back == table::r4success ? table::d4skip(d, 1) : back);
 }
 
 void TransactionMerge::Examine(size_t s, int result) {

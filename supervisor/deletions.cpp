@@ -100,8 +100,8 @@ void ScanUnderLock(int slot, int keyPosition, int keyLength, const DeletionProgr
             result = table::d4seek(d, key);
             if (result == table::r4after) result = 0;
         } else {
-            table::d4go(d, recordNo);
-            result = table::d4skip(d, 1);
+            result = table::d4go(d, recordNo);
+            if (result == table::r4success) result = table::d4skip(d, 1);
         }
     }
 }
@@ -323,8 +323,8 @@ int DeleteUnusedProducts(const DeletionProgress& progress) {
                 return false;
             for (NamedProducts& use : uses)
                 if (use.Names(code)) return false;
-            table::d4delete(core::Slot(kProductSlot));
-            if (Finds(code, kProdmoreSlot)) table::d4delete(core::Slot(kProdmoreSlot));
+            core::DeleteRecord(kProductSlot);
+            if (Finds(code, kProdmoreSlot)) core::DeleteRecord(kProdmoreSlot);
             ++count;
             return true;
         },
@@ -352,7 +352,7 @@ int DeleteUnusedGroups() {
         [&](const std::string& r) {
             const std::string group = g.get(r, "GROUPNUM");
             if (Finds(group, 1) || Finds(group, kGroupTaskSlot)) return false;
-            table::d4delete(core::Slot(6));
+            core::DeleteRecord(6);
             ++count;
             return true;
         });
@@ -434,8 +434,8 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         // A customer that names itself as head office is named all the same.
         if (headOffices[code] > 0 || branches.count(code) != 0) return true;
         if (table::d4go(core::Slot(1), customers.RecordNo(at)) != 0) return true;
-        table::d4delete(core::Slot(1));
-        if (has(deliveries, code) && Finds(code, 2)) table::d4delete(core::Slot(2));
+        core::DeleteRecord(1);
+        if (has(deliveries, code) && Finds(code, 2)) core::DeleteRecord(2);
         customers::DeleteNotesFile(code);
         --headOffices[c.get(record, "HEADOFFICE")];
         ++count;
@@ -479,9 +479,9 @@ int DeleteGroup6666(const DeletionProgress& progress) {
             const std::string record = core::RecordBuffer;
             const std::string code = p.get(record, "CODE");
             if (progress) progress(code + " " + p.get(record, "DESCRIPTIN"));
-            table::d4delete(core::Slot(2));
-            if (Finds(code, 3)) table::d4delete(core::Slot(3));
-            if (Finds(code, 4)) table::d4delete(core::Slot(4));
+            core::DeleteRecord(2);
+            if (Finds(code, 3)) core::DeleteRecord(3);
+            if (Finds(code, 4)) core::DeleteRecord(4);
             ++count;
         }
         core::CloseAllTables();

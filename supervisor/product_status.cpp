@@ -319,8 +319,8 @@ void ForEachProduct(std::string_view chosenCode, const std::function<void(const 
         if (table::d4go(products, recordNo) == 0 && core::GetRecord(kProductSlot)[0] != '*')
             work(recordNo, core::GetRecord(kProductSlot));
         if (!core::Slot(kProductSlot) || !chosenCode.empty()) return;
-        table::d4go(products, recordNo);
-        result = table::d4skip(products, 1);
+        result = table::d4go(products, recordNo);
+        if (result == table::r4success) result = table::d4skip(products, 1);
     }
 }
 

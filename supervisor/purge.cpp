@@ -169,12 +169,14 @@ const core::CatalogueEntry* CatalogueEntryOf(std::string_view name) {
 }
 
 // Writes each rewritten table's copy with its index into the copy folder, then lets the copies
-// take the tables' names. A copy that cannot be written removes them all and ends the program.
+// take the tables' names. A copy that cannot be written removes them all and ends the program; a
+// copy that cannot take its table's name is left in the folder and ends it too.
 void WriteSide(Tables& tables) {
     const std::string folder = CopyFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::vector<std::string> names;
+    const auto failed = [](const std::string& name) { core::EndAfterFailure("Could Not Write to " + name); };
     for (auto& t : tables) {
         table::Data4* d = core::Slot(t.slot);
         if (!t.rewritten || !d) continue;
@@ -195,14 +197,18 @@ void WriteSide(Tables& tables) {
         if (!written) {
             std::filesystem::remove_all(folder, ec);
             // The run's update (its counter drawn) is rolled back with the message.
-            core::EndAfterFailure("Could Not Write to " + std::string(t.name));
+            failed(t.name);
             return;
         }
         names.push_back(name);
     }
     core::CloseAllTables();
+    std::string notMoved;
     for (const auto& name : names)
-        table::MoveTableInto(folder, name, core::DataFolder);
+        if (table::MoveTableInto(folder, name, core::DataFolder) != table::r4success && notMoved.empty())
+            notMoved = name;
+    // A table that could not be moved in stays in the folder rather than going with it.
+    if (!notMoved.empty()) return failed(notMoved);
     std::filesystem::remove_all(folder, ec);
 }
 

@@ -55,10 +55,11 @@ void CreateIndexAndClose(const CatalogueEntry& entry, bool pack = false, std::fu
         if (!repair.empty()) table::ReportTableRepair(path, repair);
         if (built) built();
     };
+    // Whatever the build comes to is told to `done`, now or when a build left behind ends.
     if (pack)
-        table::i4packCreateAndClose(d, path, TagInfos(entry), done);
+        (void)table::i4packCreateAndClose(d, path, TagInfos(entry), done);
     else
-        table::i4createAndClose(d, path, TagInfos(entry), done);
+        (void)table::i4createAndClose(d, path, TagInfos(entry), done);
     LastResult = 0;
 }
 

@@ -277,6 +277,44 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
     }
 }
 
+// A deletion by number or of the record the table stands on; one the table did not take (its mark
+// not written, or the record not there) is reported as a failed write is, and nothing is deleted.
+TEST_F(TableAccessTest, ADeletionTheTableDidNotTakeIsReportedAndEndsTheProgram) {
+    struct Case {
+        const char* what;
+        long recNo;   // given to DeleteRecord; 0: the record the table stands on, record 2
+        bool failing; // every write of the data files fails
+        const char* message;
+    } cases[] = {
+        {"by number", 2, false, nullptr},
+        {"where it stands", 0, false, nullptr},
+        {"by number, not written", 2, true, "Could Not Write to customer. Nothing was saved."},
+        {"where it stands, not written", 0, true, "Could Not Write to customer. Nothing was saved."},
+        {"a record not there", 9, false, "Could Not Write to customer. Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        MakeCustomerTable({Cust("000300", "GAMMA"), Cust("000100", "ALPHA"), Cust("000200", "BETA")});
+        OpenTable("customer", kSlot, "CODE", 1);
+        core::LockUpdates();
+        endStatus.reset();
+        ASSERT_EQ(table::d4go(DataHandles[kSlot], 2), table::r4success);
+        table::FileOps failing = table::DefaultFileOps();
+        failing.pwrite = FailingWrite;
+        {
+            ui::testing::UiDriver ui;
+            if (c.message) ui.ExpectMsgBox(c.message);
+            if (c.failing) table::SetFileOps(failing);
+            core::DeleteRecord(kSlot, c.recNo);
+            table::SetFileOps(table::DefaultFileOps());
+        }
+        EXPECT_EQ(endStatus, c.message ? std::optional<int>(1) : std::nullopt) << c.what;
+        const std::string alpha = Cust("000100", "ALPHA");
+        EXPECT_EQ(StoredRecord(2), c.message ? alpha : "*" + alpha.substr(1)) << c.what;
+        if (!c.message) core::CloseFile(core::kUpdateLockFile);
+        core::CloseAllTables();
+    }
+}
+
 TEST_F(TableAccessTest, BrowseStepsStopAtEitherEndOfTheTagOrder) {
     using enum core::BrowseStep;
     OpenTable("customer", kSlot, "CODE", kSlot);

@@ -258,7 +258,8 @@ void Customer::Form_Load() {
 
     party_.FindByCode();
     core::MasterRecord = kNew;
-    table::d4top(Customers());
+    // Where the table stands only places the display that follows, blank when nothing could be read.
+    (void)table::d4top(Customers());
     DisplayCust();
 }
 

@@ -66,7 +66,7 @@ void TakeLock() {
 void DeleteStoredTasks(const std::string& jobNumber) {
     SelectTag(kTaskSlot, kTaskJobTag);
     while (core::FindRecord(jobNumber, kTaskSlot) == 0)
-        table::d4delete(core::DataHandles[kTaskSlot]);
+        core::DeleteRecord(kTaskSlot);
 }
 
 // The finished product a stock-job task makes, and its framed size in prodmore; `task` is the
@@ -214,7 +214,7 @@ JobSaveResult SaveJob(const JobEntries& entries) {
                 return JobSaveResult::NotSaved;
             }
             if (!removeFromWorksheet) keptWorksheet = records::Job.get(stored, "WKSHTNUM");
-            table::d4delete(core::DataHandles[kJobSlot]);
+            core::DeleteRecord(kJobSlot);
         }
         DeleteStoredTasks(JobNumber);
     } else {

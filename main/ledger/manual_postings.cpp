@@ -148,8 +148,7 @@ std::string DeleteManualPosting(std::string_view listLine, const std::function<b
         core::PostToLedger(code1, date, kGenledSlot, s1 * -amount);
         core::PostToLedger(code2, date, kGenledSlot, s2 * -amount);
     }
-    table::d4go(postings, recordNo);
-    core::LastResult = static_cast<std::int16_t>(table::d4delete(postings));
+    core::DeleteRecord(kPostingSlot, recordNo);
     ReleaseLock();
     return "Posting Deleted!";
 }

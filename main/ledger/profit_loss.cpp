@@ -169,7 +169,7 @@ void BalanceSheetBody(ReportBody& body) {
         const std::string code = CodeOf(record);
         if (code == "2000") {
             const Figure cp{CurrentProfit(body), 0};
-            table::d4seek(d, "2000");
+            if (table::d4seek(d, "2000") < 0) break;
             record = table::d4recordLow(d);
             body.Underline(60);
             body.Print(body.WithFigure("       Current Profit", 60, cp, false));

@@ -152,8 +152,7 @@ ExpenseDeleteResult DeleteExpense(std::string_view searchKey, std::string_view l
         return result;
     }
     core::MasterRecord = stored->record;
-    table::d4go(expenses, recordNo);
-    table::d4delete(expenses);
+    core::DeleteRecord(kExpense, recordNo);
     const std::string date = e.get(expense, "DATE");
     const std::string account = e.get(expense, "GLCODE");
     const double total = core::FieldVal10(expense, e.field("TOTAL").position);

@@ -120,8 +120,7 @@ PaymentDeleteResult DeleteSupplierPayment(std::string_view searchKey, std::strin
         result.message = "Payment " + cheque + " not found! Payment not deleted!";
         return result;
     }
-    table::d4go(payments, recordNo);
-    table::d4delete(payments);
+    core::DeleteRecord(kPayment, recordNo);
     const double amount = core::NumericValue(p.get(payment, "AMOUNT"));
     const std::string date = p.get(payment, "DATE");
     core::MasterRecord = stored->record;

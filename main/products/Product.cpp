@@ -289,7 +289,8 @@ void Product::Form_Load() {
         Combo1.AddItem(records::ProdGrp.get(group, "GROUPNUM") + " " + records::ProdGrp.get(group, "DESCRIPTN"));
     }
     Combo1.SetListIndex(0);
-    table::d4top(core::DataHandles[kProductSlot]);
+    // Where the table stands only places the display that follows, blank when nothing could be read.
+    (void)table::d4top(core::DataHandles[kProductSlot]);
     Combo2.SetListIndex(0);
     Combo3.SetListIndex(0);
 }
@@ -523,7 +524,8 @@ void Product::Command3_Click() {
     }
     DeleteProduct(code);
     ui::MsgBox("Product has been deleted");
-    table::d4top(core::DataHandles[kProductSlot]);
+    // Where the table stands only places the display that follows, blank when nothing could be read.
+    (void)table::d4top(core::DataHandles[kProductSlot]);
     DisplayProd();
 }
 

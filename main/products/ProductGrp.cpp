@@ -130,7 +130,8 @@ void ProductGrp::Form_Load() {
     if (!core::DataHandles[kProdmoreSlot]) return;
     FillGroupList();
     ShowEmptyGroup();
-    table::d4top(core::DataHandles[kProdGrpSlot]);
+    // Where the table stands only places the display that follows, blank when nothing could be read.
+    (void)table::d4top(core::DataHandles[kProdGrpSlot]);
 }
 
 void ProductGrp::Form_Unload(int& Cancel) {
@@ -246,7 +247,8 @@ void ProductGrp::Command3_Click() {
     if (ui::MsgBox("Proceed to Delete?", ui::vbYesNo) != ui::vbYes) return;
     core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProdGrpSlot]));
     FillGroupList();
-    table::d4top(core::DataHandles[kProdGrpSlot]);
+    // Where the table stands only places the display that follows, blank when nothing could be read.
+    (void)table::d4top(core::DataHandles[kProdGrpSlot]);
     DisplayGrp();
     ui::MsgBox("Group deleted!");
 }

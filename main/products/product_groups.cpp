@@ -123,8 +123,8 @@ void RunGroupBatch(int batch, std::string_view number) {
         if (records::Product.get(core::RecordBuffer, "GROUP") != group) break;
         records::Product.set(core::RecordBuffer, change.field, change.value);
         core::WriteRecord(kProductSlot, recordNo);
-        table::d4go(products, recordNo);
-        rc = table::d4skip(products, 1);
+        rc = table::d4go(products, recordNo);
+        if (rc == table::r4success) rc = table::d4skip(products, 1);
     }
     ReleaseUpdates();
 }

@@ -134,7 +134,8 @@ void Supplier::Form_Load() {
         return;
     core::OpenTable("Sdeliv", kSupplierDeliverySlot, "CODE", kSupplierDeliverySlot);
     if (!core::Slot(kSupplierDeliverySlot)) return;
-    table::d4top(Suppliers());
+    // Where the table stands only places the display that follows, blank when nothing could be read.
+    (void)table::d4top(Suppliers());
     DisplaySupp(true);
 }
 

@@ -59,7 +59,7 @@ void Append(int slot, const std::string& record) {
 
 void DeleteAt(int slot, long recordNo) {
     table::Data4* d = core::Slot(slot);
-    if (table::d4go(d, recordNo) == 0) table::d4delete(d);
+    if (table::d4go(d, recordNo) == 0) core::DeleteRecord(slot);
 }
 
 // The records of `key` in a table whose selected tag starts with it, with their record numbers.

@@ -186,8 +186,7 @@ int RunOrderReport(const OrderReportChoice& choice, const std::function<void(con
         const bool goOn = ShowOrder(c, order, firstOrder);
         ++listed;
         core::MasterRecord = supplierCopy;
-        table::d4go(orders, recordNo);
-        if (!goOn) break;
+        if (!goOn || table::d4go(orders, recordNo) != table::r4success) break;
     }
     core::NotesKey.clear();
     if (!c.printOrders) {

@@ -60,7 +60,7 @@ void AddToField(int slot, const std::string& key, const records::Layout& layout,
 
 void DeleteRecord(int slot, long recordNo) {
     table::Data4* d = core::Slot(slot);
-    if (table::d4go(d, recordNo) == 0) table::d4delete(d);
+    if (table::d4go(d, recordNo) == 0) core::DeleteRecord(slot);
 }
 
 // Takes back the stored order's open lines: each is deleted and its product's stock on order

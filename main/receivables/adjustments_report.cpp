@@ -66,8 +66,7 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
             const std::string kept = core::MasterRecord;
             const bool goOn = notes(r);
             core::MasterRecord = kept;
-            table::d4go(adjustments, recordNo);
-            if (!goOn) break;
+            if (!goOn || table::d4go(adjustments, recordNo) != table::r4success) break;
             continue;
         }
         core::FindRecord(field(codeField), kAdjustReportCustomerSlot);

@@ -119,7 +119,11 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
     ui::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
-    table::d4go(customers, customerRecord);
+    // The customer found before the lock, read again under it; one that cannot be read takes no receipt.
+    if (table::d4go(customers, customerRecord) != table::r4success) {
+        core::CloseFile(core::kUpdateLockFile);
+        return result;
+    }
     core::MasterRecord = core::GetRecord(kCustomer);
 
     result.number = FreeReceiptNumber();
@@ -162,7 +166,7 @@ ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
         } else {
             const long customerRecord = table::d4recNoLow(core::Slot(kCustomer));
             core::MasterRecord = core::RecordBuffer;
-            table::d4delete(core::Slot(kReceipt));
+            core::DeleteRecord(kReceipt);
             for (int i = 0; i < 4; ++i)
                 if (const double a = core::FieldVal8(receipt, kPaidPositions[i]); a != 0)
                     core::AgeBuckets(a, kPaidBuckets[i]);

@@ -214,7 +214,7 @@ void Comments::Command3_Click() {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     table::Data4* entries = core::DataHandles[kSlot];
-    if (table::d4go(entries, core::EditLineIndex) == table::r4success) table::d4delete(entries);
+    if (table::d4go(entries, core::EditLineIndex) == table::r4success) core::DeleteRecord(kSlot);
     core::CloseFile(core::kUpdateLockFile);
     deletedHere_ = true;
     FillList();

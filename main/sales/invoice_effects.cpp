@@ -87,7 +87,7 @@ void ChangeConsignment(double delta) {
 // Deletes every record of `number` on the slot, seeking again after each.
 void DeleteLines(const std::string& number, int slot) {
     while (core::FindRecord(number, slot) == 0)
-        table::d4delete(Slot(slot));
+        core::DeleteRecord(slot);
 }
 
 } // namespace
@@ -231,7 +231,7 @@ void ReverseExistInv(std::string_view header) {
     const int counter = unfinished == "1" ? kOnUnfinishedPosition : kindFlag == "2" ? kOnProformaPosition : 0;
     while (core::FindRecord(number, kInvprod) == 0) {
         const std::string line = core::GetRecord(kInvprod);
-        table::d4delete(Slot(kInvprod));
+        core::DeleteRecord(kInvprod);
         const double q = StoredLineQuantity(line);
         const std::string code = records::Invprod.get(line, "PRODCODE");
         if (kind < 2) ChangeStock(code, q);

@@ -430,7 +430,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         core::GstFree = entry.taxIndex;
         DocumentTotals(entry);
         if (Emptied() && core::FindRecord(inUse, kInvoice) == 0) {
-            table::d4delete(Slot(kInvoice));
+            core::DeleteRecord(kInvoice);
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Deleted;
             message = "Invoice deleted!";

@@ -83,7 +83,7 @@ void CopyLines(int slot, const std::string& quoteNumber, const std::string& invo
         Put(record, 2, invoiceNumber);
         core::RecordBuffer = record;
         core::WriteRecord(slot + kInvoiceLineOffset, 0);
-        table::d4go(lines, recordNo);
+        if (table::d4go(lines, recordNo) != table::r4success) break;
     }
 }
 
@@ -104,7 +104,7 @@ void ConvertWholeLines(const QuoteConversion& c, int kind) {
             core::PickedText = stored;
             AddToStockJob();
         }
-        table::d4go(lines, recordNo);
+        if (table::d4go(lines, recordNo) != table::r4success) break;
     }
 }
 

@@ -71,10 +71,10 @@ bool HasJob(const QuoteEntry& entry) {
 
 // The job record and every task of the number.
 void DeleteJobAndTasks(const std::string& jobNumber) {
-    if (jobs::FindJob(jobNumber, kJob) == 0) table::d4delete(Slot(kJob));
+    if (jobs::FindJob(jobNumber, kJob) == 0) core::DeleteRecord(kJob);
     SelectTag(kTask, kTask);
     while (core::FindRecord(jobNumber, kTask) == 0)
-        table::d4delete(Slot(kTask));
+        core::DeleteRecord(kTask);
 }
 
 void WriteJobAndTasks(const QuoteEntry& entry, const QuoteSave& save) {
@@ -401,9 +401,10 @@ void DeleteOrig(const std::string& number, int storedKind) {
             if (slot == kQprod && commitment != 0 && records::Qprod.get(record, "LINEFLAG") != "X") {
                 AdjustCommitment(records::Qprod.get(record, "PRODCODE"), commitment,
                                  -StoredLineQuantity(record), true);
-                table::d4go(Slot(slot), recordNo);
+                core::DeleteRecord(slot, recordNo);
+            } else {
+                core::DeleteRecord(slot);
             }
-            table::d4delete(Slot(slot));
         }
     }
 }
@@ -436,7 +437,7 @@ void DeleteQuote(const std::string& number, QuoteDelete& del) {
         records::Quote.get(header, "JOBNUM") == del.jobNumber)
         DeleteJobAndTasks(del.jobNumber);
     DeleteOrig(number, storedKind);
-    if (core::FindRecord(number, kQuote) == 0) table::d4delete(Slot(kQuote));
+    if (core::FindRecord(number, kQuote) == 0) core::DeleteRecord(kQuote);
     core::CloseFile(core::kUpdateLockFile);
 }
 

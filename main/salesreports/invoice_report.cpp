@@ -108,8 +108,8 @@ InvoiceReportTotals InvoiceRun::Run() {
             core::NotesKey.clear();
             core::SelectTag(kCustomerSlot, kSearchKeyTag);
             if (batchEnded_) break;
-            table::d4go(customers, place);
-            rc = table::d4skip(customers, 1);
+            rc = table::d4go(customers, place);
+            if (rc == table::r4success) rc = table::d4skip(customers, 1);
         }
         core::SelectTag(kCustomerSlot, kCustomerCodeTag);
     }

@@ -136,8 +136,7 @@ bool DocumentBatch::Show(const std::string& record, long recordNumber, const std
         core::Busy = 1;
     }
     core::MasterRecord = masterRecord;
-    table::d4go(core::Slot(kInvoiceSlot), recordNumber);
-    return goOn;
+    return table::d4go(core::Slot(kInvoiceSlot), recordNumber) == table::r4success && goOn;
 }
 
 } // namespace salesreports

@@ -30,13 +30,13 @@ Index4* i4create(Data4* d, std::string_view folderAndName, const std::vector<Tag
 // writes one table's index while the next ones are read and sorted. The table stays held against
 // other desks' reads and writes until then. `done` is told the result when the build is finished;
 // the return tells what is known by then (0 when the file is written).
-int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+[[nodiscard]] int i4createAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
                      std::function<void(int)> done = {});
 // Packs the table as d4pack does, then builds the index as i4createAndClose does; the pack's
 // result is returned, the build's told to `done`. Under an IndexBuildsBehind, in access mode 1
 // (deny-write) and with its index not open, a table with nothing to drop is read once for both: the build looks for deleted records as it reads them, and only where it meets one
 // is the table packed and read again.
-int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
+[[nodiscard]] int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::vector<TagInfo>& tags,
                          std::function<void(int)> done = {});
 // While one lives on the thread, i4createAndClose leaves each build's finish to a later one (see
 // there); the last one to go finishes the builds left. The threads the builds use (a second one for
@@ -64,12 +64,12 @@ Tag4* d4tagSelected(Data4* d);
 bool TagKeyOf(const Tag4* tag, std::string_view record, std::string& key);
 // Positions on the first entry whose key is not below `key` (compared on the length of `key`, cut
 // to the key width): 0 when that key begins with `key`, 2 when it is greater, 3 when there is none.
-int d4seek(Data4* d, std::string_view key);
+[[nodiscard]] int d4seek(Data4* d, std::string_view key);
 
 // Moves the table `name` of folder `from` into folder `to` (same file system): its data file, then
 // its index file, each renamed over the file of that name there (matched without regard to letter
 // case), then the folder synced. A crash between the two leaves the new table with the old index,
 // which its next opening rebuilds. 0 or e4write.
-int MoveTableInto(std::string_view from, std::string_view name, std::string_view to);
+[[nodiscard]] int MoveTableInto(std::string_view from, std::string_view name, std::string_view to);
 
 } // namespace table

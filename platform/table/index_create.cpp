@@ -296,7 +296,8 @@ int i4packCreateAndClose(Data4* d, std::string_view folderAndName, const std::ve
         if (rc != kMustPack) return rc;
     }
     const int packed = d4pack(d);
-    i4createAndClose(d, folderAndName, tags, std::move(done));
+    // The build's result goes to `done`; the pack's is returned.
+    (void)i4createAndClose(d, folderAndName, tags, std::move(done));
     return packed;
 }
 

@@ -58,7 +58,7 @@ int code4openErrno(Code4* cb);
 
 // Creates (or replaces) the table folder + name + ".dbf" with no records. An existing file whose
 // name differs only in letter case is replaced under its own name. 0 or a negative error.
-int CreateTable(std::string_view folder, std::string_view name, const std::vector<DbfField>& fields);
+[[nodiscard]] int CreateTable(std::string_view folder, std::string_view name, const std::vector<DbfField>& fields);
 
 // Table handle for folder + name (".dbf" added); nullptr when not openable.
 Data4* d4open(Code4* cb, std::string_view folderAndName);
@@ -84,28 +84,28 @@ struct TableStamp {
     bool operator==(const TableStamp&) const = default;
 };
 // The table's stamp as it stands now; 0, or a negative error (the stamp then stays as it was).
-int d4stamp(Data4* d, TableStamp& stamp);
+[[nodiscard]] int d4stamp(Data4* d, TableStamp& stamp);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
 // stands, padded with blanks or cut to the width.
 std::string& d4recordLow(Data4* d);
 long d4recNoLow(Data4* d);
-int d4goLow(Data4* d, long recNo, int lock);
-int d4go(Data4* d, long recNo);
-int d4top(Data4* d);
-int d4bottom(Data4* d);
-int d4skip(Data4* d, long count);
+[[nodiscard]] int d4goLow(Data4* d, long recNo, int lock);
+[[nodiscard]] int d4go(Data4* d, long recNo);
+[[nodiscard]] int d4top(Data4* d);
+[[nodiscard]] int d4bottom(Data4* d);
+[[nodiscard]] int d4skip(Data4* d, long count);
 // Writes the current record buffer over record `recNo` and leaves the handle standing on it.
-int d4writeVB(Data4* d, long recNo);
-int d4appendStart(Data4* d, int useMemo);
-int d4append(Data4* d);
-int d4delete(Data4* d);
-int d4pack(Data4* d);
+[[nodiscard]] int d4writeVB(Data4* d, long recNo);
+[[nodiscard]] int d4appendStart(Data4* d, int useMemo);
+[[nodiscard]] int d4append(Data4* d);
+[[nodiscard]] int d4delete(Data4* d);
+[[nodiscard]] int d4pack(Data4* d);
 int d4unlock(Data4* d);
 // Writes the table anew as `path` (".dbf" added; another folder of the same file system): its live
 // records in order but those numbered in `drop` (ascending), then the records of `append`, with
 // the header's count and a change counter moved on, synced. The table itself is not changed. 0, or
 // a negative error with no file left at `path`.
-int d4writeCopy(Data4* d, std::string_view path, const std::vector<long>& drop,
+[[nodiscard]] int d4writeCopy(Data4* d, std::string_view path, const std::vector<long>& drop,
                 const std::vector<std::string>& append);
 
 } // namespace table
