@@ -70,9 +70,9 @@ double AdjustmentMoney(double amount) {
 std::string AdjustmentRecord(std::string_view code, std::string_view date, std::string_view taxInvoice,
                              double total, double gst, std::string_view details, int type, int period,
                              std::string_view account, std::string_view number) {
-    return " " + PadRight(code, 6) + std::string(date) + PadRight(taxInvoice, 8) + FormatMoney(total, kMoneyWidth) +
-           FormatMoney(gst, kMoneyWidth) + PadRight(details, 32) + std::to_string(type) + std::to_string(period) +
-           std::string(account) + std::string(number) + "   ";
+    return " " + PadRight(code, 6) + std::string(date) + PadRight(taxInvoice, 8) +
+           FormatMoney(total, kMoneyWidth) + FormatMoney(gst, kMoneyWidth) + PadRight(details, 32) +
+           std::to_string(type) + std::to_string(period) + std::string(account) + std::string(number) + "   ";
 }
 
 std::string AdjustmentListLine(std::string_view date, std::string_view total, std::string_view gst,
@@ -126,13 +126,12 @@ bool DeleteAdjustment(std::string_view number, std::string_view code,
     return deleted;
 }
 
-void AddToAdjustedBalance(std::string_view code, double amount, int period, bool supplier) {
+void AddToAdjustedBalance(std::string_view code, double amount, int period, PartyKind party) {
     SelectTag(kAdjustmentPartySlot, kAdjustmentPartySlot);
     if (FindRecord(code, kAdjustmentPartySlot) != 0) return;
     const long recordNo = table::d4recNoLow(Slot(kAdjustmentPartySlot));
     MasterRecord = RecordBuffer;
-    NotesKey = supplier ? "Supplier" : "";
-    AgeBuckets(amount, period);
+    AgeBuckets(amount, period, party);
     RecordBuffer = MasterRecord;
     WriteRecord(kAdjustmentPartySlot, recordNo);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "party_kind.h"
+
 namespace core {
 
 inline constexpr int kAdjustmentPartySlot = 1;
@@ -66,7 +68,7 @@ std::string AdjustmentListLine(std::string_view date, std::string_view total, st
 
 // The parts of a list line a delete reads back.
 struct AdjustmentListEntry {
-    std::string date; // dd-mm-yyyy
+    std::string date;  // dd-mm-yyyy
     std::string total; // as listed
     double totalValue = 0;
     double gstValue = 0;
@@ -86,13 +88,13 @@ std::string AppendAdjustment(int counter, const std::function<std::string(const 
 bool DeleteAdjustment(std::string_view number, std::string_view code,
                       const std::function<void(const std::string& record)>& reverse);
 
-// Reads the party `code` afresh (slot 1, CODE tag), adds `amount` to its bucket `period` (the
-// supplier buckets when `supplier`, which leaves NotesKey "Supplier") and writes it back;
-// MasterRecord holds it. Nothing when the party is not found.
-void AddToAdjustedBalance(std::string_view code, double amount, int period, bool supplier);
+// Reads the party `code` afresh (slot 1, CODE tag), adds `amount` to its bucket `period` and writes
+// it back; MasterRecord holds it. Nothing when the party is not found.
+void AddToAdjustedBalance(std::string_view code, double amount, int period, PartyKind party);
 
 // Runs `each` over the party's adjustments, oldest first, from a seek of its code and a blank on
 // the CODE tag of slot 3, with each record's number in the table.
-void ForEachAdjustment(std::string_view code, const std::function<void(const std::string& record, long recordNo)>& each);
+void ForEachAdjustment(std::string_view code,
+                       const std::function<void(const std::string& record, long recordNo)>& each);
 
 } // namespace core

@@ -20,8 +20,8 @@ constexpr int kMasterSlot = 1;
 constexpr size_t kCodePosition = 2;
 constexpr size_t kCodeWidth = 6;
 
-const std::array<int, 4>& BucketPositions() {
-    return NotesKey == "Supplier" ? kSupplierBuckets : kCustomerBuckets;
+const std::array<int, 4>& BucketPositions(PartyKind party) {
+    return party == PartyKind::Supplier ? kSupplierBuckets : kCustomerBuckets;
 }
 
 // Each negative bucket from the oldest to the 30-day one moves into the next newer one.
@@ -43,9 +43,9 @@ std::int32_t MonthIndexOf(std::string_view date) {
 
 } // namespace
 
-void AgeBuckets(double amount, int bucket) {
+void AgeBuckets(double amount, int bucket, PartyKind party) {
     if (bucket < 0 || bucket > 3) ProgrammingError("age bucket " + std::to_string(bucket));
-    const auto& positions = BucketPositions();
+    const auto& positions = BucketPositions(party);
     // A master record shorter than its buckets (never loaded) gets them as blanks.
     size_t end = static_cast<size_t>(positions.back() - 1 + kBucketWidth);
     if (MasterRecord.size() < end) MasterRecord.resize(end, ' ');
@@ -70,10 +70,10 @@ void AgeBuckets(double amount, int bucket) {
                              FormatMoney(b[i], kBucketWidth));
 }
 
-void UpdateAgeing(double amount, std::string_view date) {
+void UpdateAgeing(double amount, std::string_view date, PartyKind party) {
     std::int32_t monthsBack = MonthIndexOf(Today) - MonthIndexOf(date);
     int bucket = monthsBack >= 0 && monthsBack <= 2 ? static_cast<int>(monthsBack) : 3;
-    AgeBuckets(amount, bucket);
+    AgeBuckets(amount, bucket, party);
 
     if (FindRecord(MasterRecord.substr(kCodePosition - 1, kCodeWidth), kMasterSlot) != 0) return;
     RecordBuffer = MasterRecord;

@@ -8,6 +8,7 @@
 
 using core::AgeBuckets;
 using core::MasterRecord;
+using core::PartyKind;
 using core::UpdateAgeing;
 using testing_support::Record;
 
@@ -105,19 +106,25 @@ TEST_F(AgeingTest, AgeBucketsLetsCreditsMeetTheOldestBalancesFirst) {
          -120,
          0,
          {zero, "     30.00", zero, zero}},
+        // The side is the caller's to say; a notes key naming the supplier does not move it.
+        {"\"Supplier\" in NotesKey",
+         "Supplier",
+         {"100.00", "50.00", "", ""},
+         -120,
+         0,
+         {zero, "     30.00", zero, zero}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         core::NotesKey = c.notesKey;
         MasterRecord = WithBuckets(kCustomer, "000100", c.before);
-        AgeBuckets(c.amount, c.bucket);
+        AgeBuckets(c.amount, c.bucket, PartyKind::Customer);
         EXPECT_EQ(MasterRecord, WithBuckets(kCustomer, "000100", c.after));
     }
 
-    // While NotesKey is "Supplier" the supplier's positions are aged; the rest stays.
-    core::NotesKey = "Supplier";
+    // A supplier's positions are aged; the rest stays.
     MasterRecord = WithBuckets(kSupplier, "000100", {"100.00", "50.00", "", ""});
-    AgeBuckets(-120, 0);
+    AgeBuckets(-120, 0, PartyKind::Supplier);
     EXPECT_EQ(MasterRecord, WithBuckets(kSupplier, "000100", {zero, "     30.00", zero, zero}));
 }
 
@@ -172,7 +179,7 @@ TEST_F(UpdateAgeingTest, AgesByTheMonthOfTheDateAndRewritesTheMasterRecord) {
         // The caller's copy of the record may differ from the stored one: it is written whole.
         MasterRecord = WithBuckets(kCustomer, "000200", {"", "", "", ""});
         kCustomer.set(MasterRecord, "FILL1", std::string("changed on ") + c.date);
-        UpdateAgeing(10, c.date);
+        UpdateAgeing(10, c.date, PartyKind::Customer);
         EXPECT_FALSE(ended());
         std::string expected = WithBuckets(kCustomer, "000200", c.after);
         kCustomer.set(expected, "FILL1", std::string("changed on ") + c.date);
@@ -185,7 +192,7 @@ TEST_F(UpdateAgeingTest, AgesByTheMonthOfTheDateAndRewritesTheMasterRecord) {
 TEST_F(UpdateAgeingTest, AMasterRecordNotFoundIsNotWritten) {
     core::Today = "20240315";
     MasterRecord = WithBuckets(kCustomer, "000250", {"", "", "", ""});
-    UpdateAgeing(10, "20240301");
+    UpdateAgeing(10, "20240301", PartyKind::Customer);
     EXPECT_FALSE(ended());
     EXPECT_EQ(BucketsOf(kCustomer, MasterRecord),
               (Buckets{"     10.00", "      0.00", "      0.00", "      0.00"}));

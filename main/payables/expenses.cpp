@@ -157,10 +157,8 @@ ExpenseDeleteResult DeleteExpense(std::string_view searchKey, std::string_view l
     const std::string account = e.get(expense, "GLCODE");
     const double total = core::FieldVal10(expense, e.field("TOTAL").position);
     const double gst = core::FieldVal10(expense, e.field("GST").position);
-    core::NotesKey = "Supplier";
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
-    core::UpdateAgeing(-total, date);
-    core::NotesKey.clear();
+    core::UpdateAgeing(-total, date, core::PartyKind::Supplier);
     core::PostToLedger(kCreditorsAccount, date, kGenled, -total);
     core::PostToLedger(account, date, kGenled, gst - total);
     if (gst != 0) core::PostToLedger(kGstAccount, date, kGenled, gst);

@@ -70,10 +70,7 @@ void ReleaseUpdateLock() {
 }
 
 void AgeSupplier(double amount, int bucket, long recordNo) {
-    core::NotesKey = "Supplier";
-    core::AgeBuckets(amount, bucket);
-    // Left set, it would turn a later customer save's ageing onto the supplier positions.
-    core::NotesKey.clear();
+    core::AgeBuckets(amount, bucket, core::PartyKind::Supplier);
     core::RecordBuffer = core::MasterRecord;
     core::WriteRecord(kSupplierSlot, recordNo);
 }

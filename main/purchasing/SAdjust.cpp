@@ -29,7 +29,7 @@ receivables::AdjustParty SupplierParty() {
     p.listTitle = "Existing Adjustments for Supplier";
     p.listHeading = "Date        Total Inc      GST   Number   Details                         GLcode";
     p.listWidth = 87;
-    p.supplier = true;
+    p.kind = core::PartyKind::Supplier;
     p.save = SaveSupplierAdjustment;
     p.remove = DeleteSupplierAdjustment;
     p.lines = SupplierAdjustmentLines;

@@ -28,7 +28,7 @@ receivables::AdjustRepParty SupplierParty() {
     p.settings = &records::SupplierAdjustReportSettings;
     p.keyField = "SupplierKey";
     p.keptChecks = 3;
-    p.note = receivables::NoteParty::Supplier;
+    p.kind = core::PartyKind::Supplier;
     return p;
 }
 

@@ -124,14 +124,6 @@ bool TakeSupplier(const std::string& code) {
     return supplier.recordNo != 0;
 }
 
-// UpdateAgeing on the supplier buckets of MasterRecord; NotesKey is given back, so that no later
-// customer ageing takes the supplier's positions.
-void AgeSupplier(double amount, const std::string& date) {
-    const std::string key = std::exchange(core::NotesKey, "Supplier");
-    core::UpdateAgeing(amount, date);
-    core::NotesKey = key;
-}
-
 // The totals ex and inc GST of a stored invoice's lines, as the lines made of them show them.
 struct Totals {
     double ex = 0;
@@ -188,7 +180,7 @@ void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen
     const Totals totals = GetSinvTotsO(products, services);
 
     if (TakeSupplier(s.get(stored, "SUPPCODE"))) {
-        AgeSupplier(-totals.inc, date);
+        core::UpdateAgeing(-totals.inc, date, core::PartyKind::Supplier);
         if (orderAffected && !core::Trim(order).empty())
             AddTo(kSupplierSlot, kCodeTagSlot, s.get(stored, "SUPPCODE"), records::Supplier, "ONORDER", totals.inc,
                   10, false);
@@ -509,7 +501,7 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
 
     // The supplier as it stands after the reversal.
     if (TakeSupplier(entry.supplierCode)) {
-        AgeSupplier(t + g, entry.documentDate);
+        core::UpdateAgeing(t + g, entry.documentDate, core::PartyKind::Supplier);
         if (!order.empty() && orderMoves)
             AddTo(kSupplierSlot, kCodeTagSlot, entry.supplierCode, records::Supplier, "ONORDER", -(t + g), 10, true);
     }

@@ -38,8 +38,8 @@ double AccountSign(std::string_view account) {
 SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e) {
     SupplierAdjustmentResult result;
     core::SelectTag(core::kAdjustmentPartySlot, core::kAdjustmentPartySlot);
-    const bool found = core::NumericValue(e.code) != 0 &&
-                       core::FindRecord(e.code, core::kAdjustmentPartySlot) == 0;
+    const bool found =
+        core::NumericValue(e.code) != 0 && core::FindRecord(e.code, core::kAdjustmentPartySlot) == 0;
     const double typedAmount = core::NumericValue(e.amount);
     const double typedGst = core::NumericValue(e.gst);
     result.message = core::AdjustmentRefusal(found, "Supplier Not Selected!", e.date, "Closed Period!",
@@ -59,7 +59,7 @@ SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e
                                           account, number);
         },
         [&] {
-            core::AddToAdjustedBalance(code, amount, e.period, true);
+            core::AddToAdjustedBalance(code, amount, e.period, core::PartyKind::Supplier);
             Post(date, e.type, account, amount, gst, 1);
         });
     if (result.number.empty()) return result;
@@ -73,7 +73,7 @@ bool DeleteSupplierAdjustment(std::string_view line, std::string_view supplierCo
     return core::DeleteAdjustment(entry.number, supplierCode, [&](const std::string& record) {
         const auto& a = records::Sadjust;
         const int period = core::ParseInt(a.get(record, "PERIOD"));
-        core::AddToAdjustedBalance(supplierCode, -entry.totalValue, period, true);
+        core::AddToAdjustedBalance(supplierCode, -entry.totalValue, period, core::PartyKind::Supplier);
         Post(a.get(record, "DATE"), core::ParseInt(a.get(record, "ADJTYPE")), a.get(record, "GLCODE"),
              entry.totalValue, entry.gstValue, -1);
     });

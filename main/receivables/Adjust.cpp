@@ -24,6 +24,10 @@
 namespace receivables {
 namespace {
 
+bool Supplier(const AdjustParty& party) {
+    return party.kind == core::PartyKind::Supplier;
+}
+
 constexpr int kPartyListCaller = 1;
 constexpr int kNinetyDays = 3;
 constexpr const char* kNormalAccount = "5020";
@@ -50,7 +54,7 @@ AdjustParty CustomerParty() {
     p.listTitle = "Existing Adjustments for Customer";
     p.listHeading = "Date        Total Inc      GST   Number   Details";
     p.listWidth = 81;
-    p.supplier = false;
+    p.kind = core::PartyKind::Customer;
     p.save = SaveCustomerAdjustment;
     p.remove = [](std::string_view line, std::string_view code) {
         return DeleteCustomerAdjustment(line, code) == AdjustmentDeleteOutcome::Deleted;
@@ -116,7 +120,7 @@ Adjust::Adjust(AdjustParty party)
             grid->addWidget(caption(15, ""), row++, 0, 1, 4);
         }
     }
-    const int lists = party_.supplier ? 3 : 2;
+    const int lists = Supplier(party_) ? 3 : 2;
     const char* listCaptions[] = {"Type", "Period", "GL Code"};
     for (int index = 0; index < lists; ++index) {
         grid->addWidget(caption(106 + index, listCaptions[index]), row, 0);
@@ -179,7 +183,7 @@ void Adjust::Form_Load() {
         Combo1(1).AddItem(period);
     Combo1(0).SetListIndex(0);
     Combo1(1).SetListIndex(0);
-    if (party_.supplier) {
+    if (Supplier(party_)) {
         core::ForEachLedgerEntry([this](const std::string& entry) { Combo1(2).AddItem(entry); },
                                  core::kAdjustmentGenledSlot);
         SelectAccount(kNormalAccount);
@@ -244,7 +248,7 @@ void Adjust::Combo1_Click(int Index) {
     if (Index != 0) return;
     const bool opening = Combo1(0).ListIndex() == core::kAdjustmentOpeningBalance;
     if (opening) Text1(5).SetText("Opening Balance");
-    if (party_.supplier) SelectAccount(opening ? kOpeningAccount : kNormalAccount);
+    if (Supplier(party_)) SelectAccount(opening ? kOpeningAccount : kNormalAccount);
 }
 
 void Adjust::SelectAccount(const std::string& code) {
@@ -273,7 +277,7 @@ void Adjust::LeaveAmount() {
     if (amount < 0) Combo1(1).SetListIndex(kNinetyDays);
     core::GetGstRate(core::DateToKey(Text1(1).Text()));
     // A supplier's amount includes its GST; a customer's has it added.
-    const double gst = party_.supplier ? amount - amount / (1 + core::GstRate) : amount * core::GstRate;
+    const double gst = Supplier(party_) ? amount - amount / (1 + core::GstRate) : amount * core::GstRate;
     Text1(4).SetText(core::Trim(core::FormatMoney(gst, 10)));
 }
 
@@ -289,7 +293,7 @@ void Adjust::PartyLookup() {
         const std::string& r = core::MasterRecord;
         auto field = [this, &r](const char* name) { return core::Trim(party_.layout->get(r, name)); };
         std::string summary;
-        if (!party_.supplier) {
+        if (!Supplier(party_)) {
             core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
             Label1(6).SetCaption("Ex GST");
             summary = core::PriceLevel == 1 ? "Trade : " : "W'sale: ";
@@ -326,7 +330,7 @@ void Adjust::Command1_Click() {
     b.details = Text1(5).Text();
     b.type = Combo1(0).ListIndex();
     b.period = Combo1(1).ListIndex();
-    if (party_.supplier && Combo1(2).ListIndex() >= 0)
+    if (Supplier(party_) && Combo1(2).ListIndex() >= 0)
         b.account = Combo1(2).List(Combo1(2).ListIndex()).substr(0, 4);
     const core::AdjustmentSaveResult r = party_.save(b);
     ui::MsgBox(r.message);

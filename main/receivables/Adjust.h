@@ -30,8 +30,8 @@ struct AdjustParty {
     const char* searchScreen;
     int* searchCaller;
     void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
-    int counter;          // the document counter of the adjustment numbers
-    int nextNumberLabel;  // the Label1 showing the next number
+    int counter;         // the document counter of the adjustment numbers
+    int nextNumberLabel; // the Label1 showing the next number
     const char* taxInvoiceCaption;
     const char* amountNote; // Label1(6) beside the amount: "" until a customer shows its price level
     const char* gstCaption;
@@ -40,7 +40,7 @@ struct AdjustParty {
     const char* listHeading;
     int listWidth; // characters of a list line
     // A supplier: the amount includes GST, a ledger account is picked, no price level.
-    bool supplier;
+    core::PartyKind kind;
     core::AdjustmentSaveResult (*save)(const core::AdjustmentEntry& entry);
     // Deletes the adjustment of a list line when it is still stored for the party `code`.
     bool (*remove)(std::string_view line, std::string_view code);

@@ -48,7 +48,7 @@ AdjustRepParty CustomerParty() {
     p.settings = &records::AdjustReportSettings;
     p.keyField = "CustomerKey";
     p.keptChecks = 4;
-    p.note = NoteParty::Customer;
+    p.kind = core::PartyKind::Customer;
     return p;
 }
 
@@ -226,15 +226,15 @@ void AdjustRep::TakeListEntry(int place) {
 }
 
 void AdjustRep::PrintAdjustS(const std::string& record) {
-    PreviewAdjustmentNote(record, party_.note);
+    PreviewAdjustmentNote(record, party_.kind);
 }
 
 bool AdjustRep::PrintAdjust(const std::string& record, int& askPrinter) {
-    return PrintAdjustmentNote(record, party_.note, askPrinter);
+    return PrintAdjustmentNote(record, party_.kind, askPrinter);
 }
 
 void AdjustRep::PrintAdjT(const std::string& record) {
-    DrawNoteTop(print::ThePrinter(), record, party_.note, NoteTarget{});
+    DrawNoteTop(print::ThePrinter(), record, party_.kind, NoteTarget{});
 }
 
 void AdjustRep::PrintAdjBody(const std::string& record) {
@@ -269,7 +269,7 @@ void AdjustRep::Command1_Click() {
     c.standard = ui::Ticked(Check1(1));
     c.opening = ui::Ticked(Check1(2));
     c.showPeriod = ui::Ticked(Check1(3));
-    c.party = party_.note;
+    c.party = party_.kind;
     if (core::Trim(Text1(4).Text()).empty()) {
         core::MasterRecord.clear();
     } else {

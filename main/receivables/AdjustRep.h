@@ -19,9 +19,9 @@ namespace receivables {
 struct AdjustRepParty {
     const char* formName;
     const char* caption;
-    const char* partyCaption;   // the caption of the search-key box
-    const char* nobodyAtStart;  // Label1(16) as the screen opens
-    const char* nobodyFound;    // Label1(16) after a key that finds nobody
+    const char* partyCaption;      // the caption of the search-key box
+    const char* nobodyAtStart;     // Label1(16) as the screen opens
+    const char* nobodyFound;       // Label1(16) after a key that finds nobody
     const records::Layout* layout; // the party's record
     const char* partyTable;
     const char* adjustmentTable;
@@ -32,9 +32,9 @@ struct AdjustRepParty {
     int reportNumber;
     long settingsRecord;
     const records::Layout* settings;
-    const char* keyField;   // the settings field of the search-key box
-    int keptChecks;         // Check1(0) .. Check1(keptChecks - 1) are kept in the settings
-    NoteParty note;
+    const char* keyField; // the settings field of the search-key box
+    int keptChecks;       // Check1(0) .. Check1(keptChecks - 1) are kept in the settings
+    core::PartyKind kind;
 };
 
 class AdjustRep : public ui::Form {

@@ -25,10 +25,10 @@ struct PartyFields {
     double paperX; // the addressee block's X on paper
 };
 
-const PartyFields& FieldsOf(NoteParty party) {
+const PartyFields& FieldsOf(core::PartyKind party) {
     static const PartyFields customer{78, 32, {50, 75, 100}, 125, 1860};
     static const PartyFields supplier{82, 30, {48, 73, 98}, 123, 60};
-    return party == NoteParty::Customer ? customer : supplier;
+    return party == core::PartyKind::Customer ? customer : supplier;
 }
 
 // Puts the pen at a page position as the target shows it.
@@ -67,7 +67,7 @@ std::string HeadingText(int k, std::string_view record, const PartyFields& f, bo
 
 } // namespace
 
-void DrawNoteTop(print::Printer& p, std::string_view record, NoteParty party, const NoteTarget& t) {
+void DrawNoteTop(print::Printer& p, std::string_view record, core::PartyKind party, const NoteTarget& t) {
     const core::DocumentLayoutSettings s = core::ReadDocumentLayout();
     const PartyFields& f = FieldsOf(party);
     const double tpl = s.twipsPerLine;
@@ -172,7 +172,7 @@ void DrawNoteBottom(print::Printer& p, std::string_view record, const NoteTarget
     }
 }
 
-bool PrintAdjustmentNote(std::string_view record, NoteParty party, int& askPrinter) {
+bool PrintAdjustmentNote(std::string_view record, core::PartyKind party, int& askPrinter) {
     const std::string note(record);
     const core::CopiesOutcome outcome = core::PrintDocumentCopies(
         askPrinter,
@@ -187,7 +187,7 @@ bool PrintAdjustmentNote(std::string_view record, NoteParty party, int& askPrint
     return outcome != core::CopiesOutcome::Cancelled;
 }
 
-void PreviewAdjustmentNote(std::string_view record, NoteParty party) {
+void PreviewAdjustmentNote(std::string_view record, core::PartyKind party) {
     core::CurrentPage = 1;
     core::PickedText = std::string(record);
     AdjustmentNoteParty = party;

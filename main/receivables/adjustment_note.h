@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/party_kind.h"
+
 namespace print {
 class Printer;
 }
 
 namespace receivables {
 
-enum class NoteParty { Customer, Supplier };
-
 // Which kind of note AdjCanvas shows; the report that opens it sets it.
-inline NoteParty AdjustmentNoteParty = NoteParty::Customer;
+inline core::PartyKind AdjustmentNoteParty = core::PartyKind::Customer;
 
 // Where a note is drawn. On paper everything is drawn at its page position. The preview shows the
 // page from page Y `offset` (drawn at Y less the offset); an element of the top block shows only
@@ -27,7 +27,8 @@ struct NoteTarget {
 };
 
 // The three blocks, in this order; each sets its own font.
-void DrawNoteTop(print::Printer& printer, std::string_view record, NoteParty party, const NoteTarget& target);
+void DrawNoteTop(print::Printer& printer, std::string_view record, core::PartyKind party,
+                 const NoteTarget& target);
 void DrawNoteBody(print::Printer& printer, std::string_view record, const NoteTarget& target);
 void DrawNoteBottom(print::Printer& printer, std::string_view record, const NoteTarget& target);
 
@@ -35,10 +36,10 @@ void DrawNoteBottom(print::Printer& printer, std::string_view record, const Note
 // With `askPrinter` non-zero the print dialog comes first (its copies into Copies). False after a
 // cancelled dialog ("Printer Problem" shown; nothing printed): the run stops. A printer failure
 // shows "Printer Problem", abandons that note and returns true: the run goes on.
-bool PrintAdjustmentNote(std::string_view record, NoteParty party, int& askPrinter);
+bool PrintAdjustmentNote(std::string_view record, core::PartyKind party, int& askPrinter);
 
 // Shows the note on AdjCanvas and returns when it is closed; NotesKey is "exit" when the user
 // ended the run there.
-void PreviewAdjustmentNote(std::string_view record, NoteParty party);
+void PreviewAdjustmentNote(std::string_view record, core::PartyKind party);
 
 } // namespace receivables

@@ -25,7 +25,7 @@ void Write(const std::string& line) {
 void WriteAdjustmentsReport(const AdjustReportChoice& c,
                             const std::function<void(const std::string&)>& progress,
                             const AdjustmentNoteAction& notes) {
-    const bool supplier = c.party == NoteParty::Supplier;
+    const bool supplier = c.party == core::PartyKind::Supplier;
     const records::Layout& layout = supplier ? records::Sadjust : records::Adjust;
     const records::Layout& parties = supplier ? records::Supplier : records::Customer;
     const char* codeField = supplier ? "SUPPCODE" : "CUSTCODE";

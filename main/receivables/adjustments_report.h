@@ -25,7 +25,7 @@ struct AdjustReportChoice {
     bool showPeriod = false;
     std::string partyCode; // "" all customers or suppliers
     bool partyChosen = false;
-    NoteParty party = NoteParty::Customer;
+    core::PartyKind party = core::PartyKind::Customer;
 };
 
 // What to do with each taken adjustment instead of listing it (the notes run): false stops the run.

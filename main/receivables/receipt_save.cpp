@@ -134,7 +134,7 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
 
     core::NotesKey.clear();
     for (int i = 0; i < 4; ++i)
-        if (amounts[i] != 0) core::AgeBuckets(-amounts[i], kPaidBuckets[i]);
+        if (amounts[i] != 0) core::AgeBuckets(-amounts[i], kPaidBuckets[i], core::PartyKind::Customer);
     core::RecordBuffer = core::MasterRecord;
     core::WriteRecord(kCustomer, customerRecord);
 
@@ -169,7 +169,7 @@ ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
             core::DeleteRecord(kReceipt);
             for (int i = 0; i < 4; ++i)
                 if (const double a = core::FieldVal8(receipt, kPaidPositions[i]); a != 0)
-                    core::AgeBuckets(a, kPaidBuckets[i]);
+                    core::AgeBuckets(a, kPaidBuckets[i], core::PartyKind::Customer);
             core::RecordBuffer = core::MasterRecord;
             core::WriteRecord(kCustomer, customerRecord);
             core::PostToLedger(kOwedAccount, date, kGenled, total);
@@ -185,8 +185,8 @@ ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
 std::vector<std::string> ReceiptLines(std::string_view customerCode, int count) {
     std::vector<std::string> lines;
     core::SelectTag(kReceipt, kReceipt);
-    for (const core::NumberedRecord& n : core::NewestRecords(kReceipt, customerCode, "99999999",
-                                                              records::Receipt.field("CUSTCODE").position, count)) {
+    for (const core::NumberedRecord& n : core::NewestRecords(
+             kReceipt, customerCode, "99999999", records::Receipt.field("CUSTCODE").position, count)) {
         const std::string& r = n.record;
         lines.push_back(records::Receipt.get(r, "RECEIPTNUM") + " " +
                         core::DateToDisplay(records::Receipt.get(r, "DATE")) +

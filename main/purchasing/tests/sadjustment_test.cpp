@@ -107,6 +107,8 @@ TEST_F(SupplierAdjustments, TheAccountTakesTheAmountLessGstByItsSign) {
     } cases[] = {{"5020", 100}, {"4010", -100}, {"1500", -100}, {"2999", 100}, {"0999", 100}};
     int number = 21;
     double bucket = 0;
+    // The supplier's buckets are aged without the notes key telling the side.
+    const std::string notesKey = core::NotesKey;
     for (const auto& c : cases) {
         OpenTables();
         const auto r = purchasing::SaveSupplierAdjustment(Entry("110", "10", c.account));
@@ -131,7 +133,7 @@ TEST_F(SupplierAdjustments, TheAccountTakesTheAmountLessGstByItsSign) {
     EXPECT_EQ(Cell("3110"), 5 * 110);
     EXPECT_EQ(Cell("3120"), -5 * 10);
     EXPECT_EQ(Buckets(), (std::vector<double>{40, bucket, 0, 0}));
-    EXPECT_EQ(core::NotesKey, "Supplier");
+    EXPECT_EQ(core::NotesKey, notesKey);
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 
