@@ -38,19 +38,6 @@ PlaceholderScreen::PlaceholderScreen(std::string_view name) : ui::Form(name) {
     setMinimumSize(320, 160);
 }
 
-void TakePartyFromSearch(std::string_view search, int slot, const records::Layout& layout, ui::ListBox& list,
-                         ui::TextBox& box, const std::function<void()>& leave, ui::Control& next) {
-    NotesKey.clear();
-    OpenScreen(search);
-    if (NotesKey.empty()) return;
-    list.SetVisible(false);
-    FindRecord(NotesKey, slot);
-    PickListState = 3;
-    box.SetText(layout.get(RecordBuffer, "SEARCHKEY"));
-    leave();
-    next.SetFocus();
-}
-
 bool CloseOnEscape(int& KeyCode, ui::Form& form) {
     if (KeyCode != ui::vbKeyEscape) return false;
     KeyCode = 0;

@@ -23,12 +23,6 @@ void OpenScreen(std::string_view name);
 // ProdSrchCaller 0 it works on tables of its own; the screen's caller code comes back after.
 void LookUpInProductSearch();
 
-// F3 on a screen's party box: the search screen `search` opened; a party picked there is read from
-// `slot`, the type-ahead `list` hidden, the party's SEARCHKEY (as `layout` holds it) put into `box`
-// with PickListState 3, the box left through `leave` and the focus put on `next`.
-void TakePartyFromSearch(std::string_view search, int slot, const records::Layout& layout, ui::ListBox& list,
-                         ui::TextBox& box, const std::function<void()>& leave, ui::Control& next);
-
 // Esc on a screen: the key is used up and `form` closed (true); any other key is left (false).
 bool CloseOnEscape(int& KeyCode, ui::Form& form);
 

@@ -4,6 +4,7 @@
 
 #include "core/editor_rows.h"
 #include "core/run_state.h"
+#include "party_search.h"
 #include "pick_lists.h"
 #include "platform/ui/vb.h"
 
@@ -32,29 +33,18 @@ void PartyBox::Prepare() {
 void PartyBox::Changed(int Index) {
     if (Index != box_ || PickListState == 3) return;
     PlaceTypeAheadList(list_, boxes_(box_), form_, side_.listWidth);
-    side_.pickList(boxes_(box_).Text(), list_, side_.caller, &boxes_(box_));
+    auto* pickList = side_.party == PartyKind::Supplier ? SupplierPickList : CustomerPickList;
+    pickList(boxes_(box_).Text(), list_, side_.caller, &boxes_(box_));
     if (PickListState == 2) boxes_(next_).SetFocus();
 }
 
 void PartyBox::ItemCheck(int Item) {
-    if (Item < 0 || Item >= list_.ListCount()) return;
-    TakeSearchKey(list_.List(Item).substr(0, 10));
-    list_.SetVisible(false);
-}
-
-void PartyBox::TakeSearchKey(const std::string& searchKey) {
-    PickListState = 3;
-    boxes_(box_).SetText(searchKey);
-    lookup_();
-    boxes_(next_).SetFocus();
+    TakePartyPick(side_.party, list_, Item, boxes_(box_), boxes_(next_), lookup_);
 }
 
 void PartyBox::SearchWithF3(int& KeyCode) {
     KeyCode = 0;
-    if (const auto key = side_.search()) {
-        list_.SetVisible(false);
-        TakeSearchKey(*key);
-    }
+    TakePartyFromSearch(side_.party, list_, boxes_(box_), lookup_, boxes_(next_));
 }
 
 void PartyBox::HotKey(int& KeyCode) {

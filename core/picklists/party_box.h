@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/party_kind.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -15,13 +16,12 @@ namespace core {
 // Sets a box's text without waking its type-ahead list.
 void SetTextQuietly(ui::TextBox& box, const std::string& text);
 
-// The side a party box works on: the pick list that fills the list, as for pick-list caller
-// `caller`; F3's search, which gives the search key of the party picked there (none when none was
-// picked); and the list's width in twips as it is placed under the box (-1: the width it has).
+// The side a party box works on, which chooses its pick list and F3's search; the pick-list caller
+// the list is filled for; and the list's width in twips as it is placed under the box (-1: the
+// width it has).
 struct PartyBoxSide {
-    void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
+    PartyKind party;
     int caller;
-    std::function<std::optional<std::string>()> search;
     int listWidth = 9000;
 };
 
@@ -43,7 +43,6 @@ class PartyBox {
     void Keys(int& KeyCode);
 
   private:
-    void TakeSearchKey(const std::string& searchKey);
     // F3: the search; the key is used up.
     void SearchWithF3(int& KeyCode);
     // A hot key of the list picks its line; none while the list is hidden.

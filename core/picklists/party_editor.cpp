@@ -7,6 +7,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "party_search.h"
 #include "pick_lists.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
@@ -68,13 +69,7 @@ void PartyEditor::LookUpSearchKey() {
 }
 
 void PartyEditor::TakePick(int place) {
-    if (place < 0 || place >= list_.ListCount()) return;
-    PickListState = 3;
-    boxes_(0).SetText(list_.List(place).substr(0, 10));
-    // Leaving the search-key box runs the look-up; from the list it runs here.
-    if (!boxes_(0).HasFocus()) LookUpSearchKey();
-    boxes_(1).SetFocus();
-    list_.SetVisible(false);
+    TakePartyPick(side_.party, list_, place, boxes_(0), boxes_(1), [this] { LookUpSearchKey(); });
 }
 
 void PartyEditor::SelectFindTag() const {
@@ -118,12 +113,11 @@ void PartyEditor::Browse(int index) {
 void PartyEditor::KeyDown(int& KeyCode) {
     switch (KeyCode) {
     case ui::vbKeyF3: {
-        NotesKey.clear();
         int keptCaller = 0;
         if (side_.searchCaller) keptCaller = std::exchange(*side_.searchCaller, 1);
-        OpenScreen(side_.searchScreen);
+        const bool found = PartyFromSearch(side_.party).has_value();
         if (side_.searchCaller) *side_.searchCaller = keptCaller;
-        if (!NotesKey.empty() && FindRecord(NotesKey, side_.slot) == 0) show_();
+        if (found) show_();
         SelectFindTag();
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/party_kind.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "records/layout.h"
@@ -20,8 +21,8 @@ struct PartySide {
     int codeTagSlot;
     int searchKeyTagSlot;
     int postcodeTagSlot;
-    // Opened by F3; it hands the code picked back in NotesKey.
-    const char* searchScreen;
+    // Chooses F3's search.
+    PartyKind party;
     void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
     // Set: the search screen's caller code, 1 while F3 runs it (the editor holds the table the
     // search works on) and restored after.

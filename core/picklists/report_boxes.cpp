@@ -18,6 +18,17 @@ void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, TypeAhe
     if (PickListState == 2) next.SetFocus();
 }
 
+void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
+                        const std::function<void()>& leave) {
+    if (place < 0 || place >= list.ListCount()) return;
+    PickListState = 3;
+    box.SetText(list.List(place).substr(0, width));
+    if (!box.HasFocus()) leave();
+    next.SetFocus();
+    list.SetVisible(false);
+    PickListState = 0;
+}
+
 bool LookUpProductCode(ui::TextBox& box, int slot) {
     PickListState = 3;
     box.SetText(UpperCase(PadRight(box.Text(), 9)));

@@ -18,6 +18,14 @@ using TypeAheadPickList = void (*)(std::string_view typed, ui::ListBox& list, in
 void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, TypeAheadPickList pickList,
                     int caller, ui::Control& next);
 
+// Line `place` of the type-ahead `list` taken (a click, a tick or a hot key): its first `width`
+// characters, the key, written into `box` (PickListState 3 while written), the box left through
+// `leave`, the focus put on `next`, the list hidden and PickListState 0. A box that has the focus
+// (a hot key typed in it) is left by the focus moving on, whose LostFocus looks the key up, so
+// `leave` is not run twice. Nothing for a place the list does not hold.
+void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
+                        const std::function<void()>& leave);
+
 // The look-up of a product code box: the box's text padded to 9 and upper-cased (no pick list
 // opening) and found along the code tag (tag slot `slot`) of table `slot`. WorkRecord holds the
 // record; PickListState is 0 after. True when found.

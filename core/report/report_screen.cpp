@@ -141,17 +141,6 @@ void SelectAllOnFocus(ui::ControlArray<ui::TextBox>& boxes) {
     boxes.On().GotFocus = [&boxes](int Index) { boxes(Index).SelectAll(); };
 }
 
-void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
-                        const std::function<void()>& leave) {
-    if (place < 0 || place >= list.ListCount()) return;
-    PickListState = 3;
-    box.SetText(list.List(place).substr(0, width));
-    leave();
-    next.SetFocus();
-    list.SetVisible(false);
-    PickListState = 0;
-}
-
 void ConnectReportButtons(ui::Form& form, ui::CommandButton& produceButton, ui::CommandButton& display,
                           ui::CommandButton& exit, const ui::OptionButton& screen, std::function<void()> produce) {
     produceButton.On().Click = [produce = std::move(produce)](int) { produce(); };

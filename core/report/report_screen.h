@@ -74,12 +74,6 @@ bool LeaveRangeBox(ui::ControlArray<ui::TextBox>& boxes, int Index, bool noughtB
 // Every box of `boxes` selects its text when entered, so that typing replaces it.
 void SelectAllOnFocus(ui::ControlArray<ui::TextBox>& boxes);
 
-// Line `place` of the type-ahead `list` taken: its first `width` characters written into `box`
-// (PickListState 3 while written), the box left through `leave`, the focus on `next`, the list
-// hidden and PickListState 0. Nothing for a place the list does not hold.
-void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
-                        const std::function<void()>& leave);
-
 // The clicks of a report screen's buttons: "&Produce Report" runs `produce`, "&Display Report"
 // shows the report on the screen while `screen` is chosen (else prints it), "E&xit" closes `form`.
 void ConnectReportButtons(ui::Form& form, ui::CommandButton& produceButton, ui::CommandButton& display,

@@ -105,7 +105,7 @@ const core::PartySide kCustomerSide{.slot = kCustomerSlot,
                                     .codeTagSlot = kCodeTagSlot,
                                     .searchKeyTagSlot = kSearchKeyTagSlot,
                                     .postcodeTagSlot = kPostcodeTagSlot,
-                                    .searchScreen = "CustSrch",
+                                    .party = core::PartyKind::Customer,
                                     .pickList = core::CustomerPickList,
                                     // The search works on this screen's customer table.
                                     .searchCaller = &core::CustSrchCaller,

@@ -13,6 +13,7 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -514,12 +515,8 @@ void Job::LeaveCustomer() {
 }
 
 void Job::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(1).SetText(List2.List(Item).substr(0, 10));
-    LeaveCustomer();
-    Text1(2).SetFocus();
-    List2.SetVisible(false);
+    core::TakePartyPick(core::PartyKind::Customer, List2, Item, Text1(1), Text1(2),
+                        [this] { LeaveCustomer(); });
 }
 
 // --- task list -------------------------------------------------------------------------------
@@ -705,13 +702,11 @@ void Job::Form_KeyDown(int& KeyCode, int Shift) {
 
 void Job::CustomerSearch() {
     core::PickListOff = 1;
-    core::NotesKey.clear();
-    core::OpenScreen("CustSrch");
-    if (core::NotesKey.empty()) return;
+    const auto customer = core::PartyFromSearch(core::PartyKind::Customer);
+    if (!customer) return;
     List2.SetVisible(false);
-    core::FindRecord(core::NotesKey, kCustomerSlot);
     core::PickListState = 3;
-    Text1(1).SetText(core::TrimRight(records::Customer.get(core::RecordBuffer, "SEARCHKEY")));
+    Text1(1).SetText(core::TrimRight(core::SearchKeyOf(core::PartyKind::Customer, *customer)));
     LeaveCustomer();
     Text1(2).SetFocus();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/found_list.h"
 #include "core/run_state.h"
@@ -202,12 +203,8 @@ void TaskSrch::LeaveCustomer() {
 }
 
 void TaskSrch::List1_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List1.ListCount()) return;
-    core::PickListState = 3;
-    Text1(2).SetText(List1.List(Item).substr(0, 10));
-    LeaveCustomer();
-    Command2.SetFocus();
-    List1.SetVisible(false);
+    core::TakePartyPick(core::PartyKind::Customer, List1, Item, Text1(2), Command2,
+                        [this] { LeaveCustomer(); });
 }
 
 } // namespace jobs

@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -190,17 +191,10 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         // Taken here: a focused list would open its drop-down on F4.
         KeyCode = 0;
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
+        core::TakePartyFromSearch(
+            core::PartyKind::Customer, List2, Text1(kCustomerBox), [this] { CustomerLostFocus(); }, Command1);
+        // The search may have produced its own report.
         core::ReportNumber = kBasReport;
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomer);
-            core::PickListState = 3;
-            Text1(kCustomerBox).SetText(Mid(core::RecordBuffer, 8, 10));
-            CustomerLostFocus();
-            Command1.SetFocus();
-        }
         break;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -259,12 +253,9 @@ void BASrep::List2_Click() {
 }
 
 void BASrep::List2_ItemCheck(int Item) {
-    if (core::Busy != 0 || Item < 0 || Item >= List2.ListCount()) return;
-    core::PickListState = 3;
-    Text1(kCustomerBox).SetText(List2.List(Item).substr(0, 10));
-    Command1.SetFocus();
-    List2.SetVisible(false);
-    core::PickListState = 0;
+    if (core::Busy != 0) return;
+    core::TakePartyPick(core::PartyKind::Customer, List2, Item, Text1(kCustomerBox), Command1,
+                        [this] { CustomerLostFocus(); });
 }
 
 void BASrep::EnableInput(bool enabled) {

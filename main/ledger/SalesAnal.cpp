@@ -8,6 +8,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/picklists/report_boxes.h"
 #include "core/report/report_screen.h"
@@ -250,8 +251,9 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         // Taken here: a focused list would open its drop-down on F4.
         KeyCode = 0;
-        core::TakePartyFromSearch("CustSrch", kCustomer, records::Customer, List2(kCustomerList),
-                                  Text1(kCustomerBox), [this] { CustomerLostFocus(); }, Text1(kProductBox));
+        core::TakePartyFromSearch(
+            core::PartyKind::Customer, List2(kCustomerList), Text1(kCustomerBox),
+            [this] { CustomerLostFocus(); }, Text1(kProductBox));
         core::ReportNumber = kSalesAnalysisReport;
         break;
     case ui::vbKeyF4:
@@ -337,8 +339,8 @@ void SalesAnal::List2_Click(int Index) {
 void SalesAnal::List2_ItemCheck(int Index, int Item) {
     if (core::Busy != 0) return;
     if (Index == kCustomerList)
-        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kCustomerBox), 10, Command1,
-                                 [this] { CustomerLostFocus(); });
+        core::TakePartyPick(core::PartyKind::Customer, List2(Index), Item, Text1(kCustomerBox), Command1,
+                            [this] { CustomerLostFocus(); });
     else
         core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1,
                                  [this] { ProductLostFocus(); });

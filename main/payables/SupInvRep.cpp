@@ -9,7 +9,9 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
+#include "core/picklists/report_boxes.h"
 #include "core/report/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
@@ -175,13 +177,9 @@ void SupInvRep::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         KeyCode = 0;
         if (core::Busy != 0) return;
-        if (const auto key = SearchKeyFromSupplierSearch()) {
-            List2(0).SetVisible(false);
-            core::PickListState = 3;
-            Text1(kSupplierBox).SetText(*key);
-            SupplierLookup();
-            Text1(kProductBox).SetFocus();
-        }
+        core::TakePartyFromSearch(
+            core::PartyKind::Supplier, List2(0), Text1(kSupplierBox), [this] { SupplierLookup(); },
+            Text1(kProductBox));
         return;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -247,18 +245,12 @@ void SupInvRep::Text1_LostFocus(int Index) {
 }
 
 void SupInvRep::List2_ItemCheck(int list, int Item) {
-    if (Item < 0 || Item >= List2(list).ListCount()) return;
-    core::PickListState = 3;
-    if (list == 0) {
-        Text1(kSupplierBox).SetText(List2(0).List(Item).substr(0, 10));
-        SupplierLookup();
-        Text1(kProductBox).SetFocus();
-    } else {
-        Text1(kProductBox).SetText(List2(1).List(Item).substr(0, 9));
-        Command1.SetFocus();
-    }
-    List2(list).SetVisible(false);
-    core::PickListState = 0;
+    if (list == 0)
+        core::TakePartyPick(core::PartyKind::Supplier, List2(0), Item, Text1(kSupplierBox),
+                            Text1(kProductBox), [this] { SupplierLookup(); });
+    else
+        core::TakeTypeAheadEntry(List2(1), Item, Text1(kProductBox), 9, Command1,
+                                 [this] { ProductLookup(); });
 }
 
 void SupInvRep::SupplierLookup() {

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_screen.h"
 #include "core/report/report_state.h"
@@ -123,9 +124,8 @@ void SuppTran::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         KeyCode = 0;
         if (core::Busy != 0) return;
-        if (const auto key = SearchKeyFromSupplierSearch()) {
-            boxes_.TakeSupplier(*key);
-        }
+        if (const auto supplier = core::PartyFromSearch(core::PartyKind::Supplier))
+            boxes_.TakeSupplier(core::SearchKeyOf(core::PartyKind::Supplier, *supplier));
         return;
     case ui::vbKeyF4:
         KeyCode = 0;

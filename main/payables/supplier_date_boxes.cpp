@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "platform/ui/app.h"
@@ -66,12 +67,7 @@ void SupplierDateBoxes::LostFocus(int Index) {
 }
 
 void SupplierDateBoxes::ItemCheck(int Item) {
-    if (Item < 0 || Item >= list_.ListCount()) return;
-    core::PickListState = 3;
-    text_(0).SetText(list_.List(Item).substr(0, 10));
-    LookUp();
-    text_(1).SetFocus();
-    list_.SetVisible(false);
+    core::TakePartyPick(core::PartyKind::Supplier, list_, Item, text_(0), text_(1), [this] { LookUp(); });
 }
 
 void SupplierDateBoxes::LookUp() {

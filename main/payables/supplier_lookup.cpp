@@ -75,17 +75,8 @@ void AgeSupplier(double amount, int bucket, long recordNo) {
     core::WriteRecord(kSupplierSlot, recordNo);
 }
 
-std::optional<std::string> SearchKeyFromSupplierSearch() {
-    core::NotesKey.clear();
-    core::OpenScreen("SuppSrch");
-    if (core::NotesKey.empty()) return std::nullopt;
-    core::SelectTag(kSupplierSlot, kSupplierCodeTag);
-    if (core::FindRecord(core::NotesKey, kSupplierSlot) != 0) return std::nullopt;
-    return records::Supplier.get(core::RecordBuffer, "SEARCHKEY");
-}
-
 core::PartyBoxSide SupplierBoxSide(int caller) {
-    return {core::SupplierPickList, caller, SearchKeyFromSupplierSearch};
+    return {core::PartyKind::Supplier, caller};
 }
 
 bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {

@@ -49,10 +49,6 @@ void ReleaseUpdateLock();
 // oldest balances first) and rewrites it at `recordNo`. NotesKey is empty afterwards.
 void AgeSupplier(double amount, int bucket, long recordNo);
 
-// The supplier search (F3) for a supplier box: the search key of the supplier picked there,
-// nothing when none was picked.
-std::optional<std::string> SearchKeyFromSupplierSearch();
-
 // The supplier box of an entry screen, its list filled as for pick-list caller `caller`.
 core::PartyBoxSide SupplierBoxSide(int caller);
 

@@ -7,7 +7,9 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
+#include "core/picklists/report_boxes.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -176,8 +178,8 @@ void OrderRep::Form_KeyDown(int& KeyCode, int) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::TakePartyFromSearch("SuppSrch", kOrderSupplierSlot, records::Supplier, List2, Text1(4),
-                                  [this] { SupplierLeft(); }, Text1(5));
+        core::TakePartyFromSearch(
+            core::PartyKind::Supplier, List2, Text1(4), [this] { SupplierLeft(); }, Text1(5));
         return;
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
@@ -275,7 +277,8 @@ void OrderRep::Text1_Change(int Index) {
 }
 
 void OrderRep::TakeSupplier(int place) {
-    core::TakeTypeAheadEntry(List2, place, Text1(4), 10, Command1, [this] { SupplierLeft(); });
+    core::TakePartyPick(core::PartyKind::Supplier, List2, place, Text1(4), Command1,
+                        [this] { SupplierLeft(); });
 }
 
 void OrderRep::TakeProduct(int place) {

@@ -16,9 +16,7 @@ receivables::AdjustParty SupplierParty() {
     p.partyTable = "supplier";
     p.adjustmentTable = "SAdjust";
     p.ledgerTable = "genled";
-    p.searchScreen = "SuppSrch";
     p.searchCaller = &core::SuppSrchCaller;
-    p.pickList = core::SupplierPickList;
     p.counter = 12;
     p.nextNumberLabel = 20;
     p.taxInvoiceCaption = "Tax Invoice #";

@@ -19,7 +19,6 @@ receivables::AdjustRepParty SupplierParty() {
     p.layout = &records::Supplier;
     p.partyTable = "supplier";
     p.adjustmentTable = "Sadjust";
-    p.searchScreen = "SuppSrch";
     p.searchCaller = &core::SuppSrchCaller;
     p.pickList = core::SupplierPickList;
     p.pickCaller = 12;

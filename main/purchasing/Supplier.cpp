@@ -51,7 +51,7 @@ const core::PartySide kSupplierSide{.slot = kSupplierSlot,
                                     .codeTagSlot = kCodeTagSlot,
                                     .searchKeyTagSlot = kSearchKeyTagSlot,
                                     .postcodeTagSlot = kPostcodeTagSlot,
-                                    .searchScreen = "SuppSrch",
+                                    .party = core::PartyKind::Supplier,
                                     .pickList = core::SupplierPickList};
 
 } // namespace

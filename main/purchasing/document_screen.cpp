@@ -9,6 +9,7 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -187,21 +188,6 @@ bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox)
     return false;
 }
 
-bool SupplierFromSearch(ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next,
-                        const std::function<void()>& leave) {
-    core::NotesKey.clear();
-    core::OpenScreen("SuppSrch");
-    if (core::NotesKey.empty()) return false;
-    core::SelectTag(kSupplierSlot, kCodeTagSlot);
-    if (core::FindRecord(core::NotesKey, kSupplierSlot) != 0) return false;
-    core::PickListState = 3;
-    supplierBox.SetText(records::Supplier.get(core::RecordBuffer, "SEARCHKEY"));
-    list.SetVisible(false);
-    leave();
-    next.SetFocus();
-    return true;
-}
-
 void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
                         bool heedPickListOff) {
     if (core::PickListState == 3) return;
@@ -233,16 +219,6 @@ bool FindSupplierFromBox(ui::TextBox& supplierBox) {
     core::MasterRecord = core::RecordBuffer;
     core::SelectTag(kSupplierSlot, kCodeTagSlot);
     return found;
-}
-
-void TakeSupplierPick(ui::ListBox& list, int place, ui::TextBox& supplierBox, ui::TextBox& next,
-                      const std::function<void()>& leave) {
-    if (place < 0 || place >= list.ListCount()) return;
-    core::PickListState = 3;
-    supplierBox.SetText(list.List(place).substr(0, 10));
-    if (!supplierBox.HasFocus()) leave();
-    next.SetFocus();
-    list.SetVisible(false);
 }
 
 void StartDocumentScreen() {
@@ -350,11 +326,13 @@ void DocumentEntry::ClearSupplierAndLines() {
 }
 
 void DocumentEntry::TakePick(int place) {
-    TakeSupplierPick(typeAhead_, place, boxes_(kSupplierBox), boxes_(kDateBox), supplierLeft_);
+    core::TakePartyPick(core::PartyKind::Supplier, typeAhead_, place, boxes_(kSupplierBox), boxes_(kDateBox),
+                        supplierLeft_);
 }
 
 void DocumentEntry::SearchSupplier() {
-    SupplierFromSearch(typeAhead_, boxes_(kSupplierBox), boxes_(kDateBox), supplierLeft_);
+    core::TakePartyFromSearch(core::PartyKind::Supplier, typeAhead_, boxes_(kSupplierBox), supplierLeft_,
+                              boxes_(kDateBox));
 }
 
 void DocumentEntry::Key(int& KeyCode) {

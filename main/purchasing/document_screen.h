@@ -71,12 +71,6 @@ void LeaveDocumentDate(ui::TextBox& dateBox);
 // and the focus goes to the supplier box.
 bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox);
 
-// F3: the supplier search; a supplier picked is read (slot 1, code tag) and its search key put into
-// the supplier box with PickListState 3 (left at 3 for the caller), the type-ahead `list` hidden,
-// the box left through `leave` and the focus put on `next`. False when none was picked.
-bool SupplierFromSearch(ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next,
-                        const std::function<void()>& leave);
-
 // The supplier box typed in: the type-ahead `list` placed under it and filled (pick list caller
 // `caller`); a single match moves on to `next` unless `heedPickListOff` and PickListOff is set.
 void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
@@ -93,11 +87,6 @@ void CloseDocumentScreen(ui::ListBox& list);
 // left so for the caller), looked up on the search key tag; MasterRecord takes what the look-up
 // left and the code tag is selected again. True when the supplier was found.
 bool FindSupplierFromBox(ui::TextBox& supplierBox);
-
-// Line `place` of the type-ahead list picked: its search key into the supplier box, left through
-// `leave` unless the box has the focus (leaving it does that), then on to `next`.
-void TakeSupplierPick(ui::ListBox& list, int place, ui::TextBox& supplierBox, ui::TextBox& next,
-                      const std::function<void()>& leave);
 
 // The screen's load: the line arrays emptied, the supplier notes and the supplier and product
 // searches answering it, PickListState 3 (for the caller to end).

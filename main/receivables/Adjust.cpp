@@ -41,9 +41,7 @@ AdjustParty CustomerParty() {
     p.partyTable = "customer";
     p.adjustmentTable = "Adjust";
     p.ledgerTable = "Genled";
-    p.searchScreen = "CustSrch";
     p.searchCaller = &core::CustSrchCaller;
-    p.pickList = core::CustomerPickList;
     p.counter = 11;
     p.nextNumberLabel = 18;
     p.taxInvoiceCaption = "Tax Invoice Number";
@@ -70,8 +68,7 @@ Adjust::Adjust() : Adjust(CustomerParty()) {}
 Adjust::Adjust(AdjustParty party)
     : ui::Form(party.formName), party_(std::move(party)),
       // The list keeps the fixed size it is given as an entry screen's list.
-      partyBox_({party_.pickList, kPartyListCaller, [this] { return SearchKeyFromSearch(); }, -1}, *this, Text1, 0,
-                1, List1, [this] { PartyLookup(); }) {
+      partyBox_({party_.kind, kPartyListCaller, -1}, *this, Text1, 0, 1, List1, [this] { PartyLookup(); }) {
     SetCaption(party_.caption);
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -211,14 +208,6 @@ void Adjust::Form_KeyDown(int& KeyCode, int) {
     default:
         partyBox_.Keys(KeyCode);
     }
-}
-
-std::optional<std::string> Adjust::SearchKeyFromSearch() {
-    core::NotesKey.clear();
-    core::OpenScreen(party_.searchScreen);
-    if (core::NotesKey.empty()) return std::nullopt;
-    core::FindRecord(core::NotesKey, core::kAdjustmentPartySlot);
-    return party_.layout->get(core::RecordBuffer, "SEARCHKEY");
 }
 
 // --- boxes and lists -------------------------------------------------------------------------

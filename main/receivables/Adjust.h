@@ -27,9 +27,7 @@ struct AdjustParty {
     const char* partyTable;
     const char* adjustmentTable;
     const char* ledgerTable;
-    const char* searchScreen;
     int* searchCaller;
-    void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
     int counter;         // the document counter of the adjustment numbers
     int nextNumberLabel; // the Label1 showing the next number
     const char* taxInvoiceCaption;
@@ -81,8 +79,6 @@ class Adjust : public ui::Form {
 
     void PartyLookup();
     void GetAdjustments();
-    // F3: the search key of the party picked in the party search, nothing when none was picked.
-    std::optional<std::string> SearchKeyFromSearch();
     void LeaveAmount();
     // Selects the first account line beginning with `code`; nothing when there is none.
     void SelectAccount(const std::string& code);

@@ -11,6 +11,7 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -19,11 +20,11 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "platform/print/printer.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
-#include "platform/print/printer.h"
 #include "records/customer.h"
 
 namespace receivables {
@@ -39,7 +40,6 @@ AdjustRepParty CustomerParty() {
     p.layout = &records::Customer;
     p.partyTable = "Customer";
     p.adjustmentTable = "Adjust";
-    p.searchScreen = "CustSrch";
     p.searchCaller = &core::CustSrchCaller;
     p.pickList = core::CustomerPickList;
     p.pickCaller = 8;
@@ -184,8 +184,8 @@ void AdjustRep::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
-        core::TakePartyFromSearch(party_.searchScreen, kAdjustReportCustomerSlot, *party_.layout, List2, Text1(4),
-                                  [this] { PartyLookup(); }, Command1);
+        core::TakePartyFromSearch(
+            party_.kind, List2, Text1(4), [this] { PartyLookup(); }, Command1);
         return;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -222,7 +222,7 @@ void AdjustRep::Text1_Change(int Index) {
 
 void AdjustRep::TakeListEntry(int place) {
     // The pick is looked up at once, so that the run takes the supplier or customer picked.
-    core::TakeTypeAheadEntry(List2, place, Text1(4), 10, Command1, [this] { PartyLookup(); });
+    core::TakePartyPick(party_.kind, List2, place, Text1(4), Command1, [this] { PartyLookup(); });
 }
 
 void AdjustRep::PrintAdjustS(const std::string& record) {

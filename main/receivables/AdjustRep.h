@@ -25,7 +25,6 @@ struct AdjustRepParty {
     const records::Layout* layout; // the party's record
     const char* partyTable;
     const char* adjustmentTable;
-    const char* searchScreen;
     int* searchCaller;
     void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
     int pickCaller;

@@ -8,6 +8,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -16,13 +17,13 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "customer_lists.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/customer.h"
-#include "customer_lists.h"
 #include "statement_lines.h"
 
 namespace receivables {
@@ -256,13 +257,9 @@ void Custran::LookUp(int box) {
 }
 
 void Custran::List2_ItemCheck(int list, int Item) {
-    if (Item < 0 || Item >= List2(list).ListCount()) return;
     const int box = list == 0 ? 0 : 4;
-    core::PickListState = 3;
-    Text1(box).SetText(List2(list).List(Item).substr(0, 10));
-    LookUp(box);
-    Text1(1).SetFocus();
-    List2(list).SetVisible(false);
+    core::TakePartyPick(core::PartyKind::Customer, List2(list), Item, Text1(box), Text1(1),
+                        [this, box] { LookUp(box); });
 }
 
 void Custran::Command1_Click() {

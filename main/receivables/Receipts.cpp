@@ -46,16 +46,6 @@ struct Box {
     int widthChars;
 };
 
-// F3: the search key of the customer picked in the customer search (blanks when it is stored no
-// more), nothing when none was picked.
-std::optional<std::string> SearchKeyFromCustomerSearch() {
-    core::NotesKey.clear();
-    core::OpenScreen("CustSrch");
-    if (core::NotesKey.empty()) return std::nullopt;
-    core::FindRecord(core::NotesKey, kCustomer);
-    return records::Customer.get(core::RecordBuffer, "SEARCHKEY");
-}
-
 std::string Field(const std::string& record, int position, int width) {
     if (record.size() < static_cast<size_t>(position - 1)) return std::string(width, ' ');
     return core::PadRight(record.substr(static_cast<size_t>(position - 1)), width);
@@ -66,8 +56,8 @@ std::string Field(const std::string& record, int position, int width) {
 Receipts::Receipts()
     : core::PaymentScreen("Receipts"),
       // The list keeps the fixed size it is given as an entry screen's list.
-      customerBox_({core::CustomerPickList, kCustomerCaller, SearchKeyFromCustomerSearch, -1}, *this, Text1,
-                   1, 2, List2, [this] { CustomerLookup(); }) {
+      customerBox_({core::PartyKind::Customer, kCustomerCaller, -1}, *this, Text1, 1, 2, List2,
+                   [this] { CustomerLookup(); }) {
     SetCaption("Customer Receipts   F1=Help   F3=Customer");
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();

@@ -13,6 +13,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -364,13 +365,8 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
         break;
     case ui::vbKeyF3:
         if (holdTypeAhead) core::PickListOff = 1;
-        core::NotesKey.clear();
-        core::OpenScreen("CustSrch");
-        if (!core::NotesKey.empty()) {
-            List2.SetVisible(false);
-            core::FindRecord(core::NotesKey, kCustomer);
-            TakeCustomer(records::Customer.get(core::RecordBuffer, "SEARCHKEY"));
-        }
+        core::TakePartyFromSearch(
+            core::PartyKind::Customer, List2, Text1(1), [this] { CustomerLookup(); }, Text1(2));
         break;
     case ui::vbKeyF4:
         core::OpenScreen("ProdSrch");
@@ -472,9 +468,8 @@ void DocumentEditor::TakeCustomer(std::string_view searchKey) {
 }
 
 void DocumentEditor::List2_ItemCheck(int Item) {
-    if (Item < 0 || Item >= List2.ListCount()) return;
-    TakeCustomer(List2.List(Item).substr(0, 10));
-    List2.SetVisible(false);
+    core::TakePartyPick(core::PartyKind::Customer, List2, Item, Text1(1), Text1(2),
+                        [this] { CustomerLookup(); });
 }
 
 void DocumentEditor::ShowNoCustomer() {

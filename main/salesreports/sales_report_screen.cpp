@@ -11,6 +11,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/picklists/report_boxes.h"
 #include "core/report/report_screen.h"
@@ -362,8 +363,9 @@ void SalesReportScreen::Form_KeyDown(int& KeyCode, int Shift) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::TakePartyFromSearch("CustSrch", kCustomerSlot, records::Customer, List2(kCustomerList),
-                                  Text1(kCustomerBox), [this] { CustomerKeyLostFocus(); }, Text1(kReferenceBox));
+        core::TakePartyFromSearch(
+            core::PartyKind::Customer, List2(kCustomerList), Text1(kCustomerBox),
+            [this] { CustomerKeyLostFocus(); }, Text1(kReferenceBox));
         break;
     case ui::vbKeyF4:
         // A look-up only; the search sets this screen's product tables aside while it is open.
@@ -437,11 +439,12 @@ void SalesReportScreen::List2_Click(int Index) {
 }
 
 void SalesReportScreen::List2_ItemCheck(int Index, int Item) {
-    // Leaving the box as the focus moves on looks the pick up.
     if (Index == kCustomerList)
-        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kCustomerBox), 10, Text1(kReferenceBox), [] {});
+        core::TakePartyPick(core::PartyKind::Customer, List2(Index), Item, Text1(kCustomerBox),
+                            Text1(kReferenceBox), [this] { CustomerKeyLostFocus(); });
     else
-        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1, [] {});
+        core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1,
+                                 [this] { ProductCodeLostFocus(); });
 }
 
 void SalesReportScreen::Command1_Click() {

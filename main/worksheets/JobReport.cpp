@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -168,8 +169,8 @@ void JobReport::Form_KeyDown(int& KeyCode, int) {
     if (core::CloseOnEscape(KeyCode, *this)) return;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::TakePartyFromSearch("CustSrch", report_slots::kCustomer, records::Customer, List1, Text1(4),
-                                  [this] { CustomerKeyLostFocus(); }, Command1);
+        core::TakePartyFromSearch(
+            core::PartyKind::Customer, List1, Text1(4), [this] { CustomerKeyLostFocus(); }, Command1);
         return;
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
@@ -239,7 +240,8 @@ void JobReport::Text1_Change(int Index) {
 }
 
 void JobReport::TakeListEntry(int place) {
-    core::TakeTypeAheadEntry(List1, place, Text1(4), 10, Command1, [this] { CustomerKeyLostFocus(); });
+    core::TakePartyPick(core::PartyKind::Customer, List1, place, Text1(4), Command1,
+                        [this] { CustomerKeyLostFocus(); });
 }
 
 } // namespace worksheets

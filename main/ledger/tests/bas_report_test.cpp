@@ -455,6 +455,22 @@ TEST_F(BasScreen, KeepsItsChoicesInRecord14BuiltInZeroBytes) {
     EXPECT_EQ(zeros.Label1(16).Caption(), "All customers");
 }
 
+TEST_F(BasScreen, ACustomerClickedInTheListIsLookedUp) {
+    ledger::BASrep f;
+    ui.Open(f);
+    ui.Type(f.Text1(2), "beta");
+    ASSERT_TRUE(f.List2.Visible());
+    ASSERT_EQ(f.List2.ListCount(), 3);
+    // The click leaves the box on its typed text first: the head office is found then.
+    ui.Pick(f.List2, 2);
+    EXPECT_EQ(f.Text1(2).Text(), "BETASOUTH ");
+    EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Beta Galleries South", 32));
+    EXPECT_FALSE(f.List2.Visible());
+    EXPECT_TRUE(f.Command1.HasFocus());
+    EXPECT_EQ(core::PickListState, 0);
+    ui.PressKey(ui::vbKeyEscape);
+}
+
 TEST_F(BasScreen, ProducesAndShowsReport36WhateverTheSearchesDid) {
     core::RegisterScreen<products::ProdSrch>("ProdSrch");
     Make(records::Product);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/screen_registry.h"
+#include "core/tests/other_desk.h"
 #include "main/payables/SuppPay.h"
+#include "main/purchasing/SuppSrch.h"
 #include "payables_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
@@ -147,6 +150,42 @@ TEST_F(SuppPayScreen, ShowsTheChosenNumberOfPaymentsAndDeletesOneWhenAsked) {
     ui.ExpectMsgBox("Supplier not selected!");
     ui.Click(f.Command2);
     ui.VerifyAllShown();
+}
+
+TEST_F(SuppPayScreen, F3SaysASupplierDeletedWhileTheSearchWasOpenAndKeepsTheOneShown) {
+    core::RegisterScreen<purchasing::SuppSrch>("SuppSrch");
+    payables::SuppPay f;
+    ui.Open(f);
+    ui.Type(f.Text1(1), "fra");
+    const std::string shown = "000001:" + core::PadRight("Frame Co", 30);
+    ASSERT_EQ(f.Label1(20).Caption(), shown);
+
+    ui.ExpectModal("SuppSrch", [this](ui::Form& form) {
+        auto& search = dynamic_cast<purchasing::SuppSrch&>(form);
+        ui.Type(search.Text1(0), "glass");
+        ui.Click(search.Command2);
+        ASSERT_EQ(search.List2.ListCount(), 1);
+        // Another desk deletes the supplier before it is picked.
+        table_tests::Child other([] {
+            core_tests::BecomeAnotherDesk();
+            core::LockUpdates();
+            core::OpenTable("Supplier", 1, "CODE", 1);
+            if (core::FindRecord("000002", 1) != 0) return 1;
+            if (table::d4delete(core::DataHandles[1]) != 0) return 2;
+            core::CloseFile(core::kUpdateLockFile);
+            return 0;
+        });
+        ASSERT_EQ(other.wait(), 0);
+        ui.Pick(search.List2, 0);
+    });
+    ui.ExpectMsgBox("Supplier not selected!");
+    ui.Focus(f.Text1(1));
+    ui.PressKey(ui::vbKeyF3);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(1).Text(), "FRAMECO   ");
+    EXPECT_EQ(f.Label1(20).Caption(), shown);
+    core::RegisterScreen("SuppSrch", nullptr);
+    ui.PressKey(ui::vbKeyEscape);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/screen_registry.h"
+#include "core/tests/other_desk.h"
+#include "main/customers/CustSrch.h"
 #include "main/receivables/Receipts.h"
 #include "main/receivables/screens.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -105,6 +107,59 @@ TEST_F(ReceiptsScreen, TakesAReceiptAndStartsAgainKeepingTheDateAndTheCount) {
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::DataHandles[1], nullptr);
     EXPECT_EQ(core::CustSrchCaller, 0);
+}
+
+// Another desk deletes customer `code` (under the update lock, as its delete would).
+void DeleteAtAnotherDesk(const std::string& code) {
+    table_tests::Child other([&] {
+        core_tests::BecomeAnotherDesk();
+        core::LockUpdates();
+        core::OpenTable("customer", 1, "CODE", 1);
+        if (core::FindRecord(code, 1) != 0) return 1;
+        if (table::d4delete(core::DataHandles[1]) != 0) return 2;
+        core::CloseFile(core::kUpdateLockFile);
+        return 0;
+    });
+    ASSERT_EQ(other.wait(), 0);
+}
+
+TEST_F(ReceiptsScreen, F3SaysACustomerDeletedWhileTheSearchWasOpenAndKeepsTheOneShown) {
+    core::RegisterScreen<customers::CustSrch>("CustSrch");
+    receivables::Receipts f;
+    ui.Open(f);
+    ui.Type(f.Text1(1), "GAL");
+    const std::string shown = "  000001:" + core::PadRight("Harbour Gallery", 32);
+    ASSERT_EQ(f.Label1(20).Caption(), shown);
+
+    ui.ExpectModal("CustSrch", [this](ui::Form& form) {
+        auto& search = dynamic_cast<customers::CustSrch&>(form);
+        ui.Type(search.Text1(0), "north");
+        ui.Click(search.Command2);
+        ASSERT_EQ(search.List2.ListCount(), 1);
+        DeleteAtAnotherDesk("000002");
+        ui.Pick(search.List2, 0);
+    });
+    ui.ExpectMsgBox("Customer Not Found!");
+    ui.Focus(f.Text1(1));
+    ui.PressKey(ui::vbKeyF3);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(1).Text(), "GALLERY   ");
+    EXPECT_EQ(f.Label1(20).Caption(), shown);
+    EXPECT_EQ(Buckets("000001"), (std::vector<double>{100, 50, 20, 30}));
+
+    // A customer still stored is taken as before.
+    ui.ExpectModal("CustSrch", [this](ui::Form& form) {
+        auto& search = dynamic_cast<customers::CustSrch&>(form);
+        ui.Type(search.Text1(0), "old card");
+        ui.Click(search.Command2);
+        ui.Pick(search.List2, 0);
+    });
+    ui.PressKey(ui::vbKeyF3);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Text1(1).Text(), "STUDIOB   ");
+    EXPECT_EQ(f.Label1(20).Caption(), "  000003:" + core::PadRight("Old Card Studio", 32));
+    core::RegisterScreen("CustSrch", nullptr);
+    ui.PressKey(ui::vbKeyEscape);
 }
 
 TEST_F(ReceiptsScreen, EnterWalksTheBoxesAndDownFromAnAmountGoesToTheDetails) {

@@ -1,0 +1,39 @@
+#pragma once
+// F3 on a party box: the customer or supplier search opened, and the party picked there taken.
+// The pick is read afresh from the caller's table, since another desk may have deleted the party
+// while the search was open.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/party_kind.h"
+#include "platform/ui/controls.h"
+
+namespace core {
+
+// Where a screen holds its customer or supplier table, as the pick lists take it: table slot 1,
+// its code tag in tag slot 1.
+inline constexpr int kPartySlot = 1;
+inline constexpr int kPartyCodeTag = 1;
+
+// The search screen of the `party` side opened; the code picked there (handed back in NotesKey)
+// found along the code tag of the party table, which stays selected. The party's record
+// (RecordBuffer holds it too), or none when nothing was picked or the party picked is stored no
+// more, which is said.
+std::optional<std::string> PartyFromSearch(PartyKind party);
+
+// The search key of a party's record.
+std::string SearchKeyOf(PartyKind party, const std::string& record);
+
+// PartyFromSearch, and the party found taken into `box`: the type-ahead `list` hidden, its search
+// key written with PickListState 3, the box left through `leave` and the focus put on `next`.
+// False, nothing taken, when there is no party.
+bool TakePartyFromSearch(PartyKind party, ui::ListBox& list, ui::TextBox& box,
+                         const std::function<void()>& leave, ui::Control& next);
+
+// A line of a customer or supplier type-ahead list taken (a click, a tick or a hot key), as
+// TakeTypeAheadEntry takes it: the party's search key, the line's first characters, into `box`.
+void TakePartyPick(PartyKind party, ui::ListBox& list, int place, ui::TextBox& box, ui::Control& next,
+                   const std::function<void()>& leave);
+
+} // namespace core
