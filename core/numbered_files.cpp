@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <map>
 
+#include "lock_file.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
@@ -85,22 +86,33 @@ bool OpenRandomFile(int number, const std::string& path, int recordLength) {
 }
 
 ExclusiveOpen OpenExclusiveFile(int number, const std::string& path, int recordLength) {
+    return OpenLockedFile(
+        number, path,
+        [](int fd) {
+            // An open-file-description lock over the whole file: it belongs to this open alone, so
+            // no other descriptor of the file in this process can drop it, and the OS drops it when
+            // the process dies, so a crashed workstation leaves no stale lock.
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0;
+            lock.l_len = 0;
+            if (table::Io().lock(fd, F_OFD_SETLK, &lock) == 0) return ExclusiveOpen::Held;
+            return errno == EAGAIN || errno == EACCES ? ExclusiveOpen::HeldElsewhere : ExclusiveOpen::Failed;
+        },
+        recordLength);
+}
+
+ExclusiveOpen OpenLockedFile(int number, const std::string& path,
+                             const std::function<ExclusiveOpen(int fd)>& take, int recordLength) {
     RequireClosed(number);
     const table::FileOps& io = table::Io();
     int fd = io.open(path.c_str(), kOpenFlags, 0666);
     if (fd < 0) return ExclusiveOpen::Failed;
-    // An open-file-description lock over the whole file: it belongs to this open alone, so no
-    // other descriptor of the file in this process can drop it, and the OS drops it when the
-    // process dies, so a crashed workstation leaves no stale lock.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
-    if (io.lock(fd, F_OFD_SETLK, &lock) != 0) {
-        bool heldElsewhere = errno == EAGAIN || errno == EACCES;
+    const ExclusiveOpen taken = take(fd);
+    if (taken != ExclusiveOpen::Held) {
         io.close(fd);
-        return heldElsewhere ? ExclusiveOpen::HeldElsewhere : ExclusiveOpen::Failed;
+        return taken;
     }
     if (io.ftruncate(fd, 0) != 0) {
         io.close(fd);

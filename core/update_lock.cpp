@@ -1,6 +1,9 @@
 #include "update_lock.h"
 
+#include <fcntl.h>
+
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +12,9 @@
 #include <vector>
 
 #include "dates.h"
+#include "lock_file.h"
 #include "numbered_files.h"
+#include "platform/table/file_io.h"
 #include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
@@ -23,13 +28,65 @@ namespace {
 constexpr auto kRetryPause = std::chrono::milliseconds(500);
 constexpr const char* kLockFileName = "Update.tst";
 
-ExclusiveOpen OpenLockFile() {
-    return OpenExclusiveFile(kUpdateLockFile, table::ResolveDataFile(DataFolder, kLockFileName));
+// Whether another open of the file holds the byte at `offset` (one call, nothing taken).
+bool LockedElsewhere(int fd, off_t offset) {
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = 1;
+    return table::Io().lock(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+ExclusiveOpen HeldOrNot(bool taken) {
+    if (taken) return ExclusiveOpen::Held;
+    return errno == EAGAIN || errno == EACCES ? ExclusiveOpen::HeldElsewhere : ExclusiveOpen::Failed;
+}
+
+// One attempt at the update lock, no waiting.
+ExclusiveOpen TryUpdateByte(int fd) {
+    return HeldOrNot(table::LockByte(fd, kUpdateLockByte, true, false));
 }
 
 std::function<void()>& LockWaitObserver() {
     static std::function<void()> observer;
     return observer;
+}
+
+void NoteWaiting() {
+    if (LockWaitObserver()) LockWaitObserver()();
+}
+
+// Waits for the update lock in turn: the turn first, behind whoever waits already, then the lock,
+// which its holder lets go at its end or, a run, at its next hand-over.
+ExclusiveOpen WaitInTurn(int fd) {
+    if (!table::LockByte(fd, kUpdateTurnByte, true, true)) return ExclusiveOpen::Failed;
+    NoteWaiting();
+    return table::LockByte(fd, kUpdateLockByte, true, true) ? ExclusiveOpen::Held : ExclusiveOpen::Failed;
+}
+
+// A save, or an update as short: with the lock held elsewhere it waits in turn and keeps the turn
+// until its update ends (closing file 10 lets both go), so that a run waits for the whole update.
+// Free, it costs what one attempt costs.
+ExclusiveOpen TakeForUpdate(int fd) {
+    const ExclusiveOpen tried = TryUpdateByte(fd);
+    return tried == ExclusiveOpen::HeldElsewhere ? WaitInTurn(fd) : tried;
+}
+
+// A run's hold: whoever waits for the lock goes first (the run waits in turn behind them, until
+// their update is through), and so does the run itself when the lock is held elsewhere. The turn is
+// let go once the lock is held, so that others may wait in it for the run's next hand-over.
+ExclusiveOpen TakeForRun(int fd) {
+    const ExclusiveOpen tried =
+        LockedElsewhere(fd, kUpdateTurnByte) ? ExclusiveOpen::HeldElsewhere : TryUpdateByte(fd);
+    if (tried != ExclusiveOpen::HeldElsewhere) return tried;
+    const ExclusiveOpen taken = WaitInTurn(fd);
+    if (taken == ExclusiveOpen::Held) table::UnlockByte(fd, kUpdateTurnByte);
+    return taken;
+}
+
+ExclusiveOpen OpenLockFile(const std::function<ExclusiveOpen(int fd)>& take) {
+    return OpenLockedFile(kUpdateLockFile, table::ResolveDataFile(DataFolder, kLockFileName), take);
 }
 
 // With the lock just taken: an update a dead holder left is rolled back first, then this update's
@@ -56,6 +113,17 @@ bool OpenJournal(std::string& message) {
     return open;
 }
 
+// Returns with the lock held, or ends the program.
+void TakeLock(const std::function<ExclusiveOpen(int fd)>& take) {
+    if (OpenLockFile(take) != ExclusiveOpen::Held) {
+        // Waiting would never end: the folder is gone or the file may not be written.
+        EndAfterFailure(std::string("Could Not Open ") + kLockFileName);
+        return;
+    }
+    std::string message;
+    if (!OpenJournal(message)) EndAfterFailure(message);
+}
+
 } // namespace
 
 void SetLockWaitObserver(std::function<void()> observer) {
@@ -63,27 +131,11 @@ void SetLockWaitObserver(std::function<void()> observer) {
 }
 
 void LockUpdates() {
-    for (;;) {
-        switch (OpenLockFile()) {
-        case ExclusiveOpen::Held: {
-            std::string message;
-            if (!OpenJournal(message)) EndAfterFailure(message);
-            return;
-        }
-        case ExclusiveOpen::Failed:
-            // Waiting would never end: the folder is gone or the file may not be written.
-            EndAfterFailure(std::string("Could Not Open ") + kLockFileName);
-            return;
-        case ExclusiveOpen::HeldElsewhere:
-            if (LockWaitObserver()) LockWaitObserver()();
-            std::this_thread::sleep_for(kRetryPause);
-            break;
-        }
-    }
+    TakeLock(TakeForUpdate);
 }
 
 void TryLockUpdates() {
-    if (OpenLockFile() != ExclusiveOpen::Held) {
+    if (OpenLockFile(TryUpdateByte) != ExclusiveOpen::Held) {
         std::this_thread::sleep_for(kRetryPause);
         return;
     }
@@ -133,7 +185,7 @@ void RollBackInterruptedUpdate() {
     const std::vector<std::filesystem::path> copies = PurgeCopyFolders();
     if (!owed && copies.empty()) return;
     // Held elsewhere: another desk's update is under way, a purge's copies perhaps among it.
-    if (OpenLockFile() != ExclusiveOpen::Held) return;
+    if (OpenLockFile(TryUpdateByte) != ExclusiveOpen::Held) return;
     if (owed) table::RecoverJournal(DataFolder);
     RemovePurgeCopies(copies);
     CloseFile(kUpdateLockFile);
@@ -163,7 +215,7 @@ std::string RecentRepairReport(const std::string& today, int days) {
 
 bool RunUpdateHold::Take() {
     if (held_) return false;
-    LockUpdates();
+    TakeLock(TakeForRun);
     held_ = IsFileOpen(kUpdateLockFile);
     if (!held_) return false; // the program has ended
     ui::HoldRunEvents(true);

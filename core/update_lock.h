@@ -17,14 +17,14 @@ namespace core {
 
 inline constexpr int kUpdateLockFile = 10;
 
-// Returns when the lock is held, trying again every 500 ms for as long as it takes. Calling it
-// while this program holds the lock is a programming error (the program aborts). A data folder
-// where Update.tst cannot be opened at all, where the journal cannot be written, or where an
-// interrupted update cannot be rolled back, is reported and ends the program: nothing is changed.
+// Returns when the lock is held: held elsewhere, it waits its turn without polling, a run's hold
+// letting it in at the next hand-over (core/lock_file.h). Calling it while this program holds the
+// lock is a programming error (the program aborts). A folder where Update.tst cannot be opened, the
+// journal written or an interrupted update rolled back, is reported and ends the program.
 void LockUpdates();
 
-// Called each time LockUpdates finds the lock held elsewhere, before it waits: lets a test know
-// that this desk's save is waiting on another desk's lock. Empty: none.
+// Called when LockUpdates or a run's hold finds the lock held elsewhere and has its turn, before
+// it waits for the lock itself: lets a test know that this desk is the next one in. Empty: none.
 void SetLockWaitObserver(std::function<void()> observer);
 
 // One attempt: with the lock free, file 10 is open and the lock held on return; otherwise, after
@@ -58,10 +58,10 @@ void RollBackInterruptedUpdate();
 std::string RecentRepairReport(const std::string& today, int days = 7);
 
 // The update lock kept across a run's records (a balance or status rebuild), let go each time the
-// screen's events are due: one journal and one sync a hold instead of one a record, and no event of
-// the screen is handled while it is held (DoRunEvents is held with it). Each record is still read
-// (or proven unchanged since an earlier hold read it) and written under the lock, so saves at other
-// desks fall between holds, not inside a record. Take tells when a new hold begins.
+// screen's events are due (one journal and one sync a hold; no screen event while it is held). Each
+// record is still read (or proven unchanged) and written under the lock, so saves at other desks
+// fall between holds: a desk that waits gets in when a hold is let go, and Take (true when a new
+// hold begins) waits until it is through: a save waits at most a hold plus its own time.
 class RunUpdateHold {
   public:
     RunUpdateHold() = default;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/lock_file.h"
 #include "data_folder_fixture.h"
 #include "other_desk.h"
 #include "platform/table/file_io.h"
@@ -66,14 +67,14 @@ TEST_F(UpdateLockTest, ASecondWorkstationWaitsUntilTheLockIsReleased) {
     }
 }
 
-// Attempts to take a whole file's lock, as the update lock's is taken, counted through the I/O seam.
+// Attempts to take the update lock's byte, counted through the I/O seam.
 struct LockAttempts {
     static inline int count = 0;
     LockAttempts() {
         count = 0;
         table::FileOps ops = table::DefaultFileOps();
         ops.lock = [](int fd, int cmd, struct flock* l) {
-            if (l->l_type == F_WRLCK && l->l_start == 0 && l->l_len == 0) ++count;
+            if (cmd != F_OFD_GETLK && l->l_type == F_WRLCK && l->l_start == core::kUpdateLockByte) ++count;
             return table::DefaultFileOps().lock(fd, cmd, l);
         };
         table::SetFileOps(ops);

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -314,6 +317,150 @@ TEST_F(BalanceRunsTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
                              core::FormatMoney(82, 14));
     // The accounts before it as a run alone leaves them.
     EXPECT_EQ(BucketsOf(StoredCustomer("000100")), V({Money(110), Money(0), Money(0), Money(120)}));
+}
+
+// Desks saving while the run goes through a few thousand customers: a desk that finds the run's
+// hold is let in at the run's next hand-over, the run going on only after its save, and one desk
+// after another when several wait; a desk that dies while it waits holds nobody up. Each save adds
+// an invoice of a customer the run has done and one it has not reached, with their balances, so
+// that every balance is right after both only if neither lost the other's writes.
+TEST_F(BalanceRunsTest, DesksWaitingForTheRunAreLetInAtItsNextHandOver) {
+    constexpr int kCustomers = 3000;
+    auto code = [](int n) { return core::ZeroPad(std::to_string(n), 6); };
+    auto amount = [](int n) { return (n % 50) + 1.0; };
+    struct Case {
+        const char* what;
+        int desks;
+        bool firstWaiterDies;
+    } cases[] = {
+        {"one desk", 1, false},
+        {"two desks", 2, false},
+        {"two desks, the first to wait killed", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        customers.clear();
+        invoices.clear();
+        adjustments.clear();
+        receipts.clear();
+        for (int n = 1; n <= kCustomers; ++n) {
+            customers.push_back(
+                balance_fixture::Customer(code(n), "Customer " + std::to_string(n), {"", "", "", ""}));
+            invoices.push_back(balance_fixture::Invoice(core::ZeroPad(std::to_string(n), 8), code(n),
+                                                        "20261201", "0", "0", core::FormatMoney(amount(n), 8),
+                                                        "0.00"));
+        }
+        MakeCustomerTables();
+
+        // Desk d (from 0) saves an invoice of 100 + d for customer 1 + d and for customer 3000 - d.
+        std::vector<double> added(kCustomers + 1, 0.0);
+        table_tests::Signal waiting; // says which desk has its turn
+        table_tests::Signal token;   // the desk that finds it dies
+        if (c.firstWaiterDies) token.raise();
+        std::vector<std::unique_ptr<table_tests::Signal>> go, saved;
+        std::vector<std::unique_ptr<table_tests::Child>> desks;
+        for (int d = 0; d < c.desks; ++d) {
+            go.push_back(std::make_unique<table_tests::Signal>());
+            saved.push_back(std::make_unique<table_tests::Signal>());
+        }
+        for (int d = 0; d < c.desks; ++d) {
+            desks.push_back(std::make_unique<table_tests::Child>([&, d] {
+                if (go[d]->waitFor() != 'g') return 0;
+                // Says it has its turn; with the token there, takes it and dies holding the turn.
+                core::SetLockWaitObserver([&, d] {
+                    waiting.raise(static_cast<char>('0' + d));
+                    if (!token.raised()) return;
+                    token.waitFor();
+                    ::raise(SIGKILL);
+                });
+                core::LockUpdates();
+                table::Code4* cb = table::code4initVB();
+                table::Data4* inv = table::d4open(cb, folder.prefix() + "Invoice");
+                table::Data4* cust = table::d4open(cb, folder.prefix() + "customer");
+                if (!inv || !cust) return 1;
+                table::i4open(inv, folder.prefix() + "Invoice");
+                table::i4open(cust, folder.prefix() + "customer");
+                int failed = 0;
+                for (int n : {1 + d, kCustomers - d}) {
+                    table::d4appendStart(inv, 0);
+                    table::d4recordLow(inv) =
+                        balance_fixture::Invoice(core::ZeroPad(std::to_string(90000 + n), 8), code(n),
+                                                 "20261213", "0", "0", core::FormatMoney(100 + d, 8), "0.00");
+                    failed |= table::d4append(inv) != 0;
+                    failed |= table::d4go(cust, n) != 0;
+                    std::string record = table::d4recordLow(cust);
+                    const double current = core::NumericValue(records::Customer.get(record, "CURRENT"));
+                    records::Customer.set(record, "CURRENT", Money(current + 100 + d));
+                    table::d4recordLow(cust) = record;
+                    failed |= table::d4writeVB(cust, n) != 0;
+                }
+                table::code4initUndo(cb);
+                saved[d]->raise();
+                core::CloseFile(core::kUpdateLockFile);
+                return failed;
+            }));
+        }
+
+        enum State { Idle, Waiting, LetIn, Through, Dead };
+        std::vector<State> state(static_cast<size_t>(c.desks), Idle);
+        auto waitingDesk = [&] { return static_cast<size_t>(waiting.waitFor() - '0'); };
+        auto anyLeft = [&] {
+            return std::any_of(state.begin(), state.end(), [](State s) { return s != Through && s != Dead; });
+        };
+        int shown = 0;
+        bool started = false;
+        OpenAccounts();
+        supervisor::BalanceRunHooks hooks;
+        hooks.progress = [&](const std::string&) {
+            ++shown;
+            const bool handOver = !core::IsFileOpen(core::kUpdateLockFile);
+            // The hold after a hand-over began only once the desk let in was through.
+            for (size_t d = 0; d < state.size(); ++d) {
+                if (state[d] != LetIn) continue;
+                EXPECT_TRUE(saved[d]->raised()) << "desk " << d << " at customer " << shown;
+                state[d] = Through;
+            }
+            if (!started && !handOver && shown >= 10) {
+                started = true;
+                for (auto& g : go)
+                    g->raise('g');
+                // Each desk finds the hold; one has its turn.
+                const size_t first = waitingDesk();
+                state[first] = Waiting;
+                if (c.firstWaiterDies) {
+                    EXPECT_EQ(desks[first]->wait(), -SIGKILL);
+                    state[first] = Dead;
+                }
+            } else if (started && handOver) {
+                for (State& s : state)
+                    if (s == Waiting) s = LetIn;
+                // With none let in, the next desk takes its turn (holding nothing, the run is no
+                // obstacle to it) and is let in now.
+                if (std::none_of(state.begin(), state.end(), [](State s) { return s == LetIn; }) && anyLeft())
+                    state[waitingDesk()] = LetIn;
+            }
+            // Holds outlast the events' pace while desks wait, so that hand-overs come.
+            if (started && !handOver && anyLeft()) OutlastThePace();
+        };
+        EXPECT_EQ(supervisor::RecomputeCustomerBalances("", false, hooks), "");
+        core::CloseAllTables();
+        for (auto& g : go)
+            g->raise('q'); // a desk not started by a failed run ends
+        for (int d = 0; d < c.desks; ++d) {
+            if (state[static_cast<size_t>(d)] == Dead) continue;
+            EXPECT_EQ(state[static_cast<size_t>(d)], Through) << "desk " << d;
+            EXPECT_EQ(desks[static_cast<size_t>(d)]->wait(), 0) << "desk " << d;
+            added[static_cast<size_t>(1 + d)] += 100 + d;
+            added[static_cast<size_t>(kCustomers - d)] += 100 + d;
+        }
+
+        V expected, stored;
+        for (int n = 1; n <= kCustomers; ++n)
+            expected.push_back(Money(amount(n) + added[static_cast<size_t>(n)]));
+        for (const std::string& r : StoredRecords("customer"))
+            stored.push_back(records::Customer.get(r, "CURRENT"));
+        EXPECT_EQ(stored, expected);
+    }
 }
 
 TEST_F(BalanceRunsTest, SupplierRunCountsUnfinishedInvoicesAndListsBeyondOneCent) {
