@@ -28,6 +28,17 @@ bool RunTable::Refresh() {
     return false;
 }
 
+std::optional<bool> RunTable::Moved() {
+    table::Data4* d = core::Slot(slot_);
+    if (!d) return false;
+    table::TableStamp now;
+    if (table::d4stamp(d, now) != table::r4success) {
+        core::EndAfterFailure("Could Not Read " + name_);
+        return std::nullopt;
+    }
+    return !read_ || !(now == stamp_);
+}
+
 bool RunTable::Restamp() {
     table::Data4* d = core::Slot(slot_);
     if (!d || table::d4stamp(d, stamp_) == table::r4success) return true;
@@ -60,15 +71,47 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
     auto refresh = [&] {
         return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
     };
-    hold.Take();
-    if (!hold.Held() || !refresh()) return false;
+    // With a new hold: the tables that moved since they were read (another desk saved) are read
+    // again with the lock let go, so that no desk waits for the reading, and checked once more when
+    // it is held again; after a few rounds of desks saving meanwhile they are read under the lock,
+    // so that the run gets on however busy the desks are. True with the lock held and every table
+    // as it stands now; `rowsRead` is set when `rows` was read again.
+    auto heldAndCurrent = [&](bool& rowsRead) {
+        constexpr int kReadsLetGo = 3;
+        for (int round = 0;; ++round) {
+            if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
+            bool moved = false;
+            for (RunTable* t : tables) {
+                const std::optional<bool> m = t->Moved();
+                if (!m) return false;
+                moved = moved || *m;
+            }
+            if (!moved) return true;
+            const bool letGo = round < kReadsLetGo;
+            if (letGo) hold.Release();
+            if (!refresh()) return false;
+            rowsRead = rowsRead || rows.readNow();
+            if (!letGo) return true;
+            hold.Take();
+        }
+    };
+    bool rowsRead = false;
+    if (hold.Held()) {
+        // The caller's hold has begun an update of its own (a check list emptied): read under it.
+        if (!refresh()) return false;
+    } else {
+        if (!refresh()) return false;
+        hold.Take();
+        if (!heldAndCurrent(rowsRead)) return false;
+    }
     for (std::size_t at = 0; at < rows.size();) {
         const long recordNo = rows.RecordNo(at);
         const std::string key(rows.KeyAt(at));
         show(rows.Kept(at));
         if (hold.Take()) {
-            if (!refresh()) return false;
-            if (rows.readNow()) {
+            rowsRead = false;
+            if (!heldAndCurrent(rowsRead)) return false;
+            if (rowsRead) {
                 at = rows.OfRecord(recordNo);
                 if (at == rows.size()) {
                     at = rows.After(key, recordNo);

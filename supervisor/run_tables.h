@@ -3,15 +3,17 @@
 // Seeking and walking each account's records along tags whose records lie scattered costs a hundred
 // calls and more an account; a table read whole in record order costs a few calls a megabyte.
 //
-// A table is read under the update lock, its stamp (platform/table: write counter, change counter,
-// count, size and time) taken first, and only what the run needs of each record is kept, in the
-// order of the tag selected on its slot. At each new hold of the update lock the run checks every
-// stamp (a few calls a table) and reads again a table that moved: what another desk saved between
-// two holds is in what the run reckons with before it writes anything.
+// A table is read with its stamp (platform/table: write counter, change counter, count, size and
+// time) taken first, and only what the run needs of each record is kept, in the order of the tag
+// selected on its slot. At each new hold of the update lock the run checks every stamp (a few calls
+// a table): a table that moved is read again, with the lock let go so that no desk waits for the
+// reading, and the stamps checked again under it. What another desk saved between two holds is in
+// what the run reckons with before it writes anything.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +33,13 @@ class RunTable {
     // `name`: the table's name in a message when it cannot be read.
     RunTable(int slot, std::string_view name, Keep keep);
 
-    // Under the update lock: reads the table when it has not been read yet or its stamp has moved
-    // since. A slot with no table holds nothing. False when the table could not be read (the program
+    // Reads the table when it has not been read yet or its stamp has moved since (what it read
+    // stands once Moved, under the update lock, finds the stamp where it was). A slot with no table holds nothing. False when the table could not be read (the program
     // has then ended).
     bool Refresh();
+    // Whether the table has moved since it was read (or was never read): its stamp taken and
+    // compared, a few calls. Empty when it could not be read (the program has then ended).
+    std::optional<bool> Moved();
     // Whether the last Refresh read the table.
     bool readNow() const { return readNow_; }
     // How many times the table has been read: what a run works out of the entries is worked out
@@ -75,10 +80,11 @@ class RunTable {
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
 // under the update lock as a run by record does: `show(kept)` before the hold is taken (the
 // screen's progress: the hold may be let go there), then `work(at)` under it. Every table of
-// `tables` (`rows` among them) is refreshed when the walk begins and at each new hold; an entry of
-// `rows` read anew is found again by its record number (or the walk goes on after its place, when
-// the tag leaves it out now). False when a table could not be read or `work` returned false (the
-// program has ended).
+// `tables` (`rows` among them) is read when the walk begins and again when it moved, found at a new
+// hold (read with the lock let go, then checked under it; at the start under the caller's hold when
+// it has one); an entry of `rows` read anew is found again by its record number (or the walk goes
+// on after its place, when the tag leaves it out now). False when a table could not be read or
+// `work` returned false (the program has ended).
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
               const std::function<bool(std::size_t at)>& work);
