@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 #include <string>
+#include <thread>
 
 #include "bench/bench_folder.h"
 #include "core/configuration.h"
@@ -40,6 +42,7 @@
 #include "records/quote.h"
 #include "records/task.h"
 #include "supervisor/product_status.h"
+#include "testing/child_process.h"
 #include "tools/mkdata/demo_invoices.h"
 #include "tools/mkdata/demo_job_saves.h"
 #include "tools/mkdata/demo_run_state.h"
@@ -256,8 +259,10 @@ SaveInputs ReadInputs(const std::string& prefix) {
 // The main program signed in on a copy of the folder, the clock on its last day, for saves.
 class SaveCopy {
   public:
-    SaveCopy() : copy_("scale_saves"), inputs_(ReadInputs(copy_.prefix())) {
-        tools::StartDemoSaves(copy_.prefix(), shown);
+    SaveCopy() : SaveCopy(std::make_unique<WorkCopy>("scale_saves")) {}
+    // On a copy made already (which another process may work on too).
+    explicit SaveCopy(std::unique_ptr<WorkCopy> copy) : copy_(std::move(copy)), inputs_(ReadInputs(copy_->prefix())) {
+        tools::StartDemoSaves(copy_->prefix(), shown);
         core::SetClockForTesting(kToday);
         core::Today = kToday;
         core::DocumentDate = kToday;
@@ -302,7 +307,7 @@ class SaveCopy {
     std::string shown; // the first message a save showed: the inputs are wrong
 
   private:
-    WorkCopy copy_;
+    std::unique_ptr<WorkCopy> copy_;
     tools::RunStateKept kept_;
     tools::TaskStateKept taskState_;
     SaveInputs inputs_;
@@ -355,6 +360,113 @@ void BM_InvoiceSave(benchmark::State& state) {
     state.counters["tasks"] = static_cast<double>(save.inputs().tasks.size());
 }
 BENCHMARK(BM_InvoiceSave)->Unit(benchmark::kMillisecond)->Iterations(kInvoiceSaves)->UseRealTime();
+
+// The invoice save above at a desk while a supervisor run goes on at another, both on one copy:
+// the run in a second process (forked before this one opens anything), started with the desk's
+// editor ready; then the saves, each a while after the one before. A save's time beyond the one
+// alone above is its wait for the run. The writing runs a shop meets: the customer balances on the
+// first of a new month (every account's buckets move) and the product status on the folder as its
+// saves left it. Counters: the saves made while the run went on, the longest save, the run's time.
+enum class RunBehind { CustomerBalances, ProductStatus };
+
+constexpr int kSavesBehind = 10;
+constexpr auto kBetweenSaves = std::chrono::milliseconds(500);
+constexpr const char* kNewMonth = "20270101";
+
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void BM_SaveBehindRun(benchmark::State& state, RunBehind which) {
+    auto copy = std::make_unique<WorkCopy>("scale_save_behind");
+    const std::string prefix = copy->prefix();
+    table_tests::Signal go, started, done;
+    int runTime[2];
+    if (::pipe(runTime) != 0) return;
+    table_tests::Child run([&] {
+        if (go.waitFor() != 'g') return 0;
+        const bool balances = which == RunBehind::CustomerBalances;
+        bench::DataSession session(prefix, core::ProgramKind::Supervisor, balances ? kNewMonth : kToday);
+        bool said = false;
+        auto progress = [&](const std::string&) {
+            if (!said) started.raise();
+            said = true;
+        };
+        const auto from = std::chrono::steady_clock::now();
+        if (balances) {
+            core::OpenTable("customer", 1, "CODE", 1);
+            core::OpenTable("Supplier", 2, "CODE", 2);
+            supervisor::BalanceRunHooks hooks;
+            hooks.progress = progress;
+            supervisor::RecomputeCustomerBalances("", true, hooks);
+        } else {
+            supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), progress);
+        }
+        const double ms = MsBetween(from, std::chrono::steady_clock::now());
+        done.raise();
+        if (!said) started.raise();
+        return ::write(runTime[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
+    });
+    SaveCopy save(std::move(copy));
+    std::vector<std::string> jobs;
+    for (int i = 0; i <= kSavesBehind; ++i)
+        if (jobs.push_back(save.SaveJob()); jobs.back().empty()) break;
+    std::string header;
+    auto invoice = [&] {
+        tools::DemoInvoice d;
+        d.date = kToday;
+        d.customer = save.inputs().customerCode;
+        d.reference = "Framing job " + jobs.back();
+        d.job = jobs.back();
+        d.lines = save.inputs().lines;
+        jobs.pop_back();
+        return d;
+    };
+    if (jobs.size() != kSavesBehind + 1 || !save.OpenInvoiceTables()) {
+        go.raise('q');
+        state.SkipWithError("the desk could not save");
+        return;
+    }
+    // The first, untimed, opens the ground as in the workload above.
+    if (Refused(state, tools::SaveEnteredInvoice(invoice(), save.shown, header), save.shown)) {
+        go.raise('q');
+        return;
+    }
+    go.raise('g');
+    started.waitFor();
+    bench::CallCount calls;
+    int during = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(kBetweenSaves);
+        const tools::DemoInvoice d = invoice();
+        const auto from = std::chrono::steady_clock::now();
+        calls.start();
+        const std::string error = tools::SaveEnteredInvoice(d, save.shown, header);
+        calls.stop();
+        const double ms = MsBetween(from, std::chrono::steady_clock::now());
+        state.SetIterationTime(ms / 1000);
+        longest = std::max(longest, ms);
+        if (!done.raised()) ++during;
+        if (Refused(state, error, save.shown)) break;
+    }
+    double runMs = 0;
+    if (run.wait() != 0 || ::read(runTime[0], &runMs, sizeof runMs) != sizeof runMs) state.SkipWithError("the run failed");
+    ::close(runTime[0]);
+    ::close(runTime[1]);
+    Report(state, calls);
+    state.counters["during run"] = during;
+    state.counters["longest ms"] = longest;
+    state.counters["run ms"] = runMs;
+}
+BENCHMARK_CAPTURE(BM_SaveBehindRun, CustomerBalances, RunBehind::CustomerBalances)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesBehind)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatus, RunBehind::ProductStatus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesBehind)
+    ->UseManualTime();
 
 // A new quote of the same five products, then its conversion into an unfinished invoice.
 void BM_QuoteSave(benchmark::State& state) {
