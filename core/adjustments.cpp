@@ -6,10 +6,10 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 
 namespace core {
@@ -22,13 +22,13 @@ bool Fits(double amount) {
 }
 
 bool Lock() {
-    ui::SetMousePointer(ui::vbHourglass);
+    SetMousePointer(ui::vbHourglass);
     LockUpdates();
     return IsFileOpen(kUpdateLockFile);
 }
 
 void Unlock() {
-    ui::SetMousePointer(ui::vbDefault);
+    SetMousePointer(ui::vbDefault);
     CloseFile(kUpdateLockFile);
 }
 

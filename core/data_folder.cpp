@@ -6,9 +6,9 @@
 
 #include "core/run_failures.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/update_lock.h"
 #include "platform/table/resolve_data_file.h"
-#include "platform/ui/app.h"
 
 namespace core {
 namespace {
@@ -45,7 +45,7 @@ std::string FindDataFolder(std::string_view environmentValue, const std::string&
 
 bool FixDataFolder() {
     const char* environmentValue = std::getenv("VDENV");
-    DataFolder = FindDataFolder(environmentValue ? environmentValue : "", ui::ProgramFolder());
+    DataFolder = FindDataFolder(environmentValue ? environmentValue : "", ProgramFolder());
     std::error_code error;
     if (!std::filesystem::is_directory(DataFolder, error)) {
         // Checked before the first open, which would otherwise make files in whatever folder exists.

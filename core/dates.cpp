@@ -5,8 +5,8 @@
 
 #include "formats.h"
 #include "platform/table/date4.h"
-#include "platform/ui/dialogs.h"
 #include "run_state.h"
+#include "screen_seams.h"
 
 namespace core {
 namespace {
@@ -90,7 +90,7 @@ std::string ValidateDate(std::string_view typed) {
     if (month == 2 && day == 29 && year % 4 != 0) return {};
 
     if (FutureTestApplies() && IsFutureMonth(year, month)) {
-        ui::MsgBox("Cannot enter a future date");
+        MsgBox("Cannot enter a future date");
         return {};
     }
     return result.substr(0, 10);

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ui/dialogs.h"
 #include "numbered_files.h"
 #include "program_end.h"
 #include "table_access.h"
 #include "run_state.h"
+#include "screen_seams.h"
 #include "update_lock.h"
 
 namespace core {
@@ -26,7 +26,7 @@ void EndAfterFailure(std::string_view message) {
             text += kNothingWasSaved;
         }
     }
-    ui::MsgBox(text);
+    MsgBox(text);
     CloseAllTables();
     EndProgram(1);
 }

@@ -18,9 +18,9 @@
 #include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
-#include "platform/ui/app.h"
 #include "run_failures.h"
 #include "run_state.h"
+#include "screen_seams.h"
 
 namespace core {
 namespace {
@@ -218,20 +218,20 @@ bool RunUpdateHold::Take() {
     TakeLock(TakeForRun);
     held_ = IsFileOpen(kUpdateLockFile);
     if (!held_) return false; // the program has ended
-    ui::HoldRunEvents(true);
+    HoldRunEvents(true);
     since_ = std::chrono::steady_clock::now();
     return true;
 }
 
 void RunUpdateHold::Yield() {
-    if (held_ && std::chrono::steady_clock::now() - since_ >= std::chrono::milliseconds(ui::kRunEventsPaceMs))
+    if (held_ && std::chrono::steady_clock::now() - since_ >= std::chrono::milliseconds(kRunEventsPaceMs))
         Release();
 }
 
 void RunUpdateHold::Release() {
     if (!held_) return;
     held_ = false;
-    ui::HoldRunEvents(false);
+    HoldRunEvents(false);
     CloseFile(kUpdateLockFile);
 }
 

@@ -1,7 +1,7 @@
 #include "user_rights.h"
 
-#include "platform/ui/dialogs.h"
 #include "run_state.h"
+#include "screen_seams.h"
 
 namespace core {
 
@@ -12,7 +12,7 @@ bool UserLevelAllows(UserAction action) {
 
 bool UserMay(UserAction action) {
     if (UserLevelAllows(action)) return true;
-    ui::MsgBox("You have No Access to this function!");
+    MsgBox("You have No Access to this function!");
     return false;
 }
 

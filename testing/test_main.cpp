@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QString>
 #include <cstdlib>
-#include <string_view>
 #include <gtest/gtest.h>
+
+#include "table_calls_argument.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 } // namespace
 
 int main(int argc, char** argv) {
-    // `--table-calls`: the tables are worked by system calls, as on a file server; set before the
-    // table layer first looks, and inherited by the processes a test starts.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) != "--table-calls") continue;
-        setenv("CORVA_TABLE_CALLS", "1", 1);
-        for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
-    }
+    testing_support::TakeTableCallsArgument(argc, argv);
     g_previous = qInstallMessageHandler(QuietHandler);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (QString::fromLocal8Bit(std::getenv("QT_QPA_PLATFORM")) == QStringLiteral("offscreen")) {

@@ -7,10 +7,10 @@
 
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/table/scratch.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 
 namespace core {
@@ -119,7 +119,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     // Every table's pass works in the memory of the one before.
     table::ScratchHold scratch;
-    ui::SetMousePointer(ui::vbHourglass);
+    SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     indexedByPack.clear();
     {
@@ -145,7 +145,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
 
     StampSchedule({1, 2});
     Status(hooks, " Index Packing / Rebuild Complete.");
-    ui::SetMousePointer(ui::vbArrow);
+    SetMousePointer(ui::vbArrow);
     Busy = 0;
 }
 
@@ -160,7 +160,7 @@ bool PackOneTable(const PackStep& step) {
 void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     table::ScratchHold scratch;
-    ui::SetMousePointer(ui::vbHourglass);
+    SetMousePointer(ui::vbHourglass);
     SetAccessMode(1);
     {
         std::optional<table::IndexBuildsBehind> behind;
@@ -184,7 +184,7 @@ void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     table::code4errorCode(CodeBaseHandle, 0);
     SetAccessMode(0);
     Status(hooks, " Rebuild Complete.");
-    ui::SetMousePointer(ui::vbArrow);
+    SetMousePointer(ui::vbArrow);
     StampSchedule({2});
     Busy = 0;
 }

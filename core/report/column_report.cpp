@@ -2,8 +2,8 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/table/resolve_data_file.h"
-#include "platform/ui/dialogs.h"
 
 namespace core {
 namespace {
@@ -55,14 +55,14 @@ bool CreateTabFile(ReportWriter& out, std::string_view name, TabFailureText fail
     const bool isPath = name.find_first_of("/\\:") != std::string_view::npos ||
                         name.find("..") != std::string_view::npos;
     if (isPath || !out.CreateLocked(table::ResolveDataFile(DataFolder, fileName))) {
-        ui::MsgBox(failure(fileName));
+        MsgBox(failure(fileName));
         return false;
     }
     return true;
 }
 
 void WarnIfUnwritten(bool written) {
-    if (!written) ui::MsgBox("Report Error!");
+    if (!written) MsgBox("Report Error!");
 }
 
 } // namespace core

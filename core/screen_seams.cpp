@@ -1,0 +1,37 @@
+#include "screen_seams.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace core {
+namespace {
+ScreenSeams g_seams;
+}
+
+void SetScreenSeams(const ScreenSeams& seams) { g_seams = seams; }
+
+const ScreenSeams& CurrentScreenSeams() { return g_seams; }
+
+int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
+    if (g_seams.msgBox) return g_seams.msgBox(prompt, buttons, title);
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(prompt.size()), prompt.data());
+    return ui::vbOK;
+}
+
+void SetMousePointer(int pointer) {
+    if (g_seams.setMousePointer) g_seams.setMousePointer(pointer);
+}
+
+void HoldRunEvents(bool hold) {
+    if (g_seams.holdRunEvents) g_seams.holdRunEvents(hold);
+}
+
+std::string ProgramFolder() {
+    if (g_seams.programFolder) return g_seams.programFolder();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("./") : program.parent_path().string() + "/";
+}
+
+} // namespace core

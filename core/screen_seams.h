@@ -1,0 +1,39 @@
+#pragma once
+// What the engine asks of the screens above it, which it does not link: a message to the user, the
+// mouse pointer, a pause in the handling of window events and the program's folder. The screens
+// library installs its own in every program and test binary that links it (core/screens_installed.cpp);
+// without them a message goes to standard error and is answered OK, the pointer and the pause do
+// nothing, and the program folder is the one holding the executable.
+#include <string>
+#include <string_view>
+
+#include "platform/ui/vb.h"
+
+namespace core {
+
+struct ScreenSeams {
+    int (*msgBox)(std::string_view prompt, int buttons, std::string_view title) = nullptr;
+    void (*setMousePointer)(int pointer) = nullptr;
+    void (*holdRunEvents)(bool hold) = nullptr;
+    std::string (*programFolder)() = nullptr;
+};
+void SetScreenSeams(const ScreenSeams& seams);
+const ScreenSeams& CurrentScreenSeams();
+
+// Shows `prompt` with the buttons of `buttons` and returns the answer (ui::vbOK, ui::vbYes ...).
+int MsgBox(std::string_view prompt, int buttons = ui::vbOKOnly, std::string_view title = {});
+
+// ui::vbHourglass while a run goes on, ui::vbDefault or ui::vbArrow after it.
+void SetMousePointer(int pointer);
+
+// While held, the screens handle no window events between records (a run holding the update lock).
+void HoldRunEvents(bool hold);
+
+// How often a run's screen handles window events, and so how often a run holding the update lock
+// hands it over: the screens' ui::kRunEventsPaceMs, which screens_installed.cpp checks is the same.
+inline constexpr int kRunEventsPaceMs = 40;
+
+// The folder holding the running program, ending in '/'.
+std::string ProgramFolder();
+
+} // namespace core
