@@ -11,7 +11,7 @@
 #include "core/update_lock.h"
 #include "import/import_values.h"
 #include "import/order_import.h"
-#include "main/customers/notes_files.h"
+#include "core/notes_files.h"
 #include "platform/table/table.h"
 #include "records/layout.h"
 
@@ -444,7 +444,7 @@ LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& f
     }
     case Target::NotesFile: {
         const std::string code = records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth);
-        if (!customers::WriteNotesFile(code, NotesLines(*texts[0])))
+        if (!core::WriteNotesFile(code, NotesLines(*texts[0])))
             return Refused("the notes file could not be written");
         return result;
     }

@@ -18,8 +18,8 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
-#include "main/customers/customer_fields.h"
-#include "main/customers/notes_files.h"
+#include "core/customer_fields.h"
+#include "core/notes_files.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
@@ -429,14 +429,14 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
             return true;
         if (has(adjustments, code) || has(invoices, code) || has(receipts, code) || has(jobs, code)) return true;
         // What a customer still owes is never thrown away with it.
-        if (std::fabs(core::RoundCents(customers::CustomerBalance(record))) >= 0.005) return true;
+        if (std::fabs(core::RoundCents(core::CustomerBalance(record))) >= 0.005) return true;
         recount();
         // A customer that names itself as head office is named all the same.
         if (headOffices[code] > 0 || branches.count(code) != 0) return true;
         if (table::d4go(core::Slot(1), customers.RecordNo(at)) != 0) return true;
         core::DeleteRecord(1);
         if (has(deliveries, code) && Finds(code, 2)) core::DeleteRecord(2);
-        customers::DeleteNotesFile(code);
+        core::DeleteNotesFile(code);
         --headOffices[c.get(record, "HEADOFFICE")];
         ++count;
         deletedThisHold = true;

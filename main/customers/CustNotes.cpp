@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "core/run_state.h"
-#include "notes_files.h"
+#include "core/notes_files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 
@@ -37,7 +37,7 @@ void CustNotes::Form_Load() {
     } else if (!key_.empty() && key_[0] == 'V') {
         SetCaption("Invoice " + key_.substr(1) + " Notes");
     }
-    std::string note = ReadNotesFile(key_);
+    std::string note = core::ReadNotesFile(key_);
     // The file ends with the line end written after the text; it is no line of the note.
     if (note.ends_with(kLineEnd)) note.resize(note.size() - kLineEnd.size());
     Text1.SetText(note);
@@ -48,13 +48,13 @@ void CustNotes::Form_Unload(int& Cancel) {
     const std::string text = Text1.Text();
     if (text == shown_) return;
     if (text.empty()) {
-        DeleteNotesFile(key_);
+        core::DeleteNotesFile(key_);
         return;
     }
-    if (WriteNotesFile(key_, text + std::string(kLineEnd))) return;
+    if (core::WriteNotesFile(key_, text + std::string(kLineEnd))) return;
     // The typed note stays on the screen unless the user gives it up.
     const int answer = ui::MsgBox(
-        "The notes could not be saved to " + NotesFileName(key_) + "!  Close without saving?", ui::vbYesNo);
+        "The notes could not be saved to " + core::NotesFileName(key_) + "!  Close without saving?", ui::vbYesNo);
     if (answer != ui::vbYes) Cancel = 1;
 }
 

@@ -15,7 +15,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
-#include "customer_fields.h"
+#include "core/customer_fields.h"
 #include "customer_save.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
@@ -314,7 +314,7 @@ void Customer::DisplayCust() {
     Label1(0).SetCaption(records::Customer.get(record, "CODE"));
     for (const BoxField& b : kShownFields)
         Text1(b.box).SetText(core::Trim(records::Customer.get(record, b.field)));
-    Text1(9).SetText(CustomerEmail(record));
+    Text1(9).SetText(core::CustomerEmail(record));
     if (!records::IsCurrentCustomerLayout(record)) {
         Text1(15).SetText("");
         Text1(16).SetText("");
@@ -322,8 +322,8 @@ void Customer::DisplayCust() {
     std::vector<std::string> reps;
     for (int i = 0; i < Combo1(0).ListCount(); ++i)
         reps.push_back(Combo1(0).List(i));
-    Combo1(0).SetListIndex(RepListIndex(reps, record));
-    Combo1(1).SetListIndex(CustomerTypeIndex(record, Combo1(1).ListCount()));
+    Combo1(0).SetListIndex(core::RepListIndex(reps, record));
+    Combo1(1).SetListIndex(core::CustomerTypeIndex(record, Combo1(1).ListCount()));
     const int addressType = records::AddressTypeIndex(record, Combo1(2).ListCount());
     if (addressType >= 0) Combo1(2).SetListIndex(addressType);
 

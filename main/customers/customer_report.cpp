@@ -8,7 +8,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "notes_files.h"
+#include "core/notes_files.h"
 #include "platform/table/table.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
@@ -498,7 +498,7 @@ long WriteCustomerReport(const CustomerReportChoice& choice, core::ReportWriter&
             const std::string delivery =
                 core::FindRecord(m.code, kDeliverySlot) == 0 ? std::string(f.deliveryText(core::RecordBuffer)) : "";
             line += OneField(delivery, 0) + '\t';
-            line += OneField(ReadNotesFile(m.code), ' ') + '\t';
+            line += OneField(core::ReadNotesFile(m.code), ' ') + '\t';
         }
         out.PrintLine(line);
     }

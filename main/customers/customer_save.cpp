@@ -9,7 +9,7 @@
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "customer_codes.h"
-#include "customer_fields.h"
+#include "core/customer_fields.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
@@ -270,7 +270,7 @@ std::string DeleteCustomer(std::string_view code,
     if (code.size() != 6 || core::FindRecord(code, kCustomerSlot) != 0) return "Customer not selected!";
     if (!confirm(Customer.get(core::RecordBuffer, "NAME"))) return {};
     core::MasterRecord = core::RecordBuffer;
-    if (CustomerBalance(core::MasterRecord) > kLargestBalanceDeleted) return "Customer has a balance!";
+    if (core::CustomerBalance(core::MasterRecord) > kLargestBalanceDeleted) return "Customer has a balance!";
     if (CustomerHasTransactions(code)) return "Transactions present!";
     if (!Table(kCustomerSlot)) return {}; // a table could not be opened: the program has ended
     SelectTag(kCustomerSlot, kCodeTagSlot);

@@ -13,7 +13,7 @@
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
 #include "core/transaction_merge.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "platform/table/table.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
@@ -120,7 +120,7 @@ bool StatementSelects(const StatementChoice& ch, const std::string& c) {
         headOffice != Field(records::Customer, c, "CODE"))
         return false;
     if (ch.pdf) {
-        core::EmailAddress = customers::CustomerEmail(c);
+        core::EmailAddress = core::CustomerEmail(c);
         if (ch.emailTickedOnly || ch.accountEmailOnly || ch.eitherEmail) {
             const std::string code = Field(records::Customer, c, "CODE");
             const bool found = core::FindRecord(code, kCustAdd) == 0 &&

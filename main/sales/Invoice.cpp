@@ -25,7 +25,7 @@
 #include "invoice_fields.h"
 #include "invoice_save.h"
 #include "invoice_slots.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
@@ -470,7 +470,7 @@ void Invoice::CustomerLookup() {
         const std::string c = core::MasterRecord;
         auto field = [&c](const char* name) { return records::Customer.get(c, name); };
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
-        if (core::DocumentState == 0) SetBoxText(8, customers::CustomerEmail(c));
+        if (core::DocumentState == 0) SetBoxText(8, core::CustomerEmail(c));
         ShowCustomerDetails(c, 32);
         Label1(23).SetCaption("PostC " + core::Trim(field("ADDR4")) + " Ph: " + field("PHONE1") + " Fax " +
                               field("FAX"));

@@ -23,8 +23,8 @@
 #include "document_drawing.h"
 #include "document_lines.h"
 #include "document_print.h"
-#include "main/customers/customer_fields.h"
-#include "main/customers/notes_files.h"
+#include "core/customer_fields.h"
+#include "core/notes_files.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
@@ -308,7 +308,7 @@ void QuoteF::Command4_Click() {
     ui::MsgBox("Quote  saved!");
     const std::string customer = Label1(19).Caption();
     // The customer's notes come up to be read after the save; a customer without notes gets none.
-    if (!customer.empty() && core::FindRecord(customer, kCustAdd) == 0 && customers::HasNotes(customer)) {
+    if (!customer.empty() && core::FindRecord(customer, kCustAdd) == 0 && core::HasNotes(customer)) {
         core::NotesKey = customer;
         core::OpenScreen("CustNotes");
     }
@@ -318,7 +318,7 @@ void QuoteF::Command4_Click() {
         return;
     }
     core::PeriodTo = core::DocumentDate;
-    PrintSavedAndClose(save.header, save.customerRecord, customers::CustomerEmail(save.customerRecord), true);
+    PrintSavedAndClose(save.header, save.customerRecord, core::CustomerEmail(save.customerRecord), true);
 }
 
 void QuoteF::PrintConvertedInvoice(const std::string& header) {
@@ -549,7 +549,7 @@ void QuoteF::CustomerLookup() {
         auto field = [&c](const char* name) { return records::Customer.get(c, name); };
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
         const bool takesCustomerDefaults = core::DocumentState == 0 || WebQuoteFlag == 1;
-        if (takesCustomerDefaults) SetBoxText(7, customers::CustomerEmail(c));
+        if (takesCustomerDefaults) SetBoxText(7, core::CustomerEmail(c));
         ShowCustomerDetails(c, 31);
         Label1(23).SetCaption("Ph: " + field("PHONE1") + " " + field("PHONE2") + " Fax " + field("FAX"));
         if (takesCustomerDefaults) TakeCustomerDelivery(field("CODE"));

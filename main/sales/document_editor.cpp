@@ -22,7 +22,7 @@
 #include "document_lines.h"
 #include "document_print.h"
 #include "invoice_slots.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -498,7 +498,7 @@ void DocumentEditor::ShowCustomerDetails(const std::string& c, int bucketAmounts
 }
 
 void DocumentEditor::ShowBalance(const std::string& c, int bucketAmounts) {
-    Label1(24).SetCaption("Balance $" + TrimLeft(core::FormatMoney(customers::CustomerBalance(c), 10)) +
+    Label1(24).SetCaption("Balance $" + TrimLeft(core::FormatMoney(core::CustomerBalance(c), 10)) +
                           "   Credit Limit $" + records::Customer.get(c, "CREDLIMIT"));
     Label1(bucketAmounts)
         .SetCaption(core::FormatMoney(core::FieldVal10(c, records::kCustomerBucketPositions[1]), 12) +

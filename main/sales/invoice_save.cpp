@@ -17,7 +17,7 @@
 #include "invoice_effects.h"
 #include "invoice_fields.h"
 #include "invoice_slots.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
@@ -211,7 +211,7 @@ InvoiceCheckFacts ReadCheckFacts(const InvoiceEntry& entry, Account& account) {
 // "No email Address!" is said and the box unticked.
 void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
     result.emailCustomerRecord = core::MasterRecord;
-    result.emailAddress = customers::CustomerEmail(core::MasterRecord);
+    result.emailAddress = core::CustomerEmail(core::MasterRecord);
     core::PeriodTo = core::DocumentDate;
     if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
         ui::MsgBox("No email Address!");

@@ -11,7 +11,7 @@
 #include "core/update_lock.h"
 #include "document_lines.h"
 #include "document_totals.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/jobs/job_records.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
@@ -355,7 +355,7 @@ std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
 QuoteSave CheckQuoteSave(QuoteEntry& entry) {
     QuoteSave save;
     const QuoteCheckFacts facts = ReadCheckFacts(entry, save);
-    if (entry.printAsPdf && customers::CustomerEmail(core::MasterRecord).empty()) {
+    if (entry.printAsPdf && core::CustomerEmail(core::MasterRecord).empty()) {
         save.noEmailAddress = true;
         entry.printAsPdf = false;
     }

@@ -6,7 +6,7 @@
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/sales/document_totals.h"
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/report_tables.h"
@@ -161,7 +161,7 @@ bool QuoteRun::Kept(const std::string& quote, std::string& customer, std::string
     }
     if (c_.printQuotes && c_.asPdf) {
         // The whole address, as the customer editor keeps it over its two fields.
-        const std::string address = customers::CustomerEmail(customer);
+        const std::string address = core::CustomerEmail(customer);
         if (address.size() < 5 || address.find('@') == std::string::npos) return false;
         core::EmailAddress = address;
     }

@@ -17,7 +17,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/Dispatch.h"
 #include "main/sales/invoice_save.h"
@@ -101,7 +101,7 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     entry.number = "";
     entry.customerCode = d.customer;
     // The editor offers the customer's e-mail address for the "As PDF" print.
-    entry.email = customers::CustomerEmail(customer);
+    entry.email = core::CustomerEmail(customer);
     entry.reference = d.reference;
     entry.deliveryInstruction = d.delivery;
     entry.orderNumber = d.order;

@@ -10,7 +10,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "demo_run_state.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -202,7 +202,7 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
     entry.customerCode = q.customer;
     entry.orderNumber = q.orderNumber;
     entry.reference = q.reference;
-    entry.email = customers::CustomerEmail(customer);
+    entry.email = core::CustomerEmail(customer);
     entry.deposit = core::FormatMoney(core::NumericValue(q.deposit), 8);
     entry.comment = q.comment;
     entry.unpaidProforma = q.kind == records::kUnpaidProformaQuote;

@@ -5,7 +5,7 @@
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
 #include "customer_fixture.h"
-#include "main/customers/notes_files.h"
+#include "core/notes_files.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 
@@ -56,7 +56,7 @@ TEST_F(Notes, OnlyLookingLeavesANoteSavedMeanwhileElsewhere) {
 TEST_F(Notes, ANoteRemovedInAnUpdateThatIsUndoneIsBack) {
     folder.writeFile("000123.txt", "old note\r\n");
     core::LockUpdates();
-    EXPECT_TRUE(customers::DeleteNotesFile("000123"));
+    EXPECT_TRUE(core::DeleteNotesFile("000123"));
     EXPECT_FALSE(Exists("000123.txt"));
     core::CloseAllFiles(); // the program ends in the middle of the update
     EXPECT_EQ(folder.readFile("000123.txt"), "old note\r\n");

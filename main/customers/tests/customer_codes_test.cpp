@@ -2,7 +2,7 @@
 
 #include "core/table_access.h"
 #include "customer_fixture.h"
-#include "main/customers/customer_fields.h"
+#include "core/customer_fields.h"
 #include "records/delivery_instructions.h"
 #include "records/reps.h"
 
@@ -82,8 +82,8 @@ TEST(CustomerFields, BalanceEmailRepAndType) {
     records::Customer.set(record, "DAYS90", "      n/a ");
     records::Customer.set(record, "EMAIL", "receivables@harbourside-frame-makers1.co");
     records::Customer.set(record, "EMAIL2", "m.au");
-    EXPECT_DOUBLE_EQ(customers::CustomerBalance(record), 49.75);
-    EXPECT_EQ(customers::CustomerEmail(record), "receivables@harbourside-frame-makers1.com.au");
+    EXPECT_DOUBLE_EQ(core::CustomerBalance(record), 49.75);
+    EXPECT_EQ(core::CustomerEmail(record), "receivables@harbourside-frame-makers1.com.au");
 
     const std::vector<std::string> reps = {"No Rep Specified", "  1 Jo Citizen", "  4 Al Brown"};
     struct RepCase {
@@ -92,7 +92,7 @@ TEST(CustomerFields, BalanceEmailRepAndType) {
     } repCases[] = {{"  4", 2}, {"4  ", 2}, {"  1", 1}, {"   ", 0}, {"  0", 0}, {"  9", 0}};
     for (const auto& c : repCases) {
         records::Customer.set(record, "REPCODE", c.code);
-        EXPECT_EQ(customers::RepListIndex(reps, record), c.index) << c.code;
+        EXPECT_EQ(core::RepListIndex(reps, record), c.index) << c.code;
     }
 
     struct TypeCase {
@@ -102,7 +102,7 @@ TEST(CustomerFields, BalanceEmailRepAndType) {
                      {"X7", 100, 7}, {"  ", 100, 0},  {"1-", 100, 1}};
     for (const auto& c : typeCases) {
         records::Customer.set(record, "CUSTTYPE", c.type);
-        EXPECT_EQ(customers::CustomerTypeIndex(record, c.listCount), c.index) << c.type;
+        EXPECT_EQ(core::CustomerTypeIndex(record, c.listCount), c.index) << c.type;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "customer_fields.h"
 
-#include "core/formats.h"
+#include "formats.h"
 #include "records/customer.h"
 
-namespace customers {
+namespace core {
 
 double CustomerBalance(std::string_view record) {
     double balance = 0;
@@ -32,4 +32,4 @@ int CustomerTypeIndex(std::string_view record, int listCount) {
     return number >= 0 && number < listCount ? number : 0;
 }
 
-} // namespace customers
+} // namespace core

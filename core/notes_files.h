@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace customers {
+namespace core {
 
 // The path of the notes file of `key`: the existing file's own spelling, else DataFolder + key +
 // ".txt".
@@ -24,4 +24,4 @@ bool WriteNotesFile(std::string_view key, std::string_view bytes);
 // Removes the file, whatever its letter case. True when no file of the key is left.
 bool DeleteNotesFile(std::string_view key);
 
-} // namespace customers
+} // namespace core

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/run_state.h"
+#include "run_state.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 
-namespace customers {
+namespace core {
 
 std::string NotesFileName(std::string_view key) {
     return table::ResolveDataFile(core::DataFolder, std::string(key) + ".txt");
@@ -58,4 +58,4 @@ bool DeleteNotesFile(std::string_view key) {
     return !std::filesystem::exists(path, error);
 }
 
-} // namespace customers
+} // namespace core

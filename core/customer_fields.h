@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace customers {
+namespace core {
 
 // The balance: the four age buckets added, current first.
 double CustomerBalance(std::string_view record);
@@ -22,4 +22,4 @@ int RepListIndex(const std::vector<std::string>& repList, std::string_view recor
 // blank), or 0 when it is not below `listCount`.
 int CustomerTypeIndex(std::string_view record, int listCount);
 
-} // namespace customers
+} // namespace core
