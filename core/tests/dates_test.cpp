@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class DateEntry : public testing::Test {
         AllowBlankDate = FutureDatesAllowed = ReportNumber = FunctionCode = 0;
         TodayMonthIndex = FirstOpenMonth = 0;
     }
-    ui::testing::UiDriver ui;
+    testing_support::EngineMessages ui;
 };
 
 TEST_F(DateEntry, CompletesAndChecksCalendarDates) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "data_folder_fixture.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 
 using core::CloseFile;
 using core::OpenDataFile;
@@ -74,7 +74,7 @@ TEST_F(NumberedFilesTest, ALongIsStoredInFourLittleEndianBytes) {
 TEST_F(NumberedFilesTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {
     core::DataFolder = folder.prefix() + "gone/";
     {
-        ui::testing::UiDriver ui;
+        testing_support::EngineMessages ui;
         ui.ExpectMsgBox("Could Not Open schedule.dat");
         EXPECT_EQ(OpenDataFile("schedule.dat", 1, 8), 0);
     }

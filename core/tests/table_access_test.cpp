@@ -10,7 +10,7 @@
 #include "data_folder_fixture.h"
 #include "platform/table/file_io.h"
 #include "platform/table/sharing.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 #include "testing/fixture_tables.h"
 
 using core::DataHandles;
@@ -233,7 +233,7 @@ TEST_F(TableAccessTest, WhatCannotBeOpenedIsReportedWithTheSystemsReasonAndEndsT
         ASSERT_NE(DataHandles[0], nullptr);
         endStatus.reset();
         {
-            ui::testing::UiDriver ui;
+            testing_support::EngineMessages ui;
             ui.ExpectMsgBox(c.message);
             OpenTable(c.table, 5, c.tag, 5);
         }
@@ -263,7 +263,7 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
         table::FileOps failing = table::DefaultFileOps();
         failing.pwrite = FailingWrite;
         {
-            ui::testing::UiDriver ui;
+            testing_support::EngineMessages ui;
             ui.ExpectMsgBox("Could Not Write to customer. Nothing was saved.");
             table::SetFileOps(failing);
             RecordBuffer = Cust("000100", "LOST");

@@ -18,9 +18,9 @@
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
 #include "platform/table/sharing.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "testing/child_process.h"
 #include "testing/crash_at_every_call.h"
+#include "testing/engine_messages.h"
 
 using table_tests::Child;
 using table_tests::Signal;
@@ -297,7 +297,7 @@ TEST_F(UpdateJournalTest, AJournalThatCannotBeWrittenStopsTheUpdateBeforeAnyChan
     const FolderBytes before = testing_support::ReadFolder(folder.path());
     {
         FailingJournal full(ENOSPC, false);
-        ui::testing::UiDriver ui;
+        testing_support::EngineMessages ui;
         ui.ExpectMsgBox("Could Not Write Update.jnl (No space left on device). Nothing was saved.");
         core::LockUpdates();
     }
@@ -369,7 +369,7 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
             core::WriteRecord(1, 1); // saved into the journal first, then written
             ASSERT_FALSE(ended());
             FullDisk::full = true;
-            ui::testing::UiDriver ui;
+            testing_support::EngineMessages ui;
             ui.ExpectMsgBox("Could Not Write to stock. Nothing was saved.");
             core::RecordBuffer = StockRecord("S9", 9);
             core::WriteRecord(1, c.recNo);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/run_state.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(UserRights, Level4MayNotDeleteAndLevel5MayNeitherSaveNorDelete) {
         {5, core::UserAction::Save, false},   {5, core::UserAction::Delete, false},
     };
     for (const auto& c : cases) {
-        ui::testing::UiDriver ui;
+        testing_support::EngineMessages ui;
         if (!c.allowed) ui.ExpectMsgBox("You have No Access to this function!");
         core::UserLevel = c.level;
         EXPECT_EQ(core::UserMay(c.action), c.allowed) << "level " << c.level;

@@ -11,8 +11,8 @@
 #include "maintenance_fixture.h"
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "testing/child_process.h"
+#include "testing/engine_messages.h"
 
 using core::CatalogueVariant;
 using core::MaintenanceHooks;
@@ -64,7 +64,7 @@ class MaintenanceRunsTest : public maintenance_tests::MaintenanceTest {
     }
 
     // Answers a failing OpenTable's message, which a test would then report.
-    ui::testing::UiDriver ui;
+    testing_support::EngineMessages ui;
     std::vector<std::string> statuses;
     std::vector<std::string> missing;
     // Each table's index finished while the next is built, as the main program's start-up runs.
