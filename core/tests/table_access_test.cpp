@@ -301,7 +301,7 @@ TEST_F(TableAccessTest, ADeletionTheTableDidNotTakeIsReportedAndEndsTheProgram) 
         table::FileOps failing = table::DefaultFileOps();
         failing.pwrite = FailingWrite;
         {
-            ui::testing::UiDriver ui;
+            testing_support::EngineMessages ui;
             if (c.message) ui.ExpectMsgBox(c.message);
             if (c.failing) table::SetFileOps(failing);
             core::DeleteRecord(kSlot, c.recNo);
