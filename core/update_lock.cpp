@@ -85,7 +85,15 @@ ExclusiveOpen TakeForRun(int fd) {
     return taken;
 }
 
+// The run's hold whose screen events are being handled while it keeps the lock: an update this
+// program starts meanwhile (an event's work) takes the lock from it, the run taking it anew after.
+RunUpdateHold*& EventsUnderHold() {
+    static RunUpdateHold* hold = nullptr;
+    return hold;
+}
+
 ExclusiveOpen OpenLockFile(const std::function<ExclusiveOpen(int fd)>& take) {
+    if (EventsUnderHold()) EventsUnderHold()->Release();
     return OpenLockedFile(kUpdateLockFile, table::ResolveDataFile(DataFolder, kLockFileName), take);
 }
 
@@ -214,23 +222,44 @@ std::string RecentRepairReport(const std::string& today, int days) {
 }
 
 bool RunUpdateHold::Take() {
-    if (held_) return false;
-    TakeLock(TakeForRun);
+    if (held_) {
+        if (EventsUnderHold() == this) {
+            EventsUnderHold() = nullptr;
+            HoldRunEvents(true);
+        }
+        return false;
+    }
+    TakeLock([this](int fd) {
+        fd_ = fd;
+        return TakeForRun(fd);
+    });
     held_ = IsFileOpen(kUpdateLockFile);
     if (!held_) return false; // the program has ended
     HoldRunEvents(true);
-    since_ = std::chrono::steady_clock::now();
+    since_ = paced_ = std::chrono::steady_clock::now();
     return true;
 }
 
 void RunUpdateHold::Yield() {
-    if (held_ && std::chrono::steady_clock::now() - since_ >= std::chrono::milliseconds(kRunEventsPaceMs))
+    if (!held_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - paced_ < std::chrono::milliseconds(kRunEventsPaceMs)) return;
+    paced_ = now;
+    // File 10 closed behind the hold: the program is ending.
+    if (!IsFileOpen(kUpdateLockFile) || LockedElsewhere(fd_, kUpdateTurnByte) ||
+        now - since_ >= std::chrono::milliseconds(kRunUpdateSpanMs)) {
         Release();
+        return;
+    }
+    // No desk waits: nobody else can have saved meanwhile, so the run goes on in the same hold.
+    EventsUnderHold() = this;
+    HoldRunEvents(false);
 }
 
 void RunUpdateHold::Release() {
     if (!held_) return;
     held_ = false;
+    if (EventsUnderHold() == this) EventsUnderHold() = nullptr;
     HoldRunEvents(false);
     CloseFile(kUpdateLockFile);
 }

@@ -57,11 +57,14 @@ void RollBackInterruptedUpdate();
 // most `days` days before `today` (yyyymmdd); empty otherwise. The supervisor's menu shows it.
 std::string RecentRepairReport(const std::string& today, int days = 7);
 
-// The update lock kept across a run's records (a balance or status rebuild), let go each time the
-// screen's events are due (one journal and one sync a hold; no screen event while it is held). Each
-// record is still read (or proven unchanged) and written under the lock, so saves at other desks
-// fall between holds: a desk that waits gets in when a hold is let go, and Take (true when a new
-// hold begins) waits until it is through: a save waits at most a hold plus its own time.
+// The update lock kept across a run's records (a balance or status rebuild). Each record is still
+// read (or proven unchanged) and written under the lock, so saves at other desks fall between holds.
+// When the screen's events are due (every events' pace), the run asks with one call whether a desk
+// waits for the lock: one that does gets in then (the update committed and the lock let go), and
+// Take (true when a new hold begins) waits until it is through, so that a save waits at most a pace
+// plus its own time. With none waiting the lock is kept, and the events are handled under it (an
+// update this program starts meanwhile takes the lock from the run); the update is committed and
+// the lock let go once it has been held for kRunUpdateSpanMs, so that a run that dies loses little.
 class RunUpdateHold {
   public:
     RunUpdateHold() = default;
@@ -72,7 +75,8 @@ class RunUpdateHold {
     // Before a record: takes the lock unless this hold has it. True when this call took it: a new
     // hold begins, and what other desks saved since the last one is in the tables.
     bool Take();
-    // Before the run's progress: lets the lock go once it has been held for an events' pace.
+    // Before the run's progress: once the events are due, lets the lock go if a desk waits for it
+    // or the update has lasted its span, and otherwise lets the events be handled until Take.
     void Yield();
     // Commits and lets go now.
     void Release();
@@ -81,7 +85,11 @@ class RunUpdateHold {
 
   private:
     bool held_ = false;
-    std::chrono::steady_clock::time_point since_;
+    int fd_ = -1; // Update.tst while held
+    std::chrono::steady_clock::time_point since_, paced_;
 };
+
+// How long a run's hold keeps one update open when no desk waits for the lock.
+inline constexpr int kRunUpdateSpanMs = 1000;
 
 } // namespace core

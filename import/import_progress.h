@@ -43,8 +43,8 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
 // The line a run starts after: 0 from the start; -1 when nothing is to be imported.
 long StartAfter(const FileIdentity& file, const AskAboutEarlierRun& ask);
 
-// The updates a run's lines are handled in: the update lock kept across lines until the screen's
-// events are due (core::RunUpdateHold), the file's progress written inside it after each line. A
+// The updates a run's lines are handled in: the update lock kept across lines until a desk waits
+// for it (core::RunUpdateHold), the file's progress written inside it after each line. A
 // line whose writes cannot all be made is undone with the lines before it in the same hold, back to
 // the last progress kept, so that the tables and the progress always agree.
 class RunProgress {
@@ -59,7 +59,8 @@ class RunProgress {
     // Opens the progress file of the data folder for a run of `file` that starts after line
     // `startAfter`; false when it cannot be made.
     bool Open(const FileIdentity& file, long startAfter);
-    // Before a line's progress is shown: lets the lock go once it has been held for an events' pace.
+    // Before a line's progress is shown: lets the lock go when the events are due and a desk waits
+    // for it, or the update has lasted its span (core::RunUpdateHold::Yield).
     void Yield() { hold_.Yield(); }
     // Before a line is handled: the lock; false when the program is ending instead.
     bool Take();

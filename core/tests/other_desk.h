@@ -38,6 +38,48 @@ class RaiseWhenWaiting {
     RaiseWhenWaiting& operator=(const RaiseWhenWaiting&) = delete;
 };
 
+// Another desk (a forked child, made before the run starts) that saves when told to: it waits for
+// the update lock, which a run holds then, and is let in at the run's next hand-over, so that its
+// save comes before the run's next hold. `save` runs in the child under the lock: true when it saved.
+class WaitingDesk {
+  public:
+    explicit WaitingDesk(const std::function<bool()>& save)
+        : child_([this, &save] {
+              if (go_.waitFor() != 'g') return 0;
+              bool waited = false;
+              core::SetLockWaitObserver([&] {
+                  waited = true;
+                  waiting_.raise();
+              });
+              core::LockUpdates();
+              if (!waited) waiting_.raise(); // the run had let go meanwhile: no one to wait for
+              const bool saved = save();
+              if (saved) saved_.raise();
+              core::CloseFile(core::kUpdateLockFile);
+              return saved ? 0 : 1;
+          }) {}
+    ~WaitingDesk() {
+        if (!told_) go_.raise('q'); // a desk never told ends
+    }
+    WaitingDesk(const WaitingDesk&) = delete;
+    WaitingDesk& operator=(const WaitingDesk&) = delete;
+    // Tells the desk to save; returns once it waits for the lock (or holds it).
+    void Go() {
+        go_.raise('g');
+        waiting_.waitFor();
+        told_ = true;
+    }
+    // Whether it was told to and saved (waits for it to end).
+    bool Saved() { return told_ && child_.wait() == 0; }
+    // Whether it has saved by now (waits for nothing).
+    bool HasSaved() { return saved_.raised(); }
+
+  private:
+    table_tests::Signal go_, waiting_, saved_;
+    bool told_ = false;
+    table_tests::Child child_;
+};
+
 // Another desk (a forked child) takes the update lock and keeps it until `run`, here, finds it held
 // and waits for it; then it calls `meanwhile` (which looks at what this desk has not written yet)
 // and lets go. True when `run` waited so and `meanwhile` passed; false when `run` ended while the

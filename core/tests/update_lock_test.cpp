@@ -1,5 +1,6 @@
 #include "core/update_lock.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -145,40 +146,61 @@ TEST_F(UpdateLockTest, AFolderWithoutTheLockFileReachableIsReportedAndEndsThePro
     EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
 }
 
-// A run's hold keeps the lock, and one journal, across records until the screen's events are due;
-// while it is held no event is handled (a click could start another update of this program).
-TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilEventsAreDueAndHandlesNoEventMeanwhile) {
+// A run's hold keeps the lock, and one journal, across records, and no event is handled until the
+// screen's events are due (a click could start another update of this program). Then, with no desk
+// waiting, the lock is kept and the events are handled under it; a desk that waits is let in at the
+// next pace, and the hold's next Take waits until it is through.
+TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilADeskWaitsAndHandlesEventsOnlyWhenDue) {
     ui::testing::UiDriver ui;
     const std::string journal = folder.prefix() + table::kJournalName;
-    auto otherDeskGetsIn = [] {
-        Child other([] {
-            TryLockUpdates();
-            return IsFileOpen(kUpdateLockFile) ? 0 : 1;
+    // The child's own attempt at the lock's byte: the numbered files and the journal it inherits are
+    // this desk's, and are left alone.
+    auto otherDeskGetsIn = [&] {
+        Child other([&] {
+            const int fd = ::open((folder.prefix() + "Update.tst").c_str(), O_RDWR);
+            return fd >= 0 && table::LockByte(fd, core::kUpdateLockByte, true, false) ? 0 : 1;
         });
         return other.wait() == 0;
     };
+    auto outlastThePace = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+    };
     bool handled = false;
+    core_tests::WaitingDesk desk([] { return true; });
     {
         core::RunUpdateHold hold;
-        hold.Take();
-        hold.Take(); // held already: not taken twice
+        EXPECT_TRUE(hold.Take());
+        EXPECT_FALSE(hold.Take()); // held already: not taken twice
         EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
         EXPECT_TRUE(std::filesystem::exists(journal));
         QTimer::singleShot(0, [&] { handled = true; });
-        std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+        outlastThePace();
         ui::DoRunEvents();
         EXPECT_FALSE(handled);
         EXPECT_FALSE(otherDeskGetsIn());
 
-        hold.Yield(); // held for longer than the pace: committed and let go
-        EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
-        EXPECT_FALSE(std::filesystem::exists(journal));
+        hold.Yield(); // the events are due and no desk waits: the same hold goes on
+        EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
+        EXPECT_TRUE(std::filesystem::exists(journal));
         ui::DoRunEvents();
         EXPECT_TRUE(handled);
-        EXPECT_TRUE(otherDeskGetsIn());
+        EXPECT_FALSE(hold.Take());
+        handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        outlastThePace();
+        ui::DoRunEvents();
+        EXPECT_FALSE(handled) << "an event handled under the hold once Take has it again";
+
+        desk.Go();
+        hold.Yield(); // the desk waits: committed and let go
+        EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+        ui::DoRunEvents();
+        EXPECT_TRUE(handled);
+        EXPECT_TRUE(hold.Take());
+        EXPECT_TRUE(desk.HasSaved()) << "the run's next hold began before the waiting desk was through";
+        EXPECT_TRUE(desk.Saved());
 
         const auto taken = Clock::now();
-        hold.Take();
         hold.Yield();
         // Just taken: kept, unless this machine was busy elsewhere for the events' pace meanwhile.
         if (MsSince(taken) < ui::kRunEventsPaceMs) {
@@ -187,11 +209,42 @@ TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilEventsAreDueAndHandlesNoEventMea
     }
     EXPECT_FALSE(IsFileOpen(kUpdateLockFile)); // let go at the end of the run
     EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_TRUE(otherDeskGetsIn());
     handled = false;
     QTimer::singleShot(0, [&] { handled = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+    outlastThePace();
     ui::DoRunEvents();
     EXPECT_TRUE(handled);
+}
+
+// With no desk waiting, the hold still commits its update and lets the lock go once the update has
+// lasted its span, so that a run that dies loses little; and an update this program starts while
+// the events are handled under the hold takes the lock from it, the run's next Take beginning a new
+// hold.
+TEST_F(UpdateLockTest, ARunHoldLetsGoAfterItsSpanOrToAnUpdateOfItsOwnProgram) {
+    ui::testing::UiDriver ui;
+    const std::string journal = folder.prefix() + table::kJournalName;
+    core::RunUpdateHold hold;
+    hold.Take();
+    std::this_thread::sleep_for(std::chrono::milliseconds(core::kRunUpdateSpanMs + 10));
+    hold.Yield();
+    EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+    EXPECT_FALSE(std::filesystem::exists(journal));
+
+    EXPECT_TRUE(hold.Take());
+    std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+    hold.Yield();
+    ASSERT_TRUE(IsFileOpen(kUpdateLockFile)) << "let go with no desk waiting, long before its span";
+    bool updated = false;
+    QTimer::singleShot(0, [&] {
+        LockUpdates();
+        updated = IsFileOpen(kUpdateLockFile);
+        core::CloseFile(kUpdateLockFile);
+    });
+    ui::DoRunEvents();
+    EXPECT_TRUE(updated);
+    EXPECT_TRUE(hold.Take());
+    EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/document_counters.h"
@@ -100,7 +102,8 @@ class KillPoint {
             if (writes_ == 0) ::raise(SIGKILL);
             return;
         }
-        ::usleep(1000); // lets a hold reach its end within a few lines
+        // With no desk waiting, a hold ends when its update has lasted its span: within a few lines.
+        std::this_thread::sleep_for(std::chrono::milliseconds(core::kRunUpdateSpanMs / 4));
     }
 
   private:

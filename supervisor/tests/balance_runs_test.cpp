@@ -286,29 +286,31 @@ TEST_F(BalanceRunsTest, TheRunWaitsForTheUpdateLockAndReadsWhatWasSavedMeanwhile
     EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(12), Money(0), Money(0), Money(0)}));
 }
 
-// Between two holds of the update lock another desk saves an invoice of a customer the run has not
-// reached yet and renames that customer: the run counts the invoice, lists the customer under its
-// new name and keeps the name.
+// A desk waiting for the run's update lock, let in at its next hand-over, saves an invoice of a
+// customer the run has not reached yet and renames that customer: the run counts the invoice, lists
+// the customer under its new name and keeps the name.
 TEST_F(BalanceRunsTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
     MakeCustomerTables();
     std::string renamed = customers[4];
     records::Customer.set(renamed, "NAME", "Renamed Pty");
+    core_tests::WaitingDesk desk([&] {
+        StoreRecord("Invoice", 0, balance_fixture::Invoice("00000009", "000500", "20261213", "0", "0", "12.00", ""));
+        StoreRecord("customer", 5, renamed);
+        return true;
+    });
     OpenAccounts();
-    bool saved = false;
     supervisor::BalanceRunHooks hooks;
     hooks.checkLine = [this](const std::string& line) { listed.push_back(line); };
     hooks.progress = [&](const std::string& text) {
         progress.push_back(text);
-        if (progress.size() == 1) OutlastThePace();
-        if (progress.size() == 2)
-            saved = SavesAtAnotherDesk([&] {
-                StoreRecord("Invoice", 0, balance_fixture::Invoice("00000009", "000500", "20261213", "0", "0", "12.00", ""));
-                StoreRecord("customer", 5, renamed);
-            });
+        if (progress.size() == 1) {
+            desk.Go();
+            OutlastThePace();
+        }
     };
     EXPECT_EQ(supervisor::RecomputeCustomerBalances("", true, hooks), "");
     core::CloseAllTables();
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(desk.Saved());
     const std::string fifth = StoredCustomer("000500");
     EXPECT_EQ(records::Customer.get(fifth, "NAME"), core::PadRight("Renamed Pty", 32));
     EXPECT_EQ(BucketsOf(fifth), V({Money(42), Money(40), Money(0), Money(0)}));
@@ -323,7 +325,8 @@ TEST_F(BalanceRunsTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
 // hold is let in at the run's next hand-over, the run going on only after its save, and one desk
 // after another when several wait; a desk that dies while it waits holds nobody up. Each save adds
 // an invoice of a customer the run has done and one it has not reached, with their balances, so
-// that every balance is right after both only if neither lost the other's writes.
+// that every balance is right after both only if neither lost the other's writes. With no desk
+// waiting the run keeps the lock: it lets it go only when its update has lasted its span.
 TEST_F(BalanceRunsTest, DesksWaitingForTheRunAreLetInAtItsNextHandOver) {
     constexpr int kCustomers = 3000;
     auto code = [](int n) { return core::ZeroPad(std::to_string(n), 6); };
@@ -333,6 +336,7 @@ TEST_F(BalanceRunsTest, DesksWaitingForTheRunAreLetInAtItsNextHandOver) {
         int desks;
         bool firstWaiterDies;
     } cases[] = {
+        {"no desk", 0, false},
         {"one desk", 1, false},
         {"two desks", 2, false},
         {"two desks, the first to wait killed", 2, true},
@@ -409,11 +413,23 @@ TEST_F(BalanceRunsTest, DesksWaitingForTheRunAreLetInAtItsNextHandOver) {
         };
         int shown = 0;
         bool started = false;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point holdSeen = Clock::now();
         OpenAccounts();
         supervisor::BalanceRunHooks hooks;
         hooks.progress = [&](const std::string&) {
             ++shown;
             const bool handOver = !core::IsFileOpen(core::kUpdateLockFile);
+            if (c.desks == 0) {
+                // The hold began before the run's first record or after the last hand-over seen.
+                if (handOver) {
+                    EXPECT_GE(Clock::now() - holdSeen, std::chrono::milliseconds(core::kRunUpdateSpanMs))
+                        << "let go with no desk waiting, at customer " << shown;
+                    holdSeen = Clock::now();
+                }
+                if (shown % 500 == 0) OutlastThePace(); // the events are due at the next record
+                return;
+            }
             // The hold after a hand-over began only once the desk let in was through.
             for (size_t d = 0; d < state.size(); ++d) {
                 if (state[d] != LetIn) continue;

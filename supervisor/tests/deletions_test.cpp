@@ -1,11 +1,9 @@
 #include <QRect>
 #include <QWidget>
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -254,7 +252,8 @@ TEST_F(DeletionsTest, WhatOpenQuotesAndUnfinishedJobsNameStays) {
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 
-// What another desk saves while the run has let the update lock go counts for the products after.
+// What a desk waiting for the run's update lock saves at its next hand-over counts for the products
+// after.
 TEST_F(DeletionsTest, AQuoteSavedAtAnotherDeskDuringTheRunKeepsItsProduct) {
     Make(records::Product, {Product("  10", "AA100", "0"), Product("  10", "AA200", "0"),
                             Product("  10", "AA300", "0"), Product("  10", "ZZ900", "0")});
@@ -263,43 +262,33 @@ TEST_F(DeletionsTest, AQuoteSavedAtAnotherDeskDuringTheRunKeepsItsProduct) {
     Make(records::SinvProd, {});
     Make(records::SordProd, {});
     MakeDocuments();
-    auto anotherDeskQuotes = [&](const std::string& code) {
-        table_tests::Child other([&] {
-            core::LockUpdates();
-            table::Code4* cb = table::code4initVB();
-            int failed = 0;
-            for (const auto& [name, record] :
-                 {std::pair<const char*, std::string>{"Quote", Quote("00000009", '0', "0")},
-                  {"Qprod", QuoteLine("00000009", code)}}) {
-                table::Data4* d = table::d4open(cb, folder.prefix() + name);
-                if (!d) {
-                    failed = 1;
-                    continue;
-                }
-                table::d4appendStart(d, 0);
-                table::d4recordLow(d) = record;
-                failed |= table::d4append(d) != 0;
+    // Made before the run; told to save after the first product, whose tests of use read the
+    // tables, it waits for the run's lock and is let in at the run's next hand-over.
+    core_tests::WaitingDesk desk([&] {
+        table::Code4* cb = table::code4initVB();
+        bool saved = true;
+        for (const auto& [name, record] :
+             {std::pair<const char*, std::string>{"Quote", Quote("00000009", '0', "0")},
+              {"Qprod", QuoteLine("00000009", "ZZ900")}}) {
+            table::Data4* d = table::d4open(cb, folder.prefix() + name);
+            if (!d) {
+                saved = false;
+                continue;
             }
-            table::code4initUndo(cb);
-            core::CloseFile(core::kUpdateLockFile);
-            return failed;
-        });
-        EXPECT_EQ(other.wait(), 0);
-    };
-    // After the first product, whose tests of use read the tables, the other desk saves as soon as
-    // the run has let the lock go: it does once it has held it for the screen's pace of events.
-    int shown = 0;
-    bool saved = false;
-    const int deleted = supervisor::DeleteUnusedProducts([&](const std::string&) {
-        if (++shown < 2 || saved) return;
-        if (core::IsFileOpen(core::kUpdateLockFile)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
-        } else {
-            anotherDeskQuotes("ZZ900");
-            saved = true;
+            table::d4appendStart(d, 0);
+            table::d4recordLow(d) = record;
+            saved = table::d4append(d) == 0 && saved;
         }
+        table::code4initUndo(cb);
+        return saved;
     });
-    ASSERT_TRUE(saved);
+    int shown = 0;
+    const int deleted = supervisor::DeleteUnusedProducts([&](const std::string&) {
+        if (++shown != 2) return;
+        desk.Go();
+        OutlastThePace();
+    });
+    ASSERT_TRUE(desk.Saved());
     EXPECT_EQ(deleted, 3);
     EXPECT_EQ(Codes(StoredRecords("Product"), records::Product, "CODE"), (std::set<std::string>{"ZZ900"}));
 }
@@ -367,8 +356,8 @@ TEST_F(DeletionsTest, CustomersWithoutTransactionsGoUnlessNamedOrOwing) {
     EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "000500S.txt"));
 }
 
-// A head office goes too once the only customer that named it has gone; an invoice another desk
-// saves while the run has let the update lock go keeps its customer.
+// A head office goes too once the only customer that named it has gone; an invoice a desk waiting
+// for the run's update lock saves at its next hand-over keeps its customer.
 TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustomersAfter) {
     const auto& c = records::Customer;
     auto customer = [&](const std::string& code, const std::string& headOffice = "") {
@@ -387,37 +376,27 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
     Make(records::Invoice, {bf::Invoice("00000001", "000300", "20260101", "0", "0", "10", "1")});
     Make(records::Receipt, {});
     Make(records::Job, {});
-    auto anotherDeskInvoices = [&](const std::string& code) {
-        table_tests::Child other([&] {
-            core::LockUpdates();
-            table::Code4* cb = table::code4initVB();
-            table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
-            int failed = d ? 0 : 1;
-            if (d) {
-                table::d4appendStart(d, 0);
-                table::d4recordLow(d) = bf::Invoice("00000002", code, "20260102", "0", "0", "20", "2");
-                failed = table::d4append(d) != 0;
-            }
-            table::code4initUndo(cb);
-            core::CloseFile(core::kUpdateLockFile);
-            return failed;
-        });
-        EXPECT_EQ(other.wait(), 0);
-    };
-    // From the third customer on, the other desk saves as soon as the run has let the lock go: it
-    // does once it has held it for the screen's pace of events.
-    int shown = 0;
-    bool saved = false;
-    const int deleted = supervisor::DeleteCustomersWithoutTransactions([&](const std::string&) {
-        if (++shown < 3 || saved) return;
-        if (core::IsFileOpen(core::kUpdateLockFile)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
-        } else {
-            anotherDeskInvoices("000600");
-            saved = true;
+    // Made before the run; told to save at the third customer, it waits for the run's lock and is
+    // let in at the run's next hand-over.
+    core_tests::WaitingDesk desk([&] {
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
+        bool saved = d != nullptr;
+        if (d) {
+            table::d4appendStart(d, 0);
+            table::d4recordLow(d) = bf::Invoice("00000002", "000600", "20260102", "0", "0", "20", "2");
+            saved = table::d4append(d) == 0;
         }
+        table::code4initUndo(cb);
+        return saved;
     });
-    ASSERT_TRUE(saved);
+    int shown = 0;
+    const int deleted = supervisor::DeleteCustomersWithoutTransactions([&](const std::string&) {
+        if (++shown != 3) return;
+        desk.Go();
+        OutlastThePace();
+    });
+    ASSERT_TRUE(desk.Saved());
     EXPECT_EQ(shown, 6);
     EXPECT_EQ(deleted, 3);
     EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"), (std::set<std::string>{"000300", "000400", "000600"}));

@@ -229,25 +229,29 @@ TEST_F(ProductStatusTest, TheRunWaitsForTheUpdateLockBetweenProducts) {
     EXPECT_EQ(Counters(StoredRecords("prodmore")[0]), CountersOf({5, 0, 8, 3, 4}));
 }
 
-// Between two holds of the update lock another desk saves: in the status quantities, a line of
+// Desks waiting for the run's update lock, let in at its next hand-over, save: in the status quantities, a line of
 // MT300 on the unfinished proforma and a line moved from FR100 onto the proforma invoice as MT300;
 // in the stock on order, a line of MT300 on an outstanding order. The run counts each.
 TEST_F(ProductStatusTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
     MakeTables();
-    int saved = 0;
-    auto save = [&](const std::function<void()>& work) { saved += SavesAtAnotherDesk(work) ? 1 : 0; };
+    core_tests::WaitingDesk lines([&] {
+        StoreRecord("Invprod", 0, Line(records::Invprod, "00000011", "MT300", "2"));
+        StoreRecord("Invprod", 7, Line(records::Invprod, "00000013", "MT300", "6"));
+        return true;
+    });
+    core_tests::WaitingDesk order([&] {
+        StoreRecord("SordProd", 0, OrderLine("00000104", "MT300", "1.5"));
+        return true;
+    });
     supervisor::RebuildProductStatus("", 10, supervisor::ProductStatusPartsOf(true, false), [&](const std::string& t) {
         shown.push_back(t);
+        if (shown.size() == 1) lines.Go();
+        if (shown.size() == 4) order.Go();
         if (shown.size() == 1 || shown.size() == 4) OutlastThePace();
-        if (shown.size() == 2)
-            save([&] {
-                StoreRecord("Invprod", 0, Line(records::Invprod, "00000011", "MT300", "2"));
-                StoreRecord("Invprod", 7, Line(records::Invprod, "00000013", "MT300", "6"));
-            });
-        if (shown.size() == 5) save([&] { StoreRecord("SordProd", 0, OrderLine("00000104", "MT300", "1.5")); });
     });
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
-    ASSERT_EQ(saved, 2);
+    ASSERT_TRUE(lines.Saved());
+    ASSERT_TRUE(order.Saved());
     const V extensions = StoredRecords("prodmore");
     EXPECT_EQ(Counters(extensions[0]), CountersOf({5, 0, 8, 3, 4}));
     EXPECT_EQ(Counters(extensions[1]), CountersOf({0, 0, 0, 2, 6}));

@@ -40,18 +40,6 @@ class SupervisorRunTest : public SupervisorTest {
             return true;
         });
     }
-    // Another desk's save while the run has let the update lock go: `save` in a second process
-    // under the update lock, taken at once (else nothing is saved). True when it saved.
-    bool SavesAtAnotherDesk(const std::function<void()>& save) {
-        table_tests::Child other([&] {
-            core::TryLockUpdates();
-            if (!core::IsFileOpen(core::kUpdateLockFile)) return 3;
-            save();
-            core::CloseFile(core::kUpdateLockFile);
-            return 0;
-        });
-        return other.wait() == 0;
-    }
     // Writes `record` into the table `name` at `recordNo` (0: appended) with its index open, as a
     // save does.
     void StoreRecord(const std::string& name, long recordNo, const std::string& record) {
@@ -66,7 +54,8 @@ class SupervisorRunTest : public SupervisorTest {
             table::d4writeVB(d, recordNo);
         table::code4initUndo(cb);
     }
-    // Keeps the update lock past the events' pace, so that the run lets it go before its next record.
+    // Keeps the update lock past the events' pace, so that the run lets a desk that waits in before
+    // its next record.
     static void OutlastThePace() { std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 20)); }
 };
 
