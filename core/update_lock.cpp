@@ -258,6 +258,7 @@ void RunUpdateHold::Yield() {
 
 void RunUpdateHold::Release() {
     if (!held_) return;
+    if (beforeLettingGo_ && IsFileOpen(kUpdateLockFile)) beforeLettingGo_();
     held_ = false;
     if (EventsUnderHold() == this) EventsUnderHold() = nullptr;
     HoldRunEvents(false);

@@ -82,11 +82,15 @@ class RunUpdateHold {
     void Release();
     // Whether this hold has the lock: false after a Take that could not take it.
     bool Held() const { return held_; }
+    // Called under the lock whenever this hold is about to let it go (a run takes its own writes
+    // into what it knows of the tables there); empty: nothing.
+    void BeforeLettingGo(std::function<void()> call) { beforeLettingGo_ = std::move(call); }
 
   private:
     bool held_ = false;
     int fd_ = -1; // Update.tst while held
     std::chrono::steady_clock::time_point since_, paced_;
+    std::function<void()> beforeLettingGo_;
 };
 
 // How long a run's hold keeps one update open when no desk waits for the lock.

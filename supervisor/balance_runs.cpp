@@ -293,7 +293,7 @@ void RunChosen(const AccountRun& run, std::string_view chosenCode, const Ageing&
 
 // Every account, from the tables held in memory (run_tables.h): the accounts in the order of their
 // slot's tag, and each transaction table by account. An account is written only when its buckets
-// change, from the record read afresh, and the table's stamp taken again after the write.
+// change, from the record read afresh, and the table's stamp taken again before the hold lets go.
 void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, const BalanceRunHooks& hooks) {
     const auto& l = *run.layout;
     const KeptFields fields(l, AccountFields(run, ageing));
@@ -340,8 +340,9 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
                 l.set(stored, field, l.get(record, field));
         core::RecordBuffer = stored;
         core::WriteRecord(run.slot, recordNo);
+        accounts.Wrote();
         // A write that failed has ended the program.
-        return core::DataHandles[static_cast<size_t>(run.slot)] && accounts.Restamp();
+        return core::DataHandles[static_cast<size_t>(run.slot)] != nullptr;
     });
 }
 

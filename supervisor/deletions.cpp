@@ -1,7 +1,6 @@
 #include "deletions.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -22,7 +21,6 @@
 #include "core/notes_files.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -70,7 +68,7 @@ bool Finds(std::string_view key, int slot) {
 }
 
 // Goes through the table of `slot` in the order of its selected tag; `visit` runs under the update
-// lock (kept across records until the screen's events are due) on each record read afresh and says
+// lock (kept across records until a desk waits for it) on each record read afresh and says
 // whether it deleted it. `lockTaken` is told each time the lock is taken anew, other desks having
 // been free to write before. The scan goes on from the key of a deleted record, which has left the
 // tag.
@@ -401,22 +399,8 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
 
     int count = 0;
     core::RunUpdateHold hold;
-    // The run's own deletions are taken into the stamps of the customer and Cdeliv tables before a
-    // hold may end, once a hold rather than once a deletion, so that the next hold reads neither
-    // again for them. The hold is counted from before it was taken: whenever the hold lets the lock
-    // go, the stamps have been taken; should it let go sooner, the next hold reads them again,
-    // which costs time but loses nothing.
-    const auto pace = std::chrono::milliseconds(ui::kRunEventsPaceMs);
-    auto holdBegan = std::chrono::steady_clock::now();
-    bool deletedThisHold = false;
-    auto restamp = [&] {
-        deletedThisHold = false;
-        return customers.Restamp() && deliveries.Restamp();
-    };
     auto show = [&](std::string_view kept) {
-        if (deletedThisHold && std::chrono::steady_clock::now() - holdBegan >= pace) restamp();
         hold.Yield();
-        if (!hold.Held()) holdBegan = std::chrono::steady_clock::now();
         if (progress) progress(std::string(c.get(kept, "NAME")));
     };
     const std::vector<RunTable*> tables = {&customers, &adjustments, &invoices, &receipts, &jobs, &deliveries};
@@ -435,11 +419,14 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         if (headOffices[code] > 0 || branches.count(code) != 0) return true;
         if (table::d4go(core::Slot(1), customers.RecordNo(at)) != 0) return true;
         core::DeleteRecord(1);
-        if (has(deliveries, code) && Finds(code, 2)) core::DeleteRecord(2);
+        customers.Wrote();
+        if (has(deliveries, code) && Finds(code, 2)) {
+            core::DeleteRecord(2);
+            deliveries.Wrote();
+        }
         core::DeleteNotesFile(code);
         --headOffices[c.get(record, "HEADOFFICE")];
         ++count;
-        deletedThisHold = true;
         // A write that failed has ended the program.
         return core::Slot(1) != nullptr;
     });

@@ -267,14 +267,16 @@ std::string CommitmentTexts(const Quantities& q) {
 bool WriteHeldCommitments(HeldCommitments& held, const std::string& code, const Quantities& q) {
     if (held.written.count(code)) {
         WriteCommitments(code, q);
-        return core::Slot(kProdmoreSlot) != nullptr && held.prodmore.Restamp();
+        held.prodmore.Wrote();
+        return core::Slot(kProdmoreSlot) != nullptr;
     }
     const size_t at = held.prodmore.Seek(code);
     if (held.prodmore.Begins(at, code) && ProdmoreFields().Get(held.prodmore.Kept(at), 1) == CommitmentTexts(q))
         return true;
     held.written.insert(code);
     WriteCommitments(code, q);
-    return core::Slot(kProdmoreSlot) != nullptr && held.prodmore.Restamp();
+    held.prodmore.Wrote();
+    return core::Slot(kProdmoreSlot) != nullptr;
 }
 
 // The stock on order's tables, held (the lines' PRODCODE, DELIVDATE, ORDNUM and QTY, the orders'
@@ -302,7 +304,7 @@ struct HeldOrders {
 };
 
 // One part over the chosen product or every product: `work` runs under the update lock (kept across
-// products until the screen's events are due) with the product table standing on the product's
+// products until a desk waits for it) with the product table standing on the product's
 // record, read afresh.
 template <class Work>
 void ForEachProduct(std::string_view chosenCode, const std::function<void(const std::string&)>& progress, Work work) {
@@ -403,7 +405,8 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
                 const long recordNo = held.products.RecordNo(at);
                 if (table::d4go(core::Slot(kProductSlot), recordNo) != 0) return true;
                 WriteOnOrder(recordNo, core::GetRecord(kProductSlot), onOrder);
-                return core::Slot(kProductSlot) != nullptr && held.products.Restamp();
+                held.products.Wrote();
+                return core::Slot(kProductSlot) != nullptr;
             });
     }
     if (parts.stockOnOrder && core::Slot(kProductSlot)) {

@@ -40,6 +40,8 @@ std::optional<bool> RunTable::Moved() {
 }
 
 bool RunTable::Restamp() {
+    if (!written_) return true;
+    written_ = false;
     table::Data4* d = core::Slot(slot_);
     if (!d || table::d4stamp(d, stamp_) == table::r4success) return true;
     core::EndAfterFailure("Could Not Read " + name_);
@@ -95,6 +97,17 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
             hold.Take();
         }
     };
+    // Under the lock no other desk writes: the stamps taken as the hold lets go are those of the
+    // tables as they were read or checked, with the run's own writes.
+    bool restamped = true;
+    hold.BeforeLettingGo([&] {
+        restamped =
+            restamped && std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Restamp(); });
+    });
+    struct Forget {
+        core::RunUpdateHold& hold;
+        ~Forget() { hold.BeforeLettingGo({}); }
+    } forget{hold};
     bool rowsRead = false;
     if (hold.Held()) {
         // The caller's hold has begun an update of its own (a check list emptied): read under it.
@@ -121,6 +134,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         } else if (!hold.Held()) {
             return false; // the lock could not be taken: nothing is counted without it
         }
+        if (!restamped) return false;
         if (!work(at)) return false;
         ++at;
     }

@@ -45,8 +45,12 @@ class RunTable {
     // How many times the table has been read: what a run works out of the entries is worked out
     // again when this moves.
     std::size_t reads() const { return reads_; }
-    // The run wrote the table under this hold: its stamp is taken again. The run itself knows which
-    // of its entries are older than its own writes.
+    // The run wrote the table under this hold: its stamp is taken again before the lock is let go
+    // (WalkHeld), once a hold rather than once a write. The run itself knows which of its entries
+    // are older than its own writes.
+    void Wrote() { written_ = true; }
+    // The stamp taken again when the run has written the table since it was last taken. False when
+    // the table could not be read (the program has then ended).
     bool Restamp();
 
     // The entries in the tag's order, as core::TagEntries gives them.
@@ -70,6 +74,7 @@ class RunTable {
     Keep keep_;
     bool read_ = false;
     bool readNow_ = false;
+    bool written_ = false;
     std::size_t reads_ = 0;
     table::TableStamp stamp_;
     core::TagEntries entries_;
@@ -83,7 +88,8 @@ class RunTable {
 // `tables` (`rows` among them) is read when the walk begins and again when it moved, found at a new
 // hold (read with the lock let go, then checked under it; at the start under the caller's hold when
 // it has one); an entry of `rows` read anew is found again by its record number (or the walk goes
-// on after its place, when the tag leaves it out now). False when a table could not be read or
+// on after its place, when the tag leaves it out now). The tables `work` wrote (RunTable::Wrote) are
+// restamped whenever the hold lets the lock go during the walk. False when a table could not be read or
 // `work` returned false (the program has ended).
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
