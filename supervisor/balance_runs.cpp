@@ -319,14 +319,21 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
         tables.push_back(t.get());
 
     core::RunUpdateHold hold;
-    hold.Take();
-    list.clear();
+    // The last check list goes in the update of the run's first account, so that a run that dies
+    // before that is through leaves it, and the tables are read before the lock is taken, so that no
+    // desk waits for the reading.
+    bool cleared = false;
+    auto clear = [&] {
+        if (!cleared) list.clear();
+        cleared = true;
+    };
     auto show = [&](std::string_view kept) {
         hold.Yield();
         const std::string record = fields.Record(kept);
         if (hooks.progress) hooks.progress(l.get(record, "CODE") + " " + l.get(record, "NAME"));
     };
-    WalkHeld(accounts, tables, hold, show, [&](size_t at) {
+    const bool walked = WalkHeld(accounts, tables, hold, show, [&](size_t at) {
+        clear();
         const long recordNo = accounts.RecordNo(at);
         std::string record = fields.Record(accounts.Kept(at));
         const std::string before = record;
@@ -344,6 +351,10 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
         // A write that failed has ended the program.
         return core::DataHandles[static_cast<size_t>(run.slot)] != nullptr;
     });
+    if (walked && !cleared) {
+        hold.Take();
+        if (hold.Held()) clear();
+    }
 }
 
 std::string RunAccounts(const AccountRun& run, std::string_view chosenCode, Ageing ageing,
