@@ -1,6 +1,7 @@
 #include "run_tables.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/run_failures.h"
 #include "core/table_access.h"
@@ -75,12 +76,15 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
     };
     // With a new hold: the tables that moved since they were read (another desk saved) are read
     // again with the lock let go, so that no desk waits for the reading, and checked once more when
-    // it is held again; after a few rounds of desks saving meanwhile they are read under the lock,
-    // so that the run gets on however busy the desks are. True with the lock held and every table
-    // as it stands now; `rowsRead` is set when `rows` was read again.
+    // it is held again. Only when desks have gone on saving during every reading for seconds are
+    // they read under the lock, so that the run gets on however busy the desks are: a count of
+    // rounds would have a desk wait for the reading whenever saves come faster than a reading.
+    // True with the lock held and every table as it stands now; `rowsRead` is set when `rows` was
+    // read again.
     auto heldAndCurrent = [&](bool& rowsRead) {
-        constexpr int kReadsLetGo = 3;
-        for (int round = 0;; ++round) {
+        constexpr auto kReadsLetGoFor = std::chrono::seconds(10);
+        const auto since = std::chrono::steady_clock::now();
+        for (;;) {
             if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
             bool moved = false;
             for (RunTable* t : tables) {
@@ -89,7 +93,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
                 moved = moved || *m;
             }
             if (!moved) return true;
-            const bool letGo = round < kReadsLetGo;
+            const bool letGo = std::chrono::steady_clock::now() - since < kReadsLetGoFor;
             if (letGo) hold.Release();
             if (!refresh()) return false;
             rowsRead = rowsRead || rows.readNow();
