@@ -101,6 +101,9 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
     // Reading a gap costs less than another call while it stays this small; on a file server a
     // call costs what some 16 KB more of a read do.
     const long gapRecords = std::max<long>(1, static_cast<long>((d->mapped ? 4096 : 16384) / w));
+    // One read may span what the run holds: on a file server a walk along a tag whose records
+    // lie in file order (a whole table's search) then reads a run in one call, not one per 64 KB.
+    const size_t spanBytes = d->mapped ? kAheadBytes : kAheadBytesByCalls;
     // A run of a few records, as a save's look-ups make, is not worth the call of the check.
     KeptRecords* kept = CheckedKeptRecords(d, count >= kFirstKeptRun);
     a.records.resize(count * w);
@@ -120,7 +123,7 @@ bool ReadEntryRecords(Data4* d, ReadAhead& a, size_t e) {
         long first = order[i].first;
         size_t j = i + 1;
         while (j < order.size() && order[j].first - order[j - 1].first <= gapRecords &&
-               static_cast<size_t>(order[j].first - first + 1) * w <= kAheadBytes)
+               static_cast<size_t>(order[j].first - first + 1) * w <= spanBytes)
             ++j;
         long last = order[j - 1].first;
         if (first >= 1 && first <= d->count) {

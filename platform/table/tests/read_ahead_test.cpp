@@ -261,6 +261,41 @@ TEST_F(ReadAheadTest, SystemCallsPerOperationStayFew) {
         << "read and rewrite a key";
 }
 
+// A walk along a tag in the records' own order (a search of a whole table along its code) reads
+// each run of records under one hold of the data lock in one call, however far the runs grow (on
+// a file server up to a megabyte), not in reads of 64 KB.
+TEST_F(ReadAheadTest, ATagWalkInFileOrderReadsEachRunInOneCall) {
+    const int n = 9999; // runs grow past 64 KB of records; the codes go to R9999
+    Fill(n);
+    Data4* d = Open();
+    d4tagSelect(d, d4tag(d, "CODE"));
+    static int fd;
+    static off_t recordsFrom;
+    static int recordReads, holds;
+    fd = d->fd;
+    recordsFrom = d->headerLength;
+    recordReads = holds = 0;
+    FileOps ops = DefaultFileOps();
+    ops.pread = [](int f, void* b, size_t count, off_t at) {
+        if (f == fd && at >= recordsFrom) ++recordReads;
+        return DefaultFileOps().pread(f, b, count, at);
+    };
+    ops.lock = [](int f, int cmd, struct flock* l) {
+        if (f == fd && l->l_type == F_RDLCK && l->l_start == kDataLock) ++holds;
+        return DefaultFileOps().lock(f, cmd, l);
+    };
+    SetFileOps(ops);
+    int seen = 0;
+    for (int rc = d4top(d); rc == 0; rc = d4skip(d, 1)) {
+        EXPECT_EQ(CodeOf(d), Code(seen + 1));
+        ++seen;
+    }
+    SetFileOps(DefaultFileOps());
+    EXPECT_EQ(seen, n);
+    EXPECT_GT(holds, 0);
+    EXPECT_LE(recordReads, holds);
+}
+
 // In the second way of working a tag walk made again finds the records of the last in memory, and
 // still sees at once whatever another process changed since: a write of ours that changes no key
 // (the write counter), a program that writes without moving the counter (the file's size and
