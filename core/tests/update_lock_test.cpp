@@ -177,11 +177,11 @@ TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilADeskWaitsAndHandlesEventsOnlyWh
         outlastThePace();
         ui::DoRunEvents();
         EXPECT_FALSE(handled);
-        EXPECT_FALSE(otherDeskGetsIn());
 
         hold.Yield(); // the events are due and no desk waits: the same hold goes on
         EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
         EXPECT_TRUE(std::filesystem::exists(journal));
+        EXPECT_FALSE(otherDeskGetsIn());
         ui::DoRunEvents();
         EXPECT_TRUE(handled);
         EXPECT_FALSE(hold.Take());
