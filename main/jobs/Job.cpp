@@ -21,6 +21,7 @@
 #include "core/user_rights.h"
 #include "job_records.h"
 #include "job_save.h"
+#include "job_slots.h"
 #include "orientations.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
@@ -37,19 +38,11 @@
 namespace jobs {
 namespace {
 
-constexpr int kCustomerSlot = 1;
-constexpr int kCustomerCodeTag = 1;
-constexpr int kSearchKeyTag = 21;
-constexpr int kProductSlot = 2;
-constexpr int kProductCodeTag = 2;
+using namespace job_slots;
 constexpr int kProductGroupTag = 32;
 constexpr int kQuoteSlot = 4;
 constexpr int kQuoteNumberTag = 4;
 constexpr int kQuoteJobTag = 35;
-constexpr int kJobSlot = 12;
-constexpr int kTaskSlot = 13;
-constexpr int kTaskJobTag = 13;
-constexpr int kInvoiceSlot = 24;
 constexpr int kInvoiceNumberTag = 25;
 constexpr int kInvoiceJobTag = 29;
 constexpr int kJobCounter = 2;
@@ -313,7 +306,7 @@ void Job::Form_Load() {
         core::OpenTable("Product", kProductSlot, "CODE", kProductCodeTag);
         core::TakeTag(kProductSlot, "GROUP", kProductGroupTag);
         core::OpenTable("Prodgrp", 3, "GroupNum", 3);
-        core::OpenTable("ProdMore", 16, "CODE", 16);
+        core::OpenTable("ProdMore", kProdmoreSlot, "CODE", kProdmoreSlot);
         core::OpenTable("job", kJobSlot, "JOBNUM", kJobSlot);
         core::OpenTable("task", kTaskSlot, "JOBNUM", kTaskSlot);
         core::TakeTag(kTaskSlot, "GROUP", 37);

@@ -10,6 +10,7 @@
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "job_records.h"
+#include "job_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -24,17 +25,7 @@
 namespace jobs {
 namespace {
 
-constexpr int kCustomerSlot = 1;
-constexpr int kCustomerCodeTag = 1;
-constexpr int kSearchKeyTag = 21;
-constexpr int kProductSlot = 2;
-constexpr int kProductCodeTag = 2;
-constexpr int kJobSlot = 12;
-constexpr int kTaskSlot = 13;
-constexpr int kTaskJobTag = 13;
-constexpr int kProdmoreSlot = 16;
-constexpr int kInvoiceSlot = 24;
-
+using namespace job_slots;
 using records::Mid;
 
 bool Blank(std::string text) {
