@@ -1,6 +1,9 @@
 #include "job_save.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -40,6 +43,11 @@ void SelectTag(int slot, int tagSlot) {
 
 long CurrentRecordNumber(int slot) {
     return table::d4recNoLow(core::DataHandles[static_cast<size_t>(slot)]);
+}
+
+void Append(int slot, const std::string& record) {
+    core::RecordBuffer = record;
+    core::WriteRecord(slot, 0);
 }
 
 void ReleaseLock() {
@@ -105,6 +113,131 @@ std::string StockCustomer() {
     return " " + std::string(records::kStockCustomer) + std::string(493, ' ');
 }
 
+// The customer of the job into MasterRecord: the stock pseudo-customer (StockJobFlag 1), or the
+// customer of the search key typed, as the seek left RecordBuffer found or not. False when not found.
+bool TakeCustomer(const JobEntries& entries) {
+    if (StockCustomerEntered(entries)) {
+        StockJobFlag = 1;
+        core::MasterRecord = StockCustomer();
+        return true;
+    }
+    // The whole key, as the customer box takes it: a shorter text would find another customer.
+    const std::string key = core::UpperCase(core::PadRight(entries.customer, 10));
+    SelectTag(kCustomerSlot, kSearchKeyTag);
+    const bool found = core::FindRecord(key, kCustomerSlot) == 0;
+    core::MasterRecord = core::RecordBuffer;
+    SelectTag(kCustomerSlot, kCustomerCodeTag);
+    return found;
+}
+
+// The first `count` tasks of the temp task file, their totals into JobTaskTotals. A stock job's
+// reading stops at its first task without a product code, whose place goes into `withoutProduct`.
+std::vector<std::string> ReadEnteredTasks(long count, long& withoutProduct) {
+    std::vector<std::string> tasks;
+    JobTaskTotals = {};
+    for (long k = 1; k <= count; ++k) {
+        ReadTask(k);
+        AddTaskToTotals(TaskBuffer, JobTaskTotals);
+        if (StockJobFlag == 1 && Blank(Mid(TaskBuffer, 12, 9))) {
+            withoutProduct = k;
+            break;
+        }
+        tasks.push_back(TaskBuffer);
+    }
+    JobTaskTotals[3] = JobTaskTotals[4] + JobTaskTotals[2];
+    return tasks;
+}
+
+std::string FinishedJobMessage() {
+    return "Job " + JobNumber + " is complete.  It can not be modified!";
+}
+
+// What the user chose for the stored job of the number typed (JobNumber).
+struct StoredJobChoice {
+    bool replace = false; // the stored job (or, `deleting`, whatever is left of it) goes
+    bool removeFromWorksheet = false;
+};
+
+// The questions about the job of JobNumber, all before the lock: a stored job is replaced (or
+// deleted) when the user says so, a number not stored gives way to the next one. Nothing when the
+// job is finished (said) or a question was declined.
+std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting) {
+    StoredJobChoice choice;
+    if (core::NumericValue(JobNumber) == 0) return choice;
+    if (FindJob(JobNumber, kJobSlot) == 0) {
+        const std::string stored = core::RecordBuffer;
+        if (JobIsFinished(stored, kInvoiceSlot)) {
+            ui::MsgBox(FinishedJobMessage());
+            return std::nullopt;
+        }
+        const std::string what = deleting ? "delete" : "replace ";
+        if (ui::MsgBox("About to " + what + " existing Job Details!  Proceed?", ui::vbYesNo) != ui::vbYes)
+            return std::nullopt;
+        if (!deleting) choice.removeFromWorksheet = ui::MsgBox("Remove from Worksheet?", ui::vbYesNo) == ui::vbYes;
+        choice.replace = true;
+    } else if (deleting) {
+        // Gone since the check: its tasks are still deleted under the lock.
+        choice.replace = true;
+    } else if (ui::MsgBox("Will Use Next Job Number!  Proceed?", ui::vbYesNo) != ui::vbYes) {
+        return std::nullopt;
+    }
+    return choice;
+}
+
+// Under the lock, the stored job of JobNumber read again, as another desk may have invoiced it or
+// moved its worksheet since the question, and deleted with its tasks; the worksheet the job keeps
+// (blanks when removed from it). Nothing when it was invoiced meanwhile: nothing is deleted. A job
+// gone meanwhile is written under its number all the same.
+std::optional<std::string> DeleteStoredJob(bool removeFromWorksheet) {
+    std::string keptWorksheet(8, ' ');
+    if (FindJob(JobNumber, kJobSlot) == 0) {
+        const std::string stored = core::RecordBuffer;
+        if (JobIsFinished(stored, kInvoiceSlot)) return std::nullopt;
+        if (!removeFromWorksheet) keptWorksheet = records::Job.get(stored, "WKSHTNUM");
+        core::DeleteRecord(kJobSlot);
+    }
+    DeleteStoredTasks(JobNumber);
+    return keptWorksheet;
+}
+
+// The job record of JobNumber as the entries, the customer (MasterRecord) and the task totals make it.
+JobHeader BuildJobHeader(const JobEntries& entries, const std::string& keptWorksheet) {
+    JobHeader job;
+    job.jobNumber = JobNumber;
+    job.jobType = StockJobFlag == 1 ? records::kStockJob : records::kCustomerJob;
+    job.taxCode = static_cast<char>('0' + core::GstFree);
+    job.date = JobDate;
+    job.dueDate = core::DateToKey(entries.dueDate);
+    job.customerCode = Mid(core::MasterRecord, 2, 6);
+    job.trade = core::PriceLevel != 0 ? '1' : '0';
+    job.discount = entries.discount;
+    job.totalCost = JobTaskTotals[1];
+    job.totalEx = JobTaskTotals[2];
+    job.totalGst = JobTaskTotals[4];
+    if (StockJobFlag == 1 && entries.finishStockJob) {
+        job.worksheetNumber = records::kFinishedStockJob;
+        job.invoiceNumber = records::kFinishedStockJob;
+    } else {
+        job.worksheetNumber = keptWorksheet;
+        job.invoiceNumber = std::string(8, ' ');
+    }
+    return job;
+}
+
+// The tasks as the Task table stores them: of JobNumber, numbered by their place, without NULs.
+std::vector<std::string> StoredTasks(const std::vector<std::string>& entered) {
+    std::vector<std::string> stored;
+    for (size_t i = 0; i < entered.size(); ++i) {
+        std::string task = entered[i];
+        task.resize(records::kTaskRecordLength, ' ');
+        task.replace(1, 8, JobNumber);
+        task.replace(9, 2, core::ToHex2(std::to_string(i + 1)));
+        std::replace(task.begin(), task.end(), '\0', ' ');
+        stored.push_back(std::move(task));
+    }
+    return stored;
+}
+
 } // namespace
 
 void AddTaskToTotals(const std::string& task, std::array<double, 7>& totals) {
@@ -114,100 +247,53 @@ void AddTaskToTotals(const std::string& task, std::array<double, 7>& totals) {
     totals[4] += q * core::FieldVal8(task, 78);
 }
 
+bool StockCustomerEntered(const JobEntries& entries) {
+    return core::TrimRight(entries.customer).empty() || core::Trim(entries.customer) == records::kStockCustomer;
+}
+
+std::string JobRefusal(const JobEntries& e, const JobCheckFacts& f) {
+    const bool stock = StockCustomerEntered(e);
+    if (stock && f.taskWithoutProduct != 0)
+        return "StockJob: Task (" + std::to_string(f.taskWithoutProduct) + ") has NO Product Code!";
+    if (!stock && !f.customerFound) return "Customer Not Found!";
+    if (core::Trim(e.date).empty() || core::Trim(e.dueDate).empty()) return "You must specify a Valid Date!";
+    if (f.taskCount == 0 && !f.shownJobStored) return "No Tasks entered!";
+    return {};
+}
+
 JobSaveResult SaveJob(const JobEntries& entries) {
     if (!core::UserMay(core::UserAction::Save)) return JobSaveResult::NotSaved;
-    // A. Checks: the last failing one is shown.
-    std::string message;
-    const long n = TaskCount();
+    // Check: every check reads first, then the refusal of them is said.
     const std::string typedNumber = core::ZeroPad(entries.jobNumber, 8);
-    bool deleteMode = false;
-    if (n == 0) {
-        // Only the job shown, still under its own number, is deleted by emptying its tasks.
-        if (!JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0)
-            deleteMode = true;
-        else
-            message = "No Tasks entered!";
-    }
-    if (core::Trim(entries.date).empty() || core::Trim(entries.dueDate).empty())
-        message = "You must specify a Valid Date!";
-
+    JobCheckFacts facts;
+    facts.taskCount = TaskCount();
+    // Only the job shown, still under its own number, is deleted by emptying its tasks.
+    if (facts.taskCount == 0)
+        facts.shownJobStored = !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
     StockJobFlag = 0;
-    if (core::TrimRight(entries.customer).empty()) {
-        if (ui::MsgBox("Save this as a Stock Job?", ui::vbYesNo) != ui::vbYes) return JobSaveResult::StockJobDeclined;
-        StockJobFlag = 1;
-        core::MasterRecord = StockCustomer();
-    } else if (core::Trim(entries.customer) == records::kStockCustomer) {
-        StockJobFlag = 1;
-        core::MasterRecord = StockCustomer();
-    } else {
-        // The whole key, as the customer box takes it: a shorter text would find another customer.
-        const std::string key = core::UpperCase(core::PadRight(entries.customer, 10));
-        SelectTag(kCustomerSlot, kSearchKeyTag);
-        const bool found = core::FindRecord(key, kCustomerSlot) == 0;
-        core::MasterRecord = core::RecordBuffer;
-        SelectTag(kCustomerSlot, kCustomerCodeTag);
-        if (!found) message = "Customer Not Found!";
-    }
-
-    JobTaskTotals = {};
-    for (long k = 1; k <= n; ++k) {
-        ReadTask(k);
-        AddTaskToTotals(TaskBuffer, JobTaskTotals);
-        if (StockJobFlag == 1 && Blank(Mid(TaskBuffer, 12, 9))) {
-            message = "StockJob: Task (" + std::to_string(k) + ") has NO Product Code!";
-            break;
-        }
-    }
-    JobTaskTotals[3] = JobTaskTotals[4] + JobTaskTotals[2];
-    if (!message.empty()) {
-        ui::MsgBox(message);
+    if (core::TrimRight(entries.customer).empty() && ui::MsgBox("Save this as a Stock Job?", ui::vbYesNo) != ui::vbYes)
+        return JobSaveResult::StockJobDeclined;
+    facts.customerFound = TakeCustomer(entries);
+    const std::vector<std::string> tasks = ReadEnteredTasks(facts.taskCount, facts.taskWithoutProduct);
+    if (const std::string refusal = JobRefusal(entries, facts); !refusal.empty()) {
+        ui::MsgBox(refusal);
         return JobSaveResult::NotSaved;
     }
 
-    // B. The job number. The questions come first; the lock is taken once, after them.
-    const std::string dueDate = core::DateToKey(entries.dueDate);
+    // The job number: the questions first, then the lock, taken once.
+    const bool deleting = facts.taskCount == 0;
     JobNumber = typedNumber;
-    bool newJob = core::NumericValue(JobNumber) == 0;
-    bool replace = false;
-    bool removeFromWorksheet = false;
-    if (!newJob) {
-        if (FindJob(JobNumber, kJobSlot) == 0) {
-            const std::string stored = core::RecordBuffer;
-            if (JobIsFinished(stored, kInvoiceSlot)) {
-                ui::MsgBox("Job " + JobNumber + " is complete.  It can not be modified!");
-                return JobSaveResult::NotSaved;
-            }
-            const std::string what = deleteMode ? "delete" : "replace ";
-            if (ui::MsgBox("About to " + what + " existing Job Details!  Proceed?", ui::vbYesNo) != ui::vbYes)
-                return JobSaveResult::NotSaved;
-            if (!deleteMode) removeFromWorksheet = ui::MsgBox("Remove from Worksheet?", ui::vbYesNo) == ui::vbYes;
-            replace = true;
-        } else if (deleteMode) {
-            // Gone since the check: its tasks are still deleted under the lock.
-            replace = true;
-        } else {
-            if (ui::MsgBox("Will Use Next Job Number!  Proceed?", ui::vbYesNo) != ui::vbYes)
-                return JobSaveResult::NotSaved;
-            newJob = true;
-        }
-    }
-
+    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting);
+    if (!choice) return JobSaveResult::NotSaved;
     TakeLock();
-    std::string keptWorksheet(8, ' ');
-    if (replace) {
-        // Read again under the lock: another desk may have invoiced the job or moved its worksheet
-        // since the question. A job gone meanwhile is written under its number all the same.
-        if (FindJob(JobNumber, kJobSlot) == 0) {
-            const std::string stored = core::RecordBuffer;
-            if (JobIsFinished(stored, kInvoiceSlot)) {
-                ReleaseLock();
-                ui::MsgBox("Job " + JobNumber + " is complete.  It can not be modified!");
-                return JobSaveResult::NotSaved;
-            }
-            if (!removeFromWorksheet) keptWorksheet = records::Job.get(stored, "WKSHTNUM");
-            core::DeleteRecord(kJobSlot);
+    std::optional<std::string> keptWorksheet = std::string(8, ' ');
+    if (choice->replace) {
+        keptWorksheet = DeleteStoredJob(choice->removeFromWorksheet);
+        if (!keptWorksheet) {
+            ReleaseLock();
+            ui::MsgBox(FinishedJobMessage());
+            return JobSaveResult::NotSaved;
         }
-        DeleteStoredTasks(JobNumber);
     } else {
         JobNumber = DrawJobNumber(kJobSlot);
         if (JobNumber.empty()) {
@@ -216,41 +302,16 @@ JobSaveResult SaveJob(const JobEntries& entries) {
         }
     }
 
-    // C. Writing.
-    if (!deleteMode) {
+    // Build and write; a stock job's tasks then make their finished products.
+    if (!deleting) {
         core::GstFree = entries.taxCode;
-        JobHeader job;
-        job.jobNumber = JobNumber;
-        job.jobType = StockJobFlag == 1 ? records::kStockJob : records::kCustomerJob;
-        job.taxCode = static_cast<char>('0' + core::GstFree);
-        job.date = JobDate;
-        job.dueDate = dueDate;
-        job.customerCode = Mid(core::MasterRecord, 2, 6);
-        job.trade = core::PriceLevel != 0 ? '1' : '0';
-        job.discount = entries.discount;
-        job.totalCost = JobTaskTotals[1];
-        job.totalEx = JobTaskTotals[2];
-        job.totalGst = JobTaskTotals[4];
-        if (StockJobFlag == 1 && entries.finishStockJob) {
-            job.worksheetNumber = records::kFinishedStockJob;
-            job.invoiceNumber = records::kFinishedStockJob;
-        } else {
-            job.worksheetNumber = keptWorksheet;
-            job.invoiceNumber = std::string(8, ' ');
-        }
-        WriteJob(job, kJobSlot);
-
-        for (long k = 1; k <= n; ++k) {
-            ReadTask(k);
-            std::string task = TaskBuffer;
-            task.resize(records::kTaskRecordLength, ' ');
-            task.replace(1, 8, JobNumber);
-            task.replace(9, 2, core::ToHex2(std::to_string(k)));
-            std::replace(task.begin(), task.end(), '\0', ' ');
-            core::RecordBuffer = task;
-            core::WriteRecord(kTaskSlot, 0);
-            if (StockJobFlag == 1) UpdateFinishedProduct(task, entries.updateStockJob, entries.finishStockJob);
-        }
+        WriteJob(BuildJobHeader(entries, *keptWorksheet), kJobSlot);
+        const std::vector<std::string> stored = StoredTasks(tasks);
+        for (const std::string& task : stored)
+            Append(kTaskSlot, task);
+        if (StockJobFlag == 1)
+            for (const std::string& task : stored)
+                UpdateFinishedProduct(task, entries.updateStockJob, entries.finishStockJob);
     }
     ReleaseLock();
     ui::MsgBox("Job " + JobNumber + " Saved!");

@@ -30,6 +30,23 @@ enum class JobSaveResult {
     StockJobDeclined, // a blank customer not taken as a stock job: the customer box gets the focus
 };
 
+// What the checks of a job save read besides the entries: the temp task file and the tables as
+// the save begins.
+struct JobCheckFacts {
+    long taskCount = 0;
+    bool shownJobStored = false;   // the job shown, typed under its own number, is stored: no tasks deletes it
+    bool customerFound = false;    // the customer typed is stored (not asked of the stock customer)
+    long taskWithoutProduct = 0;   // a stock job's first task with no product code; 0 when none
+};
+
+// The customer box names the stock customer: "*STOCK", or blank (the save has asked "Save this as
+// a Stock Job?" and been told Yes).
+bool StockCustomerEntered(const JobEntries& entries);
+
+// Why the job may not be saved, of the refusals that apply the one the save says; empty when it
+// may be.
+std::string JobRefusal(const JobEntries& entries, const JobCheckFacts& facts);
+
 JobSaveResult SaveJob(const JobEntries& entries);
 
 // Adds a task record's cost, price ex GST and GST, each times its quantity, to totals (1), (2)

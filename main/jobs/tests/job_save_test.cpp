@@ -1,5 +1,7 @@
 #include "main/jobs/job_save.h"
 
+#include <functional>
+
 #include "core/document_counters.h"
 #include "core/numbered_files.h"
 #include "core/tests/other_desk.h"
@@ -378,6 +380,124 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
     ui.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
     EXPECT_EQ(jobs::SaveJob(Entries("")), JobSaveResult::StockJobDeclined);
     EXPECT_TRUE(Live("Job").empty());
+}
+
+// The check alone, without a screen or tables: each refusal, and the one said when several apply.
+TEST(JobRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
+    const std::string noCode = "StockJob: Task (2) has NO Product Code!";
+    struct Case {
+        const char* what;
+        std::function<void(JobEntries&, jobs::JobCheckFacts&)> change;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"nothing wrong", [](auto&, auto&) {}, ""},
+        {"no tasks", [](auto&, auto& f) { f.taskCount = 0; }, "No Tasks entered!"},
+        {"no tasks of the stored job shown: it is deleted",
+         [](auto&, auto& f) {
+             f.taskCount = 0;
+             f.shownJobStored = true;
+         },
+         ""},
+        {"no date", [](auto& e, auto&) { e.date = "          "; }, "You must specify a Valid Date!"},
+        {"no due date", [](auto& e, auto&) { e.dueDate.clear(); }, "You must specify a Valid Date!"},
+        {"no such customer", [](auto&, auto& f) { f.customerFound = false; }, "Customer Not Found!"},
+        {"the stock customer, blank or named, is not looked for",
+         [](auto& e, auto& f) {
+             e.customer = " *STOCK ";
+             f.customerFound = false;
+         },
+         ""},
+        {"a stock task without a product code",
+         [](auto& e, auto& f) {
+             e.customer = "";
+             f.taskWithoutProduct = 2;
+         },
+         noCode},
+        {"a customer's job needs no product codes", [](auto&, auto& f) { f.taskWithoutProduct = 2; }, ""},
+        // Several at once: the later check's refusal is the one said.
+        {"no tasks, no dates, no customer",
+         [](auto& e, auto& f) {
+             f.taskCount = 0;
+             e.date.clear();
+             e.dueDate.clear();
+             f.customerFound = false;
+         },
+         "Customer Not Found!"},
+        {"no tasks and no date", [](auto& e, auto& f) {
+             f.taskCount = 0;
+             e.date.clear();
+         },
+         "You must specify a Valid Date!"},
+        {"a stock job without a date or a product code",
+         [](auto& e, auto& f) {
+             e.customer = "*STOCK";
+             e.date.clear();
+             f.taskWithoutProduct = 2;
+         },
+         noCode},
+    };
+    for (const Case& c : cases) {
+        JobEntries e;
+        e.customer = "HARBOUR";
+        e.date = "01-03-2026";
+        e.dueDate = "31-03-2026";
+        jobs::JobCheckFacts f;
+        f.taskCount = 2;
+        f.customerFound = true;
+        c.change(e, f);
+        EXPECT_EQ(jobs::JobRefusal(e, f), c.refusal) << c.what;
+    }
+}
+
+// A stock job's records whole: each task as entered but for the job's number, its place and its
+// NULs, the job, and the new products the tasks make with their framed sizes.
+TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
+    std::string first = StockTask("ABC");
+    first.replace(100, 4, std::string(4, '\0'));
+    std::string second = StockTask("ABD", "");
+    Put(second, 10, "07");
+    Open({}, {}, {first, second}, {ProductRow("MLD1", {{"U_NEXTYEAR", "  A12"}})});
+    UiDriver ui;
+    ui.ExpectMsgBox("Job 00000141 Saved!");
+    ASSERT_EQ(jobs::SaveJob(Entries("*STOCK")), JobSaveResult::Saved);
+
+    std::string task1 = StockTask("ABC");
+    Put(task1, 2, "00000141");
+    Put(task1, 10, "01");
+    std::string task2 = StockTask("ABD", "");
+    Put(task2, 2, "00000141");
+    Put(task2, 10, "02");
+    EXPECT_EQ(TasksOf("00000141"), (std::vector<std::string>{task1, task2}));
+    EXPECT_EQ(JobRecord("00000141"), " 00000141" "1" "0" "20260301" "20260331" "*STOCK" "0" "5%      "
+                                     "   78.40" "  156.80" "   15.68" "        " "        ");
+
+    auto made = [](const std::string& code, const std::string& jobTask, const std::string& pickFace) {
+        std::string p = testing_support::Record(records::Product, {{"JOBTASK", jobTask},
+                                                                   {"CODE", code},
+                                                                   {"DESCRIPTIN", "Oak frame A4"},
+                                                                   {"GROUP", "   1"},
+                                                                   {"UNITCOST", "    9.80"},
+                                                                   {"PRODTYPE", "1"},
+                                                                   {"WSPRICE", "   19.60"},
+                                                                   {"INVENTORY", "Y"},
+                                                                   {"PRICELIST", "Y"}});
+        records::SetMid(p, records::kProductPickLocation, pickFace);
+        return p;
+    };
+    const auto products = Live("Product");
+    ASSERT_EQ(products.size(), 3u);
+    EXPECT_EQ(products[1], made("ABC", "0000014101", "A12"));
+    EXPECT_EQ(products[2], made("ABD", "0000014102", "   "));
+    std::vector<std::string> sizes;
+    for (const char* code : {"ABC", "ABD"}) {
+        std::string more = records::Prodmore.blankRecord();
+        records::Prodmore.set(more, "CODE", code);
+        records::Prodmore.set(more, "DIMMANUF", "   34x   27x   3");
+        sizes.push_back(more);
+    }
+    EXPECT_EQ(Live("prodmore"), sizes);
+    jobs::RemoveTaskFile();
 }
 
 TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
