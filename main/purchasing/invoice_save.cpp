@@ -89,9 +89,20 @@ bool FitsEight(double amount) {
     return cents >= -9999.99 && cents <= 99999.99;
 }
 
+// The invoice's totals as the screen shows them: ex GST and the GST.
+struct Amounts {
+    double ex = 0;
+    double gst = 0;
+};
+Amounts EnteredAmounts(const SupplierInvoiceEntry& entry) {
+    const double ex = core::NumericValue(entry.totalEx);
+    return {ex, core::NumericValue(entry.totalInc) - ex};
+}
+
 // Every amount the save stores in 8 characters fits there.
-bool AmountsFit(double t, double g, const SupplierInvoiceEntry& entry) {
-    if (!FitsEight(t) || !FitsEight(g)) return false;
+bool AmountsFit(const SupplierInvoiceEntry& entry) {
+    const Amounts a = EnteredAmounts(entry);
+    if (!FitsEight(a.ex) || !FitsEight(a.gst)) return false;
     for (const std::string& line : entry.productLines)
         for (int position : {52, 61, 70})
             if (!FitsEight(core::NumericValue(Mid(line, position, 9)))) return false;
@@ -337,33 +348,184 @@ bool ReceiveServices(const SupplierInvoiceEntry& entry, const std::string& order
     return complete && std::all_of(used.begin(), used.end(), [](bool u) { return u; });
 }
 
-std::string SaveFault(const SupplierInvoiceEntry& entry, std::string& number, double t, double g) {
-    std::string fault;
-    if (entry.documentDate.empty()) fault = "You must specify a Valid Date!";
-    if (!entry.documentDate.empty() && entry.documentDate < core::EarliestOpenDate) fault = "Closed Period!";
-    if (core::UserLevel > kHighestSavingLevel) fault = "You have No Access to this function!";
-    const bool blank = core::Trim(number).empty();
-    if (entry.unfinished) {
-        if (blank) {
-            number = NextUnfinishedNumber(kSinvoiceSlot, kSinvoiceNumberTagSlot);
-        } else if (number[0] != 'U') {
-            fault = "Unfinished Invoice Numbers MUST start with 'U'!";
-        } else if (FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, InvoiceNumberKey(number)).recordNo == 0) {
-            fault = "Invoice number does Not Exist!";
-        }
-    } else if (blank) {
-        fault = "No Invoice Number entered!";
+// The picked unfinished invoice is to be completed under `number`, another number than its own.
+bool CompletedUnderAnotherNumber(const SupplierInvoiceEntry& entry, const std::string& number) {
+    return entry.completeUnfinished && !core::Trim(entry.pickedUnfinished).empty() &&
+           InvoiceNumberKey(number) != entry.pickedUnfinished && !core::Trim(number).empty();
+}
+
+// What the checks read of the tables and the run state; a blank unfinished invoice's number is
+// drawn on the way.
+SupplierInvoiceCheckFacts ReadCheckFacts(const SupplierInvoiceEntry& entry) {
+    SupplierInvoiceCheckFacts f;
+    f.earliestOpenDate = core::EarliestOpenDate;
+    f.userLevel = core::UserLevel;
+    f.number = entry.numberBox;
+    const bool blank = core::Trim(entry.numberBox).empty();
+    if (entry.unfinished && blank) f.number = NextUnfinishedNumber(kSinvoiceSlot, kSinvoiceNumberTagSlot);
+    if ((entry.unfinished && !blank && entry.numberBox[0] == 'U') || CompletedUnderAnotherNumber(entry, f.number))
+        f.numberStored = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, InvoiceNumberKey(f.number)).recordNo != 0;
+    if (core::NumericValue(entry.supplierCode) != 0)
+        f.supplierStored = FindIn(kSupplierSlot, kCodeTagSlot, entry.supplierCode).recordNo != 0;
+    return f;
+}
+
+// The invoices the save goes over, read under the lock.
+struct StoredVersions {
+    Found stored;            // the invoice of the number (none for a number drawn)
+    Found unfinished;        // the unfinished invoice being completed
+    bool completion = false; // an unfinished invoice is being completed
+};
+
+// Under the lock, against what other desks saved since the checks: an unfinished number drawn
+// and taken meanwhile is drawn again into `number`, and a number another stored invoice has taken
+// since is refused. A refusal, or empty.
+std::string CheckUnderLock(const SupplierInvoiceEntry& entry, bool drawn, std::string& number, StoredVersions& v) {
+    if (drawn && FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number).recordNo != 0)
+        number = NextUnfinishedNumber(kSinvoiceSlot, kSinvoiceNumberTagSlot);
+    v.stored = drawn ? Found{} : FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
+    v.completion = entry.completeUnfinished && !core::Trim(entry.pickedUnfinished).empty();
+    if (!v.completion) return {};
+    v.unfinished = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, InvoiceNumberKey(entry.pickedUnfinished));
+    if (v.stored.recordNo != 0 && v.stored.recordNo != v.unfinished.recordNo)
+        return "Invoice number " + number + " already exists!";
+    return {};
+}
+
+// What giving back the stored versions leaves the save to write.
+struct Reversal {
+    std::string order;          // the order the invoice is received against
+    long headerNo = 0;          // the header record written over; 0: appended
+    bool orderMoves = true;     // false: a stored invoice's order is left alone
+    bool storedReversed = false; // the invoice of the number (not the unfinished one) was given back
+};
+
+// Gives back what the stored versions did: the unfinished invoice being completed (the receipts
+// of its order renamed to `number`) and the invoice of the number (its order re-established when
+// `reestablish`, else left alone).
+Reversal ReverseStoredVersions(const StoredVersions& v, const SupplierInvoiceEntry& entry, const std::string& number,
+                               bool reestablish) {
+    Reversal r;
+    r.order = entry.selectedOrder;
+    if (v.completion && v.unfinished.recordNo != 0) {
+        r.order = core::Trim(records::Sinvoice.get(v.unfinished.record, "ORDNUM"));
+        r.headerNo = v.unfinished.recordNo;
+        ReverseExistSinv(v.unfinished.record, true, false);
+        if (!r.order.empty()) RenameReceipts(r.order, records::Sinvoice.get(v.unfinished.record, "INVNUM"), number);
     }
-    if (!AmountsFit(t, g, entry)) fault = "Amount too large!";
-    const std::string key = InvoiceNumberKey(number);
-    if (entry.completeUnfinished && !core::Trim(entry.pickedUnfinished).empty() && key != entry.pickedUnfinished &&
-        !core::Trim(number).empty() && FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, key).recordNo != 0)
-        fault = "Invoice number " + key + " already exists!";
-    if (core::NumericValue(entry.supplierCode) == 0)
-        fault = "No Supplier selected!";
-    else if (FindIn(kSupplierSlot, kCodeTagSlot, entry.supplierCode).recordNo == 0)
-        fault = "No Supplier Selected!";
-    return fault;
+    if (v.stored.recordNo != 0 && v.stored.recordNo != v.unfinished.recordNo) {
+        r.order = core::Trim(records::Sinvoice.get(v.stored.record, "ORDNUM"));
+        r.headerNo = v.stored.recordNo;
+        r.orderMoves = r.order.empty() || reestablish;
+        ReverseExistSinv(v.stored.record, r.orderMoves, reestablish && !r.order.empty());
+        r.storedReversed = true;
+    }
+    return r;
+}
+
+// The header of invoice `number` as the entry makes it, received against `order`.
+std::string BuildHeader(const SupplierInvoiceEntry& entry, const std::string& number, const std::string& order) {
+    const Amounts a = EnteredAmounts(entry);
+    const records::Layout& s = records::Sinvoice;
+    std::string header = s.blankRecord();
+    s.set(header, "SUPPCODE", entry.supplierCode);
+    s.set(header, "INVNUM", number);
+    s.set(header, "DATE", entry.documentDate);
+    s.set(header, "ORDNUM", order);
+    s.set(header, "TOTALEX", core::FormatMoney(a.ex, 8));
+    s.set(header, "GST", core::FormatMoney(a.gst, 8));
+    s.set(header, "UNFINISHED", entry.unfinished ? "1" : "0");
+    s.set(header, "DETAIL", entry.detail);
+    if (entry.pending) s.set(header, "PENDING", "P");
+    return header;
+}
+
+// The header over record `headerNo` (0: appended) and the lines of invoice `number`.
+void WriteInvoice(const std::string& header, long headerNo, const SupplierInvoiceEntry& entry,
+                  const std::string& number) {
+    Rewrite(kSinvoiceSlot, {header, headerNo});
+    for (const std::string& line : entry.productLines)
+        Append(kSinvProdSlot, InvoiceProductRecord(line, number));
+    for (const std::string& line : entry.serviceLines)
+        Append(kSinvServSlot, InvoiceServiceRecord(line, number));
+}
+
+// Each product takes the price it was bought at as its cost (a protected cost as its real cost,
+// and as its unit cost only while that is 0). The value the products add to stock.
+double TakeCosts(const SupplierInvoiceEntry& entry) {
+    double stockValue = 0;
+    for (const std::string& line : entry.productLines) {
+        Found product = FindIn(kProductSlot, kProductCodeTagSlot, Mid(line, 1, 9));
+        if (product.recordNo == 0) continue;
+        const double p = core::NumericValue(Mid(line, 53, 8));
+        const std::string price = core::FormatMoney(p, 8);
+        const records::Layout& pl = records::Product;
+        if (pl.get(product.record, "COSTTYPE") == "1") {
+            pl.set(product.record, "REALCOST", price);
+            if (Value(pl, product.record, "UNITCOST") == 0) pl.set(product.record, "UNITCOST", price);
+        } else {
+            pl.set(product.record, "UNITCOST", price);
+        }
+        Rewrite(kProductSlot, product);
+        stockValue += p * core::NumericValue(Mid(line, 44, 8));
+    }
+    return stockValue;
+}
+
+// The supplier, as it stands after the reversal, is owed the invoice, and has it no longer on
+// order when `fromOrder`.
+void AgeSupplier(const SupplierInvoiceEntry& entry, bool fromOrder) {
+    const Amounts a = EnteredAmounts(entry);
+    if (!TakeSupplier(entry.supplierCode)) return;
+    core::UpdateAgeing(a.ex + a.gst, entry.documentDate, core::PartyKind::Supplier);
+    if (fromOrder)
+        AddTo(kSupplierSlot, kCodeTagSlot, entry.supplierCode, records::Supplier, "ONORDER", -(a.ex + a.gst), 10, true);
+}
+
+// The ledger postings of the invoice at its date: the creditors, the GST, the stock value, each
+// service to its account and the rest to purchases.
+void PostInvoice(const SupplierInvoiceEntry& entry, double stockValue) {
+    const Amounts a = EnteredAmounts(entry);
+    const std::string& d = entry.documentDate;
+    core::PostToLedger("3110", d, kGenledSlot, a.ex + a.gst);
+    if (a.gst != 0) core::PostToLedger("3120", d, kGenledSlot, -a.gst);
+    core::PostStandardPairs(0, 0, stockValue, d, kGenledSlot);
+    double serviceAmounts = 0;
+    for (const std::string& line : entry.serviceLines) {
+        const double amount = core::NumericValue(Mid(line, 57, 4)) * core::NumericValue(Mid(line, 67, 8));
+        const std::string account = Mid(line, 62, 4);
+        core::PostToLedger(account, d, kGenledSlot, ServiceSign(account) * amount);
+        serviceAmounts += amount;
+    }
+    core::PostToLedger("5020", d, kGenledSlot, a.ex - serviceAmounts);
+}
+
+// The goods into stock (or pending stock) and, against `order` (none when empty), the order's
+// lines received: the order is finished when marked complete or when what it had open came in
+// full. `recount`: a stored invoice re-establishes its order, whose open lines are counted afresh.
+void ReceiveGoods(const SupplierInvoiceEntry& entry, const std::string& order, const std::string& number,
+                  bool recount) {
+    int takenProducts = entry.takenProductCount;
+    int takenServices = entry.takenServiceCount;
+    if (recount && !order.empty()) {
+        takenProducts = OpenLineCount(kInvoiceSordProdSlot, records::SordProd, order);
+        takenServices = OpenLineCount(kInvoiceSordServSlot, records::SordServ, order);
+    }
+    bool productsComplete = true;
+    if (!entry.productLines.empty() || order.empty())
+        productsComplete = ReceiveProducts(entry, order, number, takenProducts);
+    else if (takenProducts > 0)
+        productsComplete = false;
+    if (!order.empty()) {
+        const bool servicesComplete = ReceiveServices(entry, order, number, takenServices);
+        if (entry.completeOrder || (productsComplete && servicesComplete)) {
+            Found header = FindIn(kInvoiceSorderSlot, kInvoiceOrderNumberTagSlot, order);
+            if (header.recordNo != 0) {
+                records::Sorder.set(header.record, "FINDATE", entry.documentDate);
+                Rewrite(kInvoiceSorderSlot, header);
+            }
+        }
+    }
 }
 
 struct Opened {
@@ -404,14 +566,29 @@ bool OpenSupplierInvoiceTables() {
     return true;
 }
 
+std::string SupplierInvoiceRefusal(const SupplierInvoiceEntry& e, const SupplierInvoiceCheckFacts& f) {
+    if (core::NumericValue(e.supplierCode) == 0) return "No Supplier selected!";
+    if (!f.supplierStored) return "No Supplier Selected!";
+    if (CompletedUnderAnotherNumber(e, f.number) && f.numberStored)
+        return "Invoice number " + InvoiceNumberKey(f.number) + " already exists!";
+    if (!AmountsFit(e)) return "Amount too large!";
+    const bool blank = core::Trim(e.numberBox).empty();
+    if (e.unfinished && !blank && e.numberBox[0] != 'U') return "Unfinished Invoice Numbers MUST start with 'U'!";
+    if (e.unfinished && !blank && !f.numberStored) return "Invoice number does Not Exist!";
+    if (!e.unfinished && blank) return "No Invoice Number entered!";
+    if (f.userLevel > kHighestSavingLevel) return "You have No Access to this function!";
+    if (!e.documentDate.empty() && e.documentDate < f.earliestOpenDate) return "Closed Period!";
+    if (e.documentDate.empty()) return "You must specify a Valid Date!";
+    return {};
+}
+
 SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
                                           const std::function<bool(const std::string&)>& ask) {
     SupplierInvoiceResult result;
-    result.numberBox = entry.numberBox;
-    const double t = core::NumericValue(entry.totalEx);
-    const double g = core::NumericValue(entry.totalInc) - t;
-    const bool drawn = entry.unfinished && core::Trim(entry.numberBox).empty();
-    result.message = SaveFault(entry, result.numberBox, t, g);
+    const SupplierInvoiceCheckFacts facts = ReadCheckFacts(entry);
+    // A number drawn stays in the box whatever the checks find.
+    result.numberBox = facts.number;
+    result.message = SupplierInvoiceRefusal(entry, facts);
     if (!result.message.empty()) return result;
 
     std::string number = InvoiceNumberKey(result.numberBox);
@@ -419,130 +596,37 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
     bool reestablish = false;
     if (seen.recordNo != 0 && core::NumericValue(records::Sinvoice.get(seen.record, "ORDNUM")) != 0)
         reestablish = ask("Re-Establish Order?");
-    const bool deletion = seen.recordNo != 0 && t == 0;
+    const bool deletion = seen.recordNo != 0 && EnteredAmounts(entry).ex == 0;
 
     ui::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
-
-    // Another desk may have taken the unfinished number drawn before the lock.
-    if (drawn && FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number).recordNo != 0) {
-        number = NextUnfinishedNumber(kSinvoiceSlot, kSinvoiceNumberTagSlot);
-        result.numberBox = number;
-    }
-    const Found stored = drawn ? Found{} : FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
-    Found unfinished;
-    const bool completion = entry.completeUnfinished && !core::Trim(entry.pickedUnfinished).empty();
-    if (completion) {
-        unfinished = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, InvoiceNumberKey(entry.pickedUnfinished));
-        if (stored.recordNo != 0 && stored.recordNo != unfinished.recordNo) {
-            Unlock();
-            result.message = "Invoice number " + number + " already exists!";
-            return result;
-        }
+    StoredVersions stored;
+    const bool drawn = entry.unfinished && core::Trim(entry.numberBox).empty();
+    result.message = CheckUnderLock(entry, drawn, number, stored);
+    if (drawn) result.numberBox = number;
+    if (!result.message.empty()) {
+        Unlock();
+        return result;
     }
 
-    std::string order = entry.selectedOrder;
-    long headerNo = 0;
-    // The order is moved unless a stored invoice's order is to be left alone.
-    bool orderMoves = true;
-    if (completion && unfinished.recordNo != 0) {
-        order = core::Trim(records::Sinvoice.get(unfinished.record, "ORDNUM"));
-        headerNo = unfinished.recordNo;
-        ReverseExistSinv(unfinished.record, true, false);
-        if (!order.empty()) RenameReceipts(order, records::Sinvoice.get(unfinished.record, "INVNUM"), number);
-    }
-    if (stored.recordNo != 0 && stored.recordNo != unfinished.recordNo) {
-        order = core::Trim(records::Sinvoice.get(stored.record, "ORDNUM"));
-        headerNo = stored.recordNo;
-        orderMoves = order.empty() || reestablish;
-        ReverseExistSinv(stored.record, orderMoves, reestablish && !order.empty());
-        if (deletion) {
-            DeleteAt(kSinvoiceSlot, stored.recordNo);
-            Unlock();
-            result.done = result.deleted = true;
-            result.message = "Supplier Invoice deleted!";
-            return result;
-        }
+    const Reversal reversal = ReverseStoredVersions(stored, entry, number, reestablish);
+    if (deletion && reversal.storedReversed) {
+        DeleteAt(kSinvoiceSlot, stored.stored.recordNo);
+        Unlock();
+        result.done = result.deleted = true;
+        result.message = "Supplier Invoice deleted!";
+        return result;
     }
 
-    std::string header = records::Sinvoice.blankRecord();
-    const records::Layout& s = records::Sinvoice;
-    s.set(header, "SUPPCODE", entry.supplierCode);
-    s.set(header, "INVNUM", number);
-    s.set(header, "DATE", entry.documentDate);
-    s.set(header, "ORDNUM", order);
-    s.set(header, "TOTALEX", core::FormatMoney(t, 8));
-    s.set(header, "GST", core::FormatMoney(g, 8));
-    s.set(header, "UNFINISHED", entry.unfinished ? "1" : "0");
-    s.set(header, "DETAIL", entry.detail);
-    if (entry.pending) s.set(header, "PENDING", "P");
-    Rewrite(kSinvoiceSlot, {header, headerNo});
-
-    double stockValue = 0;
-    for (const std::string& line : entry.productLines) {
-        Append(kSinvProdSlot, InvoiceProductRecord(line, number));
-        Found product = FindIn(kProductSlot, kProductCodeTagSlot, Mid(line, 1, 9));
-        if (product.recordNo == 0) continue;
-        const double p = core::NumericValue(Mid(line, 53, 8));
-        const std::string price = core::FormatMoney(p, 8);
-        const records::Layout& pl = records::Product;
-        if (pl.get(product.record, "COSTTYPE") == "1") {
-            pl.set(product.record, "REALCOST", price);
-            if (Value(pl, product.record, "UNITCOST") == 0) pl.set(product.record, "UNITCOST", price);
-        } else {
-            pl.set(product.record, "UNITCOST", price);
-        }
-        Rewrite(kProductSlot, product);
-        stockValue += p * core::NumericValue(Mid(line, 44, 8));
-    }
-    for (const std::string& line : entry.serviceLines)
-        Append(kSinvServSlot, InvoiceServiceRecord(line, number));
-
-    // The supplier as it stands after the reversal.
-    if (TakeSupplier(entry.supplierCode)) {
-        core::UpdateAgeing(t + g, entry.documentDate, core::PartyKind::Supplier);
-        if (!order.empty() && orderMoves)
-            AddTo(kSupplierSlot, kCodeTagSlot, entry.supplierCode, records::Supplier, "ONORDER", -(t + g), 10, true);
-    }
-
-    const std::string& d = entry.documentDate;
-    core::PostToLedger("3110", d, kGenledSlot, t + g);
-    if (g != 0) core::PostToLedger("3120", d, kGenledSlot, -g);
-    core::PostStandardPairs(0, 0, stockValue, d, kGenledSlot);
-    double serviceAmounts = 0;
-    for (const std::string& line : entry.serviceLines) {
-        const double amount = core::NumericValue(Mid(line, 57, 4)) * core::NumericValue(Mid(line, 67, 8));
-        const std::string account = Mid(line, 62, 4);
-        core::PostToLedger(account, d, kGenledSlot, ServiceSign(account) * amount);
-        serviceAmounts += amount;
-    }
-    core::PostToLedger("5020", d, kGenledSlot, t - serviceAmounts);
-
+    WriteInvoice(BuildHeader(entry, number, reversal.order), reversal.headerNo, entry, number);
+    const double stockValue = TakeCosts(entry);
+    AgeSupplier(entry, !reversal.order.empty() && reversal.orderMoves);
+    PostInvoice(entry, stockValue);
     // The order's lines were received by the unfinished invoice already; an order left alone is
     // not matched.
-    const std::string receiving = completion || !orderMoves ? std::string() : order;
-    int takenProducts = entry.takenProductCount;
-    int takenServices = entry.takenServiceCount;
-    if (stored.recordNo != 0 && reestablish && !receiving.empty()) {
-        takenProducts = OpenLineCount(kInvoiceSordProdSlot, records::SordProd, receiving);
-        takenServices = OpenLineCount(kInvoiceSordServSlot, records::SordServ, receiving);
-    }
-    bool productsComplete = true;
-    if (!entry.productLines.empty() || receiving.empty())
-        productsComplete = ReceiveProducts(entry, receiving, number, takenProducts);
-    else if (takenProducts > 0)
-        productsComplete = false;
-    if (!receiving.empty()) {
-        const bool servicesComplete = ReceiveServices(entry, receiving, number, takenServices);
-        if (entry.completeOrder || (productsComplete && servicesComplete)) {
-            Found header = FindIn(kInvoiceSorderSlot, kInvoiceOrderNumberTagSlot, receiving);
-            if (header.recordNo != 0) {
-                records::Sorder.set(header.record, "FINDATE", d);
-                Rewrite(kInvoiceSorderSlot, header);
-            }
-        }
-    }
+    const std::string receiving = stored.completion || !reversal.orderMoves ? std::string() : reversal.order;
+    ReceiveGoods(entry, receiving, number, stored.stored.recordNo != 0 && reestablish);
     core::SelectTag(kInvoiceSorderSlot, kInvoiceSorderSlot);
     Unlock();
     result.done = true;

@@ -1,8 +1,8 @@
 #pragma once
 // The supplier invoice screen's save and its pending-stock move, as plain functions over the
 // screen's tables (purchasing_slots.h): under the update lock the stored version is reversed from
-// what is stored now, then the header and lines are written, costs and stock (or pending stock)
-// moved, the order's lines received, the supplier aged and the ledger posted.
+// what is stored now, then the header and lines are written, the costs taken, the supplier aged,
+// the ledger posted, and the stock (or pending stock) and the order's lines received.
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,13 +36,29 @@ struct SupplierInvoiceResult {
     std::string numberBox; // the number box afterwards: an unfinished number drawn stays there
 };
 
+// What the checks of a supplier invoice save read besides the entry: the run state and what the
+// tables hold as the save begins.
+struct SupplierInvoiceCheckFacts {
+    std::string earliestOpenDate; // EarliestOpenDate
+    int userLevel = 0;
+    std::string number;         // the number box, or the unfinished number drawn for a blank one
+    bool numberStored = false;  // an invoice of `number` is stored (read only where a check asks)
+    bool supplierStored = false; // the supplier code names a stored supplier
+};
+
+// Why the invoice may not be saved, of the refusals that apply the one the save says; empty when
+// it may be.
+std::string SupplierInvoiceRefusal(const SupplierInvoiceEntry& entry, const SupplierInvoiceCheckFacts& facts);
+
 // Opens the supplier invoice screen's tables into their slots and tags; false when one could not
 // be opened (the program has ended).
 bool OpenSupplierInvoiceTables();
 
-// Checks the entry (the message of the last failing check), asks `ask`("Re-Establish Order?") for
-// a stored invoice received against an order, then saves (or, with a total of 0, deletes) the
-// invoice under the update lock. "Supplier Invoice saved!" / "Supplier Invoice deleted!".
+// Checks the entry (SupplierInvoiceRefusal), asks `ask`("Re-Establish Order?") for a stored
+// invoice received against an order, then under the update lock checks again what other desks
+// saved, gives back the stored versions, builds and writes the header and lines, and applies the
+// effects: costs, the supplier's ageing, the ledger, the stock and the order's lines. With a total
+// of 0 a stored invoice is deleted instead. "Supplier Invoice saved!" / "Supplier Invoice deleted!".
 SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
                                           const std::function<bool(const std::string&)>& ask);
 

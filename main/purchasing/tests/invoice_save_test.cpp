@@ -350,6 +350,143 @@ TEST_F(InvoiceSave, ChecksShowTheLastFailingMessage) {
     EXPECT_EQ(r.numberBox, "U0000001");
 }
 
+// The check alone, without a screen or tables: each refusal, and the one said when several apply.
+TEST(SupplierInvoiceRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
+    using Facts = purchasing::SupplierInvoiceCheckFacts;
+    struct Case {
+        const char* what;
+        std::function<void(SupplierInvoiceEntry&, Facts&)> change;
+        std::string refusal;
+    };
+    const std::string mustStartU = "Unfinished Invoice Numbers MUST start with 'U'!";
+    auto unfinished = [](SupplierInvoiceEntry& e, Facts& f, const std::string& number) {
+        e.unfinished = true;
+        e.numberBox = number;
+        f.number = number;
+    };
+    auto completing = [](SupplierInvoiceEntry& e, Facts& f, const std::string& picked) {
+        e.completeUnfinished = true;
+        e.pickedUnfinished = picked;
+        f.numberStored = true;
+    };
+    const std::vector<Case> cases = {
+        {"nothing wrong", [](auto&, auto&) {}, ""},
+        {"no date", [](auto& e, auto&) { e.documentDate.clear(); }, "You must specify a Valid Date!"},
+        {"a closed month", [](auto& e, auto&) { e.documentDate = "20250630"; }, "Closed Period!"},
+        {"reports only", [](auto&, auto& f) { f.userLevel = 4; }, "You have No Access to this function!"},
+        {"no number", [](auto& e, auto& f) { e.numberBox = f.number = "        "; }, "No Invoice Number entered!"},
+        {"unfinished, the number drawn", [&](auto& e, auto& f) { unfinished(e, f, "        "); f.number = "U0000001"; },
+         ""},
+        {"unfinished, not a U number", [&](auto& e, auto& f) { unfinished(e, f, "A12     "); }, mustStartU},
+        {"unfinished, a U number not stored", [&](auto& e, auto& f) { unfinished(e, f, "U0000009"); },
+         "Invoice number does Not Exist!"},
+        {"unfinished, a U number stored",
+         [&](auto& e, auto& f) {
+             unfinished(e, f, "U0000009");
+             f.numberStored = true;
+         },
+         ""},
+        {"too large for the header",
+         [](auto& e, auto&) {
+             e.totalEx = "100000.00";
+             e.totalInc = "100000.00";
+         },
+         "Amount too large!"},
+        {"too large for a line",
+         [](auto& e, auto&) {
+             e.productLines = {purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm", 2, 60000, 0)};
+         },
+         "Amount too large!"},
+        {"completed under a number another invoice has",
+         [&](auto& e, auto& f) { completing(e, f, "U0000001"); }, "Invoice number A12      already exists!"},
+        {"completed under its own number", [&](auto& e, auto& f) { completing(e, f, "A12     "); }, ""},
+        {"no supplier", [](auto& e, auto&) { e.supplierCode = "      "; }, "No Supplier selected!"},
+        {"a supplier not stored", [](auto&, auto& f) { f.supplierStored = false; }, "No Supplier Selected!"},
+        // Several at once: the later check's refusal is the one said.
+        {"no date and no supplier",
+         [](auto& e, auto&) {
+             e.documentDate.clear();
+             e.supplierCode.clear();
+         },
+         "No Supplier selected!"},
+        {"not a U number, too large and reports only",
+         [&](auto& e, auto& f) {
+             unfinished(e, f, "A12     ");
+             e.totalEx = e.totalInc = "100000.00";
+             f.userLevel = 5;
+         },
+         "Amount too large!"},
+    };
+    for (const Case& c : cases) {
+        SupplierInvoiceEntry e;
+        e.numberBox = "A12     ";
+        e.supplierCode = "000001";
+        e.documentDate = "20261214";
+        e.productLines = {kBlack6};
+        e.totalEx = "34.80";
+        e.totalInc = "38.28";
+        Facts f;
+        f.earliestOpenDate = "20250701";
+        f.userLevel = 3;
+        f.number = e.numberBox;
+        f.supplierStored = true;
+        c.change(e, f);
+        EXPECT_EQ(purchasing::SupplierInvoiceRefusal(e, f), c.refusal) << c.what;
+    }
+}
+
+// Every record a save against an order writes or changes, whole, where the other tests read
+// fields: the lines, the products, the order's lines and header and the supplier.
+TEST_F(InvoiceSave, ASaveAgainstAnOrderStoresEveryRecordWhole) {
+    SupplierInvoiceEntry e = Entry("A12", {kBlack6, kGlass2}, {kFreight + "0000"}, "00000100");
+    e.takenProductCount = 2;
+    e.takenServiceCount = 1;
+    ASSERT_TRUE(Save(e).done);
+
+    EXPECT_EQ(Live(records::SinvServ), std::vector<std::string>{Record(records::SinvServ, {{"INVNUM", "A12"},
+                                                                                          {"GLCODE", "6160"},
+                                                                                          {"DESCRIPTN", "Freight"},
+                                                                                          {"QTY", "   1"},
+                                                                                          {"PRICE", Money(50)},
+                                                                                          {"GSTEACH", "  5.0000"}})});
+    EXPECT_EQ(Live(records::Product), (std::vector<std::string>{Record(records::Product, {{"CODE", "MLD-BLK35"},
+                                                                                         {"CURSTOCK", Money(11)},
+                                                                                         {"ONORDER", Money(4)},
+                                                                                         {"UNITCOST", Money(5.8)}}),
+                                                                Record(records::Product, {{"CODE", "GLS-UV"},
+                                                                                         {"CURSTOCK", Money(2)},
+                                                                                         {"ONORDER", Money(0)},
+                                                                                         {"COSTTYPE", "1"},
+                                                                                         {"UNITCOST", Money(40)},
+                                                                                         {"REALCOST", Money(40)}})}));
+    auto received = [](std::string line, double qty) {
+        records::SordProd.set(line, "QTY", Money(qty));
+        records::SordProd.set(line, "DELIVDATE", "20261214");
+        records::SordProd.set(line, "INVNUM", "A12");
+        return line;
+    };
+    // 6 of the 10 received and the 4 to come left open; the glass in full.
+    EXPECT_EQ(Live(records::SordProd), (std::vector<std::string>{received(OrderProduct("MLD-BLK35", 10, 5.8), 6),
+                                                                 received(OrderProduct("GLS-UV", 2, 40), 2),
+                                                                 OrderProduct("MLD-BLK35", 4, 5.8)}));
+    EXPECT_EQ(Live(records::SordServ), std::vector<std::string>{Record(records::SordServ, {{"ORDNUM", "00000100"},
+                                                                                          {"DESCRIPTN", "Freight"},
+                                                                                          {"QTY", "   1"},
+                                                                                          {"GLCODE", "6160"},
+                                                                                          {"PRICE", Money(50)},
+                                                                                          {"GSTEACH", "  5.0000"},
+                                                                                          {"ITEM", "0000"},
+                                                                                          {"DELIVDATE", "20261214"},
+                                                                                          {"INVNUM", "A12"}})});
+    EXPECT_EQ(Live(records::Sorder),
+              std::vector<std::string>{Record(records::Sorder, {{"ORDERNUM", "00000100"}, {"SUPPCODE", "000001"}})});
+    EXPECT_EQ(Live(records::Supplier)[0], SupplierRow("000001", "ALPINE", {{"CURRENT", Money(181.28, 10)},
+                                                                          {"DAYS30", Money(0, 10)},
+                                                                          {"DAYS60", Money(0, 10)},
+                                                                          {"DAYS90", Money(0, 10)},
+                                                                          {"ONORDER", Money(18.72, 10)}}));
+}
+
 TEST_F(InvoiceSave, AnUnfinishedInvoiceIsCompletedUnderTheSuppliersNumber) {
     SupplierInvoiceEntry u = Entry("", {kBlack6}, {}, "00000100");
     u.unfinished = true;
