@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QStringList>
 #include <utility>
 
 #include "core/formats.h"
@@ -10,6 +12,7 @@
 #include "found_list.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/vb.h"
 
 namespace core {
@@ -145,7 +148,12 @@ void FoundListSearch::Command2_Click() {
     List2.Clear();
     List2.SetVisible(true);
     ui::SetMousePointer(ui::vbHourglass);
-    table_.search(Text1(0).Text(), Text1(1).Text(), [this](const std::string& line) { List2.AddItem(line); });
+    // The found lines go into the list in one insertion: added one at a time, the list's view was
+    // told of every row, which took most of a search of a whole table.
+    QStringList lines;
+    table_.search(Text1(0).Text(), Text1(1).Text(),
+                  [&lines](const std::string& line) { lines.append(ui::FromAnsi(line)); });
+    List2.listWidget()->addItems(lines);
     ui::SetMousePointer(ui::vbDefault);
 }
 
