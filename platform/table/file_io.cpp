@@ -169,14 +169,18 @@ bool WriteAt(int fd, const void* buf, size_t count, off_t offset) {
 }
 
 bool LockByte(int fd, off_t offset, bool exclusive, bool wait) {
+    return LockRange(fd, offset, offset, exclusive, wait);
+}
+
+bool LockRange(int fd, off_t from, off_t to, bool exclusive, bool wait) {
     struct flock fl = {};
     fl.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
     fl.l_whence = SEEK_SET;
-    fl.l_start = offset;
-    fl.l_len = 1;
+    fl.l_start = from;
+    fl.l_len = to - from + 1;
     // An exclusive data lock asked for on a descriptor a ReadHold holds would take the hold's
     // place, and go with it at the unlock: that hold is let go first.
-    if (exclusive && offset == kDataLock && ReadHoldsTaken()) LetGoReadHold(fd);
+    if (exclusive && from <= kDataLock && kDataLock <= to && ReadHoldsTaken()) LetGoReadHold(fd);
     // While a ReadHold has tables locked, this process never waits with them held: a desk waiting
     // on one of them could be what it waits for. The lock is tried first; only when another holds
     // it are the holds let go.

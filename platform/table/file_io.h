@@ -64,6 +64,8 @@ ssize_t ReadUpTo(int fd, void* buf, size_t count, off_t offset);
 // description, so closing another descriptor of the same file keeps it, and it vanishes with the
 // process.
 bool LockByte(int fd, off_t offset, bool exclusive, bool wait);
+// The same over the bytes [from, to] in one call.
+bool LockRange(int fd, off_t from, off_t to, bool exclusive, bool wait);
 void UnlockByte(int fd, off_t offset);
 // Releases whatever this descriptor holds in [from, to] in one call.
 void UnlockRange(int fd, off_t from, off_t to);

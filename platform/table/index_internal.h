@@ -2,6 +2,7 @@
 // The page layout of an index file and the inner state of an open one, shared by the index sources.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -159,6 +160,7 @@ struct Index4 final : RecordObserver {
     int Refresh() override;
     bool Affected(const std::string& before, const std::string& after) const override;
     int RecordChanged(const std::string* before, const std::string& after, long recNo) override;
+    int RecordsChanged(const std::vector<Change>& changes) override;
     int Rebuild() override;
     bool Current() const override;
     int CatchUp() override;
@@ -204,6 +206,20 @@ struct Index4 final : RecordObserver {
     bool WritePage(uint32_t page, size_t used = kPageSize, size_t changedFrom = 0);
     bool Insert(Tag4& tag, const std::string& entry);
     bool Remove(Tag4& tag, const std::string& entry);
+    // The leaf of `tag` where the entry `x` belongs; 0 when the descent met a damaged tree.
+    uint32_t LeafFor(const Tag4& tag, const unsigned char* x);
+    // Takes the entry `x` (`e` bytes) out of the leaf `page` in the cache, unwritten: false when
+    // the leaf does not hold it; else where its bytes changed from and how many are in use now.
+    bool TakeOut(uint32_t page, int e, const unsigned char* x, size_t& changedFrom, size_t& used);
+    // A leaf changed by several entries taken out: the page as it was before, where its bytes
+    // first changed and the most of them its writes one after another would have written.
+    struct LeafWrite {
+        std::vector<unsigned char> was;
+        size_t changedFrom = kPageSize;
+        size_t used = 0;
+    };
+    // Writes the leaves, each once, the bytes they replace saved into an open journal by one write.
+    bool WriteLeaves(const std::map<uint32_t, LeafWrite>& leaves);
 };
 
 // The open file (index_pages.cpp, index.cpp).

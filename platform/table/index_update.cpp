@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "file_io.h"
 #include "index_internal.h"
+#include "journal.h"
+#include "mapped_copy.h"
 
 namespace table {
 
@@ -103,24 +106,39 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
     return WritePage(root);
 }
 
-bool Index4::Remove(Tag4& tag, const std::string& entry) {
+uint32_t Index4::LeafFor(const Tag4& tag, const unsigned char* x) {
     const int e = tag.entryWidth();
-    const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
     uint32_t page = tag.root;
     std::vector<uint32_t> path; // the internal pages passed
     for (Node n = NodeAt(page, e); !n.leaf(); n = NodeAt(page, e)) {
         path.push_back(page);
         page = n.child(n.rank(x, true));
-        if (path.size() >= kMaxDepth || std::find(path.begin(), path.end(), page) != path.end())
-            return DamagedTree();
+        if (path.size() >= kMaxDepth || std::find(path.begin(), path.end(), page) != path.end()) {
+            DamagedTree();
+            return 0;
+        }
     }
+    return page;
+}
+
+bool Index4::TakeOut(uint32_t page, int e, const unsigned char* x, size_t& changedFrom, size_t& used) {
     // Leaves may run empty; nodes are not merged. A rebuild compacts the file.
     Node leaf = NodeAt(page, e);
     int at = leaf.rank(x, false);
-    if (at >= leaf.count() || std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) != 0) return true;
+    if (at >= leaf.count() || std::memcmp(leaf.entry(at), x, static_cast<size_t>(e)) != 0) return false;
     std::memmove(leaf.entry(at), leaf.entry(at + 1), static_cast<size_t>(leaf.count() - at - 1) * e);
     leaf.setCount(leaf.count() - 1);
-    return WritePage(page, LeafBytes(leaf), static_cast<size_t>(leaf.entry(at) - leaf.p));
+    changedFrom = static_cast<size_t>(leaf.entry(at) - leaf.p);
+    used = LeafBytes(leaf);
+    return true;
+}
+
+bool Index4::Remove(Tag4& tag, const std::string& entry) {
+    const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
+    const uint32_t page = LeafFor(tag, x);
+    if (page == 0) return false;
+    size_t changedFrom = 0, used = 0;
+    return !TakeOut(page, tag.entryWidth(), x, changedFrom, used) || WritePage(page, used, changedFrom);
 }
 
 // When the table changed since the header and cached pages were known good, reads the header
@@ -180,6 +198,94 @@ int Index4::RecordChanged(const std::string* before, const std::string& after, l
         if (isIn) ok = Insert(*tag, newEntry) && ok;
     }
     return Covered(ok);
+}
+
+int Index4::RecordsChanged(const std::vector<Change>& changes) {
+    // Entries are taken out a leaf at a time in the cache and each leaf written once; a change that
+    // puts an entry in goes as alone, in order.
+    for (const Change& c : changes)
+        for (auto& tag : tags)
+            if (!tag->gone && InTag(tag->def, *c.after) &&
+                (!c.before || !InTag(tag->def, *c.before) ||
+                 BuildKey(tag->def.pieces, *c.before) != BuildKey(tag->def.pieces, *c.after))) {
+                for (const Change& one : changes)
+                    if (int rc = RecordChanged(one.before, *one.after, one.recNo); rc != r4success) return rc;
+                return r4success;
+            }
+    readFailed = false;
+    bool ok = true;
+    std::map<uint32_t, LeafWrite> leaves;
+    for (auto& tag : tags) {
+        if (tag->gone) continue;
+        const int e = tag->entryWidth();
+        for (const Change& c : changes) {
+            if (!c.before || !InTag(tag->def, *c.before) || InTag(tag->def, *c.after)) continue;
+            const std::string entry = Entry(BuildKey(tag->def.pieces, *c.before), c.recNo);
+            const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
+            const uint32_t page = LeafFor(*tag, x);
+            if (page == 0) {
+                ok = false;
+                continue;
+            }
+            auto [at, first] = leaves.try_emplace(page);
+            LeafWrite& leaf = at->second;
+            if (first) {
+                const unsigned char* p = Page(page);
+                leaf.was.assign(p, p + kPageSize);
+            }
+            size_t changedFrom = 0, used = 0;
+            if (TakeOut(page, e, x, changedFrom, used)) {
+                leaf.changedFrom = std::min(leaf.changedFrom, changedFrom);
+                leaf.used = std::max(leaf.used, used);
+            }
+        }
+    }
+    return Covered(WriteLeaves(leaves) && ok);
+}
+
+bool Index4::WriteLeaves(const std::map<uint32_t, LeafWrite>& leaves) {
+    if (readFailed) return false;
+    // What each leaf's writes one after another would have saved into an open journal and written:
+    // its head and, in the mapping, its bytes from the first that changed; by a call, all of it up
+    // to the most it used. The bytes saved are taken from the mapping, or from the page as cached
+    // before it changed, which is what the file holds.
+    const bool mapped = Mapped(headerPageCount);
+    std::vector<BytesBefore> ranges;
+    std::vector<std::vector<unsigned char>> fromMap;
+    for (const auto& [page, leaf] : leaves) {
+        if (leaf.used == 0 || page >= headerPageCount) continue;
+        const off_t at = off_t(page) * off_t(kPageSize);
+        const size_t bytes = std::min(leaf.used, kPageSize);
+        if (!mapped) {
+            ranges.push_back({at, bytes, leaf.was.data()});
+            continue;
+        }
+        const size_t head = std::min<size_t>(8, bytes), start = std::clamp(leaf.changedFrom, head, bytes);
+        std::vector<unsigned char>& was = fromMap.emplace_back(bytes);
+        if (!MappedCopy(was.data(), map + at, bytes)) return CutShort();
+        ranges.push_back({at, head, was.data()});
+        if (start < bytes) ranges.push_back({at + off_t(start), bytes - start, was.data() + start});
+    }
+    if (!BeforeMappedChanges(fd, ranges)) return false;
+    for (const auto& [page, leaf] : leaves) {
+        if (leaf.used == 0) continue;
+        // A page the file's header does not count yet is written whole, as alone.
+        if (page >= headerPageCount) {
+            if (!WritePage(page)) return false;
+            continue;
+        }
+        const off_t at = off_t(page) * off_t(kPageSize);
+        const unsigned char* p = Page(page);
+        const size_t bytes = std::min(leaf.used, kPageSize);
+        if (!mapped) {
+            if (!WriteAt(fd, p, bytes, at)) return false;
+            continue;
+        }
+        const size_t head = std::min<size_t>(8, bytes), start = std::clamp(leaf.changedFrom, head, bytes);
+        if (!MappedCopy(map + at, p, head) || !MappedCopy(map + at + start, p + start, bytes - start))
+            return CutShort();
+    }
+    return true;
 }
 
 // The index covers the table as it now stands: said last, after the pages, so that a writer killed

@@ -250,11 +250,10 @@ std::string NameOf(const Journal& j, int fd, int* flags = nullptr) {
 
 constexpr off_t kToEnd = std::numeric_limits<off_t>::max() / 2;
 
-// Saves what a change of bytes [offset, offset + length) of `name`, open as `fd`, would lose: the
-// file's length at its first change, and the bytes below that length not saved yet, taken from
-// `current` when the caller has them, else read from the file.
-bool SaveBefore(Journal& j, const std::string& name, int fd, off_t offset, off_t length,
-                const unsigned char* current) {
+// Saves what changes of `ranges` of `name`, open as `fd`, would lose: the file's length at its
+// first change, and the bytes below that length not saved yet, taken from each range's `current`
+// when the caller has them, else read from the file. The ranges do not overlap.
+bool SaveBefore(Journal& j, const std::string& name, int fd, const std::vector<BytesBefore>& ranges) {
     if (j.failedErrno) return Refuse(j);
     FileState& f = j.files[name];
     if (f.isNew) return true;
@@ -266,38 +265,50 @@ bool SaveBefore(Journal& j, const std::string& name, int fd, off_t offset, off_t
         f.length = st.st_size;
         AddRecord(out, j.nonce, kLength, name, static_cast<uint64_t>(f.length), nullptr, 0);
     }
-    const auto gaps = Gaps(f.saved, offset, std::min(offset + length, f.length));
+    std::vector<std::pair<off_t, off_t>> saving;
     std::string bytes;
-    for (auto [a, b] : gaps)
-        for (off_t at = a; at < b; at += static_cast<off_t>(kStreamBytes)) {
-            const size_t n = static_cast<size_t>(std::min<off_t>(b - at, static_cast<off_t>(kStreamBytes)));
-            if (current) {
-                AddRecord(out, j.nonce, kImage, name, static_cast<uint64_t>(at),
-                          reinterpret_cast<const char*>(current + (at - offset)), n);
-            } else {
-                bytes.resize(n);
-                Inside in;
-                ssize_t got = ReadUpTo(fd, bytes.data(), n, at);
-                if (got < 0 && errno == EBADF) {
-                    // Open for writing only: read through a descriptor of our own.
-                    int reader = Io().open((j.folder + name).c_str(), O_RDONLY, 0);
-                    got = reader < 0 ? -1 : ReadUpTo(reader, bytes.data(), n, at);
-                    if (reader >= 0) Io().close(reader);
+    for (const BytesBefore& r : ranges) {
+        const auto* current = static_cast<const unsigned char*>(r.current);
+        const off_t offset = r.offset;
+        const auto gaps = Gaps(f.saved, offset, std::min(offset + static_cast<off_t>(r.length), f.length));
+        for (auto [a, b] : gaps)
+            for (off_t at = a; at < b; at += static_cast<off_t>(kStreamBytes)) {
+                const size_t n =
+                    static_cast<size_t>(std::min<off_t>(b - at, static_cast<off_t>(kStreamBytes)));
+                if (current) {
+                    AddRecord(out, j.nonce, kImage, name, static_cast<uint64_t>(at),
+                              reinterpret_cast<const char*>(current + (at - offset)), n);
+                } else {
+                    bytes.resize(n);
+                    Inside in;
+                    ssize_t got = ReadUpTo(fd, bytes.data(), n, at);
+                    if (got < 0 && errno == EBADF) {
+                        // Open for writing only: read through a descriptor of our own.
+                        int reader = Io().open((j.folder + name).c_str(), O_RDONLY, 0);
+                        got = reader < 0 ? -1 : ReadUpTo(reader, bytes.data(), n, at);
+                        if (reader >= 0) Io().close(reader);
+                    }
+                    if (got < 0) return Fail(j, errno);
+                    AddRecord(out, j.nonce, kImage, name, static_cast<uint64_t>(at), bytes.data(),
+                              static_cast<size_t>(got));
                 }
-                if (got < 0) return Fail(j, errno);
-                AddRecord(out, j.nonce, kImage, name, static_cast<uint64_t>(at), bytes.data(),
-                          static_cast<size_t>(got));
+                if (out.size() >= kStreamBytes) {
+                    if (!Write(j, out)) return false;
+                    out.clear();
+                }
             }
-            if (out.size() >= kStreamBytes) {
-                if (!Write(j, out)) return false;
-                out.clear();
-            }
-        }
+        saving.insert(saving.end(), gaps.begin(), gaps.end());
+    }
     if (!out.empty() && !Write(j, out)) return false;
     f.lengthSaved = true;
-    for (auto [a, b] : gaps)
+    for (auto [a, b] : saving)
         AddRange(f.saved, a, b);
     return true;
+}
+
+bool SaveBefore(Journal& j, const std::string& name, int fd, off_t offset, off_t length,
+                const unsigned char* current) {
+    return SaveBefore(j, name, fd, {BytesBefore{offset, static_cast<size_t>(length), current}});
 }
 
 // The descriptors open on `from` follow the file to `to`.
@@ -878,6 +889,15 @@ bool BeforeMappedChange(int fd, off_t offset, size_t length, const void* current
     if (name.empty()) return true;
     return SaveBefore(*journal, name, fd, offset, static_cast<off_t>(length),
                       static_cast<const unsigned char*>(current));
+}
+
+bool BeforeMappedChanges(int fd, const std::vector<BytesBefore>& ranges) {
+    if (!Watching() || ranges.empty()) return true;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!journal) return true;
+    const std::string name = NameOf(*journal, fd);
+    if (name.empty()) return true;
+    return SaveBefore(*journal, name, fd, ranges);
 }
 
 JournalRecovery RecoverJournal(const std::string& folder) {

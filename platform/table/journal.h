@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace table {
 
@@ -42,6 +43,13 @@ uint64_t LastJournalBytes();
 // them as they stand (the journal then need not read them). False when the journal could not
 // save them: the change must not be made.
 bool BeforeMappedChange(int fd, off_t offset, size_t length, const void* current);
+// The same for several ranges of one file, apart from each other, saved by one write of the journal.
+struct BytesBefore {
+    off_t offset;
+    size_t length;
+    const void* current;
+};
+bool BeforeMappedChanges(int fd, const std::vector<BytesBefore>& ranges);
 
 struct JournalRecovery {
     enum Outcome {

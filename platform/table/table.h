@@ -99,6 +99,12 @@ long d4recNoLow(Data4* d);
 [[nodiscard]] int d4appendStart(Data4* d, int useMemo);
 [[nodiscard]] int d4append(Data4* d);
 [[nodiscard]] int d4delete(Data4* d);
+// Deletes the records `recNos` (in that order, as d4delete would one after another, with the same
+// bytes on disk) in one hold of the table's locks: each record read once, and each index page and
+// each record written once, with the header's counters. Where the handle stands on one of them its
+// buffer is the deleted record. 0, or a negative error that leaves the indexes to be brought up to
+// date and some of the records perhaps deleted, as a d4delete that failed half way does.
+[[nodiscard]] int d4deleteRecords(Data4* d, const std::vector<long>& recNos);
 [[nodiscard]] int d4pack(Data4* d);
 int d4unlock(Data4* d);
 // Writes the table anew as `path` (".dbf" added; another folder of the same file system): its live

@@ -49,6 +49,15 @@ class RecordObserver {
     // exclusive data lock, once a change that affects it is counted. 0, or the error that left the
     // observer out of step (a rebuild mends it).
     virtual int RecordChanged(const std::string* before, const std::string& after, long recNo) = 0;
+    // Several records written over, told as RecordChanged would be told of them one after another
+    // (each `after` replacing its `before`, in this order), with the same bytes on disk; an observer
+    // may write each of its pages once for all of them.
+    struct Change {
+        const std::string* before;
+        const std::string* after;
+        long recNo;
+    };
+    virtual int RecordsChanged(const std::vector<Change>& changes) = 0;
     // The records were renumbered (pack): build everything anew, under the exclusive data lock.
     virtual int Rebuild() = 0;
     // Whether the observer, refreshed under this hold of the lock, covers the table as its header
@@ -303,6 +312,10 @@ bool ReadHeadLocked(Data4* d);
 bool CountChangeLocked(Data4* d);
 // Moves the write counter alone on and writes it, the caller holding the exclusive data lock.
 bool CountWriteLocked(Data4* d);
+// Moves the change counter on by `changes` and the write counter by `writes` and writes them in one
+// step, as that many writes one after another would leave them; the caller holds the exclusive
+// data lock.
+bool CountWritesLocked(Data4* d, uint64_t changes, uint32_t writes);
 // Whether the file ends right after record `count`: the end mark there and nothing after it.
 bool EndsAfterLast(Data4* d, long count);
 // What a pack that finds nothing to drop writes, for a caller that has read every record and met

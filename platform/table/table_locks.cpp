@@ -174,6 +174,15 @@ bool CountChangeLocked(Data4* d) {
     return false;
 }
 
+bool CountWritesLocked(Data4* d, uint64_t changes, uint32_t writes) {
+    d->changes += changes;
+    d->writes += writes;
+    if (PutCountersLocked(d, changes ? kChangesOffset : kWritesOffset)) return true;
+    d->changes -= changes;
+    d->writes -= writes;
+    return false;
+}
+
 bool CountWriteLocked(Data4* d) {
     ++d->writes;
     if (PutCountersLocked(d, kWritesOffset)) return true;

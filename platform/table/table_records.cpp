@@ -390,4 +390,122 @@ int d4delete(Data4* d) {
     return rc;
 }
 
+int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
+    if (!d) return e4parameter;
+    if (recNos.empty()) return r4success;
+    std::vector<long> numbers(recNos);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const long first = numbers.front(), last = numbers.back();
+    if (first < 1) return SetError(d, e4record);
+    // The records' locks in one call, then the data lock, as d4delete takes them for one.
+    if (!LockRange(d->fd, RecordLock(first), RecordLock(last), true, true)) return SetError(d, e4lock);
+    int rc = r4success;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    // The records as they stand, in record order: read once, runs of them close together in one read.
+    std::string images(numbers.size() * w, ' ');
+    auto imageOf = [&](long recNo) {
+        const size_t i =
+            static_cast<size_t>(std::lower_bound(numbers.begin(), numbers.end(), recNo) - numbers.begin());
+        return images.data() + i * w;
+    };
+    if (!LockByte(d->fd, kDataLock, true, true)) {
+        rc = e4lock;
+    } else if (!ReadHeadLocked(d)) {
+        rc = e4read;
+    } else if (last > d->count) {
+        rc = e4record;
+    } else {
+        rc = RefreshObservers(d);
+        std::string run;
+        for (size_t i = 0; rc == r4success && i < numbers.size();) {
+            if (!d->observers.empty() && d->asReadRecNo == numbers[i] && d->asReadChanges == d->changes) {
+                d->asRead.copy(images.data() + i * w, w);
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < numbers.size() &&
+                   static_cast<size_t>(numbers[j] - numbers[i] + 1) * w <= kStreamBytes &&
+                   static_cast<size_t>(numbers[j] - numbers[j - 1] - 1) * w <= kAheadBytes)
+                ++j;
+            run.resize(static_cast<size_t>(numbers[j - 1] - numbers[i] + 1) * w);
+            if (!ReadAt(d->fd, run.data(), run.size(), RecordOffset(d, numbers[i]))) {
+                rc = e4read;
+                break;
+            }
+            for (size_t k = i; k < j; ++k)
+                run.copy(images.data() + k * w, w, static_cast<size_t>(numbers[k] - numbers[i]) * w);
+            i = j;
+        }
+    }
+    if (rc == r4success) {
+        // Each deletion in the order given, over the record as the ones before it left it; the
+        // counters moved as that many writes would move them, before any record is written.
+        const std::string flags = [&] {
+            std::string f(numbers.size(), ' ');
+            for (size_t i = 0; i < numbers.size(); ++i)
+                f[i] = images[i * w];
+            return f;
+        }();
+        std::vector<std::string> befores;
+        befores.reserve(recNos.size());
+        std::vector<std::pair<size_t, long>> affected; // the record's before, its number
+        for (long recNo : recNos) {
+            char* image = imageOf(recNo);
+            std::string before(image, w);
+            image[0] = '*';
+            const std::string_view after(image, w);
+            bool moved = false;
+            for (auto& o : d->observers)
+                moved = moved || o->Affected(before, std::string(after));
+            befores.push_back(std::move(before));
+            if (moved) affected.emplace_back(befores.size() - 1, recNo);
+        }
+        const off_t from = affected.empty() ? kWritesOffset : kChangesOffset;
+        unsigned char was[kHeadMapBytes];
+        PutU64(was + kChangesOffset, d->changes);
+        PutU32(was + kWritesOffset, d->writes);
+        if (!(d->head ||
+              BeforeMappedChange(d->fd, from, kHeadMapBytes - static_cast<size_t>(from), was + from)) ||
+            !CountWritesLocked(d, affected.size(), static_cast<uint32_t>(recNos.size()))) {
+            ForgetAsRead(d);
+            rc = e4write;
+        }
+        // The flags, their old bytes saved into an open journal by one write.
+        if (rc == r4success) {
+            std::vector<BytesBefore> ranges;
+            for (size_t i = 0; i < numbers.size(); ++i)
+                ranges.push_back({RecordOffset(d, numbers[i]), 1, flags.data() + i});
+            if (!BeforeMappedChanges(d->fd, ranges)) rc = e4write;
+        }
+        for (size_t i = 0; rc == r4success && i < numbers.size(); ++i)
+            if (!WriteAt(d->fd, images.data() + i * w, 1, RecordOffset(d, numbers[i]))) rc = e4write;
+        if (rc == r4success) {
+            TableWritten(d);
+            ForgetAsRead(d);
+            if (!affected.empty()) {
+                std::vector<std::string> afters;
+                afters.reserve(affected.size());
+                std::vector<RecordObserver::Change> changes;
+                for (auto [b, recNo] : affected) {
+                    afters.push_back(befores[b]);
+                    afters.back()[0] = '*';
+                }
+                for (size_t i = 0; i < affected.size(); ++i)
+                    changes.push_back({&befores[affected[i].first], &afters[i], affected[i].second});
+                for (auto& o : d->observers)
+                    if (int r = o->RecordsChanged(changes); r != r4success) {
+                        if (!o->Current()) r = o->CatchUp();
+                        if (r != r4success) rc = r;
+                    }
+            }
+        }
+    }
+    UnlockRange(d->fd, kDataLock, RecordLock(last));
+    if (rc != r4success) return SetError(d, rc);
+    if (std::binary_search(numbers.begin(), numbers.end(), d->recNo)) d->record.assign(imageOf(d->recNo), w);
+    return r4success;
+}
+
 } // namespace table

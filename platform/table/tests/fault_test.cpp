@@ -66,7 +66,17 @@ const std::vector<TagInfo> kTags = {{"CODE", "CODE", ".NOT.DELETED()"}, {"NAME",
 struct Expectation {
     std::vector<std::string> before; // the records as committed before the operation
     std::vector<std::string> after;  // the records once the operation succeeded
+    // The operation writes several records one after another: a failure may leave each of them as
+    // before or as after (an update's journal undoes them together).
+    bool recordByRecord = false;
 };
+
+bool EachAsBeforeOrAfter(const std::vector<std::string>& now, const Expectation& e) {
+    if (now.size() != e.before.size() || now.size() != e.after.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] != e.before[i] && now[i] != e.after[i]) return false;
+    return true;
+}
 
 class FaultTest : public table_tests::TableTest {
   protected:
@@ -129,7 +139,9 @@ class FaultTest : public table_tests::TableTest {
             EXPECT_EQ(kept, rc) << "the instance keeps the error";
             // A failed index update may follow a data write that went in: then the records are
             // as after, and the index is what a rebuild mends.
-            EXPECT_TRUE(now == e.before || now == e.after) << "records neither as before nor as after";
+            EXPECT_TRUE(now == e.before || now == e.after ||
+                        (e.recordByRecord && EachAsBeforeOrAfter(now, e)))
+                << "records neither as before nor as after";
             if (!check.indexProblems.empty()) {
                 Data4* r = Open();
                 EXPECT_NE(i4create(r, folder.prefix() + "small", kTags), nullptr);
@@ -222,6 +234,18 @@ TEST_F(FaultTest, DeleteAndRecall) {
             });
         EXPECT_GT(failures, 2);
     }
+}
+
+TEST_P(WriteFaultTest, DeleteSeveralAtOnce) {
+    const std::vector<long> recNos = {31, 7, 10, 1, 40, 8};
+    int failures = RunFailing([&](Data4* d) { return d4deleteRecords(d, recNos); },
+                              [&](const std::vector<std::string>& recs) {
+                                  Expectation e{recs, recs, true};
+                                  for (long n : recNos)
+                                      e.after[static_cast<size_t>(n - 1)][0] = '*';
+                                  return e;
+                              });
+    EXPECT_GT(failures, MinFailures());
 }
 
 // A pack: the records as before, or without the deleted ones.
