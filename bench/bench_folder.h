@@ -69,6 +69,30 @@ std::string ScaleFolder();
 // each synced to the disk when `synced`.
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool synced = false);
 
+// Each iteration of a benchmark's `state`: a fresh copy of the scale folder in a temporary folder
+// `name`, a supervisor's session on it dated `today` (yyyymmdd), `ready(prefix)` to prepare the copy,
+// all outside the timing, then `timed()` timed with its calls added up in `calls`.
+template <class State, class Ready, class Timed>
+void OnScaleFolderCopies(State& state, const std::string& name, const std::string& today, CallCount& calls,
+                         Ready ready, Timed timed) {
+    const std::string scale = ScaleFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            TempFolder copy(name);
+            CopyFolder(scale, copy.path());
+            DataSession session(copy.prefix(), core::ProgramKind::Supervisor, today);
+            ready(copy.prefix());
+            state.ResumeTiming();
+            calls.start();
+            timed();
+            calls.stop();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
 // Creates the table of `layout` in `prefix` with the records `make` gives for 1 .. count, in order,
 // then its index with the tags of its index catalogue entry (names matched without regard to case,
 // as the layouts and the catalogue spell some of them differently); a table the catalogue does not

@@ -46,31 +46,23 @@ void CountCalls(benchmark::State& state, const bench::CallCount& calls) {
 }
 
 void BM_DeleteUnusedProductsAndGroups(benchmark::State& state) {
-    const std::string scale = bench::ScaleFolder();
     bench::CallCount calls;
     long products = 0, deleted = 0, groups = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::TempFolder copy("deletions_bench");
-        bench::CopyFolder(scale, copy.path());
-        {
-            bench::DataSession session(copy.prefix(), core::ProgramKind::Supervisor, kToday);
+    bench::OnScaleFolderCopies(
+        state, "deletions_bench", kToday, calls,
+        [&](const std::string& prefix) {
             if (state.range(0) == 1) {
-                products = NoStock(copy.prefix());
+                products = NoStock(prefix);
             } else {
-                table::Data4* d = table::d4open(core::CodeBaseHandle, copy.prefix() + "Product");
+                table::Data4* d = table::d4open(core::CodeBaseHandle, prefix + "Product");
                 products = d ? table::d4recCount(d) : 0;
                 if (d) table::d4close(d);
             }
-            state.ResumeTiming();
-            calls.start();
+        },
+        [&] {
             deleted = supervisor::DeleteUnusedProducts({});
             groups = supervisor::DeleteUnusedGroups();
-            calls.stop();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+        });
     const double n = static_cast<double>(state.iterations());
     state.counters["products"] = static_cast<double>(products);
     state.counters["deleted"] = static_cast<double>(deleted);
@@ -81,26 +73,16 @@ void BM_DeleteUnusedProductsAndGroups(benchmark::State& state) {
 BENCHMARK(BM_DeleteUnusedProductsAndGroups)->ArgName("noStock")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_DeleteCustomersWithoutTransactions(benchmark::State& state) {
-    const std::string scale = bench::ScaleFolder();
     bench::CallCount calls;
     long customers = 0, deleted = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            bench::TempFolder copy("deletions_bench_customers");
-            bench::CopyFolder(scale, copy.path());
-            bench::DataSession session(copy.prefix(), core::ProgramKind::Supervisor, kToday);
-            table::Data4* d = table::d4open(core::CodeBaseHandle, copy.prefix() + "customer");
+    bench::OnScaleFolderCopies(
+        state, "deletions_bench_customers", kToday, calls,
+        [&](const std::string& prefix) {
+            table::Data4* d = table::d4open(core::CodeBaseHandle, prefix + "customer");
             customers = d ? table::d4recCount(d) : 0;
             if (d) table::d4close(d);
-            state.ResumeTiming();
-            calls.start();
-            deleted = supervisor::DeleteCustomersWithoutTransactions({});
-            calls.stop();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+        },
+        [&] { deleted = supervisor::DeleteCustomersWithoutTransactions({}); });
     const double n = static_cast<double>(state.iterations());
     state.counters["customers"] = static_cast<double>(customers);
     state.counters["deleted"] = static_cast<double>(deleted);

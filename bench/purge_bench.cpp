@@ -258,26 +258,16 @@ BENCHMARK(BM_Purge)->ArgName("side")->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 
 // range(0) as BM_Purge's, on a copy of the scale folder made outside the timing.
 void BM_PurgeScale(benchmark::State& state) {
-    const std::string scale = bench::ScaleFolder();
     supervisor::PurgeChoice choice;
     choice.cutOff = "20240630";
     choice.customers = (state.range(0) & 1) != 0;
     choice.suppliers = (state.range(0) & 2) != 0;
     bench::CallCount calls;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            bench::TempFolder copy("purge_bench_scale");
-            bench::CopyFolder(scale, copy.path());
-            bench::DataSession session(copy.prefix(), core::ProgramKind::Supervisor, "20261215");
-            state.ResumeTiming();
-            calls.start();
+    bench::OnScaleFolderCopies(
+        state, "purge_bench_scale", "20261215", calls, [](const std::string&) {},
+        [&] {
             if (!supervisor::PurgeBefore(choice, {}).empty()) state.SkipWithError("refused");
-            calls.stop();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+        });
     const double n = static_cast<double>(state.iterations());
     state.counters["calls"] = calls.per(n, 1);
     state.counters["lock"] = calls.per(&table::IoCallCounts::lock, n, 1);
