@@ -170,4 +170,12 @@ void DeleteRecord(int slot, long recordNo) {
     if (result < 0) EndAfterWriteFailure(slot);
 }
 
+void DeleteRecords(int slot, const std::vector<long>& recordNos) {
+    table::Data4* d = SlotTable(slot);
+    if (!d) ProgrammingError("delete from table slot " + std::to_string(slot) + ", which holds no table");
+    const int result = table::d4deleteRecords(d, recordNos);
+    SetLastResult(result);
+    if (result < 0) EndAfterWriteFailure(slot);
+}
+
 } // namespace core

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace table {
 struct Data4;
@@ -62,5 +63,8 @@ void WriteRecord(int slot, long recordNo);
 // A deletion that fails (the record not reached, its mark not written) is reported and ends the
 // program as a failed write does: a record still there must not pass for deleted.
 void DeleteRecord(int slot, long recordNo = 0);
+// Deletes the records `recordNos` of the slot's table as DeleteRecord would one after another, in
+// one write of the table (table::d4deleteRecords); a failure ends the program likewise.
+void DeleteRecords(int slot, const std::vector<long>& recordNos);
 
 } // namespace core

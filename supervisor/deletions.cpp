@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/customer_fields.h"
 #include "core/formats.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/maintenance/maintenance_runs.h"
+#include "core/notes_files.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
-#include "core/customer_fields.h"
-#include "core/notes_files.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table.h"
+#include "platform/ui/app.h"
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -399,38 +401,79 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
 
     int count = 0;
     core::RunUpdateHold hold;
+    // The customers the run decides to delete, with their delivery instructions and notes files,
+    // are deleted together (one write of each table, each index page written once) just before the
+    // hold lets the lock go, or sooner when deleting them would take half the screen's pace, so
+    // that a desk waiting for the lock is not kept waiting by a long hold; what a deletion takes is
+    // measured as the run goes.
+    const auto pace = std::chrono::milliseconds(ui::kRunEventsPaceMs);
+    std::vector<long> customersGoing, deliveriesGoing;
+    std::vector<std::string> notesGoing;
+    std::chrono::duration<double> eachTakes = std::chrono::milliseconds(1);
+    // Instructions deleted since Cdeliv was last read: the next one for a code comes after them.
+    std::unordered_set<long> deliveriesGone;
+    std::size_t deliveriesRead = 0;
+    auto deleteGoing = [&] {
+        if (customersGoing.empty()) return core::Slot(1) != nullptr;
+        const auto began = std::chrono::steady_clock::now();
+        // A write that failed has ended the program.
+        core::DeleteRecords(1, customersGoing);
+        customers.Wrote();
+        if (!core::Slot(1)) return false;
+        if (!deliveriesGoing.empty()) {
+            core::DeleteRecords(2, deliveriesGoing);
+            deliveries.Wrote();
+        }
+        if (!core::Slot(2)) return false;
+        for (const std::string& code : notesGoing)
+            core::DeleteNotesFile(code);
+        eachTakes = (std::chrono::steady_clock::now() - began) / static_cast<double>(customersGoing.size());
+        customersGoing.clear();
+        deliveriesGoing.clear();
+        notesGoing.clear();
+        return true;
+    };
     auto show = [&](std::string_view kept) {
+        if (eachTakes * static_cast<double>(customersGoing.size()) >= pace / 2) deleteGoing();
         hold.Yield();
         if (progress) progress(std::string(c.get(kept, "NAME")));
     };
     const std::vector<RunTable*> tables = {&customers, &adjustments, &invoices, &receipts, &jobs, &deliveries};
-    WalkHeld(customers, tables, hold, show, [&](std::size_t at) {
-        const std::string record(customers.Kept(at));
-        const std::string code = c.get(record, "CODE");
-        // The invoice and quote editors take the cash customer for a cash sale, and the web import
-        // files its quotes under the web customer: both stay, whatever they hold.
-        if (code == records::kCashCustomerCode || c.get(record, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
-            return true;
-        if (has(adjustments, code) || has(invoices, code) || has(receipts, code) || has(jobs, code)) return true;
-        // What a customer still owes is never thrown away with it.
-        if (std::fabs(core::RoundCents(core::CustomerBalance(record))) >= 0.005) return true;
-        recount();
-        // A customer that names itself as head office is named all the same.
-        if (headOffices[code] > 0 || branches.count(code) != 0) return true;
-        if (table::d4go(core::Slot(1), customers.RecordNo(at)) != 0) return true;
-        core::DeleteRecord(1);
-        customers.Wrote();
-        if (has(deliveries, code) && Finds(code, 2)) {
-            core::DeleteRecord(2);
-            deliveries.Wrote();
-        }
-        core::DeleteNotesFile(code);
-        --headOffices[c.get(record, "HEADOFFICE")];
-        ++count;
-        // A write that failed has ended the program.
-        return core::Slot(1) != nullptr;
-    });
-    if (!core::Slot(1)) return -1;
+    const bool walked = WalkHeld(
+        customers, tables, hold, show,
+        [&](std::size_t at) {
+            const std::string record(customers.Kept(at));
+            const std::string code = c.get(record, "CODE");
+            // The invoice and quote editors take the cash customer for a cash sale, and the web import
+            // files its quotes under the web customer: both stay, whatever they hold.
+            if (code == records::kCashCustomerCode ||
+                c.get(record, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
+                return true;
+            if (has(adjustments, code) || has(invoices, code) || has(receipts, code) || has(jobs, code))
+                return true;
+            // What a customer still owes is never thrown away with it.
+            if (std::fabs(core::RoundCents(core::CustomerBalance(record))) >= 0.005) return true;
+            recount();
+            // A customer that names itself as head office is named all the same.
+            if (headOffices[code] > 0 || branches.count(code) != 0) return true;
+            customersGoing.push_back(customers.RecordNo(at));
+            if (deliveries.reads() != deliveriesRead) {
+                deliveriesGone.clear();
+                deliveriesRead = deliveries.reads();
+            }
+            for (std::size_t d = deliveries.Seek(code); deliveries.Begins(d, code); ++d)
+                if (deliveriesGone.insert(deliveries.RecordNo(d)).second) {
+                    deliveriesGoing.push_back(deliveries.RecordNo(d));
+                    break;
+                }
+            notesGoing.push_back(code);
+            --headOffices[c.get(record, "HEADOFFICE")];
+            ++count;
+            // A write that failed has ended the program.
+            return core::Slot(1) != nullptr;
+        },
+        deleteGoing);
+    if (!walked || !deleteGoing()) return -1;
     hold.Release();
     core::CloseAllTables();
     Pack("customer");

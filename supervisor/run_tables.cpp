@@ -70,7 +70,7 @@ bool RunTable::Read() {
 
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
-              const std::function<bool(std::size_t at)>& work) {
+              const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo) {
     auto refresh = [&] {
         return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
     };
@@ -105,8 +105,8 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
     // tables as they were read or checked, with the run's own writes.
     bool restamped = true;
     hold.BeforeLettingGo([&] {
-        restamped =
-            restamped && std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Restamp(); });
+        restamped = restamped && (!beforeLettingGo || beforeLettingGo()) &&
+                    std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Restamp(); });
     });
     struct Forget {
         core::RunUpdateHold& hold;

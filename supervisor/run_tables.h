@@ -89,11 +89,13 @@ class RunTable {
 // hold (read with the lock let go, then checked under it; at the start under the caller's hold when
 // it has one); an entry of `rows` read anew is found again by its record number (or the walk goes
 // on after its place, when the tag leaves it out now). The tables `work` wrote (RunTable::Wrote) are
-// restamped whenever the hold lets the lock go during the walk. False when a table could not be read or
-// `work` returned false (the program has ended).
+// restamped whenever the hold lets the lock go during the walk, after `beforeLettingGo` (writes the
+// run keeps for then) when there is one. False when a table could not be read or `work` or
+// `beforeLettingGo` returned false (the program has ended).
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
-              const std::function<bool(std::size_t at)>& work);
+              const std::function<bool(std::size_t at)>& work,
+              const std::function<bool()>& beforeLettingGo = {});
 
 // Some fields of a layout (or spans of its records), kept of each record one after another after
 // its deletion flag, and given back one by one or in a record of blanks of the full width.

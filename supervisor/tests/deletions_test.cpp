@@ -377,12 +377,18 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
     Make(records::Receipt, {});
     Make(records::Job, {});
     // Made before the run; told to save at the third customer, it waits for the run's lock and is
-    // let in at the run's next hand-over.
+    // let in at the run's next hand-over. It saves only when it finds the customers the run chose
+    // before the hand-over deleted already.
     core_tests::WaitingDesk desk([&] {
         table::Code4* cb = table::code4initVB();
+        std::set<std::string> live;
+        if (table::Data4* customers = table::d4open(cb, folder.prefix() + "customer"))
+            for (int rc = table::d4top(customers); rc == 0; rc = table::d4skip(customers, 1))
+                if (table::d4recordLow(customers)[0] != '*')
+                    live.insert(std::string(c.get(table::d4recordLow(customers), "CODE")));
         table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
-        bool saved = d != nullptr;
-        if (d) {
+        bool saved = d != nullptr && !live.count("000100") && !live.count("000200") && live.count("000300");
+        if (saved) {
             table::d4appendStart(d, 0);
             table::d4recordLow(d) = bf::Invoice("00000002", "000600", "20260102", "0", "0", "20", "2");
             saved = table::d4append(d) == 0;
