@@ -184,6 +184,10 @@ void RefuseCloseWhileBusy(int& Cancel) {
     }
 }
 
+void ReportScreen::Form_QueryUnload(int& Cancel, int) {
+    RefuseCloseWhileBusy(Cancel);
+}
+
 bool BeginReportFile(int n) {
     if (OpenReportFile(n) == 0) return true;
     ui::MsgBox("Report is being produced by another user!");

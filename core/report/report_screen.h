@@ -1,7 +1,8 @@
 #pragma once
 // What the report screens share: their buttons and option groups, "&Display Report" on the
 // screen or the printer, the refusal to close during a run, opening and ending a run's output,
-// and check boxes kept as digits in config2.dat.
+// and check boxes kept as digits in config2.dat; and a form that holds the controls most of them
+// have in common.
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 #include "core/gst_rates.h"
 #include "platform/table/read_hold.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 #include "records/layout.h"
 
 class QBoxLayout;
@@ -23,6 +25,25 @@ class QVBoxLayout;
 class QWidget;
 
 namespace core {
+
+// A report screen: its boxes and labels, a frame of option buttons (in most screens "Output":
+// the screen or the printer), the buttons "&Produce Report", "&Display Report" and "E&xit", and
+// no closing while a run is going on. These controls are made before the screen's own.
+class ReportScreen : public ui::Form {
+  public:
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    ui::ControlArray<ui::TextBox> Text1{*this};
+    ui::ControlArray<ui::Label> Label1{*this};
+    ui::Frame Frame1{*this};
+    ui::ControlArray<ui::OptionButton> Option1{*this};
+    ui::CommandButton Command1{*this}; // "&Produce Report"
+    ui::CommandButton Command2{*this}; // "&Display Report"
+    ui::CommandButton Command3{*this}; // "E&xit"
+
+  protected:
+    explicit ReportScreen(std::string_view name) : ui::Form(name) {}
+};
 
 // A group of option buttons under `caption`, one below the other, made in `frame` at the given
 // indices of `options`; the frame's widget, for the screen's layout.

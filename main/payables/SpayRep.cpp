@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
@@ -30,7 +29,7 @@ constexpr int kProgress = 20;
 
 } // namespace
 
-SpayRep::SpayRep() : ui::Form("SpayRep") {
+SpayRep::SpayRep() : core::ReportScreen("SpayRep") {
     KeyPreview = true;
     SetCaption("Supplier Payments Report");
     QGridLayout* page = core::ReportGrid(this);
@@ -72,7 +71,9 @@ SpayRep::SpayRep() : ui::Form("SpayRep") {
     core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(2), [this] { Command1_Click(); });
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
-    Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    Text1.On().LostFocus = [this](int Index) {
+        if (IsLoaded()) core::LeaveRangeBox(Text1, Index, true);
+    };
 }
 
 void SpayRep::Form_Load() {
@@ -82,10 +83,6 @@ void SpayRep::Form_Load() {
     core::ReportNumber = kPaymentReport;
     RestoreSettings();
     Text1(0).SetFocus();
-}
-
-void SpayRep::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void SpayRep::Form_Unload(int&) {
@@ -144,14 +141,5 @@ void SpayRep::Text1_KeyPress(int Index, int& KeyAscii) {
     ui::MoveOnEnter(KeyAscii, Index < 3 ? static_cast<ui::Control*>(&Text1(Index + 1)) : &Command1);
 }
 
-void SpayRep::Text1_LostFocus(int Index) {
-    if (!IsLoaded()) return;
-    if (Index <= 1) {
-        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-    } else if (Index <= 3) {
-        const std::string text = Text1(Index).Text();
-        Text1(Index).SetText(core::NumericValue(text) == 0 ? std::string() : core::ZeroPad(text, 8));
-    }
-}
 
 } // namespace payables

@@ -44,7 +44,7 @@ constexpr const char* kBoxFields[3] = {"DateFrom", "DateTo", "Supplier"};
 
 } // namespace
 
-SupInvRep::SupInvRep() : ui::Form("SupInvRep") {
+SupInvRep::SupInvRep() : core::ReportScreen("SupInvRep") {
     KeyPreview = true;
     SetCaption("Supplier Invoice Report");
     QGridLayout* page = core::ReportGrid(this);
@@ -154,10 +154,6 @@ void SupInvRep::SaveSettings() {
         layout.set(settings, kBoxFields[i], core::PadRight(Text1(i).Text(), 10));
     layout.set(settings, "Checks", core::CheckDigits(Check1, 0, 3));
     core::WriteReportSettings(records::kSupplierInvoiceReportSettingsRecord, settings);
-}
-
-void SupInvRep::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void SupInvRep::Form_Unload(int&) {

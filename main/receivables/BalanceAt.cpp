@@ -27,7 +27,7 @@ constexpr int kSearchKeyTag = 21;
 
 } // namespace
 
-BalanceAt::BalanceAt() : ui::Form("BalanceAt") {
+BalanceAt::BalanceAt() : core::ReportScreen("BalanceAt") {
     SetCaption("Balance At");
     auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
     Text1.Add(0).SetMaxLength(10);
@@ -94,10 +94,6 @@ void BalanceAt::Form_Load() {
         Check1(i).SetValue(ui::vbChecked);
     FillCustomerTypeList(List1(2));
     FillRepList(List1(3), "   Any Rep " + std::string(21, ' '));
-}
-
-void BalanceAt::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void BalanceAt::Form_Unload(int&) {

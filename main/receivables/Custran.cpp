@@ -38,7 +38,7 @@ constexpr int kKeptChecks[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
 
 } // namespace
 
-Custran::Custran() : ui::Form("Custran") {
+Custran::Custran() : core::ReportScreen("Custran") {
     KeyPreview = true;
     SetCaption("Customer Transactions / Statements");
     auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
@@ -200,10 +200,6 @@ void Custran::SaveSettings() {
     layout.set(s, "LastCustomer", core::PadRight(Text1(4).Text(), 10));
     layout.set(s, "PdfDelay", core::PadRight(Text1(5).Text(), 4));
     core::WriteReportSettings(records::kStatementSettingsRecord, s);
-}
-
-void Custran::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void Custran::Form_Unload(int&) {

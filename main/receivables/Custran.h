@@ -3,34 +3,27 @@
 // statement options, runs report 9 and shows or prints it.
 #include <string>
 
+#include "core/report/report_screen.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/form.h"
 #include "statements_run.h"
 
 namespace receivables {
 
-class Custran : public ui::Form {
+class Custran : public core::ReportScreen {
   public:
     Custran();
     void Form_Load() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
-    // 0 first customer, 1 and 2 the period, 3 minimum balance, 4 last customer, 5 PDF delay.
-    ui::ControlArray<ui::TextBox> Text1{*this};
-    // 5 and 38 the customers found, 20 progress; captions from 100.
-    ui::ControlArray<ui::Label> Label1{*this};
+    // Text1: 0 first customer, 1 and 2 the period, 3 minimum balance, 4 last customer, 5 PDF
+    // delay. Label1: 5 and 38 the customers found, 20 progress; captions from 100.
     ui::ControlArray<ui::ListBox> List1{*this}; // 2 customer types, 3 reps
     ui::ControlArray<ui::ListBox> List2{*this}; // type-ahead under Text1(0) and Text1(4)
     ui::ControlArray<ui::CheckBox> Check1{*this};
-    ui::Frame Frame1{*this}, Frame2{*this}, Frame3{*this};
-    ui::ControlArray<ui::OptionButton> Option1{*this}; // 2 "Screen", 1 "P&rinter"
+    ui::Frame Frame2{*this}, Frame3{*this};
     ui::ControlArray<ui::OptionButton> Option2{*this}; // the age check
     ui::ControlArray<ui::OptionButton> Option3{*this}; // 0 "Code", 1 "Name"
-    ui::CommandButton Command1{*this};                 // "&Produce Report"
-    ui::CommandButton Command2{*this};                 // "&Display Report"
-    ui::CommandButton Command3{*this};                 // "E&xit"
 
   private:
     void Command1_Click();

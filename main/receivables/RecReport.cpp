@@ -28,7 +28,7 @@ constexpr int kFirstShowOption = 3;
 
 } // namespace
 
-RecReport::RecReport() : ui::Form("RecReport") {
+RecReport::RecReport() : core::ReportScreen("RecReport") {
     KeyPreview = true;
     SetCaption("Receipt  Reports");
     auto caption = [this](int index, const char* text) { return core::AddCaption(Label1, index, text); };
@@ -127,10 +127,6 @@ void RecReport::SaveSettings() {
     core::WriteReportSettings(records::kReceiptReportSettingsRecord, s);
 }
 
-void RecReport::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
-}
-
 void RecReport::Form_Unload(int&) {
     core::CloseAllTables();
     SaveSettings();
@@ -148,14 +144,8 @@ void RecReport::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void RecReport::Text1_LostFocus(int Index) {
-    if (Index <= 1) {
-        Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-    } else if (Index <= 3) {
-        const std::string text = Text1(Index).Text();
-        Text1(Index).SetText(core::NumericValue(text) == 0 ? "" : core::ZeroPad(text, 8));
-    } else if (Index == 6) {
-        Text1(6).SetText(core::ZeroPad(Text1(6).Text(), 6));
-    }
+    if (core::LeaveRangeBox(Text1, Index, true)) return;
+    if (Index == 6) Text1(6).SetText(core::ZeroPad(Text1(6).Text(), 6));
 }
 
 void RecReport::Command1_Click() {

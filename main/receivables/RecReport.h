@@ -1,30 +1,25 @@
 #pragma once
 // The receipts report screen: chooses the receipts by date or number range, customer, payment
 // type and reference, and the layout; writes report 6 and shows or prints it.
+#include "core/report/report_screen.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/form.h"
 
 namespace receivables {
 
-class RecReport : public ui::Form {
+class RecReport : public core::ReportScreen {
   public:
     RecReport();
     void Form_Load() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
-    // 0, 1 dates; 2, 3 receipt numbers; 4 "With Reference", 5 "Not with Reference"; 6 customer code.
-    ui::ControlArray<ui::TextBox> Text1{*this};
+    // Text1: 0, 1 dates; 2, 3 receipt numbers; 4 "With Reference", 5 "Not with Reference";
+    // 6 customer code. Label1: 20 progress; captions from 100.
     // 0 "Use Receipt # range"; 1-6 the payment types.
     ui::ControlArray<ui::CheckBox> Check1{*this};
-    ui::Frame Frame1{*this}, Frame2{*this};
-    // 2 "Screen", 1 "P&rinter"; 3-6 the layouts.
-    ui::ControlArray<ui::OptionButton> Option1{*this};
-    ui::ControlArray<ui::Label> Label1{*this}; // 20 progress; captions from 100
-    ui::CommandButton Command1{*this};         // "&Produce Report"
-    ui::CommandButton Command2{*this};         // "&Display Report"
-    ui::CommandButton Command3{*this};         // "E&xit"
+    // "Output", with Option1(2) "Screen" and Option1(1) "P&rinter"; Frame1 is "Show", the layouts
+    // Option1(3) to Option1(6).
+    ui::Frame Frame2{*this};
 
   private:
     void Command1_Click();
