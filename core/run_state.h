@@ -165,8 +165,30 @@ inline int HotKeyCountdown = 0;
 // Non-zero: printed and previewed quotes show the lines converted into invoices (the quote
 // report's "Show Converted Products").
 inline int ShowConvertedLines = 0;
-// The key of the notes file in use; the customer search hands its pick back here.
+// The key of the notes file in use: a customer's or supplier's code, or "Q" or "V" and the number
+// of a quote or invoice.
 inline std::string NotesKey;
+// The code of the customer or supplier picked in its search, handed back to the screen that opened
+// the search; a screen that takes the pick empties it first.
+inline std::string PickedCode;
+// The search key the customer editor showed when it closed, handed back to the document or job
+// editor that opened it.
+inline std::string CustomerEditorKey;
+// The search key of the customer whose deposit the receipts screen takes for the invoice or quote
+// editor.
+inline std::string DepositCustomerKey;
+// The code of the customer whose jobs not yet invoiced the jobs list shows.
+inline std::string JobsListCustomer;
+// The code of the customer whose jobs' tasks the task search lists; empty for every customer's.
+inline std::string TaskSearchCustomer;
+// The customer record the consignment screen wrote, handed back to the customer editor; empty
+// when it wrote none.
+inline std::string ConsignmentRecord;
+// The number of product lines the product lines screen held when it closed.
+inline int ProductLineCount = 0;
+// True once the user ended a printing run with "E&xit" on a document preview; a run that previews
+// documents clears it before it starts and again when it ends.
+inline bool PrintRunEnded = false;
 // 1 while the supplier screen is open: the notes screen takes its key as a supplier's.
 inline int SupplierNotes = 0;
 // Which screen opened the customer editor: 0 the main menu, 1 the invoice or quote editor, 2 the

@@ -105,6 +105,14 @@ void menu::Form_Load() {
     core::DocumentKind = 0;
     core::ShowConvertedLines = 0;
     core::NotesKey.clear();
+    core::PickedCode.clear();
+    core::CustomerEditorKey.clear();
+    core::DepositCustomerKey.clear();
+    core::JobsListCustomer.clear();
+    core::TaskSearchCustomer.clear();
+    core::ConsignmentRecord.clear();
+    core::ProductLineCount = 0;
+    core::PrintRunEnded = false;
     const std::string businessName = records::BusinessDetails.get(core::ConfigRecord1, "BusinessName");
     Label1(0).SetCaption(core::TrimRight(businessName) + "\r\n" + "  Ver " + "1350");
     Label1(1).SetCaption("  User " + core::UserId);

@@ -198,7 +198,7 @@ void ReAdjust::Form_Unload(int&) {
 void ReAdjust::Form_KeyDown(int& KeyCode, int) {
     if (core::Busy != 0) return;
     if (KeyCode == ui::vbKeyF3) {
-        core::NotesKey.clear();
+        core::PickedCode.clear();
         core::OpenScreen("CustSrch");
     } else if (KeyCode == ui::vbKeyEscape) {
         KeyCode = 0;

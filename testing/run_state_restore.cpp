@@ -68,6 +68,14 @@ namespace {
     X(HotKeyCountdown)                                                                                       \
     X(ShowConvertedLines)                                                                                    \
     X(NotesKey)                                                                                              \
+    X(PickedCode)                                                                                            \
+    X(CustomerEditorKey)                                                                                     \
+    X(DepositCustomerKey)                                                                                    \
+    X(JobsListCustomer)                                                                                      \
+    X(TaskSearchCustomer)                                                                                    \
+    X(ConsignmentRecord)                                                                                     \
+    X(ProductLineCount)                                                                                      \
+    X(PrintRunEnded)                                                                                         \
     X(SupplierNotes)                                                                                         \
     X(CustomerCaller)                                                                                        \
     X(CustAddFields)                                                                                         \

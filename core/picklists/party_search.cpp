@@ -19,11 +19,11 @@ const records::Layout& PartyLayout(PartyKind party) {
 
 std::optional<std::string> PartyFromSearch(PartyKind party) {
     const bool supplier = party == PartyKind::Supplier;
-    NotesKey.clear();
+    PickedCode.clear();
     OpenScreen(supplier ? "SuppSrch" : "CustSrch");
-    if (NotesKey.empty()) return std::nullopt;
+    if (PickedCode.empty()) return std::nullopt;
     SelectTag(kPartySlot, kPartyCodeTag);
-    if (FindRecord(NotesKey, kPartySlot) != 0) {
+    if (FindRecord(PickedCode, kPartySlot) != 0) {
         ui::MsgBox(supplier ? "Supplier not selected!" : "Customer Not Found!");
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ namespace core {
 inline constexpr int kPartySlot = 1;
 inline constexpr int kPartyCodeTag = 1;
 
-// The search screen of the `party` side opened; the code picked there (handed back in NotesKey)
+// The search screen of the `party` side opened; the code picked there (handed back in PickedCode)
 // found along the code tag of the party table, which stays selected. The party's record
 // (RecordBuffer holds it too), or none when nothing was picked or the party picked is stored no
 // more, which is said.

@@ -89,7 +89,7 @@ DocumentPreview::DocumentPreview(const char* name, const char* caption, const ch
     Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) {
-        NotesKey = "exit";
+        PrintRunEnded = true;
         Unload();
     };
     VScroll1.On().Change = [this](int) { VScroll1_Change(); };

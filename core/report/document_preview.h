@@ -2,7 +2,7 @@
 // The frame the business document previews share: a drawing area of the page in twips, a scroll
 // bar that moves a window 8000 twips high down the page, the page labels and the buttons "Next
 // Page", "Prev Page", one that lets the caller go on with its next document and "E&xit", which
-// ends the caller's run (NotesKey "exit"). The document's drawing is the subclass's.
+// ends the caller's run (PrintRunEnded). The document's drawing is the subclass's.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -159,7 +159,7 @@ void FoundListSearch::Command2_Click() {
 
 void FoundListSearch::List2_Click() {
     if (List2.ListIndex() < 0) return;
-    NotesKey = List2.List(List2.ListIndex()).substr(0, 6);
+    PickedCode = List2.List(List2.ListIndex()).substr(0, 6);
     Unload();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The customer and supplier search screens: one or two words, every record of the table in slot
 // 1 whose whole text holds them listed in code order, the found list printed as report 87, and the
-// code of a clicked line (its first 6 characters) handed back in NotesKey. With the caller flag 0
+// code of a clicked line (its first 6 characters) handed back in PickedCode. With the caller flag 0
 // the screen opens the table into slot 1 itself, setting the caller's table of slot 1 aside for
 // its run; otherwise it works on the caller's table and leaves its code tag selected.
 #include <array>

@@ -272,7 +272,7 @@ bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form) {
     case ui::vbKeyF3:
     case ui::vbKeyF4:
         if (Busy == 0) {
-            if (KeyCode == ui::vbKeyF3) NotesKey.clear();
+            if (KeyCode == ui::vbKeyF3) PickedCode.clear();
             OpenScreen(KeyCode == ui::vbKeyF3 ? "CustSrch" : "ProdSrch");
         }
         break;

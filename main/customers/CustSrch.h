@@ -1,6 +1,6 @@
 #pragma once
 // The customer search: lists every customer whose whole record holds one or two texts, prints the
-// list, and hands the code of a clicked customer back in NotesKey (empty when none was picked).
+// list, and hands the code of a clicked customer back in PickedCode (empty when none was picked).
 // With CustSrchCaller 0 it opens the customer table into slot 1 itself, setting the caller's table
 // of slot 1 aside for its run; otherwise it works on the caller's table in slot 1 and leaves its
 // code tag selected.

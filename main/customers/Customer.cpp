@@ -430,7 +430,7 @@ void Customer::Command6_Click() {
 
 void Customer::Command7_Click() {
     core::PickedText = "open";
-    core::NotesKey = CodeShown();
+    core::JobsListCustomer = CodeShown();
     core::OpenScreen("ShowJobs");
 }
 
@@ -456,10 +456,10 @@ void Customer::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     case ui::vbKeyF8:
         if (core::UserLevel != 1) return;
-        core::NotesKey.clear();
+        core::ConsignmentRecord.clear();
         core::OpenScreen("OnConsign");
         party_.SelectFindTag();
-        if (!core::NotesKey.empty()) Label1(41).SetCaption(core::RecordBuffer.substr(484, 10));
+        if (!core::ConsignmentRecord.empty()) Label1(41).SetCaption(core::RecordBuffer.substr(484, 10));
         return;
     default:
         party_.KeyDown(KeyCode);
@@ -473,7 +473,7 @@ void Customer::Form_Unload(int& Cancel) {
         return;
     }
     if (core::CustomerCaller != 0) {
-        core::NotesKey = Text1(0).Text();
+        core::CustomerEditorKey = Text1(0).Text();
         ownTables_.reset();
     } else {
         core::CloseAllTables();

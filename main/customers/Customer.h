@@ -3,7 +3,7 @@
 // save and delete, and the side screens by function key. From the menu it opens the customer
 // tables itself and closes every table when it closes; from a document or job editor it works on
 // the caller's customer table (slot 1) and delivery instructions (slot 11), hands back the search
-// key shown in NotesKey, and closes only what it opened.
+// key shown in CustomerEditorKey, and closes only what it opened.
 #include <array>
 #include <optional>
 #include <string>

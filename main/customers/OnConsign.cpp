@@ -49,13 +49,13 @@ void OnConsign::Command1_Click() {
         Command2_Click();
         return;
     }
-    core::NotesKey = written;
+    core::ConsignmentRecord = written;
     core::RecordBuffer = written;
     Unload();
 }
 
 void OnConsign::Command2_Click() {
-    core::NotesKey.clear();
+    core::ConsignmentRecord.clear();
     Unload();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The consignment amount of the customer shown in the editor, written at once by "Save && Exit"
-// (level 1 only opens it). Hands the record written back in NotesKey and RecordBuffer, NotesKey
-// empty when nothing was written.
+// (level 1 only opens it). Hands the record written back in ConsignmentRecord and RecordBuffer,
+// ConsignmentRecord empty when nothing was written.
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 

@@ -152,7 +152,7 @@ void RepDetails::Form_KeyDown(int& KeyCode, int Shift) {
     // Both searches only look: nothing picked there is taken over, and each opens tables of its
     // own, handing this screen's reps back when it closes.
     if (KeyCode == ui::vbKeyF3) {
-        core::NotesKey.clear();
+        core::PickedCode.clear();
         const int caller = std::exchange(core::CustSrchCaller, 0);
         core::OpenScreen("CustSrch");
         core::CustSrchCaller = caller;

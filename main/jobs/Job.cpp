@@ -708,10 +708,10 @@ void Job::CustomerEditor() {
     core::PickListOff = 1;
     core::CustomerCaller = 2;
     // The editor hands back the search key it shows; nothing when it was not shown.
-    core::NotesKey.clear();
+    core::CustomerEditorKey.clear();
     core::OpenScreen("Customer");
     core::CustomerCaller = 0;
-    if (!core::NotesKey.empty()) Text1(1).SetText(core::NotesKey);
+    if (!core::CustomerEditorKey.empty()) Text1(1).SetText(core::CustomerEditorKey);
 }
 
 void Job::TaskSearch() {

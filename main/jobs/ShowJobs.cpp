@@ -44,7 +44,7 @@ void ShowJobs::Form_Load() {
     List1.Clear();
     table::Data4* jobTable = core::DataHandles[kJobSlot];
     table::Data4* taskTable = core::DataHandles[kTaskSlot];
-    const std::string customer = core::NotesKey;
+    const std::string customer = core::JobsListCustomer;
     if (!jobTable || !taskTable || core::Trim(customer).empty()) return;
     for (int rc = table::d4seek(jobTable, customer + " "); Positioned(rc); rc = table::d4skip(jobTable, 1)) {
         const std::string job = core::GetRecord(kJobSlot);

@@ -114,7 +114,7 @@ void TaskSrch::Form_Resize() {
 
 void TaskSrch::Form_Load() {
     products::FillGroupList(Combo1, core::SearchGroupIndex);
-    core::NotesKey.clear();
+    core::TaskSearchCustomer.clear();
 }
 
 void TaskSrch::Form_Unload(int& Cancel) {
@@ -138,7 +138,7 @@ void TaskSrch::Command2_Click() {
     criteria.second = Text1(1).Text();
     if (Combo1.ListIndex() > 0) criteria.group = Combo1.List(Combo1.ListIndex()).substr(0, 4);
     criteria.jobNumber = Text1(3).Text();
-    criteria.customerCode = core::NotesKey;
+    criteria.customerCode = core::TaskSearchCustomer;
     criteria.notOnWorksheet = Check1(0).Value() == ui::vbChecked;
     criteria.notInvoiced = Check1(1).Value() == ui::vbChecked;
     SearchTasks(criteria, [this](const std::string& line) { List2.AddItem(line); });
@@ -193,10 +193,10 @@ void TaskSrch::LeaveCustomer() {
     SelectTag(kCustomerSlot, kCustomerCodeTag);
     if (found) {
         Label1(5).SetCaption(records::Customer.get(core::RecordBuffer, "NAME"));
-        core::NotesKey = records::Customer.get(core::RecordBuffer, "CODE");
+        core::TaskSearchCustomer = records::Customer.get(core::RecordBuffer, "CODE");
     } else {
         Label1(5).SetCaption("All customers");
-        core::NotesKey.clear();
+        core::TaskSearchCustomer.clear();
     }
     core::PickListState = 0;
     List1.SetVisible(false);

@@ -14,7 +14,7 @@ struct TaskSearchCriteria {
     std::string second;       // "and", as typed
     std::string group;        // 4-character group number; empty for all groups
     std::string jobNumber;    // the job number box, zero-padded
-    std::string customerCode; // NotesKey: only tasks of this customer's jobs; empty for all
+    std::string customerCode; // only tasks of this customer's jobs; empty for all
     bool notOnWorksheet = false;
     bool notInvoiced = false;
 };

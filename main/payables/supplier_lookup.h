@@ -46,7 +46,7 @@ std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code);
 void ReleaseUpdateLock();
 
 // Adds `amount` to bucket `bucket` of the supplier held in MasterRecord (the credits meeting the
-// oldest balances first) and rewrites it at `recordNo`. NotesKey is empty afterwards.
+// oldest balances first) and rewrites it at `recordNo`.
 void AgeSupplier(double amount, int bucket, long recordNo);
 
 // The supplier box of an entry screen, its list filled as for pick-list caller `caller`.

@@ -1,6 +1,6 @@
 #pragma once
 // The supplier search: lists every supplier whose whole record holds one or two texts, prints the
-// list, and hands the code of a clicked supplier back in NotesKey (left as the caller set it when
+// list, and hands the code of a clicked supplier back in PickedCode (left as the caller set it when
 // none was picked). With SuppSrchCaller 0 it opens the supplier table into slot 1 itself;
 // otherwise it works on the caller's table in slot 1 and leaves its code tag selected.
 #include <functional>

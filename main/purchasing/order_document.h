@@ -28,7 +28,7 @@ void PrintOrderLines(std::string_view order);
 void PrintOrderTotals();
 
 // CurrentPage 1, PickedText the order, then the preview screen "OrdCanvas" until it closes
-// (NotesKey "exit" when the user ended the run).
+// (PrintRunEnded when the user ended the run).
 void PreviewOrder(std::string_view order);
 
 } // namespace purchasing

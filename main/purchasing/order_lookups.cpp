@@ -12,17 +12,17 @@
 namespace purchasing {
 
 void LookUpSupplier() {
-    const std::string key = core::NotesKey;
+    const std::string key = core::PickedCode;
     core::OpenScreen("SuppSrch");
-    core::NotesKey = key;
+    core::PickedCode = key;
 }
 
 void LookUpCustomer() {
-    const std::string key = core::NotesKey;
+    const std::string key = core::PickedCode;
     const int caller = std::exchange(core::CustSrchCaller, 0);
     core::OpenScreen("CustSrch");
     core::CustSrchCaller = caller;
-    core::NotesKey = key;
+    core::PickedCode = key;
 }
 
 std::string LookUpProduct(bool ordersInProdmoreSlot) {

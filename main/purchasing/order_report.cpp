@@ -142,7 +142,7 @@ bool ShowOrder(const OrderReportChoice& c, const std::string& order, int& firstO
     OrderTotals(order);
     if (c.toScreen) {
         PreviewOrder(order);
-        return core::NotesKey != "exit";
+        return !core::PrintRunEnded;
     }
     const bool goOn = PrintOrder(order, firstOrder);
     firstOrder = 0;
@@ -164,7 +164,7 @@ int RunOrderReport(const OrderReportChoice& choice, const std::function<void(con
     const std::string supplierCopy = c.supplier;
     core::MasterRecord = c.supplier;
     if (!c.printOrders) WriteHeader(c);
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
 
     int listed = 0;
     double quantityTotal = 0;
@@ -188,7 +188,7 @@ int RunOrderReport(const OrderReportChoice& choice, const std::function<void(con
         core::MasterRecord = supplierCopy;
         if (!goOn || table::d4go(orders, recordNo) != table::r4success) break;
     }
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
     if (!c.printOrders) {
         Write("# 1" + std::string(135, '_'));
         if (!choice.allProducts && choice.showProducts) Write(Blanks(74) + core::FormatMoney(quantityTotal, 8));

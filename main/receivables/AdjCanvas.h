@@ -2,7 +2,7 @@
 // The preview of one adjustment note (the record in PickedText; AdjustmentNoteParty says whose),
 // in the document preview's frame with the note's own colours and buttons. Its labels say one
 // page and the report's CurrentPage. "N&ext Adjustment" lets the caller go on with its next note,
-// "E&xit" ends its run (NotesKey "exit").
+// "E&xit" ends its run (PrintRunEnded).
 #include "adjustment_note.h"
 #include "core/report/document_preview.h"
 

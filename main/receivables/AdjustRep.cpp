@@ -280,13 +280,13 @@ void AdjustRep::Command1_Click() {
     const bool notes = ui::Ticked(Check1(7));
     const bool onScreen = Option1(0).Value();
     int askPrinter = 1;
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
     AdjustmentNoteAction action;
     if (notes) {
         action = [&](const std::string& record) {
             if (onScreen) {
                 PrintAdjustS(record);
-                return core::NotesKey != "exit";
+                return !core::PrintRunEnded;
             }
             const bool goOn = PrintAdjust(record, askPrinter);
             askPrinter = 0;
@@ -296,7 +296,7 @@ void AdjustRep::Command1_Click() {
         };
     }
     WriteAdjustmentsReport(c, core::ProgressIn(Label1(11)), action);
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
     const bool written = core::ReportOutput().Close();
     ui::SetMousePointer(ui::vbDefault);
     if (!notes) {

@@ -176,7 +176,7 @@ void Receipts::Form_Load() {
     if (!core::TakeTag(kReceipt, "RECEIPTNUM", kReceiptNumberTag)) return;
     if (depositMode_) {
         core::PickListState = 3;
-        Text1(1).SetText(core::NotesKey);
+        Text1(1).SetText(core::DepositCustomerKey);
         Text1(6).SetText("Deposit ");
         core::PickListState = 0;
     }

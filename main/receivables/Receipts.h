@@ -1,9 +1,9 @@
 #pragma once
 // Customer receipts: takes a payment off a customer's age buckets, posts it to the ledger, lists
 // the customer's latest receipts and deletes one again. Opened from the main menu, or by the
-// quote and invoice editors in deposit mode (DepositMode 1, the customer's search key in NotesKey),
-// when it works on the editor's customer and ledger tables and hands the saved total back in
-// PickedText.
+// quote and invoice editors in deposit mode (DepositMode 1, the customer's search key in
+// DepositCustomerKey), when it works on the editor's customer and ledger tables and hands the
+// saved total back in PickedText.
 #include <string>
 
 #include "core/payment_screen.h"

@@ -38,7 +38,7 @@ void DrawNoteBottom(print::Printer& printer, std::string_view record, const Note
 // shows "Printer Problem", abandons that note and returns true: the run goes on.
 bool PrintAdjustmentNote(std::string_view record, core::PartyKind party, int& askPrinter);
 
-// Shows the note on AdjCanvas and returns when it is closed; NotesKey is "exit" when the user
+// Shows the note on AdjCanvas and returns when it is closed; PrintRunEnded is set when the user
 // ended the run there.
 void PreviewAdjustmentNote(std::string_view record, core::PartyKind party);
 

@@ -132,7 +132,6 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
     result.total = ReceiptTotal(core::RecordBuffer);
     core::WriteRecord(kReceipt, 0);
 
-    core::NotesKey.clear();
     for (int i = 0; i < 4; ++i)
         if (amounts[i] != 0) core::AgeBuckets(-amounts[i], kPaidBuckets[i], core::PartyKind::Customer);
     core::RecordBuffer = core::MasterRecord;
@@ -149,7 +148,6 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
 }
 
 ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
-    core::NotesKey.clear();
     ui::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return ReceiptDeleteOutcome::Gone;

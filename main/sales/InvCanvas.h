@@ -2,7 +2,7 @@
 // The document preview: one stored invoice or quote (the record in PickedText) drawn page by page
 // in the layout of the printed document, through a window 8000 twips of the page high that the
 // scroll bar moves down the page. "N&ext Inv/Quote" lets the caller go on with its next document,
-// "E&xit" ends its run (NotesKey "exit").
+// "E&xit" ends its run (PrintRunEnded).
 #include <string_view>
 
 #include "core/report/document_preview.h"

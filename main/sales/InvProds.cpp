@@ -250,7 +250,7 @@ void InvProds::Form_Unload(int&) {
     ProductLines.assign(static_cast<size_t>(count + 3), std::string());
     for (int i = 0; i < count; ++i)
         ProductLines[static_cast<size_t>(i)] = List1(kLines).List(i);
-    core::NotesKey = std::to_string(count);
+    core::ProductLineCount = count;
     core::EditLineIndex = 0;
 }
 

@@ -234,7 +234,7 @@ void Invoice::Command1_Click() {
     if (!LinesMayOpen()) return;
     core::OpenScreen("InvProds");
     ShowProductLines("Ex");
-    Label1(11).SetCaption(core::NotesKey);
+    Label1(11).SetCaption(std::to_string(core::ProductLineCount));
 }
 
 // --- the attached job ------------------------------------------------------------------------

@@ -376,7 +376,7 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
         core::CustomerCaller = 1;
         core::OpenScreen("Customer");
         core::CustomerCaller = 0;
-        if (!core::NotesKey.empty()) TakeCustomer(core::NotesKey);
+        if (!core::CustomerEditorKey.empty()) TakeCustomer(core::CustomerEditorKey);
         break;
     case ui::vbKeyF6:
         core::PickedText = std::string(listKind);
@@ -708,7 +708,7 @@ void DocumentEditor::PrintSavedAndClose(const std::string& header, const std::st
 void DocumentEditor::StartDeposit() {
     core::DepositMode = 1;
     core::PickedText.clear();
-    core::NotesKey = Text1(1).Text();
+    core::DepositCustomerKey = Text1(1).Text();
     table::d4close(Slot(kProdGrp));
     core::DataHandles[kProdGrp] = nullptr;
     core::IndexHandles[kProdGrp] = nullptr;

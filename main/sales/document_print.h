@@ -54,7 +54,7 @@ void PrintDocLines(std::string_view record);
 void PrintDocTotals();
 
 // Shows the document on the preview screen "InvCanvas" from page 1; returns when it closes
-// (NotesKey "exit" when the user ended the run).
+// (PrintRunEnded when the user ended the run).
 void PreviewInvoice(std::string_view record);
 
 // The body of the dispatch notice e-mail: its pieces joined by CR LF and four blanks, naming the

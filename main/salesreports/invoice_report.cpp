@@ -87,12 +87,12 @@ InvoiceReportTotals InvoiceRun::Run() {
         core::SelectTag(kInvoiceSlot, kInvoiceNumberTag);
         ReadInvoices(table::d4seek(invoices, c_.numberFrom),
                      [&](const std::string& inv) { return Mid(inv, 2, 8) > c_.numberTo; });
-        core::NotesKey.clear();
+        core::PrintRunEnded = false;
     } else if (!c_.customerOrder) {
         core::SelectTag(kInvoiceSlot, kInvoiceDateTag);
         ReadInvoices(table::d4seek(invoices, core::PeriodFrom),
                      [&](const std::string& inv) { return Mid(inv, 16, 8) > core::PeriodTo; });
-        core::NotesKey.clear();
+        core::PrintRunEnded = false;
     } else {
         core::SelectTag(kInvoiceSlot, kInvoiceCustomerTag);
         table::Data4* customers = core::Slot(kCustomerSlot);
@@ -105,7 +105,7 @@ InvoiceReportTotals InvoiceRun::Run() {
             ReadInvoices(table::d4seek(invoices, code + core::PeriodFrom), [&](const std::string& inv) {
                 return Mid(inv, 16, 8) > core::PeriodTo || Mid(inv, 24, 6) != code;
             });
-            core::NotesKey.clear();
+            core::PrintRunEnded = false;
             core::SelectTag(kCustomerSlot, kSearchKeyTag);
             if (batchEnded_) break;
             rc = table::d4go(customers, place);

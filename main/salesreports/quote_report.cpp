@@ -69,7 +69,7 @@ QuoteReportTotals QuoteRun::Run() {
             out_.PrintLine(line);
         if (period_) period_->PrintLine(QuoteCalYrHeading());
     }
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
 
     const bool skipConverted = core::ShowConvertedLines == 0;
     for (; core::Positioned(rc); rc = table::d4skip(quotes, 1)) {
@@ -104,7 +104,7 @@ QuoteReportTotals QuoteRun::Run() {
     }
     core::SelectTag(kProductLineSlot, kProductLineNumberTag);
 
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
 
     if (c_.repComFile) {
         out_.PrintLine(std::string(210, '_'));

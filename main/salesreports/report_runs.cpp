@@ -171,7 +171,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     core::Busy = 1;
     core::SelectTag(kCustomerSlot, kCustomerCodeTag);
     s.Label1(kProgressLabel).SetVisible(true);
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
     ui::SetMousePointer(ui::vbHourglass);
     InvoiceReportTotals totals;
     {

@@ -125,7 +125,7 @@ bool DocumentBatch::Show(const std::string& record, long recordNumber, const std
     bool goOn;
     if (preview_) {
         sales::PreviewInvoice(record);
-        goOn = core::NotesKey != "exit";
+        goOn = !core::PrintRunEnded;
     } else {
         core::PrintCancelled = 0;
         // A printer failure has been reported and the batch goes on; a cancelled dialog ends it.

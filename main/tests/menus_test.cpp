@@ -245,6 +245,10 @@ TEST_F(Menus, MainMenuLoadClearsTheSearchStateAndShowsBusinessAndUser) {
         core::DocumentKind = 2;
         core::ShowConvertedLines = 1;
         core::NotesKey = "Supplier";
+        core::PickedCode = core::CustomerEditorKey = core::DepositCustomerKey = "000001";
+        core::JobsListCustomer = core::TaskSearchCustomer = core::ConsignmentRecord = "000001";
+        core::ProductLineCount = 2;
+        core::PrintRunEnded = true;
         UiDriver ui;
         menu m;
         ui.Open(m);
@@ -257,6 +261,13 @@ TEST_F(Menus, MainMenuLoadClearsTheSearchStateAndShowsBusinessAndUser) {
         EXPECT_EQ(core::DocumentKind, 0);
         EXPECT_EQ(core::ShowConvertedLines, 0);
         EXPECT_EQ(core::NotesKey, "");
+        // What the screens hand each other starts afresh with the menu, as the notes key does.
+        for (const std::string* handed :
+             {&core::PickedCode, &core::CustomerEditorKey, &core::DepositCustomerKey, &core::JobsListCustomer,
+              &core::TaskSearchCustomer, &core::ConsignmentRecord})
+            EXPECT_EQ(*handed, "");
+        EXPECT_EQ(core::ProductLineCount, 0);
+        EXPECT_FALSE(core::PrintRunEnded);
         EXPECT_EQ(m.Caption(), "corvantile - Picture Framing Office");
     }
 }

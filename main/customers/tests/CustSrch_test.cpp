@@ -111,7 +111,7 @@ TEST_F(CustomerSearch, EnterMovesOnAndRunsTheSearchAClickHandsBackTheCode) {
 
     ui.Pick(f.List2, 0);
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(core::NotesKey, "000002");
+    EXPECT_EQ(core::PickedCode, "000002");
     EXPECT_EQ(core::DataHandles[1], nullptr) << "the search's own table is closed";
 }
 
@@ -130,7 +130,7 @@ TEST_F(CustomerSearch, EscapeAfterASearchHandsBackNothingAndTheCallersSlotComesB
         ui.PressKey(ui::vbKeyEscape);
         EXPECT_FALSE(f.IsLoaded());
     }
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_EQ(core::PickedCode, "");
     EXPECT_EQ(core::DataHandles[1], callers);
     EXPECT_EQ(core::TagHandles[1], callersTag);
     EXPECT_EQ(core::FindRecord("  1", 1), 0);
@@ -149,10 +149,10 @@ TEST_F(CustomerSearch, WithTheCallersTableTheCodeTagIsLeftSelected) {
         Search(f, "oak", "");
         ui.Pick(f.List2, 0);
     }
-    EXPECT_EQ(core::NotesKey, "000010");
+    EXPECT_EQ(core::PickedCode, "000010");
     EXPECT_EQ(core::DataHandles[1], callers);
     EXPECT_EQ(table::d4tagSelected(callers), core::TagHandles[1]);
-    EXPECT_EQ(core::FindRecord(core::NotesKey, 1), 0);
+    EXPECT_EQ(core::FindRecord(core::PickedCode, 1), 0);
 }
 
 TEST_F(CustomerSearch, PrintsTheFoundListAsReport87) {

@@ -280,7 +280,7 @@ TEST_F(CustomerEditor, OpenedFromAnEditorItGivesBackTheSearchKeyAndTheCallersTab
         ui.Click(f.Command4);
         EXPECT_FALSE(f.IsLoaded());
     }
-    EXPECT_EQ(core::NotesKey, "SMITHART");
+    EXPECT_EQ(core::CustomerEditorKey, "SMITHART");
     EXPECT_EQ(core::DataHandles[1], customers);
     for (int slot = 9; slot <= 12; ++slot) {
         SCOPED_TRACE(slot);

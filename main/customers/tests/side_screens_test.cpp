@@ -218,7 +218,7 @@ TEST_F(SideScreens, ConsignmentAmountIsWrittenAtOnceAndKeptByTheEditorsSave) {
     });
     ui.PressKey(ui::vbKeyF8);
     ui.VerifyAllShown();
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_EQ(core::ConsignmentRecord, "");
     EXPECT_EQ(FileBytes("customer.dbf"), before);
     EXPECT_EQ(f.Label1(41).Caption(), "   1234.50");
     ui.Click(f.Command4);

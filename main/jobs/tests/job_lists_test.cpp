@@ -145,7 +145,7 @@ TEST_F(JobListsTest, ShowJobsListsUnbilledJobsWithTheirTasksAndGivesTheSlotsBack
     table::Tag4* groupTag = core::TagHandles[37];
 
     core::PickedText = "open";
-    core::NotesKey = "000001";
+    core::JobsListCustomer = "000001";
     UiDriver ui;
     ShowJobs f;
     ui.Open(f);
@@ -171,7 +171,7 @@ TEST_F(JobListsTest, ShowJobsListsUnbilledJobsWithTheirTasksAndGivesTheSlotsBack
 
     // No customer shown: an empty list.
     core::PickedText = "open";
-    core::NotesKey = "";
+    core::JobsListCustomer = "";
     ShowJobs empty;
     ui.Open(empty);
     EXPECT_EQ(empty.List1.ListCount(), 0);

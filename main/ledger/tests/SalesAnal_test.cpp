@@ -201,7 +201,7 @@ TEST_F(SalesAnalScreen, TypeAheadListsHotKeysAndTheSearches) {
 
     // F3: the picked customer's key, the focus on the product box.
     ui.ExpectModal("CustSrch", [](ui::Form& search) {
-        core::NotesKey = "000002";
+        core::PickedCode = "000002";
         search.Unload();
     });
     ui.PressKey(ui::vbKeyF3);

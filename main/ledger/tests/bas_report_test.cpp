@@ -501,7 +501,7 @@ TEST_F(BasScreen, ProducesAndShowsReport36WhateverTheSearchesDid) {
     // The customer search prints its found list as report 87 and picks Alpha.
     ui.ExpectModal("CustSrch", [](ui::Form& search) {
         core::ReportNumber = 87;
-        core::NotesKey = "000001";
+        core::PickedCode = "000001";
         search.Unload();
     });
     ui.PressKey(ui::vbKeyF3);

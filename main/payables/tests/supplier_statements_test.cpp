@@ -330,7 +330,7 @@ TEST_F(SupplierStatements, TheScreenKeepsItsBoxesAndBalanceOptionAndTakesTheSear
 
         // F3: the supplier picked in the search.
         ui.ExpectModal("SuppSrch", [](ui::Form& search) {
-            core::NotesKey = "000004";
+            core::PickedCode = "000004";
             search.Unload();
         });
         ui.PressKey(ui::vbKeyF3);

@@ -169,13 +169,13 @@ TEST_F(OrderPreview, ExitEndsTheRunAndNextOrderLetsItGoOn) {
         Open(f);
         ui.Click(f.Command1);
         EXPECT_FALSE(f.IsLoaded());
-        EXPECT_EQ(core::NotesKey, "");
+        EXPECT_FALSE(core::PrintRunEnded);
     }
     purchasing::OrdCanvas f;
     Open(f);
     ui.Click(f.Command4);
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(core::NotesKey, "exit");
+    EXPECT_TRUE(core::PrintRunEnded);
 }
 
 } // namespace

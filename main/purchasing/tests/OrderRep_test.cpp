@@ -193,7 +193,7 @@ TEST_F(OrderRepTest, PrintModeOnTheScreenPreviewsEachOrderUntilExit) {
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     EXPECT_EQ(shown, (std::vector<std::string>{"00000040", "00000041"})) << "E&xit ends the run";
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
     EXPECT_EQ(core::Busy, 0);
     EXPECT_EQ(Report(), "") << "print mode leaves report 33 empty";
 }

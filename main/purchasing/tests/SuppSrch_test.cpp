@@ -100,7 +100,7 @@ TEST_F(SupplierSearch, AClickHandsBackTheCodeAndEscapeNothing) {
         ui.Pick(f.List2, 0);
         EXPECT_FALSE(f.IsLoaded());
     }
-    EXPECT_EQ(core::NotesKey, "000002");
+    EXPECT_EQ(core::PickedCode, "000002");
 
     // The caller's own table: the code tag is left selected and the table stays open.
     core::OpenTable("supplier", 1, "CODE", 1);
@@ -108,7 +108,7 @@ TEST_F(SupplierSearch, AClickHandsBackTheCodeAndEscapeNothing) {
     core::SelectTag(1, 21);
     table::Data4* callers = core::DataHandles[1];
     core::SuppSrchCaller = 1;
-    core::NotesKey.clear();
+    core::PickedCode.clear();
     {
         purchasing::SuppSrch f;
         ui.Open(f);
@@ -116,7 +116,7 @@ TEST_F(SupplierSearch, AClickHandsBackTheCodeAndEscapeNothing) {
         ui.PressKey(ui::vbKeyEscape);
         EXPECT_FALSE(f.IsLoaded());
     }
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_EQ(core::PickedCode, "");
     EXPECT_EQ(core::DataHandles[1], callers);
     EXPECT_EQ(table::d4tagSelected(callers), core::TagHandles[1]);
 }

@@ -336,7 +336,7 @@ TEST_F(SupplierAdjustmentsReport, TheScreensNotesRunPrintsOrPreviewsEachAdjustme
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     EXPECT_EQ(shown, (Lines{"00000005", "00000007", "00000006"})) << "the fourth never shows";
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
     EXPECT_EQ(core::Busy, 0);
     ui.Click(f.Command3);
 }

@@ -191,7 +191,7 @@ TEST_F(ReceiptsScreen, TheCustomerBoxTakesF3sPickAndCtrlWithALetterAndEscCloses)
     std::vector<std::string> opened;
     const core::ScreenOpener real = core::SetScreenOpener([&](std::string_view name) {
         opened.emplace_back(name);
-        core::NotesKey = "000002";
+        core::PickedCode = "000002";
     });
     ui.Focus(f.Text1(1));
     ui.PressKey(ui::vbKeyF3);

@@ -226,9 +226,9 @@ TEST_F(AdjustmentNote, ThePreviewScrollsThePageAndDrawsTheBottomOnlyAboveItsLimi
 
     ui.Click(f.Command2); // "Next Page": the note has one page; nothing moves
     EXPECT_EQ(f.ScrollOffset, 7920);
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
     ui.Click(f.Command4);
-    EXPECT_EQ(core::NotesKey, "exit");
+    EXPECT_TRUE(core::PrintRunEnded);
     EXPECT_FALSE(f.IsLoaded());
 }
 

@@ -232,7 +232,7 @@ TEST_F(AdjustScreen, F3TakesTheSearchsPickAndEscCloses) {
     std::string picked = "000002";
     const core::ScreenOpener real = core::SetScreenOpener([&](std::string_view name) {
         opened.emplace_back(name);
-        core::NotesKey = picked;
+        core::PickedCode = picked;
     });
     ui.PressKey(ui::vbKeyF3);
     EXPECT_EQ(f.Text1(0).Text(), "STUDIO    ");

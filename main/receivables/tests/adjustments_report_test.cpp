@@ -223,7 +223,7 @@ TEST_F(AdjustmentsReport, TheScreensNotesRunPreviewsUntilExitAndStopsAtACancelle
     });
     ui.Click(f.Command1);
     EXPECT_EQ(shown, (std::vector<std::string>{"00000005", "00000007"})) << "the third never shows";
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
     EXPECT_EQ(folder.readFile("abreport16.fil"), "") << "emptied, not listed";
     EXPECT_EQ(core::Busy, 0);
 

@@ -286,7 +286,7 @@ TEST_F(Preview, OpensAtTheWorkingAreaWithTheTotalsInViewAndKeepsTheUsersSize) {
 TEST_F(Preview, ExitEndsTheRunAndNextGoesOn) {
     MakeTables();
     Prepare(documents[0]);
-    core::NotesKey.clear();
+    core::PrintRunEnded = false;
     ui.ExpectModal("InvCanvas", [this](ui::Form& form) {
         auto& f = dynamic_cast<sales::InvCanvas&>(form);
         EXPECT_EQ(f.ShownPage, 1);
@@ -295,14 +295,14 @@ TEST_F(Preview, ExitEndsTheRunAndNextGoesOn) {
         EXPECT_FALSE(f.IsLoaded());
     });
     sales::PreviewInvoice(documents[0]);
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
     ui.ExpectModal("InvCanvas", [this](ui::Form& form) {
         auto& f = dynamic_cast<sales::InvCanvas&>(form);
         ui.Click(f.Command4);
         EXPECT_FALSE(f.IsLoaded());
     });
     sales::PreviewInvoice(documents[0]);
-    EXPECT_EQ(core::NotesKey, "exit");
+    EXPECT_TRUE(core::PrintRunEnded);
 }
 
 TEST_F(Preview, MissingRecordsDrawBlanksWithoutMessages) {

@@ -139,7 +139,7 @@ TEST_F(InvProdsTest, AddBuildsTheLineAndReplacesTheLineOfItsCode) {
         EXPECT_FALSE(f.IsLoaded());
         EXPECT_EQ(Lines(), c.lines);
         EXPECT_EQ(ProductLines.size(), c.lines.size() + 3);
-        EXPECT_EQ(core::NotesKey, std::to_string(c.lines.size()));
+        EXPECT_EQ(core::ProductLineCount, static_cast<int>(c.lines.size()));
         EXPECT_EQ(core::EditLineIndex, 0);
     }
 }
@@ -241,7 +241,7 @@ TEST_F(InvProdsTest, AClickedLineIsEditedInTheBoxesAndDeleteTakesTheLineInFocus)
     EXPECT_EQ(ProductLines.size(), 5u);
     ui.PressKey(ui::vbKeyF2);
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(core::NotesKey, "2");
+    EXPECT_EQ(core::ProductLineCount, 2);
     EXPECT_EQ(LineCount(ProductLines), 2);
 }
 

@@ -182,7 +182,7 @@ TEST_F(InvoiceScreen, TheEditorsLinesAreListedWithTheirTotals) {
         EXPECT_EQ(core::PriceLevel, 1) << "a trade customer";
         core::ProductLines[0] = ProductLine("MOULD01", 3, 12.5);
         core::ProductLines[1] = ProductLine("MATT01", 1, 20.05, true);
-        core::NotesKey = "2";
+        core::ProductLineCount = 2;
     };
     screens.actions["InvServs"] = [] {
         core::ServiceLines.assign(core::kServiceLinePlaces, "");
@@ -294,7 +294,7 @@ TEST_F(InvoiceScreen, ADepositIsTakenOnTheReceiptsScreenAndTheSlotsComeBack) {
     std::string amount = "150";
     screens.actions["Receipts"] = [&] {
         EXPECT_EQ(core::DepositMode, 1);
-        EXPECT_EQ(core::NotesKey, "SMITHART  ");
+        EXPECT_EQ(core::DepositCustomerKey, "SMITHART  ");
         EXPECT_EQ(core::PickedText, "");
         EXPECT_EQ(core::DataHandles[3], nullptr) << "its own table goes into slot 3";
         // What the receipts screen leaves behind: its receipt table in slot 3 and its tag in 23.

@@ -206,7 +206,7 @@ TEST_F(QuoteFTest, DepositIsTakenThroughTheReceiptsScreenWithTheLedgerInSlot15) 
     std::string slot15;
     standIns["Receipts"] = [&] {
         EXPECT_EQ(core::DepositMode, 1);
-        EXPECT_EQ(core::NotesKey, "SMITH     ");
+        EXPECT_EQ(core::DepositCustomerKey, "SMITH     ");
         EXPECT_EQ(core::DataHandles[3], nullptr);
         // The ledger is the table with a NAME tag.
         slot15 = core::DataHandles[15] && table::d4tag(core::DataHandles[15], "NAME") ? "genled" : "other";

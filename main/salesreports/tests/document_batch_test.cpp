@@ -178,7 +178,7 @@ TEST_F(DocumentBatchTest, PreviewGoesOnWithNextAndExitEndsTheRun) {
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     EXPECT_EQ(shown, (std::vector<std::string>{"00000201", "00000202", "00000203"}));
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
     EXPECT_EQ(core::Busy, 0);
 
     // The next run starts again from its first invoice; in customer order "E&xit" ends it whole.
@@ -367,7 +367,7 @@ TEST_F(QuoteBatchTest, ExitOnTheThirdPreviewEndsTheBatchAndTheNextStartsAgain) {
     ui.Click(q.Command1);
     ui.VerifyAllShown();
     EXPECT_EQ(shown, (std::vector<std::string>{"00000301", "00000302", "00000303"}));
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
 
     shown.clear();
     ui.ExpectModal("InvCanvas", exit);

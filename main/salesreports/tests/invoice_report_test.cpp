@@ -358,7 +358,7 @@ TEST_F(InvoiceReportTest, ReadingOrders) {
     for (const std::string& line : Report(1))
         if (IsInvoiceLine(line)) numbers.push_back(line.substr(1, 8));
     EXPECT_EQ(numbers, (std::vector<std::string>{"00000202", "00000203", "00000205", "00000201"}));
-    EXPECT_EQ(core::NotesKey, "");
+    EXPECT_FALSE(core::PrintRunEnded);
 }
 
 TEST_F(InvoiceReportTest, EachFilterDropsItsInvoice) {

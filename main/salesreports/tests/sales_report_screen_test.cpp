@@ -296,7 +296,7 @@ TEST_F(SalesReportScreenTest, CustomerTypeAheadHotKeysAndSearches) {
     ui.PressKey(ui::vbKeyF3);
     EXPECT_EQ(f.Text1(4).Text(), "ADAMS     ");
     ui.ExpectModal("CustSrch", [](ui::Form& search) {
-        core::NotesKey = "000001";
+        core::PickedCode = "000001";
         search.Unload();
     });
     ui.PressKey(ui::vbKeyF3);

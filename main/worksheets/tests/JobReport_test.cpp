@@ -440,7 +440,7 @@ TEST_F(JobReportTest, CustomerTypeAheadHotKeysAndSearch) {
 
     // F3: the customer picked in the search.
     ui.ExpectModal("CustSrch", [](ui::Form& search) {
-        core::NotesKey = "000003";
+        core::PickedCode = "000003";
         search.Unload();
     });
     ui.PressKey(ui::vbKeyF3);
