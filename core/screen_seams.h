@@ -30,8 +30,8 @@ void SetMousePointer(int pointer);
 void HoldRunEvents(bool hold);
 
 // How often a run's screen handles window events, and so how often a run holding the update lock
-// hands it over: the screens' ui::kRunEventsPaceMs, which screens_installed.cpp checks is the same.
-inline constexpr int kRunEventsPaceMs = 40;
+// asks whether a desk waits for it.
+using ui::kRunEventsPaceMs;
 
 // The folder holding the running program, ending in '/'.
 std::string ProgramFolder();

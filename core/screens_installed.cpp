@@ -7,9 +7,6 @@
 
 namespace {
 
-static_assert(core::kRunEventsPaceMs == ui::kRunEventsPaceMs,
-              "a run hands the update lock over as often as its screen handles events");
-
 [[maybe_unused]] const bool installed = [] {
     core::SetScreenSeams({
         [](std::string_view prompt, int buttons, std::string_view title) { return ui::MsgBox(prompt, buttons, title); },

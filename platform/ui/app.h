@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "vb.h"
+
 namespace ui {
 
 // Processes pending window events (long runs call it so the screen stays alive).
@@ -17,10 +19,9 @@ void DoEvents();
 void SetBeforeUserActs(void (*hook)());
 void BeforeUserActs();
 
-// DoEvents for a run's progress shown per record: at most one pass every kRunEventsPaceMs, so that
-// the progress label and Exit stay live without the window being repainted for every record (a
+// DoEvents for a run's progress shown per record: at most one pass every kRunEventsPaceMs (vb.h), so
+// that the progress label and Exit stay live without the window being repainted for every record (a
 // repaint costs about half a millisecond on a real display, more than reading the record).
-inline constexpr int kRunEventsPaceMs = 40;
 void DoRunEvents();
 
 // While held, DoRunEvents handles nothing: a run keeping the update lock across records must not let

@@ -118,4 +118,8 @@ enum : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskM
 // Twips: 1440 to the inch; the screen is taken at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
+// How often a run's screen handles window events (DoRunEvents), and so how often a run holding the
+// update lock asks whether a desk waits for it: here, where both the screens and the engine read it.
+inline constexpr int kRunEventsPaceMs = 40;
+
 } // namespace ui
