@@ -9,32 +9,16 @@ OrdCanvas::OrdCanvas() : core::DocumentPreview("OrdCanvas", "Order", "N&ext Orde
     KeyPreview = true;
 }
 
-void OrdCanvas::PrintInvTop(std::string_view order) {
-    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Top(order, ShownPage);
-}
-
-void OrdCanvas::PrintInvBodyS(std::string_view order) {
-    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Body(order);
-}
-
-void OrdCanvas::PrintInvBotS() {
-    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Totals();
-}
-
-void OrdCanvas::DisplayInv() {
-    DisplayAll();
-}
-
 void OrdCanvas::DrawTop() {
-    PrintInvTop(core::PickedText);
+    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Top(core::PickedText, ShownPage);
 }
 
 void OrdCanvas::DrawBody() {
-    PrintInvBodyS(core::PickedText);
+    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Body(core::PickedText);
 }
 
 void OrdCanvas::DrawBottom() {
-    PrintInvBotS();
+    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Totals();
 }
 
 } // namespace purchasing

@@ -2,8 +2,6 @@
 // The order preview: one purchase order (the Sorder record in PickedText) drawn page by page as
 // the printed ORDER document, through a window 8000 twips of the page high that the scroll bar
 // moves down the page. "N&ext Order" lets the orders report go on, "E&xit" ends its run.
-#include <string_view>
-
 #include "core/report/document_preview.h"
 
 namespace purchasing {
@@ -11,11 +9,6 @@ namespace purchasing {
 class OrdCanvas : public core::DocumentPreview {
   public:
     OrdCanvas();
-
-    void PrintInvTop(std::string_view order);
-    void PrintInvBodyS(std::string_view order);
-    void PrintInvBotS();
-    void DisplayInv();
 
   protected:
     void DrawTop() override;

@@ -40,10 +40,6 @@ std::string TypeText(std::string_view record) {
 
 InvCanvas::InvCanvas() : core::DocumentPreview("InvCanvas", "Invoice", "N&ext Inv/Quote") {}
 
-void InvCanvas::DisplayInv() {
-    DisplayAll();
-}
-
 void InvCanvas::DrawTop() {
     PrintInvTop(core::PickedText);
 }

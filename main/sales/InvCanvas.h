@@ -16,7 +16,6 @@ class InvCanvas : public core::DocumentPreview {
     void PrintInvTop(std::string_view record);
     void PrintInvBodyS(std::string_view record);
     void PrintInvBotS();
-    void DisplayInv();
 
   protected:
     void DrawTop() override;
