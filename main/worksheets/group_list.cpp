@@ -8,7 +8,7 @@
 #include "job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "core/report/report_files.h"
-#include "platform/ui/dialogs.h"
+#include "core/report/report_screen.h"
 #include "records/task.h"
 #include "worksheet_documents.h"
 
@@ -31,8 +31,7 @@ void WorkSheet::PrintListw() {
     if (core::Busy != 0) return;
     core::Busy = 1;
     core::ReportNumber = 200;
-    if (core::OpenReportFile(200) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
+    if (!core::BeginReportFile(200)) {
         core::Busy = 0;
         return;
     }

@@ -8,6 +8,7 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
+#include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "job_tasks.h"
@@ -54,8 +55,7 @@ void WorkSheet::Command2_Click() {
     SheetNumber = peeked + " (P) ";
     core::Busy = 1;
     core::ReportNumber = 200;
-    if (core::OpenReportFile(200) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
+    if (!core::BeginReportFile(200)) {
         core::Busy = 0;
         return;
     }
