@@ -188,6 +188,16 @@ void ReportScreen::Form_QueryUnload(int& Cancel, int) {
     RefuseCloseWhileBusy(Cancel);
 }
 
+void ReportScreen::ButtonsAfterOwnControls() {
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus) last = last->previousInFocusChain();
+    if (last == this || last == Command3.widget()) return;
+    for (ui::CommandButton* button : {&Command1, &Command2, &Command3}) {
+        QWidget::setTabOrder(last, button->widget());
+        last = button->widget();
+    }
+}
+
 bool BeginReportFile(int n) {
     if (OpenReportFile(n) == 0) return true;
     ui::MsgBox("Report is being produced by another user!");

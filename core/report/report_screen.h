@@ -43,6 +43,12 @@ class ReportScreen : public ui::Form {
 
   protected:
     explicit ReportScreen(std::string_view name) : ui::Form(name) {}
+
+    // Tab reaches the controls a form makes in the order it makes them, and these come before the
+    // screen's own. A screen with lists of its own outside arrays (its type-ahead lists) calls this
+    // first in its constructor: Tab then reaches the three buttons after those lists, and before
+    // the controls the constructor goes on to make.
+    void ButtonsAfterOwnControls();
 };
 
 // A group of option buttons under `caption`, one below the other, made in `frame` at the given

@@ -39,7 +39,8 @@ constexpr const char* kAllSuppliers = "All suppliers";
 
 } // namespace
 
-OrderRep::OrderRep() : ui::Form("OrderRep") {
+OrderRep::OrderRep() : core::ReportScreen("OrderRep") {
+    ButtonsAfterOwnControls();
     KeyPreview = true;
     SetCaption("Supplier Orders Report");
 
@@ -143,10 +144,6 @@ void OrderRep::Form_Load() {
         if (found) Label1(7).SetCaption(records::Product.get(core::RecordBuffer, "DESCRIPTIN"));
     }
     core::PickListState = 0;
-}
-
-void OrderRep::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void OrderRep::Form_Unload(int&) {

@@ -33,7 +33,8 @@ constexpr int kJobKinds = 5;
 
 } // namespace
 
-JobReport::JobReport() : ui::Form("JobReport") {
+JobReport::JobReport() : core::ReportScreen("JobReport") {
+    ButtonsAfterOwnControls();
     KeyPreview = true;
     SetCaption("Job Reports");
 
@@ -126,10 +127,6 @@ void JobReport::Form_Load() {
     core::PickListState = 3;
     RestoreSettings();
     core::PickListState = 0;
-}
-
-void JobReport::Form_QueryUnload(int& Cancel, int) {
-    core::RefuseCloseWhileBusy(Cancel);
 }
 
 void JobReport::Form_Unload(int&) {
