@@ -367,17 +367,18 @@ BENCHMARK(BM_InvoiceSave)->Unit(benchmark::kMillisecond)->Iterations(kInvoiceSav
 // alone above is its wait for the run. The writing runs a shop meets: the customer balances on the
 // first of a new month (every account's buckets move) and the product status on the folder as its
 // saves left it. Counters: the saves made while the run went on, the longest save, the run's time.
+// The saves come every 500 ms (a busy counter), and every 50 ms in the "Every50ms" cases, so that a
+// run that takes well under a second on a local disk still meets saves.
 enum class RunBehind { CustomerBalances, ProductStatus };
 
 constexpr int kSavesBehind = 10;
-constexpr auto kBetweenSaves = std::chrono::milliseconds(500);
 constexpr const char* kNewMonth = "20270101";
 
 double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void BM_SaveBehindRun(benchmark::State& state, RunBehind which) {
+void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSavesMs) {
     auto copy = std::make_unique<WorkCopy>("scale_save_behind");
     const std::string prefix = copy->prefix();
     table_tests::Signal go, started, done;
@@ -438,7 +439,7 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which) {
     int during = 0;
     double longest = 0;
     for (auto _ : state) {
-        std::this_thread::sleep_for(kBetweenSaves);
+        std::this_thread::sleep_for(std::chrono::milliseconds(betweenSavesMs));
         const tools::DemoInvoice d = invoice();
         const auto from = std::chrono::steady_clock::now();
         calls.start();
@@ -459,11 +460,19 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which) {
     state.counters["longest ms"] = longest;
     state.counters["run ms"] = runMs;
 }
-BENCHMARK_CAPTURE(BM_SaveBehindRun, CustomerBalances, RunBehind::CustomerBalances)
+BENCHMARK_CAPTURE(BM_SaveBehindRun, CustomerBalances, RunBehind::CustomerBalances, 500)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSavesBehind)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatus, RunBehind::ProductStatus)
+BENCHMARK_CAPTURE(BM_SaveBehindRun, CustomerBalancesEvery50ms, RunBehind::CustomerBalances, 50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesBehind)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatus, RunBehind::ProductStatus, 500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesBehind)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatusEvery50ms, RunBehind::ProductStatus, 50)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSavesBehind)
     ->UseManualTime();
