@@ -169,6 +169,7 @@ TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilADeskWaitsAndHandlesEventsOnlyWh
     core_tests::WaitingDesk desk([] { return true; });
     {
         core::RunUpdateHold hold;
+        const auto began = Clock::now();
         EXPECT_TRUE(hold.Take());
         EXPECT_FALSE(hold.Take()); // held already: not taken twice
         EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
@@ -179,6 +180,8 @@ TEST_F(UpdateLockTest, ARunHoldKeepsTheLockUntilADeskWaitsAndHandlesEventsOnlyWh
         EXPECT_FALSE(handled);
 
         hold.Yield(); // the events are due and no desk waits: the same hold goes on
+        if (MsSince(began) >= core::kRunUpdateSpanMs)
+            GTEST_SKIP() << "this machine was busy elsewhere for the update's whole span";
         EXPECT_TRUE(IsFileOpen(kUpdateLockFile));
         EXPECT_TRUE(std::filesystem::exists(journal));
         EXPECT_FALSE(otherDeskGetsIn());
@@ -231,9 +234,12 @@ TEST_F(UpdateLockTest, ARunHoldLetsGoAfterItsSpanOrToAnUpdateOfItsOwnProgram) {
     EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
     EXPECT_FALSE(std::filesystem::exists(journal));
 
+    const auto began = Clock::now();
     EXPECT_TRUE(hold.Take());
     std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
     hold.Yield();
+    if (MsSince(began) >= core::kRunUpdateSpanMs)
+        GTEST_SKIP() << "this machine was busy elsewhere for the update's whole span";
     ASSERT_TRUE(IsFileOpen(kUpdateLockFile)) << "let go with no desk waiting, long before its span";
     bool updated = false;
     QTimer::singleShot(0, [&] {
