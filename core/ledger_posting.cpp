@@ -67,9 +67,59 @@ int MonthOf(std::string_view date) {
     return month;
 }
 
+enum class Nature { Credit, Debit, Neither };
+
+Nature NatureOf(std::string_view code) {
+    const int n = ParseInt(code);
+    if ((n >= 1000 && n <= 1999) || (n >= 3000 && n <= 4999)) return Nature::Credit;
+    if ((n >= 2000 && n <= 2999) || n > 5000) return Nature::Debit;
+    return Nature::Neither;
+}
+
 } // namespace
 
-void PostToLedger(std::string_view code, std::string_view date, int slot, double amount) {
+bool CreditNatureAccount(std::string_view code) {
+    return (code >= "1000" && code <= "1999") || (code >= "3000" && code <= "4999");
+}
+
+double AccountSign(std::string_view code) {
+    return CreditNatureAccount(code) ? -1 : 1;
+}
+
+std::pair<int, int> PostingSigns(std::string_view code1, std::string_view code2, std::string_view flag) {
+    const bool add = flag == "T";
+    int s1 = 1;
+    bool credited = true;
+    switch (NatureOf(code1)) {
+    case Nature::Credit:
+        s1 = add ? 1 : -1;
+        credited = add;
+        break;
+    case Nature::Debit:
+        s1 = add ? 1 : -1;
+        credited = !add;
+        break;
+    case Nature::Neither:
+        break;
+    }
+    int s2 = 1;
+    switch (NatureOf(code2)) {
+    case Nature::Credit:
+        s2 = credited ? -1 : 1;
+        break;
+    case Nature::Debit:
+        s2 = credited ? 1 : -1;
+        break;
+    case Nature::Neither:
+        break;
+    }
+    return {s1, s2};
+}
+
+void PostToLedger(std::string_view code, std::string_view date, int slot, double unrounded) {
+    // A document's amount is posted in cents, as it stands on the document: a fraction of a cent
+    // must not round one way or the other by what the cell already holds.
+    const double amount = RoundCents(unrounded);
     int month = MonthOf(date);
     // Any other month would put the amount outside the year's twelve cells.
     if (month < 1 || month > 12) return;

@@ -18,15 +18,6 @@
 namespace ledger {
 namespace {
 
-enum class Nature { Credit, Debit, Neither };
-
-Nature NatureOf(std::string_view code) {
-    const int n = core::ParseInt(code);
-    if ((n >= 1000 && n <= 1999) || (n >= 3000 && n <= 4999)) return Nature::Credit;
-    if ((n >= 2000 && n <= 2999) || n > 5000) return Nature::Debit;
-    return Nature::Neither;
-}
-
 constexpr int kRecordNoColumn = 68;
 
 void ReleaseLock() {
@@ -44,36 +35,6 @@ std::string CheckLedger(std::string_view code, int which, std::string& held) {
 }
 
 } // namespace
-
-std::pair<int, int> PostingSigns(std::string_view code1, std::string_view code2, std::string_view flag) {
-    const bool add = flag == "T";
-    int s1 = 1;
-    bool credited = true;
-    switch (NatureOf(code1)) {
-    case Nature::Credit:
-        s1 = add ? 1 : -1;
-        credited = add;
-        break;
-    case Nature::Debit:
-        s1 = add ? 1 : -1;
-        credited = !add;
-        break;
-    case Nature::Neither:
-        break;
-    }
-    int s2 = 1;
-    switch (NatureOf(code2)) {
-    case Nature::Credit:
-        s2 = credited ? -1 : 1;
-        break;
-    case Nature::Debit:
-        s2 = credited ? 1 : -1;
-        break;
-    case Nature::Neither:
-        break;
-    }
-    return {s1, s2};
-}
 
 std::string SaveManualPosting(std::string_view date, std::string_view flag, std::string_view code1,
                               std::string_view code2, std::string_view amountText, std::string_view details) {

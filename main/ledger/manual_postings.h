@@ -8,16 +8,16 @@
 #include <string_view>
 #include <utility>
 
+#include "core/ledger_posting.h"
+
 namespace ledger {
 
 inline constexpr int kPostingSlot = 2;
 inline constexpr int kCode1TagSlot = 2;
 inline constexpr int kCode2TagSlot = 3;
 
-// The signs the posting's amount takes in ledger 1 and ledger 2, from the accounts' natures (by
-// code number: credit 1000-1999 and 3000-4999, debit 2000-2999 and above 5000, neither below
-// 1000 and 5000) and the flag ("T" add to ledger 1, "F" take from it).
-std::pair<int, int> PostingSigns(std::string_view code1, std::string_view code2, std::string_view flag);
+// The signs of a posting's amount in its two ledgers; the ledger rebuild counts them alike.
+using core::PostingSigns;
 
 // Saves a posting on the date box's date (dd-mm-yyyy) between the two accounts and posts it to
 // both. Returns the message to show: a refusal (nothing written; an amount that comes to 0.00 is

@@ -79,11 +79,6 @@ double Value(const records::Layout& layout, const std::string& record, const cha
     return core::NumericValue(layout.get(record, field));
 }
 
-// s of a service posting: -1 for the equity and liability/income accounts, +1 otherwise.
-double ServiceSign(const std::string& account) {
-    return (account >= "1000" && account <= "1999") || (account >= "3000" && account <= "4999") ? -1 : 1;
-}
-
 bool FitsEight(double amount) {
     const double cents = core::NumericValue(core::FormatMoney(amount, 12));
     return cents >= -9999.99 && cents <= 99999.99;
@@ -220,7 +215,7 @@ void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen
         const records::Layout& v = records::SinvServ;
         const double amount = Value(v, line.record, "QTY") * Value(v, line.record, "PRICE");
         const std::string account = v.get(line.record, "GLCODE");
-        core::PostToLedger(account, date, kGenledSlot, -ServiceSign(account) * amount);
+        core::PostToLedger(account, date, kGenledSlot, -core::AccountSign(account) * amount);
         serviceAmounts += amount;
         DeleteAt(kSinvServSlot, line.recordNo);
     }
@@ -494,7 +489,7 @@ void PostInvoice(const SupplierInvoiceEntry& entry, double stockValue) {
     for (const std::string& line : entry.serviceLines) {
         const double amount = core::NumericValue(Mid(line, 57, 4)) * core::NumericValue(Mid(line, 67, 8));
         const std::string account = Mid(line, 62, 4);
-        core::PostToLedger(account, d, kGenledSlot, ServiceSign(account) * amount);
+        core::PostToLedger(account, d, kGenledSlot, core::AccountSign(account) * amount);
         serviceAmounts += amount;
     }
     core::PostToLedger("5020", d, kGenledSlot, a.ex - serviceAmounts);

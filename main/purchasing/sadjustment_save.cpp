@@ -30,11 +30,6 @@ void Post(std::string_view date, int type, std::string account, double amount, d
 
 } // namespace
 
-double AccountSign(std::string_view account) {
-    const bool lowered = (account >= "1000" && account <= "1999") || (account >= "3000" && account <= "4999");
-    return lowered ? -1 : 1;
-}
-
 SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e) {
     SupplierAdjustmentResult result;
     core::SelectTag(core::kAdjustmentPartySlot, core::kAdjustmentPartySlot);

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "core/adjustments.h"
+#include "core/ledger_posting.h"
 
 namespace purchasing {
 
 using SupplierAdjustmentEntry = core::AdjustmentEntry;
 using SupplierAdjustmentResult = core::AdjustmentSaveResult;
 
-// -1 for the accounts whose balance an adjustment lowers by its amount (codes "1000"-"1999" and
-// "3000"-"4999"), else 1.
-double AccountSign(std::string_view account);
+// -1 for the accounts whose balance an adjustment lowers by its amount (credit nature), else 1.
+using core::AccountSign;
 
 // The checks (the last failing one's message), then under the lock: a number of counter 12, the
 // record appended, the amount added to the chosen bucket of the supplier read afresh, and the
