@@ -1,7 +1,8 @@
 #pragma once
-// What each kind of transaction adds to which ledger account, in the month of its date, as the
-// ledger rebuild counts it. The rebuild adds these amounts to the month cells; the purge carries
-// forward those of the transactions it removes, so that both read the transactions alike.
+// What each kind of transaction adds to which ledger account, in the month of its date: what its
+// save posted, each amount in cents as the cell took it. The ledger rebuild adds these amounts to
+// the month cells; the purge carries forward those of the transactions it removes, so that both
+// read the transactions alike and a rebuild gives every cell the saves left.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,10 @@ namespace supervisor {
 // Receives one amount for one account code.
 using LedgerMove = std::function<void(std::string_view code, double amount)>;
 
-// A sales invoice counts only when finished and standard: its total with GST into 2140 and 4010,
-// its GST into 3120 and 6510, its cost out of 2160 and 4910.
+// A finished standard invoice: its total with GST into 2140 and 4010, its GST into 3120 and 6510,
+// its cost out of 2160 and 4910. A finished consignment invoice: its cost alone (the goods are out
+// with the customer). An unfinished or proforma invoice: nothing.
 void SalesInvoiceMoves(const std::string& invoice, const LedgerMove& move);
-bool SalesInvoiceCounts(const std::string& invoice);
 
 // A customer adjustment: an ordinary one ("0") its total into 2140 and 4010 and its GST into 3120
 // and 6510; an opening balance ("1") its total into 2140; any other type nothing.
@@ -28,8 +29,9 @@ void ReceiptMoves(const std::string& receipt, const LedgerMove& move);
 double SupplierProductAmount(const std::string& productLine);
 
 // A supplier invoice, whatever its flags, given the sum of its product lines and its service
-// lines: the products into 2160, 5020 and 4910, the total with GST into 3110, the GST out of 3120;
-// each service line's quantity times price into the line's own account, through `lineMove`.
+// lines: the products into 2160 and 4910, its total ex GST less the services into 5020, the total
+// with GST into 3110, the GST out of 3120; each service line's quantity times price into the
+// line's own account by the account's sign (core::AccountSign), through `lineMove`.
 void SupplierInvoiceMoves(const std::string& invoice, double products,
                           const std::vector<std::string>& serviceLines, const LedgerMove& move,
                           const LedgerMove& lineMove);
@@ -38,9 +40,9 @@ void SupplierInvoiceMoves(const std::string& invoice, double products,
 // its GST out of 3120.
 void ExpenseMoves(const std::string& expense, const LedgerMove& move, const LedgerMove& lineMove);
 
-// A supplier adjustment: an ordinary one ("0") its total less GST into its own account (through
-// `lineMove`), its total into 3110 and its GST out of 3120; an opening balance ("1") its total into
-// 3110; any other type nothing.
+// A supplier adjustment: an ordinary one ("0") its total less GST into its own account by the
+// account's sign (through `lineMove`), its total into 3110 and its GST out of 3120; an opening balance ("1")
+// its total into 3110; any other type nothing.
 void SupplierAdjustmentMoves(const std::string& adjustment, const LedgerMove& move,
                              const LedgerMove& lineMove);
 

@@ -5,6 +5,7 @@
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/ledger_posting.h"
 #include "core/numbered_files.h"
 #include "core/periods.h"
 #include "core/run_state.h"
@@ -51,10 +52,6 @@ int MonthOf(const std::string& date) {
     const int m = core::ParseInt(records::Mid(date, 5, 2));
     const int f = m > 6 ? m - 6 : m + 6;
     return f < 1 ? 1 : f > 12 ? 12 : f;
-}
-
-bool CreditNature(std::string_view code) {
-    return (code >= "1000" && code <= "1999") || (code >= "3000" && code <= "4999");
 }
 
 // Calls `each` for every record of the slot's date-ordered tag dated within the block: from a
@@ -333,18 +330,14 @@ void LedgerRebuild::Postings(const Block& b) {
             WriteGenLed(code, "", b.offset);
         }
     };
+    // Each ledger takes the amount with the sign the posting's save gave it.
     const int amount = p.field("AMOUNT").position;
-    pass("CODE1", [&](const std::string& r) {
-        return p.get(r, "ADDTAKE") == "T" ? core::FieldVal10(r, amount) : -core::FieldVal10(r, amount);
-    });
+    auto signs = [&](const std::string& r) {
+        return core::PostingSigns(p.get(r, "CODE1"), p.get(r, "CODE2"), p.get(r, "ADDTAKE"));
+    };
+    pass("CODE1", [&](const std::string& r) { return signs(r).first * core::FieldVal10(r, amount); });
     core::SelectTag(kNinthSlot, kCode2Tag);
-    pass("CODE2", [&](const std::string& r) {
-        const bool credit1 = CreditNature(p.get(r, "CODE1"));
-        const std::string addTake = p.get(r, "ADDTAKE");
-        const double x = ((!credit1 && addTake == "F") || (credit1 && addTake == "T")) ? 1 : -1;
-        const double value = x * core::FieldVal10(r, amount);
-        return CreditNature(p.get(r, "CODE2")) ? -value : value;
-    });
+    pass("CODE2", [&](const std::string& r) { return signs(r).second * core::FieldVal10(r, amount); });
     core::CloseTable(kNinthSlot, {kNinthTag, kCode2Tag});
 }
 
@@ -429,7 +422,7 @@ void LedgerRebuild::BalanceEquity(const Block blocks[3]) {
             if (code < "1011") continue;
             auto a = FindAccount(code);
             if (!a) continue;
-            const double sign = CreditNature(code) ? -1 : 1;
+            const double sign = core::AccountSign(code);
             for (int f = 1; f <= 12; ++f)
                 GLAmounts1[static_cast<size_t>(f)] += sign * Cell(a->record, blocks[i].offset, f);
         }
@@ -447,7 +440,7 @@ void LedgerRebuild::Run(std::string_view today) {
 
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     core::LockUpdates();
-    carry_ = ReadLedgerCarry();
+    carry_ = core::ReadLedgerCarry();
     Stage("Clearing Ledgers ..");
     Open("genled", kGenledSlot, "CODE", kGenledTag);
     if (core::Slot(kGenledSlot)) {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "supervisor/ledger_carry.h"
+#include "core/ledger_carry.h"
 #include "supervisor/ledger_moves.h"
 
 namespace supervisor {
@@ -100,7 +100,7 @@ class LedgerRebuild {
     std::map<std::string, double> productTotals_;
     std::map<std::string, std::vector<std::string>> serviceLines_;
     // What the purges carried forward of the transactions they removed.
-    LedgerCarry carry_;
+    core::LedgerCarry carry_;
 };
 
 // The calendar year in which the financial year of the clock date `today` (yyyymmdd) began: the

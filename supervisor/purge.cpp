@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/held_tags.h"
+#include "core/ledger_carry.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
 #include "core/run_failures.h"
@@ -33,7 +34,6 @@
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/supplier.h"
-#include "supervisor/ledger_carry.h"
 #include "supervisor/ledger_moves.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/transaction_tables.h"
@@ -218,7 +218,7 @@ std::string BalanceForwardDetails(const std::string& cutOff) {
 
 // Moves of a removed record into the carry, in the month of its date; a balance-forward record the
 // run writes is taken back out (`sign` -1), as the rebuild counts it among what stays.
-LedgerMove IntoCarry(LedgerCarry& carry, const std::string& date, double sign = 1) {
+LedgerMove IntoCarry(core::LedgerCarry& carry, const std::string& date, double sign = 1) {
     return
         [&carry, date, sign](std::string_view code, double amount) { carry.Add(code, date, sign * amount); };
 }
@@ -263,7 +263,7 @@ struct DoneJob {
 struct RemovedDocuments {
     std::set<std::string> invoices, jobs;
     std::vector<DoneJob> doneJobs;
-    LedgerCarry carry; // what the removed records made of the ledger
+    core::LedgerCarry carry; // what the removed records made of the ledger
 };
 
 // An invoice that is work in progress, not history, whatever its date: unfinished, a proforma not
@@ -421,7 +421,7 @@ struct SupplierRemovals {
     std::set<std::string> invoiceNumbers;
     std::vector<std::string> invoices;
     CompletedOrders completedOrders;
-    LedgerCarry carry;
+    core::LedgerCarry carry;
 };
 
 // The supplier's records of the period marked, and its balance-forward record made, numbered once
@@ -627,7 +627,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         if (progress) progress("Packing files ...");
         WriteSide(customerTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
-        AddToLedgerCarry(removed.carry);
+        core::AddToLedgerCarry(removed.carry);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     if (suppliers) {
@@ -645,7 +645,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         DropReceivedOrders(supplierTables, removed.completedOrders);
         WriteSide(supplierTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
-        AddToLedgerCarry(removed.carry);
+        core::AddToLedgerCarry(removed.carry);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     core::CloseAllTables();

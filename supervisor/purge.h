@@ -6,7 +6,7 @@
 // invoice and a consignment invoice, an unfinished supplier invoice, a job that is not yet invoiced
 // or on no worksheet, or that a kept invoice or any quote names (a quote job until its quote is
 // gone), and a purchase order that is outstanding or has a line not yet received. What the removed
-// transactions made of the ledger is carried forward (ledger_carry.h), so that a ledger rebuild
+// transactions made of the ledger is carried forward (core/ledger_carry.h), so that a ledger rebuild
 // after the purge gives every cell as before it. The cut-off may not lie in the current financial
 // year.
 //

@@ -28,8 +28,8 @@ namespace bf = balance_fixture;
 using testing_support::Record;
 using V = std::vector<std::string>;
 
-const V kAccounts = {"1010", "1020", "2110", "2140", "2160", "3110", "3120", "4010",
-                     "4910", "5010", "5020", "6100", "6200", "6300", "6510"};
+const V kAccounts = {"0500", "1010", "1020", "2110", "2140", "2160", "3110", "3120",
+                     "4010", "4910", "5010", "5020", "6100", "6200", "6300", "6510"};
 
 std::string Account(const std::string& code) {
     std::string r = Record(records::Genled, {{"CODE", code}, {"NAME", "Account " + code}});
@@ -82,8 +82,9 @@ class LedgerRebuildTest : public supervisor_tests::SupervisorRunTest {
         Make(records::Sadjust, {bf::SupplierAdjustment("000010", "20261105", "11", "0", "0", "1", "6200"),
                                    bf::SupplierAdjustment("000010", "20250901", "500", "0", "1")});
         Make(records::Spayment, {bf::SupplierPayment("000010", "20270105", "44", "0")});
-        Make(records::Posting, {Posting("20251201", "T", "6100", "2110", "70"),
-                                Posting("20270201", "T", "4010", "4010", "5")});
+        Make(records::Posting,
+             {Posting("20251201", "T", "6100", "2110", "70"), Posting("20270201", "T", "4010", "4010", "5"),
+              Posting("20261120", "F", "0500", "6100", "8")});
     }
     void Run() {
         supervisor::RebuildLedger("20261214", [this](const std::string& s) { stages.push_back(s); });
@@ -114,28 +115,68 @@ TEST_F(LedgerRebuildTest, EverySourceLandsInItsBlockAndMonthWithTheYearEndCarrie
         int month;
         double amount;
     } cases[] = {
-        // Block 3: the invoice of August 2024 (month 2); an opening balance of January 2020, a
+        // Block 3: the invoice of August 2024 (month 2), and the cost of the consignment invoice
+        // of that day, whose stock left the shop (40 + 10); an opening balance of January 2020, a
         // year before block 3, carried into its July as the year-end roll-over leaves it.
-        {"2140", 3, 2, 110}, {"4010", 3, 2, 110}, {"3120", 3, 2, 10}, {"6510", 3, 2, 10},
-        {"2160", 3, 2, -40}, {"4910", 3, 2, -40}, {"2140", 3, 1, 300}, {"2140", 3, 7, 0},
+        {"2140", 3, 2, 110},
+        {"4010", 3, 2, 110},
+        {"3120", 3, 2, 10},
+        {"6510", 3, 2, 10},
+        {"2160", 3, 2, -50},
+        {"4910", 3, 2, -50},
+        {"2140", 3, 1, 300},
+        {"2140", 3, 7, 0},
         // Carried into July of block 2: balance-sheet sums, profit into 1020, 2160 into 5010/4910.
-        {"2140", 2, 1, 410}, {"2160", 2, 1, -40}, {"3120", 2, 1, 10}, {"1020", 2, 1, 60},
-        {"5010", 2, 1, -40}, {"4910", 2, 1, -40}, {"4010", 2, 1, 0}, {"6510", 2, 1, 0},
+        {"2140", 2, 1, 410},
+        {"2160", 2, 1, -50},
+        {"3120", 2, 1, 10},
+        {"1020", 2, 1, 50},
+        {"5010", 2, 1, -50},
+        {"4910", 2, 1, -50},
+        {"4010", 2, 1, 0},
+        {"6510", 2, 1, 0},
         // Block 2: the receipt, the opening supplier balance, the posting of December 2025.
-        {"2140", 2, 7, -55}, {"2110", 2, 7, 55}, {"3110", 2, 3, 500}, {"6100", 2, 6, 70}, {"2110", 2, 6, -70},
+        {"2140", 2, 7, -55},
+        {"2110", 2, 7, 55},
+        {"3110", 2, 3, 500},
+        {"6100", 2, 6, 70},
+        {"2110", 2, 6, -70},
         // Carried into July of block 1, with block 1's own July expenses on top (the one on a
         // missing account still owes the supplier 9).
-        {"2140", 1, 1, 355}, {"2110", 1, 1, -15}, {"3110", 1, 1, 542}, {"3120", 1, 1, 7},
-        {"1020", 1, 1, -10}, {"5010", 1, 1, -40}, {"4910", 1, 1, -40}, {"6100", 1, 1, 30},
+        {"2140", 1, 1, 355},
+        {"2110", 1, 1, -15},
+        {"3110", 1, 1, 542},
+        {"3120", 1, 1, 7},
+        {"1020", 1, 1, -20},
+        {"5010", 1, 1, -50},
+        {"4910", 1, 1, -50},
+        {"6100", 1, 1, 30},
         // Block 1: adjustment, supplier invoice with its lines, supplier adjustment, payment.
-        {"2140", 1, 4, 22}, {"4010", 1, 4, 22}, {"3120", 1, 4, 2}, {"6510", 1, 4, 2},
-        {"2160", 1, 6, 100}, {"5020", 1, 6, 100}, {"4910", 1, 6, 100}, {"3110", 1, 6, 220},
-        {"3120", 1, 6, -20}, {"6300", 1, 6, 100}, {"6200", 1, 5, 10}, {"3110", 1, 5, 11},
-        {"3120", 1, 5, -1}, {"3110", 1, 7, -44}, {"2110", 1, 7, -44},
+        {"2140", 1, 4, 22},
+        {"4010", 1, 4, 22},
+        {"3120", 1, 4, 2},
+        {"6510", 1, 4, 2},
+        {"2160", 1, 6, 100},
+        {"5020", 1, 6, 100},
+        {"4910", 1, 6, 100},
+        {"3110", 1, 6, 220},
+        {"3120", 1, 6, -20},
+        {"6300", 1, 6, 100},
+        {"6200", 1, 5, 10},
+        {"3110", 1, 5, 11},
+        {"3120", 1, 5, -1},
+        {"3110", 1, 7, -44},
+        {"2110", 1, 7, -44},
         // A posting between one account and itself counts in both passes; after June 2027 nothing.
-        {"4010", 1, 8, 0}, {"2140", 1, 12, 0},
+        {"4010", 1, 8, 0},
+        {"2140", 1, 12, 0},
+        // A posting from an account of no nature takes the signs its save gave: both added.
+        {"0500", 1, 5, 8},
+        {"6100", 1, 5, 8},
         // 1010: debit-nature less credit-nature accounts from 1011 up, month by month.
-        {"1010", 1, 1, -209}, {"1010", 1, 4, 0}, {"1010", 1, 6, 0},
+        {"1010", 1, 1, -209},
+        {"1010", 1, 4, 0},
+        {"1010", 1, 6, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CellOf(ledger[c.code], c.block, c.month), core::FormatMoney(c.amount, 12))

@@ -107,6 +107,8 @@ std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
     entry.orderNumber = d.order;
     entry.deposit = core::FormatMoney(0, 8);
     entry.unfinished = d.unfinished;
+    entry.consignment = d.consignment;
+    entry.proforma = d.proforma;
     entry.commission = d.commission;
     entry.urgent = d.urgent;
     return {};

@@ -24,6 +24,8 @@ struct DemoInvoice {
     std::string commission = ""; // the rep's commission as typed
     bool urgent = false;
     std::string conNote = ""; // dispatched on its day with this consignment note
+    bool consignment = false;
+    bool proforma = false;
 };
 
 // Saves `d` as the invoice editor saves it, its effects included, on the invoice editor's tables
