@@ -16,6 +16,7 @@
 #include "core/ledger_carry.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
+#include "core/purge_cut_offs.h"
 #include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
@@ -594,8 +595,8 @@ std::string CutOffRefusal(const std::string& cutOff, std::string_view today) {
 }
 
 std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(const std::string&)>& progress) {
-    if (std::string refused = CutOffRefusal(choice.cutOff, core::SystemDate()); !refused.empty())
-        return refused;
+    const std::string today = core::SystemDate();
+    if (std::string refused = CutOffRefusal(choice.cutOff, today); !refused.empty()) return refused;
     Tables customerTables = CustomerTables();
     Tables supplierTables = SupplierTables(choice.invoicesOnly);
     core::LockUpdates();
@@ -628,6 +629,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         WriteSide(customerTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
         core::AddToLedgerCarry(removed.carry);
+        core::RecordPurge(core::PurgedDocuments::Customer, choice.cutOff, today);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     if (suppliers) {
@@ -646,6 +648,8 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         WriteSide(supplierTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
         core::AddToLedgerCarry(removed.carry);
+        core::RecordPurge(core::PurgedDocuments::SupplierInvoices, choice.cutOff, today);
+        if (!choice.invoicesOnly) core::RecordPurge(core::PurgedDocuments::Supplier, choice.cutOff, today);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     core::CloseAllTables();

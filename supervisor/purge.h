@@ -7,8 +7,9 @@
 // or on no worksheet, or that a kept invoice or any quote names (a quote job until its quote is
 // gone), and a purchase order that is outstanding or has a line not yet received. What the removed
 // transactions made of the ledger is carried forward (core/ledger_carry.h), so that a ledger rebuild
-// after the purge gives every cell as before it. The cut-off may not lie in the current financial
-// year.
+// after the purge gives every cell as before it, and the cut-off of each kind of document removed is
+// recorded (core/purge_cut_offs.h) for the reports over the purged period. The cut-off may not lie
+// in the current financial year.
 //
 // Nothing is marked in place: each side reads its owners first, collecting what each table loses
 // and gains, then writes each table anew beside the data folder (synced, with its index), and only

@@ -1,12 +1,18 @@
 #include "bas_report.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/held_tags.h"
+#include "core/ledger_carry.h"
+#include "core/purge_cut_offs.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
@@ -64,6 +70,11 @@ class BasRun {
     void Purchases();
 
   private:
+    // What the purges removed of the period, said before the lines of what is left, with what the
+    // ledger keeps of it by account: a line with the amount in the last of `amounts` columns of
+    // `width`, after `nameWidth` characters of code and name.
+    void PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds, int nameWidth, int amounts,
+                      int width);
     void Add(int total, double amount) {
         own_[static_cast<size_t>(total)] += amount;
         grand_[static_cast<size_t>(total)] += amount;
@@ -182,6 +193,37 @@ std::string BasRun::SalesAmounts(const Totals& t) const {
     return amounts;
 }
 
+void BasRun::PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds, int nameWidth, int amounts,
+                          int width) {
+    const std::vector<core::PurgedPart> parts = core::PurgedParts(kinds, core::PeriodFrom);
+    if (parts.empty()) return;
+    std::string lastCutOff;
+    for (const core::PurgedPart& part : parts) {
+        out_.PrintLine(core::PurgedPartLine(part));
+        lastCutOff = std::max(lastCutOff, part.cutOff.cutOff);
+    }
+    const std::string fromMonth = core::PadRight(core::PeriodFrom, 6).substr(0, 6);
+    const std::string toMonth = std::min(core::PeriodTo, lastCutOff).substr(0, 6);
+    auto shown = [](const std::string& month) { return month.substr(4, 2) + "-" + month.substr(0, 4); };
+    const std::map<std::string, double> totals = core::ReadLedgerCarry().AccountTotals(fromMonth, toMonth);
+    out_.PrintLine("# 1What the ledger keeps of the removed documents, " +
+                   (IsBlank(fromMonth) ? std::string("to ") : shown(fromMonth) + " to ") + shown(toMonth) +
+                   (totals.empty() ? ": nothing." : ":"));
+    if (totals.empty()) return;
+    // The accounts' names, from the ledger opened beside the report's tables for them.
+    constexpr int kGenledSlot = 10;
+    core::OpenTable("genled", kGenledSlot, "CODE", kGenledSlot);
+    for (const auto& [code, amount] : totals) {
+        const bool named = core::Slot(kGenledSlot) && core::FindRecord(code, kGenledSlot) == 0 &&
+                           Mid(core::RecordBuffer, 2, 4) == code;
+        const std::string name = named ? Mid(core::RecordBuffer, 6, 32) : std::string();
+        out_.PrintLine(" " + core::PadRight(code + " " + name, nameWidth - 2) + " " +
+                       std::string(static_cast<size_t>((amounts - 1) * width), ' ') +
+                       core::FormatMoney(amount, width));
+    }
+    core::CloseTable(kGenledSlot, {kGenledSlot});
+}
+
 void BasRun::Sales() {
     out_.PrintLine(" 7112  237 4312 5612 6912 8212 9512");
     out_.PrintLine("BAS   Report from " + s_.from + " to " + s_.to + "  Sales/Supplies.");
@@ -189,6 +231,7 @@ void BasRun::Sales() {
                    "GST free G3  Taxable  G6   Total            G9        Total  G1   ");
     out_.PrintLine("   Customer" + std::string(32, ' ') +
                    "Invoiced G5  Invoiced G8 Invoice (ex)         GST   Invoice(inc) ");
+    PurgedPeriod({core::PurgedDocuments::Customer}, 41, 5, 13);
 
     table::Data4* customers = core::Slot(kCustomer);
     core::SelectTag(kCustomer, kCustomer);
@@ -282,6 +325,7 @@ void BasRun::Purchases() {
                    " Total G10   Total G11  Combined    No GST      Creditable   G20          TOTAL ");
     out_.PrintLine(" Supplier    " + std::string(28, ' ') +
                    "  Capital     Other      Total G12  Total G14   Total G17   GST PAID      (INC)");
+    PurgedPeriod({core::PurgedDocuments::SupplierInvoices, core::PurgedDocuments::Supplier}, 39, 7, 12);
 
     table::Data4* suppliers = core::Slot(kSupplier);
     const bool chosen = !s_.supplierEntry.empty();

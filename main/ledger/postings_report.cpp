@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/purge_cut_offs.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -118,6 +119,10 @@ void WritePostRepHeader(const PostRepChoice& choice) {
         out.PrintLine(period);
         out.PrintLine(" Ledger" + std::string(32, ' ') +
                       "Date       Amount Ex    GST      Amount inc   Reason (Details) ");
+        for (const std::string& line : core::PurgedPeriodLines(
+                 {core::PurgedDocuments::Supplier, core::PurgedDocuments::SupplierInvoices},
+                 core::DateToKey(choice.from)))
+            out.PrintLine(line);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/held_tags.h"
+#include "core/purge_cut_offs.h"
 #include "core/report/auto_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_screen.h"
@@ -244,6 +245,9 @@ void SalesAnalysisRun::Run() {
         core::PeriodFrom = core::DateToKey(s_.Box(0));
         core::PeriodTo = core::DateToKey(s_.Box(1));
         core::SelectTag(kInvoice, kInvoiceDateTag);
+        for (const std::string& line :
+             core::PurgedPeriodLines({core::PurgedDocuments::Customer}, core::PeriodFrom))
+            out_.PrintLine(line);
     }
     Tab("Code\tDescription\tQuantity\tAmount ex\tNett Ex\tG.S.T\tAmount inc\tCost\tMargin");
 

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/purge_cut_offs.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -55,6 +56,9 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
     out.PrintLine("# 1 For Ledger " + (account.empty() ? std::string(kAnyLedger) : choice.ledger));
     out.PrintLine(" Date       Invoice# Supplier" + std::string(23, ' ') + " Ledger" + std::string(19, ' ') +
                   "G.S.T.   Total Inc Details" + std::string(15, ' '));
+    for (const std::string& line :
+         core::PurgedPeriodLines({core::PurgedDocuments::Supplier}, core::PeriodFrom))
+        out.PrintLine(line);
 
     // The tag and start key of the filters in force; the run ends at another supplier (or
     // account), or at the end of the table.

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/lines_by_owner.h"
+#include "core/purge_cut_offs.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/sought_records.h"
@@ -135,6 +136,9 @@ void WriteSupplierInvoiceReport(const SupplierInvoiceReportChoice& ch,
           (ch.pendingOnly ? " with Pending Products Only" : ""));
     Write(" Date     Inv Num   Order #        Supplier" + std::string(19, ' ') +
           "Amount Ex    G.S.T.  Amount Inc  Details" + std::string(25, ' ') + "S");
+    for (const std::string& line :
+         core::PurgedPeriodLines({core::PurgedDocuments::SupplierInvoices}, core::PeriodFrom))
+        Write(line);
 
     // One supplier: its invoices along SUPPCODE (finished, then unfinished, each by date), the
     // period's picked out. All suppliers: the period along DATE.

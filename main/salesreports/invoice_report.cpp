@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/purge_cut_offs.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -79,6 +80,10 @@ InvoiceReportTotals InvoiceRun::Run() {
         if (repComFile) header = {"", header[1], header[2], RepComHeading()};
         for (const std::string& line : header)
             out_.PrintLine(line);
+        if (!repComFile && !c_.numberRange)
+            for (const std::string& line :
+                 core::PurgedPeriodLines({core::PurgedDocuments::Customer}, core::PeriodFrom))
+                out_.PrintLine(line);
         if (period_) period_->PrintLine(PeriodHeading(Alternative()));
     }
 

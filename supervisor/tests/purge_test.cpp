@@ -12,8 +12,8 @@
 
 #include "core/document_counters.h"
 #include "core/formats.h"
-#include "platform/table/file_io.h"
 #include "core/numbered_files.h"
+#include "core/purge_cut_offs.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
@@ -635,6 +635,38 @@ TEST_F(PurgeTest, TheCutOffMayNotLieInTheCurrentFinancialYear) {
     ExpectUnchanged(bytes);
     EXPECT_EQ(Purge(true, false, false, "20260630"), "");
     EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000002", "00000003", "00000004", "00000005"}));
+}
+
+// Each side records how far it removed which documents, and on which day, for the reports; a later
+// purge moves a cut-off on, never back.
+TEST_F(PurgeTest, EachSideRecordsItsCutOffAndTheDayOfThePurge) {
+    MakeCustomerSide();
+    MakeSupplierTables();
+    using core::PurgedDocuments;
+    EXPECT_EQ(core::LastPurge(PurgedDocuments::Customer).cutOff, "");
+    EXPECT_TRUE(core::PurgedPeriodLines({PurgedDocuments::Customer}, "").empty());
+
+    core::SetClockForTesting("20261214");
+    EXPECT_EQ(Purge(false, true, true, "20260331"), "");
+    EXPECT_EQ(folder.readFile("Purged.dat"), "I2026033120261214\r\n");
+    EXPECT_EQ(Purge(true, false, false, "20260630"), "");
+    core::SetClockForTesting("20261215");
+    EXPECT_EQ(Purge(false, true, false, "20260630"), "");
+    EXPECT_EQ(Purge(true, false, false, "20260131"), "");
+    EXPECT_EQ(folder.readFile("Purged.dat"),
+              "C2026063020261214\r\nI2026063020261215\r\nS2026063020261215\r\n");
+
+    const auto last = core::LastPurge(PurgedDocuments::Customer);
+    EXPECT_EQ(last.cutOff + " " + last.purgedOn, "20260630 20261214");
+    EXPECT_EQ(
+        core::PurgedPeriodLines({PurgedDocuments::Customer}, "20260630"),
+        V({"# 1Documents dated to 30-06-2026 were removed by the purge of 14-12-2026: this report shows only "
+           "those kept."}));
+    EXPECT_TRUE(core::PurgedPeriodLines({PurgedDocuments::Customer}, "20260701").empty());
+    EXPECT_EQ(
+        core::PurgedPeriodLines({PurgedDocuments::Supplier, PurgedDocuments::SupplierInvoices}, "        ")
+            .size(),
+        1u);
 }
 
 // Purged up to the end of the last financial year, the ledger rebuilt from what is left keeps the

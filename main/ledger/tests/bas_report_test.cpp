@@ -376,6 +376,70 @@ TEST_F(BasReport, ReversedPeriodOrAChoiceNoLongerStoredGivesZeroTotals) {
     }
 }
 
+// What a purge of November left: the carry of the removed documents by account and month, and the
+// cut-offs. The supplier invoices were purged only to October.
+void WritePurgeOfNovember(testing_support::TempDataFolder& folder) {
+    struct Carried {
+        const char* code;
+        const char* month;
+        double amount;
+    };
+    std::string carry;
+    for (const Carried& c :
+         {Carried{"3120", "202611", 50}, Carried{"4010", "202610", 70}, Carried{"4010", "202611", 550},
+          Carried{"6510", "202611", 50}, Carried{"6510", "202612", 9}, Carried{"2140", "202611", 0}})
+        carry += std::string(c.code) + c.month + Money(c.amount, 12) + "\r\n";
+    folder.writeFile("Ledcarry.dat", carry);
+    folder.writeFile("Purged.dat", "C2026113020270105\r\nI2026103120270105\r\nS2026113020270105\r\n");
+}
+
+TEST_F(BasReport, APurgedPeriodSaysSoWithWhatTheLedgerKeepsAndAKeptOneIsAsBefore) {
+    Make(records::Genled,
+         {ledger_tests::AccountRow("3120", "GST Collected"), ledger_tests::AccountRow("4010", "Sales"),
+          ledger_tests::AccountRow("6510", "GST on Sales")});
+    BasSelection december = November();
+    december.from = "01-12-2026";
+    december.to = "31-12-2026";
+    BasSelection decemberPurchases = december;
+    decemberPurchases.purchases = true;
+    const std::vector<std::string> keptSales = Run(december), keptPurchases = Run(decemberPurchases);
+    const std::vector<std::string> november = Run(November());
+    WritePurgeOfNovember(folder);
+
+    EXPECT_EQ(Run(december), keptSales);
+    EXPECT_EQ(Run(decemberPurchases), keptPurchases);
+
+    // The purged month, said first, with the ledger's amounts of it, then the lines as before.
+    const std::vector<std::string> lines = Run(November());
+    ASSERT_EQ(lines.size(), november.size() + 5);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              std::vector<std::string>(november.begin(), november.begin() + 4));
+    EXPECT_EQ(lines[4],
+              "# 1Documents dated to 30-11-2026 were removed by the purge of 05-01-2027: this report "
+              "shows only those kept.");
+    EXPECT_EQ(lines[5], "# 1What the ledger keeps of the removed documents, 11-2026 to 11-2026:");
+    const std::string blanks(4 * 13, ' ');
+    EXPECT_EQ(lines[6], " " + core::PadRight("3120 GST Collected", 39) + " " + blanks + Money(50, 13));
+    EXPECT_EQ(lines[7], " " + core::PadRight("4010 Sales", 39) + " " + blanks + Money(550, 13));
+    EXPECT_EQ(lines[8], " " + core::PadRight("6510 GST on Sales", 39) + " " + blanks + Money(50, 13));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.end()),
+              std::vector<std::string>(november.begin() + 4, november.end()));
+
+    // A period from October: both months the ledger keeps, whatever the period's first day.
+    BasSelection autumn = November();
+    autumn.from = "15-10-2026";
+    EXPECT_EQ(Run(autumn)[5], "# 1What the ledger keeps of the removed documents, 10-2026 to 11-2026:");
+    EXPECT_EQ(Run(autumn)[7], " " + core::PadRight("4010 Sales", 39) + " " + blanks + Money(620, 13));
+
+    // The purchase side: only its other documents were purged as far as November.
+    const std::vector<std::string> purchases = Run(November(true));
+    EXPECT_EQ(purchases[4],
+              "# 1Supplier adjustments, payments and expenses dated to 30-11-2026 were removed by the "
+              "purge of 05-01-2027: this report shows only those kept.");
+    EXPECT_EQ(purchases[6], " " + core::PadRight("3120 GST Collected", 37) + " " + std::string(6 * 12, ' ') +
+                                Money(50, 12));
+}
+
 class BasScreen : public BasReport {
   protected:
     // Record 14 of config2.dat as the screen left it.
