@@ -21,6 +21,7 @@ constexpr int kCodePosition = 2;
 constexpr int kCodeWidth = 4;
 constexpr int kRolloverSlot = 1;
 constexpr int kRolloverTagSlot = 1;
+constexpr int kJuly = 7;
 
 double CellValue(const std::string& record, int position) {
     return NumericValue(std::string_view(record).substr(static_cast<size_t>(position - 1), kGenledCellWidth));
@@ -138,12 +139,15 @@ void PostToLedger(std::string_view code, std::string_view date, int slot, double
         if (block == 1) return;
         int newer = block - 1;
         if (code == "4910") {
-            if (!AddToAccount("4910", slot, GenledCellPosition(newer, month), amount)) return;
-            if (!AddToAccount("5010", slot, GenledCellPosition(newer, month), amount)) return;
+            if (!AddToAccount("4910", slot, GenledCellPosition(newer, kJuly), amount)) return;
+            if (!AddToAccount("5010", slot, GenledCellPosition(newer, kJuly), amount)) return;
         }
         if (code > "4999") running = -amount;
         if (code > "3999") accountInBuffer = FindAccount("1020", slot);
         block = newer;
+        // A newer year holds an older one's figures as its opening, in July, where its roll-over
+        // and the ledger rebuild put them: a balance sheet of any month of it takes them in.
+        month = kJuly;
     }
 }
 

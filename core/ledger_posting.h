@@ -19,8 +19,9 @@ std::pair<int, int> PostingSigns(std::string_view code1, std::string_view code2,
 
 // Adds `amount`, rounded to cents, to the cell of `code`'s account for the month of `date`
 // (yyyymmdd) in the block of the date's financial year, and carries a posting dated in an earlier
-// financial year into each newer year: codes up to "3999" into their own cells; above "3999" into
-// account 1020 (negated above "4999"); 4910 also into 4910 and 5010 before 1020. `slot` holds
+// financial year into the July cell of each newer year, as the year-end roll-over opens it: codes
+// up to "3999" into their own cells; above "3999" into account 1020 (negated above "4999"); 4910
+// also into 4910 and 5010 before 1020. `slot` holds
 // genled with its CODE tag selected. An account that is not there receives nothing (a carry to a
 // missing 1020, 4910 or 5010 is left out, the rest of the posting goes on); so does a date whose
 // month is not 1..12.

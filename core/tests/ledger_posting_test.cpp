@@ -82,6 +82,8 @@ struct PostingCase {
     std::multimap<std::string, Cell> changes;
 };
 
+// A posting into an earlier year is carried into the July cell of each newer year, as its roll-over
+// opens it.
 TEST_F(LedgerPostingTest, PostsIntoTheYearOfTheDateAndCarriesIntoNewerYears) {
     const std::string h100 = "      100.00", m100 = "     -100.00", h50 = "       50.00";
     const std::vector<PostingCase> cases = {
@@ -92,37 +94,37 @@ TEST_F(LedgerPostingTest, PostsIntoTheYearOfTheDateAndCarriesIntoNewerYears) {
          "2140",
          "20230315",
          100,
-         {{"2140", {2, 3, h100}}, {"2140", {1, 3, h100}}}},
+         {{"2140", {2, 3, h100}}, {"2140", {1, 7, h100}}}},
         {"expense two years back",
          kCodes,
          "6100",
          "20220315",
          100,
-         {{"6100", {3, 3, h100}}, {"1020", {2, 3, m100}}, {"1020", {1, 3, m100}}}},
+         {{"6100", {3, 3, h100}}, {"1020", {2, 7, m100}}, {"1020", {1, 7, m100}}}},
         {"income last year",
          kCodes,
          "4110",
          "20230315",
          100,
-         {{"4110", {2, 3, h100}}, {"1020", {1, 3, h100}}}},
+         {{"4110", {2, 3, h100}}, {"1020", {1, 7, h100}}}},
         {"closing stock last year",
          kCodes,
          "4910",
          "20230315",
          50,
-         {{"4910", {2, 3, h50}}, {"4910", {1, 3, h50}}, {"5010", {1, 3, h50}}, {"1020", {1, 3, h50}}}},
+         {{"4910", {2, 3, h50}}, {"4910", {1, 7, h50}}, {"5010", {1, 7, h50}}, {"1020", {1, 7, h50}}}},
         {"closing stock two years back",
          kCodes,
          "4910",
          "20220315",
          50,
          {{"4910", {3, 3, h50}},
-          {"4910", {2, 3, h50}},
-          {"4910", {1, 3, h50}},
-          {"5010", {2, 3, h50}},
-          {"5010", {1, 3, h50}},
-          {"1020", {2, 3, h50}},
-          {"1020", {1, 3, h50}}}},
+          {"4910", {2, 7, h50}},
+          {"4910", {1, 7, h50}},
+          {"5010", {2, 7, h50}},
+          {"5010", {1, 7, h50}},
+          {"1020", {2, 7, h50}},
+          {"1020", {1, 7, h50}}}},
         {"first day of last year",
          kCodes,
          "2140",
@@ -145,7 +147,7 @@ TEST_F(LedgerPostingTest, PostsIntoTheYearOfTheDateAndCarriesIntoNewerYears) {
          "4910",
          "20230315",
          50,
-         {{"4910", {2, 3, h50}}, {"4910", {1, 3, h50}}, {"1020", {1, 3, h50}}}},
+         {{"4910", {2, 3, h50}}, {"4910", {1, 7, h50}}, {"1020", {1, 7, h50}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,8 +178,8 @@ TEST_F(LedgerPostingTest, StandardPairsPostEachNonZeroAmountToBothAccounts) {
                                                          {"4910", {1, 11, "      -30.50"}},
                                                          {"6510", {2, 5, "       12.00"}},
                                                          {"3120", {2, 5, "       12.00"}},
-                                                         {"3120", {1, 5, "       12.00"}},
-                                                         {"1020", {1, 5, "      -12.00"}}}));
+                                                         {"3120", {1, 7, "       12.00"}},
+                                                         {"1020", {1, 7, "      -12.00"}}}));
 }
 
 std::string WithReserved(std::string record, const std::string& reserved) {

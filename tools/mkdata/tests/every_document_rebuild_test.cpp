@@ -3,8 +3,9 @@
 // standard invoice edited and another emptied, a supplier invoice with a fractional quantity and a
 // service on a liability account, a supplier adjustment on it too, an expense, a payment, an
 // adjustment, a receipt and a posting. The supervisor's ledger rebuild then gives every ledger
-// cell the saves left; and after the year's end, the purge of the year followed by the rebuild
-// gives every cell of the rolled ledger.
+// cell the saves left; and after the year's end, with an adjustment entered into the year just
+// ended, the rebuild, and the purge of that year followed by the rebuild, give every cell of the
+// rolled ledger.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -237,6 +238,27 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         EXPECT_EQ(shown, "");
     }
 
+    // After the year's end, an adjustment of June entered before June is closed: posted into last
+    // year and carried into this year's opening.
+    void SaveIntoLastYear(const std::string& prefix) {
+        tools::RunStateKept kept;
+        std::string shown;
+        tools::StartDemoSaves(prefix, shown);
+        core::Today = mkdata_tests::kNewYearDay;
+        core::FinYearStart = "20270701";
+        core::PrevFinYearStart = core::EarliestOpenDate = "20260701";
+        ASSERT_TRUE(core::OpenAdjustmentTables("customer", "Adjust", "genled"));
+        receivables::AdjustmentEntry adjustment;
+        adjustment.code = "000005";
+        adjustment.date = "28-06-2027";
+        adjustment.amount = "50.00";
+        adjustment.gst = "5.00";
+        adjustment.details = "June framing, late";
+        EXPECT_TRUE(receivables::SaveCustomerAdjustment(adjustment).saved);
+        core::CloseAllTables();
+        EXPECT_EQ(shown, "");
+    }
+
     static constexpr const char* kDay = mkdata_tests::kDemoDay;
 };
 
@@ -256,7 +278,10 @@ TEST_F(EveryDocumentRebuild, TheRebuildGivesEveryCellTheSavesLeftBeforeAndAfterT
     ExpectEveryCell(core_tests::StoredLedgerCells(prefix), saved);
 
     MainProgramStarts(prefix);
+    SaveIntoLastYear(prefix);
     const Cells rolled = core_tests::StoredLedgerCells(prefix);
+    Rebuild(prefix);
+    ExpectEveryCell(core_tests::StoredLedgerCells(prefix), rolled);
     PurgeLastYear(prefix);
     Rebuild(prefix);
     ExpectEveryCell(core_tests::StoredLedgerCells(prefix), rolled);
