@@ -188,10 +188,11 @@ TEST_F(ManualPostings, AZeroAmountIsRefusedAndAFreeRecordIsTakenFirst) {
 TEST_F(ManualPostings, APostingOfThePreviousYearIsCarriedIntoThisYear) {
     Open();
     EXPECT_EQ(ledger::SaveManualPosting("15-03-2026", "T", "2110", "4110", "30", "Late"), "Information Saved!");
+    // Carried into this year's opening, in July.
     EXPECT_EQ(Changed(), (Cells{{"2110/2/3", "       30.00"},
-                                {"2110/1/3", "       30.00"},
+                                {"2110/1/7", "       30.00"},
                                 {"4110/2/3", "       30.00"},
-                                {"1020/1/3", "       30.00"}}));
+                                {"1020/1/7", "       30.00"}}));
 }
 
 TEST_F(ManualPostings, ListLinesAndTheDeleteChecks) {

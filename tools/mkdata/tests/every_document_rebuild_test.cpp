@@ -97,6 +97,19 @@ template <class Edit> std::string SaveStored(const std::string& number, Edit edi
     return r.message;
 }
 
+// An ordinary adjustment as the customer or supplier adjustments screen takes it.
+core::AdjustmentEntry Adjustment(const char* code, const char* date, const char* amount, const char* gst,
+                                 const char* details, const char* account = "") {
+    core::AdjustmentEntry a;
+    a.code = code;
+    a.date = date;
+    a.amount = amount;
+    a.gst = gst;
+    a.details = details;
+    a.account = account;
+    return a;
+}
+
 class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
   protected:
     // The invoices: new ones of each kind, stored ones finished, edited and emptied.
@@ -178,14 +191,9 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         core::CloseAllTables();
 
         ASSERT_TRUE(core::OpenAdjustmentTables("supplier", "SAdjust", "genled"));
-        purchasing::SupplierAdjustmentEntry supplierAdjustment;
-        supplierAdjustment.code = "000001";
-        supplierAdjustment.date = "15-12-2026";
-        supplierAdjustment.amount = "-55.00";
-        supplierAdjustment.gst = "0";
-        supplierAdjustment.details = "Loan interest waived";
-        supplierAdjustment.account = "3310";
-        EXPECT_TRUE(purchasing::SaveSupplierAdjustment(supplierAdjustment).saved);
+        EXPECT_TRUE(purchasing::SaveSupplierAdjustment(
+                        Adjustment("000001", "15-12-2026", "-55.00", "0", "Loan interest waived", "3310"))
+                        .saved);
         core::CloseAllTables();
 
         core::OpenTable("supplier", 1, "CODE", 1);
@@ -211,13 +219,9 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         core::CloseAllTables();
 
         ASSERT_TRUE(core::OpenAdjustmentTables("customer", "Adjust", "genled"));
-        receivables::AdjustmentEntry adjustment;
-        adjustment.code = "000005";
-        adjustment.date = "15-12-2026";
-        adjustment.amount = "10.00";
-        adjustment.gst = "1.00";
-        adjustment.details = "Delivery charge";
-        EXPECT_TRUE(receivables::SaveCustomerAdjustment(adjustment).saved);
+        EXPECT_TRUE(receivables::SaveCustomerAdjustment(
+                        Adjustment("000005", "15-12-2026", "10.00", "1.00", "Delivery charge"))
+                        .saved);
         core::OpenTable("receipt", 3, "CODE", 3);
         core::OpenTable("genled", 15, "CODE", 15);
         ASSERT_TRUE(core::TakeTag(3, "RECEIPTNUM", 23));
@@ -248,13 +252,9 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         core::FinYearStart = "20270701";
         core::PrevFinYearStart = core::EarliestOpenDate = "20260701";
         ASSERT_TRUE(core::OpenAdjustmentTables("customer", "Adjust", "genled"));
-        receivables::AdjustmentEntry adjustment;
-        adjustment.code = "000005";
-        adjustment.date = "28-06-2027";
-        adjustment.amount = "50.00";
-        adjustment.gst = "5.00";
-        adjustment.details = "June framing, late";
-        EXPECT_TRUE(receivables::SaveCustomerAdjustment(adjustment).saved);
+        EXPECT_TRUE(receivables::SaveCustomerAdjustment(
+                        Adjustment("000005", "28-06-2027", "50.00", "5.00", "June framing, late"))
+                        .saved);
         core::CloseAllTables();
         EXPECT_EQ(shown, "");
     }
