@@ -314,6 +314,17 @@ TEST_F(QuoteLoadTest, ALoadedWebQuoteShowsItsGstInTheBreakdown) {
     EXPECT_EQ(shown, (std::vector<std::string>{"   95.10", "    9.51", "  104.61", "   95.10", "    9.51",
                                                "  104.61"}));
     EXPECT_EQ(core::DocumentDate, "20261210");
+
+    // Loaded again and saved at once: the date in its box is the date stored.
+    EnterNumber(form, "17");
+    ui.ExpectMsgBox("Quote  saved!");
+    ui.ExpectMsgBox("Print Quote?", ui::vbNo);
+    ui.Click(form.Command4);
+    ui.VerifyAllShown();
+    std::string stored;
+    for (const std::string& quote : jobs_tests::StoredRecords(folder.prefix(), "Quote"))
+        if (records::Quote.get(quote, "INVNUM") == "00000017" && quote[0] == ' ') stored = quote;
+    EXPECT_EQ(records::Quote.get(stored, "DATE") + records::Quote.get(stored, "GST"), "20261210    9.51");
 }
 
 } // namespace
