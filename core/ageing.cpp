@@ -43,6 +43,13 @@ std::int32_t MonthIndexOf(std::string_view date) {
 
 } // namespace
 
+double AccountBalance(std::string_view record, PartyKind party) {
+    double balance = 0;
+    for (int position : BucketPositions(party))
+        balance += FieldVal10(record, position);
+    return balance;
+}
+
 void AgeBuckets(double amount, int bucket, PartyKind party) {
     if (bucket < 0 || bucket > 3) ProgrammingError("age bucket " + std::to_string(bucket));
     const auto& positions = BucketPositions(party);

@@ -10,6 +10,9 @@ namespace core {
 
 class HeldTags;
 
+// The balance of a customer or supplier record: its four age buckets added, current first.
+double AccountBalance(std::string_view record, PartyKind party);
+
 // Adds `amount` to bucket `bucket` (0..3) of the `party` buckets. When the amount or a bucket was negative,
 // credits meet the oldest balances first: each negative bucket from the oldest to the 30-day one moves into
 // the next newer one, and a negative current bucket moves into the oldest for one more such pass.

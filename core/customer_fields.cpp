@@ -1,15 +1,31 @@
 #include "customer_fields.h"
 
+#include "ageing.h"
 #include "formats.h"
 #include "records/customer.h"
 
 namespace core {
 
+namespace {
+
+constexpr double kNoCreditLimit = 0.1;
+
+} // namespace
+
 double CustomerBalance(std::string_view record) {
-    double balance = 0;
-    for (int position : records::kCustomerBucketPositions)
-        balance += core::FieldVal10(record, position);
-    return balance;
+    return AccountBalance(record, PartyKind::Customer);
+}
+
+double CustomerCreditLimit(std::string_view record) {
+    return NumericValue(records::Customer.get(record, "CREDLIMIT"));
+}
+
+bool HasCreditLimit(std::string_view record) {
+    return CustomerCreditLimit(record) > kNoCreditLimit;
+}
+
+double CreditExcess(std::string_view record, double total, double leftOut) {
+    return RoundCents(total + CustomerBalance(record) - leftOut - CustomerCreditLimit(record));
 }
 
 std::string CustomerEmail(std::string_view record) {

@@ -9,6 +9,15 @@ namespace core {
 // The balance: the four age buckets added, current first.
 double CustomerBalance(std::string_view record);
 
+// The credit limit: CREDLIMIT, whole dollars as typed; 0.1 or less sets no limit.
+double CustomerCreditLimit(std::string_view record);
+bool HasCreditLimit(std::string_view record);
+
+// How far a document of `total` (incl. GST) takes the customer beyond its credit limit, to the
+// cent (0 or less: within it): the total plus the balance, less `leftOut` (a stored document's
+// amount already in the balance), less the limit.
+double CreditExcess(std::string_view record, double total, double leftOut = 0);
+
 // The e-mail address: the trimmed first 40 characters joined with the trimmed rest.
 std::string CustomerEmail(std::string_view record);
 

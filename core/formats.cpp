@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "money_rules.h"
+#include "rounding.h"
 #include "run_state.h"
 
 namespace core {
@@ -58,19 +60,6 @@ std::string ZeroPadWhole(double value, int width) {
     return LastOfFilled(WholeDigits(RoundWhole(value)), width, '0', 8);
 }
 
-// Rounds away from zero at `half` of the last kept unit: add `half` from `threshold` up, subtract
-// it below, scale, drop the fraction, scale back. A scaled value within a millionth of a whole unit
-// counts as that unit: 1.125 + 0.005 is 112.99999999999999 cents in doubles, and dropping the
-// fraction there would round an exact half cent down.
-double RoundAt(double amount, double threshold, double half, double scale) {
-    double r = amount >= threshold ? amount + half : amount - half;
-    double scaled = r * scale;
-    const double nearest = std::round(scaled);
-    if (std::fabs(scaled - nearest) < 1e-6) scaled = nearest;
-    r = std::trunc(scaled) / scale;
-    return r == 0 ? 0.0 : r; // no "-0"
-}
-
 std::string_view Slice(std::string_view text, int position, int length) {
     if (position < 1 || static_cast<std::size_t>(position) > text.size()) return {};
     return text.substr(position - 1, length);
@@ -94,6 +83,17 @@ char UpperCaseChar(char c) {
 }
 
 } // namespace
+
+// 1.125 + 0.005 is 112.99999999999999 cents in doubles: dropping the fraction there would round an
+// exact half cent down.
+double RoundAt(double amount, double threshold, double half, double scale) {
+    double r = amount >= threshold ? amount + half : amount - half;
+    double scaled = r * scale;
+    const double nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) < 1e-6) scaled = nearest;
+    r = std::trunc(scaled) / scale;
+    return r == 0 ? 0.0 : r; // no "-0"
+}
 
 std::string UpperCase(std::string_view text) {
     std::string upper;
@@ -223,7 +223,7 @@ std::string FormatMoney(double amount, int width) {
 }
 
 std::string Format4Dec(double amount, int width) {
-    std::string text = PlainDecimal(RoundAt(amount, 0.00005, 0.00005, 10000));
+    std::string text = PlainDecimal(Round4Dec(amount));
     std::size_t point = text.find('.');
     if (point == std::string::npos) {
         int room = std::clamp(width - static_cast<int>(text.size()), 0, 5);

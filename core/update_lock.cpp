@@ -265,4 +265,18 @@ void RunUpdateHold::Release() {
     CloseFile(kUpdateLockFile);
 }
 
+UpdateLockHold::UpdateLockHold() {
+    LockUpdates();
+}
+
+void UpdateLockHold::Release() {
+    if (held_) CloseFile(kUpdateLockFile);
+    held_ = false;
+}
+
+void UpdateLockHold::Take() {
+    if (!held_) LockUpdates();
+    held_ = true;
+}
+
 } // namespace core

@@ -23,6 +23,21 @@ inline constexpr int kUpdateLockFile = 10;
 // journal written or an interrupted update rolled back, is reported and ends the program.
 void LockUpdates();
 
+// The update lock of one save, held from construction until Release or the end of the scope, so
+// that no way out of the save leaves it held. Take takes it again after a Release.
+class UpdateLockHold {
+  public:
+    UpdateLockHold();
+    ~UpdateLockHold() { Release(); }
+    UpdateLockHold(const UpdateLockHold&) = delete;
+    UpdateLockHold& operator=(const UpdateLockHold&) = delete;
+    void Release();
+    void Take();
+
+  private:
+    bool held_ = true;
+};
+
 // Called when LockUpdates or a run's hold finds the lock held elsewhere and has its turn, before
 // it waits for the lock itself: lets a test know that this desk is the next one in. Empty: none.
 void SetLockWaitObserver(std::function<void()> observer);

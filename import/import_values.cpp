@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/formats.h"
+#include "core/money_rules.h"
 
 namespace data_import {
 namespace {
@@ -115,8 +116,7 @@ bool MoneyFits(double amount, int width) {
 
 bool FourDecimalsFit(double amount, int width) {
     if (!std::isfinite(amount)) return false;
-    const double rounded = std::round(amount * 10000) / 10000;
-    return ReadsBackAs(core::Format4Dec(amount, width), rounded, 0.0001);
+    return ReadsBackAs(core::Format4Dec(amount, width), core::Round4Dec(amount), 0.0001);
 }
 
 bool PlainDecimalFits(double value, int width) {

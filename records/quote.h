@@ -34,6 +34,13 @@ inline constexpr char kUnpaidProformaQuote = '1';
 inline constexpr char kAwaitingOrderQuote = '2';
 inline constexpr char kTrueQuote = '4';
 
+// The kind (INVTYPE2) of the unfinished invoice a quote of `quoteKind` converts into: the quote's
+// kind character where invoices have a kind of that character ("0" standard, "1" consignment, "2"
+// proforma), a standard invoice for any other (a true quote's "4").
+constexpr char InvoiceKindOfQuote(char quoteKind) {
+    return quoteKind >= '0' && quoteKind <= '2' ? quoteKind : '0';
+}
+
 // The quote editor's three kind ticks; at most one is ticked, none meaning a back order.
 struct QuoteKindTicks {
     bool unpaidProforma = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ageing.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
@@ -145,6 +146,7 @@ std::vector<TransactionTable> SupplierTransactions() {
 struct AccountRun {
     int slot;
     const records::Layout* layout;
+    core::PartyKind party;
     int nameWidth;
     std::string afterName;
     double tolerance;
@@ -192,9 +194,7 @@ bool Recomputed(const AccountRun& run, std::string& record, const Ageing& ageing
     if (record[0] == '*') return false;
     if (run.inactiveTest && l.get(record, "INACTIVE") == "X") return false;
 
-    double oldTotal = 0;
-    for (const char* field : kBucketFields)
-        oldTotal += core::FieldVal10(record, l.field(field).position);
+    const double oldTotal = core::AccountBalance(record, run.party);
     const std::string code = l.get(record, "CODE");
     Working w;
     addTransactions(code, w);
@@ -414,8 +414,9 @@ void MoveNegativeBuckets(Buckets& b) {
 
 std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMonth, const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
-    const AccountRun run{kCustomerSlot,      &records::Customer, 32,  " ", 0.02, kCustomerCheckList,
-                         true,               CustomerTransactions()};
+    const AccountRun run{
+        kCustomerSlot, &records::Customer,    core::PartyKind::Customer, 32, " ", 0.02, kCustomerCheckList,
+        true,          CustomerTransactions()};
     for (const TransactionTable& t : run.transactions)
         if (!OpenTransactionTable(t.name, t.slot)) return {};
     Ageing ageing;
@@ -425,8 +426,9 @@ std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMont
 
 std::string RecomputeSupplierBalances(const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
-    const AccountRun run{kSupplierSlot, &records::Supplier, 30, "   ", 0.01, kSupplierCheckList,
-                         false,         SupplierTransactions()};
+    const AccountRun run{
+        kSupplierSlot, &records::Supplier,    core::PartyKind::Supplier, 30, "   ", 0.01, kSupplierCheckList,
+        false,         SupplierTransactions()};
     for (const TransactionTable& t : run.transactions)
         if ((!t.optional || TableInDataFolder(t.name)) && !OpenTransactionTable(t.name, t.slot)) return {};
     return RunAccounts(run, {}, Ageing{}, hooks, kExpenseRunSlot);

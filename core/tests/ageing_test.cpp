@@ -58,6 +58,13 @@ class AgeingTest : public core_tests::DataFolderTest {
     }
 };
 
+TEST(AccountBalance, AddsTheFourBucketsOfEitherSide) {
+    const Buckets b = {"     10.00", "      2.50", "          ", "     -1.25"};
+    EXPECT_DOUBLE_EQ(core::AccountBalance(WithBuckets(kCustomer, "000001", b), PartyKind::Customer), 11.25);
+    EXPECT_DOUBLE_EQ(core::AccountBalance(WithBuckets(kSupplier, "000001", b), PartyKind::Supplier), 11.25);
+    EXPECT_DOUBLE_EQ(core::AccountBalance("", PartyKind::Customer), 0) << "a record cut short holds nothing";
+}
+
 TEST_F(AgeingTest, AgeBucketsLetsCreditsMeetTheOldestBalancesFirst) {
     const std::string zero = "      0.00";
     struct Case {

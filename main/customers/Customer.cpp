@@ -327,12 +327,10 @@ void Customer::DisplayCust() {
     const int addressType = records::AddressTypeIndex(record, Combo1(2).ListCount());
     if (addressType >= 0) Combo1(2).SetListIndex(addressType);
 
-    ShownTotal = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k)
         shownBuckets_[static_cast<size_t>(k)] =
             core::FieldVal10(record, records::kCustomerBucketPositions[k]);
-        ShownTotal += shownBuckets_[static_cast<size_t>(k)];
-    }
+    ShownTotal = core::CustomerBalance(record);
     Label1(41).SetCaption(records::Customer.get(record, "ONCONSIGN"));
     Check1.SetValue(records::Customer.get(record, "TRADE") == "T" ? ui::vbChecked : ui::vbUnchecked);
     Check2.SetValue(records::Customer.get(record, "INACTIVE") == "X" ? ui::vbChecked : ui::vbUnchecked);

@@ -776,17 +776,7 @@ void Task::GetOriginalDetails(const std::string& product) {
     const std::string jobTask = Mid(product, 48, 10);
     if (core::Trim(jobTask).empty() || core::FindRecord(jobTask, kTaskSlot) != 0) return;
     std::string t = core::RecordBuffer;
-    if (core::ParseInt(Mid(t, 61, 1)) != CustomerPriceLevel) {
-        double markup = 0.0;
-        if (core::FindRecord(Mid(t, 53, 4), kProdGrpSlot) == 0)
-            markup = core::NumericValue(Mid(core::RecordBuffer, 36, 4));
-        const double p = core::FieldVal8(t, 70);
-        const double f = 1 + markup / 100;
-        const double price = CustomerPriceLevel == 1 ? std::trunc(p * f + 0.5) : p / f;
-        t.replace(69, 8, core::FormatMoney(price, 8));
-        t.replace(77, 8, core::FormatMoney(price * core::GstRate, 8));
-        t[60] = CustomerPriceLevel == 1 ? '1' : '0';
-    }
+    ConvertTaskToPriceLevel(t);
     TaskBuffer = t;
     WriteTask(CurrentTaskNo);
     NextPrevTask(0, 0);

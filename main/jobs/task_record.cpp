@@ -1,7 +1,12 @@
 #include "task_record.h"
 
 #include "core/formats.h"
+#include "core/money_rules.h"
 #include "core/run_state.h"
+#include "core/table_access.h"
+#include "main/products/product_slots.h"
+#include "records/prodgrp.h"
+#include "records/task.h"
 
 namespace jobs {
 namespace {
@@ -172,6 +177,19 @@ std::string PackTaskRecord(const TaskHeader& h, const std::array<TaskComponent, 
     r += FlagOf(e[21].CompCode);
     r += h.typedPrice > 0.04 ? '#' : ' ';
     return r;
+}
+
+void ConvertTaskToPriceLevel(std::string& task) {
+    const records::Layout& t = records::Task;
+    if (core::ParseInt(t.get(task, "TRADE")) == CustomerPriceLevel) return;
+    double markup = 0.0;
+    if (core::FindRecord(t.get(task, "PRODGRP"), products::kProdGrpSlot) == 0)
+        markup = core::NumericValue(records::ProdGrp.get(core::RecordBuffer, "TRMARKUP"));
+    const double price = core::TaskPriceAtLevel(core::FieldVal8(task, t.field("PRICEEX").position), markup,
+                                                CustomerPriceLevel);
+    t.set(task, "PRICEEX", core::FormatMoney(price, 8));
+    t.set(task, "GSTEACH", core::FormatMoney(price * core::GstRate, 8));
+    t.set(task, "TRADE", CustomerPriceLevel == 1 ? "1" : "0");
 }
 
 } // namespace jobs

@@ -33,6 +33,12 @@ struct TaskHeader {
     double typedPrice = 0.0; // the price typed for the task's level
 };
 
+// A task copied into the job being edited, at the job customer's level (CustomerPriceLevel): a
+// task stored at the other level has its price ex GST converted by its group's trade markup
+// (core::TaskPriceAtLevel; a group missing from the group table in slot 3 converts at no markup),
+// its GST each at GstRate and its level flag; cost and all else stay.
+void ConvertTaskToPriceLevel(std::string& task);
+
 // The 500-character record of a task.
 std::string PackTaskRecord(const TaskHeader& header,
                            const std::array<TaskComponent, kElements + 1>& elements);

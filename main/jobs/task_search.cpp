@@ -1,7 +1,5 @@
 #include "task_search.h"
 
-#include <cmath>
-
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -10,15 +8,14 @@
 #include "platform/ui/dialogs.h"
 #include "records/job.h"
 #include "records/layout.h"
-#include "records/prodgrp.h"
 #include "records/task.h"
+#include "task_record.h"
 #include "task_state.h"
 #include "temp_task_file.h"
 
 namespace jobs {
 namespace {
 
-constexpr int kGroupSlot = 3;
 constexpr int kJobSlot = 12;
 constexpr int kTaskSlot = 13;
 constexpr int kTaskJobTag = 13;
@@ -46,21 +43,6 @@ bool RoomForTask(bool& told) {
     if (!told) ui::MsgBox("A job holds at most 250 tasks!");
     told = true;
     return false;
-}
-
-// The task's selling price converted to the job's price level by its group's trade markup: up to
-// trade in whole dollars, halves up; down to wholesale exactly.
-void ConvertToPriceLevel(std::string& task) {
-    double markup = 0.0;
-    // A group missing from the table converts at no markup.
-    if (core::FindRecord(records::Task.get(task, "PRODGRP"), kGroupSlot) == 0)
-        markup = core::NumericValue(records::ProdGrp.get(core::RecordBuffer, "TRMARKUP"));
-    const double f = 1.0 + markup / 100.0;
-    const double p = core::FieldVal8(task, records::Task.field("PRICEEX").position);
-    const double price = CustomerPriceLevel == 1 ? std::floor(p * f + 0.5) : p / f;
-    records::Task.set(task, "PRICEEX", core::FormatMoney(price, 8));
-    records::Task.set(task, "GSTEACH", core::FormatMoney(price * core::GstRate, 8));
-    records::Task.set(task, "TRADE", std::to_string(CustomerPriceLevel));
 }
 
 } // namespace
@@ -145,7 +127,7 @@ int CopyPickedTasks() {
     for (int i = 1; i <= PickedTaskCount; ++i) {
         if (core::FindRecord(PickedTasks[static_cast<size_t>(i)], kTaskSlot) != 0) continue;
         std::string task = core::RecordBuffer;
-        if (core::ParseInt(records::Task.get(task, "TRADE")) != CustomerPriceLevel) ConvertToPriceLevel(task);
+        ConvertTaskToPriceLevel(task);
         if (!RoomForTask(told)) break;
         TaskBuffer = task;
         AppendTask();

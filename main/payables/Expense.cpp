@@ -4,11 +4,13 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "core/ageing.h"
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/line_editing.h"
+#include "core/money_rules.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -196,7 +198,7 @@ void Expense::Text1_LostFocus(int Index) {
         if (!core::Trim(Text1(3).Text()).empty()) {
             core::GetGstRate(core::DateToKey(Text1(2).Text()));
             const double total = core::NumericValue(Text1(3).Text());
-            core::SetTextQuietly(Text1(4), core::FormatMoney(total - total / (1 + core::GstRate), 10));
+            core::SetTextQuietly(Text1(4), core::FormatMoney(core::GstInside(total, core::GstRate), 10));
         }
         break;
     default:
@@ -216,9 +218,10 @@ void Expense::SupplierLookup() {
         core::MasterRecord = *supplier;
         auto field = [&supplier](const char* name) { return records::Supplier.get(*supplier, name); };
         Label1(16).SetCaption(field("NAME"));
-        Label1(10).SetCaption(core::TrimRight(field("ADDR1")) + " " + core::TrimRight(field("ADDR2")) + " " +
-                              core::TrimRight(field("ADDR3")) + "\r" + "Balance $" +
-                              core::Trim(core::FormatMoney(SupplierBalance(*supplier), 10)));
+        Label1(10).SetCaption(
+            core::TrimRight(field("ADDR1")) + " " + core::TrimRight(field("ADDR2")) + " " +
+            core::TrimRight(field("ADDR3")) + "\r" + "Balance $" +
+            core::Trim(core::FormatMoney(core::AccountBalance(*supplier, core::PartyKind::Supplier), 10)));
         GetExpenses();
     }
     List2.SetVisible(false);

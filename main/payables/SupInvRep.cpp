@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/ageing.h"
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
@@ -263,7 +264,8 @@ void SupInvRep::SupplierLookup() {
         Label1(kSupplierName).SetCaption(records::Supplier.get(*supplier, "NAME"));
         Label1(kSupplierDetails)
             .SetCaption(line("ADDR1") + " " + line("ADDR2") + " " + line("ADDR3") + "\n" + "Balance $" +
-                        core::Trim(core::FormatMoney(SupplierBalance(*supplier), 10)));
+                        core::Trim(core::FormatMoney(
+                            core::AccountBalance(*supplier, core::PartyKind::Supplier), 10)));
     }
     List2(0).SetVisible(false);
     core::PickListState = 0;

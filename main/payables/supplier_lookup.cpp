@@ -99,13 +99,6 @@ bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {
     }
 }
 
-double SupplierBalance(std::string_view supplier) {
-    double balance = 0;
-    for (int position : records::kSupplierBucketPositions)
-        balance += core::FieldVal10(supplier, position);
-    return balance;
-}
-
 std::array<std::string, 5> SupplierPanel(std::string_view supplier) {
     auto field = [supplier](const char* name) { return records::Supplier.get(supplier, name); };
     auto trimmed = [&field](const char* name) { return core::Trim(field(name)); };

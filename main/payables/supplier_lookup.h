@@ -57,9 +57,6 @@ core::PartyBoxSide SupplierBoxSide(int caller);
 // the key was one of them.
 bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form);
 
-// The sum of the supplier's four age buckets.
-double SupplierBalance(std::string_view supplier);
-
 // The payments screen's supplier panel, Label1(20) .. Label1(24): code and name, the address,
 // the phones, and the buckets in two lines.
 std::array<std::string, 5> SupplierPanel(std::string_view supplier);

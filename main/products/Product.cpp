@@ -10,8 +10,9 @@
 #include "core/browse.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
-#include "core/record_merge.h"
+#include "core/money_rules.h"
 #include "core/picklists/pick_lists.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
@@ -455,7 +456,7 @@ void Product::ShowStoredStock() {
 }
 
 void Product::ShowRrp(double factor) {
-    Label1(52).SetCaption(RoundedRrp(core::WholesalePrices[4] * factor));
+    Label1(52).SetCaption(core::RnDn(core::WholesalePrices[4] * factor));
 }
 
 ProductEntry Product::Entry() const {

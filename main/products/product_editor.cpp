@@ -173,8 +173,4 @@ void DeleteProduct(std::string_view code) {
         core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProdmoreSlot]));
 }
 
-std::string RoundedRrp(double amount) {
-    return core::FormatMoney(amount + 0.5, 8).substr(0, 6) + "00";
-}
-
 } // namespace products

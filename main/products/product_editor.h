@@ -55,7 +55,4 @@ bool ProductOnInvoices(std::string_view code);
 // Marks the product and its own prodmore record deleted.
 void DeleteProduct(std::string_view code);
 
-// RnDn of the RRP: the amount plus 0.5 as money in 8, its first 6 characters and "00".
-std::string RoundedRrp(double amount);
-
 } // namespace products

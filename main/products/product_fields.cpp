@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/formats.h"
+#include "core/money_rules.h"
 #include "records/product.h"
 
 namespace products {
@@ -21,7 +22,7 @@ std::string Mid(std::string_view record, int position, int length) {
 // with two zero cents.
 std::string RecommendedRetail(const ListedProduct& p) {
     const double factor = core::NumericValue(Mid(p.more, 212, 4));
-    return FormatMoney(factor * p.pricePoint + 0.5, 8).substr(0, 6) + "00";
+    return core::RnDn(factor * p.pricePoint);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/ageing.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/picklists/party_editor.h"
@@ -148,13 +149,11 @@ void Supplier::DisplaySupp(bool blank) {
     Label1(0).SetCaption(s.get(record, "CODE"));
     for (int box = 0; box < kOnOrderBox; ++box)
         Text1(box).SetText(core::Trim(s.get(record, kBoxes[box].field)));
-    double balance = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int position = records::kSupplierBucketPositions[k];
-        Label1(kFirstBucketLabel + k).SetCaption(records::Mid(record, position, 10));
-        balance += core::FieldVal10(record, position);
-    }
-    Label1(kBalanceLabel).SetCaption(core::FormatMoney(balance, 12));
+    for (int k = 0; k < 4; ++k)
+        Label1(kFirstBucketLabel + k)
+            .SetCaption(records::Mid(record, records::kSupplierBucketPositions[k], 10));
+    Label1(kBalanceLabel)
+        .SetCaption(core::FormatMoney(core::AccountBalance(record, core::PartyKind::Supplier), 12));
     Check1.SetValue(s.get(record, "INACTIVE") == "X" ? ui::vbChecked : ui::vbUnchecked);
     Text1(kOnOrderBox).SetText(s.get(record, "ONORDER"));
     KeepShown();

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "core/ageing.h"
 #include "core/dates.h"
 #include "core/editor_rows.h"
 #include "core/formats.h"
@@ -40,10 +41,8 @@ void ShowSupplier(ui::ControlArray<ui::Label>& labels, const std::string& s) {
     }
     labels(kAddressLabel).SetCaption(address);
     labels(kPhonesLabel).SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
-    double balance = 0;
-    for (int position : records::kSupplierBucketPositions)
-        balance += core::FieldVal10(s, position);
-    labels(kBalanceLabel).SetCaption("Balance $" + core::FormatMoney(balance, 10));
+    labels(kBalanceLabel)
+        .SetCaption("Balance $" + core::FormatMoney(core::AccountBalance(s, core::PartyKind::Supplier), 10));
     const std::string onOrder = l.get(s, "ONORDER");
     labels(kOnOrderLabel)
         .SetCaption("On Order " + onOrder.substr(std::min(onOrder.find_first_not_of(' '), onOrder.size())));

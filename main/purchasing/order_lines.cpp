@@ -1,8 +1,7 @@
 #include "order_lines.h"
 
-#include <cmath>
-
 #include "core/formats.h"
+#include "core/money_rules.h"
 #include "records/layout.h"
 #include "records/sordprod.h"
 #include "records/sordserv.h"
@@ -82,7 +81,7 @@ double ServiceLineTotalInc(std::string_view line) {
 }
 
 bool OrderLineFits(double q, double p, double g) {
-    const double gst = std::round(g * 10000) / 10000;
+    const double gst = core::Round4Dec(g);
     return FitsAmount(q) && FitsAmount(p) && FitsAmount(q * p) && FitsAmount(q * g + q * p) && gst >= kLowestGst &&
            gst <= kHighestGst;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ageing.h"
 #include "core/field_descriptor.h"
 #include "core/formats.h"
 #include "core/report/column_report.h"
@@ -150,11 +151,8 @@ long WriteSupplierReport(const SupplierReportChoice& choice, core::ReportWriter&
         const std::string code = FieldAt(record, 2, 6);
         if (code == records::kFreeSupplierCode) continue;
         if (onSupplier) onSupplier(FieldAt(record, 18, 32));
-        double balance = 0;
-        for (int position : records::kSupplierBucketPositions)
-            balance += core::FieldVal10(record, position);
         // Cents, so that buckets that cancel out make a balance of exactly 0.
-        balance = core::RoundCents(balance);
+        const double balance = core::RoundCents(core::AccountBalance(record, core::PartyKind::Supplier));
         if (!selection.Passes(record, code, balance)) continue;
 
         total += balance;

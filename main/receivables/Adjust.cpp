@@ -13,6 +13,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/line_editing.h"
+#include "core/money_rules.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -266,7 +267,7 @@ void Adjust::LeaveAmount() {
     if (amount < 0) Combo1(1).SetListIndex(kNinetyDays);
     core::GetGstRate(core::DateToKey(Text1(1).Text()));
     // A supplier's amount includes its GST; a customer's has it added.
-    const double gst = Supplier(party_) ? amount - amount / (1 + core::GstRate) : amount * core::GstRate;
+    const double gst = Supplier(party_) ? core::GstInside(amount, core::GstRate) : amount * core::GstRate;
     Text1(4).SetText(core::Trim(core::FormatMoney(gst, 10)));
 }
 

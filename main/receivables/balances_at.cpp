@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
@@ -162,9 +163,7 @@ long WriteBalancesAt(const BalancesAtChoice& c, const std::function<void(const s
         if (!Passes(c, customer)) continue;
         ++listed;
         const double at = balances.Of(code);
-        double current = 0;
-        for (int position : records::kCustomerBucketPositions)
-            current += core::FieldVal10(customer, position);
+        const double current = core::CustomerBalance(customer);
         totalCurrent += current;
         totalAt += at;
         Write(" " + code + " " + records::Customer.get(customer, "SEARCHKEY") + " " +

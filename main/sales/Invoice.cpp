@@ -292,6 +292,7 @@ void Invoice::GetTaskLst() {
 // --- the other buttons -----------------------------------------------------------------------
 
 void Invoice::Command4_Click() {
+    TakeShownDate();
     InvoiceEntry e;
     ReadHeader(e, 8, 5);
     e.commission = Text1(7).Text();

@@ -287,6 +287,7 @@ QuoteEntry QuoteF::Entry() const {
 }
 
 void QuoteF::Command4_Click() {
+    TakeShownDate();
     QuoteEntry entry = Entry();
     QuoteSave save = CheckQuoteSave(entry);
     if (save.noEmailAddress) {
@@ -378,6 +379,7 @@ void QuoteF::ClearDocument() {
 }
 
 void QuoteF::Command7_Click() {
+    TakeShownDate();
     const std::string question = ConversionCreditQuestion(true);
     if (!question.empty() && ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (ui::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;

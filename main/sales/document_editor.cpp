@@ -453,6 +453,15 @@ void DocumentEditor::LeaveDate() {
     if (!core::Trim(date).empty()) core::DocumentDate = core::DateToKey(date);
 }
 
+void DocumentEditor::TakeShownDate() {
+    const std::string shown = Text1(2).Text();
+    if (core::Trim(shown).empty()) {
+        core::DocumentDate.clear();
+    } else if (core::DateToKey(shown) != core::DocumentDate) {
+        LeaveDate();
+    }
+}
+
 // --- the customer ----------------------------------------------------------------------------
 
 void DocumentEditor::CustomerTypeAhead(int caller) {
@@ -594,6 +603,7 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
 }
 
 void DocumentEditor::Command6_Click() {
+    TakeShownDate();
     core::GstFree = Combo1(0).ListIndex();
     core::OpenScreen("FullDet");
 }

@@ -144,6 +144,10 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void DocumentKeyDown(int& KeyCode, std::string_view notesPrefix, std::string_view listKind,
                          bool holdTypeAhead);
     void LeaveDate();
+    // The date the box shows becomes the document's date, as when the box is left. A stored
+    // document's load fills the box while the document date waits for the box to be left; what
+    // saves, shows totals or converts works on the date on the screen, never on none or another.
+    void TakeShownDate();
 
     // The customer box: the type-ahead list for what is typed, and a customer taken from a list.
     void CustomerTypeAhead(int caller);

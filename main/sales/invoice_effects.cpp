@@ -3,12 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "commitments.h"
 #include "core/ageing.h"
+#include "core/customer_fields.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
-#include "commitments.h"
 #include "core/table_access.h"
 #include "document_lines.h"
 #include "invoice_slots.h"
@@ -32,8 +33,6 @@ namespace {
 using namespace invoice_slots;
 
 constexpr int kConsignmentPosition = 485;
-constexpr int kCreditLimitPosition = 283;
-constexpr int kCreditLimitWidth = 5;
 constexpr double kLargeCreditLimit = 5000;
 // Amounts up to ten cents count as nothing in the credit-limit check.
 constexpr double kNegligible = 0.1;
@@ -243,17 +242,13 @@ void ReverseExistInv(std::string_view header) {
 
 int CheckCreditLimit(const DocumentScreen& screen, bool unfinished) {
     const std::string& m = core::MasterRecord;
-    const double limit = core::NumericValue(Mid(m, kCreditLimitPosition, kCreditLimitWidth));
-    if (limit <= kNegligible) return 0;
+    if (!core::HasCreditLimit(m)) return 0;
+    const double limit = core::CustomerCreditLimit(m);
     core::GstFree = screen.TaxCodeIndex();
     DocumentTotals(screen);
     const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
     if (total <= kNegligible) return 0;
-    double balance = -core::InvoiceBalanceAdjust;
-    for (int position : records::kCustomerBucketPositions)
-        balance += core::FieldVal10(m, position);
-    // Cents, so that an excess of exactly the tolerance is within it.
-    const double excess = core::RoundCents(total + balance - limit);
+    const double excess = core::CreditExcess(m, total, core::InvoiceBalanceAdjust);
     if (excess <= kNegligible) return 0;
 
     auto cancelled = [] {

@@ -59,26 +59,6 @@ void Append(int slot, std::string record) {
     core::WriteRecord(slot, 0);
 }
 
-// Holds the update lock from construction to release (or the end of the scope).
-class UpdateLockHold {
-  public:
-    UpdateLockHold() { core::LockUpdates(); }
-    ~UpdateLockHold() { Release(); }
-    UpdateLockHold(const UpdateLockHold&) = delete;
-    UpdateLockHold& operator=(const UpdateLockHold&) = delete;
-    void Release() {
-        if (held_) core::CloseFile(core::kUpdateLockFile);
-        held_ = false;
-    }
-    void Take() {
-        if (!held_) core::LockUpdates();
-        held_ = true;
-    }
-
-  private:
-    bool held_ = true;
-};
-
 // The account customer of the customer entered, with the rep and branch codes of the header.
 struct Account {
     std::string message; // empty when found
@@ -247,7 +227,7 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bo
 // also gathers what the job's materials take from stock into `jobStock`), and the job not taken
 // from an invoice another desk put it on. The account customer is read afresh on the way: the
 // balance and consignment amount the effects rewrite. A refusal, or empty.
-std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, UpdateLockHold& lock,
+std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, core::UpdateLockHold& lock,
                            JobStockTakes& jobStock) {
     auto storedHeader = [&] {
         return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
@@ -413,7 +393,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     if (message.empty()) message = CheckStoredInvoice(entry, inUse, result.redated);
     if (!message.empty()) return result;
 
-    UpdateLockHold lock;
+    core::UpdateLockHold lock;
     JobStockTakes jobStock;
     message = CheckUnderLock(entry, inUse, lock, jobStock);
     if (!message.empty()) return result;

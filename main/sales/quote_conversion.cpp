@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "commitments.h"
+#include "core/customer_fields.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
@@ -16,7 +17,6 @@
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "quote_slots.h"
-#include "records/customer.h"
 #include "records/invoice.h"
 #include "records/job.h"
 #include "records/layout.h"
@@ -33,6 +33,8 @@ using namespace quote_slots;
 constexpr int kInvoiceLineOffset = 20;
 constexpr int kUnfinishedCommitment = 59; // prodmore.ONUNFIN
 constexpr int kShortReference = 21;
+// Chosen lines of a quote worth no more than this are converted without the credit question.
+constexpr double kNoChosenTotal = 0.1;
 
 using core::Slot;
 using records::Mid;
@@ -55,6 +57,9 @@ std::string InvoiceHeader(const std::string& quote, const std::string& invoiceNu
     Put(header, 206, Mid(header, 185, 44));
     Put(header, 184, std::string(22, ' '));
     records::Invoice.set(header, "INVNUM", invoiceNumber);
+    records::Invoice.set(
+        header, "INVTYPE2",
+        std::string(1, records::InvoiceKindOfQuote(records::Invoice.get(header, "INVTYPE2")[0])));
     records::Invoice.set(header, "UNFINISHED", "1");
     records::Invoice.set(header, "DATE", core::Today);
     if (!whole) {
@@ -151,32 +156,24 @@ ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
 } // namespace
 
 std::string ConversionCreditQuestion(bool whole) {
-    const std::string& customer = core::MasterRecord;
-    const double limit = core::NumericValue(records::Customer.get(customer, "CREDLIMIT"));
-    if (limit <= 0.1) return "";
-    double balance = 0;
-    for (int position : records::kCustomerBucketPositions)
-        balance += core::FieldVal10(customer, position);
+    if (!core::HasCreditLimit(core::MasterRecord)) return "";
     if (const DocumentScreen* editor = DocumentScreenOf(1)) core::GstFree = editor->TaxCodeIndex();
     DocumentTotals();
     const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
-    if (!whole && total <= 0.1) return "";
-    if (!(limit - balance < total)) return "";
+    if (!whole && total <= kNoChosenTotal) return "";
+    // No tolerance here, unlike the invoice save's check: any cent beyond the limit asks.
+    if (core::CreditExcess(core::MasterRecord, total) <= 0) return "";
     return whole ? "The customer credit limit will be exceeded!  Proceed anyway!"
                  : "The customer credit limit will be exceeded!  Do you wish to Proceed?";
 }
 
 void ConvertQuote(QuoteConversion& c) {
     if (core::FindRecord(c.quoteNumber, kQuote) != 0) return;
-    core::LockUpdates();
+    core::UpdateLockHold lock;
     // Read again under the lock: another desk may have converted or deleted it meanwhile.
-    if (core::FindRecord(c.quoteNumber, kQuote) != 0) {
-        core::CloseFile(core::kUpdateLockFile);
-        return;
-    }
+    if (core::FindRecord(c.quoteNumber, kQuote) != 0) return;
     std::string quote = core::RecordBuffer;
     if (records::Quote.get(quote, "CONVERTED") == "1") {
-        core::CloseFile(core::kUpdateLockFile);
         c.message = "Quote has been Converted to an Invoice!";
         return;
     }
@@ -224,7 +221,7 @@ void ConvertQuote(QuoteConversion& c) {
         }
         CopyNotes(c.quoteNumber, c.invoiceNumber);
     }
-    core::CloseFile(core::kUpdateLockFile);
+    lock.Release();
     c.converted = true;
 }
 

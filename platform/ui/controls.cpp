@@ -221,6 +221,12 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         form_->ForgetRestOfKey();
         auto* m = static_cast<QMouseEvent*>(event);
+        // A window left inactive (a message box closed with no window manager to hand the
+        // activation back) is the active one from the press on, as the window system makes it
+        // soon after: the focus the press moved changes now, with its LostFocus, and the click
+        // below is the user's instead of lost.
+        if (QWidget* window = widget_->window(); QApplication::activeWindow() != window)
+            QApplication::setActiveWindow(window);
         // The focus moved to a clicked button before it saw the press; when a LostFocus handler
         // sent the focus back (a refused entry), the click does not happen.
         if (qobject_cast<QAbstractButton*>(widget_) && widget_->focusPolicy() != Qt::NoFocus &&

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -23,7 +24,9 @@
 #include "records/expense.h"
 #include "records/invoice.h"
 #include "records/receipt.h"
+#include "records/sadjust.h"
 #include "records/sinvoice.h"
+#include "records/spayment.h"
 #include "records/supplier.h"
 #include "supervisor/ReAdjust.h"
 #include "supervisor/balance_runs.h"
@@ -569,6 +572,35 @@ TEST_F(BalanceRunsTest, TheScreenRunsTheChosenCustomerAndShowsItsLineWhenReopene
     ASSERT_EQ(again.List1(0).ListCount(), 1);
     EXPECT_EQ(again.List1(0).List(0).substr(0, 6), "000300");
     again.Unload();
+}
+
+// "Operation Complete!" can leave the screen inactive (no window manager hands the activation
+// back): the supervisor's next click on an option still chooses it, and "&Do It" runs that one.
+TEST_F(BalanceRunsTest, TheOptionClickedAfterARunIsTheOneRun) {
+    MakeCustomerTables();
+    Make(records::Sadjust, {});
+    Make(records::Sinvoice, {});
+    Make(records::Spayment, {});
+    Make(records::Expense, {});
+    ui::testing::UiDriver ui;
+    supervisor::ReAdjust f;
+    ui.Open(f);
+    ui.ExpectMsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbYes);
+    ui.ExpectMsgBox("Operation Complete!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "Check.lst"));
+
+    QApplication::setActiveWindow(nullptr);
+    ui.MouseClick(f.Option1(1));
+    EXPECT_TRUE(f.Option1(1).Value());
+    EXPECT_FALSE(f.Option1(0).Value());
+    ui.ExpectMsgBox("Proceed to Age and Re-Adjust Supplier Balances?", ui::vbYes);
+    ui.ExpectMsgBox("Operation Complete!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "CheckS.lst"));
+    f.Unload();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "costing_fixture.h"
 #include "jobs_fixture.h"
 #include "records/task.h"
 
@@ -225,6 +226,70 @@ TEST_F(TaskRecordTest, TaskNumberIsTwoHexDigits) {
         jobs::TaskHeader h;
         h.taskNo = taskNo;
         EXPECT_EQ(jobs::PackTaskRecord(h, TaskElements).substr(9, 2), text);
+    }
+}
+
+// The price level a copied task takes, as the job screen's F6 and the task screen's "Get Original
+// details" both convert it: groups 1 (trade markup 25) and 2 (10) are in slot 3, group 9 is not.
+class TaskPriceLevelTest : public jobs_tests::CostingTest {
+  protected:
+    void TearDown() override {
+        jobs::CustomerPriceLevel = 0;
+        core::GstRate = 0;
+        CostingTest::TearDown();
+    }
+};
+
+TEST_F(TaskPriceLevelTest, PriceAtTheCustomersLevelToWholeTradeDollarsOrExactWholesale) {
+    struct Case {
+        int customerLevel;
+        char storedLevel;
+        const char* group;
+        const char* price;
+        const char* priceAfter;
+        const char* gstAfter;
+    };
+    const Case cases[] = {
+        // Up to trade: whole dollars, halves away from zero, so a credit mirrors its charge.
+        {1, '0', "   2", "   45.00", "   50.00", "    5.00"}, // 49.50
+        {1, '0', "   2", "  -45.00", "  -50.00", "   -5.00"},
+        {1, '0', "   2", "   13.99", "   15.00", "    1.50"}, // 15.389
+        {1, '0', "   2", "  -10.40", "  -11.00", "   -1.10"}, // -11.44
+        {1, '0', "   2", "  -13.99", "  -15.00", "   -1.50"},
+        {1, '0', "   1", "   12.00", "   15.00", "    1.50"},
+        {1, '0', "   1", "    0.40", "    1.00", "    0.10"}, // 0.50
+        {1, '0', "   1", "   -0.40", "   -1.00", "   -0.10"}, // -0.50
+        {1, '0', "   1", "   -0.39", "    0.00", "    0.00"}, // -0.4875
+        {1, '0', "   2", "    0.00", "    0.00", "    0.00"},
+        {1, '0', "   9", "   45.00", "   45.00", "    4.50"}, // no group: no markup
+        // Down to wholesale: exactly, the money fields to the cent.
+        {0, '1', "   2", "   55.00", "   50.00", "    5.00"},
+        {0, '1', "   2", "  -55.00", "  -50.00", "   -5.00"},
+        {0, '1', "   2", "   10.00", "    9.09", "    0.91"},
+        {0, '1', "   2", "    0.00", "    0.00", "    0.00"},
+        // Already at the customer's level: as stored.
+        {1, '1', "   2", "   45.00", "   45.00", "    9.99"},
+        {0, '0', "   2", "  -45.00", "  -45.00", "    9.99"},
+    };
+    core::GstRate = 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.customerLevel << " group" << c.group << " price" << c.price);
+        jobs::CustomerPriceLevel = c.customerLevel;
+        std::string task(500, ' ');
+        Put(task, 53, c.group);
+        Put(task, 61, std::string(1, c.storedLevel));
+        Put(task, 62, "    4.00");
+        Put(task, 70, c.price);
+        Put(task, 78, "    9.99");
+        const std::string before = task;
+        jobs::ConvertTaskToPriceLevel(task);
+        EXPECT_EQ(task.substr(69, 8), c.priceAfter);
+        EXPECT_EQ(task.substr(77, 8), c.gstAfter);
+        EXPECT_EQ(task[60], c.customerLevel == 1 ? '1' : '0');
+        EXPECT_EQ(task.substr(0, 60) + task.substr(61, 8) + task.substr(85),
+                  before.substr(0, 60) + before.substr(61, 8) + before.substr(85))
+            << "cost and all else stay";
     }
 }
 

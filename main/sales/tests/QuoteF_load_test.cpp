@@ -1,5 +1,6 @@
 // Loading a stored quote into the quote editor by its number.
 #include "main/jobs/temp_task_file.h"
+#include "main/sales/FullDet.h"
 #include "main/sales/QuoteF.h"
 #include "platform/ui/vb.h"
 #include "quote_fixture.h"
@@ -282,6 +283,48 @@ TEST_F(QuoteLoadTest, QuoteWithMoreLinesThanTheListsHoldIsNotLoaded) {
         EXPECT_EQ(form.List1(0).ListCount(), 0);
         EXPECT_EQ(core::DocumentState, 0);
     }
+}
+
+// A web quote (taxable, its GST stored) loaded and broken down before the date box was ever left:
+// the GST is that of the date the screen shows, as for any quote.
+TEST_F(QuoteLoadTest, ALoadedWebQuoteShowsItsGstInTheBreakdown) {
+    rows["Quote"].push_back(QuoteRow("00000017", "000009",
+                                     {{"INVTYPE2", "4"},
+                                      {"DATE", "20261210"},
+                                      {"REFERENCE", "WEBSITE"},
+                                      {"PRODTOTAL", "   95.10"},
+                                      {"GST", "    9.51"},
+                                      {"DISCBASE", "  95.10"}}));
+    rows["Qprod"].push_back(QprodRow("00000017", "FRAME1", "   6", "  ", "   15.85"));
+    MakeTables();
+    std::vector<std::string> shown;
+    standIns["FullDet"] = [this, &shown] {
+        sales::FullDet details;
+        ui.Open(details);
+        for (int label : {12, 13, 14, 33, 34, 35})
+            shown.push_back(details.Label1(label).Caption());
+        details.Unload();
+    };
+    sales::QuoteF form;
+    Open(form);
+    EnterNumber(form, "17");
+    EXPECT_EQ(form.WebQuoteFlag, 1);
+    EXPECT_EQ(form.Text1(2).Text(), "10-12-2026");
+    ui.Click(form.Command6);
+    EXPECT_EQ(shown, (std::vector<std::string>{"   95.10", "    9.51", "  104.61", "   95.10", "    9.51",
+                                               "  104.61"}));
+    EXPECT_EQ(core::DocumentDate, "20261210");
+
+    // Loaded again and saved at once: the date in its box is the date stored.
+    EnterNumber(form, "17");
+    ui.ExpectMsgBox("Quote  saved!");
+    ui.ExpectMsgBox("Print Quote?", ui::vbNo);
+    ui.Click(form.Command4);
+    ui.VerifyAllShown();
+    std::string stored;
+    for (const std::string& quote : jobs_tests::StoredRecords(folder.prefix(), "Quote"))
+        if (records::Quote.get(quote, "INVNUM") == "00000017" && quote[0] == ' ') stored = quote;
+    EXPECT_EQ(records::Quote.get(stored, "DATE") + records::Quote.get(stored, "GST"), "20261210    9.51");
 }
 
 } // namespace

@@ -283,6 +283,38 @@ TEST_F(InvoiceSave, TheSaveButtonSavesReportsAndClearsTheScreen) {
     ui.Click(f.Command5);
 }
 
+// An unfinished invoice made from a quote, loaded and saved again without the date box ever left:
+// the date its box shows is the date the save takes.
+TEST_F(InvoiceSave, ALoadedInvoiceSavesOnTheDateItsBoxShows) {
+    tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000008"},
+                                                {"CONVERTED", "1"},
+                                                {"INVTYPE2", "0"},
+                                                {"UNFINISHED", "1"},
+                                                {"TAXCODE", "0"},
+                                                {"DATE", "20240612"},
+                                                {"CUSTCODE", "000001"},
+                                                {"PRODTOTAL", Money8(90)},
+                                                {"GST", Money8(9)}})};
+    tables["Invprod"] = {
+        Row(records::Invprod,
+            {{"INVNUM", "00000008"}, {"PRODCODE", "P1"}, {"QTY", "   3"}, {"PRICE", Money8(30)}})};
+    MakeTables();
+    sales::Invoice f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "8");
+    ui.Focus(f.Text1(1));
+    EXPECT_EQ(f.Text1(2).Text(), "12-06-2024");
+    EXPECT_EQ(f.Check1(3).Value(), ui::vbChecked);
+    ui.ExpectMsgBox("Invoice saved!");
+    ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    const std::string stored = Header("00000008");
+    EXPECT_EQ(records::Invoice.get(stored, "DATE"), "20240612");
+    EXPECT_EQ(records::Invoice.get(stored, "UNFINISHED") + records::Invoice.get(stored, "GST"), "1    9.00");
+    ui.Click(f.Command5);
+}
+
 // The refusals of the checks, decided from the entered invoice and what was read for them alone:
 // each case breaks one rule of a good invoice, or several where the one said is the question.
 TEST(InvoiceRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {

@@ -302,7 +302,7 @@ TEST_F(QuoteConversionTest, QuoteConvertedElsewhereMakesNoSecondInvoice) {
     EXPECT_EQ(missing.message, "");
 }
 
-TEST_F(QuoteConversionTest, KindFourMovesOnlyTheUnfinishedCounterAndFeedsTheStockJob) {
+TEST_F(QuoteConversionTest, KindFourMovesOnlyTheUnfinishedCounterFeedsTheStockJobAndMakesAStandardInvoice) {
     rows["Quote"][0] = QuoteRow("00000012", "000001", {{"INVTYPE2", "4"}});
     rows["Product"][0] =
         Record(records::Product, {{"CODE", "FRAME1"}, {"PRODTYPE", "1"}, {"JOBTASK", "0000002001"}});
@@ -317,6 +317,9 @@ TEST_F(QuoteConversionTest, KindFourMovesOnlyTheUnfinishedCounterAndFeedsTheStoc
     EXPECT_EQ(Prodmore(0, "QUNPAIDPRO") + Prodmore(0, "ONUNFIN"), "    5.00    6.00");
     EXPECT_EQ(form.Label1(34).Caption(), "00000011");
     EXPECT_EQ(records::Task.get(Live(records::Task).back(), "QTY"), "   5");
+    // Invoices have no kind "4": a true quote becomes a standard unfinished invoice.
+    const std::string invoice = Live(records::Invoice).back();
+    EXPECT_EQ(records::Invoice.get(invoice, "INVTYPE2") + records::Invoice.get(invoice, "UNFINISHED"), "01");
 }
 
 } // namespace

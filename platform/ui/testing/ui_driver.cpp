@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -241,6 +243,22 @@ void UiDriver::Click(CheckBox& box) {
 void UiDriver::Click(OptionButton& button) {
     Focus(button);
     static_cast<QRadioButton*>(button.widget())->click();
+    Settle();
+}
+
+void UiDriver::MouseClick(Control& control) {
+    QWidget* w = control.widget();
+    QPoint at = w->rect().center();
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button && (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const auto element =
+            qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+        at = w->style()->subElementRect(element, &option, w).center();
+    }
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     Settle();
 }
 

@@ -62,6 +62,10 @@ public:
     // A user's click on a check box or option button (focus first).
     void Click(CheckBox& box);
     void Click(OptionButton& button);
+    // A press and release of the left button on the control (on the mark of a check box or
+    // option button) as the window system delivers them, to the window as it is: active or not
+    // (a closed message box can leave none active).
+    void MouseClick(Control& control);
     // Picks list or combo entry `index` with the mouse (focus first).
     void Pick(ListBox& list, int index);
     void Pick(ComboBox& combo, int index);

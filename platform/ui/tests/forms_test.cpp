@@ -303,6 +303,31 @@ TEST(Forms, UserClicksOnListsAndCheckBoxes) {
     EXPECT_FALSE(f.Option1(0).Value());
 }
 
+// A message box closed with no window manager to give the activation back leaves no window
+// active; the user's next click there still clicks, and a refused entry still keeps its focus.
+TEST(Forms, AClickIntoAWindowLeftInactiveIsTheUsersClick) {
+    UiDriver ui;
+    demo::DemoForm f;
+    ui.Open(f);
+    ui.Focus(f.Text1(1));
+    QApplication::setActiveWindow(nullptr);
+    ui.MouseClick(f.Option1(1));
+    EXPECT_TRUE(f.Option1(1).Value());
+    ui.MouseClick(f.Check1(0));
+    EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked);
+    EXPECT_EQ(Without(f.log, "KeyDown"), (std::vector<std::string>{"GotFocus 0", "LostFocus 0", "GotFocus 1",
+                                                                   "LostFocus 1", "Option 1", "Check 0"}));
+
+    ui.Type(f.Text1(0), "12x");
+    QApplication::setActiveWindow(nullptr);
+    f.log.clear();
+    ui.ExpectMsgBox("Invalid Quantity!");
+    ui.MouseClick(f.Command1(0));
+    ui.VerifyAllShown();
+    EXPECT_TRUE(f.Text1(0).HasFocus());
+    EXPECT_EQ(Without(Without(f.log, "KeyDown"), "GotFocus"), std::vector<std::string>{"LostFocus 0"});
+}
+
 TEST(Forms, QueryUnloadCanRefuseClosing) {
     UiDriver ui;
     demo::DemoForm f;
