@@ -50,10 +50,10 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
     }
     core::PeriodFrom = core::DateToKey(choice.dateFrom);
     core::PeriodTo = core::DateToKey(choice.dateTo);
-    out.PrintLine(" 7132  210 13 8 2230 5321 7411 8512 9832");
+    out.PrintLine(" 7148  210 13 8 2230 5337 9011 10112 11432");
     out.PrintLine("Expenses " + choice.dateFrom + " to " + choice.dateTo + ".");
     out.PrintLine("# 1 For Ledger " + (account.empty() ? std::string(kAnyLedger) : choice.ledger));
-    out.PrintLine(" Date       Invoice# Supplier" + std::string(23, ' ') + " Ledger" + std::string(19, ' ') +
+    out.PrintLine(" Date       Invoice# Supplier" + std::string(23, ' ') + " Ledger" + std::string(35, ' ') +
                   "G.S.T.   Total Inc Details" + std::string(15, ' '));
 
     // The tag and start key of the filters in force; the run ends at another supplier (or
@@ -92,17 +92,18 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
         const std::string name = records::Supplier.get(core::MasterRecord, "NAME");
         progress(name);
         core::FindRecord(e.get(r, "GLCODE"), kGenled);
-        const std::string accountName = records::Genled.get(core::RecordBuffer, "NAME").substr(0, 16);
+        // The account's whole name: the page has the room.
+        const std::string accountName = records::Genled.get(core::RecordBuffer, "NAME");
         const double gst = core::FieldVal10(r, e.field("GST").position);
         const double total = core::FieldVal10(r, e.field("TOTAL").position);
         gstSum += gst;
         totalSum += total;
         out.PrintLine(" " + core::DateToDisplay(e.get(r, "DATE")) + " " + e.get(r, "INVNUM") + " " + name +
-                      " " + e.get(r, "GLCODE") + " " + core::PadRight(accountName, 16) +
+                      " " + e.get(r, "GLCODE") + " " + core::PadRight(accountName, 32) +
                       core::FormatMoney(gst, 11) + core::FormatMoney(total, 12) + " " + e.get(r, "DETAILS"));
     }
     out.PrintLine("# 1" + std::string(150, '_'));
-    out.PrintLine(std::string(73, ' ') + core::FormatMoney(gstSum, 11) + core::FormatMoney(totalSum, 12));
+    out.PrintLine(std::string(89, ' ') + core::FormatMoney(gstSum, 11) + core::FormatMoney(totalSum, 12));
 }
 
 } // namespace payables
