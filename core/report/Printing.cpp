@@ -106,7 +106,7 @@ void Printing::Form_Unload(int&) {
 void Printing::Command1_Click() {
     if (Busy != 0) return;
     print::Printer& printer = print::ThePrinter();
-    if (!print::ShowPrintDialog(printer)) return;
+    if (!print::ShowPrintDialog(printer, "report" + std::to_string(ReportNumber) + ".pdf")) return;
     const int copies = printer.Copies;
     PrintCancelled = 0;
     ui::SetMousePointer(ui::vbHourglass);
