@@ -50,11 +50,12 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
     }
     core::PeriodFrom = core::DateToKey(choice.dateFrom);
     core::PeriodTo = core::DateToKey(choice.dateTo);
-    out.PrintLine(" 7148  210 13 8 2230 5337 9011 10112 11432");
+    out.PrintLine(" 7148  210 13 8 2230 5337 90111011211432");
     out.PrintLine("Expenses " + choice.dateFrom + " to " + choice.dateTo + ".");
     out.PrintLine("# 1 For Ledger " + (account.empty() ? std::string(kAnyLedger) : choice.ledger));
+    // As wide as the lines, so that "Details" stands where the details start.
     out.PrintLine(" Date       Invoice# Supplier" + std::string(23, ' ') + " Ledger" + std::string(35, ' ') +
-                  "G.S.T.   Total Inc Details" + std::string(15, ' '));
+                  "G.S.T.   Total Inc Details" + std::string(25, ' '));
 
     // The tag and start key of the filters in force; the run ends at another supplier (or
     // account), or at the end of the table.
