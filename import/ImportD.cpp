@@ -31,6 +31,8 @@ std::string ListedFileName(int number) {
 } // namespace
 
 ImportD::ImportD() : ui::Form("ImportD") {
+    // The program's only window: only "E&xit" ends the program.
+    EscapeExits = false;
     SetCaption("Import Data ");
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 12);

@@ -57,6 +57,8 @@ constexpr int kQuoteButton = 2;
 
 menu::menu() : ui::Form("menu") {
     KeyPreview = true;
+    // The program's hub: only "Q&uit" ends the program.
+    EscapeExits = false;
     SetCaption("corvantile - Picture Framing Office");
 
     auto* page = new QVBoxLayout(this);

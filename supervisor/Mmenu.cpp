@@ -44,6 +44,8 @@ constexpr int kAddressTypes = 1;
 } // namespace
 
 Mmenu::Mmenu() : ui::Form("Mmenu") {
+    // The program's hub: only "&Quit" ends the program.
+    EscapeExits = false;
     SetCaption("CORVANTILE Supervisor  Menu   13.00");
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(16, 16, 16, 16);

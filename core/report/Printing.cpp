@@ -106,7 +106,7 @@ void Printing::Form_Unload(int&) {
 void Printing::Command1_Click() {
     if (Busy != 0) return;
     print::Printer& printer = print::ThePrinter();
-    if (!print::ShowPrintDialog(printer)) return;
+    if (!print::ShowPrintDialog(printer, "report" + std::to_string(ReportNumber) + ".pdf")) return;
     const int copies = printer.Copies;
     PrintCancelled = 0;
     ui::SetMousePointer(ui::vbHourglass);
@@ -196,6 +196,7 @@ bool Printing::StartDocument(print::Printer& printer) {
         if (!report_.ReadLine(line)) return false;
     Label1(0).SetCaption("Printing .." + ReportHeaderLines[1]);
     layout_ = ReportLayoutLine(ReportHeaderLines[0], kPrinterColumns);
+    figureColumns_ = FigureColumns(layout_, report_.PeekLines(kFigureSampleLines));
     ReportFontSize = layout_.fontSize + 1;
     printer.FontSize = ReportFontSize;
     m_ = CharacterCell(printer.ScaleWidth(), layout_.pageWidth);
@@ -222,7 +223,7 @@ void Printing::FirstPageHeading(print::Printer& printer) {
     printer.Print(" " + title);
     printer.FontSize = ReportFontSize;
     printer.CurrentY += kHeadingSpace;
-    PrintHeadingLines(printer, layout_, ReportHeaderLines[2], ReportHeaderLines[3], m_);
+    PrintHeadingLines(printer, layout_, ReportHeaderLines[2], ReportHeaderLines[3], m_, figureColumns_);
     printer.CurrentY += kHeadingSpace;
     printer.FontBold = false;
 }
@@ -255,7 +256,7 @@ void Printing::ContinuationHeading(print::Printer& printer, LineDirective cause)
     printer.FontBold = false;
     printer.FontSize = ReportFontSize;
     printer.CurrentY += kHeadingSpace;
-    PrintHeadingLines(printer, layout_, ReportHeaderLines[2], ReportHeaderLines[3], m_);
+    PrintHeadingLines(printer, layout_, ReportHeaderLines[2], ReportHeaderLines[3], m_, figureColumns_);
     printer.CurrentY += kHeadingSpace;
     printer.FontBold = false;
 }

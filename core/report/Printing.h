@@ -51,6 +51,7 @@ class Printing : public ui::Form {
     ReportReader report_; // file number 1
     std::array<std::string, 4> ReportHeaderLines;
     ReportLayout layout_;
+    std::vector<bool> figureColumns_;
     std::string bodyFont_;
     int m_ = 0;     // width of one character cell in twips
     int u_ = 0;     // report 200: rows printed since the heading

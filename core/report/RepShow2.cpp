@@ -136,7 +136,8 @@ void RepShow2::ScreenHead2() {
         pen_.Print(" Date of Printing: " + DateToDisplay(SystemDate()));
         pen_.FontSize = ReportFontSize;
         pen_.FontItalic = true;
-        PrintHeadingLines(pen_, layout_, ReportHeaderLines[2], ReportHeaderLines[3], c_);
+        PrintHeadingLines(pen_, layout_, ReportHeaderLines[2], ReportHeaderLines[3], c_,
+                          FigureColumns(layout_, report_.PeekLines(kFigureSampleLines)));
     }
     if (ReportNumber == 9) pen_.Print();
     headingBottom_ = pen_.CurrentY;

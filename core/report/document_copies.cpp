@@ -1,5 +1,6 @@
 #include "document_copies.h"
 
+#include <cctype>
 #include <string>
 
 #include "core/report/report_state.h"
@@ -18,6 +19,21 @@ std::string PrinterProblem(std::string_view document, const std::string& cause) 
     return text + cause;
 }
 
+// The file a PDF of `document` ("Invoice 00010485") is proposed as: "invoice10485.pdf".
+std::string PdfFileName(std::string_view document) {
+    std::string name;
+    bool inNumber = false;
+    for (char c : document) {
+        if (c == ' ') continue;
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        // The number's leading zeros go.
+        if (digit && !inNumber && c == '0') continue;
+        inNumber = inNumber || digit;
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return (name.empty() ? "document" : name) + ".pdf";
+}
+
 } // namespace
 
 CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy, std::string_view document) {
@@ -25,7 +41,7 @@ CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy
     if (ask != 0) {
         bool chosen = false;
         try {
-            chosen = print::ShowPrintDialog(printer);
+            chosen = print::ShowPrintDialog(printer, PdfFileName(document));
         } catch (const print::PrinterError&) {
             chosen = false;
         }

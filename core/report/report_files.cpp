@@ -190,6 +190,16 @@ void ReportReader::Seek(std::int64_t position) {
     position_ = std::max<std::int64_t>(1, position);
 }
 
+std::vector<std::string> ReportReader::PeekLines(int count) {
+    const std::int64_t from = position_;
+    std::vector<std::string> lines;
+    std::string line;
+    while (static_cast<int>(lines.size()) < count && ReadLine(line))
+        lines.push_back(line);
+    Seek(from);
+    return lines;
+}
+
 std::int64_t ReportReader::Size() const {
     if (fd_ < 0) return 0;
     struct stat st {};

@@ -91,6 +91,8 @@ class ReportReader {
     std::int64_t Position() const { return position_; }
     void Seek(std::int64_t position);
     std::int64_t Size() const;
+    // Up to `count` lines from the read position on, which stays where it was.
+    std::vector<std::string> PeekLines(int count);
 
   private:
     // The byte at the read position, or -1 at the end (or on an error).

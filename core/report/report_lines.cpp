@@ -85,7 +85,8 @@ int CharacterCell(double width, int pageWidth) {
 
 std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body) {
     std::vector<ReportCell> cells;
-    for (const ReportColumn& column : layout.columns) {
+    for (size_t index = 0; index < layout.columns.size(); ++index) {
+        const ReportColumn& column = layout.columns[index];
         std::string_view text = Slice(line, column.start, column.width);
         const size_t first = text.find_first_not_of(' ');
         if (first == std::string_view::npos) continue;
@@ -108,7 +109,7 @@ std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view
                 cell += line[static_cast<size_t>(at - 1)];
             if (cell.size() > text.size()) rightAligned = false;
         }
-        cells.push_back({position, std::move(cell), rightAligned});
+        cells.push_back({position, std::move(cell), rightAligned, static_cast<int>(index)});
     }
     return cells;
 }
@@ -130,15 +131,57 @@ void PrintPositionedLine(print::Printer& printer, std::string_view line, int m) 
     printer.Print(TextFrom(line, 4));
 }
 
+std::vector<bool> FigureColumns(const ReportLayout& layout, const std::vector<std::string>& body) {
+    std::vector<bool> figures(layout.columns.size(), false);
+    for (const std::string& line : body) {
+        const LineDirective directive = LineDirectiveOf(line);
+        std::string_view cells = line;
+        if (directive == LineDirective::BoldColumnLine)
+            cells = TextFrom(line, 3);
+        else if (directive != LineDirective::ColumnLine)
+            continue;
+        for (const ReportCell& cell : LayoutCells(layout, cells, true))
+            if (cell.rightAligned) figures[static_cast<size_t>(cell.column)] = true;
+    }
+    return figures;
+}
+
+namespace {
+
+// Heading cells, those over figure columns counted back from the column's end: a heading that
+// ends k characters before the column's end ends k figure widths before it (k may be negative
+// for a word running on past the end), as far as a grid cell is wide.
+void PrintHeadingCells(print::Printer& printer, const ReportLayout& layout, std::string_view line, int m,
+                       const std::vector<bool>& figureColumns) {
+    const double figureWidth = std::min(printer.TextWidth("0"), static_cast<double>(m));
+    for (const ReportCell& cell : LayoutCells(layout, line, false)) {
+        const auto index = static_cast<size_t>(cell.column);
+        const std::string_view text = std::string_view(cell.text).substr(0, cell.text.find_last_not_of(' ') + 1);
+        if (index >= figureColumns.size() || !figureColumns[index] || text.empty()) {
+            PrintCells(printer, {cell}, m);
+            continue;
+        }
+        const ReportColumn& column = layout.columns[index];
+        const int columnEnd = column.start + column.width;
+        const int textEnd = cell.position + static_cast<int>(text.size());
+        const double room = static_cast<double>(text.size()) * m;
+        const double end = static_cast<double>(columnEnd) * m + (textEnd - columnEnd) * figureWidth;
+        printer.CurrentX = std::max(0.0, end - std::min(room, printer.TextWidth(text)));
+        printer.PrintWithin(text, room);
+    }
+}
+
+} // namespace
+
 void PrintHeadingLines(print::Printer& printer, const ReportLayout& layout, std::string_view third,
-                       std::string_view fourth, int m) {
+                       std::string_view fourth, int m, const std::vector<bool>& figureColumns) {
     if (!third.empty() && third.front() == '#') {
         PrintPositionedLine(printer, third, m);
     } else {
-        PrintCells(printer, LayoutCells(layout, third, false), m);
+        PrintHeadingCells(printer, layout, third, m, figureColumns);
         printer.Print();
     }
-    PrintCells(printer, LayoutCells(layout, fourth, false), m);
+    PrintHeadingCells(printer, layout, fourth, m, figureColumns);
     printer.Print();
 }
 

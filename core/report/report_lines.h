@@ -64,6 +64,7 @@ struct ReportCell {
     // after): drawn, it ends where the column ends whatever the font's widths, as the column's
     // other lines do.
     bool rightAligned = false;
+    int column = 0; // the layout's column the cell stands in, from 0
 };
 
 // The cells of a column line: each column's text without its leading blanks, placed so that its
@@ -80,10 +81,19 @@ void PrintCells(print::Printer& printer, const std::vector<ReportCell>& cells, i
 // A positioned line ("#" nn text): the text from position 4 at m x nn, ending the line.
 void PrintPositionedLine(print::Printer& printer, std::string_view line, int m);
 
+// How many body lines the viewer and the printer look at for figure columns.
+constexpr int kFigureSampleLines = 60;
+
+// The columns (by index) whose cells in `body` (lines after the header, directives included) hold
+// figures the producer right-aligned: their figures end on the column's end whatever the font.
+std::vector<bool> FigureColumns(const ReportLayout& layout, const std::vector<std::string>& body);
+
 // Heading lines 3 and 4, each ending its line: line 3 positioned when it begins with "#", else
-// as heading cells; line 4 as heading cells.
+// as heading cells; line 4 as heading cells. A heading over one of `figureColumns` stands where it
+// stands in the grid counted back from the column's end in the font's own figure widths, so that
+// it keeps over its figures when the grid is wider than the font.
 void PrintHeadingLines(print::Printer& printer, const ReportLayout& layout, std::string_view third,
-                       std::string_view fourth, int m);
+                       std::string_view fourth, int m, const std::vector<bool>& figureColumns = {});
 
 // The characters of a line from a 1-based position on ("" past the end).
 std::string_view TextFrom(std::string_view line, int position);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "import/ImportD.h"
+#include "import/program_start.h"
 #include "import/tests/import_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "testing/escape_closes.h"
 
 namespace {
 
@@ -92,6 +95,25 @@ TEST_F(ImportDTest, WhileARunIsGoingOnNothingStartsAndTheScreenDoesNotClose) {
     EXPECT_FALSE(f.Unload());
     core::Busy = 0;
     EXPECT_TRUE(f.Unload());
+}
+
+// Esc in the import program: the web quote import, opened by name, closes as its exit does; the
+// program's window stays, only "E&xit" ends the program.
+TEST_F(ImportDTest, EscClosesTheWebImportAndLeavesTheProgramsWindow) {
+    data_import::RegisterScreens();
+    const testing_support::EscapeOutcome web = testing_support::PressEscapeIn({"ImportWeb"});
+    ASSERT_TRUE(web.opened);
+    EXPECT_TRUE(web.closed);
+    EXPECT_EQ(web.asked, std::vector<std::string>{});
+    core::RegisterScreen("ImportWeb", nullptr);
+
+    UiDriver ui;
+    ImportD f;
+    ui.Open(f);
+    ui.PressKey(ui::vbKeyEscape);
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(f.isVisible());
+    f.Unload();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/table_access.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/layout.h"
@@ -94,6 +95,9 @@ BASrep::BASrep() : ui::Form("BASrep") {
     core::AddReportButtons(buttons, Command1, Command2, Command3);
     page->addLayout(buttons, 4, 2, Qt::AlignBottom);
     Label1.Add(kProgress).SetVisible(false);
+    // The screen keeps its size when a run shows the invoice numbers.
+    ui::ReserveRoom(Label1(kProgress), 20);
+    ui::KeepPlaceWhenHidden(Label1(kProgress));
     page->addWidget(Label1(kProgress).widget(), 5, 0, 1, 3);
     page->setColumnStretch(2, 1);
     page->setRowStretch(6, 1);

@@ -51,11 +51,12 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
     }
     core::PeriodFrom = core::DateToKey(choice.dateFrom);
     core::PeriodTo = core::DateToKey(choice.dateTo);
-    out.PrintLine(" 7132  210 13 8 2230 5321 7411 8512 9832");
+    out.PrintLine(" 7148  210 13 8 2230 5337 90111011211432");
     out.PrintLine("Expenses " + choice.dateFrom + " to " + choice.dateTo + ".");
     out.PrintLine("# 1 For Ledger " + (account.empty() ? std::string(kAnyLedger) : choice.ledger));
-    out.PrintLine(" Date       Invoice# Supplier" + std::string(23, ' ') + " Ledger" + std::string(19, ' ') +
-                  "G.S.T.   Total Inc Details" + std::string(15, ' '));
+    // As wide as the lines, so that "Details" stands where the details start.
+    out.PrintLine(" Date       Invoice# Supplier" + std::string(23, ' ') + " Ledger" + std::string(35, ' ') +
+                  "G.S.T.   Total Inc Details" + std::string(25, ' '));
     for (const std::string& line :
          core::PurgedPeriodLines({core::PurgedDocuments::Supplier}, core::PeriodFrom))
         out.PrintLine(line);
@@ -96,17 +97,18 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
         const std::string name = records::Supplier.get(core::MasterRecord, "NAME");
         progress(name);
         core::FindRecord(e.get(r, "GLCODE"), kGenled);
-        const std::string accountName = records::Genled.get(core::RecordBuffer, "NAME").substr(0, 16);
+        // The account's whole name: the page has the room.
+        const std::string accountName = records::Genled.get(core::RecordBuffer, "NAME");
         const double gst = core::FieldVal10(r, e.field("GST").position);
         const double total = core::FieldVal10(r, e.field("TOTAL").position);
         gstSum += gst;
         totalSum += total;
         out.PrintLine(" " + core::DateToDisplay(e.get(r, "DATE")) + " " + e.get(r, "INVNUM") + " " + name +
-                      " " + e.get(r, "GLCODE") + " " + core::PadRight(accountName, 16) +
+                      " " + e.get(r, "GLCODE") + " " + core::PadRight(accountName, 32) +
                       core::FormatMoney(gst, 11) + core::FormatMoney(total, 12) + " " + e.get(r, "DETAILS"));
     }
     out.PrintLine("# 1" + std::string(150, '_'));
-    out.PrintLine(std::string(73, ' ') + core::FormatMoney(gstSum, 11) + core::FormatMoney(totalSum, 12));
+    out.PrintLine(std::string(89, ' ') + core::FormatMoney(gstSum, 11) + core::FormatMoney(totalSum, 12));
 }
 
 } // namespace payables

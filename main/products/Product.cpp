@@ -64,7 +64,7 @@ bool ConfigFlagSet(size_t offset) {
 
 Product::Product() : ui::Form("Product") {
     KeyPreview = true;
-    SetCaption("Product   F3> Customer      <F4> Product   <F5> Edit Stock value   <F6> Batch Change");
+    SetCaption("Product   <F3> Customer      <F4> Product   <F5> Edit Stock value   <F6> Batch Change");
 
     for (int i = 0; i < 22; ++i)
         Text1.Add(i).SetMaxLength(kMaxLengths[static_cast<size_t>(i)]);

@@ -23,6 +23,7 @@
 #include "order_report.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/config2.h"
@@ -95,6 +96,8 @@ OrderRep::OrderRep() : core::ReportScreen("OrderRep") {
     progress->setFixedWidth(100);
     Label1(11).SetAlignment(2);
     Label1(11).SetVisible(false);
+    // The screen keeps its size when a run shows its progress.
+    ui::KeepPlaceWhenHidden(Label1(11));
     bottom->addWidget(progress);
     bottom->addStretch(1);
     core::AddReportButtons(bottom, Command1, Command2, Command3);

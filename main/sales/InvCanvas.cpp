@@ -40,6 +40,12 @@ std::string TypeText(std::string_view record) {
 
 InvCanvas::InvCanvas() : core::DocumentPreview("InvCanvas", "Invoice", "N&ext Inv/Quote") {}
 
+void InvCanvas::Form_Load() {
+    // The window is titled for the kind of document it shows.
+    SetCaption(IsQuote() ? "Quote" : "Invoice");
+    core::DocumentPreview::Form_Load();
+}
+
 void InvCanvas::DrawTop() {
     PrintInvTop(core::PickedText);
 }

@@ -13,6 +13,8 @@ class InvCanvas : public core::DocumentPreview {
   public:
     InvCanvas();
 
+    void Form_Load() override;
+
     void PrintInvTop(std::string_view record);
     void PrintInvBodyS(std::string_view record);
     void PrintInvBotS();

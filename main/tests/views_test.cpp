@@ -60,20 +60,22 @@ void LookAtEveryScreen(const std::set<std::string>& skipped, const std::function
 }
 
 // Every label a screen keeps hidden and shows during a run (a progress line, a "completed"
-// notice) shows without moving a button.
+// notice) shows without moving a button or growing the window.
 TEST_F(ViewsOnTheDemo, ALabelThatShowsMovesNoButton) {
     std::vector<std::string> moved;
     // FullDet opens only over an invoice being edited; SinvProd's carton labels stay hidden for
     // supplier invoices.
     LookAtEveryScreen({"FullDet", "SinvProd"}, [&](ui::Form& form) {
         const auto before = ButtonPlaces(form);
+        const QSize size = form.size();
         for (QLabel* label : form.findChildren<QLabel*>()) {
             if (!label->isHidden() || !InLayout(label->parentWidget()->layout(), label)) continue;
             label->setText("Progress of the run");
             label->show();
             form.layout()->activate();
             ui::DoEvents();
-            if (ButtonPlaces(form) != before) moved.push_back(form.Name() + ": " + label->objectName().toStdString());
+            if (ButtonPlaces(form) != before || form.size() != size)
+                moved.push_back(form.Name() + ": " + label->objectName().toStdString());
             label->hide();
             form.layout()->activate();
             ui::DoEvents();

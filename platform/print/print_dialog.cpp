@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -66,8 +67,8 @@ std::optional<PrintChoice> AskUser(const PrintChoice& offered) {
     if (choice.destination == Destination::SystemPrinter)
         choice.printerName = ui::ToAnsi(destinations->currentText());
     if (choice.destination == Destination::PdfFile) {
-        const QString path = QFileDialog::getSaveFileName(
-            &dialog, "Print to PDF file", QString::fromStdString(PdfStartFolder()), "PDF (*.pdf)");
+        const QString path = QFileDialog::getSaveFileName(&dialog, "Print to PDF file",
+                                                          QString::fromStdString(offered.pdfPath), "PDF (*.pdf)");
         if (path.isEmpty()) return std::nullopt;
         choice.pdfPath = path.toStdString();
     }
@@ -93,7 +94,11 @@ std::shared_ptr<Device> DeviceFor(const PrintChoice& choice) {
 std::string PdfStartFolder() {
     const QString last = QString::fromStdString(ui::UserSetting(kPdfFolderSetting));
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last.toStdString();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    // The documents folder is named even where it was never made; a dialog given a folder that
+    // does not exist would propose its name as the file's.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents.toStdString();
+    return QDir::homePath().toStdString();
 }
 
 void RememberPdfFolder(std::string_view pdfPath) {
@@ -105,10 +110,13 @@ void SetPrintDialogHook(PrintDialogHook hook) {
     Hook() = std::move(hook);
 }
 
-bool ShowPrintDialog(Printer& printer) {
+bool ShowPrintDialog(Printer& printer, std::string_view pdfName) {
     PrintChoice offered = LastChoice();
     offered.device.reset();
     offered.copies = printer.Copies;
+    offered.pdfPath = QDir(QString::fromStdString(PdfStartFolder()))
+                          .filePath(QString::fromUtf8(pdfName.data(), static_cast<qsizetype>(pdfName.size())))
+                          .toStdString();
     ui::BeforeUserActs();
     const std::optional<PrintChoice> choice = Hook() ? Hook()(offered) : AskUser(offered);
     if (!choice || choice->copies < 1) return false;

@@ -387,7 +387,8 @@ bool Form::HandleKey(Control* control, QKeyEvent* event) {
             return true;
         }
     }
-    if (code == vbKeyEscape && shift == 0) {
+    const bool escape = code == vbKeyEscape && shift == 0;
+    if (escape) {
         if (auto* b = FindButton(false)) {
             b->SetValue(true);
             return true;
@@ -423,6 +424,11 @@ bool Form::HandleKey(Control* control, QKeyEvent* event) {
         control->On().KeyPress(index, ascii);
         if (ascii == 0) return true;
     }
+    if (escape) {
+        // Used up either way: no widget of the form takes Esc for itself.
+        if (ascii == typed) ExitOnEscape();
+        return true;
+    }
     if (ascii != typed) {
         // A handler replaced the character (upper-casing a code, say): type the replacement.
         if (auto* box = dynamic_cast<TextBox*>(control)) {
@@ -431,6 +437,32 @@ bool Form::HandleKey(Control* control, QKeyEvent* event) {
         }
     }
     return false;
+}
+
+namespace {
+
+// A caption that leaves the screen: "E&xit", "Bac&k", "&Cancel", "Close".
+bool IsExitCaption(std::string caption) {
+    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+    std::string word;
+    for (char c : caption)
+        if (c != ' ') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "exit" || word == "back" || word == "cancel" || word == "close";
+}
+
+} // namespace
+
+void Form::ExitOnEscape() {
+    // A handler may have closed the form already, without saying so by the key code.
+    if (!EscapeExits || !loaded_ || !isVisible()) return;
+    for (Control* c : controls_) {
+        auto* b = dynamic_cast<CommandButton*>(c);
+        if (!b || !b->widget()->isVisibleTo(this) || !IsExitCaption(b->Caption())) continue;
+        // An exit the screen has disabled (a run going on) keeps it open.
+        if (b->Enabled()) b->SetValue(true);
+        return;
+    }
+    close();
 }
 
 void Form::ControlFocusIn(Control* control, Qt::FocusReason) {
@@ -463,10 +495,12 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {
-    // Keys of a focused control were dispatched by its own filter; only keys aimed at the form
-    // itself (no control has the focus) are dispatched here.
+    // Keys of a focused control were dispatched by its own filter (which uses Esc up); only keys
+    // aimed at the form itself (no control has the focus) are dispatched here, and Esc from a
+    // widget no control watches (a page, a scroll area).
     QWidget* target = QApplication::focusWidget();
-    if (target == nullptr || target == this) {
+    const bool escape = event->key() == Qt::Key_Escape && ShiftOf(*event) == 0;
+    if (target == nullptr || target == this || escape) {
         if (HandleKey(nullptr, event)) return;
     }
     QWidget::keyPressEvent(event);

@@ -9,7 +9,11 @@
 //
 // Keys: with KeyPreview on, Form_KeyDown and Form_KeyPress see every key before the control that
 // has the focus; a handler that sets the code to 0 swallows the key. Enter clicks the Default
-// button and Esc the Cancel button; Enter on a focused button clicks that button.
+// button and Esc the Cancel button; Enter on a focused button clicks that button. An Esc nothing
+// else used (no Cancel button, no handler that set the code to 0) is the screen's way out, from
+// whichever of its widgets has the focus: its exit button ("E&xit", "Bac&k", "Cancel", "Close")
+// is clicked, asking what that button asks; a screen without one closes as by its close box. A
+// program's main window sets EscapeExits to false, so that Esc never ends the program.
 // Focus: a control's LostFocus runs before the next control's GotFocus and before a clicked
 // button's Click; a LostFocus that moves the focus back cancels the click. A form opens with the
 // focus on its first entry box in tab order, unless its Form_Load put the focus somewhere.
@@ -51,6 +55,7 @@ public:
     virtual void Form_Resize() {}
 
     bool KeyPreview = false;
+    bool EscapeExits = true;
 
     void Load();
     bool IsLoaded() const { return loaded_; }
@@ -92,6 +97,8 @@ protected:
 
 private:
     CommandButton* FindButton(bool isDefault) const;
+    // Esc that nothing else used: the exit button's click, or the close box's unload.
+    void ExitOnEscape();
     bool SwallowRestOfKey(const QKeyEvent& event);
     void AltChord(const QKeyEvent& event);
     bool RunUnload(int mode);

@@ -134,10 +134,10 @@ TEST_F(FrameFormulaTest, ArrowsAndEnterMoveBetweenTheColumns) {
             EXPECT_TRUE(f.Text1(c.to).HasFocus());
         }
     }
-    // Esc does nothing: no key preview, no cancel button.
-    ui.Focus(f.Text1(5));
+    // Esc is "E&xit": the form closes without saving.
+    ui.Type(f.Text1(5), "9");
     ui.PressKey(ui::vbKeyEscape);
-    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(folder.readFile("formula.cfg"), "");
 }
 

@@ -117,9 +117,10 @@ TEST_F(Printer, DrawsEachDirectiveWithItsPositionAndFont) {
         {banner, 0, 0, Arial(12, true)},
         {" Stock Report", 0, kLine12, Arial(12, true)},
         {"Period", kCell, head, Arial(9, true)},
-        // Heading cells keep "0" and "0.00"; this line is short, so "Qty" lands on 17.
+        // Heading cells keep "0" and "0.00"; "Qty", over the figures of its column, ends where
+        // they end.
         {"Product   ", kCell, head + kLine9, Arial(9, true)},
-        {"Qty", 17 * kCell, head + kLine9, Arial(9, true)},
+        {"Qty", 20 * kCell - device->textWidth(Arial(9, true), "Qty"), head + kLine9, Arial(9, true)},
         {"Frames    ", kCell, body + 30, Arial(9)},
         // A figure ends on its column's end (20 cells from the left), whatever the font's widths.
         {"12", 20 * kCell - device->textWidth(Arial(9), "12"), body + 30, Arial(9)},
@@ -136,7 +137,7 @@ TEST_F(Printer, DrawsEachDirectiveWithItsPositionAndFont) {
         {" Stock Report", 0, kLine12, Arial(12, true)},
         {"Period", kCell, head, Arial(9)},
         {"Product   ", kCell, head + kLine9, Arial(9)},
-        {"Qty", 17 * kCell, head + kLine9, Arial(9)},
+        {"Qty", 20 * kCell - device->textWidth(Arial(9), "Qty"), head + kLine9, Arial(9)},
         {"Last", 7 * kCell, body + 30, Arial(9)},
     };
     EXPECT_EQ(second[0].text.size(), 56u + 2);

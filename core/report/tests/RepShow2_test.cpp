@@ -79,11 +79,13 @@ TEST_F(Viewer, DrawsTheHeadingOnceAndTheFirstPageBelowIt) {
     EXPECT_EQ(heading[0].font, (print::FontSpec{"Arial", 12, true, false}));
     EXPECT_EQ(heading[0].y, 0);
     EXPECT_GT(heading[1].y, heading[0].y);
-    // Line 3 at one character cell; line 4 as cells, italic in the report's size.
+    // Line 3 at one character cell; line 4 as cells, italic in the report's size, the heading of
+    // the figures' column ending where they end.
     EXPECT_EQ(heading[2].x, kCell);
     EXPECT_EQ(heading[2].font, (print::FontSpec{"Arial", 8, true, true}));
     EXPECT_EQ(heading[3].x, 1 * kCell);
-    EXPECT_EQ(heading[4].x, 17 * kCell);
+    core::ViewerCanvas measure(kCell * 90, 6270, 0, 0);
+    EXPECT_DOUBLE_EQ(heading[4].x + measure.textWidth(heading[4].font, "Qty"), 20 * kCell);
     EXPECT_GT(heading[3].y, heading[2].y);
 
     // The body: bold, not italic, from a sixth of the height; "0" and "0.00" cells empty.
@@ -92,7 +94,6 @@ TEST_F(Viewer, DrawsTheHeadingOnceAndTheFirstPageBelowIt) {
     EXPECT_EQ(page[0].y, kBodyTop);
     EXPECT_EQ(page[0].font, (print::FontSpec{"Arial", 8, true, false}));
     // A figure ends on its column's end, 20 cells from the left, whatever the font's widths.
-    core::ViewerCanvas measure(kCell * 90, 6270, 0, 0);
     EXPECT_DOUBLE_EQ(page[1].x + measure.textWidth(page[1].font, "12"), 20 * kCell);
     EXPECT_EQ(page[1].y, page[0].y);
     EXPECT_GT(page[2].y, page[1].y);
@@ -363,6 +364,61 @@ TEST_F(Viewer, FiguresOfAColumnEndTogether) {
         EXPECT_NEAR(page[i].x + measure.textWidth(page[i].font, page[i].text), 35 * c, 0.01) << page[i].text;
     for (std::size_t i : {0u, 2u, 4u})
         EXPECT_EQ(page[i].x, 2 * c);
+    ui.Click(f.Command8);
+}
+
+// The BAS listing in a viewer as wide as the working area, where a character cell is far wider
+// than the font's figures: each heading of a figure column stands over that column's figures
+// (its last letter within a figure's width of their end), "Total" over "Invoice (ex)"; the
+// customer heading keeps over the names.
+TEST_F(Viewer, HeadingsStandOverTheFiguresOfTheirColumns) {
+    ui::SetUserSetting("ReportViewerSize", "1265x700");
+    Produce({" 7112  237 4312 5612 6912 8212 9512",
+             "BAS   Report from 01-11-2026 to 30-11-2026  Sales/Supplies.",
+             " Sales Dissection" + std::string(26, ' ') +
+                 "GST free G3  Taxable  G6   Total            G9        Total  G1   ",
+             "   Customer" + std::string(32, ' ') +
+                 "Invoiced G5  Invoiced G8 Invoice (ex)         GST   Invoice(inc) ",
+             " 000001 Alpha Framing                           120.00       180.00       300.00        18.00  "
+             "     318.00",
+             " 000002 Beta Galleries Head Office                0.00       315.00       315.00        31.50  "
+             "     346.50"},
+            36);
+    core::RepShow2 f;
+    ui.Open(f);
+    const auto& heading = f.Canvas().Background();
+    const auto& page = f.Canvas().Page();
+    core::ViewerCanvas measure(f.Canvas().printableWidth(), 6270, 0, 0);
+    const auto call = [](const std::vector<print::DrawCall>& calls, const std::string& text) {
+        const auto found = std::find_if(calls.begin(), calls.end(), [&](const auto& c) { return c.text == text; });
+        EXPECT_NE(found, calls.end()) << text;
+        return found == calls.end() ? print::DrawCall{} : *found;
+    };
+    const auto right = [&](const print::DrawCall& c) { return c.x + measure.textWidth(c.font, c.text); };
+    const print::DrawCall figure = call(page, "300.00");
+    const double digit = measure.textWidth(figure.font, "0");
+    ASSERT_GT(core::CharacterCell(f.Canvas().printableWidth(), 112), 1.5 * digit) << "a grid wider than the font";
+    const struct {
+        const char* heading;
+        const char* figure;
+        double after; // where the heading's last letter may end past the figures' end
+    } columns[] = {
+        {"GST free G3", "120.00", 0},   {"Invoiced G5", "120.00", 0}, {"Taxable  G6", "180.00", 0},
+        {"Invoiced G8", "180.00", 0},   {"Invoice (ex)", "300.00", 0}, {"GST", "18.00", 0},
+        {"Total  G1", "318.00", 0},     {"Invoice(inc)", "318.00", digit},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.heading);
+        const double figureEnd = right(call(page, c.figure));
+        const double headingEnd = right(call(heading, c.heading));
+        EXPECT_LE(headingEnd, figureEnd + c.after + 1);
+        EXPECT_GE(headingEnd, figureEnd + c.after - digit - 1);
+    }
+    const print::DrawCall total = call(heading, "Total");
+    const print::DrawCall invoice = call(heading, "Invoice (ex)");
+    EXPECT_GE(total.x, invoice.x);
+    EXPECT_LE(right(total), right(invoice));
+    EXPECT_EQ(call(heading, "Customer                           ").x, 4 * core::CharacterCell(f.Canvas().printableWidth(), 112));
     ui.Click(f.Command8);
 }
 

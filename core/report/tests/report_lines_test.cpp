@@ -125,6 +125,27 @@ TEST(LayoutCells, RightAlignsEachCellOnItsColumnsLastPosition) {
     }
 }
 
+// Columns whose body cells are right-aligned figures, in column and bold lines; text, positioned
+// and styled lines make no column a figure column.
+TEST(FigureColumns, AreTheColumnsOfRightAlignedFigures) {
+    const core::ReportLayout layout = core::ReportLayoutLine(" 8 40  110 12 6 19 8", 60);
+    struct Case {
+        std::vector<std::string> body;
+        std::vector<bool> figures;
+    };
+    const Case cases[] = {
+        {{"Frames         12     5.50"}, {false, true, true}},
+        {{"^bTotals               12.00"}, {false, false, true}},
+        {{"Frames     Oak    Framed  ", "# 5  12.00", "`b 0805    12.00"}, {false, false, false}},
+        {{"      1.00 Oak    Framed  "}, {true, false, false}},
+        {{}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.empty() ? "" : c.body.front());
+        EXPECT_EQ(core::FigureColumns(layout, c.body), c.figures);
+    }
+}
+
 TEST(LayoutCells, ALayoutWithoutColumnsDrawsNothing) {
     EXPECT_TRUE(core::LayoutCells(core::ReportLayoutLine(" 8 90", 60), "Anything at all", true).empty());
 }

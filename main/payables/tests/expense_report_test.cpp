@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/report/report_files.h"
+#include "core/report/report_lines.h"
 #include "core/report_settings.h"
 #include "main/payables/ExpenseRep.h"
 #include "main/payables/expense_report.h"
@@ -83,18 +87,24 @@ class ExpenseReport : public PayablesTest {
 TEST_F(ExpenseReport, AllSuppliersAndAccountsInDateOrderToTheToDate) {
     testing_support::ExpectGoldenFile(Golden("expenses_all.fil"), Run({"", "01-12-2026", "10-12-2026", ""}));
     const auto lines = folder.readLines("abreport27.fil");
-    EXPECT_EQ(lines[0], " 7132  210 13 8 2230 5321 7411 8512 9832");
+    EXPECT_EQ(lines[0], " 7148  210 13 8 2230 5337 90111011211432");
+    // Date, invoice, supplier, ledger with its whole name, GST, total and details.
+    std::vector<std::pair<int, int>> columns;
+    for (const core::ReportColumn& c : core::ReportLayoutLine(lines[0], core::kViewerColumns).columns)
+        columns.emplace_back(c.start, c.width);
+    EXPECT_EQ(columns, (std::vector<std::pair<int, int>>{
+                           {2, 10}, {13, 8}, {22, 30}, {53, 37}, {90, 11}, {101, 12}, {114, 32}}));
     EXPECT_EQ(lines[1], "Expenses 01-12-2026 to 10-12-2026.");
     EXPECT_EQ(lines[2], "# 1 For Ledger      Any Ledger");
-    EXPECT_EQ(lines[3].size(), 119u);
+    EXPECT_EQ(lines[3].size(), 145u) << "as wide as the lines: the details' heading over them";
     EXPECT_EQ(lines[5], " 03-12-2026 G-7      " + core::PadRight("Gilders and Glass Pty Ltd", 30) +
-                            " 6150 Stationery and P" + core::FormatMoney(2, 11) + core::FormatMoney(22, 12) +
+                            " 6150 " + core::PadRight("Stationery and Postage", 32) + core::FormatMoney(2, 11) + core::FormatMoney(22, 12) +
                             " " + core::PadRight("Glass labels", 32));
-    EXPECT_EQ(lines[5].size(), 129u);
-    EXPECT_EQ(lines[7].substr(21, 52), std::string(31, ' ') + "6999" + std::string(17, ' '))
+    EXPECT_EQ(lines[5].size(), 145u);
+    EXPECT_EQ(lines[7].substr(21, 68), std::string(31, ' ') + "6999" + std::string(33, ' '))
         << "a missing supplier and account";
     EXPECT_EQ(Invoices(), (std::vector<std::string>{"INV1", "G-7", "INV2", "X-1", "INV3"}));
-    EXPECT_EQ(lines.back(), std::string(73, ' ') + core::FormatMoney(21, 11) + core::FormatMoney(231, 12));
+    EXPECT_EQ(lines.back(), std::string(89, ' ') + core::FormatMoney(21, 11) + core::FormatMoney(231, 12));
 }
 
 TEST_F(ExpenseReport, TheFiltersChooseTheTagAndWhatIsSkipped) {
@@ -113,7 +123,7 @@ TEST_F(ExpenseReport, TheFiltersChooseTheTagAndWhatIsSkipped) {
     const auto lines = folder.readLines("abreport27.fil");
     ASSERT_EQ(lines.size(), 6u) << "a to date before the from date";
     EXPECT_EQ(lines[4], "# 1" + std::string(150, '_'));
-    EXPECT_EQ(lines[5], std::string(73, ' ') + core::FormatMoney(0, 11) + core::FormatMoney(0, 12));
+    EXPECT_EQ(lines[5], std::string(89, ' ') + core::FormatMoney(0, 11) + core::FormatMoney(0, 12));
 }
 
 TEST_F(ExpenseReport, ChecksGiveTheLastFailingMessage) {

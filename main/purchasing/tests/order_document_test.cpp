@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QProcess>
 #include <QString>
 
@@ -215,6 +217,7 @@ TEST_F(OrderDocument, PrintedToAPdfFileTheOrderReads) {
     Prepare(orders[0]);
     const std::string pdf = folder.prefix() + "order.pdf";
     ui.ExpectPrintDialog([&](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
+        EXPECT_EQ(std::filesystem::path(offered.pdfPath).filename(), "order42.pdf");
         print::PrintChoice choice = offered;
         choice.destination = print::Destination::PdfFile;
         choice.pdfPath = pdf;

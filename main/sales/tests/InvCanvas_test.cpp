@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 
 #include "core/formats.h"
 #include "core/report/viewer_canvas.h"
@@ -166,6 +167,7 @@ TEST_F(Preview, ConvertedQuoteLinesShowOnlyWhenAsked) {
         EXPECT_EQ(Find(Drawn(f), "   7").has_value(), show == 1);
         EXPECT_EQ(Find(Drawn(f), "FRAMED")->y, kLineBase + (show == 1 ? 4 : 3) * kTpl);
         EXPECT_EQ(Drawn(f)[0].text, "Quote");
+        EXPECT_EQ(f.Caption(), "Quote");
     }
 }
 
@@ -303,6 +305,21 @@ TEST_F(Preview, ExitEndsTheRunAndNextGoesOn) {
     });
     sales::PreviewInvoice(documents[0]);
     EXPECT_TRUE(core::PrintRunEnded);
+    // Esc, also once the page was clicked, is "E&xit".
+    for (const bool clicked : {false, true}) {
+        core::PrintRunEnded = false;
+        ui.ExpectModal("InvCanvas", [&](ui::Form& form) {
+            auto& f = dynamic_cast<sales::InvCanvas&>(form);
+            if (clicked) {
+                QTest::mouseClick(f.Page.widget(), Qt::LeftButton);
+                ui::DoEvents();
+            }
+            ui.PressKey(ui::vbKeyEscape);
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        sales::PreviewInvoice(documents[0]);
+        EXPECT_TRUE(core::PrintRunEnded) << (clicked ? "after a click into the page" : "");
+    }
 }
 
 TEST_F(Preview, MissingRecordsDrawBlanksWithoutMessages) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -554,6 +556,8 @@ TEST_F(DocumentPrint, TheDialogSetsTheCopies) {
     Prepare(documents[0]);
     core::Copies = 1;
     ui.ExpectPrintDialog([this](const print::PrintChoice& offered) {
+        // A PDF file would be proposed under the document's own name.
+        EXPECT_EQ(std::filesystem::path(offered.pdfPath).filename(), "invoice12345.pdf");
         print::PrintChoice choice = offered;
         choice.copies = 3;
         choice.device = device;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -123,6 +124,51 @@ void AnswerPdfDialog(QString& startedIn, const QString& file) {
         }
     });
     poll->start();
+}
+
+// Accepts the PDF file dialog as it comes up: where it starts and the name its name box holds.
+void AcceptPdfDialogAsProposed(QString& startedIn, QString& proposed) {
+    AnswerDialog("PDF file", 1, true);
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &startedIn, &proposed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        startedIn = dialog->directory().absolutePath();
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) proposed = name->text();
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    poll->start();
+}
+
+// A user who has no documents folder: the PDF file dialog starts in the home folder, proposing
+// the document's own file name, and OK writes that file there.
+TEST_F(PrintDialog, WithoutADocumentsFolderThePdfDialogProposesTheDocumentAtHome) {
+    testing_support::TempDataFolder home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString homePath = QDir(QString::fromStdString(home.path().string())).absolutePath();
+    qputenv("HOME", homePath.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (homePath + "/.config").toUtf8());
+    ui::SetUserSetting("LastPdfFolder", "");
+    ASSERT_FALSE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    EXPECT_EQ(print::PdfStartFolder(), homePath.toStdString());
+
+    print::Printer printer;
+    QString startedIn, proposed;
+    AcceptPdfDialogAsProposed(startedIn, proposed);
+    ASSERT_TRUE(print::ShowPrintDialog(printer, "invoice10485.pdf"));
+    EXPECT_EQ(startedIn, homePath);
+    EXPECT_EQ(proposed, "invoice10485.pdf");
+    printer.Print("Invoice");
+    printer.EndDoc();
+    EXPECT_TRUE(QFileInfo(homePath + "/invoice10485.pdf").isFile());
+    EXPECT_FALSE(QFileInfo::exists(homePath + "/Documents"));
+
+    ui::SetUserSetting("LastPdfFolder", "");
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // The PDF file dialog starts in the folder of the last PDF saved, kept as the user's setting,
