@@ -177,7 +177,12 @@ void ImportD::Command1_Click() {
             Label5.SetCaption(line);
             ui::DoRunEvents();
         },
-        AskWithMessageBox);
+        AskWithMessageBox,
+        [this](const RunningImport& other) {
+            if (!AskToWaitWithMessageBox(other)) return false;
+            Label5.SetCaption(WaitingCaption(other));
+            return true;
+        });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (const std::string message = EndMessage(outcome); !message.empty()) ui::MsgBox(message);

@@ -100,7 +100,13 @@ void ImportWeb::Command1_Click() {
                 List1.AddItem(line);
             ui::DoRunEvents();
         },
-        AskWithMessageBox);
+        AskWithMessageBox,
+        [this](const RunningImport& other) {
+            if (!AskToWaitWithMessageBox(other)) return false;
+            List1.Clear();
+            List1.AddItem(WaitingCaption(other));
+            return true;
+        });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (outcome.kind == WebImportOutcome::Cancelled) return;

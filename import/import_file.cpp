@@ -22,6 +22,9 @@ constexpr size_t kChunk = 64 * 1024;
 // doubled quote): a quote not closed by then opens no quoted cell.
 constexpr size_t kLongestQuotedCell = 32767 * 8;
 constexpr char kNotACharacter = '\xFF';
+// A zip archive (a workbook of today: .xlsx, .ods) and a compound file (the older binary .xls).
+constexpr unsigned char kZipStart[4] = {'P', 'K', 3, 4};
+constexpr unsigned char kCompoundFileStart[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 // FNV-1a.
 constexpr unsigned long long kDigestSeed = 0xcbf29ce484222325ULL;
 constexpr unsigned long long kDigestPrime = 0x100000001b3ULL;
@@ -49,10 +52,15 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
     markBytes_ = 0;
     fd_ = table::Io().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd_ < 0) return Failed(errno);
-    unsigned char head[3] = {};
+    content_ = Content::Text;
+    unsigned char head[8] = {};
     const ssize_t got = table::ReadUpTo(fd_, head, sizeof head, 0);
     if (got < 0) return Failed(errno);
-    if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+    if (got >= 4 && std::memcmp(head, kZipStart, 4) == 0) {
+        content_ = Content::Workbook;
+    } else if (got == 8 && std::memcmp(head, kCompoundFileStart, 8) == 0) {
+        content_ = Content::OldWorkbook;
+    } else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
         encoding_ = Encoding::Utf8;
         markBytes_ = 3;
     } else if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
@@ -65,6 +73,7 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
     // whole file. Line ends are ASCII, never inside a UTF-8 character, so the file is UTF-8 exactly
     // when every line is.
     digesting_ = true;
+    sawNul_ = false;
     size_ = 0;
     digest_ = kDigestSeed;
     if (!Rewind()) return false;
@@ -79,6 +88,7 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
     }
     digesting_ = false;
     if (failed_) return false;
+    if (sawNul_ && encoding_ != Encoding::Utf16 && content_ == Content::Text) content_ = Content::NotText;
     if (markBytes_ == 0 && high && wellFormed) encoding_ = Encoding::Utf8;
     return Rewind();
 }
@@ -174,6 +184,7 @@ bool ImportFileReader::Fill() {
         return true;
     }
     if (digesting_) {
+        sawNul_ = sawNul_ || std::memchr(chunk_.data(), 0, got) != nullptr;
         size_ += got;
         for (size_t i = 0; i < got; ++i)
             digest_ = (digest_ ^ static_cast<unsigned char>(chunk_[i])) * kDigestPrime;
@@ -308,11 +319,13 @@ std::string LeftOutLines::Open(std::string importName, bool keep) {
     Close();
     importName_ = std::move(importName);
     for (auto [file, name] : {std::pair{&notFound_, kNotFoundName}, std::pair{&reasons_, kReasonsName}}) {
+        // Emptied by a truncation, not at the open, so that an update that holds it can undo it.
         file->fd = table::Io().open(table::ResolveDataFile(core::DataFolder, name).c_str(),
-                                    O_WRONLY | O_CREAT | (keep ? 0 : O_TRUNC) | O_CLOEXEC, 0666);
+                                    O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         file->size = 0;
         struct stat st;
         if (file->fd >= 0 && keep) file->size = table::Io().fstat(file->fd, &st) == 0 ? st.st_size : -1;
+        if (file->fd >= 0 && !keep && table::Io().ftruncate(file->fd, 0) != 0) file->size = -1;
         if (file->fd < 0 || file->size < 0) {
             Close();
             return name;
@@ -336,16 +349,10 @@ bool LeftOutLines::Copy(long lineNumber, std::string_view reason, std::string_vi
 
 bool LeftOutLines::Note(long lineNumber, std::string_view reason, std::string_view line) {
     std::string text = importName_ + '\t' + std::to_string(lineNumber) + '\t';
-    text.append(reason).append("\t");
-    if (line.find_first_of("\r\n") == std::string_view::npos) {
-        text.append(line);
-    } else {
-        text += '"';
-        for (char c : line)
-            text.append(c == '"' ? 2 : 1, c);
-        text += '"';
-    }
-    text.append("\r\n");
+    text.append(reason).append("\t\"");
+    for (char c : line)
+        text.append(c == '"' ? 2 : 1, c);
+    text.append("\"\r\n");
     return Append(reasons_, text);
 }
 
@@ -362,6 +369,24 @@ std::string SeeLeftOut(long copied, long noted) {
     if (copied > 0) return std::string(": see ") + LeftOutLines::kNotFoundName;
     if (noted > 0) return std::string(": see ") + LeftOutLines::kReasonsName;
     return {};
+}
+
+std::string NotTextMessage(const std::string& name, ImportFileReader::Content content, char separator) {
+    std::string what;
+    switch (content) {
+    case ImportFileReader::Content::Workbook:
+        what = " is a workbook (.xlsx or .ods), not a text file";
+        break;
+    case ImportFileReader::Content::OldWorkbook:
+        what = " is a workbook of an older Excel (.xls), not a text file";
+        break;
+    default:
+        what = " is not a text file: it holds NUL bytes";
+        break;
+    }
+    return name + what + "! Nothing was imported.\n\nOpen it in the spreadsheet and save it as a " +
+           (separator == ',' ? "comma separated (CSV)" : "TAB separated") +
+           " text file using the 'Save As' option.";
 }
 
 std::string UnreadableMessage(const std::string& cause) {

@@ -34,6 +34,9 @@ class ImportFileReader {
     ImportFileReader& operator=(const ImportFileReader&) = delete;
 
     enum class Encoding { Windows1252, Utf8, Utf16 };
+    // What the file is, by its first bytes and, without the UTF-16 mark, by whether it holds NUL
+    // bytes, which no text in an 8-bit code page holds.
+    enum class Content { Text, Workbook, OldWorkbook, NotText };
 
     // Opens the file and reads it once through (its code page and digest); false, with the cause
     // in Error(), when it cannot be opened or read.
@@ -45,6 +48,7 @@ class ImportFileReader {
     Next Read(ImportRecord& record);
 
     Encoding encoding() const { return encoding_; }
+    Content content() const { return content_; }
     // The file's bytes: their count and a 64-bit digest, which tell this file from another of the
     // same name.
     unsigned long long size() const { return size_; }
@@ -79,11 +83,13 @@ class ImportFileReader {
     bool atEnd_ = false;
     bool failed_ = false;
     Encoding encoding_ = Encoding::Windows1252;
+    Content content_ = Content::Text;
     bool bigEndian_ = false;
     size_t markBytes_ = 0;  // the byte-order mark's length
     size_t markToPass_ = 0; // what of it is still to be passed over
     std::string pending_;   // UTF-16 bytes of a character not read whole yet
     bool digesting_ = false;
+    bool sawNul_ = false;
     unsigned long long size_ = 0, digest_ = 0;
     long line_ = 0; // the file's lines read
     std::string error_;
@@ -92,8 +98,9 @@ class ImportFileReader {
 // The lines of a run that were left out: NotFound.txt in the data folder takes each line whose key
 // was not found or that was refused, unchanged (other programs may read it); NotFound-reasons.txt
 // beside it takes, for every line left out in whole or in part or applied with a warning, the
-// import file's name, the line number, the reason and the line as it stood, separated by TABs (a
-// line holding line breaks, from a quoted cell, in quotes as a spreadsheet writes such a cell).
+// import file's name, the line number, the reason and the line as it stood, separated by TABs (the
+// line in quotes as a spreadsheet writes a cell, so that it stays one cell whatever TABs, quotes and
+// line breaks it holds).
 // Each run empties both, but one that goes on where an earlier run of its file stopped; every line
 // is written as it comes, so that they always match the lines handled so far.
 class LeftOutLines {
@@ -129,6 +136,10 @@ class LeftOutLines {
 // The end of a run's message that points to what was left out: ": see NotFound.txt" when a line
 // went there, ": see NotFound-reasons.txt" when only reasons were noted, else "".
 std::string SeeLeftOut(long copied, long noted);
+
+// The message of a run refused because its file `name` is not text: what it is, and how to save it
+// as text separated by `separator` (a TAB, or a comma for web orders).
+std::string NotTextMessage(const std::string& name, ImportFileReader::Content content, char separator);
 
 // The message of a run whose file could not be opened or read at its start: `cause` in the
 // system's words.

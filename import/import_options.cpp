@@ -173,7 +173,7 @@ std::optional<std::string> FieldText(const FieldWrite& w, std::string_view value
         return std::nullopt;
     };
     bool tooLarge = false; // a plain number beyond a double
-    const auto notPlain = [&] { return refuse(tooLarge ? DoesNotFit(w.width) : "is not a plain number"); };
+    const auto notPlain = [&] { return refuse(tooLarge ? DoesNotFit(w.width) : NotPlainNumber(value)); };
     const auto warnNegative = [&](double number) {
         if (w.negativeIs && number < 0)
             warnings.push_back(name + " " + trimmed + " is a negative " + w.negativeIs);
@@ -361,7 +361,17 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& fields, OrderMode) {
+std::string KeyOnFile(const ImportOption& option, const std::vector<std::string>& fields) {
+    if (fields.empty()) return {};
+    if (option.key == KeyKind::OrderLine) return OrderLineOnFile(fields);
+    bool blank = false;
+    std::string refusal;
+    const auto key = BuildKey(option.key, fields[0], blank, refusal);
+    if (!key || blank || HasLineBreak(fields[0]) || core::FindRecord(*key, kMainSlot) != 0) return {};
+    return std::string(KeyName(option.key)) + " " + core::TrimRight(*key);
+}
+
+LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& fields, OrderMode, bool write) {
     const bool keyMayBeLine = option.key == KeyKind::Invoice || option.key == KeyKind::TradeSearchKey;
     if (fields.size() == 1 && !keyMayBeLine) return Refused("no TAB after the key");
 
@@ -400,6 +410,7 @@ LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& f
         if (option.notFoundToFile) return {LineFate::NotFound, notFound, {}, {}};
         return {LineFate::PassedOver, notFound + ", passed over", {}, {}};
     }
+    if (!write) return result;
     const std::string found = core::RecordBuffer;
     const long foundAt = RecordNumber(kMainSlot);
 

@@ -91,9 +91,10 @@ enum class Target {
 struct ImportOption;
 // `fields` are the cells of the line (the text before the first TAB, then one a TAB), in the
 // tables' code page; the handler may drop empty ones at the end. It is called under the update
-// lock.
+// lock. Without `write` it writes nothing and tells what the line would come to, by the tables as
+// they are (a run gone on learns so the keys of the lines its first part applied).
 using LineHandler = LineResult (*)(const ImportOption& option, std::vector<std::string>& fields,
-                                   OrderMode mode);
+                                   OrderMode mode, bool write);
 
 struct ImportOption {
     int number = 0;
@@ -117,7 +118,13 @@ struct ImportOption {
 const ImportOption& Option(int number);
 
 // The handler of the options described by data alone.
-LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& fields, OrderMode mode);
+LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& fields, OrderMode mode,
+                         bool write = true);
+
+// The key in words ("product ABC123") when the line's key is one the option's tables hold (for
+// option 7: its order and product); "" otherwise. A first line taken as the heading that holds one
+// is more likely a line of data.
+std::string KeyOnFile(const ImportOption& option, const std::vector<std::string>& fields);
 
 // Empty cells at the end of a line are no data (a spreadsheet writes them for empty columns after
 // the data): dropped while more than `keep` cells remain.

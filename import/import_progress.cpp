@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -21,13 +25,27 @@
 namespace data_import {
 namespace {
 
-// A record of the progress file, one line of text: the file's name in capitals (64), its size (16
-// digits), its digest (16 hex digits), "C" when the run reached its end or "S" when it stopped or is
-// under way, the last line handled (10 digits), the date and time yyyymmddhhmm, CR LF; a blank
-// between fields.
+// A record of the progress file is one line of text of kRecordBytes, ended by CR LF; its first field
+// is a name in capitals (64). An import file's record then holds, a blank before each: its size (16
+// digits), digest (16 hex digits), "C" when the run reached its end or "S" when it stopped or is
+// under way, the last line handled (10 digits), the date and time yyyymmddhhmm, the option (2
+// digits, 00 for web quotes), the mode (R, A or N), the run's stamp (16 hex digits) and the five
+// counts (10 digits each). The record of the not-found lists, named kListsName, holds the stamp of
+// the run whose lines they hold, its import file's name (64) and when it emptied them, then the
+// desk (64), import file (64) and start of the import that has them now.
+// An older build wrote records of 128 bytes that end after the date and time; they are read as
+// they stand and written again in this layout at the first write.
 constexpr size_t kNameWidth = 64;
-constexpr size_t kSizeAt = 65, kDigestAt = 82, kStateAt = 99, kLineAt = 101, kWhenAt = 112;
-constexpr size_t kRecordBytes = 128;
+constexpr size_t kSizeAt = 65, kDigestAt = 82, kStateAt = 99, kLineAt = 101, kWhenAt = 112, kOptionAt = 125,
+                 kModeAt = 128, kStampAt = 130, kCountsAt = 147;
+constexpr size_t kCountWidth = 10;
+constexpr size_t kOwnerAt = 65, kOwnerNameAt = 82, kOwnerWhenAt = 147, kDeskAt = 160, kRunningNameAt = 225,
+                 kRunningSinceAt = 290;
+constexpr size_t kRecordBytes = 384, kOlderRecordBytes = 128;
+constexpr const char* kListsName = "<NotFound.txt>";
+// The claim of the lists: a lock far beyond the file's data, held while a run is under way.
+constexpr off_t kClaimByte = 0x40000000;
+constexpr int kWaitLookMs = 250;
 
 std::string RecordName(const std::string& name) {
     return core::PadRight(core::UpperCase(name), static_cast<int>(kNameWidth));
@@ -37,6 +55,17 @@ std::string Field(const std::string& record, size_t at, size_t length) {
     return record.substr(at, length);
 }
 
+void PutField(std::string& record, size_t at, const std::string& text, size_t width) {
+    record.replace(at, width, core::PadRight(text, static_cast<int>(width)));
+}
+
+std::string BlankRecord(const std::string& name) {
+    std::string record(kRecordBytes - 2, ' ');
+    record += "\r\n";
+    PutField(record, 0, core::UpperCase(name), kNameWidth);
+    return record;
+}
+
 std::string Now() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -44,6 +73,45 @@ std::string Now() {
     char time[8];
     std::snprintf(time, sizeof time, "%02d%02d", local.tm_hour, local.tm_min);
     return core::SystemDate() + time;
+}
+
+// "dd-mm-yyyy hh:mm" of a yyyymmddhhmm field.
+std::string Shown(const std::string& when) {
+    if (core::Trim(when).size() != 12) return core::Trim(when);
+    return core::DateToDisplay(when.substr(0, 8)) + " " + when.substr(8, 2) + ":" + when.substr(10, 2);
+}
+
+const std::string& DeskName() {
+    static const std::string desk = [] {
+        char name[256] = "";
+        ::gethostname(name, sizeof name - 1);
+        return std::string(name).substr(0, kNameWidth);
+    }();
+    return desk;
+}
+
+// A stamp no other run has: this desk, this process and this moment.
+std::string NewStamp() {
+    unsigned long long digest = 0xcbf29ce484222325ULL;
+    const std::string seed = DeskName() + '/' + std::to_string(::getpid()) + '/' +
+                             std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    for (char c : seed)
+        digest = (digest ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    char stamp[17];
+    std::snprintf(stamp, sizeof stamp, "%016llx", digest);
+    return stamp;
+}
+
+char ModeLetter(OrderMode mode) {
+    return mode == OrderMode::Add ? 'A' : mode == OrderMode::New ? 'N' : 'R';
+}
+
+OrderMode ModeOf(char letter) {
+    return letter == 'A' ? OrderMode::Add : letter == 'N' ? OrderMode::New : OrderMode::Replace;
+}
+
+std::string ModeCaption(OrderMode mode) {
+    return mode == OrderMode::Add ? "Add Mode" : mode == OrderMode::New ? "'New' mode" : "Replace Mode";
 }
 
 int OpenProgressFile(int flags) {
@@ -61,39 +129,108 @@ std::string ReadAll(int fd) {
     return bytes;
 }
 
-// The offset of the record of `name` in `bytes`, or -1.
-long long RecordOf(const std::string& bytes, const std::string& name) {
+bool OlderLayout(const std::string& bytes) {
+    return bytes.size() >= kOlderRecordBytes && bytes.compare(kOlderRecordBytes - 2, 2, "\r\n") == 0;
+}
+
+// The records of the file, in this layout.
+std::vector<std::string> Records(const std::string& bytes) {
+    std::vector<std::string> records;
+    const size_t stride = OlderLayout(bytes) ? kOlderRecordBytes : kRecordBytes;
+    for (size_t at = 0; at + stride <= bytes.size(); at += stride) {
+        std::string record = BlankRecord("");
+        record.replace(0, stride - 2, bytes, at, stride - 2);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The index of the record of `name`, or -1.
+long RecordOf(const std::vector<std::string>& records, const std::string& name) {
     const std::string key = RecordName(name);
-    for (size_t at = 0; at + kRecordBytes <= bytes.size(); at += kRecordBytes)
-        if (bytes.compare(at, kNameWidth, key) == 0) return static_cast<long long>(at);
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].compare(0, kNameWidth, key) == 0) return static_cast<long>(i);
     return -1;
 }
 
-} // namespace
-
-std::optional<EarlierRun> FindEarlierRun(const FileIdentity& file) {
-    core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return std::nullopt; // the program is ending
-    const int fd = OpenProgressFile(O_RDONLY);
+// Under the update lock: the offset of the record of `name`, placed at the end when there is none;
+// a file of the older layout is written again in this one first. -1 when that write failed.
+long long PlaceRecord(int fd, const std::string& name) {
     const std::string bytes = ReadAll(fd);
-    if (fd >= 0) table::Io().close(fd);
+    const auto records = Records(bytes);
+    if (OlderLayout(bytes)) {
+        std::string all;
+        for (const std::string& record : records)
+            all += record;
+        if (!table::WriteAt(fd, all.data(), all.size(), 0)) return -1;
+    }
+    const long index = RecordOf(records, name);
+    return static_cast<long long>(index >= 0 ? static_cast<size_t>(index) : records.size()) *
+           static_cast<long long>(kRecordBytes);
+}
+
+// Under the update lock: the record of `name` as stored, or a blank one.
+std::string StoredRecord(int fd, const std::string& name) {
+    const auto records = Records(ReadAll(fd));
+    const long index = RecordOf(records, name);
+    return index >= 0 ? records[static_cast<size_t>(index)] : BlankRecord(name);
+}
+
+// Under the update lock: rewrites the record of `name` with what `change` puts into it.
+bool ChangeRecord(int fd, const std::string& name, const std::function<void(std::string&)>& change) {
+    std::string record = StoredRecord(fd, name);
+    change(record);
+    const long long at = PlaceRecord(fd, name);
+    return at >= 0 && table::WriteAt(fd, record.data(), record.size(), static_cast<off_t>(at));
+}
+
+// What the last run of `file`'s name left, read under the update lock (so that an update a dead
+// run left half done is rolled back first); nothing when none is on record, or when no question is
+// due: the last run was of another file and reached its end. False when the program is ending.
+bool FindEarlierRun(int fd, const FileIdentity& file, std::optional<EarlierRun>& found) {
+    found.reset();
+    core::LockUpdates();
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return false;
+    const auto records = Records(ReadAll(fd));
     core::CloseFile(core::kUpdateLockFile);
 
-    const long long at = RecordOf(bytes, file.name);
-    if (at < 0) return std::nullopt;
-    const std::string record = bytes.substr(static_cast<size_t>(at), kRecordBytes);
+    const long index = RecordOf(records, file.name);
+    if (index < 0) return true;
+    const std::string& record = records[static_cast<size_t>(index)];
     char identity[40];
     std::snprintf(identity, sizeof identity, "%016llu %016llx", file.size, file.digest);
     EarlierRun earlier;
     earlier.sameFile = Field(record, kSizeAt, 33) == identity;
     earlier.complete = record[kStateAt] == 'C';
     earlier.lastLine = std::atol(Field(record, kLineAt, 10).c_str());
-    const std::string when = Field(record, kWhenAt, 12);
-    earlier.when =
-        core::DateToDisplay(when.substr(0, 8)) + " " + when.substr(8, 2) + ":" + when.substr(10, 2);
-    if (earlier.complete && !earlier.sameFile) return std::nullopt;
-    return earlier;
+    earlier.when = Shown(Field(record, kWhenAt, 12));
+    earlier.option = std::atoi(Field(record, kOptionAt, 2).c_str());
+    earlier.mode = ModeOf(record[kModeAt]);
+    earlier.stamp = core::Trim(Field(record, kStampAt, 16));
+    for (size_t i = 0; i < earlier.counts.size(); ++i)
+        earlier.counts[i] = std::atol(Field(record, kCountsAt + i * (kCountWidth + 1), kCountWidth).c_str());
+    if (earlier.complete && !earlier.sameFile) return true;
+
+    const long lists = RecordOf(records, kListsName);
+    if (lists >= 0) {
+        const std::string& owner = records[static_cast<size_t>(lists)];
+        earlier.listsKept = !earlier.stamp.empty() && core::Trim(Field(owner, kOwnerAt, 16)) == earlier.stamp;
+        earlier.listsTakenBy = core::Trim(Field(owner, kOwnerNameAt, kNameWidth));
+        earlier.listsTakenWhen = Shown(Field(owner, kOwnerWhenAt, 12));
+    }
+    found = earlier;
+    return true;
 }
+
+// How applying the first part again works out.
+std::string AppliedAgain(const EarlierRun& earlier) {
+    return earlier.option == 7 && earlier.mode == OrderMode::Add
+               ? "the lines already imported are applied again: in Add Mode their quantities are added a "
+                 "second time"
+               : "the lines already imported are applied again";
+}
+
+} // namespace
 
 EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier) {
     // Asked once the run has begun under the hourglass: the arrow while the question is open.
@@ -103,13 +240,24 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
     } hourglassAfter;
     const std::string line = std::to_string(earlier.lastLine);
     if (earlier.sameFile && !earlier.complete) {
-        const int answer = ui::MsgBox(
-            "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
-                ". Go on after line " + line +
-                "?\n\nYes: go on with the lines not yet imported.\n"
-                "No: start again from the first line (the lines already imported are applied again).\n"
-                "Cancel: import nothing.",
-            ui::vbYesNoCancel + ui::vbQuestion);
+        std::string question = "The last import of " + name + " stopped after line " + line + " on " +
+                               earlier.when + ". Go on after line " + line + "?";
+        if (earlier.option == 7)
+            question += "\n\nIt ran in " + ModeCaption(earlier.mode) + ": going on runs in " +
+                        ModeCaption(earlier.mode) + " too, whatever is ticked now.";
+        if (!earlier.listsKept)
+            question += "\n\nNotFound.txt no longer holds the lines it left out up to line " + line + ": " +
+                        (earlier.listsTakenBy.empty()
+                             ? std::string("another import has replaced them.")
+                             : "the import of " + earlier.listsTakenBy + " on " + earlier.listsTakenWhen +
+                                   " replaced them.");
+        const int answer = ui::MsgBox(question +
+                                          "\n\nYes: go on with the lines not yet imported.\n"
+                                          "No: start again from the first line (" +
+                                          AppliedAgain(earlier) +
+                                          ").\n"
+                                          "Cancel: import nothing.",
+                                      ui::vbYesNoCancel + ui::vbQuestion);
         return answer == ui::vbYes  ? EarlierRunChoice::GoOn
                : answer == ui::vbNo ? EarlierRunChoice::StartAgain
                                     : EarlierRunChoice::Cancel;
@@ -119,25 +267,27 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
             ? name + " was imported in full on " + earlier.when +
                   ". Import it again, applying every line a second time?"
             : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
-                  ", and the file has changed since. Import this file from its first line?";
+                  ", and the file has changed since. Import this file from its first line? Then " +
+                  AppliedAgain(earlier) + ".";
     return ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes
                ? EarlierRunChoice::StartAgain
                : EarlierRunChoice::Cancel;
 }
 
-long StartAfter(const FileIdentity& file, const AskAboutEarlierRun& ask) {
-    if (!ask) return 0;
-    const auto earlier = FindEarlierRun(file);
-    if (!earlier) return 0;
-    switch (ask(file.name, *earlier)) {
-    case EarlierRunChoice::GoOn:
-        return earlier->sameFile && !earlier->complete ? earlier->lastLine : 0;
-    case EarlierRunChoice::StartAgain:
-        return 0;
-    case EarlierRunChoice::Cancel:
-        break;
-    }
-    return -1;
+bool AskToWaitWithMessageBox(const RunningImport& other) {
+    ui::SetMousePointer(ui::vbDefault);
+    struct Hourglass {
+        ~Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
+    } hourglassAfter;
+    return ui::MsgBox("The import of " + other.name + " at desk " + other.desk + " is under way since " +
+                          other.since +
+                          ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
+                          "Yes: wait, then import.\nNo: import nothing.",
+                      ui::vbYesNo + ui::vbQuestion) == ui::vbYes;
+}
+
+std::string WaitingCaption(const RunningImport& other) {
+    return "Waiting for the import of " + other.name + " at desk " + other.desk + " to end ...";
 }
 
 RunProgress::~RunProgress() {
@@ -145,12 +295,108 @@ RunProgress::~RunProgress() {
     if (fd_ >= 0) table::Io().close(fd_);
 }
 
-bool RunProgress::Open(const FileIdentity& file, long startAfter) {
+RunProgress::Claim RunProgress::TryClaim(RunningImport& other) {
+    core::UpdateLockHold lock;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return Claim::Ending;
+    if (!table::LockByte(fd_, kClaimByte, true, false)) {
+        const std::string record = StoredRecord(fd_, kListsName);
+        other.desk = core::Trim(Field(record, kDeskAt, kNameWidth));
+        other.name = core::Trim(Field(record, kRunningNameAt, kNameWidth));
+        other.since = Shown(Field(record, kRunningSinceAt, 12));
+        return Claim::Busy;
+    }
+    const bool written = ChangeRecord(fd_, kListsName, [&](std::string& record) {
+        PutField(record, kDeskAt, DeskName(), kNameWidth);
+        PutField(record, kRunningNameAt, file_.name, kNameWidth);
+        PutField(record, kRunningSinceAt, Now(), 12);
+    });
+    return written ? Claim::Taken : Claim::Failed;
+}
+
+RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, OrderMode mode,
+                                      const AskAboutEarlierRun& ask, const AskAboutRunningImport& busy,
+                                      LeftOutLines& leftOut) {
+    Start start;
     file_ = file;
+    option_ = option;
+    mode_ = mode;
     at_ = -1;
-    written_ = holdStart_ = startAfter;
+    const auto unwritable = [&](std::string name) {
+        start.kind = Start::Unwritable;
+        start.unwritable = std::move(name);
+        return start;
+    };
     fd_ = OpenProgressFile(O_RDWR | O_CREAT);
-    return fd_ >= 0;
+    if (fd_ < 0) return unwritable(kFileName);
+
+    RunningImport other;
+    for (bool asked = false;;) {
+        const Claim claim = TryClaim(other);
+        if (claim == Claim::Taken) break;
+        if (claim == Claim::Ending) {
+            start.kind = Start::Ending;
+            return start;
+        }
+        if (claim == Claim::Failed) return unwritable(kFileName);
+        if (!asked) {
+            asked = true;
+            if (busy && !busy(other)) {
+                start.kind = Start::Cancelled;
+                return start;
+            }
+        }
+        // Looked at without the update lock, so that the run under way is not held up.
+        while (!table::LockByte(fd_, kClaimByte, true, false)) {
+            ui::DoRunEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitLookMs));
+        }
+        table::UnlockByte(fd_, kClaimByte);
+    }
+
+    std::optional<EarlierRun> earlier;
+    if (ask && !FindEarlierRun(fd_, file, earlier)) {
+        start.kind = Start::Ending;
+        return start;
+    }
+    stamp_ = NewStamp();
+    bool keepLists = false;
+    if (earlier) {
+        switch (ask(file.name, *earlier)) {
+        case EarlierRunChoice::GoOn:
+            if (!earlier->sameFile || earlier->complete) break;
+            start.startAfter = earlier->lastLine;
+            start.mode = mode_ = earlier->mode;
+            start.counts = earlier->counts;
+            if (!earlier->stamp.empty()) stamp_ = earlier->stamp;
+            keepLists = earlier->listsKept;
+            start.listsLost = !earlier->listsKept;
+            start.listsTakenBy = earlier->listsTakenBy;
+            start.listsTakenWhen = earlier->listsTakenWhen;
+            break;
+        case EarlierRunChoice::StartAgain:
+            break;
+        case EarlierRunChoice::Cancel:
+            start.kind = Start::Cancelled;
+            return start;
+        }
+    }
+    if (start.startAfter == 0) start.mode = mode_;
+    written_ = holdStart_ = start.startAfter;
+
+    // The lists change hands in one update: emptied, and named this run's.
+    core::UpdateLockHold lock;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) {
+        start.kind = Start::Ending;
+        return start;
+    }
+    if (std::string name = leftOut.Open(file.name, keepLists); !name.empty()) return unwritable(name);
+    const bool owned = keepLists || ChangeRecord(fd_, kListsName, [&](std::string& record) {
+                           PutField(record, kOwnerAt, stamp_, 16);
+                           PutField(record, kOwnerNameAt, file.name, kNameWidth);
+                           PutField(record, kOwnerWhenAt, Now(), 12);
+                       });
+    if (!owned) return unwritable(kFileName);
+    return start;
 }
 
 bool RunProgress::Take() {
@@ -158,8 +404,8 @@ bool RunProgress::Take() {
     return hold_.Held();
 }
 
-bool RunProgress::Done(long lastLine, bool complete) {
-    if (Write(lastLine, complete)) {
+bool RunProgress::Done(long lastLine, const RunCounts& counts, bool complete) {
+    if (Write(lastLine, counts, complete)) {
         written_ = lastLine;
         return true;
     }
@@ -174,24 +420,35 @@ void RunProgress::Undo() {
     written_ = holdStart_;
 }
 
-bool RunProgress::Write(long lastLine, bool complete) {
+bool RunProgress::Write(long lastLine, const RunCounts& counts, bool complete) {
     if (fd_ < 0) return false;
-    if (at_ < 0) {
-        // Under the update lock: no other desk adds a record meanwhile. A record once placed stays.
-        const std::string bytes = ReadAll(fd_);
-        at_ = RecordOf(bytes, file_.name);
-        if (at_ < 0) at_ = static_cast<long long>(bytes.size() / kRecordBytes * kRecordBytes);
+    // Under the update lock: no other desk adds a record meanwhile. A record once placed stays.
+    if (at_ < 0) at_ = PlaceRecord(fd_, file_.name);
+    if (at_ < 0) return false;
+    std::string record = BlankRecord(file_.name);
+    char fields[kRecordBytes];
+    std::snprintf(fields, sizeof fields, "%016llu %016llx %c %010ld %s %02d %c %s", file_.size, file_.digest,
+                  complete ? 'C' : 'S', lastLine, Now().c_str(), option_, ModeLetter(mode_), stamp_.c_str());
+    PutField(record, kSizeAt, fields, kCountsAt - 1 - kSizeAt);
+    for (size_t i = 0; i < counts.size(); ++i) {
+        char count[16];
+        std::snprintf(count, sizeof count, "%010ld", counts[i]);
+        PutField(record, kCountsAt + i * (kCountWidth + 1), count, kCountWidth);
     }
-    char record[kRecordBytes + 1];
-    std::snprintf(record, sizeof record, "%s %016llu %016llx %c %010ld %s  \r\n",
-                  RecordName(file_.name).c_str(), file_.size, file_.digest, complete ? 'C' : 'S', lastLine,
-                  Now().c_str());
-    return table::WriteAt(fd_, record, kRecordBytes, static_cast<off_t>(at_));
+    return table::WriteAt(fd_, record.data(), kRecordBytes, static_cast<off_t>(at_));
 }
 
-std::string OpenRunFiles(const FileIdentity& file, long startAfter, LeftOutLines& leftOut, RunProgress& progress) {
-    if (std::string unwritable = leftOut.Open(file.name, startAfter > 0); !unwritable.empty()) return unwritable;
-    return progress.Open(file, startAfter) ? "" : RunProgress::kFileName;
+std::string WentOnNote(const RunProgress::Start& start) {
+    if (start.startAfter == 0) return {};
+    const std::string line = std::to_string(start.startAfter);
+    std::string note = "\n\nThe import went on after line " + line +
+                       ", where the last one stopped: the counts are those of the whole file.";
+    if (start.listsLost)
+        note += " NotFound.txt holds only the lines left out after line " + line + ": " +
+                (start.listsTakenBy.empty() ? std::string("another import replaced those before.")
+                                            : "the import of " + start.listsTakenBy + " on " + start.listsTakenWhen +
+                                                  " replaced those before.");
+    return note;
 }
 
 } // namespace data_import

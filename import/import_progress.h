@@ -1,14 +1,22 @@
 #pragma once
-// How far each import file got. ImportProgress.dat in the data folder keeps, for every import file
-// by name, which file it was (its size and digest), the last line of it handled, whether the run
-// reached its end, and when. A run writes it inside the same update as the lines it handles, so a
-// run cut short (the program killed, the machine off) leaves it naming exactly the lines that are in
-// the tables; a later run of the same file can go on after them, and no line is applied twice.
+// How far each import file got, and which run writes the not-found lists. ImportProgress.dat in the
+// data folder keeps, for every import file by name, which file it was (its size and digest), the
+// option and mode it ran with, the last line of it handled with the counts of the lines up to it,
+// whether the run reached its end, and when. A run writes it inside the same update as the lines it
+// handles, so a run cut short (the program killed, the machine off) leaves it naming exactly the
+// lines that are in the tables; a later run of the same file can go on after them, as it began, and
+// no line is applied twice.
+//
+// One more record names the run whose lines NotFound.txt and its reasons file hold, and the desk
+// whose import is under way. One import at a time writes those lists: a run claims them for its
+// whole length (a lock that dies with its program), and a second one is told who has them.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "core/update_lock.h"
+#include "import/import_options.h"
 
 namespace data_import {
 
@@ -18,30 +26,52 @@ struct FileIdentity {
     unsigned long long size = 0, digest = 0;
 };
 
+// What a run counts of its lines, kept with its progress, so that a run gone on ends with the counts
+// of the whole file. Each kind of run gives the five their meaning.
+using RunCounts = std::array<long, 5>;
+
 // What the last run of a file of the same name left.
 struct EarlierRun {
     bool sameFile = false; // the same bytes as the file about to be run
     bool complete = false; // it reached the end of its file
     long lastLine = 0;     // the last line of its file it handled
     std::string when;      // "dd-mm-yyyy hh:mm"
+    int option = 0;        // the import option it ran (0: web quotes)
+    OrderMode mode = OrderMode::Replace;
+    RunCounts counts{};    // of its lines up to lastLine
+    std::string stamp;     // tells this run from every other
+    // NotFound.txt and its reasons file still hold what it wrote; otherwise `listsTakenBy` names
+    // the import file of the run that emptied them since ("" when none is on record), on
+    // `listsTakenWhen`.
+    bool listsKept = false;
+    std::string listsTakenBy, listsTakenWhen;
 };
 
 enum class EarlierRunChoice { GoOn, StartAgain, Cancel };
-// Asked before a run whose file has an earlier run on record, before anything is opened.
+// Asked before a run whose file has an earlier run on record, before anything is written.
 using AskAboutEarlierRun =
     std::function<EarlierRunChoice(const std::string& name, const EarlierRun& earlier)>;
 
-// The earlier run of `file`'s name, read under the update lock (so that an update a dead run left
-// half done is rolled back first); nothing when none is on record, or when no question is due: the
-// last run was of another file and reached its end.
-std::optional<EarlierRun> FindEarlierRun(const FileIdentity& file);
+// The import under way at another desk (or another program of this desk).
+struct RunningImport {
+    std::string desk;  // the machine's name
+    std::string name;  // its import file
+    std::string since; // "dd-mm-yyyy hh:mm"
+};
+// Asked when another import has the not-found lists: true to wait until it ends, false to import
+// nothing.
+using AskAboutRunningImport = std::function<bool(const RunningImport& other)>;
 
-// The question a screen asks about an earlier run, as a message box: go on after its last line,
-// start again, or import nothing (going on is offered only where the same file stopped part-way).
+// The questions a screen asks, as message boxes. The first: go on after the earlier run's last
+// line (in its mode), start again, or import nothing (going on is offered only where the same file
+// stopped part-way). The second: wait for the other import, or import nothing.
 EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier);
+bool AskToWaitWithMessageBox(const RunningImport& other);
 
-// The line a run starts after: 0 from the start; -1 when nothing is to be imported.
-long StartAfter(const FileIdentity& file, const AskAboutEarlierRun& ask);
+// "Waiting for the import of NAME at desk DESK (since ...) to end ...": the progress while waiting.
+std::string WaitingCaption(const RunningImport& other);
+
+class LeftOutLines;
 
 // The updates a run's lines are handled in: the update lock kept across lines until a desk waits
 // for it (core::RunUpdateHold), the file's progress written inside it after each line. A
@@ -56,17 +86,41 @@ class RunProgress {
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
 
-    // Opens the progress file of the data folder for a run of `file` that starts after line
-    // `startAfter`; false when it cannot be made.
-    bool Open(const FileIdentity& file, long startAfter);
+    // How a run begins.
+    struct Start {
+        enum Kind {
+            Go,         // the run goes on: after `startAfter` (0: from its first line)
+            Cancelled,  // the clerk chose to import nothing
+            Unwritable, // `unwritable` could not be opened or written
+            Ending,     // the program is ending
+        } kind = Go;
+        long startAfter = 0;
+        OrderMode mode = OrderMode::Replace; // a run gone on keeps the mode it began in
+        RunCounts counts{};                  // of the lines up to startAfter
+        // Going on, the not-found lines of the first part were replaced by those of another run
+        // (the import file `listsTakenBy`, "" when unknown, on `listsTakenWhen`).
+        bool listsLost = false;
+        std::string listsTakenBy, listsTakenWhen;
+        std::string unwritable;
+    };
+
+    // Claims the not-found lists for a run of option `option` (0: web quotes) over `file` in
+    // `mode`: waits for (or leaves to) an import under way elsewhere as `busy` says (empty: waits);
+    // then asks `ask` about an earlier run of the file (empty: every run starts at the top); then
+    // opens `leftOut` (emptied, or kept where the run goes on after lines whose not-found lines are
+    // still there) and this run's progress. The claim is held until this object ends.
+    Start Begin(const FileIdentity& file, int option, OrderMode mode, const AskAboutEarlierRun& ask,
+                const AskAboutRunningImport& busy, LeftOutLines& leftOut);
+
     // Before a line's progress is shown: lets the lock go when the events are due and a desk waits
     // for it, or the update has lasted its span (core::RunUpdateHold::Yield).
     void Yield() { hold_.Yield(); }
     // Before a line is handled: the lock; false when the program is ending instead.
     bool Take();
-    // After a line: every line up to `lastLine` is handled; `complete` once the file has been read
-    // to its end. False when the progress could not be written: the hold is undone.
-    bool Done(long lastLine, bool complete = false);
+    // After a line: every line up to `lastLine` is handled, `counts` counting them all (those of
+    // the first part of a run gone on included); `complete` once the file has been read to its
+    // end. False when the progress could not be written: the hold is undone.
+    bool Done(long lastLine, const RunCounts& counts, bool complete = false);
     // Undoes every line of this hold, and lets the lock go.
     void Undo();
     // Commits and lets the lock go.
@@ -75,20 +129,26 @@ class RunProgress {
     long Kept() const { return written_; }
 
   private:
-    bool Write(long lastLine, bool complete);
+    bool Write(long lastLine, const RunCounts& counts, bool complete);
+    // Under the update lock: the claim, and the record that names this desk's import as under
+    // way; the import under way elsewhere when it is not free.
+    enum class Claim { Taken, Busy, Failed, Ending };
+    Claim TryClaim(RunningImport& other);
 
     core::RunUpdateHold hold_;
     int fd_ = -1;
     long long at_ = -1; // the offset of this file's record, found at the first write
     FileIdentity file_;
+    int option_ = 0;
+    OrderMode mode_ = OrderMode::Replace;
+    std::string stamp_;
     long written_ = 0;   // the last line whose progress is written
     long holdStart_ = 0; // written_ when the hold began
 };
 
-class LeftOutLines;
-
-// Opens NotFound.txt with its reasons file (kept when the run goes on after `startAfter`) and the
-// progress of a run of `file`; the name of a file that could not be opened, or "".
-std::string OpenRunFiles(const FileIdentity& file, long startAfter, LeftOutLines& leftOut, RunProgress& progress);
+// What the end message of a run says when it went on after an earlier run of its file: that the
+// counts are those of the whole file, and whether NotFound.txt lost the first part's lines; "" for a
+// run from the top.
+std::string WentOnNote(const RunProgress::Start& start);
 
 } // namespace data_import

@@ -16,9 +16,26 @@ namespace {
 
 constexpr size_t kFileNameLength = 12;
 
+// The record's cells as they would stand unquoted, so that a quoted row ("" TAB "") is taken as
+// the same row written without quotes.
+std::string Unquoted(const ImportRecord& record) {
+    std::string text;
+    for (size_t i = 0; i < record.fields.size(); ++i)
+        text.append(i == 0 ? "" : "\t").append(record.fields[i]);
+    return text;
+}
+
 bool IsBlank(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
 }
+
+RunCounts Counts(const RunOutcome& outcome) {
+    return {outcome.applied, outcome.notFound, outcome.refused, outcome.passedOver, outcome.warnings};
+}
+
+// Lines of the first part of a run gone on are read again only for their keys; the screen is let
+// repaint after every so many.
+constexpr long kLinesReadAgainBetweenRepaints = 4096;
 
 // The option's tables in their slots; false when the program is ending instead.
 bool OpenOptionTables(const ImportOption& option) {
@@ -105,10 +122,11 @@ std::string CheckImport(int option, const std::string& pathText, int modesTicked
 }
 
 RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
-                     const std::function<void(const std::string&)>& showLine, const AskAboutEarlierRun& ask) {
+                     const std::function<void(const std::string&)>& showLine, const AskAboutEarlierRun& ask,
+                     const AskAboutRunningImport& busy) {
     const ImportOption& option = Option(number);
     RunOutcome outcome;
-    // Nothing is touched before the file is open and read through.
+    // Nothing is touched before the file is open, read through and known to be text.
     ImportFileReader file;
     if (!file.Open(path)) {
         outcome.kind = RunOutcome::Unreadable;
@@ -116,24 +134,41 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         return outcome;
     }
     const FileIdentity identity{std::filesystem::path(path).filename().string(), file.size(), file.digest()};
-    const long startAfter = StartAfter(identity, ask);
-    if (startAfter < 0) {
-        outcome.kind = RunOutcome::Cancelled;
+    if (file.content() != ImportFileReader::Content::Text) {
+        outcome.kind = RunOutcome::NotText;
+        outcome.cause = NotTextMessage(identity.name, file.content(), '\t');
         return outcome;
     }
-    if (!OpenOptionTables(option)) {
-        core::CloseAllTables();
+    // Each line is handled under the update lock, kept across lines until the screen's events are
+    // due: its writes, what is said of it and the file's progress are one update.
+    LeftOutLines leftOut;
+    RunProgress progress;
+    const RunProgress::Start start = progress.Begin(identity, number, mode, ask, busy, leftOut);
+    switch (start.kind) {
+    case RunProgress::Start::Go:
+        break;
+    case RunProgress::Start::Cancelled:
+        outcome.kind = RunOutcome::Cancelled;
+        return outcome;
+    case RunProgress::Start::Unwritable:
+        outcome.kind = RunOutcome::NotFoundUnwritable;
+        outcome.unwritable = start.unwritable;
+        return outcome;
+    case RunProgress::Start::Ending:
         outcome.kind = RunOutcome::Stopped;
         return outcome;
     }
-    LeftOutLines leftOut;
-    // Each line is handled under the update lock, kept across lines until the screen's events are
-    // due: its writes, what is said of it and the file's progress are one update.
-    RunProgress progress;
-    outcome.unwritable = OpenRunFiles(identity, startAfter, leftOut, progress);
-    if (!outcome.unwritable.empty()) {
+    const long startAfter = start.startAfter;
+    mode = start.mode;
+    outcome.applied = start.counts[0];
+    outcome.notFound = start.counts[1];
+    outcome.refused = start.counts[2];
+    outcome.passedOver = start.counts[3];
+    outcome.warnings = start.counts[4];
+    outcome.wentOn = WentOnNote(start);
+    if (!OpenOptionTables(option)) {
         core::CloseAllTables();
-        outcome.kind = RunOutcome::NotFoundUnwritable;
+        outcome.kind = RunOutcome::Stopped;
         return outcome;
     }
 
@@ -150,6 +185,8 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         outcome.lines = progress.Kept();
         outcome.cause = std::move(cause);
     };
+    std::vector<std::string> fields;
+    std::string reason;
     while (outcome.kind == RunOutcome::Complete) {
         const auto next = file.Read(record);
         if (next == ImportFileReader::Next::End) break;
@@ -158,23 +195,39 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
             break;
         }
         outcome.lines = record.lastLine;
-        if (record.lastLine <= startAfter || (record.firstLine == 1 && option.HasHeading())) continue;
+        const bool heading = record.firstLine == 1 && option.HasHeading();
+        const std::string unquoted = Unquoted(record);
+        if (record.lastLine <= startAfter) {
+            // The first part: what it applied is in the tables; its keys are learnt again, so that
+            // a key applied twice in the file is told across the two parts.
+            if (showLine && record.lastLine % kLinesReadAgainBetweenRepaints == 0) showLine(record.text);
+            if (heading || (!option.HandlesBlankLines() && IsBlank(unquoted))) continue;
+            if (!TableFields(file, record, fields, reason)) continue;
+            const LineResult result = option.handler(option, fields, mode, false);
+            if (result.fate == LineFate::Applied && !result.key.empty()) keys.Note(result.key, record.firstLine);
+            continue;
+        }
         progress.Yield();
-        std::string reason;
         const auto text = file.TableText(record.text, reason);
         if (showLine) showLine(text ? *text : record.text);
-        if (!option.HandlesBlankLines() && IsBlank(record.text)) continue;
+        if (!heading && !option.HandlesBlankLines() && IsBlank(unquoted)) continue;
         if (!progress.Take()) {
             stop({});
             break;
         }
 
         LineResult result;
-        std::vector<std::string> fields;
-        if (record.text.find('\0') != std::string::npos) {
-            result = Refused("a NUL byte: the file was saved as UTF-16, which cannot be read");
+        if (heading) {
+            // Not imported; a heading that names a key on file is more likely the first line of data.
+            const std::string key = TableFields(file, record, fields, reason) ? KeyOnFile(option, fields) : "";
+            result.fate = LineFate::PassedOver;
+            if (!key.empty())
+                result.warnings.push_back("the first line, taken as the heading, holds " + key +
+                                          ", which is on file: it was not imported");
+        } else if (record.text.find('\0') != std::string::npos) {
+            result = Refused("a NUL character, which no cell holds");
         } else if (TableFields(file, record, fields, reason)) {
-            result = option.handler(option, fields, mode);
+            result = option.handler(option, fields, mode, true);
         } else {
             result = Refused(reason);
         }
@@ -183,37 +236,43 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
                 result.warnings.push_back(result.key + " also on line " + std::to_string(earlier) +
                                           ": the later value kept");
         bool written = true;
-        switch (result.fate) {
-        case LineFate::Applied:
-            ++outcome.applied;
+        if (heading) {
             for (const std::string& warning : result.warnings)
                 written = written && leftOut.Note(record.firstLine, "warning: " + warning, record.text);
             outcome.warnings += static_cast<long>(result.warnings.size());
-            break;
-        case LineFate::NotFound:
-            ++outcome.notFound;
-            written = leftOut.Copy(record.firstLine, result.reason, record.text);
-            break;
-        case LineFate::Refused:
-            ++outcome.refused;
-            written = leftOut.Copy(record.firstLine, result.reason, record.text);
-            break;
-        case LineFate::PassedOver:
-            // A line of blanks and TABs holds nothing to tell about.
-            if (record.text.find_first_not_of(" \t") == std::string::npos) break;
-            ++outcome.passedOver;
-            written = leftOut.Note(record.firstLine, result.reason, record.text);
-            break;
+        } else {
+            switch (result.fate) {
+            case LineFate::Applied:
+                ++outcome.applied;
+                for (const std::string& warning : result.warnings)
+                    written = written && leftOut.Note(record.firstLine, "warning: " + warning, record.text);
+                outcome.warnings += static_cast<long>(result.warnings.size());
+                break;
+            case LineFate::NotFound:
+                ++outcome.notFound;
+                written = leftOut.Copy(record.firstLine, result.reason, record.text);
+                break;
+            case LineFate::Refused:
+                ++outcome.refused;
+                written = leftOut.Copy(record.firstLine, result.reason, record.text);
+                break;
+            case LineFate::PassedOver:
+                // A line of blanks and TABs holds nothing to tell about.
+                if (unquoted.find_first_not_of(" \t") == std::string::npos) break;
+                ++outcome.passedOver;
+                written = leftOut.Note(record.firstLine, result.reason, record.text);
+                break;
+            }
         }
         if (!written)
             stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
-        else if (!progress.Done(record.lastLine))
+        else if (!progress.Done(record.lastLine, Counts(outcome)))
             stop(std::string(RunProgress::kFileName) + " could not be written");
     }
     if (outcome.kind == RunOutcome::Complete) {
         if (!progress.Take())
             stop({});
-        else if (!progress.Done(outcome.lines, true))
+        else if (!progress.Done(outcome.lines, Counts(outcome), true))
             stop(std::string(RunProgress::kFileName) + " could not be written");
     }
     progress.Release();
@@ -230,6 +289,8 @@ std::string EndMessage(const RunOutcome& outcome) {
         break;
     case RunOutcome::Unreadable:
         return UnreadableMessage(outcome.cause);
+    case RunOutcome::NotText:
+        return outcome.cause;
     case RunOutcome::Cancelled:
         return {};
     case RunOutcome::NotFoundUnwritable:
@@ -242,7 +303,8 @@ std::string EndMessage(const RunOutcome& outcome) {
     if (outcome.refused > 0) message += ", " + std::to_string(outcome.refused) + " refused";
     if (outcome.passedOver > 0) message += ", " + std::to_string(outcome.passedOver) + " passed over";
     if (outcome.warnings > 0) message += ", " + Counted(outcome.warnings, "warning", "warnings");
-    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.passedOver + outcome.warnings);
+    return message + SeeLeftOut(outcome.notFound + outcome.refused, outcome.passedOver + outcome.warnings) +
+           outcome.wentOn;
 }
 
 } // namespace data_import

@@ -18,7 +18,10 @@ struct RunOutcome {
     enum Kind {
         Complete,
         Unreadable,         // the file could not be opened or read (`cause`); nothing was touched
-        Cancelled,          // the user chose to import nothing (an earlier run of the file)
+        NotText,            // the file is a workbook or other bytes, not text (`cause`: the message);
+                            // nothing was touched
+        Cancelled,          // the user chose to import nothing (an earlier run of the file, or
+                            // another desk's import under way)
         NotFoundUnwritable, // NotFound.txt, its reasons file or the progress file (`unwritable`)
                             // could not be opened
         Stopped,            // a read or write failed (`cause`), or the program is ending, after
@@ -28,8 +31,10 @@ struct RunOutcome {
     // The lines handled: written, not found and refused (both copied to NotFound.txt), and passed
     // over by a rule of the option. Blank lines and the heading are not counted. And the warnings
     // of the lines applied.
+    // A run gone on after an earlier one counts the lines of the whole file.
     long applied = 0, notFound = 0, refused = 0, passedOver = 0, warnings = 0;
     std::string unwritable, cause;
+    std::string wentOn; // what the end message says of a run gone on; "" for a run from the top
 };
 
 // The message that ends a run: "Operation Complete!" with the counts of what became of its lines;
@@ -39,8 +44,9 @@ std::string EndMessage(const RunOutcome& outcome);
 // Runs option `option` over the file at `path` (already checked). `showLine` is told each line
 // before it is handled (the progress label) and may let the screen repaint. `ask` decides where
 // a run of a file with an earlier run on record starts; without it every run starts at the top.
+// `busy` decides whether to wait for another import that has the not-found lists (empty: wait).
 RunOutcome RunImport(int option, const std::string& path, OrderMode mode,
                      const std::function<void(const std::string&)>& showLine = {},
-                     const AskAboutEarlierRun& ask = {});
+                     const AskAboutEarlierRun& ask = {}, const AskAboutRunningImport& busy = {});
 
 } // namespace data_import

@@ -57,6 +57,23 @@ std::string PlainDecimalText(double value) {
     return core::GeneralNumber(value);
 }
 
+std::string NotPlainNumber(std::string_view text) {
+    constexpr auto npos = std::string_view::npos;
+    const auto digits = [](std::string_view t) { return !t.empty() && t.find_first_not_of("0123456789") == npos; };
+    const std::string_view number = WithoutBlanksAround(text);
+    std::string_view rest = number;
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) rest.remove_prefix(1);
+    const size_t point = rest.find('.');
+    const std::string_view whole = rest.substr(0, point);
+    const size_t first = whole.find(',');
+    bool grouped = (point == npos || digits(rest.substr(point + 1))) && first != npos && first <= 3 &&
+                   digits(whole.substr(0, first));
+    for (size_t at = first; grouped && at < whole.size(); at += 4)
+        grouped = whole[at] == ',' && at + 4 <= whole.size() && digits(whole.substr(at + 1, 3));
+    if (!grouped) return "is not a plain number";
+    return std::string(number) + " is not a plain number: it has a thousands separator";
+}
+
 std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
     text = WithoutBlanksAround(text);

@@ -27,6 +27,10 @@ std::string RightAligned(std::string_view text, int width);
 // so does a plain number too large for a double (a 400-digit price), which sets `tooLarge`.
 std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge = nullptr);
 
+// Why `text` is refused as a number: "is not a plain number", or, for a number written with
+// thousands separators ("1,234.50", the #,##0.00 format), that it has one.
+std::string NotPlainNumber(std::string_view text);
+
 // Whether the plain number `text` has a digit other than 0 past its `decimals`th decimal place:
 // written with that many decimals, it is rounded.
 bool LosesDecimals(std::string_view text, int decimals);

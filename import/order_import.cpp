@@ -64,7 +64,19 @@ bool OpenOrderTables() {
     return true;
 }
 
-LineResult ImportOrderLine(const ImportOption&, std::vector<std::string>& fields, OrderMode mode) {
+std::string OrderLineOnFile(const std::vector<std::string>& fields) {
+    if (fields.size() < 2) return {};
+    const auto orderValue = ReadWholeNumber(fields[0], kOrderDigits);
+    const std::string codeText = core::Trim(fields[1]);
+    if (!orderValue || codeText.empty() || static_cast<int>(codeText.size()) > kCodeWidth) return {};
+    const std::string order = core::ZeroPad(std::to_string(*orderValue), kOrderDigits);
+    if (core::FindRecord(core::PadRight(codeText, kCodeWidth), kOrderProductSlot) != 0 ||
+        core::FindRecord(order, kOrderSlot) != 0)
+        return {};
+    return "order " + order + " product " + codeText;
+}
+
+LineResult ImportOrderLine(const ImportOption&, std::vector<std::string>& fields, OrderMode mode, bool write) {
     if (fields.size() == 1 && fields[0].find_first_not_of(' ') == std::string::npos)
         return {LineFate::PassedOver, "blank line", {}, {}};
     DropEmptyTrailingCells(fields, 3);
@@ -82,7 +94,7 @@ LineResult ImportOrderLine(const ImportOption&, std::vector<std::string>& fields
         return Refused("product code longer than 9 characters");
     bool tooLarge = false;
     const auto quantity = ReadPlainNumber(quantityText, &tooLarge);
-    if (!quantity && !tooLarge) return Refused("quantity is not a plain number");
+    if (!quantity && !tooLarge) return Refused("quantity " + NotPlainNumber(quantityText));
     if (!quantity || !MoneyFits(*quantity, 8)) return Refused("quantity does not fit its 8 characters");
     const std::string order = core::ZeroPad(std::to_string(*orderValue), kOrderDigits);
     const std::string code = core::PadRight(codeText, kCodeWidth);
@@ -110,18 +122,23 @@ LineResult ImportOrderLine(const ImportOption&, std::vector<std::string>& fields
 
     const double unitCost = core::NumericValue(records::Mid(product, kProductCost, 8));
     const double gstEach = core::GstRate * unitCost;
-    double lineValue = (unitCost + gstEach) * *quantity;
-    double quantityToWrite = *quantity;
-    double onOrderChange = *quantity;
+    // The values on order are those of the line as stored: its quantity, unit cost and GST each at
+    // cents, the value of a quantity rounded to the cent.
+    const double storedPrice = core::RoundCents(unitCost) + core::RoundCents(gstEach);
+    const auto valueOf = [&](double storedQuantity) { return core::RoundCents(storedPrice * storedQuantity); };
+    const double fileQuantity = core::RoundCents(*quantity);
+    double lineValue = valueOf(fileQuantity);
+    double quantityToWrite = fileQuantity;
+    double onOrderChange = fileQuantity;
     OpenLine taken;
     if (mode != OrderMode::New) {
         if (auto open = FindOpenLine(order, code)) {
             taken = *open;
             if (mode == OrderMode::Replace) {
-                lineValue -= (unitCost + gstEach) * taken.oldQuantity;
+                lineValue -= valueOf(taken.oldQuantity);
                 onOrderChange -= taken.oldQuantity;
             } else {
-                quantityToWrite = taken.oldQuantity + *quantity;
+                quantityToWrite = taken.oldQuantity + fileQuantity;
             }
         }
     }
@@ -140,6 +157,7 @@ LineResult ImportOrderLine(const ImportOption&, std::vector<std::string>& fields
     if (!MoneyFits(productOnOrder, 8))
         return Refused("the product's quantity on order would not fit its 8 characters");
 
+    if (!write) return result;
     records::Put(orderRecord, kOrderFinished, std::string(8, ' '));
     core::RecordBuffer = orderRecord;
     core::WriteRecord(kOrderSlot, orderAt);

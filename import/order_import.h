@@ -17,6 +17,10 @@ inline constexpr int kOrderProductSlot = kMainSlot;
 // Opens supplier, sorder, sordprod and product into slots 1 to 4; false when the program is ending.
 bool OpenOrderTables();
 
-LineResult ImportOrderLine(const ImportOption& option, std::vector<std::string>& fields, OrderMode mode);
+LineResult ImportOrderLine(const ImportOption& option, std::vector<std::string>& fields, OrderMode mode,
+                           bool write = true);
+
+// "order 00000042 product P1" when the line names an order and a product that are there; else "".
+std::string OrderLineOnFile(const std::vector<std::string>& fields);
 
 } // namespace data_import

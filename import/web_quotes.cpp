@@ -147,7 +147,7 @@ bool OpenWebQuoteTables() {
 
 WebImportOutcome ImportWebQuotes(const std::string& pathText,
                                  const std::function<void(const std::vector<std::string>&)>& showLines,
-                                 const AskAboutEarlierRun& ask) {
+                                 const AskAboutEarlierRun& ask, const AskAboutRunningImport& busy) {
     WebImportOutcome outcome;
     const std::string path = core::Trim(pathText);
     std::error_code error;
@@ -162,7 +162,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     }
     const std::string customerCode = records::Mid(core::RecordBuffer, 2, 6);
 
-    // Nothing is touched before the file is open and read through.
+    // Nothing is touched before the file is open, read through and known to be text.
     ImportFileReader file;
     if (!file.Open(path, ',')) {
         outcome.kind = WebImportOutcome::Unreadable;
@@ -170,20 +170,40 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         return outcome;
     }
     const FileIdentity identity{std::filesystem::path(path).filename().string(), file.size(), file.digest()};
-    const long startAfter = StartAfter(identity, ask);
-    if (startAfter < 0) {
-        outcome.kind = WebImportOutcome::Cancelled;
+    if (file.content() != ImportFileReader::Content::Text) {
+        outcome.kind = WebImportOutcome::NotText;
+        outcome.cause = NotTextMessage(identity.name, file.content(), ',');
         return outcome;
     }
-    LeftOutLines leftOut;
     // Each line is handled under the update lock, kept across lines until the screen's events are
     // due: its quote, what is said of it and the file's progress are one update.
+    LeftOutLines leftOut;
     RunProgress progress;
-    outcome.unwritable = OpenRunFiles(identity, startAfter, leftOut, progress);
-    if (!outcome.unwritable.empty()) {
+    const RunProgress::Start start = progress.Begin(identity, 0, OrderMode::Replace, ask, busy, leftOut);
+    switch (start.kind) {
+    case RunProgress::Start::Go:
+        break;
+    case RunProgress::Start::Cancelled:
+        outcome.kind = WebImportOutcome::Cancelled;
+        return outcome;
+    case RunProgress::Start::Unwritable:
         outcome.kind = WebImportOutcome::NotFoundUnwritable;
+        outcome.unwritable = start.unwritable;
+        return outcome;
+    case RunProgress::Start::Ending:
+        outcome.kind = WebImportOutcome::Stopped;
         return outcome;
     }
+    const long startAfter = start.startAfter;
+    outcome.quotesAdded = static_cast<int>(start.counts[0]);
+    outcome.notFound = start.counts[1];
+    outcome.refused = start.counts[2];
+    outcome.productsLeftOut = start.counts[3];
+    outcome.warnings = start.counts[4];
+    outcome.wentOn = WentOnNote(start);
+    const auto counts = [&]() -> RunCounts {
+        return {outcome.quotesAdded, outcome.notFound, outcome.refused, outcome.productsLeftOut, outcome.warnings};
+    };
 
     ImportRecord line;
     // A line whose writes cannot all be made is undone with its hold; the run stops after the last
@@ -217,7 +237,11 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         }
         outcome.lines = line.lastLine;
         if (line.lastLine <= startAfter) continue;
-        if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+        // A quoted row of empty cells is the same row unquoted.
+        if (std::all_of(line.fields.begin(), line.fields.end(),
+                        [](const std::string& f) { return f.find_first_not_of(' ') == std::string::npos; }) &&
+            line.fields.size() == 1)
+            continue;
         if (!progress.Take()) {
             stop({});
             break;
@@ -307,7 +331,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
                 outcome.warnings += static_cast<long>(warnings.size());
             }
         }
-        if (outcome.kind == WebImportOutcome::Done && !progress.Done(line.lastLine))
+        if (outcome.kind == WebImportOutcome::Done && !progress.Done(line.lastLine, counts()))
             stop(std::string(RunProgress::kFileName) + " could not be written");
         if (outcome.kind != WebImportOutcome::Done) break;
         // The screen repaints only once the lock is let go.
@@ -317,7 +341,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     if (outcome.kind == WebImportOutcome::Done) {
         if (!progress.Take())
             stop({});
-        else if (!progress.Done(outcome.lines, true))
+        else if (!progress.Done(outcome.lines, counts(), true))
             stop(std::string(RunProgress::kFileName) + " could not be written");
     }
     progress.Release();
@@ -337,6 +361,8 @@ std::string EndMessage(const WebImportOutcome& outcome) {
         return "No Web customer!";
     case WebImportOutcome::Unreadable:
         return UnreadableMessage(outcome.cause);
+    case WebImportOutcome::NotText:
+        return outcome.cause;
     case WebImportOutcome::Cancelled:
         return {};
     case WebImportOutcome::NotFoundUnwritable:
@@ -355,7 +381,8 @@ std::string EndMessage(const WebImportOutcome& outcome) {
     for (size_t i = 0; i < leftOut.size(); ++i)
         message += (i == 0 ? " " : ", ") + leftOut[i];
     return message +
-           SeeLeftOut(outcome.notFound + outcome.refused, outcome.productsLeftOut + outcome.warnings);
+           SeeLeftOut(outcome.notFound + outcome.refused, outcome.productsLeftOut + outcome.warnings) +
+           outcome.wentOn;
 }
 
 } // namespace data_import

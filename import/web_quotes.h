@@ -25,6 +25,8 @@ struct WebImportOutcome {
         NoFile,             // "No file selected!"
         NoWebCustomer,      // "No Web customer!"
         Unreadable,         // the file could not be opened or read (`cause`); nothing was touched
+        NotText,            // the file is a workbook or other bytes, not text (`cause`: the message);
+                            // nothing was touched
         Cancelled,          // the user chose to import nothing (an earlier run of the file)
         NotFoundUnwritable, // NotFound.txt, its reasons file or the progress file (`unwritable`)
                             // could not be opened
@@ -35,8 +37,10 @@ struct WebImportOutcome {
     long lines = 0;
     // Lines left out (to NotFound.txt): none of their products known, or refused; the unknown
     // products left out of the quotes added; warnings of the quotes added.
+    // A run gone on after an earlier one counts the lines of the whole file.
     long notFound = 0, refused = 0, productsLeftOut = 0, warnings = 0;
     std::string unwritable, cause;
+    std::string wentOn; // what the end message says of a run gone on; "" for a run from the top
 };
 
 // The message that ends an import: "File Imported! " with the quotes added and what was left out.
@@ -46,9 +50,10 @@ std::string EndMessage(const WebImportOutcome& outcome);
 // with their reasons beside it. Blank lines are passed over.
 // `showLines` receives, for each line, the product lines of its quote as they are listed. `ask`
 // decides where a run of a file with an earlier run on record starts; without it every run
-// starts at the first line.
+// starts at the first line. `busy` decides whether to wait for another import that has the
+// not-found lists (empty: wait).
 WebImportOutcome ImportWebQuotes(const std::string& path,
                                  const std::function<void(const std::vector<std::string>&)>& showLines = {},
-                                 const AskAboutEarlierRun& ask = {});
+                                 const AskAboutEarlierRun& ask = {}, const AskAboutRunningImport& busy = {});
 
 } // namespace data_import

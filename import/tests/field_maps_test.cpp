@@ -56,7 +56,7 @@ class FieldMapsTest : public import_tests::ImportTest {
     static std::string Reason(int option, const std::string& reason, const std::string& line) {
         const std::string number = data_import::Option(option).HasHeading() ? "2" : "1";
         return std::string(data_import::Option(option).fileName) + "\t" + number + "\t" + reason + "\t" +
-               line + "\r\n";
+               import_tests::Quoted(line) + "\r\n";
     }
 
     std::map<std::string, std::vector<std::string>> Snapshot() const {
@@ -205,7 +205,8 @@ TEST_F(FieldMapsTest, RefusedLinesGoToNotFoundUnchangedWithTheirReasonAndNothing
         std::string reason; // empty: the key is not found
     } cases[] = {
         // Numbers.
-        {3, "ABC123\t1,234.50", notPlain},
+        {3, "ABC123\t1,234.50", "the value 1,234.50 is not a plain number: it has a thousands separator"},
+        {3, "ABC123\t1,23.50", notPlain},
         {3, "ABC123\t$12", notPlain},
         {3, "ABC123\tN/A", notPlain},
         {3, "ABC123\t", notPlain},
@@ -332,7 +333,7 @@ TEST_F(FieldMapsTest, AKeyTwiceInOneFileKeepsTheLaterValueAndSaysSo) {
     const RunOutcome outcome = Run(4, "Code\tPrice\r\nABC123\t1\r\nP2\t2\r\nABC123\t3\r\n");
     EXPECT_EQ(records::Product.get(Stored("Product")[0], "WSPRICE"), "    3.00");
     EXPECT_EQ(ReasonsText(),
-              "WHOLESAL.TXT\t4\twarning: product ABC123 also on line 2: the later value kept\tABC123\t3\r\n");
+              "WHOLESAL.TXT\t4\twarning: product ABC123 also on line 2: the later value kept\t\"ABC123\t3\"\r\n");
     EXPECT_EQ(data_import::EndMessage(outcome),
               "Operation Complete! 3 lines applied, 1 warning: see NotFound-reasons.txt");
     // Setting a flag twice sets it once: nothing to say.

@@ -13,6 +13,14 @@
 
 namespace import_tests {
 
+// A line as the reasons file quotes it: as one spreadsheet cell, its quotes doubled.
+inline std::string Quoted(const std::string& line) {
+    std::string quoted = "\"";
+    for (char c : line)
+        quoted.append(c == '"' ? 2 : 1, c);
+    return quoted + "\"";
+}
+
 class ImportTest : public core_tests::DataFolderTest {
   protected:
     void SetUp() override {

@@ -154,6 +154,24 @@ class ImportProgressTest : public import_tests::ImportTest {
             stock.push_back(core::Trim(records::Product.get(p, "CURSTOCK")));
         return stock;
     }
+    // What a run of option 3 over the file at `path` that stopped after line `last` leaves: the
+    // lines it left out (number, line) in the not-found lists, its counts on record.
+    void StoppedRun(const std::string& path, long last, const data_import::RunCounts& counts,
+                    const std::vector<std::pair<long, std::string>>& leftOut) {
+        data_import::ImportFileReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        data_import::LeftOutLines lists;
+        data_import::RunProgress progress;
+        const auto start =
+            progress.Begin({std::filesystem::path(path).filename().string(), reader.size(), reader.digest()}, 3,
+                           data_import::OrderMode::Replace, {}, {}, lists);
+        ASSERT_EQ(start.kind, data_import::RunProgress::Start::Go);
+        ASSERT_TRUE(progress.Take());
+        for (const auto& [number, line] : leftOut)
+            ASSERT_TRUE(lists.Copy(number, "product not found", line));
+        ASSERT_TRUE(progress.Done(last, counts));
+        progress.Release();
+    }
     // Runs option `option` over the file at `path` from the import screen, as a clerk does.
     void RunFromScreen(UiDriver& ui, int option, const std::string& path, int modeBox = 0) {
         data_import::ImportD f;
@@ -209,7 +227,9 @@ TEST_F(ImportProgressTest, AStoppedRunGoesOnAfterItsLastLineOrStartsAgain) {
         {ui::vbYes,
          {"1.00", "6.00", "7.00"},
          "NOPE\t1\r\nGONE\t2\r\n",
-         "Operation Complete! 2 lines applied, 1 not found: see NotFound.txt"},
+         // The counts of the whole file: the first part's are on record.
+         "Operation Complete! 3 lines applied, 2 not found: see NotFound.txt\n\nThe import went on after line 3, "
+         "where the last one stopped: the counts are those of the whole file."},
         {ui::vbNo,
          {"5.00", "6.00", "7.00"},
          "NOPE\t1\r\nGONE\t2\r\n",
@@ -222,15 +242,7 @@ TEST_F(ImportProgressTest, AStoppedRunGoesOnAfterItsLastLineOrStartsAgain) {
         MakeStock();
         const std::string path = folder.writeFile("curstock.txt", file);
         // The first part, lines 1 to 3, as a run that stopped there left it.
-        folder.writeFile("NotFound.txt", "NOPE\t1\r\n");
-        folder.writeFile("NotFound-reasons.txt", "curstock.txt\t3\tproduct not found\tNOPE\t1\r\n");
-        data_import::ImportFileReader reader;
-        ASSERT_TRUE(reader.Open(path));
-        data_import::RunProgress progress;
-        ASSERT_TRUE(progress.Open({"curstock.txt", reader.size(), reader.digest()}, 0));
-        ASSERT_TRUE(progress.Take());
-        ASSERT_TRUE(progress.Done(3));
-        progress.Release();
+        StoppedRun(path, 3, {1, 1, 0, 0, 0}, {{3, "NOPE\t1"}});
 
         UiDriver ui;
         ui.ExpectMsgBoxContaining("The last import of curstock.txt stopped after line 3 on 14-12-2026 ",
@@ -246,14 +258,7 @@ TEST_F(ImportProgressTest, AStoppedRunGoesOnAfterItsLastLineOrStartsAgain) {
     EmptyFolder();
     MakeStock();
     const std::string path = folder.writeFile("CURSTOCK.TXT", file);
-    data_import::ImportFileReader reader;
-    ASSERT_TRUE(reader.Open(path));
-    {
-        data_import::RunProgress progress;
-        ASSERT_TRUE(progress.Open({"CURSTOCK.TXT", reader.size(), reader.digest()}, 0));
-        ASSERT_TRUE(progress.Take());
-        ASSERT_TRUE(progress.Done(3));
-    }
+    StoppedRun(path, 3, {1, 1, 0, 0, 0}, {{3, "NOPE\t1"}});
     folder.writeFile("CURSTOCK.TXT", file + "A1\t8\r\n");
     UiDriver ui;
     ui.ExpectMsgBoxContaining("stopped after line 3 on 14-12-2026 ", ui::vbYes);
@@ -261,7 +266,7 @@ TEST_F(ImportProgressTest, AStoppedRunGoesOnAfterItsLastLineOrStartsAgain) {
     RunFromScreen(ui, 3, path);
     EXPECT_NE(
         ui.MessagesShown().front().prompt.find(", and the file has changed since. Import this file from "
-                                               "its first line?"),
+                                               "its first line? Then the lines already imported are applied again."),
         std::string::npos);
     EXPECT_EQ(Stock(), (std::vector<std::string>{"8.00", "6.00", "7.00"}));
 }
@@ -319,9 +324,11 @@ TEST_F(ImportProgressTest, AReadFailingPartWayKeepsTheLinesBeforeItAndTheNextRun
 
     UiDriver ui;
     ui.ExpectMsgBoxContaining("stopped after line " + std::to_string(last) + " on ", ui::vbYes);
-    // Three products take every line: each after its first is a code already in the file.
-    ui.ExpectMsgBox("Operation Complete! " + std::to_string(lines - last) + " lines applied, " +
-                    std::to_string(lines - last - 3) + " warnings: see NotFound-reasons.txt");
+    // Three products take every line: each after its first is a code already in the file, in either
+    // part. The counts are those of the whole file.
+    ui.ExpectMsgBox("Operation Complete! " + std::to_string(lines - 1) + " lines applied, " +
+                    std::to_string(lines - 4) + " warnings: see NotFound-reasons.txt\n\nThe import went on after line " +
+                    std::to_string(last) + ", where the last one stopped: the counts are those of the whole file.");
     RunFromScreen(ui, 3, path);
     for (long n = lines - 3; n < lines; ++n)
         EXPECT_EQ(Stock()[static_cast<size_t>(n % 3)], std::to_string(n) + ".00");

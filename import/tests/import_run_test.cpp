@@ -105,12 +105,12 @@ TEST_F(ImportRunTest, CurrentStockIsSetByCodeAndUnknownCodesGoToNotFoundByteForB
             // Each line left out, numbered as it stands in the file, heading and blank lines counted;
             // and the line applied with a value rounded.
             EXPECT_EQ(ReasonsText(),
-                      "CURSTOCK.TXT\t3\tproduct not found\tabc123\t7\r\n"
-                      "CURSTOCK.TXT\t4\twarning: the value 3.456 rounded to 3.46\t   XY9  \t 3.456 \r\n"
-                      "CURSTOCK.TXT\t7\tno product code, passed over\t\t99\r\n"
-                      "CURSTOCK.TXT\t8\tthe value is not a plain number\tNOSUCH\t1\xE9\r\n"
-                      "CURSTOCK.TXT\t10\tproduct code longer than 9 characters\tTOOLONGCODE\t1\r\n"
-                      "CURSTOCK.TXT\t11\tno TAB after the key\tB no tab\r\n");
+                      "CURSTOCK.TXT\t3\tproduct not found\t\"abc123\t7\"\r\n"
+                      "CURSTOCK.TXT\t4\twarning: the value 3.456 rounded to 3.46\t\"   XY9  \t 3.456 \"\r\n"
+                      "CURSTOCK.TXT\t7\tno product code, passed over\t\"\t99\"\r\n"
+                      "CURSTOCK.TXT\t8\tthe value is not a plain number\t\"NOSUCH\t1\xE9\"\r\n"
+                      "CURSTOCK.TXT\t10\tproduct code longer than 9 characters\t\"TOOLONGCODE\t1\"\r\n"
+                      "CURSTOCK.TXT\t11\tno TAB after the key\t\"B no tab\"\r\n");
             EXPECT_EQ(outcome.applied, 3);
             EXPECT_EQ(EndMessage(outcome), "Operation Complete! 3 lines applied, 1 not found, 3 refused, 1 "
                                            "passed over, 1 warning: see NotFound.txt");
@@ -135,18 +135,6 @@ TEST_F(ImportRunTest, AHeadingOnlyFileChangesNothingAndEmptiesNotFound) {
     EXPECT_EQ(EndMessage(outcome), "Operation Complete! 0 lines applied");
 }
 
-TEST_F(ImportRunTest, AUtf16FileIsRefusedLineByLine) {
-    MakeProducts();
-    const auto before = Stored("Product");
-    const std::string utf16Line("A\0B\0C\0\t\0" "1\0", 10);
-    Run(3, "heading\n" + utf16Line + "\n");
-    EXPECT_EQ(Stored("Product"), before);
-    EXPECT_EQ(NotFoundText(), utf16Line + "\r\n");
-    EXPECT_EQ(ReasonsText(),
-              "CURSTOCK.TXT\t2\ta NUL byte: the file was saved as UTF-16, which cannot be read\t" +
-                  utf16Line + "\r\n");
-}
-
 TEST_F(ImportRunTest, Utf8TextIsStoredInTheTablesCodePageAndWindows1252FilesAsTheyStand) {
     const std::string cafe = "Caf\xC3\xA9", cafeAnsi = "Caf\xE9";
     const std::string han = "\xE4\xB8\xAD"; // a character Windows-1252 has not
@@ -164,9 +152,9 @@ TEST_F(ImportRunTest, Utf8TextIsStoredInTheTablesCodePageAndWindows1252FilesAsTh
              han + "\r\nB\tplain\r\n",
          cafeAnsi + " \x80"
                     "5",
-         "Product XY9", "plain", "XY9\t" + han + "\r\n", "3\t" + refusedReason + "\tXY9\t" + han},
+         "Product XY9", "plain", "XY9\t" + han + "\r\n", "3\t" + refusedReason + "\t\"XY9\t" + han + "\""},
         {"UTF-8 with the mark", "ABC123\t" + cafe + "\r\nXY9\tA\xE9\r\n", cafeAnsi, "Product XY9",
-         "Product B", "XY9\tA\xE9\r\n", "3\tnot valid UTF-8\tXY9\tA\xE9"},
+         "Product B", "XY9\tA\xE9\r\n", "3\tnot valid UTF-8\t\"XY9\tA\xE9\""},
         // A byte that is not UTF-8 anywhere makes the whole file Windows-1252: bytes stored as they are.
         {"Windows-1252", "ABC123\t" + cafe + "\r\nXY9\t" + cafeAnsi + "\r\n", cafe, cafeAnsi, "Product B", "",
          ""},

@@ -143,7 +143,7 @@ TEST_F(OrderImportTest, RefusedAndUnknownLinesGoToNotFoundWithNothingWritten) {
         file += lines[i].line + "\r\n";
         expected += lines[i].line + "\r\n";
         reasons +=
-            "PURCHORD.TXT\t" + std::to_string(i + 2) + "\t" + lines[i].reason + "\t" + lines[i].line + "\r\n";
+            "PURCHORD.TXT\t" + std::to_string(i + 2) + "\t" + lines[i].reason + "\t" + import_tests::Quoted(lines[i].line) + "\r\n";
     }
     const RunOutcome outcome = Import(file, OrderMode::Replace);
     EXPECT_EQ(outcome.kind, RunOutcome::Complete);
@@ -183,9 +183,10 @@ TEST_F(OrderImportTest, EmptyColumnsQuotesAndQuantitiesToLookAt) {
     EXPECT_EQ(Mid(Stored("SordProd")[1], 19, 8), "   14.13");
     EXPECT_EQ(ProductOnOrder(), "   14.13");
     EXPECT_EQ(ReasonsText(),
-              "PURCHORD.TXT\t3\twarning: the quantity 2.125 rounded to 2.13\t\"42\"\t\"P\"\t\"2.125\"\t\t\r\n"
-              "PURCHORD.TXT\t4\twarning: a zero order quantity\t42\tP\t0\r\n"
-              "PURCHORD.TXT\t5\twarning: a negative order quantity\t42\tP\t-1\r\n");
+              "PURCHORD.TXT\t3\twarning: the quantity 2.125 rounded to 2.13\t"
+              "\"\"\"42\"\"\t\"\"P\"\"\t\"\"2.125\"\"\t\t\"\r\n"
+              "PURCHORD.TXT\t4\twarning: a zero order quantity\t\"42\tP\t0\"\r\n"
+              "PURCHORD.TXT\t5\twarning: a negative order quantity\t\"42\tP\t-1\"\r\n");
     EXPECT_EQ(data_import::EndMessage(outcome),
               "Operation Complete! 4 lines applied, 3 warnings: see NotFound-reasons.txt");
 
@@ -194,7 +195,7 @@ TEST_F(OrderImportTest, EmptyColumnsQuotesAndQuantitiesToLookAt) {
     Import("42\tP\t8\r\n42\tP\t6\r\n", OrderMode::Replace);
     EXPECT_EQ(Mid(Stored("SordProd")[1], 19, 8), "    6.00");
     EXPECT_EQ(ReasonsText(), "PURCHORD.TXT\t3\twarning: order 00000042 product P also on line 2: the later "
-                             "value kept\t42\tP\t6\r\n");
+                             "value kept\t\"42\tP\t6\"\r\n");
 }
 
 } // namespace

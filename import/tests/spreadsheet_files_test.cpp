@@ -2,6 +2,7 @@
 // empty columns after the data, either line end, UTF-8 or UTF-16 ("Unicode text").
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,7 @@ TEST_F(SpreadsheetFilesTest, NumbersWithEmptyColumnsAfterThemOrInQuotesAreTaken)
         const RunOutcome outcome = Run(c.option, "Code\tValue\t\r\n" + c.line + "\r\n");
         if (!*c.field) {
             EXPECT_EQ(ReasonsText(), std::string(data_import::Option(c.option).fileName) +
-                                         "\t2\tproduct not found\t" + c.line + "\r\n");
+                                         "\t2\tproduct not found\t" + import_tests::Quoted(c.line) + "\r\n");
             continue;
         }
         EXPECT_EQ(EndMessage(outcome), "Operation Complete! 1 line applied");
@@ -254,8 +255,79 @@ TEST_F(SpreadsheetFilesTest, AUnicodeTextLineTheTablesCannotHoldIsRefusedAlone) 
     EXPECT_EQ(NotFoundText(), "P2\t\xE4\xB8\xAD\r\n");
     EXPECT_EQ(
         ReasonsText(),
-        "PRODDESC.TXT\t3\ta character the tables cannot hold (they are Windows-1252)\tP2\t\xE4\xB8\xAD\r\n");
+        "PRODDESC.TXT\t3\ta character the tables cannot hold (they are Windows-1252)\t\"P2\t\xE4\xB8\xAD\"\r\n");
     EXPECT_EQ(records::Product.get(Stored("Product")[3], "DESCRIPTIN"), PadRight("last", 32));
 }
 
 } // namespace
+
+// A file that is not text under the option's name (a workbook renamed, other bytes) is refused
+// before anything is touched, saying what it is and how to save it; "Unicode text" is read.
+TEST_F(SpreadsheetFilesTest, AFileThatIsNotTextIsRefusedAndTouchesNothing) {
+    std::string random;
+    unsigned state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245 + 12345;
+        random += static_cast<char>(state >> 16);
+    }
+    ASSERT_NE(random.find('\0'), std::string::npos);
+    const std::string howToSave =
+        "! Nothing was imported.\n\nOpen it in the spreadsheet and save it as a TAB separated text file "
+        "using the 'Save As' option.";
+    struct Case {
+        std::string name, bytes;
+        std::string message; // empty: read as text
+    } cases[] = {
+        {"a zipped workbook (.xlsx)", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml" + random,
+         "CURSTOCK.TXT is a workbook (.xlsx or .ods), not a text file" + howToSave},
+        {"an old binary workbook (.xls)", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) + random,
+         "CURSTOCK.TXT is a workbook of an older Excel (.xls), not a text file" + howToSave},
+        {"random bytes", random, "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
+        {"NUL bytes", std::string(1000, '\0'), "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
+        {"UTF-16 without its mark", Utf16("Code\tStock\r\nABC123\t5\r\n").substr(2),
+         "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
+        {"a line of text, then NUL bytes", "Code\tStock\r\nABC123\t5\r\n" + std::string(832, '\0'),
+         "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
+        {"UTF-16 (Unicode text)", Utf16("Code\tStock\r\nABC123\t5\r\nNOPE\t1\r\n"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProducts();
+        const auto before = Stored("Product");
+        folder.writeFile("NotFound.txt", "earlier run\r\n");
+        folder.writeFile("NotFound-reasons.txt", "earlier run\r\n");
+        const RunOutcome outcome = Run(3, c.bytes);
+        if (c.message.empty()) {
+            EXPECT_EQ(EndMessage(outcome), "Operation Complete! 1 line applied, 1 not found: see NotFound.txt");
+            EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "    5.00");
+            EXPECT_EQ(NotFoundText(), "NOPE\t1\r\n");
+            continue;
+        }
+        EXPECT_EQ(outcome.kind, RunOutcome::NotText);
+        EXPECT_EQ(EndMessage(outcome), c.message);
+        EXPECT_EQ(NotFoundText(), "earlier run\r\n");
+        EXPECT_EQ(ReasonsText(), "earlier run\r\n");
+        EXPECT_EQ(Stored("Product"), before);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "ImportProgress.dat"));
+    }
+}
+
+// Item by item, what a price list saved from a sheet says of itself: a first line of data taken as
+// the heading is warned of; a quoted row of empty cells passes as silently as the same row unquoted.
+TEST_F(SpreadsheetFilesTest, AFirstLineOfDataTakenAsTheHeadingIsWarnedOf) {
+    MakeProducts();
+    RunOutcome outcome = Run(3, "ABC123\t5\r\nP2\t6\r\n");
+    EXPECT_EQ(EndMessage(outcome), "Operation Complete! 1 line applied, 1 warning: see NotFound-reasons.txt");
+    EXPECT_EQ(ReasonsText(), "CURSTOCK.TXT\t1\twarning: the first line, taken as the heading, holds product "
+                             "ABC123, which is on file: it was not imported\t\"ABC123\t5\"\r\n");
+    EXPECT_EQ(records::Product.get(Stored("Product")[1], "CURSTOCK"), "    6.00");
+
+    // A heading proper, and a row of empty cells quoted or not: nothing to tell.
+    for (const std::string empty : {"\t", "\"\"\t\"\"", "\"\"", "\"  \"\t\"\""}) {
+        SCOPED_TRACE(empty);
+        MakeProducts();
+        outcome = Run(3, "\"Code\"\t\"Stock\"\r\n" + empty + "\r\nP2\t6\r\n");
+        EXPECT_EQ(EndMessage(outcome), "Operation Complete! 1 line applied");
+        EXPECT_EQ(ReasonsText(), "");
+    }
+}

@@ -120,9 +120,9 @@ TEST_F(WebQuotesTest, LongOrderNumbersTradeChoiceAndQuoteNumbers) {
         "File Imported! 3 Quotes added! 1 line not found, 1 unknown product left out: see NotFound.txt");
     EXPECT_EQ(NotFoundText(), "2,20261202,O2,WEBSITE,NOSUCH,1,1.00\r\n");
     EXPECT_EQ(ReasonsText(),
-              "orders.csv\t2\tno product of the line is known\t2,20261202,O2,WEBSITE,NOSUCH,1,1.00\r\n"
+              "orders.csv\t2\tno product of the line is known\t\"2,20261202,O2,WEBSITE,NOSUCH,1,1.00\"\r\n"
               "orders.csv\t3\tquote 00000503 added without its 1 unknown product\t"
-              "3,20261203,O3,WEBSITE,NOSUCH,1,10,P3,1,9.25,P3,1,9\r\n");
+              "\"3,20261203,O3,WEBSITE,NOSUCH,1,10,P3,1,9.25,P3,1,9\"\r\n");
     const auto quotes = Stored("Quote");
     ASSERT_EQ(quotes.size(), 4u);
     EXPECT_EQ(Mid(quotes[1], 2, 8), "00000502");
@@ -193,7 +193,7 @@ TEST_F(WebQuotesTest, RefusedLinesGoToNotFoundWithTheirReasonAndWriteNothing) {
         if (i == 2) file += "  \r\n"; // a blank line is passed over, but counted in the numbers
         expected += refused[i].line + "\r\n";
         reasons += "orders.csv\t" + std::to_string(i < 3 ? i + 1 : i + 2) + "\t" + refused[i].reason + "\t" +
-                   refused[i].line + "\r\n";
+                   import_tests::Quoted(refused[i].line) + "\r\n";
     }
     const auto outcome = Import(file);
     EXPECT_EQ(outcome.kind, WebImportOutcome::Done);
@@ -317,7 +317,7 @@ TEST_F(WebQuotesTest, QuotedCellsEmptyColumnsAndWarnings) {
     EXPECT_EQ(Mid(quotes[1], 71, 10), "ABCDEFGHIJ");
     EXPECT_EQ(Mid(quotes[1], 181, 3), "KLM");
     EXPECT_EQ(Stored("Qprod")[0], " 00000501P1          2     10.50");
-    const std::string line = warned.substr(0, warned.size() - 2);
+    const std::string line = import_tests::Quoted(warned.substr(0, warned.size() - 2));
     EXPECT_EQ(ReasonsText(), "orders.csv\t3\twarning: the order number cut to its 13 characters\t" + line +
                                  "\r\n"
                                  "orders.csv\t3\twarning: product 1: a zero quantity\t" +
@@ -330,6 +330,18 @@ TEST_F(WebQuotesTest, QuotedCellsEmptyColumnsAndWarnings) {
                                  line + "\r\n");
     EXPECT_EQ(data_import::EndMessage(outcome),
               "File Imported! 2 Quotes added! 4 warnings: see NotFound-reasons.txt");
+}
+
+// A workbook saved under a web order file's name is refused before anything is touched.
+TEST_F(WebQuotesTest, AWorkbookIsRefusedAndTouchesNothing) {
+    folder.writeFile("NotFound.txt", "earlier run\r\n");
+    const auto outcome = Import(std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml");
+    EXPECT_EQ(outcome.kind, WebImportOutcome::NotText);
+    EXPECT_EQ(data_import::EndMessage(outcome),
+              "orders.csv is a workbook (.xlsx or .ods), not a text file! Nothing was imported.\n\nOpen it in "
+              "the spreadsheet and save it as a comma separated (CSV) text file using the 'Save As' option.");
+    EXPECT_EQ(NotFoundText(), "earlier run\r\n");
+    EXPECT_TRUE(Stored("Quote").empty());
 }
 
 } // namespace
