@@ -334,6 +334,81 @@ TEST_F(ImportProgressTest, AReadFailingPartWayKeepsTheLinesBeforeItAndTheNextRun
         EXPECT_EQ(Stock()[static_cast<size_t>(n % 3)], std::to_string(n) + ".00");
 }
 
+// Two imports of one data folder at once: the second is told which desk's import has the not-found
+// lists since when, and leaves or waits; neither run's not-found lines are lost or mixed.
+TEST_F(ImportProgressTest, ASecondImportWhileOneRunsIsToldAndLeavesOrWaits) {
+    // The first desk's file: line n sets the stock of A1, A2 or A3 to n; every 8th is not there.
+    std::string first = "Code\tStock\r\n", firstNotFound;
+    for (int n = 2; n <= 81; ++n) {
+        const std::string line =
+            n % 8 == 0 ? "NOPE" + std::to_string(n) + "\t1" : "A" + std::to_string(n % 3 + 1) + "\t" + std::to_string(n);
+        first += line + "\r\n";
+        if (n % 8 == 0) firstNotFound += line + "\r\n";
+    }
+    const std::string firstEnd = "Operation Complete! 70 lines applied, 10 not found, 67 warnings: see NotFound.txt";
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "waits" : "leaves");
+        EmptyFolder();
+        MakeStock();
+        const std::string firstPath = folder.writeFile("CURSTOCK.TXT", first);
+        const std::string secondPath = folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA1\t2.5\r\nGONE\t1\r\n");
+        table_tests::Signal paused, goOn;
+        table_tests::Child desk([&] {
+            core_tests::BecomeAnotherDesk();
+            long shown = 0;
+            bool held = false;
+            const RunOutcome outcome = data_import::RunImport(
+                3, firstPath, data_import::OrderMode::Replace, [&](const std::string&) {
+                    if (held || ++shown < 30) return;
+                    // Held between two holds of the update lock, as a desk's run is while its
+                    // screen repaints.
+                    if (core::IsFileOpen(core::kUpdateLockFile)) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(core::kRunUpdateSpanMs / 4));
+                        return;
+                    }
+                    held = true;
+                    paused.raise();
+                    goOn.waitFor();
+                });
+            return EndMessage(outcome) == firstEnd ? 0 : 1;
+        });
+        paused.waitFor();
+        std::vector<data_import::RunningImport> told;
+        const RunOutcome second = data_import::RunImport(2, secondPath, data_import::OrderMode::Replace, {}, {},
+                                                         [&](const data_import::RunningImport& other) {
+                                                             told.push_back(other);
+                                                             if (wait) goOn.raise();
+                                                             return wait;
+                                                         });
+        ASSERT_EQ(told.size(), 1u);
+        char host[256] = "";
+        ::gethostname(host, sizeof host - 1);
+        EXPECT_EQ(told[0].desk, host);
+        EXPECT_EQ(told[0].name, "CURSTOCK.TXT");
+        EXPECT_EQ(told[0].since.substr(0, 11), "14-12-2026 ");
+        if (!wait) {
+            EXPECT_EQ(second.kind, RunOutcome::Cancelled);
+            // The first run's lines so far are there, and nothing else.
+            const std::string soFar = NotFoundText();
+            EXPECT_FALSE(soFar.empty());
+            EXPECT_EQ(firstNotFound.compare(0, soFar.size(), soFar), 0) << soFar;
+            goOn.raise();
+        }
+        ASSERT_EQ(desk.wait(), 0) << "the first run did not end with: " << firstEnd;
+        // The last line of each product: 81 sets A1, 79 A2, and 77 A3 (80 is not there).
+        EXPECT_EQ(Stock(), (std::vector<std::string>{"81.00", "79.00", "77.00"}));
+        const std::string unitCost = records::Product.get(Stored("Product")[0], "UNITCOST");
+        if (wait) {
+            EXPECT_EQ(EndMessage(second), "Operation Complete! 1 line applied, 1 not found: see NotFound.txt");
+            EXPECT_EQ(NotFoundText(), "GONE\t1\r\n");
+            EXPECT_EQ(unitCost, "    2.50");
+        } else {
+            EXPECT_EQ(NotFoundText(), firstNotFound);
+            EXPECT_NE(unitCost, "    2.50");
+        }
+    }
+}
+
 // Option 7 in Add mode over an order: a run killed part-way (a child process, killed between two
 // holds of the update lock or at a chosen write inside one), then run again on the same file from
 // the import screen, going on where it stopped: every line's effect is there exactly once.
@@ -366,13 +441,14 @@ class KilledOrderRunTest : public ImportProgressTest {
                                       std::to_string(n % 3 + 1) + "\r\n";
         return file;
     }
-    void ExpectEveryLineOnce() {
+    // NotFound.txt holding the lines not found after line `notFoundAfter`.
+    void ExpectEveryLineOnce(long notFoundAfter = 0) {
         std::map<std::string, long> added;
         std::string notFound;
         long total = 0;
         for (long n = 2; n <= kLines + 1; ++n) {
             if (n % 25 == 0) {
-                notFound += "42\tNOPE" + std::to_string(n) + "\t1\r\n";
+                if (n > notFoundAfter) notFound += "42\tNOPE" + std::to_string(n) + "\t1\r\n";
                 continue;
             }
             added[Code(static_cast<int>(n % kProducts) + 1)] += n % 3 + 1;
@@ -414,6 +490,56 @@ TEST_F(KilledOrderRunTest, EveryLinesEffectIsThereOnceAfterAKillAndAGoOn) {
         RunFromScreen(ui, 7, path, 1);
         ExpectEveryLineOnce();
     }
+}
+
+// A run killed in Add mode, another import of the folder in between, then the first gone on from a
+// screen that starts on Replace Mode: it goes on in Add mode, as the question says, tells that its
+// first part's not-found lines were replaced, and ends with the counts of the whole file.
+TEST_F(KilledOrderRunTest, ARunGoneOnAfterAnotherImportKeepsItsModeAndSaysItsNotFoundLinesWereReplaced) {
+    MakeOrder();
+    const std::string path = folder.writeFile("PURCHORD.TXT", File());
+    table_tests::Child child([&] {
+        KillPoint kill(30, 0);
+        data_import::RunImport(7, path, data_import::OrderMode::Add, [&](const std::string&) { kill.Shown(); });
+        return 0;
+    });
+    ASSERT_EQ(child.wait(), -SIGKILL) << "the run ended before its kill";
+
+    UiDriver ui;
+    ui.ExpectMsgBox("Operation Complete! 1 line applied, 1 not found: see NotFound.txt");
+    RunFromScreen(ui, 3, folder.writeFile("CURSTOCK.TXT", "Code\tStock\r\nP1\t4\r\nGONE\t1\r\n"));
+    EXPECT_EQ(NotFoundText(), "GONE\t1\r\n");
+
+    ui.ExpectMsgBoxContaining("The last import of PURCHORD.TXT stopped after line ", ui::vbYes);
+    ui.ExpectMsgBoxContaining("Operation Complete! 231 lines applied, 9 not found: see NotFound.txt\n\nThe import "
+                              "went on after line ");
+    RunFromScreen(ui, 7, path);
+    const auto& shown = ui.MessagesShown();
+    const std::string& question = shown[shown.size() - 2].prompt;
+    const std::string lead = "The last import of PURCHORD.TXT stopped after line ";
+    const long last = std::atol(question.substr(lead.size()).c_str());
+    ASSERT_GT(last, 30);
+    ASSERT_LT(last, kLines);
+    const std::string line = std::to_string(last);
+    EXPECT_NE(question.find("\n\nIt ran in Add Mode: going on runs in Add Mode too, whatever is ticked now."),
+              std::string::npos)
+        << question;
+    EXPECT_NE(question.find("\n\nNotFound.txt no longer holds the lines it left out up to line " + line +
+                            ": the import of CURSTOCK.TXT on 14-12-2026 "),
+              std::string::npos)
+        << question;
+    EXPECT_NE(question.find("No: start again from the first line (the lines already imported are applied "
+                            "again: in Add Mode their quantities are added a second time)."),
+              std::string::npos)
+        << question;
+    const std::string& end = shown.back().prompt;
+    EXPECT_NE(end.find("The import went on after line " + line +
+                       ", where the last one stopped: the counts are those of the whole file. NotFound.txt holds "
+                       "only the lines left out after line " +
+                       line + ": the import of CURSTOCK.TXT on 14-12-2026 "),
+              std::string::npos)
+        << end;
+    ExpectEveryLineOnce(last);
 }
 
 // Web quotes: each order of the file becomes one quote, also across a kill and a go-on.

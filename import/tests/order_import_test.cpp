@@ -198,4 +198,33 @@ TEST_F(OrderImportTest, EmptyColumnsQuotesAndQuantitiesToLookAt) {
                              "value kept\t\"42\tP\t6\"\r\n");
 }
 
+// The values on order are those of the line as stored: a quantity of 1.255 is stored as 1.26, and at
+// a unit cost of 3.60 and GST each of 0.36 the line is worth 4.99 (not 1.255 x 3.96 = 4.97).
+TEST_F(OrderImportTest, TheValueOnOrderIsThatOfTheLineAsStored) {
+    struct Case {
+        OrderMode mode;
+        LineState state;
+        std::string quantity, productOnOrder, supplierOnOrder;
+    } cases[] = {
+        {OrderMode::New, LineState::Open, "    1.26", "    6.26", "    104.99"},
+        // The open line of 5.00 (worth 19.80) replaced by 1.26.
+        {OrderMode::Replace, LineState::Open, "    1.26", "    1.26", "     85.19"},
+        {OrderMode::Add, LineState::Open, "    6.26", "    6.26", "    104.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        MakeOrder(c.state);
+        Make(records::Product, {Record(records::Product, {{"CODE", "P"}, {"UNITCOST", "    3.60"}, {"ONORDER", "    5.00"}})});
+        const RunOutcome outcome = Import("42\tP\t1.255\r\n", c.mode);
+        EXPECT_EQ(outcome.applied, 1);
+        const auto lines = Stored("SordProd");
+        EXPECT_EQ(records::SordProd.get(lines.back(), "QTY"), c.quantity);
+        EXPECT_EQ(records::SordProd.get(lines.back(), "PRICE"), "    3.60");
+        EXPECT_EQ(records::SordProd.get(lines.back(), "GSTEACH"), "    0.36");
+        EXPECT_EQ(ProductOnOrder(), c.productOnOrder);
+        EXPECT_EQ(SupplierOnOrder(), c.supplierOnOrder);
+    }
+}
+
 } // namespace
+
