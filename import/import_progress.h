@@ -146,6 +146,27 @@ class RunProgress {
     long holdStart_ = 0; // written_ when the hold began
 };
 
+// The outcome of a run (RunOutcome, WebImportOutcome) that Begin did not let begin: false then,
+// `outcome` saying why.
+template <class Outcome>
+bool Began(const RunProgress::Start& start, Outcome& outcome) {
+    switch (start.kind) {
+    case RunProgress::Start::Go:
+        return true;
+    case RunProgress::Start::Cancelled:
+        outcome.kind = Outcome::Cancelled;
+        break;
+    case RunProgress::Start::Unwritable:
+        outcome.kind = Outcome::NotFoundUnwritable;
+        outcome.unwritable = start.unwritable;
+        break;
+    case RunProgress::Start::Ending:
+        outcome.kind = Outcome::Stopped;
+        break;
+    }
+    return false;
+}
+
 // What the end message of a run says when it went on after an earlier run of its file: that the
 // counts are those of the whole file, and whether NotFound.txt lost the first part's lines; "" for a
 // run from the top.

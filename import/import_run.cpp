@@ -144,20 +144,7 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
     LeftOutLines leftOut;
     RunProgress progress;
     const RunProgress::Start start = progress.Begin(identity, number, mode, ask, busy, leftOut);
-    switch (start.kind) {
-    case RunProgress::Start::Go:
-        break;
-    case RunProgress::Start::Cancelled:
-        outcome.kind = RunOutcome::Cancelled;
-        return outcome;
-    case RunProgress::Start::Unwritable:
-        outcome.kind = RunOutcome::NotFoundUnwritable;
-        outcome.unwritable = start.unwritable;
-        return outcome;
-    case RunProgress::Start::Ending:
-        outcome.kind = RunOutcome::Stopped;
-        return outcome;
-    }
+    if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     mode = start.mode;
     outcome.applied = start.counts[0];

@@ -180,20 +180,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     LeftOutLines leftOut;
     RunProgress progress;
     const RunProgress::Start start = progress.Begin(identity, 0, OrderMode::Replace, ask, busy, leftOut);
-    switch (start.kind) {
-    case RunProgress::Start::Go:
-        break;
-    case RunProgress::Start::Cancelled:
-        outcome.kind = WebImportOutcome::Cancelled;
-        return outcome;
-    case RunProgress::Start::Unwritable:
-        outcome.kind = WebImportOutcome::NotFoundUnwritable;
-        outcome.unwritable = start.unwritable;
-        return outcome;
-    case RunProgress::Start::Ending:
-        outcome.kind = WebImportOutcome::Stopped;
-        return outcome;
-    }
+    if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     outcome.quotesAdded = static_cast<int>(start.counts[0]);
     outcome.notFound = start.counts[1];

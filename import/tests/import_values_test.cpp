@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "import/import_values.h"
 
@@ -28,6 +29,20 @@ TEST(ImportValues, TrimPadRightDropsLeadingBlanksThenPadsOrCuts) {
     EXPECT_EQ(TrimPadRight("   ", 2), "  ");
     EXPECT_EQ(RightAligned("12.5", 3), "2.5");
     EXPECT_EQ(RightAligned("7", 3), "  7");
+}
+
+// A number written with thousands separators (the #,##0.00 format) is refused saying so.
+TEST(ImportValues, ANumberWithThousandsSeparatorsIsNamedAsSuch) {
+    const std::string plain = "is not a plain number";
+    const std::pair<const char*, std::string> cases[] = {
+        {"1,234.50", "1,234.50 is not a plain number: it has a thousands separator"},
+        {" -12,345,678 ", "-12,345,678 is not a plain number: it has a thousands separator"},
+        {"999,000", "999,000 is not a plain number: it has a thousands separator"},
+        {"1,5", plain},      {"1234,567.00", plain}, {",123", plain},   {"1,2345", plain},
+        {"1,234.", plain},   {"1,234.5x", plain},    {"$1,234", plain}, {"N/A", plain},
+    };
+    for (const auto& [text, why] : cases)
+        EXPECT_EQ(data_import::NotPlainNumber(text), why) << text;
 }
 
 TEST(ImportValues, OnlyPlainNumbersAreRead) {
