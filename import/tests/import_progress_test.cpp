@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -269,6 +270,31 @@ TEST_F(ImportProgressTest, AStoppedRunGoesOnAfterItsLastLineOrStartsAgain) {
                                                "its first line? Then the lines already imported are applied again."),
         std::string::npos);
     EXPECT_EQ(Stock(), (std::vector<std::string>{"8.00", "6.00", "7.00"}));
+}
+
+// A progress file an older build wrote (records of 128 bytes, no mode or counts) is read, and
+// written again in today's layout.
+TEST_F(ImportProgressTest, AnOlderProgressFileIsReadAndWrittenAgainInTodaysLayout) {
+    MakeStock();
+    const std::string path = folder.writeFile("CURSTOCK.TXT", "Code\tStock\r\nA1\t5\r\nA2\t6\r\nA3\t7\r\n");
+    data_import::ImportFileReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    char record[129];
+    std::snprintf(record, sizeof record, "%-64s %016llu %016llx S %010d 202612130915  \r\n", "CURSTOCK.TXT",
+                  reader.size(), reader.digest(), 2);
+    const std::string other = std::string(record).replace(0, 12, "USDOLLAR.TXT");
+    folder.writeFile("ImportProgress.dat", std::string(record) + other);
+    UiDriver ui;
+    ui.ExpectMsgBoxContaining("The last import of CURSTOCK.TXT stopped after line 2 on 13-12-2026 09:15. Go on "
+                              "after line 2?",
+                              ui::vbYes);
+    ui.ExpectMsgBoxContaining("Operation Complete! 2 lines applied\n\nThe import went on after line 2");
+    RunFromScreen(ui, 3, path);
+    EXPECT_EQ(Stock(), (std::vector<std::string>{"1.00", "6.00", "7.00"}));
+    const std::string progress = folder.readFile("ImportProgress.dat");
+    ASSERT_EQ(progress.size() % 384, 0u);
+    EXPECT_EQ(progress.compare(384, 12, "USDOLLAR.TXT"), 0);
+    EXPECT_EQ(progress.substr(382, 2), "\r\n");
 }
 
 // A file this desk may not read says why, and touches neither NotFound.txt nor its reasons file.
