@@ -213,6 +213,13 @@ TEST_F(IndexRepairTest, WhatTheHeadersShowDecidesBetweenAddingAndRebuilding) {
              folder.writeFile("small.tix", bytes.substr(0, bytes.size() - 100));
          },
          "small: index rebuilt: the index file is damaged"},
+        {"a page count of 4,294,967,295 in the index header",
+         [&] {
+             std::string bytes = folder.readFile("small.tix");
+             std::fill_n(bytes.begin() + 24, 4, '\xff');
+             folder.writeFile("small.tix", bytes);
+         },
+         "small: index rebuilt: the index file is damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
