@@ -692,7 +692,7 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
              EXPECT_EQ(d4bottom(d), r4success);
              EXPECT_EQ(d4recNoLow(d), kRecords);
          }},
-        {"a walk forward to the end and back",
+        {"a walk forward to the end",
          [&](Data4* d, const Damage& damage) {
              d4tagSelect(d, d4tag(d, damage.tag));
              long steps = 0;
@@ -701,7 +701,13 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
                  ++steps;
              EXPECT_EQ(rc, r4eof) << "the walk ends at the end, not with an error";
              EXPECT_EQ(steps, kRecords);
-             for (rc = d4bottom(d), steps = 0; rc == r4success; rc = d4skip(d, -1))
+         }},
+        {"a walk back to the start",
+         [&](Data4* d, const Damage& damage) {
+             d4tagSelect(d, d4tag(d, damage.tag));
+             long steps = 0;
+             int rc = d4bottom(d);
+             for (; rc == r4success; rc = d4skip(d, -1))
                  ++steps;
              EXPECT_EQ(rc, r4bof);
              EXPECT_EQ(steps, kRecords);
@@ -764,8 +770,9 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
             // Beyond what the operation reads of sound files: each page of the damaged file once at
             // most, the table once for the rebuild (500 records of 33 bytes in one call), the new
-            // file's header and the pages down to where the operation goes on.
-            EXPECT_LE(made.pread, soundReads[first.what] + tix.size() / kPage + 4) << "reads";
+            // file as its making checks it, and its header and pages down to where the operation
+            // goes on.
+            EXPECT_LE(made.pread, soundReads[first.what] + (tix.size() + sound.size()) / kPage + 8) << "reads";
 
             // Every record along every tag, in order, each once.
             const long count = d4recCount(d);
