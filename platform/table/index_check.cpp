@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "file_io.h"
@@ -25,8 +26,10 @@ std::string Printable(std::string_view bytes) {
 // its entries in tree order.
 class TreeWalk {
   public:
-    TreeWalk(int fd, uint32_t pageCount, int e, std::string name, std::vector<std::string>& problems)
-        : fd_(fd), pageCount_(pageCount), e_(e), name_(std::move(name)), problems_(problems) {}
+    // `owners`: the tag whose tree reached each page, over the file's tags.
+    TreeWalk(int fd, uint32_t pageCount, int e, std::string name, std::vector<std::string>& problems,
+             std::unordered_map<uint32_t, std::string>& owners)
+        : fd_(fd), pageCount_(pageCount), e_(e), name_(std::move(name)), problems_(problems), owners_(owners) {}
 
     void Walk(uint32_t page, const std::string* low, const std::string* high, int depth) {
         if (depth > 64) return Problem("the tree is more than 64 levels deep");
@@ -35,6 +38,8 @@ class TreeWalk {
             return Problem("page " + std::to_string(page) + " is outside the file");
         }
         if (!seen_.insert(page).second) return Problem("page " + std::to_string(page) + " is reached twice");
+        if (auto [owner, first] = owners_.try_emplace(page, name_); !first)
+            return Problem("page " + std::to_string(page) + " is also in the tree of tag " + owner->second);
         std::vector<unsigned char> buf(kPageSize);
         if (!ReadAt(fd_, buf.data(), kPageSize, off_t(page) * off_t(kPageSize)))
             return Problem("page " + std::to_string(page) + " cannot be read");
@@ -81,17 +86,20 @@ class TreeWalk {
     std::string name_;
     std::vector<std::string>& problems_;
     std::unordered_set<uint32_t> seen_;
+    std::unordered_map<uint32_t, std::string>& owners_;
 };
 
-// Compares a tag's entries with those its records call for.
-void CheckEntries(const TagDefinition& def, std::vector<std::string> found, const std::string& data,
+// Compares a tag's entries with those its records call for; true when it holds entries out of order
+// or entries no record calls for, which a read that meets one takes for damage.
+bool CheckEntries(const TagDefinition& def, std::vector<std::string> found, const std::string& data,
                   long count, int width, std::vector<std::string>& problems) {
     const std::string prefix = "index tag " + def.info.name + ": ";
     const size_t w = static_cast<size_t>(width);
-    for (size_t i = 1; i < found.size(); ++i)
+    bool outOfOrder = false;
+    for (size_t i = 1; i < found.size() && !outOfOrder; ++i)
         if (found[i] <= found[i - 1]) {
             problems.push_back(prefix + "entries are not in (key, record number) order");
-            break;
+            outOfOrder = true;
         }
     std::sort(found.begin(), found.end());
     std::vector<std::string> wanted;
@@ -129,6 +137,7 @@ void CheckEntries(const TagDefinition& def, std::vector<std::string> found, cons
     if (extra.size() + missing.size() > kShown)
         problems.push_back(prefix + std::to_string(extra.size() + missing.size() - kShown) +
                            " more wrong entries");
+    return outOfOrder || !extra.empty();
 }
 
 } // namespace
@@ -185,6 +194,7 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
                      " to the index (appended without it)";
         if (tagCount == 0 || tagCount > kMaxTags)
             problems.push_back("index: the header counts " + std::to_string(tagCount) + " tags");
+        std::unordered_map<uint32_t, std::string> owners;
         for (size_t i = 0; i < tagCount && i < kMaxTags; ++i) {
             const unsigned char* r = h.data() + kFixedHeader + i * kTagRecord;
             const unsigned char* n = r + kNameField + kExpressionField + kFilterField;
@@ -201,14 +211,16 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
             if (repair.empty() && (GetU32(n + 4) == 0 || GetU32(n + 4) >= pages))
                 repair = rebuild + "the index file is damaged)";
             const size_t problemsBefore = problems.size();
-            TreeWalk walk(fd, pages, def.keyWidth + 4, def.info.name, problems);
+            TreeWalk walk(fd, pages, def.keyWidth + 4, def.info.name, problems, owners);
             walk.Walk(GetU32(n + 4), nullptr, nullptr, 0);
-            if (repair.empty() && walk.badPage)
-                repair = "the first read that meets the damaged page rebuilds the index (the index file is damaged)";
             const size_t treeProblems = problems.size() - problemsBefore;
-            CheckEntries(def, std::move(walk.entries), data, count, d->recordWidth, problems);
-            if (repair.empty() && treeProblems == 0 && problems.size() > problemsBefore)
-                repair = "the open does not see wrong entries: the index rebuild (Rebuild Indexes) mends them";
+            if (repair.empty() && (walk.badPage || treeProblems > 0))
+                repair = "the first read that meets the damaged page rebuilds the index (the index file is damaged)";
+            const bool metByReads = CheckEntries(def, std::move(walk.entries), data, count, d->recordWidth, problems);
+            if (repair.empty() && metByReads)
+                repair = "the first read that meets a wrong entry rebuilds the index (the index file is damaged)";
+            if (repair.empty() && problems.size() > problemsBefore)
+                repair = "the open does not see missing entries: the index rebuild (Rebuild Indexes) mends them";
         }
     }
     Io().close(fd);

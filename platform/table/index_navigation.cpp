@@ -36,9 +36,28 @@ int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
 // round a damaged one and stops there, the index marked damaged.
 struct PageBudget {
     explicit PageBudget(const Index4& ix) : left(ix.pageCount) {}
-    bool Take(size_t depth) { return depth < kMaxDepth && left-- > 0; }
+    bool Take(size_t depth) {
+        if (depth >= kMaxDepth || left == 0) return false;
+        --left;
+        return true;
+    }
     uint32_t left;
 };
+
+// Whether the entry names a record the table holds: one of a current index that names none is
+// damage, as an entry out of order is.
+bool NamesHeldRecord(const Data4* d, long recNo) {
+    return recNo >= 1 && recNo <= d->count;
+}
+
+// Whether the record read for an entry (`keyWidth` bytes of key) belongs under it: in the tag, with
+// that key. A current index holds no other; one that does (a page of another tag's, an entry left
+// behind) is damage, so that no record is served under a key it does not have, nor passed over
+// where its own entry should be.
+bool RecordUnderEntry(const Tag4& tag, const char* entry, const char* record, size_t width, std::string& key) {
+    return TagKeyOf(&tag, std::string_view(record, width), key) &&
+           std::memcmp(key.data(), entry, key.size()) == 0;
+}
 
 // Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
 // (Before) or of all (Last). Leaves emptied by deletions are passed over.
@@ -59,11 +78,13 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
         }
         return false;
     }
+    // Once the walk met damage it goes no further: a tree that leads round itself could otherwise
+    // send it down every path the damage makes.
     if (forward) {
-        for (int j = n.rank(x, true); j <= n.count(); ++j)
+        for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
             if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
     } else {
-        for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0; --j)
+        for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0 && !ix.damaged; --j)
             if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
     }
     return false;
@@ -81,7 +102,7 @@ bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size
             out.append(reinterpret_cast<char*>(n.entry(i)), ew);
         return out.size() / ew >= max;
     }
-    for (int j = n.rank(x, true); j <= n.count(); ++j)
+    for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
         if (CollectAfter(ix, ix.NodeAt(page, e).child(j), e, x, max, out, budget, depth + 1)) return true;
     return false;
 }
@@ -171,14 +192,18 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
         if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
                                  reinterpret_cast<const unsigned char*>(x.data()), how, entry, budget))
             return r4eof;
-        // A sound tag finds an entry on the asked side of x; a damaged one could send the walk
-        // back over entries it has passed, round and round.
-        if (!x.empty() && (how == Find::After     ? entry <= x
-                           : how == Find::AtLeast ? entry < x
-                           : how == Find::Before  ? entry >= x
-                                                  : false))
-            return SetError(d, e4data);
+        // A sound tag finds an entry on the asked side of x, naming a record the table holds; a
+        // damaged one could send the walk back over entries it has passed, round and round. Either
+        // is damage, mended as a damaged page is.
         long recNo = EntryRecNo(entry);
+        if ((!x.empty() && (how == Find::After     ? entry <= x
+                            : how == Find::AtLeast ? entry < x
+                            : how == Find::Before  ? entry >= x
+                                                   : false)) ||
+            !NamesHeldRecord(d, recNo)) {
+            ix.DamagedTree();
+            return e4data;
+        }
         KeptRecords* kept = CheckedKeptRecords(d, false);
         Got got = Got::Record;
         a.records.resize(static_cast<size_t>(d->recordWidth));
@@ -190,6 +215,10 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
             }
         }
         if (got == Got::Error) return SetError(d, e4read);
+        if (got == Got::Record && !RecordUnderEntry(*tag, entry.data(), a.records.data(), a.records.size(), a.keys)) {
+            ix.DamagedTree();
+            return e4data;
+        }
         if (got == Got::Record) {
             a.tag = tag;
             a.recNos.assign(1, recNo);
@@ -274,23 +303,33 @@ int TagStepForwardOnce(Data4* d) {
         PageBudget budget(ix);
         CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
                      a.entries, budget);
+        if (ix.damaged) return e4data;
         const size_t count = a.entries.size() / e;
         if (count == 0) return r4eof;
-        // Each entry must lie beyond the one before, the first beyond x: otherwise the tag is
-        // damaged and going on could lead the walk round the same entries for ever.
+        // Each entry must lie beyond the one before, the first beyond x, and name a record the
+        // table holds: otherwise the tag is damaged (going on could lead the walk round the same
+        // entries for ever, or pass over records) and is mended as a damaged page is.
         for (size_t i = 0; i < count; ++i) {
             std::string_view entry(a.entries.data() + i * e, e);
-            if (entry <= (i == 0 ? std::string_view(x) : std::string_view(a.entries.data() + (i - 1) * e, e)))
-                return SetError(d, e4data);
+            if (entry <= (i == 0 ? std::string_view(x) : std::string_view(a.entries.data() + (i - 1) * e, e)) ||
+                !NamesHeldRecord(d, EntryRecNoAt(entry.data() + e))) {
+                ix.DamagedTree();
+                return e4data;
+            }
         }
         if (!ReadEntryRecords(d, a, e)) return SetError(d, e4read);
         // The entries whose records are held, in order, their records moved up over any gone.
+        std::string key;
         a.recNos.clear();
         a.keys.clear();
         size_t kept = 0;
         for (size_t i = 0; i < count; ++i) {
             if (!a.held[i]) continue;
             const char* entry = a.entries.data() + i * e;
+            if (!RecordUnderEntry(*tag, entry, a.records.data() + i * w, w, key)) {
+                ix.DamagedTree();
+                return e4data;
+            }
             a.recNos.push_back(EntryRecNoAt(entry + e));
             a.keys.append(entry, kw);
             if (kept != i) std::memmove(a.records.data() + kept * w, a.records.data() + i * w, w);

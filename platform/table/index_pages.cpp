@@ -67,6 +67,8 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
     struct stat st;
     if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0) return false;
     bool broken = pages == 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize;
+    // A count the file cannot hold is damage; it sizes nothing beyond the pages the file has.
+    if (broken) pages = static_cast<uint32_t>(std::min<uint64_t>(pages, static_cast<uint64_t>(st.st_size) / kPageSize));
     std::vector<std::unique_ptr<Tag4>> fresh;
     for (size_t i = 0; i < tagCount; ++i) {
         const unsigned char* r = h.data() + kFixedHeader + i * kTagRecord;

@@ -1,13 +1,17 @@
 // Fuzzes what the table layer reads from files it did not write: a table's .dbf file (its header,
 // field descriptors, records and end) and the index file beside it (its header, tag records and
-// pages). An input is a table file, or "CVFZ", the table's length (4 bytes, little-endian), the
-// table and then its index. Each is opened as the programs open a table, repaired as an open
-// repairs it, walked and sought along every tag, appended to, rewritten, deleted from, packed and
-// checked: nothing may crash, hang, or read or write outside its memory.
+// pages). An input is a table file, or "CVFZ", the length of the table's name (1 byte) and the name,
+// the table's length (4 bytes, little-endian), the table and then its index. The index records the
+// fingerprint of the table it was made for, the name included: under that name it is taken as the
+// table's own and its stored pages are walked; under another it is rebuilt at the open. Each is
+// opened as the programs open a table, repaired as an open repairs it, walked and sought along every
+// tag, appended to, rewritten, deleted from, packed and checked: nothing may crash, hang, or read
+// or write outside its memory.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,11 +67,19 @@ std::vector<std::string> TagNames(std::string_view index) {
     return names;
 }
 
-// Walks and seeks along the selected tag (or in record order), with keys taken from the input.
+// Walks and seeks along the selected tag (or in record order), with keys taken from the input and
+// with those of records met on the way, which reach the leaves' entries.
 void Walk(table::Data4* d, std::string_view keys) {
     int steps = 0;
-    for (int rc = table::d4top(d); rc == table::r4success && steps < 64; rc = table::d4skip(d, 1))
+    std::vector<std::string> met;
+    std::string key;
+    for (int rc = table::d4top(d); rc == table::r4success && steps < 64; rc = table::d4skip(d, 1)) {
+        if (steps % 8 == 0 && table::TagKeyOf(table::d4tagSelected(d), table::d4recordLow(d), key))
+            met.push_back(key);
         ++steps;
+    }
+    for (const std::string& k : met)
+        if (table::d4seek(d, k) == table::r4success) table::d4skip(d, 1);
     for (int rc = table::d4bottom(d); rc == table::r4success && steps < 128; rc = table::d4skip(d, -1))
         ++steps;
     for (size_t at = 0; at < keys.size() && at < 64; at += 8) {
@@ -77,13 +89,21 @@ void Walk(table::Data4* d, std::string_view keys) {
     }
 }
 
-void Exercise(std::string_view table, std::string_view index) {
+// The table's name from the input: a plain file name of letters, digits and underscores, else "t".
+std::string TableName(std::string_view name) {
+    if (name.empty() || name.size() > 10) return "t";
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "t";
+    return std::string(name);
+}
+
+void Exercise(const std::string& name, std::string_view table, std::string_view index) {
     EmptyFolder();
-    WriteFile("t.dbf", table);
-    if (!index.empty()) WriteFile("t.tix", index);
+    WriteFile(name + ".dbf", table);
+    if (!index.empty()) WriteFile(name + ".tix", index);
     table::Code4* cb = table::code4initVB();
     table::code4safety(cb, 0);
-    if (table::Data4* d = table::d4open(cb, Folder() + "t")) {
+    if (table::Data4* d = table::d4open(cb, Folder() + name)) {
         table::d4recCount(d);
         Walk(d, table);
         for (const std::string& name : TagNames(index)) {
@@ -108,7 +128,7 @@ void Exercise(std::string_view table, std::string_view index) {
         table::d4close(d);
     }
     table::code4initUndo(cb);
-    table::CheckTable(Folder() + "t");
+    table::CheckTable(Folder() + name);
 }
 
 } // namespace
@@ -119,13 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // process's end the memory it keeps (the thread's) is gone before a static would be.
     [[maybe_unused]] static table::ScratchHold* keep = new table::ScratchHold;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::string_view table = input, index;
-    if (input.size() >= 8 && input.substr(0, 4) == std::string_view(kPairMagic, 4)) {
-        const auto* n = reinterpret_cast<const unsigned char*>(input.data() + 4);
-        const size_t length = size_t(n[0]) | size_t(n[1]) << 8 | size_t(n[2]) << 16 | size_t(n[3]) << 24;
-        table = input.substr(8, length);
-        index = input.substr(8 + table.size());
+    std::string_view table = input, index, name;
+    if (input.size() >= 5 && input.substr(0, 4) == std::string_view(kPairMagic, 4)) {
+        name = input.substr(5, static_cast<unsigned char>(input[4]));
+        const std::string_view rest = input.substr(5 + name.size());
+        table = index = std::string_view();
+        if (rest.size() >= 4) {
+            const auto* n = reinterpret_cast<const unsigned char*>(rest.data());
+            const size_t length = size_t(n[0]) | size_t(n[1]) << 8 | size_t(n[2]) << 16 | size_t(n[3]) << 24;
+            table = rest.substr(4, length);
+            index = rest.substr(4 + table.size());
+        }
     }
-    Exercise(table, index);
+    Exercise(TableName(name), table, index);
     return 0;
 }

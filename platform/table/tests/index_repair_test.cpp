@@ -9,9 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "platform/table/file_io.h"
+#include "platform/table/index_internal.h"
+#include "platform/table/kept_records.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
 #include "table_fixture.h"
@@ -205,6 +211,13 @@ TEST_F(IndexRepairTest, WhatTheHeadersShowDecidesBetweenAddingAndRebuilding) {
          [&] {
              std::string bytes = folder.readFile("small.tix");
              folder.writeFile("small.tix", bytes.substr(0, bytes.size() - 100));
+         },
+         "small: index rebuilt: the index file is damaged"},
+        {"a page count of 4,294,967,295 in the index header",
+         [&] {
+             std::string bytes = folder.readFile("small.tix");
+             std::fill_n(bytes.begin() + 24, 4, '\xff');
+             folder.writeFile("small.tix", bytes);
          },
          "small: index rebuilt: the index file is damaged"},
     };
@@ -550,6 +563,245 @@ TEST_F(IndexRepairTest, AFileCutShortUnderAnOpenHandleIsAnErrorOrARepairNotACras
     d4close(d);
     ExpectSound();
     EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+}
+
+} // namespace
+
+namespace {
+
+// Index files damaged so that a walk of their pages could go round for ever, deeper than a tree can
+// be, or past records: a chain of inner pages beyond the depth bound, an inner root whose children
+// are itself, two inner pages leading to each other, a leaf of one tag under another's root, and
+// entries naming records the table does not hold. Whatever meets the damage first (the open, a
+// seek, top, bottom, a walk, an append or a deletion) returns at once, the index rebuilt and the
+// repair logged (or nothing to repair), and every record is reachable along every tag afterwards.
+TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
+    using Clock = std::chrono::steady_clock;
+    constexpr size_t kPage = 4096;
+    constexpr long kRecords = 500;
+    std::vector<std::string> codes;
+    for (long i = 1; i <= kRecords; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "K%04ld", i);
+        codes.push_back(code);
+    }
+    // The index file's layout: a tag's key width and root after its name, expression and filter;
+    // tree pages of a type, a count and then children and separators, child 0 first.
+    auto tagAt = [](int tag) { return size_t{64} + static_cast<size_t>(tag) * 256 + 12 + 160 + 60; };
+    auto bytes = [](std::string& tix, size_t at) { return reinterpret_cast<unsigned char*>(tix.data()) + at; };
+    auto width = [&](std::string& tix, int tag) { return static_cast<int>(GetU32(bytes(tix, tagAt(tag)))) + 4; };
+    auto root = [&](std::string& tix, int tag) { return GetU32(bytes(tix, tagAt(tag) + 4)); };
+    auto setRoot = [&](std::string& tix, int tag, uint32_t page) { PutU32(bytes(tix, tagAt(tag) + 4), page); };
+    auto node = [&](std::string& tix, uint32_t page, int e) { return Node{bytes(tix, page * kPage), e}; };
+    auto newInner = [&](std::string& tix) {
+        const auto page = static_cast<uint32_t>(tix.size() / kPage);
+        tix.append(kPage, '\0');
+        tix[page * kPage] = static_cast<char>(kInternal);
+        PutU32(bytes(tix, 24), page + 1);
+        return page;
+    };
+    // An inner page of one separator (every key below it) over two children.
+    auto inner = [&](std::string& tix, uint32_t page, int e, uint32_t left, uint32_t right) {
+        Node n = node(tix, page, e);
+        n.setCount(1);
+        PutU32(n.childAt(0), left);
+        std::memset(n.sep(0), 0xFF, static_cast<size_t>(e));
+        PutU32(n.childAt(1), right);
+    };
+    auto child = [&](std::string& tix, int tag, int i) {
+        Node n = node(tix, root(tix, tag), width(tix, tag));
+        return n.child(i < 0 ? n.count() : i);
+    };
+    // Tags of the small table: 0 CODE, 1 NAME, 2 DATE.
+    struct Damage {
+        const char* what;
+        const char* tag;     // the tag whose tree is damaged
+        std::string seekKey; // a key whose search meets the damage, and the record it finds
+        long seekRecord;
+        std::function<void(std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"a chain of 70 inner pages", "CODE", "K0250", 250,
+         [&](std::string& tix) {
+             const int e = width(tix, 0);
+             uint32_t below = root(tix, 0);
+             for (int i = 0; i < 70; ++i) {
+                 const uint32_t page = newInner(tix);
+                 inner(tix, page, e, below, below);
+                 below = page;
+             }
+             setRoot(tix, 0, below);
+         }},
+        {"an inner root whose children are itself", "CODE", "K0250", 250,
+         [&](std::string& tix) {
+             const uint32_t page = newInner(tix);
+             inner(tix, page, width(tix, 0), page, page);
+             setRoot(tix, 0, page);
+         }},
+        {"two inner pages leading to each other", "CODE", "K0250", 250,
+         [&](std::string& tix) {
+             const uint32_t a = newInner(tix), b = newInner(tix);
+             inner(tix, a, width(tix, 0), b, b);
+             inner(tix, b, width(tix, 0), a, a);
+             setRoot(tix, 0, a);
+         }},
+        {"the first leaf of the CODE tag in place of the NAME tag's first", "NAME", "A", 1,
+         [&](std::string& tix) {
+             Node n = node(tix, root(tix, 1), width(tix, 1));
+             PutU32(n.childAt(0), child(tix, 0, 0));
+         }},
+        {"the last leaf of the CODE tag in place of the NAME tag's last", "NAME", "nK0500", 500,
+         [&](std::string& tix) {
+             Node n = node(tix, root(tix, 1), width(tix, 1));
+             PutU32(n.childAt(n.count()), child(tix, 0, -1));
+         }},
+        {"entries naming record 0 and record 600", "CODE", "K0001", 1,
+         [&](std::string& tix) {
+             const int e = width(tix, 0);
+             Node leaf = node(tix, child(tix, 0, 0), e);
+             unsigned char* first = leaf.entry(0) + e - 4;
+             unsigned char* last = leaf.entry(leaf.count() - 1) + e - 4;
+             first[0] = first[1] = first[2] = first[3] = 0;
+             last[0] = last[1] = 0, last[2] = 600 >> 8, last[3] = 600 & 0xFF;
+         }},
+    };
+    // What meets the damage first; false when it went wrong.
+    struct First {
+        const char* what;
+        std::function<void(Data4*, const Damage&)> meet;
+    };
+    std::set<long> live; // the records the live-only tags should hold after the operation
+    const First firsts[] = {
+        {"the open", [](Data4*, const Damage&) {}},
+        {"a seek",
+         [&](Data4* d, const Damage& damage) {
+             d4tagSelect(d, d4tag(d, damage.tag));
+             const int rc = d4seek(d, damage.seekKey);
+             EXPECT_TRUE(rc == r4success || rc == r4after) << rc;
+             EXPECT_EQ(d4recNoLow(d), damage.seekRecord);
+         }},
+        {"top",
+         [&](Data4* d, const Damage& damage) {
+             d4tagSelect(d, d4tag(d, damage.tag));
+             EXPECT_EQ(d4top(d), r4success);
+             EXPECT_EQ(d4recNoLow(d), 1);
+         }},
+        {"bottom",
+         [&](Data4* d, const Damage& damage) {
+             d4tagSelect(d, d4tag(d, damage.tag));
+             EXPECT_EQ(d4bottom(d), r4success);
+             EXPECT_EQ(d4recNoLow(d), kRecords);
+         }},
+        {"a walk forward to the end",
+         [&](Data4* d, const Damage& damage) {
+             d4tagSelect(d, d4tag(d, damage.tag));
+             long steps = 0;
+             int rc = d4top(d);
+             for (; rc == r4success; rc = d4skip(d, 1))
+                 ++steps;
+             EXPECT_EQ(rc, r4eof) << "the walk ends at the end, not with an error";
+             EXPECT_EQ(steps, kRecords);
+         }},
+        {"a walk back to the start",
+         [&](Data4* d, const Damage& damage) {
+             d4tagSelect(d, d4tag(d, damage.tag));
+             long steps = 0;
+             int rc = d4bottom(d);
+             for (; rc == r4success; rc = d4skip(d, -1))
+                 ++steps;
+             EXPECT_EQ(rc, r4bof);
+             EXPECT_EQ(steps, kRecords);
+         }},
+        {"an append",
+         [&](Data4* d, const Damage&) {
+             d4appendStart(d, 0);
+             d4recordLow(d) = SmallRecord("K9999", "nK9999", "20240302");
+             EXPECT_EQ(d4append(d), r4success);
+             live.insert(kRecords + 1);
+         }},
+        {"a deletion",
+         [&](Data4* d, const Damage&) {
+             ASSERT_EQ(d4go(d, 1), r4success);
+             EXPECT_EQ(d4delete(d), r4success);
+             live.erase(1);
+         }},
+    };
+    MakeIndexed(codes);
+    const std::string dbf = folder.readFile("small.dbf"), sound = folder.readFile("small.tix");
+    // The reads each operation makes on the sound files.
+    std::map<std::string, uint64_t> soundReads;
+    for (const First& first : firsts) {
+        ForgetAllKeptRecords();
+        folder.writeFile("small.dbf", dbf);
+        folder.writeFile("small.tix", sound);
+        const IoCallCounts calls = IoCalls();
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        first.meet(d, damages[0]);
+        soundReads[first.what] = (IoCalls() - calls).pread;
+        d4close(d);
+    }
+    ASSERT_EQ(Log(), "");
+    for (const Damage& damage : damages)
+        for (const First& first : firsts) {
+            SCOPED_TRACE(std::string(damage.what) + ", met first by " + first.what);
+            ForgetAllKeptRecords();
+            folder.writeFile("small.dbf", dbf);
+            std::string tix = sound;
+            damage.apply(tix);
+            folder.writeFile("small.tix", tix);
+            TableCheck before = CheckTable(folder.prefix() + "small");
+            EXPECT_FALSE(before.ok());
+            EXPECT_EQ(before.repairOnOpen,
+                      std::string_view(damage.what).starts_with("entries")
+                          ? "the first read that meets a wrong entry rebuilds the index (the index file is damaged)"
+                          : "the first read that meets the damaged page rebuilds the index (the index file is damaged)")
+                << table_tests::JoinLines(before.indexProblems);
+            live.clear();
+            for (long r = 1; r <= kRecords; ++r)
+                live.insert(r);
+
+            const Clock::time_point start = Clock::now();
+            const IoCallCounts calls = IoCalls();
+            Data4* d = Open();
+            ASSERT_NE(d, nullptr);
+            first.meet(d, damage);
+            const IoCallCounts made = IoCalls() - calls;
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+            // Beyond what the operation reads of sound files: each page of the damaged file once at
+            // most, the table once for the rebuild (500 records of 33 bytes in one call), the new
+            // file as its making checks it, and its header and pages down to where the operation
+            // goes on.
+            EXPECT_LE(made.pread, soundReads[first.what] + (tix.size() + sound.size()) / kPage + 8) << "reads";
+
+            // Every record along every tag, in order, each once.
+            const long count = d4recCount(d);
+            for (const char* tag : {"CODE", "NAME", "DATE"}) {
+                SCOPED_TRACE(tag);
+                d4tagSelect(d, d4tag(d, tag));
+                std::vector<long> along;
+                int rc = d4top(d);
+                for (; rc == r4success; rc = d4skip(d, 1))
+                    along.push_back(d4recNoLow(d));
+                EXPECT_EQ(rc, r4eof);
+                std::vector<long> wanted;
+                for (long r = 1; r <= count; ++r)
+                    if (std::string_view(tag) == "DATE" || live.count(r)) wanted.push_back(r);
+                std::vector<long> sorted = along;
+                std::sort(sorted.begin(), sorted.end());
+                EXPECT_EQ(sorted, wanted);
+                EXPECT_TRUE(std::is_sorted(along.begin(), along.end(), [&](long a, long b) {
+                    return std::string_view(tag) != "DATE" && a < b;
+                }));
+            }
+            for (long r : {1L, 2L, 250L, 499L, 500L})
+                EXPECT_EQ(Seek(d, "NAME", "n" + codes[static_cast<size_t>(r - 1)]), live.count(r) ? r : 0);
+            d4close(d);
+            ExpectSound();
+            const std::string log = Log();
+            EXPECT_NE(log.find("small: index rebuilt: the index file is damaged"), std::string::npos) << log;
+            std::filesystem::remove(folder.path() / kRepairLogName);
+        }
 }
 
 } // namespace

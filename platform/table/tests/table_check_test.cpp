@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/table/sharing.h"
 #include "platform/table/table_check.h"
 #include "table_fixture.h"
 
@@ -131,7 +132,11 @@ TEST_F(TableCheckTest, AWalkAlongADamagedTagEnds) {
     for (; rc == r4success && steps < 50; ++steps)
         rc = d4skip(d, 1);
     EXPECT_LT(steps, 10) << "the walk went round";
-    EXPECT_EQ(rc, e4data);
+    // The walk meets the damage, the tag is made again from the records and the walk ends at the end.
+    EXPECT_EQ(rc, r4eof);
+    EXPECT_EQ(steps, 3);
+    EXPECT_NE(folder.readFile(kRepairLogName).find("small: index rebuilt: the index file is damaged"),
+              std::string::npos);
     steps = 0;
     for (rc = d4bottom(d); rc == r4success && steps < 50; ++steps)
         rc = d4skip(d, -1);
