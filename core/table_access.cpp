@@ -121,6 +121,7 @@ bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
         ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
     auto t = static_cast<size_t>(tagSlot);
     TagHandles[t] = table::d4tag(SlotTable(slot), tagName);
+    tagLoads[t] = ScreenLoadUnderWay();
     if (TagHandles[t]) return true;
     EndAfterFailure("Incorrect Tag Name for " + SlotNames()[static_cast<size_t>(slot)]);
     return false;
