@@ -27,6 +27,10 @@ void HoldRunEvents(bool hold) {
     if (g_seams.holdRunEvents) g_seams.holdRunEvents(hold);
 }
 
+long ScreenLoadUnderWay() {
+    return g_seams.loadUnderWay ? g_seams.loadUnderWay() : 0;
+}
+
 std::string ProgramFolder() {
     if (g_seams.programFolder) return g_seams.programFolder();
     std::error_code error;

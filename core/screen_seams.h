@@ -16,6 +16,7 @@ struct ScreenSeams {
     void (*setMousePointer)(int pointer) = nullptr;
     void (*holdRunEvents)(bool hold) = nullptr;
     std::string (*programFolder)() = nullptr;
+    long (*loadUnderWay)() = nullptr;
 };
 void SetScreenSeams(const ScreenSeams& seams);
 const ScreenSeams& CurrentScreenSeams();
@@ -32,6 +33,9 @@ void HoldRunEvents(bool hold);
 // How often a run's screen handles window events, and so how often a run holding the update lock
 // asks whether a desk waits for it.
 using ui::kRunEventsPaceMs;
+
+// The load of a screen under way, which may be given up with ui::LoadRefused (ui::LoadUnderWay), or 0.
+long ScreenLoadUnderWay();
 
 // The folder holding the running program, ending in '/'.
 std::string ProgramFolder();

@@ -4,6 +4,7 @@
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/load_refused.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ namespace {
         ui::SetMousePointer,
         ui::HoldRunEvents,
         ui::ProgramFolder,
+        ui::LoadUnderWay,
     });
     return true;
 }();

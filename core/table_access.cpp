@@ -4,10 +4,14 @@
 #include <array>
 #include <cstring>
 
+#include "numbered_files.h"
 #include "platform/table/table.h"
+#include "platform/ui/load_refused.h"
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"
+#include "screen_seams.h"
+#include "update_lock.h"
 
 namespace core {
 namespace {
@@ -29,6 +33,34 @@ table::Data4* SlotTable(int slot) {
 }
 
 long closedCount = 0;
+
+// The screen load (ScreenLoadUnderWay) in which each table slot and tag slot was last filled.
+std::array<long, kTableSlots> slotLoads{};
+std::array<long, kTagSlots> tagLoads{};
+
+// A table another workstation's run holds deny-write is no damage: the run ends in a moment. A
+// screen being opened is given up, with the tables it opened, and the program goes on; anywhere
+// else (or with an update under way) the program ends as for any table it cannot open.
+void RefuseHeldTable(std::string_view name) {
+    const std::string message = "Could Not Open " + std::string(name) +
+                                " now: a maintenance run (pack, index rebuild or purge) holds the tables. "
+                                "Please try again in a moment.";
+    const long load = ScreenLoadUnderWay();
+    if (load == 0 || IsFileOpen(kUpdateLockFile)) {
+        EndAfterFailure(message);
+        return;
+    }
+    MsgBox(message);
+    for (size_t s = 0; s < slotLoads.size(); ++s)
+        if (slotLoads[s] == load && DataHandles[s]) {
+            table::d4close(DataHandles[s]);
+            DataHandles[s] = nullptr;
+            IndexHandles[s] = nullptr;
+        }
+    for (size_t t = 0; t < tagLoads.size(); ++t)
+        if (tagLoads[t] == load) TagHandles[t] = nullptr;
+    throw ui::LoadRefused{};
+}
 
 void SetLastResult(int result) {
     LastResult = static_cast<std::int16_t>(result);
@@ -53,11 +85,19 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
     std::string path = DataFolder + std::string(name);
     SlotNames()[s] = std::string(name);
     DataHandles[s] = table::d4open(CodeBaseHandle, path);
+    if (!DataHandles[s] && table::code4openHeld(CodeBaseHandle)) {
+        RefuseHeldTable(name);
+        return;
+    }
+    slotLoads[s] = ScreenLoadUnderWay();
     if (!DataHandles[s]) {
         // The system's reason (no rights, no such file) tells the user what to mend.
         const int reason = table::code4openErrno(CodeBaseHandle);
+        const std::string problem = table::code4openProblem(CodeBaseHandle);
         EndAfterFailure("Could Not Open " + std::string(name) +
-                        (reason ? std::string(" (") + std::strerror(reason) + ")" : std::string()));
+                        (reason           ? std::string(" (") + std::strerror(reason) + ")"
+                         : !problem.empty() ? " (" + problem + ")"
+                                            : std::string()));
         return;
     }
     IndexHandles[s] = table::i4open(DataHandles[s], path);
@@ -68,6 +108,7 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
     }
     auto t = static_cast<size_t>(tagSlot);
     TagHandles[t] = table::d4tag(DataHandles[s], tagName);
+    tagLoads[t] = slotLoads[s];
     if (!TagHandles[t]) {
         EndAfterFailure("Incorrect Tag Name for " + std::string(name));
         return;
@@ -80,6 +121,7 @@ bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
         ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
     auto t = static_cast<size_t>(tagSlot);
     TagHandles[t] = table::d4tag(SlotTable(slot), tagName);
+    tagLoads[t] = ScreenLoadUnderWay();
     if (TagHandles[t]) return true;
     EndAfterFailure("Incorrect Tag Name for " + SlotNames()[static_cast<size_t>(slot)]);
     return false;

@@ -3,6 +3,7 @@
 // such; a desk waiting for the lock rolls a dead desk's update back before its own; a journal that
 // cannot be written stops the update before it changes anything.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,11 +13,13 @@
 
 #include "core/document_counters.h"
 #include "core/table_access.h"
+#include "core/data_folder.h"
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "other_desk.h"
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
+#include "platform/table/journal_format.h"
 #include "platform/table/sharing.h"
 #include "testing/child_process.h"
 #include "testing/crash_at_every_call.h"
@@ -397,6 +400,102 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
         core::RollBackInterruptedUpdate();
         EXPECT_EQ(folder.readFile("TableRepair.log"), log) << "written once";
     }
+}
+
+// A journal planted in the shared folder, its checksums sound, naming files beyond the folder: the
+// start of a program applies none of it and keeps it aside for the supervisor.
+TEST(PlantedJournalTest, AProgramsStartTouchesNothingOutsideTheDataFolder) {
+    namespace jf = table::journal_format;
+    testing_support::TempDataFolder root;
+    const std::filesystem::path data = root.path() / "data";
+    std::filesystem::create_directories(data / "sub");
+    root.writeFile("outside", "outside the data folder");
+    root.writeFile("absolute.dat", "named by its absolute path");
+    root.writeFile("data/planted.dat", "planted beside the journal");
+    root.writeFile("data/sub/inner.dat", "in a folder of the data folder");
+    std::filesystem::create_symlink("../outside", data / "linked.dat");
+
+    struct stat st;
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    auto journal = [&](const std::vector<std::pair<jf::Kind, std::pair<std::string, std::string>>>& records) {
+        const uint64_t nonce = 0x5eed5eed5eed5eedULL;
+        std::string bytes(jf::kHeaderBytes, '\0');
+        auto* h = reinterpret_cast<unsigned char*>(bytes.data());
+        std::memcpy(h, jf::kMagic, sizeof jf::kMagic);
+        table::PutU32(h + 8, jf::kVersion);
+        table::PutU64(h + jf::kNonceAt, nonce);
+        table::PutU64(h + jf::kFolderAt, static_cast<uint64_t>(st.st_ino));
+        table::PutU64(h + jf::kPidAt, 4242);
+        std::memcpy(h + jf::kHostAt, "desk\n7", 6);
+        jf::SealHeader(h);
+        const std::string overwrite = "OVERWRITTEN";
+        for (const auto& [kind, names] : records) {
+            const std::string& data = kind == jf::kImage ? overwrite : names.second;
+            jf::AddRecord(bytes, nonce, kind, names.first, 0, data.data(), data.size());
+        }
+        return bytes;
+    };
+    const std::string absolute = (root.path() / "absolute.dat").string();
+    struct Case {
+        const char* what;
+        std::string journal;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"\"../\"",
+         journal({{jf::kImage, {"planted.dat", ""}}, {jf::kImage, {"../outside", ""}}, {jf::kLength, {"../outside", ""}}}),
+         "names \"../outside\", which is not a file of the data folder"},
+        {"an absolute name",
+         journal({{jf::kImage, {"planted.dat", ""}}, {jf::kCreated, {absolute, ""}}}),
+         "names \"" + absolute + "\", which is not a file of the data folder"},
+        {"a name with a separator",
+         journal({{jf::kCreated, {"planted.dat", ""}}, {jf::kRenamed, {"planted.dat", "sub/inner.dat"}}}),
+         "names \"sub/inner.dat\", which is not a file of the data folder"},
+        {"a name kept aside outside the folder",
+         journal({{jf::kKeptAside, {"planted.dat", "../outside"}}}),
+         "names \"../outside\", which is not a file of the data folder"},
+    };
+    // Every file under the root but the log and the journals, with its bytes.
+    auto tree = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root.path())) {
+            const std::string name = std::filesystem::relative(e.path(), root.path()).string();
+            if (name.rfind("data/Update.", 0) == 0 || name == "data/TableRepair.log") continue;
+            files[name] = e.is_symlink() ? "-> " + std::filesystem::read_symlink(e.path()).string()
+                          : e.is_regular_file() ? root.readFile(name)
+                                                : "(folder)";
+        }
+        return files;
+    };
+    const auto before = tree();
+    ::setenv("VDENV", data.c_str(), 1);
+    core::InterceptProgramEnd([](int) { ADD_FAILURE() << "the program ended"; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            if (e.path().filename().string().rfind("Update.jnl", 0) == 0) std::filesystem::remove(e.path());
+        std::filesystem::remove(data / "TableRepair.log");
+        root.writeFile("data/Update.jnl", c.journal);
+        ASSERT_TRUE(core::FixDataFolder());
+        EXPECT_EQ(tree(), before);
+        EXPECT_FALSE(std::filesystem::exists(data / "Update.jnl")) << "kept aside, so that updates go on";
+        size_t kept = 0;
+        for (const auto& e : std::filesystem::directory_iterator(data)) {
+            const std::string name = e.path().filename().string();
+            kept += name.rfind("Update.jnl.", 0) == 0 && name.ends_with(".bad") ? 1 : 0;
+        }
+        EXPECT_EQ(kept, 1u);
+        const std::string log = root.readFile("data/TableRepair.log");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("on desk?7 (process 4242)"), std::string::npos) << log;
+        EXPECT_NE(log.find("; not applied, kept as Update.jnl."), std::string::npos) << log;
+    }
+    // A link planted under a name of the folder: the rollback does not write through it.
+    root.writeFile("data/Update.jnl", journal({{jf::kImage, {"linked.dat", ""}}}));
+    ASSERT_TRUE(core::FixDataFolder());
+    EXPECT_EQ(root.readFile("outside"), "outside the data folder");
+    core::InterceptProgramEnd({});
+    ::unsetenv("VDENV");
 }
 
 } // namespace

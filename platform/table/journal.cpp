@@ -19,50 +19,14 @@
 #include <vector>
 
 #include "file_io.h"
+#include "journal_format.h"
 #include "journal_seam.h"
 #include "table_internal.h"
 
 namespace table {
 namespace {
 
-// The header: magic, version, flags, the update's random number (which seeds every checksum, so that
-// nothing of another journal passes for this one's), the data folder's identity (its inode), the
-// holder's process and host, when it began, and the header's checksum. Records follow it, each a
-// head (kind, name length, a number, data length, checksum) then the name and the data.
-constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '\r', '\n'};
-constexpr uint32_t kVersion = 1;
-constexpr size_t kHeaderBytes = 256;
-constexpr size_t kNonceAt = 16, kFolderAt = 24, kPidAt = 32, kBegunAt = 40, kHostAt = 48, kHostBytes = 64;
-constexpr size_t kHeaderSumAt = kHeaderBytes - 8;
-constexpr uint32_t kComplete = 1; // flag: the update was committed; only what it kept aside remains
-// Flag: the rollback is done and only its line of the log is owed; the header then counts the files
-// it put back.
-constexpr uint32_t kRolledBack = 2;
-constexpr size_t kFilesAt = kHostAt + kHostBytes;
-constexpr size_t kRecordHead = 32;
-constexpr uint64_t kSeed = 0x6a09e667f3bcc908ULL;
-
-enum Kind : uint32_t {
-    kLength = 1,    // the file's length before the update: the rollback cuts it back to it
-    kImage = 2,     // bytes at an offset as they were
-    kCreated = 3,   // the file was not there: the rollback removes it
-    kKeptAside = 4, // the file was kept aside under the data's name: the rollback renames it back
-    kRenamed = 5,   // the file was renamed to the data's name: the rollback renames it back
-};
-
-uint64_t Sum(uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0x100000001b3ULL;
-        h ^= h >> 31;
-    }
-    uint64_t w = uint64_t(n) << 56;
-    if (n > 0) std::memcpy(&w, p, n); // an empty image may have no bytes at all
-    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
-    return h ^ (h >> 29);
-}
+using namespace journal_format;
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -188,21 +152,8 @@ std::string Header(const Journal& j, uint32_t flags) {
     PutU64(p + kPidAt, static_cast<uint64_t>(::getpid()));
     PutU64(p + kBegunAt, static_cast<uint64_t>(std::time(nullptr)));
     std::memcpy(p + kHostAt, HostName().data(), std::min(HostName().size(), kHostBytes - 1));
-    PutU64(p + kHeaderSumAt, Sum(kSeed, p, kHeaderSumAt));
+    SealHeader(p);
     return h;
-}
-
-void AddRecord(std::string& out, uint64_t nonce, Kind kind, const std::string& name, uint64_t number,
-               const char* data, size_t n) {
-    unsigned char head[kRecordHead];
-    PutU32(head, kind);
-    PutU32(head + 4, static_cast<uint32_t>(name.size()));
-    PutU64(head + 8, number);
-    PutU64(head + 16, n);
-    PutU64(head + 24, Sum(Sum(Sum(nonce, head, 24), name.data(), name.size()), data, n));
-    out.append(reinterpret_cast<const char*>(head), kRecordHead);
-    out += name;
-    out.append(data, n);
 }
 
 bool Refuse(const Journal& j) {
@@ -228,11 +179,19 @@ bool Write(Journal& j, const std::string& records) {
     return true;
 }
 
+// Whether `name` is a plain name of a file in the data folder: no separator, not "." or "..", no NUL
+// byte. A rollback acts on no other, so that no journal reaches past the folder.
+bool PlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 // The name of `path` in the journal's folder, or empty when the journal does not cover it: outside
-// the folder, the journal and what it keeps aside, the update lock's file, the logs.
+// the folder or in a folder of its own within it (a run's scratch copies, cleared at the next start),
+// the journal and what it keeps aside, the update lock's file, the logs.
 std::string NameIn(const Journal& j, std::string_view path) {
     if (path.size() <= j.folder.size() || path.compare(0, j.folder.size(), j.folder) != 0) return "";
     std::string name(path.substr(j.folder.size()));
+    if (!PlainName(name)) return "";
     const std::string upper = Upper(name);
     static const std::string journalName = Upper(kJournalName);
     if (upper.rfind(journalName, 0) == 0 || upper == "UPDATE.TST" ||
@@ -423,7 +382,8 @@ class OpenFiles {
     ~OpenFiles() { CloseAll(); }
     int Get(const std::string& name) {
         if (auto it = fds_.find(name); it != fds_.end()) return it->second;
-        int fd = Io().open((folder_ + name).c_str(), O_RDWR, 0);
+        // Not through a link planted under the name: the rollback writes only files of the folder.
+        int fd = Io().open((folder_ + name).c_str(), O_RDWR | O_NOFOLLOW, 0);
         if (fd >= 0) fds_[name] = fd;
         return fd;
     }
@@ -556,7 +516,7 @@ class HeldTables {
         if (t.fd >= 0) return true;
         const std::string path = ResolveDataFile(folder_, t.name);
         t.name = path.substr(folder_.size());
-        t.fd = Io().open(path.c_str(), O_RDWR, 0);
+        t.fd = Io().open(path.c_str(), O_RDWR | O_NOFOLLOW, 0);
         return t.fd >= 0 || errno == ENOENT;
     }
 
@@ -664,7 +624,10 @@ std::string Holder(const unsigned char* header) {
     std::tm local;
     localtime_r(&at, &local);
     std::strftime(begun, sizeof begun, "%Y-%m-%d %H:%M:%S", &local);
-    return "an update begun " + std::string(begun) + " on " + std::string(host, strnlen(host, kHostBytes)) +
+    std::string hostName(host, strnlen(host, kHostBytes));
+    for (char& c : hostName)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?'; // one line in the log
+    return "an update begun " + std::string(begun) + " on " + hostName +
            " (process " + std::to_string(GetU64(header + kPidAt)) + ")";
 }
 
@@ -676,6 +639,40 @@ std::string RolledBackLine(const unsigned char* header) {
 
 std::string LogRollback(const std::string& folder, const std::string& path, const unsigned char* header, bool late);
 void LogUnlogged(const std::string& folder);
+
+// A name read from a journal as the log shows it: on one line, cut short when long.
+std::string Shown(std::string_view name) {
+    constexpr size_t kShownBytes = 120;
+    std::string out = "\"";
+    for (size_t i = 0; i < name.size() && i < kShownBytes; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + (name.size() > kShownBytes ? "...\"" : "\"");
+}
+
+// What makes the records unfit to apply, or empty: a name that is not a plain name of a file in the
+// folder, or an offset or length beyond any file. Checked before anything is undone.
+std::string Unfit(const std::vector<Record>& records) {
+    constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+    for (const Record& r : records) {
+        for (const std::string* name : {&r.name, &r.second}) {
+            if (name == &r.second && r.kind != kKeptAside && r.kind != kRenamed) continue;
+            if (!PlainName(*name)) return "names " + Shown(*name) + ", which is not a file of the data folder";
+        }
+        if ((r.kind == kLength || r.kind == kImage) &&
+            (r.number > kMaxOffset || r.dataLength > kMaxOffset - r.number))
+            return "puts back " + Shown(r.name) + " at offset " + std::to_string(r.number) +
+                   ", beyond any file";
+    }
+    return "";
+}
 
 JournalRecovery Recover(const std::string& folder) {
     Inside in;
@@ -716,6 +713,9 @@ JournalRecovery Recover(const std::string& folder) {
     if (!ReadRecords(fd, st.st_size, GetU64(header + kNonceAt), records))
         return Report(folder, JournalRecovery::Failed,
                       std::string("the journal could not be read (") + std::strerror(errno) + ")");
+    // Whoever can write the folder could have planted it: it acts on nothing beyond the folder.
+    if (const std::string unfit = Unfit(records); !unfit.empty())
+        return SetAside(folder, path, "the journal of " + Holder(header) + " " + unfit);
     if (GetU32(header + 12) & kComplete) {
         // The update was committed: only what it kept aside is left to remove.
         for (const Record& r : records)
@@ -738,7 +738,7 @@ JournalRecovery Recover(const std::string& folder) {
     // the line alone, and never rolled back again over what later updates wrote.
     PutU32(header + 12, GetU32(header + 12) | kRolledBack);
     PutU64(header + kFilesAt, files);
-    PutU64(header + kHeaderSumAt, Sum(kSeed, header, kHeaderSumAt));
+    SealHeader(header);
     int writable = io.open(path.c_str(), O_WRONLY, 0);
     const bool marked = writable >= 0 && WriteAt(writable, header, kHeaderBytes, 0);
     if (writable >= 0) io.close(writable);

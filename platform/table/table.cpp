@@ -42,6 +42,95 @@ void RepairFileEndOnOpen(Data4* d, const struct stat& opened) {
 }
 
 
+// Where a table's records begin and what they hold, from its header and field list.
+struct HeaderLayout {
+    int stated = 0;       // the header's own length
+    int headerLength = 0; // where the records begin
+    int recordWidth = 0;
+    std::vector<FieldInfo> fields;
+    std::string problem; // why the file is refused as a table, or empty
+};
+
+// Whether the records of `width` bytes could begin at `start` of a file of `size` bytes: the file
+// ends after whole records, or after whole records and the end mark, and the first starts with a
+// deletion flag.
+bool RecordsFitAt(int fd, off_t start, int width, off_t size) {
+    if (start > size || width <= 0) return false;
+    const off_t whole = (size - start) / width, extra = (size - start) % width;
+    unsigned char byte = 0;
+    if (extra > 1) return false;
+    if (extra == 1 && (!ReadAt(fd, &byte, 1, start + whole * width) || byte != kEndMark)) return false;
+    return whole == 0 || (ReadAt(fd, &byte, 1, start) && (byte == ' ' || byte == '*'));
+}
+
+// Reads the field list after the fixed header `fixed` of the file open as `fd` (`size` bytes). The
+// field list, ended by 0x0D, gives where the records begin; a header whose own length disagrees is
+// damaged (one byte off, say, every record would read one byte off) and the field list's length is
+// used, unless only the stated length fits the file (another program's padding after the list).
+// When neither fits, `problem` says why the table cannot be opened. False when the header cannot be
+// read or is not a table's.
+bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayout& out) {
+    constexpr off_t kLongestFieldList = kHeaderFixed + kFieldDescriptor * 255 + 1;
+    out.stated = GetU16(fixed + 8);
+    out.recordWidth = GetU16(fixed + 10);
+    // Read as far as the header says, and on to the longest field list when its end is not there.
+    std::string header(static_cast<size_t>(std::min<off_t>(size, std::max<off_t>(out.stated, kHeaderFixed))), '\0');
+    if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
+    auto endOfList = [&] {
+        for (size_t pos = kHeaderFixed; pos < header.size(); pos += kFieldDescriptor)
+            if (header[pos] == 0x0D) return pos;
+        return std::string::npos;
+    };
+    size_t end = endOfList();
+    const off_t further = std::min(size, kLongestFieldList);
+    if (end == std::string::npos && static_cast<off_t>(header.size()) < further) {
+        header.resize(static_cast<size_t>(further));
+        if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
+        end = endOfList();
+    }
+    // Without its end mark the list runs to the stated length, as other programs' files may.
+    const size_t listEnd = end != std::string::npos ? end : std::min<size_t>(header.size(), out.stated);
+    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+    int offset = 1;
+    for (size_t pos = kHeaderFixed; pos + kFieldDescriptor <= listEnd; pos += kFieldDescriptor) {
+        FieldInfo f;
+        const char* n = reinterpret_cast<const char*>(h + pos);
+        f.name.assign(n, strnlen(n, 11));
+        f.type = static_cast<char>(h[pos + 11]);
+        f.length = h[pos + 16];
+        f.decimals = h[pos + 17];
+        f.offset = offset;
+        offset += f.length;
+        out.fields.push_back(f);
+    }
+    if (out.fields.empty() || offset != out.recordWidth) return false;
+    out.headerLength = out.stated;
+    if (end == std::string::npos || static_cast<int>(end) + 1 == out.stated) return true;
+    const int listed = static_cast<int>(end) + 1;
+    if (RecordsFitAt(fd, listed, out.recordWidth, size)) {
+        out.headerLength = listed;
+    } else if (out.stated <= listed || !RecordsFitAt(fd, out.stated, out.recordWidth, size)) {
+        out.problem = "its header gives its length as " + std::to_string(out.stated) + " bytes, its field list " +
+                      std::to_string(listed) + ", and its records fit neither";
+    }
+    return true;
+}
+
+// Writes the field list's length into a header that states another, under the exclusive data
+// lock; another desk may have mended it meanwhile.
+void MendHeaderLength(Data4* d) {
+    DataLock lock(d, true);
+    unsigned char stated[2];
+    if (!lock || !ReadAt(d->fd, stated, 2, 8) || GetU16(stated) == d->headerLength) return;
+    const int was = GetU16(stated);
+    PutU16(stated, static_cast<uint16_t>(d->headerLength));
+    if (!WriteAt(d->fd, stated, 2, 8)) return;
+    d->statedHeaderLength = 0;
+    ReportRepair(d, "the header gave its length as " + std::to_string(was) + " bytes, its field list " +
+                        std::to_string(d->headerLength) + ": wrote " + std::to_string(d->headerLength) +
+                        " into the header");
+}
+
 // The table's name (in capitals) and field descriptors, hashed (FNV-1a); never 0.
 uint32_t Fingerprint(const Data4* d) {
     uint32_t h = 2166136261u;
@@ -122,6 +211,14 @@ int code4openErrno(Code4* cb) {
     return cb ? cb->openErrno : 0;
 }
 
+bool code4openHeld(Code4* cb) {
+    return cb && cb->openHeld;
+}
+
+std::string code4openProblem(Code4* cb) {
+    return cb ? cb->openProblem : std::string();
+}
+
 int code4close(Code4* cb) {
     if (!cb) return e4parameter;
     while (!cb->tables.empty())
@@ -181,6 +278,8 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     const FileOps& io = Io();
     int fd = io.open(path.c_str(), O_RDWR, 0);
     cb->openErrno = fd < 0 ? errno : 0;
+    cb->openProblem.clear();
+    cb->openHeld = false;
     if (fd < 0) {
         SetError(cb, e4open);
         return nullptr;
@@ -192,55 +291,43 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     };
     // Every handle that may write holds the open-for-write byte shared; deny-write holds it
     // exclusively, so either kind fails while the other is held anywhere.
-    if (!LockByte(fd, kOpenForWriteLock, cb->accessMode == 1, false)) return fail(e4open);
+    if (!LockByte(fd, kOpenForWriteLock, cb->accessMode == 1, false)) {
+        cb->openHeld = cb->accessMode != 1 && (errno == EAGAIN || errno == EACCES);
+        return fail(e4open);
+    }
 
     unsigned char fixed[kHeaderFixed];
     if (!LockByte(fd, kDataLock, false, true)) return fail(e4lock);
-    bool ok = ReadAt(fd, fixed, sizeof fixed, 0);
-    std::string header;
-    int headerLength = ok ? GetU16(fixed + 8) : 0;
-    if (ok && headerLength > kHeaderFixed) {
-        header.resize(static_cast<size_t>(headerLength));
-        ok = ReadAt(fd, header.data(), header.size(), 0);
-    }
+    struct stat st;
+    HeaderLayout layout;
+    const bool ok = ReadAt(fd, fixed, sizeof fixed, 0) && io.fstat(fd, &st) == 0 &&
+                    (fixed[0] & 0x07) == 0x03 && ReadHeaderLayout(fd, fixed, st.st_size, layout);
     UnlockByte(fd, kDataLock);
-    if (!ok) return fail(e4data);
     // dBASE III: version 3 in the low bits (0x83 when a memo file goes with it).
-    if ((fixed[0] & 0x07) != 0x03 || headerLength < kHeaderFixed + kFieldDescriptor + 1) return fail(e4data);
+    if (!ok) return fail(e4data);
+    if (!layout.problem.empty()) {
+        cb->openProblem = layout.problem;
+        return fail(e4data);
+    }
 
     auto d = std::make_unique<Data4>();
     d->code = cb;
     d->path = path;
     d->alias = name;
     d->fd = fd;
-    d->headerLength = headerLength;
-    d->recordWidth = GetU16(fixed + 10);
+    d->headerLength = layout.headerLength;
+    d->statedHeaderLength = layout.headerLength != layout.stated ? layout.stated : 0;
+    d->recordWidth = layout.recordWidth;
     d->count = static_cast<long>(GetU32(fixed + 4));
     d->changes = GetU64(fixed + kChangesOffset);
     d->writes = GetU32(fixed + kWritesOffset);
-    int offset = 1;
-    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
-    for (int pos = kHeaderFixed; pos + kFieldDescriptor <= headerLength && h[pos] != 0x0D;
-         pos += kFieldDescriptor) {
-        FieldInfo f;
-        const char* n = reinterpret_cast<const char*>(h + pos);
-        f.name.assign(n, strnlen(n, 11));
-        f.type = static_cast<char>(h[pos + 11]);
-        f.length = h[pos + 16];
-        f.decimals = h[pos + 17];
-        f.offset = offset;
-        offset += f.length;
-        d->fields.push_back(f);
-    }
-    if (d->fields.empty() || offset != d->recordWidth) return fail(e4data);
-
-    struct stat st;
-    if (io.fstat(fd, &st) != 0) return fail(e4open);
+    d->fields = std::move(layout.fields);
     d->device = st.st_dev;
     d->inode = st.st_ino;
     d->fingerprint = Fingerprint(d.get());
     d->mapped = MappingsAllowed(fd, st.st_dev);
     MapHead(d.get());
+    if (cb->repairOnOpen && d->statedHeaderLength != 0) MendHeaderLength(d.get());
     if (cb->repairOnOpen) RepairFileEndOnOpen(d.get(), st);
     cb->tables.push_back(d.get());
     OpenHandles().push_back(d.get());

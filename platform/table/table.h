@@ -55,6 +55,12 @@ int code4close(Code4* cb);
 // The system's reason (an errno) why the last d4open through the instance could not open its file,
 // 0 when it opened or failed for a reason of its own (not a table, held elsewhere).
 int code4openErrno(Code4* cb);
+// Whether the last d4open through the instance (shared) failed because another handle holds the
+// table deny-write, as a pack, index rebuild or purge does while it runs.
+bool code4openHeld(Code4* cb);
+// Why the last d4open through the instance refused its file as a table ("its header gives its length
+// as ..."), or empty.
+std::string code4openProblem(Code4* cb);
 
 // Creates (or replaces) the table folder + name + ".dbf" with no records. An existing file whose
 // name differs only in letter case is replaced under its own name. 0 or a negative error.

@@ -66,12 +66,24 @@ TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::str
     cb->repairOnOpen = false;
     Data4* d = d4open(cb, folderAndName);
     if (!d) {
-        out.dataProblems.push_back("the table cannot be opened (error " +
-                                   std::to_string(code4errorCode(cb, 0)) + ")");
+        if (!cb->openProblem.empty()) {
+            out.dataProblems.push_back("the table cannot be opened: " + cb->openProblem);
+            out.dataRepairOnOpen = "the next open refuses the table for that";
+        } else {
+            out.dataProblems.push_back("the table cannot be opened (error " +
+                                       std::to_string(code4errorCode(cb, 0)) + ")");
+        }
         code4initUndo(cb);
         return out;
     }
     auto& problems = out.dataProblems;
+    std::vector<std::string> nextOpen;
+    if (d->statedHeaderLength != 0) {
+        const std::string listed = std::to_string(d->headerLength);
+        problems.push_back("the header gives its length as " + std::to_string(d->statedHeaderLength) +
+                           " bytes, its field list " + listed);
+        nextOpen.push_back("reads the records from byte " + listed + " on and writes " + listed + " into the header");
+    }
     std::string data;
     long count = 0;
     uint64_t changes = 0;
@@ -93,7 +105,8 @@ TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::str
                 problems.push_back(p);
             std::string folder, file;
             SplitPath(d->path, folder, file);
-            out.dataRepairOnOpen = end.NextOpen(file);
+            const std::string next = end.NextOpen(file);
+            nextOpen.push_back(next.substr(next.find("open ") + 5));
             // The index is checked against what the open leaves.
             count = end.whole;
         }
@@ -112,6 +125,8 @@ TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::str
             problems.push_back("record " + std::to_string(r + 1) + " has the deletion flag " + hex);
         }
     }
+    for (size_t i = 0; i < nextOpen.size(); ++i)
+        out.dataRepairOnOpen += (i == 0 ? "the next open " : ", then ") + nextOpen[i];
     CheckNumbers(d, data, count, textNumbers, problems);
     CheckIndexFile(d, data, count, changes, out.indexProblems, out.repairOnOpen);
     UnlockByte(d->fd, kDataLock);

@@ -116,6 +116,10 @@ struct Code4 {
     int accessMode = 0;
     int errorCode = 0;
     int openErrno = 0; // what the system said when d4open last failed to open a file, else 0
+    // Whether d4open last failed because another handle holds the table deny-write (a run).
+    bool openHeld = false;
+    // Why d4open last refused a file as a table, in words for the user and the check, or empty.
+    std::string openProblem;
     // Opening clears what a writer that died mid-append left past the end mark; the check does not.
     bool repairOnOpen = true;
     std::vector<Data4*> tables;
@@ -137,6 +141,9 @@ struct Data4 {
     dev_t device = 0; // the file's identity, shared by every handle of the table
     ino_t inode = 0;
     int headerLength = 0;
+    // The length the header states when the field list's was used instead (a damaged header the
+    // open did not mend), else 0.
+    int statedHeaderLength = 0;
     int recordWidth = 0;
     long count = 0;       // as last read from the header
     uint64_t changes = 0; // the change counter, read with the count

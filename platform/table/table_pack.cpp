@@ -38,6 +38,9 @@ int WriteTableImage(Data4* d, int fd, long count, const std::vector<long>& drop,
                     const std::vector<std::string>& append, uint32_t& kept) {
     std::string header(static_cast<size_t>(d->headerLength), '\0');
     if (!ReadAt(d->fd, header.data(), header.size(), 0)) return e4read;
+    // The length the records were read by, should the header have stated another.
+    header[8] = static_cast<char>(d->headerLength & 0xFF);
+    header[9] = static_cast<char>(d->headerLength >> 8);
     const FileOps& io = Io();
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long per = PackChunk(d);

@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "load_refused.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,11 +145,39 @@ Form::~Form() {
     for (Control* c : controls_) c->form_ = nullptr;
 }
 
+namespace {
+
+long loadsBegun = 0;
+long loadUnderWay = 0;
+
+// While a form's event loop runs, no load is under way for what its events do.
+class NoLoadUnderWay {
+  public:
+    NoLoadUnderWay() : outer_(loadUnderWay) { loadUnderWay = 0; }
+    ~NoLoadUnderWay() { loadUnderWay = outer_; }
+    NoLoadUnderWay(const NoLoadUnderWay&) = delete;
+    NoLoadUnderWay& operator=(const NoLoadUnderWay&) = delete;
+
+  private:
+    long outer_;
+};
+
+} // namespace
+
+long LoadUnderWay() { return loadUnderWay; }
+
 void Form::Load() {
     if (loaded_ || loading_) return;
     loading_ = true;
     loaded_ = true;
-    Form_Load();
+    const long outer = loadUnderWay;
+    loadUnderWay = ++loadsBegun;
+    try {
+        Form_Load();
+    } catch (const LoadRefused&) {
+        loaded_ = false;
+    }
+    loadUnderWay = outer;
     loading_ = false;
 }
 
@@ -521,6 +551,7 @@ void ShowModal(Form& form) {
     PrepareToShow(form);
     // The form that was active becomes active again when this one ends.
     QPointer<Form> below = dynamic_cast<Form*>(QApplication::activeWindow());
+    NoLoadUnderWay showing;
     if (const auto& hook = CurrentDialogHooks().modal) {
         form.show();
         form.activateWindow();

@@ -12,6 +12,7 @@
 #include "main/sales/Dispatch.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 
@@ -127,6 +128,40 @@ TEST_F(InvoiceScreen, OpensWithItsTablesCombosAndNothingShown) {
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::DataHandles[1], nullptr);
     EXPECT_EQ(core::DocumentState, 0);
+}
+
+// A run on another workstation (a purge, a pack) holds the invoices deny-write while it runs: the
+// editor does not open, the user is told why, and the program goes on; once the run is through the
+// editor opens as ever.
+TEST_F(InvoiceScreen, ATableHeldByARunKeepsTheEditorShutAndTheProgramGoesOn) {
+    table::Code4* run = table::code4initVB();
+    table::code4accessMode(run, 1);
+    table::Data4* held = table::d4open(run, folder.prefix() + "Invoice");
+    ASSERT_NE(held, nullptr);
+    {
+        sales::Invoice f;
+        ui.ExpectMsgBox("Could Not Open Invoice now: a maintenance run (pack, index rebuild or purge) holds the "
+                        "tables. Please try again in a moment.");
+        ui::ShowModal(f);
+        ui.VerifyAllShown();
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_FALSE(ended());
+        for (size_t s = 0; s < core::DataHandles.size(); ++s)
+            EXPECT_EQ(core::DataHandles[s], nullptr) << "slot " << s << " opened by the screen, closed with it";
+        for (size_t t = 0; t < core::TagHandles.size(); ++t)
+            EXPECT_EQ(core::TagHandles[t], nullptr) << "tag slot " << t;
+    }
+    table::code4initUndo(run);
+    sales::Invoice f;
+    bool shown = false;
+    ui.ExpectModal("Invoice", [&](ui::Form& form) {
+        shown = true;
+        EXPECT_NE(core::DataHandles[static_cast<size_t>(sales::invoice_slots::kInvoice)], nullptr);
+        ui.Click(static_cast<sales::Invoice&>(form).Command5);
+    });
+    ui::ShowModal(f);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ended());
 }
 
 TEST_F(InvoiceScreen, LinesAndJobNeedACustomerAndADate) {

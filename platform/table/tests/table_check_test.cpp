@@ -265,3 +265,96 @@ TEST_F(TableCheckTest, DenyWritePackReplacesTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A header whose length disagrees with its field list: the records are read from where the field
+// list ends, every one of them kept where it is, and the header mended and logged; or the table is
+// refused with its cause. The check names either before the open.
+TEST_F(TableCheckTest, AHeaderLengthThatDisagreesWithTheFieldListCutsNoRecord) {
+    MakeSound();
+    const std::string sound = folder.readFile("small.dbf");
+    const std::string soundIndex = folder.readFile("small.tix");
+    auto withLength = [](std::string bytes, size_t length) {
+        bytes[8] = static_cast<char>(length & 0xFF);
+        bytes[9] = static_cast<char>(length >> 8);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        size_t stated;
+    };
+    const Case mended[] = {
+        {"one byte short", kHeader - 1},
+        {"one byte long", kHeader + 1},
+        {"the file's length", sound.size()},
+        {"below the field list", 40},
+        {"beyond the file", sound.size() + 100},
+    };
+    const std::string log = (folder.path() / "TableRepair.log").string();
+    for (const Case& c : mended) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(log);
+        folder.writeFile("small.dbf", withLength(sound, c.stated));
+        folder.writeFile("small.tix", soundIndex);
+        const std::string stated = std::to_string(c.stated);
+        TableCheck before = Check();
+        EXPECT_TRUE(Mentions(before.dataProblems, "the header gives its length as " + stated + " bytes, its field list 161"))
+            << table_tests::JoinLines(before.dataProblems);
+        EXPECT_EQ(before.dataRepairOnOpen, "the next open reads the records from byte 161 on and writes 161 into the header");
+        EXPECT_TRUE(before.indexProblems.empty()) << table_tests::JoinLines(before.indexProblems);
+
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCount(d), 3);
+        const char* codes[] = {"A", "B", "C"};
+        for (long r = 1; r <= 3; ++r) {
+            ASSERT_EQ(d4go(d, r), 0);
+            EXPECT_EQ(d4recordLow(d), SmallRecord(codes[r - 1]));
+        }
+        ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
+        ASSERT_EQ(d4tagSelect(d, d4tag(d, "CODE")), 0);
+        EXPECT_EQ(d4seek(d, "C"), 0);
+        EXPECT_EQ(d4recNoLow(d), 3);
+        d4close(d);
+        // Every byte as a sound table has it: nothing cut, moved or set aside.
+        EXPECT_EQ(folder.readFile("small.dbf"), sound);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "small.dbf.partial"));
+        EXPECT_NE(folder.readFile("TableRepair.log")
+                      .find("small: the header gave its length as " + stated + " bytes, its field list 161: wrote 161 "
+                            "into the header"),
+                  std::string::npos)
+            << folder.readFile("TableRepair.log");
+        EXPECT_TRUE(Check().ok());
+    }
+
+    // Another program's padding after the field list, its records where its header says: as it is.
+    std::string padded = withLength(sound, kHeader + 1);
+    padded.insert(kHeader, 1, '\0');
+    std::filesystem::remove(log);
+    folder.writeFile("small.dbf", padded);
+    EXPECT_TRUE(Check().dataProblems.empty()) << table_tests::JoinLines(Check().dataProblems);
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4go(d, 3), 0);
+    EXPECT_EQ(d4recordLow(d), SmallRecord("C"));
+    d4close(d);
+    EXPECT_EQ(folder.readFile("small.dbf"), padded);
+    EXPECT_FALSE(std::filesystem::exists(log));
+
+    // A file the records fit from neither length (cut inside its last record as well): refused.
+    const std::string cut = withLength(sound, kHeader + 1).substr(0, sound.size() - 2);
+    folder.writeFile("small.dbf", cut);
+    TableCheck refused = Check();
+    EXPECT_TRUE(Mentions(refused.dataProblems, "the table cannot be opened: its header gives its length as 162 "
+                                               "bytes, its field list 161, and its records fit neither"))
+        << table_tests::JoinLines(refused.dataProblems);
+    EXPECT_EQ(refused.dataRepairOnOpen, "the next open refuses the table for that");
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(code4openProblem(cb), "its header gives its length as 162 bytes, its field list 161, and its records fit "
+                                    "neither");
+    EXPECT_EQ(folder.readFile("small.dbf"), cut);
+    EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// The fuzz target over the rollback's reading of a journal (libFuzzer). Each input is made into a
+// journal of a fresh data folder, its header and every record's checksum made right so that the
+// reader goes past them, and rolled back there. Whatever the journal says, nothing beside the data
+// folder may change: the run aborts when something does.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/table/journal.h"
+#include "platform/table/journal_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace jf = table::journal_format;
+
+const std::string kOutside = "beside the data folder";
+
+fs::path Root() {
+    static const fs::path root = [] {
+        std::string pattern = (fs::temp_directory_path() / "journal-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return fs::path(pattern);
+    }();
+    return root;
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The input as a journal of the folder with inode `folderId`: the first 256 bytes its header, the
+// rest records whose lengths are cut to what the input holds.
+std::string Sealed(const uint8_t* data, size_t size, uint64_t folderId) {
+    std::string out(jf::kHeaderBytes, '\0');
+    std::memcpy(out.data(), data, std::min(size, jf::kHeaderBytes));
+    auto* h = reinterpret_cast<unsigned char*>(out.data());
+    std::memcpy(h, jf::kMagic, sizeof jf::kMagic);
+    table::PutU32(h + 8, jf::kVersion);
+    table::PutU64(h + jf::kFolderAt, folderId);
+    jf::SealHeader(h);
+    const uint64_t nonce = table::GetU64(h + jf::kNonceAt);
+    for (size_t at = jf::kHeaderBytes; at + jf::kRecordHead <= size;) {
+        const unsigned char* head = data + at;
+        const size_t left = size - at - jf::kRecordHead;
+        const size_t nameLength = std::min<size_t>(table::GetU32(head + 4) % 64, left);
+        const size_t dataLength = std::min<size_t>(table::GetU64(head + 16) % 4096, left - nameLength);
+        const char* body = reinterpret_cast<const char*>(head + jf::kRecordHead);
+        jf::AddRecord(out, nonce, static_cast<jf::Kind>(table::GetU32(head)), std::string_view(body, nameLength),
+                      table::GetU64(head + 8) % (1 << 20), body + nameLength, dataLength);
+        at += jf::kRecordHead + nameLength + dataLength;
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path root = Root(), folder = root / "data";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder / "sub");
+    Write(root / "outside", kOutside);
+    Write(folder / "a.dbf", std::string(300, 'a'));
+    Write(folder / "b.dat", "b");
+    Write(folder / "sub" / "c.dat", "c");
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) std::abort();
+    Write(folder / table::kJournalName, Sealed(data, size, static_cast<uint64_t>(st.st_ino)));
+    table::RecoverJournal(folder.string() + "/");
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(root)) {
+        (void)e;
+        ++entries;
+    }
+    if (entries != 2 || Read(root / "outside") != kOutside || Read(folder / "sub" / "c.dat") != "c") std::abort();
+    return 0;
+}
