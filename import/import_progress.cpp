@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -437,6 +438,10 @@ bool RunProgress::Write(long lastLine, const RunCounts& counts, bool complete) {
     }
     return table::WriteAt(fd_, record.data(), kRecordBytes, static_cast<off_t>(at_));
 }
+FileIdentity IdentityOf(const std::string& path, const ImportFileReader& file) {
+    return {std::filesystem::path(path).filename().string(), file.size(), file.digest()};
+}
+
 
 std::string WentOnNote(const RunProgress::Start& start) {
     if (start.startAfter == 0) return {};

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/update_lock.h"
+#include "import/import_file.h"
 #include "import/import_options.h"
 
 namespace data_import {
@@ -25,6 +26,29 @@ struct FileIdentity {
     std::string name; // without its folder
     unsigned long long size = 0, digest = 0;
 };
+
+// The identity of the file at `path` that `file` has open.
+FileIdentity IdentityOf(const std::string& path, const ImportFileReader& file);
+
+// A run's file opened and read through before anything is touched, its fields ending at
+// `separator`. Its identity when it is text; otherwise none, `outcome` (RunOutcome,
+// WebImportOutcome) saying why: Unreadable with the system's words, or NotText with the message.
+template <class Outcome>
+std::optional<FileIdentity> OpenRunFile(ImportFileReader& file, const std::string& path, char separator,
+                                        Outcome& outcome) {
+    if (!file.Open(path, separator)) {
+        outcome.kind = Outcome::Unreadable;
+        outcome.cause = file.Error();
+        return std::nullopt;
+    }
+    FileIdentity identity = IdentityOf(path, file);
+    if (file.content() != ImportFileReader::Content::Text) {
+        outcome.kind = Outcome::NotText;
+        outcome.cause = NotTextMessage(identity.name, file.content(), separator);
+        return std::nullopt;
+    }
+    return identity;
+}
 
 // What a run counts of its lines, kept with its progress, so that a run gone on ends with the counts
 // of the whole file. Each kind of run gives the five their meaning.

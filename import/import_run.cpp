@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "core/formats.h"
@@ -126,24 +125,14 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
                      const AskAboutRunningImport& busy) {
     const ImportOption& option = Option(number);
     RunOutcome outcome;
-    // Nothing is touched before the file is open, read through and known to be text.
     ImportFileReader file;
-    if (!file.Open(path)) {
-        outcome.kind = RunOutcome::Unreadable;
-        outcome.cause = file.Error();
-        return outcome;
-    }
-    const FileIdentity identity{std::filesystem::path(path).filename().string(), file.size(), file.digest()};
-    if (file.content() != ImportFileReader::Content::Text) {
-        outcome.kind = RunOutcome::NotText;
-        outcome.cause = NotTextMessage(identity.name, file.content(), '\t');
-        return outcome;
-    }
+    const auto identity = OpenRunFile(file, path, '\t', outcome);
+    if (!identity) return outcome;
     // Each line is handled under the update lock, kept across lines until the screen's events are
     // due: its writes, what is said of it and the file's progress are one update.
     LeftOutLines leftOut;
     RunProgress progress;
-    const RunProgress::Start start = progress.Begin(identity, number, mode, ask, busy, leftOut);
+    const RunProgress::Start start = progress.Begin(*identity, number, mode, ask, busy, leftOut);
     if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     mode = start.mode;

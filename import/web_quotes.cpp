@@ -162,24 +162,14 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     }
     const std::string customerCode = records::Mid(core::RecordBuffer, 2, 6);
 
-    // Nothing is touched before the file is open, read through and known to be text.
     ImportFileReader file;
-    if (!file.Open(path, ',')) {
-        outcome.kind = WebImportOutcome::Unreadable;
-        outcome.cause = file.Error();
-        return outcome;
-    }
-    const FileIdentity identity{std::filesystem::path(path).filename().string(), file.size(), file.digest()};
-    if (file.content() != ImportFileReader::Content::Text) {
-        outcome.kind = WebImportOutcome::NotText;
-        outcome.cause = NotTextMessage(identity.name, file.content(), ',');
-        return outcome;
-    }
+    const auto identity = OpenRunFile(file, path, ',', outcome);
+    if (!identity) return outcome;
     // Each line is handled under the update lock, kept across lines until the screen's events are
     // due: its quote, what is said of it and the file's progress are one update.
     LeftOutLines leftOut;
     RunProgress progress;
-    const RunProgress::Start start = progress.Begin(identity, 0, OrderMode::Replace, ask, busy, leftOut);
+    const RunProgress::Start start = progress.Begin(*identity, 0, OrderMode::Replace, ask, busy, leftOut);
     if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     outcome.quotesAdded = static_cast<int>(start.counts[0]);
