@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
 #include "core/screen_registry.h"
@@ -89,8 +90,7 @@ void Reports::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::CustSrchCaller = 0;
-        core::OpenScreen("CustSrch");
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         break;
     case ui::vbKeyF4:
         core::OpenScreen("ProdSrch");

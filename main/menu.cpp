@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
@@ -122,7 +123,7 @@ void menu::Form_Load() {
 
 void menu::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (KeyCode == ui::vbKeyF1) core::OpenScreen("CustSrch");
+    if (KeyCode == ui::vbKeyF1) core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
 }
 
 void menu::OpenFromMenu(int functionCode, const char* screen) {

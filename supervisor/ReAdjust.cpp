@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -198,8 +199,7 @@ void ReAdjust::Form_Unload(int&) {
 void ReAdjust::Form_KeyDown(int& KeyCode, int) {
     if (core::Busy != 0) return;
     if (KeyCode == ui::vbKeyF3) {
-        core::PickedCode.clear();
-        core::OpenScreen("CustSrch");
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Callers);
     } else if (KeyCode == ui::vbKeyEscape) {
         KeyCode = 0;
         Unload();

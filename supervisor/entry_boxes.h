@@ -2,7 +2,7 @@
 // Keyboard habits shared by the supervisor's entry forms.
 #include <functional>
 
-#include "core/screen_registry.h"
+#include "core/picklists/party_search.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
@@ -24,7 +24,7 @@ inline void ConfigurationEditorKey(ui::Form& form, int& KeyCode, const std::func
     switch (KeyCode) {
     case ui::vbKeyF1:
         KeyCode = 0;
-        core::OpenScreen("CustSrch");
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         break;
     case ui::vbKeyF2:
         KeyCode = 0;

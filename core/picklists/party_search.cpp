@@ -1,5 +1,7 @@
 #include "party_search.h"
 
+#include <utility>
+
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
@@ -28,6 +30,16 @@ std::optional<std::string> PartyFromSearch(PartyKind party) {
         return std::nullopt;
     }
     return RecordBuffer;
+}
+
+void LookUpInPartySearch(PartyKind party, SearchTable table) {
+    const bool supplier = party == PartyKind::Supplier;
+    int& caller = supplier ? SuppSrchCaller : CustSrchCaller;
+    const int callerWas = std::exchange(caller, table == SearchTable::Own ? 0 : 1);
+    const std::string picked = PickedCode;
+    OpenScreen(supplier ? "SuppSrch" : "CustSrch");
+    PickedCode = picked;
+    caller = callerWas;
 }
 
 std::string SearchKeyOf(PartyKind party, const std::string& record) {

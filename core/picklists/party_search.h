@@ -22,6 +22,17 @@ inline constexpr int kPartyCodeTag = 1;
 // more, which is said.
 std::optional<std::string> PartyFromSearch(PartyKind party);
 
+// Where a look-only search finds its party table.
+enum class SearchTable {
+    Own,     // opened by the search itself, the caller's slot 1 set aside while it is shown
+    Callers, // the caller's party table in slot 1, its code tag left selected
+};
+
+// F3 on a screen that takes nothing from the customer or supplier search: the search of the
+// `party` side shown over `table`, for looking only. The side's caller flag and PickedCode are
+// given back as they were, so neither this screen nor the one it was opened from sees the look.
+void LookUpInPartySearch(PartyKind party, SearchTable table);
+
 // The search key of a party's record.
 std::string SearchKeyOf(PartyKind party, const std::string& record);
 

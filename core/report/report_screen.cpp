@@ -10,6 +10,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_search.h"
 #include "core/report/Printing.h"
 #include "core/report/RepShow2.h"
 #include "core/report/report_state.h"
@@ -282,8 +283,10 @@ bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form) {
     case ui::vbKeyF3:
     case ui::vbKeyF4:
         if (Busy == 0) {
-            if (KeyCode == ui::vbKeyF3) PickedCode.clear();
-            OpenScreen(KeyCode == ui::vbKeyF3 ? "CustSrch" : "ProdSrch");
+            if (KeyCode == ui::vbKeyF3)
+                LookUpInPartySearch(PartyKind::Customer, SearchTable::Callers);
+            else
+                OpenScreen("ProdSrch");
         }
         break;
     case ui::vbKeyEscape:

@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <array>
-#include <utility>
 
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
@@ -152,10 +152,7 @@ void RepDetails::Form_KeyDown(int& KeyCode, int Shift) {
     // Both searches only look: nothing picked there is taken over, and each opens tables of its
     // own, handing this screen's reps back when it closes.
     if (KeyCode == ui::vbKeyF3) {
-        core::PickedCode.clear();
-        const int caller = std::exchange(core::CustSrchCaller, 0);
-        core::OpenScreen("CustSrch");
-        core::CustSrchCaller = caller;
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         KeyCode = 0;
     } else if (KeyCode == ui::vbKeyF4) {
         core::PickedText.clear();

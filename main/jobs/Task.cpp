@@ -13,6 +13,7 @@
 
 #include "AddFreeText.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -822,13 +823,9 @@ void Task::Form_KeyDown(int& KeyCode, int Shift) {
     case ui::vbKeyF1:
         ui::ShowHelp("task.hlp");
         break;
-    case ui::vbKeyF3: {
-        const int caller = core::CustSrchCaller;
-        core::CustSrchCaller = 0;
-        core::OpenScreen("CustSrch");
-        core::CustSrchCaller = caller;
+    case ui::vbKeyF3:
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         break;
-    }
     case ui::vbKeyF4:
         ProductSearch();
         break;

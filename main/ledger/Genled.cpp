@@ -6,6 +6,7 @@
 
 #include "core/line_editing.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "core/screen_keys.h"
 #include "core/table_access.h"
@@ -82,8 +83,8 @@ void Genled::Form_Unload(int&) {
 }
 
 void Genled::Form_KeyDown(int& KeyCode, int) {
-    core::RunScreenKey(KeyCode, *this,
-                       {{ui::vbKeyF2, [this] { Command1_Click(); }}, {ui::vbKeyF3, LookAtCustomers}});
+    const auto lookUpCustomers = [] { core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own); };
+    core::RunScreenKey(KeyCode, *this, {{ui::vbKeyF2, [this] { Command1_Click(); }}, {ui::vbKeyF3, lookUpCustomers}});
 }
 
 void Genled::GLtype() {

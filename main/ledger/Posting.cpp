@@ -6,6 +6,7 @@
 
 #include "core/line_editing.h"
 #include "core/dates.h"
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "core/screen_keys.h"
 #include "core/table_access.h"
@@ -116,8 +117,8 @@ void Posting::Form_Unload(int&) {
 }
 
 void Posting::Form_KeyDown(int& KeyCode, int) {
-    core::RunScreenKey(KeyCode, *this,
-                       {{ui::vbKeyF1, LookAtCustomers}, {ui::vbKeyF2, [this] { Command1_Click(); }}});
+    const auto lookUpCustomers = [] { core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own); };
+    core::RunScreenKey(KeyCode, *this, {{ui::vbKeyF1, lookUpCustomers}, {ui::vbKeyF2, [this] { Command1_Click(); }}});
 }
 
 void Posting::GLcomboP(int which) {

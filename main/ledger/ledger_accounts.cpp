@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
@@ -58,12 +56,6 @@ bool AccountInUse(const std::string& code) {
 }
 
 } // namespace
-
-void LookAtCustomers() {
-    const int caller = std::exchange(core::CustSrchCaller, 0);
-    core::OpenScreen("CustSrch");
-    core::CustSrchCaller = caller;
-}
 
 std::string LedgerTypeLabel(std::string_view code) {
     return "Ledger type is " + std::string(records::LedgerTypeText(core::ParseInt(code))) + ".";

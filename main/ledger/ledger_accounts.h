@@ -9,10 +9,6 @@ namespace ledger {
 inline constexpr int kGenledSlot = 7;
 inline constexpr int kGenledCodeTagSlot = 7;
 
-// The customer search as the ledger screens' look-up key opens it: its pick is not used, and it
-// opens and closes a customer table of its own.
-void LookAtCustomers();
-
 // "Ledger type is " + the kind of the code's number + ".".
 std::string LedgerTypeLabel(std::string_view code);
 

@@ -3,6 +3,7 @@
 #include "core/ageing.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -83,8 +84,7 @@ bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
-        // For looking up only: the pick is not taken into the screen.
-        core::OpenScreen("SuppSrch");
+        core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
         return true;
     case ui::vbKeyF4:
         KeyCode = 0;

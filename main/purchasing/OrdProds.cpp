@@ -11,6 +11,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/line_editing.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -186,7 +187,7 @@ void OrdProds::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void OrdProds::F3Search() {
-    LookUpSupplier();
+    core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
 }
 
 std::string OrdProds::F4Search() {

@@ -9,6 +9,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/line_editing.h"
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "core/screen_keys.h"
 #include "core/table_access.h"
@@ -171,7 +172,7 @@ void OrdServs::Text1_LostFocus(int Index) {
 }
 
 void OrdServs::F3Search() {
-    LookUpSupplier();
+    core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
 }
 
 void OrdServs::F4Search() {

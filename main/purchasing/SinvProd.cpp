@@ -1,5 +1,6 @@
 #include "SinvProd.h"
 
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "order_lookups.h"
 
@@ -17,9 +18,9 @@ SinvProd::SinvProd()
 
 void SinvProd::F3Search() {
     if (core::SupplierNotes != 0)
-        LookUpSupplier();
+        core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
     else
-        LookUpCustomer();
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
 }
 
 std::string SinvProd::F4Search() {

@@ -1,6 +1,7 @@
 #include "SinvServ.h"
 
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "order_lookups.h"
 
@@ -14,7 +15,7 @@ void SinvServ::Form_Load() {
 }
 
 void SinvServ::F3Search() {
-    LookUpCustomer();
+    core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
 }
 
 void SinvServ::F4Search() {

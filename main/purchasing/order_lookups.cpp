@@ -11,20 +11,6 @@
 
 namespace purchasing {
 
-void LookUpSupplier() {
-    const std::string key = core::PickedCode;
-    core::OpenScreen("SuppSrch");
-    core::PickedCode = key;
-}
-
-void LookUpCustomer() {
-    const std::string key = core::PickedCode;
-    const int caller = std::exchange(core::CustSrchCaller, 0);
-    core::OpenScreen("CustSrch");
-    core::CustSrchCaller = caller;
-    core::PickedCode = key;
-}
-
 std::string LookUpProduct(bool ordersInProdmoreSlot) {
     std::optional<core::SlotGuard> orders;
     if (ordersInProdmoreSlot) {

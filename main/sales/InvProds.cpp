@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -455,7 +456,7 @@ void InvProds::Form_KeyDown(int& KeyCode, int Shift) {
         Unload();
         return;
     case ui::vbKeyF3:
-        LookUpCustomer();
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         break;
     case ui::vbKeyF4:
         ProductSearch();

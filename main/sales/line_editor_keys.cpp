@@ -1,5 +1,6 @@
 #include "line_editor_keys.h"
 
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "main/products/product_slots.h"
@@ -8,13 +9,6 @@
 #include "platform/ui/vb.h"
 
 namespace sales {
-
-void LookUpCustomer() {
-    const int caller = core::CustSrchCaller;
-    core::CustSrchCaller = 0;
-    core::OpenScreen("CustSrch");
-    core::CustSrchCaller = caller;
-}
 
 void LookUpProduct() {
     table::Data4* products = core::DataHandles[products::kProductSlot];
@@ -31,7 +25,7 @@ bool LookUpKey(int& KeyCode) {
     const bool customer = KeyCode == ui::vbKeyF3;
     KeyCode = 0;
     if (customer)
-        LookUpCustomer();
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
     else
         LookUpProduct();
     return true;

@@ -9,16 +9,13 @@ class Form;
 
 namespace sales {
 
-// The customer search, opened modally over its own tables.
-void LookUpCustomer();
-
 // The product search. When the caller holds Product in slot 2 the search runs on it with the
 // GROUP tag selected, and the CODE tag is selected again afterwards; otherwise the search opens
 // its own tables.
 void LookUpProduct();
 
-// F3 and F4 for a screen's Form_KeyDown: runs the look-up, swallows the key and returns true;
-// false for any other key.
+// F3 and F4 for a screen's Form_KeyDown: runs the look-up (F3 the customer search over a customer
+// table of its own), swallows the key and returns true; false for any other key.
 bool LookUpKey(int& KeyCode);
 
 // A line-entry screen's Form_KeyDown: the look-ups, F2 runs `f2` and Esc closes `screen`. Each
