@@ -11,6 +11,7 @@
 #include "core/editor_rows.h"
 #include "core/formats.h"
 #include "core/money_rules.h"
+#include "core/picklists/party_search.h"
 #include "core/picklists/pick_lists.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
@@ -21,6 +22,7 @@
 #include "main/products/ProdDim.h"
 #include "main/products/ProdSrch.h"
 #include "main/products/ProdStatus.h"
+#include "main/products/next_box_keys.h"
 #include "main/products/product_editor.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
@@ -50,8 +52,9 @@ constexpr std::array<int, 22> kMaxLengths = {9, 32, 8, 3, 55, 3, 5, 8, 8, 8, 4, 
 constexpr std::array<const char*, 7> kExtensionFields = {"USPRICE",    "BARCODE", "PENDING", "MOULDDEPTH",
                                                          "SALEWS",     "SALETR",  "RRP_FACTOR"};
 
-// Where Enter (or Down) in each box sends the focus: a box, -1 the Save button, -2 nowhere.
-constexpr std::array<int, 22> kNextBox = {1, 4, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 13, 15, -2, 16, -1, -2, 13, 20, 21, -1};
+// Where Enter (or Down) in each box sends the focus.
+constexpr std::array<int, 22> kNextBox = {1,  4,  3,  4,     5,  6,       7,     8,  9,  10, 11,
+                                          18, 13, 15, kStay, 16, kToSave, kStay, 13, 20, 21, kToSave};
 
 // Caption labels sit in Label1 from here, clear of the labels the screen fills.
 constexpr int kCaptionBase = 60;
@@ -310,9 +313,7 @@ void Product::Form_KeyDown(int& KeyCode, int Shift) {
         Command1_Click();
         return;
     case ui::vbKeyF3:
-        // A look-up only: the customer picked is not used here.
-        core::CustSrchCaller = 0;
-        core::OpenScreen("CustSrch");
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         return;
     case ui::vbKeyF4:
         SearchProducts();
@@ -655,24 +656,11 @@ void Product::Text1_GotFocus(int Index) {
 
 void Product::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
     (void)Shift;
-    if (KeyCode != ui::vbKeyDown) return;
-    KeyCode = 0;
-    NextBox(Index);
+    NextBoxOnDown({Text1, Command1, kNextBox}, Index, KeyCode);
 }
 
 void Product::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    NextBox(Index);
-}
-
-void Product::NextBox(int Index) {
-    const int next = kNextBox[static_cast<size_t>(Index)];
-    if (next >= 0) {
-        Text1(next).SetFocus();
-    } else if (next == -1) {
-        Command1.SetFocus();
-    }
+    NextBoxOnEnter({Text1, Command1, kNextBox}, Index, KeyAscii);
 }
 
 } // namespace products

@@ -68,7 +68,6 @@ class Product : public ui::Form {
     void ShowRrp(double factor);
     // The sell prices of the product with code `code`, computed for today.
     void ShowSellPrices(const std::string& code);
-    void NextBox(int Index);
     ProductEntry Entry() const;
 
     double rememberedValue_ = 0.0;

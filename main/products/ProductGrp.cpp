@@ -8,10 +8,12 @@
 
 #include "core/browse.h"
 #include "core/formats.h"
+#include "core/picklists/party_search.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "main/products/ProdSrch.h"
+#include "main/products/next_box_keys.h"
 #include "main/products/product_groups.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
@@ -24,7 +26,8 @@
 namespace products {
 namespace {
 
-constexpr int kEnter = 13;
+// Where Enter (or Down) in each box sends the focus: the next box, from the last the Save button.
+constexpr std::array<int, 6> kNextBox = {1, 2, 3, 4, 5, kToSave};
 constexpr std::array<int, 6> kMaxLengths = {4, 30, 4, 4, 4, 4};
 constexpr std::array<const char*, 6> kBoxCaptions = {"Group Number",     "Description",      "Trade Markup",
                                                      "Wholesale Markup", "Trade Commission", "Wholesale Commission"};
@@ -148,9 +151,7 @@ void ProductGrp::Form_KeyDown(int& KeyCode, int Shift) {
         Command3_Click();
         break;
     case ui::vbKeyF3:
-        // A look-up only: the customer picked is not used here.
-        core::CustSrchCaller = 0;
-        core::OpenScreen("CustSrch");
+        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
         break;
     case ui::vbKeyF4: {
         core::SearchGroupIndex = Combo1.ListIndex();
@@ -299,23 +300,11 @@ void ProductGrp::Text1_GotFocus(int Index) {
 
 void ProductGrp::Text1_KeyDown(int Index, int& KeyCode, int Shift) {
     (void)Shift;
-    if (KeyCode != ui::vbKeyDown) return;
-    KeyCode = 0;
-    NextBox(Index);
+    NextBoxOnDown({Text1, Command1, kNextBox}, Index, KeyCode);
 }
 
 void ProductGrp::Text1_KeyPress(int Index, int& KeyAscii) {
-    if (KeyAscii != kEnter) return;
-    KeyAscii = 0;
-    NextBox(Index);
-}
-
-void ProductGrp::NextBox(int Index) {
-    if (Index < 5) {
-        Text1(Index + 1).SetFocus();
-    } else {
-        Command1.SetFocus();
-    }
+    NextBoxOnEnter({Text1, Command1, kNextBox}, Index, KeyAscii);
 }
 
 void ProductGrp::Text1_LostFocus(int Index) {

@@ -46,7 +46,6 @@ class ProductGrp : public ui::Form {
     void FillGroupList();
     // Marks the empty group and shows it.
     void ShowEmptyGroup();
-    void NextBox(int Index);
 
     bool fillingList_ = false;
     // The group as shown, when it is a stored one: a save writes only what changed since.

@@ -1,19 +1,25 @@
 // The keyboard as a clerk uses it all day, on the demo folder's screens: Alt chords press the
 // button their letter marks and never type into a box; a key typed out in full after the
-// type-ahead completed it lands whole in its own box and nothing of it in the next one.
+// type-ahead completed it lands whole in its own box and nothing of it in the next one; a search
+// opened only to look leaves the run state as it found it.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/formats.h"
+#include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "main/Reports.h"
 #include "main/customers/Customer.h"
 #include "main/menu.h"
 #include "main/payables/SuppPay.h"
+#include "main/products/Product.h"
+#include "main/products/ProductGrp.h"
 #include "main/program_start.h"
 #include "main/receivables/Adjust.h"
 #include "main/receivables/Receipts.h"
@@ -197,6 +203,41 @@ TEST_F(Keyboard, AProductCodeTypedInFullStaysOutOfTheQuantity) {
     ui.Click(f.Command1);
     ui.VerifyAllShown();
     f.Unload();
+}
+
+// F3 on a screen that takes nothing from the customer search: the search runs over a customer
+// table of its own, and whatever is picked there, the caller flag and the picked code of the
+// screen below come back as they were.
+TEST_F(Keyboard, ALookOnlyCustomerSearchLeavesTheRunStateAsItFoundIt) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ui::Form>()> make;
+    };
+    const Case cases[] = {
+        {"Product", [] { return std::make_unique<products::Product>(); }},
+        {"ProductGrp", [] { return std::make_unique<products::ProductGrp>(); }},
+        {"Reports", [] { return std::make_unique<main_program::Reports>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::CustSrchCaller = 1;
+        core::PickedCode = "000777";
+        const auto screen = c.make();
+        ui.Open(*screen);
+        ui.ExpectModal("CustSrch", [](ui::Form& search) {
+            EXPECT_EQ(core::CustSrchCaller, 0);
+            EXPECT_EQ(search.Caption(), "Customer  List  Search Screen");
+            core::PickedCode = "000001"; // as a click on a found line hands it back
+            search.Unload();
+        });
+        ui.PressKey(ui::vbKeyF3);
+        ui.VerifyAllShown();
+        EXPECT_TRUE(screen->IsLoaded());
+        EXPECT_EQ(core::CustSrchCaller, 1);
+        EXPECT_EQ(core::PickedCode, "000777");
+        screen->Unload();
+        EXPECT_EQ(core::CustSrchCaller, 1);
+    }
 }
 
 // Every window of the program: its buttons each have their own Alt letter, so that Alt and a
