@@ -119,6 +119,33 @@ TEST_F(TaskTest, EnterWalksTheEnabledColumnsOfEveryElement) {
     EXPECT_EQ(std::find(visited.begin(), visited.end(), std::pair<int, int>{5, 2}), visited.end());
 }
 
+// Tab goes through each element's boxes in the order they stand, as Enter does: the size typed
+// after Tab from the artwork's Top box lands in its Side box.
+TEST_F(TaskTest, TabWalksTheEnabledColumnsInScreenOrder) {
+    MakeTaskFile();
+    UiDriver ui;
+    Task f;
+    ui.Open(f);
+    ui.Focus(f.Text2(1));
+    std::vector<std::pair<int, int>> visited{{CurrentElement, FocusedColumn(f)}};
+    for (int press = 0; press < 10; ++press) {
+        ui.PressKey(ui::vbKeyTab);
+        visited.push_back({CurrentElement, FocusedColumn(f)});
+    }
+    EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 3},
+                                                          {2, 4}, {2, 5}, {2, 6}, {2, 8}}));
+
+    ui.Pick(f.List1, 0);
+    ui.Focus(f.Text2(4));
+    ui.TypeKeys("500");
+    ui.PressKey(ui::vbKeyTab);
+    ui.TypeKeys("400");
+    ui.PressKey(ui::vbKeyTab);
+    EXPECT_EQ(TaskElements[1].CompTop, 500);
+    EXPECT_EQ(TaskElements[1].CompSide, 400);
+    EXPECT_EQ(TaskElements[2].CompCode, std::string(9, ' '));
+}
+
 TEST_F(TaskTest, ElementWithoutColumnsPassesTheFocusOn) {
     std::string lines;
     for (int k = 1; k <= 21; ++k) {
