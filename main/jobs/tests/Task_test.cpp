@@ -20,6 +20,19 @@ class TaskTest : public jobs_tests::TaskScreenTest {
             if (f.Text2(i).HasFocus()) return i;
         return 0;
     }
+    // (element, focused column) from element 1's code box on, a press of `key` at a time, until
+    // the focus stays or `most` places were seen.
+    static std::vector<std::pair<int, int>> Walk(UiDriver& ui, Task& f, int key, size_t most) {
+        ui.Focus(f.Text2(1));
+        std::vector<std::pair<int, int>> visited{{CurrentElement, FocusedColumn(f)}};
+        while (visited.size() < most) {
+            ui.PressKey(key);
+            const std::pair<int, int> at{CurrentElement, FocusedColumn(f)};
+            if (at == visited.back()) break;
+            visited.push_back(at);
+        }
+        return visited;
+    }
     // Types the free text into the box opened modally and closes it with Enter.
     void ExpectFreeText(UiDriver& ui, const std::string& text) {
         ui.ExpectModal("AddFreeText", [&ui, text](ui::Form& form) {
@@ -100,14 +113,7 @@ TEST_F(TaskTest, EnterWalksTheEnabledColumnsOfEveryElement) {
     UiDriver ui;
     Task f;
     ui.Open(f);
-    ui.Focus(f.Text2(1));
-    std::vector<std::pair<int, int>> visited{{CurrentElement, FocusedColumn(f)}};
-    for (int press = 0; press < 60 && visited.size() < 60; ++press) {
-        ui.PressKey(ui::vbKeyReturn);
-        const std::pair<int, int> at{CurrentElement, FocusedColumn(f)};
-        if (at == visited.back()) break;
-        visited.push_back(at);
-    }
+    const std::vector<std::pair<int, int>> visited = Walk(ui, f, ui::vbKeyReturn, 60);
     // Element 1 (code, quantity, oval, top, side), then element 2's columns and so on.
     const std::vector<std::pair<int, int>> start = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1},
                                                     {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 8}, {3, 1}};
@@ -126,13 +132,7 @@ TEST_F(TaskTest, TabWalksTheEnabledColumnsInScreenOrder) {
     UiDriver ui;
     Task f;
     ui.Open(f);
-    ui.Focus(f.Text2(1));
-    std::vector<std::pair<int, int>> visited{{CurrentElement, FocusedColumn(f)}};
-    for (int press = 0; press < 10; ++press) {
-        ui.PressKey(ui::vbKeyTab);
-        visited.push_back({CurrentElement, FocusedColumn(f)});
-    }
-    EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 3},
+    EXPECT_EQ(Walk(ui, f, ui::vbKeyTab, 11), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 3},
                                                           {2, 4}, {2, 5}, {2, 6}, {2, 8}}));
 
     ui.Pick(f.List1, 0);
