@@ -132,8 +132,18 @@ TEST_F(TaskTest, TabWalksTheEnabledColumnsInScreenOrder) {
     UiDriver ui;
     Task f;
     ui.Open(f);
-    EXPECT_EQ(Walk(ui, f, ui::vbKeyTab, 11), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 3},
-                                                          {2, 4}, {2, 5}, {2, 6}, {2, 8}}));
+    EXPECT_EQ(Walk(ui, f, ui::vbKeyTab, 13), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 3},
+                                                          {2, 4}, {2, 5}, {2, 6}, {2, 8}, {3, 1}, {3, 3}}))
+        << "on from the cost box to the next element's code, as Enter";
+    // Shift+Tab walks back over the boxes the element leaves out.
+    ui.Pick(f.List1, 0);
+    ui.Focus(f.Text2(6));
+    std::vector<int> back{FocusedColumn(f)};
+    for (int press = 0; press < 4; ++press) {
+        ui.PressKey(ui::vbKeyTab, ui::vbShiftMask);
+        back.push_back(FocusedColumn(f));
+    }
+    EXPECT_EQ(back, (std::vector<int>{6, 4, 3, 2, 1}));
 
     ui.Pick(f.List1, 0);
     ui.Focus(f.Text2(4));
@@ -144,6 +154,41 @@ TEST_F(TaskTest, TabWalksTheEnabledColumnsInScreenOrder) {
     EXPECT_EQ(TaskElements[1].CompTop, 500);
     EXPECT_EQ(TaskElements[1].CompSide, 400);
     EXPECT_EQ(TaskElements[2].CompCode, std::string(9, ' '));
+}
+
+// A code the type-ahead list completes moves the focus on to the quantity by itself; the Tab the
+// clerk types after the code is that move, not one more, so the sizes land where they are meant.
+TEST_F(TaskTest, TabAfterACompletedCodeIsTheMoveTheCompletionMade) {
+    struct Case {
+        std::string typed;
+        int key;
+    };
+    // "GLS" is the only code beginning with G: completed at the first letter.
+    const Case cases[] = {{"GLS", ui::vbKeyTab}, {"G", ui::vbKeyTab}, {"gls", ui::vbKeyReturn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MakeTaskFile();
+        UiDriver ui;
+        Task f;
+        ui.Open(f);
+        ui.Focus(f.Text2(1));
+        ui.TypeKeys(c.typed);
+        ui.PressKey(c.key);
+        EXPECT_EQ(FocusedColumn(f), 2);
+        ui.TypeKeys("3");
+        for (const char* size : {"", "500", "400"}) {
+            ui.PressKey(c.key);
+            ui.TypeKeys(size);
+        }
+        ui.PressKey(c.key);
+        EXPECT_EQ(CurrentElement, 2);
+        EXPECT_EQ(TaskElements[1].CompCode, "GLS      ");
+        EXPECT_EQ(TaskElements[1].CompQty, 3);
+        EXPECT_EQ(TaskElements[1].CompTop, 500);
+        EXPECT_EQ(TaskElements[1].CompSide, 400);
+        EXPECT_EQ(TaskElements[2].CompCode, std::string(9, ' '));
+        f.Unload();
+    }
 }
 
 TEST_F(TaskTest, ElementWithoutColumnsPassesTheFocusOn) {
