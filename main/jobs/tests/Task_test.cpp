@@ -165,9 +165,9 @@ TEST_F(TaskTest, TabAfterACompletedCodeIsTheMoveTheCompletionMade) {
     };
     // "GLS" is the only code beginning with G: completed at the first letter.
     const Case cases[] = {{"GLS", ui::vbKeyTab}, {"G", ui::vbKeyTab}, {"gls", ui::vbKeyReturn}};
+    MakeTaskFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        MakeTaskFile();
         UiDriver ui;
         Task f;
         ui.Open(f);
@@ -186,7 +186,8 @@ TEST_F(TaskTest, TabAfterACompletedCodeIsTheMoveTheCompletionMade) {
         EXPECT_EQ(TaskElements[1].CompQty, 3);
         EXPECT_EQ(TaskElements[1].CompTop, 500);
         EXPECT_EQ(TaskElements[1].CompSide, 400);
-        EXPECT_EQ(TaskElements[2].CompCode, std::string(9, ' '));
+        EXPECT_EQ(FocusedColumn(f), 1);
+        EXPECT_EQ(f.Text2(1).Text(), "") << "nothing typed into the next element";
         f.Unload();
     }
 }
