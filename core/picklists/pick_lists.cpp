@@ -129,12 +129,15 @@ void WriteBox(ui::TextBox* box, std::string_view text) {
 }
 
 // Writes a single match's key into the box the user is typing it in. A user who goes on typing
-// the whole key (the focus may have moved on by then) has the rest taken as part of it.
+// the whole key (the focus may have moved on by then) has the rest taken as part of it, and the
+// Tab or Enter that would leave the box after it.
 void WriteKey(ui::TextBox* box, std::string_view key, const std::string& typed) {
     if (!box) return;
     const bool typing = box->HasFocus();
     box->SetText(key);
-    if (typing && typed.size() < key.size()) box->form().TakeRestOfKey(TrimRight(key.substr(typed.size())));
+    if (!typing) return;
+    const std::string rest = typed.size() < key.size() ? TrimRight(key.substr(typed.size())) : std::string();
+    box->form().TakeRestOfKey(rest, box->widget());
 }
 
 // The customer and supplier lists: the SEARCHKEY tag for the search, the CODE tag again after.

@@ -143,7 +143,7 @@ void Printing::RepPrint2() {
     PrintCancelled = 0;
     report_.Close();
     if (!std::filesystem::exists(path) || !report_.Open(path)) {
-        ui::MsgBox("You must produce a report before it can be printed!!");
+        ui::MsgBox(kReportNotProduced);
         return;
     }
     print::Printer& printer = print::ThePrinter();

@@ -96,7 +96,7 @@ void RepShow2::Form_Load() {
 
     std::string path = ReportFileName(ReportNumber);
     if (!report_.Open(path)) {
-        ui::MsgBox("You must produce a report before it can be printed!!");
+        ui::MsgBox(kReportNotProduced);
         // An empty report in its place, indexed, so that page 1 shows empty.
         if (OpenReportFile(ReportNumber) == 0) {
             for (const char* line : {" 8 90", "", "", ""})
@@ -217,7 +217,7 @@ void RepShow2::RepDisplay2() {
             break;
         case LineDirective::BoldColumnLine:
         case LineDirective::OtherCaretLine:
-            PrintCells(pen_, LayoutCells(layout_, TextFrom(line, 3), true), c_);
+            PrintCells(pen_, LayoutCells(layout_, TextFrom(line, 3), true, BalanceColumnOf(ReportNumber)), c_);
             break;
         case LineDirective::PositionedLine:
             pen_.CurrentX = static_cast<double>(ParseInt(line.substr(1, 2))) * c_;
@@ -230,7 +230,7 @@ void RepShow2::RepDisplay2() {
             pen_.PrintNoLineEnd(" " + std::string(TextFrom(line, 2)));
             break;
         default:
-            PrintCells(pen_, LayoutCells(layout_, line, true), c_);
+            PrintCells(pen_, LayoutCells(layout_, line, true, BalanceColumnOf(ReportNumber)), c_);
             break;
         }
         pen_.Print();

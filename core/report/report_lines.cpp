@@ -83,7 +83,14 @@ int CharacterCell(double width, int pageWidth) {
     return static_cast<int>(width) / pageWidth;
 }
 
-std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body) {
+int BalanceColumnOf(int reportNumber) {
+    constexpr int kStatementsReport = 9;
+    constexpr int kStatementsBalanceColumn = 5;
+    return reportNumber == kStatementsReport ? kStatementsBalanceColumn : -1;
+}
+
+std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body,
+                                    int balanceColumn) {
     std::vector<ReportCell> cells;
     for (size_t index = 0; index < layout.columns.size(); ++index) {
         const ReportColumn& column = layout.columns[index];
@@ -91,7 +98,7 @@ std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view
         const size_t first = text.find_first_not_of(' ');
         if (first == std::string_view::npos) continue;
         text.remove_prefix(first);
-        if (body && (text == "0" || text == "0.00")) continue;
+        if (body && (text == "0" || text == "0.00") && static_cast<int>(index) != balanceColumn) continue;
         const int position = column.start + column.width - static_cast<int>(text.size());
         std::string cell(text);
         // Right-aligned by the producer: blanks before it, none after; in the body only figures, as

@@ -71,7 +71,13 @@ struct ReportCell {
 // last character falls on the column's last character position. Empty cells are left out, and
 // in body lines (not heading lines) so are cells reading "0" or "0.00". In heading lines a word
 // that runs on past its column's end keeps the rest of its characters, up to the next column.
-std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body);
+// `balanceColumn` (from 0) holds a running balance, whose "0.00" is a figure and is kept.
+std::vector<ReportCell> LayoutCells(const ReportLayout& layout, std::string_view line, bool body,
+                                    int balanceColumn = -1);
+
+// The column of report `reportNumber` that holds a running balance (the customer transactions and
+// statements' Balance), or -1.
+int BalanceColumnOf(int reportNumber);
 
 // Prints the cells at position x m, without ending the line; a cell the font draws wider than its
 // characters x m is narrowed to that width, and a right-aligned one drawn narrower is moved right

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "core/dates.h"
 #include "core/editor_rows.h"
@@ -13,6 +14,7 @@
 #include "core/picklists/party_search.h"
 #include "core/report/Printing.h"
 #include "core/report/RepShow2.h"
+#include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -176,6 +178,16 @@ void DisplayReport(bool onScreen) {
         PrintRequested = 1;
         ShowPrinting();
     }
+}
+
+void DisplayProducedReport(int n, bool onScreen) {
+    if (Busy != 0) return;
+    ReportNumber = n;
+    if (!std::filesystem::exists(ReportFileName(n))) {
+        ui::MsgBox(kReportNotProduced);
+        return;
+    }
+    DisplayReport(onScreen);
 }
 
 void RefuseCloseWhileBusy(int& Cancel) {

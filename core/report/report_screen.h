@@ -116,6 +116,9 @@ void FillNumberedCustomerTypes(ui::ListBox& list, int file);
 // "&Display Report": nothing while a run is going on; otherwise the current user's report of
 // ReportNumber in the viewer or, with PrintRequested set, on the printer.
 void DisplayReport(bool onScreen);
+// "&Display Report" of a screen whose own report is `n`: as DisplayReport when report n has been
+// produced; otherwise the clerk is told so, and nothing opens and nothing is written.
+void DisplayProducedReport(int n, bool onScreen);
 
 // Form_QueryUnload: no closing while a run is going on (Busy becomes -1 to stop it).
 void RefuseCloseWhileBusy(int& Cancel);

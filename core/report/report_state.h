@@ -13,6 +13,8 @@ inline int ReportFontSize = 0;
 inline int LinesPerPage = 22;
 // Name of the automatic period report being produced ("1" .. "4", "11", "12"); empty otherwise.
 inline std::string AutoReportName;
+// Said by the viewer, the printer and "&Display Report" when the report file does not exist.
+inline constexpr const char* kReportNotProduced = "You must produce a report before it can be printed!!";
 // The page shown by the viewer or numbered by the printer, from 1.
 inline int CurrentPage = 1;
 // 1 when the user asked to stop printing, or left the printer screen with "&Cancel".

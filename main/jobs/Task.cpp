@@ -586,8 +586,16 @@ void Task::Text2_KeyPress(int Index, int& KeyAscii) {
 }
 
 void Task::Text2_KeyDown(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    if ((KeyCode == ui::vbKeyLeft || KeyCode == ui::vbKeyUp) && Index >= 2) {
+    // Tab walks the row as Enter does, on from the cost box to the next element's code; Shift+Tab
+    // walks it back as Left does (the previous box may be one the element leaves out, whose got
+    // focus would send the focus forward again).
+    const bool tab = KeyCode == ui::vbKeyTab && Shift == 0;
+    const bool backTab = KeyCode == ui::vbKeyTab && Shift == ui::vbShiftMask;
+    if (tab && Index == kColumns && CurrentElement < kElements) {
+        KeyCode = 0;
+        NextElem(CurrentElement + 1);
+        Text2(1).SetFocus();
+    } else if ((KeyCode == ui::vbKeyLeft || KeyCode == ui::vbKeyUp || backTab) && Index >= 2) {
         int j = Index - 1;
         while (j > 1 && !Enabled(j))
             --j;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -122,10 +123,14 @@ OrdProds::OrdProds(const char* name, const char* caption, const char* heading, i
             AddItem();
         } else if (List1.ListIndex() >= 0) {
             List1.RemoveItem(List1.ListIndex());
+            // The deleted line's figures would otherwise come back with the next Add.
+            EmptyBoxes();
         }
     };
     Command3.On().Click = [this](int) { Command3_Click(); };
     List1.On().Click = [this](int) { List1_Click(); };
+    // A click on the line already highlighted changes no selection, and loads it all the same.
+    QObject::connect(List1.listWidget(), &QListWidget::itemClicked, this, [this] { List1_Click(); });
     List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().Change = [this](int Index) {
@@ -301,6 +306,10 @@ void OrdProds::AddItem() {
         List1.SetList(place, line);
     else
         List1.AddItem(line);
+    EmptyBoxes();
+}
+
+void OrdProds::EmptyBoxes() {
     Text1(kQuantityBox).SetText("1");
     core::PickListState = 3;
     for (int box : {kCodeBox, kPriceBox, kGstBox})

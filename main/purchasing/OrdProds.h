@@ -46,6 +46,8 @@ class OrdProds : public ui::Form {
     void Text1_KeyDown(int Index, int& KeyCode);
     void Text1_LostFocus(int Index);
     void CodeLookup();
+    // Ready for the next line: quantity 1, the other boxes and the description empty.
+    void EmptyBoxes();
     void TakePick(int place);
     void ClearCarton();
 };

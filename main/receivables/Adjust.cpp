@@ -115,7 +115,11 @@ Adjust::Adjust(AdjustParty party)
             grid->addWidget(caption(12, ""), row++, 1);
             grid->addWidget(caption(111, "Name"), row, 0);
             grid->addWidget(caption(14, "Not selected"), row++, 1, 1, 3);
-            grid->addWidget(caption(15, ""), row++, 0, 1, 4);
+            QWidget* summary = caption(15, "");
+            // Room for the address and balance lines from the start: the boxes below stay where
+            // the clerk aims at them when a party is looked up.
+            summary->setMinimumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
+            grid->addWidget(summary, row++, 0, 1, 4);
         }
     }
     const int lists = Supplier(party_) ? 3 : 2;

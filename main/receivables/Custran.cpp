@@ -127,6 +127,8 @@ Custran::Custran() : core::ReportScreen("Custran") {
     }
 
     core::ConnectReportButtons(*this, Command1, Command2, Command3, Option1(2), [this] { Command1_Click(); });
+    // Its own report, whichever report an earlier screen left in ReportNumber.
+    Command2.On().Click = [this](int) { core::DisplayProducedReport(kStatementReportNumber, Option1(2).Value()); };
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };

@@ -551,6 +551,8 @@ void Invoice::InvThere() {
         return;
     }
     Label1(31).SetCaption(number);
+    // The save of a loaded invoice writes it again under its own number, finished or not.
+    Label1(3).SetCaption(number);
     core::DocumentState = 1;
     storedInvoiceShown_ = true;
     const std::string inv = core::GetRecord(kInvoice);

@@ -395,9 +395,8 @@ void QuoteF::Command7_Click() {
     ui::MsgBox("Quote " + conversion.quoteNumber + " converted to unfinished invoice " +
                conversion.invoiceNumber + ".");
     if (ui::MsgBox("Print Invoice?", ui::vbYesNo) == ui::vbYes) PrintConvertedInvoice(conversion.header);
-    ClearDocument();
-    for (int i : {27, 28, 29})
-        Label1(i).SetCaption("");
+    // The quote is done with, as after a save: the screen is ready for the next one.
+    ClearForNextQuote();
     Text1(0).SetFocus();
 }
 

@@ -312,6 +312,10 @@ void WorkSheet::ShowTasks(const std::string& jobNumber) {
     ForEachTask(jobNumber, kTaskSlot, [this](const std::string& task) {
         List2.AddItem(core::FromHex2(records::Task.get(task, "TASKNUM")) + " " + records::Task.get(task, "DESCRIPTN"));
     });
+    CountSelection();
+}
+
+void WorkSheet::CountSelection() {
     int jobCount = 0;
     int taskCount = 0;
     for (const std::string& job : SelectedJobs()) {
@@ -347,12 +351,16 @@ void WorkSheet::ShowFocusLineTasks() {
 }
 
 void WorkSheet::Command3_Click() {
-    const std::string from = core::Trim(Text1(0).Text());
-    const std::string to = core::Trim(Text1(1).Text());
-    if (from.empty() || to.empty()) {
+    if (core::Trim(Text1(0).Text()).empty() || core::Trim(Text1(1).Text()).empty()) {
         ui::MsgBox("You must specify a Valid Date!");
         return;
     }
+    ListWorksheetJobs();
+}
+
+void WorkSheet::ListWorksheetJobs() {
+    const std::string from = core::Trim(Text1(0).Text());
+    const std::string to = core::Trim(Text1(1).Text());
     ui::SetMousePointer(ui::vbHourglass);
     const std::string fromKey = core::DateToKey(from);
     const std::string toKey = core::DateToKey(to);
@@ -371,6 +379,16 @@ void WorkSheet::Command3_Click() {
     }
     SelectJobTag(kJobSlot);
     ui::SetMousePointer(ui::vbDefault);
+}
+
+void WorkSheet::ShowMarkedJobs() {
+    GetJobs();
+    // The marked jobs have left the upper list: no task of theirs is shown, none is selected.
+    Label1(4).SetCaption("");
+    List2.Clear();
+    CountSelection();
+    // They now stand on a worksheet: a query already asked for shows them.
+    if (!core::Trim(Text1(0).Text()).empty() && !core::Trim(Text1(1).Text()).empty()) ListWorksheetJobs();
 }
 
 void WorkSheet::Command4_Click() {

@@ -72,6 +72,12 @@ class WorkSheet : public ui::Form {
     std::vector<std::string> SelectedJobs() const;
     // Shows the tasks of the focus line once the list has taken the key or click that asked.
     void ShowFocusLineTasks();
+    // The selected counts of List1.
+    void CountSelection();
+    // The jobs on worksheets dated from Text1(0) to Text1(1) into List3(0).
+    void ListWorksheetJobs();
+    // Both lists and the counts after the selected jobs were marked with a worksheet number.
+    void ShowMarkedJobs();
 
     // The documents of a worksheet run.
     void WriteGlassCutSheet();

@@ -72,7 +72,7 @@ void WorkSheet::Command2_Click() {
     const std::string number = MarkWorksheetJobs(SelectedJobs());
     if (!number.empty()) SheetNumber = number;
     core::Busy = 0;
-    GetJobs();
+    ShowMarkedJobs();
 }
 
 void WorkSheet::GetSize(std::int16_t mode) {

@@ -180,6 +180,9 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
             FocusedByMouse() = reason == Qt::MouseFocusReason ? this : nullptr;
             form_->ControlFocusIn(this, reason);
             FocusedByMouse() = nullptr;
+            // A GotFocus that sent the focus on: the box's own focus-in would start a caret
+            // blinking in a box that no longer has the focus.
+            if (widget_ && !widget_->hasFocus()) return true;
         }
         break;
     case QEvent::FocusOut:

@@ -285,7 +285,7 @@ bool Form::RunUnload(int mode) {
     if (cancel) return false;
     loaded_ = false;
     focused_ = nullptr;
-    restOfKey_.clear();
+    ForgetRestOfKey();
     return true;
 }
 
@@ -354,7 +354,11 @@ char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 
 } // namespace
 
-void Form::TakeRestOfKey(std::string_view rest) { restOfKey_ = std::string(rest); }
+void Form::TakeRestOfKey(std::string_view rest, const QWidget* typedIn) {
+    restOfKey_ = std::string(rest);
+    keyCompleted_ = true;
+    keyBox_ = typedIn;
+}
 
 void InterruptTyping() {
     BeforeUserActs();
@@ -363,14 +367,20 @@ void InterruptTyping() {
 }
 
 bool Form::SwallowRestOfKey(const QKeyEvent& event) {
-    if (restOfKey_.empty() || IsModifierKey(event.key())) return false;
+    if (!keyCompleted_ || IsModifierKey(event.key())) return false;
     const char typed = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 0 : TypedCharacter(event);
-    if (typed == 0 || Upper(typed) != Upper(restOfKey_.front())) {
-        restOfKey_.clear();
-        return false;
+    if (typed != 0 && !restOfKey_.empty() && Upper(typed) == Upper(restOfKey_.front())) {
+        restOfKey_.erase(0, 1);
+        return true;
     }
-    restOfKey_.erase(0, 1);
-    return true;
+    // The user leaving the box the key was typed in, where the completion has moved the focus on
+    // already: a second move would skip the box the focus stands in.
+    const int key = event.key();
+    const bool leaving = (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool movedOn = !keyBox_.isNull() && focusWidget() != keyBox_.data();
+    ForgetRestOfKey();
+    return leaving && movedOn;
 }
 
 void Form::PressAccelerator(QAbstractButton& button, bool shared) {

@@ -20,6 +20,7 @@
 // Screen: a form larger than the screen's available area, when it opens or as it grows, shows its
 // controls in a scroll area (object name "FormScrollArea") that fits the screen.
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,9 +83,15 @@ public:
     void PressAccelerator(QAbstractButton& button, bool shared);
     // Type-ahead completed a key from its first letters: the rest of the key, typed right after,
     // goes on spelling it, and is taken as part of it wherever the completion moved the focus.
-    // Any other key, a click, or a message box or modal form between, ends it.
-    void TakeRestOfKey(std::string_view rest);
-    void ForgetRestOfKey() { restOfKey_.clear(); }
+    // When the completion moved the focus on from `typedIn`, the Tab or Enter that leaves the box
+    // right after is taken too: the move it asks for is made already. Any other key, a click, or
+    // a message box or modal form between, ends it.
+    void TakeRestOfKey(std::string_view rest, const QWidget* typedIn = nullptr);
+    void ForgetRestOfKey() {
+        restOfKey_.clear();
+        keyCompleted_ = false;
+        keyBox_ = nullptr;
+    }
     void ControlFocusIn(Control* control, Qt::FocusReason reason);
     void ControlFocusOut(Control* control, Qt::FocusReason reason);
 
@@ -109,6 +116,8 @@ private:
     std::vector<Control*> controls_;
     Control* focused_ = nullptr;
     std::string restOfKey_;
+    bool keyCompleted_ = false;
+    QPointer<const QWidget> keyBox_;
 };
 
 // The width a window needs to show `title` whole in its title bar.

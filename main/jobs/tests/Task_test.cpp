@@ -20,6 +20,19 @@ class TaskTest : public jobs_tests::TaskScreenTest {
             if (f.Text2(i).HasFocus()) return i;
         return 0;
     }
+    // (element, focused column) from element 1's code box on, a press of `key` at a time, until
+    // the focus stays or `most` places were seen.
+    static std::vector<std::pair<int, int>> Walk(UiDriver& ui, Task& f, int key, size_t most) {
+        ui.Focus(f.Text2(1));
+        std::vector<std::pair<int, int>> visited{{CurrentElement, FocusedColumn(f)}};
+        while (visited.size() < most) {
+            ui.PressKey(key);
+            const std::pair<int, int> at{CurrentElement, FocusedColumn(f)};
+            if (at == visited.back()) break;
+            visited.push_back(at);
+        }
+        return visited;
+    }
     // Types the free text into the box opened modally and closes it with Enter.
     void ExpectFreeText(UiDriver& ui, const std::string& text) {
         ui.ExpectModal("AddFreeText", [&ui, text](ui::Form& form) {
@@ -100,14 +113,7 @@ TEST_F(TaskTest, EnterWalksTheEnabledColumnsOfEveryElement) {
     UiDriver ui;
     Task f;
     ui.Open(f);
-    ui.Focus(f.Text2(1));
-    std::vector<std::pair<int, int>> visited{{CurrentElement, FocusedColumn(f)}};
-    for (int press = 0; press < 60 && visited.size() < 60; ++press) {
-        ui.PressKey(ui::vbKeyReturn);
-        const std::pair<int, int> at{CurrentElement, FocusedColumn(f)};
-        if (at == visited.back()) break;
-        visited.push_back(at);
-    }
+    const std::vector<std::pair<int, int>> visited = Walk(ui, f, ui::vbKeyReturn, 60);
     // Element 1 (code, quantity, oval, top, side), then element 2's columns and so on.
     const std::vector<std::pair<int, int>> start = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1},
                                                     {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 8}, {3, 1}};
@@ -117,6 +123,73 @@ TEST_F(TaskTest, EnterWalksTheEnabledColumnsOfEveryElement) {
     // Elements of the code alone go straight on to the next element.
     EXPECT_NE(std::find(visited.begin(), visited.end(), std::pair<int, int>{5, 1}), visited.end());
     EXPECT_EQ(std::find(visited.begin(), visited.end(), std::pair<int, int>{5, 2}), visited.end());
+}
+
+// Tab goes through each element's boxes in the order they stand, as Enter does: the size typed
+// after Tab from the artwork's Top box lands in its Side box.
+TEST_F(TaskTest, TabWalksTheEnabledColumnsInScreenOrder) {
+    MakeTaskFile();
+    UiDriver ui;
+    Task f;
+    ui.Open(f);
+    EXPECT_EQ(Walk(ui, f, ui::vbKeyTab, 13), (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 3},
+                                                          {2, 4}, {2, 5}, {2, 6}, {2, 8}, {3, 1}, {3, 3}}))
+        << "on from the cost box to the next element's code, as Enter";
+    // Shift+Tab walks back over the boxes the element leaves out.
+    ui.Pick(f.List1, 0);
+    ui.Focus(f.Text2(6));
+    std::vector<int> back{FocusedColumn(f)};
+    for (int press = 0; press < 4; ++press) {
+        ui.PressKey(ui::vbKeyTab, ui::vbShiftMask);
+        back.push_back(FocusedColumn(f));
+    }
+    EXPECT_EQ(back, (std::vector<int>{6, 4, 3, 2, 1}));
+
+    ui.Pick(f.List1, 0);
+    ui.Focus(f.Text2(4));
+    ui.TypeKeys("500");
+    ui.PressKey(ui::vbKeyTab);
+    ui.TypeKeys("400");
+    ui.PressKey(ui::vbKeyTab);
+    EXPECT_EQ(TaskElements[1].CompTop, 500);
+    EXPECT_EQ(TaskElements[1].CompSide, 400);
+    EXPECT_EQ(TaskElements[2].CompCode, std::string(9, ' '));
+}
+
+// A code the type-ahead list completes moves the focus on to the quantity by itself; the Tab the
+// clerk types after the code is that move, not one more, so the sizes land where they are meant.
+TEST_F(TaskTest, TabAfterACompletedCodeIsTheMoveTheCompletionMade) {
+    struct Case {
+        std::string typed;
+        int key;
+    };
+    // "GLS" is the only code beginning with G: completed at the first letter.
+    const Case cases[] = {{"GLS", ui::vbKeyTab}, {"G", ui::vbKeyTab}, {"gls", ui::vbKeyReturn}};
+    MakeTaskFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UiDriver ui;
+        Task f;
+        ui.Open(f);
+        ui.Focus(f.Text2(1));
+        ui.TypeKeys(c.typed);
+        ui.PressKey(c.key);
+        EXPECT_EQ(FocusedColumn(f), 2);
+        ui.TypeKeys("3");
+        for (const char* size : {"", "500", "400"}) {
+            ui.PressKey(c.key);
+            ui.TypeKeys(size);
+        }
+        ui.PressKey(c.key);
+        EXPECT_EQ(CurrentElement, 2);
+        EXPECT_EQ(TaskElements[1].CompCode, "GLS      ");
+        EXPECT_EQ(TaskElements[1].CompQty, 3);
+        EXPECT_EQ(TaskElements[1].CompTop, 500);
+        EXPECT_EQ(TaskElements[1].CompSide, 400);
+        EXPECT_EQ(FocusedColumn(f), 1);
+        EXPECT_EQ(f.Text2(1).Text(), "") << "nothing typed into the next element";
+        f.Unload();
+    }
 }
 
 TEST_F(TaskTest, ElementWithoutColumnsPassesTheFocusOn) {

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string_view>
 
 #include "core/formats.h"
@@ -283,6 +284,51 @@ TEST_F(OrderEditors, InvoiceProductLinesAreAlwaysAppended) {
     EXPECT_EQ(core::ProductLines.size(), core::kProductLinePlaces);
     EXPECT_EQ(core::ProductLines[3].substr(0, 9), "MLD-BLK35");
     EXPECT_EQ(core::ProductLines[4], "");
+}
+
+// Every click on a line loads it, the highlighted one as well, and a deleted line leaves nothing
+// in the boxes for the next Add: in the order's editor and in the supplier invoice's.
+TEST_F(OrderEditors, EveryClickLoadsItsLineAndDeleteEmptiesTheBoxes) {
+    const std::string glass = purchasing::BuildOrderProductLine("GLS-UV", "UV glass 2mm", 3, 40, 4);
+    const std::string moulding = purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm moulding", 2, 2.5, 0.25);
+    for (bool invoice : {false, true}) {
+        SCOPED_TRACE(invoice ? "supplier invoice" : "order");
+        core::ProductLines.assign(core::kProductLinePlaces, std::string());
+        core::ProductLines[0] = glass;
+        core::ProductLines[1] = moulding;
+        std::unique_ptr<purchasing::OrdProds> editor;
+        if (invoice)
+            editor = std::make_unique<purchasing::SinvProd>();
+        else
+            editor = std::make_unique<purchasing::OrdProds>();
+        purchasing::OrdProds& f = *editor;
+        ui.Open(f);
+        auto boxes = [&f] {
+            return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text(), f.Text1(2).Text(),
+                                            f.Text1(3).Text(), core::TrimRight(f.Label1(3).Caption())};
+        };
+        const std::vector<std::string> mouldingBoxes{"MLD-BLK35", "2.00", "2.50", "0.2500", "Black 35mm moulding"};
+
+        ui.Pick(f.List1, 1);
+        EXPECT_EQ(boxes(), mouldingBoxes);
+        ui.Type(f.Text1(1), "5");
+        ui.Focus(f.Text1(0));
+        ui.Type(f.Text1(0), "");
+        ASSERT_EQ(f.List1.ListIndex(), 1);
+        // The highlighted line clicked again is loaded again.
+        ui.Pick(f.List1, 1);
+        EXPECT_EQ(boxes(), mouldingBoxes);
+
+        ui.Click(f.Command2(1));
+        ASSERT_EQ(f.List1.ListCount(), 1);
+        EXPECT_EQ(boxes(), (std::vector<std::string>{"", "1", "", "", ""}));
+        EXPECT_TRUE(f.Text1(0).HasFocus());
+        ui.Pick(f.List1, 0);
+        EXPECT_EQ(boxes(), (std::vector<std::string>{"GLS-UV   ", "3.00", "40.00", "4.0000", "UV glass 2mm"}));
+        ui.PressKey(ui::vbKeyEscape);
+        EXPECT_EQ(core::ProductLines[0], glass);
+        EXPECT_EQ(core::ProductLines[1], "");
+    }
 }
 
 TEST_F(OrderEditors, AnInvoiceHoldsFiveHundredProductLines) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "core/adjustments.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
@@ -292,6 +294,26 @@ TEST_F(SupplierAdjustments, ThePickListAndTheSearchesLeaveTheScreenWorking) {
         EXPECT_EQ(Cell(code), 0) << code;
     ui.Click(f.Command4);
     EXPECT_EQ(core::DataHandles[1], nullptr);
+}
+
+// The address and balance lines that a look-up shows above the boxes move none of them: a click
+// aimed at a box before the look-up lands in that box after it.
+TEST_F(SupplierAdjustments, TheBoxesStayWhereTheyStoodWhenASupplierIsLookedUp) {
+    purchasing::SAdjust f;
+    ui.Open(f);
+    auto places = [&f] {
+        std::vector<int> tops;
+        for (int i = 1; i <= 5; ++i)
+            tops.push_back(f.Text1(i).widget()->mapTo(&f, QPoint(0, 0)).y());
+        for (int i = 0; i <= 2; ++i)
+            tops.push_back(f.Combo1(i).widget()->mapTo(&f, QPoint(0, 0)).y());
+        return tops;
+    };
+    const std::vector<int> before = places();
+    ui.Type(f.Text1(0), "acme");
+    ui.Focus(f.Text1(1));
+    ASSERT_EQ(f.Label1(15).Caption(), "5 Mill Lane Dandenong\rCurrent $40.00   30d $0.00   60d $0.00   90d $0.00");
+    EXPECT_EQ(places(), before);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -450,6 +451,49 @@ TEST_F(Statements, APickIntoTheLastCustomerBoxEndsTheRangeThere) {
     ui.Click(f.Command1);
     EXPECT_EQ(ListedCodes(folder.readLines("abreport9.fil")),
               (std::vector<std::string>{"000002", "000001", "000004"}));
+    ui.Click(f.Command3);
+}
+
+// "&Display Report" shows the screen's own report: before one was produced it says so and opens
+// nothing, leaving the user's other reports as they were; once produced, the viewer shows a
+// balance of 0.00 as the figure it is.
+TEST_F(Statements, DisplayTakesItsOwnReportAndShowsANoughtBalance) {
+    core::CloseAllTables();
+    core::ReportNumber = 7;
+    folder.writeFile("abreport7.fil", " 8 90\r\nJobs\r\n\r\n\r\n");
+    ui::testing::UiDriver ui;
+    receivables::Custran f;
+    ui.Open(f);
+    for (int output : {2, 1}) {
+        ui.Click(f.Option1(output));
+        ui.ExpectMsgBox("You must produce a report before it can be printed!!");
+        ui.Click(f.Command2);
+        ui.VerifyAllShown();
+    }
+    EXPECT_EQ(folder.readFile("abreport7.fil"), " 8 90\r\nJobs\r\n\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "abreport9.fil"));
+
+    ui.Click(f.Option1(2));
+    ui.Type(f.Text1(0), "B");
+    ui.Type(f.Text1(1), "1/3/24");
+    ui.Type(f.Text1(2), "31/3/24");
+    ui.Click(f.Command1);
+    const Lines lines = folder.readLines("abreport9.fil");
+    ASSERT_TRUE(std::find(lines.begin(), lines.end(), " Br Forward" + std::string(38, ' ') + core::FormatMoney(0, 12)) !=
+                lines.end());
+    ui.ExpectModal("RepShow2", [&ui](ui::Form& form) {
+        auto& viewer = static_cast<core::RepShow2&>(form);
+        const int c = core::CharacterCell(static_cast<int>(viewer.Canvas().printableWidth()), 94);
+        int noughtAt = -1;
+        for (const print::DrawCall& call : viewer.Canvas().Page())
+            if (call.text == "0.00") noughtAt = static_cast<int>(call.x / c);
+        // Drawn right-aligned to the end of the Balance column (positions 50-61).
+        EXPECT_GE(noughtAt, 58);
+        EXPECT_LE(noughtAt, 61);
+        ui.Click(viewer.Command8);
+    });
+    ui.Click(f.Command2);
+    ui.VerifyAllShown();
     ui.Click(f.Command3);
 }
 

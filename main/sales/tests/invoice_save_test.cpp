@@ -315,6 +315,42 @@ TEST_F(InvoiceSave, ALoadedInvoiceSavesOnTheDateItsBoxShows) {
     ui.Click(f.Command5);
 }
 
+// A loaded unfinished invoice shows beside its number the number its save takes: its own, whether
+// it is saved unfinished again or finished, never the number a new invoice would draw.
+TEST_F(InvoiceSave, ALoadedUnfinishedInvoiceShowsTheNumberItsSaveTakes) {
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "saved finished" : "saved unfinished");
+        tables["Invoice"] = {Row(records::Invoice, {{"INVNUM", "00000008"},
+                                                    {"INVTYPE2", "0"},
+                                                    {"UNFINISHED", "1"},
+                                                    {"TAXCODE", "0"},
+                                                    {"DATE", "20240612"},
+                                                    {"CUSTCODE", "000001"}})};
+        tables["Invprod"] = {
+            Row(records::Invprod,
+                {{"INVNUM", "00000008"}, {"PRODCODE", "P1"}, {"QTY", "   3"}, {"PRICE", Money8(30)}})};
+        MakeTables();
+        sales::Invoice f;
+        ui.Open(f);
+        const std::string next = f.Label1(3).Caption();
+        ASSERT_NE(next, "00000008");
+        ui.Type(f.Text1(0), "8");
+        ui.Focus(f.Text1(1));
+        EXPECT_EQ(f.Label1(31).Caption(), "00000008");
+        EXPECT_EQ(f.Label1(3).Caption(), "00000008");
+        if (finish) ui.Click(f.Check1(3));
+        EXPECT_EQ(f.Label1(3).Caption(), "00000008") << "ticked or not";
+        ui.ExpectMsgBox("Invoice saved!");
+        ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
+        ui.Click(f.Command4);
+        ui.VerifyAllShown();
+        ASSERT_EQ(LiveRecords(records::Invoice).size(), 1u) << "no invoice under a new number";
+        EXPECT_EQ(records::Invoice.get(Header("00000008"), "UNFINISHED"), finish ? "0" : "1");
+        EXPECT_EQ(f.Label1(3).Caption(), next) << "the screen cleared for a new invoice";
+        ui.Click(f.Command5);
+    }
+}
+
 // The refusals of the checks, decided from the entered invoice and what was read for them alone:
 // each case breaks one rule of a good invoice, or several where the one said is the question.
 TEST(InvoiceRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {

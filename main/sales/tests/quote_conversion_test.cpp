@@ -100,6 +100,47 @@ TEST_F(QuoteConversionTest, WholeQuoteBecomesAnUnfinishedInvoice) {
     EXPECT_EQ(form.List1(0).ListCount(), 0);
 }
 
+// After a conversion the screen is the one a save leaves: nothing of the quote in its boxes, the
+// next quote number shown, a customer entered next shown in full, Esc closing at once.
+TEST_F(QuoteConversionTest, TheScreenAfterAConversionIsTheScreenAfterASave) {
+    MakeTables();
+    for (bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "conversion" : "save");
+        sales::QuoteF form;
+        Open(form);
+        if (convert) {
+            EnterNumber(form, "12");
+            EnterDate(form, "01-12-2026");
+            ASSERT_EQ(form.Text1(7).Text(), "buyer@example.com");
+            ui.ExpectMsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYes);
+            ui.ExpectMsgBox("Quote 00000012 converted to unfinished invoice 00000502.");
+            ui.ExpectMsgBox("Print Invoice?", ui::vbNo);
+            ui.Click(form.Command7);
+        } else {
+            EnterCustomer(form, "SMITH");
+            EnterDate(form, "01-12-2026");
+            ui.Type(form.Text1(7), "buyer@example.com");
+            sales::ProductLines[0] = sales_tests::ProductLine("FRAME1", 2, 20);
+            ui.ExpectMsgBox("Quote  saved!");
+            ui.ExpectMsgBox("Print Quote?", ui::vbNo);
+            ui.Click(form.Command4);
+        }
+        ui.VerifyAllShown();
+        EXPECT_TRUE(form.Text1(0).HasFocus());
+        EXPECT_EQ(form.Text1(0).Text(), "");
+        EXPECT_EQ(form.Text1(7).Text(), "");
+        EXPECT_EQ(form.Label1(3).Caption(), core::NextNumber(8, 0));
+        EXPECT_EQ(form.Label1(19).Caption(), "");
+
+        EnterCustomer(form, "smith");
+        EXPECT_EQ(form.Label1(19).Caption(), "000001");
+        EXPECT_EQ(form.Label1(16).Caption(), core::PadRight("Smith Framing", 32));
+        ui.Focus(form.Text1(0));
+        ui.PressKey(ui::vbKeyEscape);
+        EXPECT_FALSE(form.IsLoaded());
+    }
+}
+
 TEST_F(QuoteConversionTest, CreditQuestionComesOnlyWhenTheLimitIsExceeded) {
     MakeTables();
     sales::QuoteF form;

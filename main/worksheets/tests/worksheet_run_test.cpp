@@ -161,6 +161,34 @@ TEST_F(WorksheetRunFixture, YesNumbersEverySelectedJobWithTheDrawnNumber) {
     EXPECT_EQ(folder.readFile("abreport200.fil"), "");
 }
 
+// After the marking the screen shows what the tables now hold: no selection and no task of a job
+// that has left the upper list, and the jobs on worksheets from the dates given, the new ones too.
+TEST_F(WorksheetRunFixture, BothListsAndTheCountsFollowTheMarking) {
+    UiDriver ui;
+    WorkSheet f;
+    ui.Open(f);
+    ui.Pick(f.List1, 0); // 00000009
+    ui.Pick(f.List1, 1); // 00000012
+    ASSERT_EQ(f.Label1(6).Caption(), " 2 Jobs");
+    ASSERT_EQ(f.Label1(4).Caption(), " Tasks for Job 00000012");
+    ui.Type(f.Text1(0), "01-12-2026");
+    ui.Type(f.Text1(1), "31-12-2026");
+    ui.Click(f.Check1(4));
+    ui.Focus(f.Command2);
+    ASSERT_EQ(f.List3(0).ListCount(), 0);
+    Documents(ui, f, {});
+    Run(ui, f, ui::vbYes);
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.Label1(6).Caption(), " 0 Jobs");
+    EXPECT_EQ(f.Label1(7).Caption(), " 0 Tasks");
+    EXPECT_EQ(f.List2.ListCount(), 0);
+    EXPECT_EQ(f.Label1(4).Caption(), "");
+    ASSERT_EQ(f.List3(0).ListCount(), 2);
+    EXPECT_EQ(f.List3(0).List(0).substr(9, 8), "00000012");
+    EXPECT_EQ(f.List3(0).List(1).substr(9, 8), "00000009");
+    EXPECT_EQ(f.List3(0).List(1).substr(51, 8), "00001211");
+}
+
 TEST_F(WorksheetRunFixture, NothingSelectedAndYesDrawsANumberAndChangesNoJob) {
     UiDriver ui;
     WorkSheet f;

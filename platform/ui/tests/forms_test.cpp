@@ -243,6 +243,40 @@ TEST(Forms, TheRestOfACompletedKeyTypedRightAfterIsTakenAsPartOfIt) {
     f.Unload();
 }
 
+// The Tab or Enter that leaves the box a completed key was typed in, where the completion moved
+// the focus on already, is that move; where the focus stayed, it moves on as ever.
+TEST(Forms, TheKeyLeavingACompletedBoxIsTheMoveTheCompletionMade) {
+    struct Case {
+        const char* what;
+        bool movedOn;
+        int key, shift;
+        int focusAfter;
+    };
+    const Case cases[] = {
+        {"Tab after the focus moved", true, ui::vbKeyTab, 0, 1},
+        {"Enter after the focus moved", true, ui::vbKeyReturn, 0, 1},
+        {"Shift+Tab goes back", true, ui::vbKeyTab, ui::vbShiftMask, 0},
+        {"Tab where the focus stayed", false, ui::vbKeyTab, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiDriver ui;
+        demo::DemoForm f;
+        ui.Open(f);
+        ui.Type(f.Text1(0), "");
+        f.TakeRestOfKey("LK", f.Text1(0).widget());
+        if (c.movedOn) f.Text1(1).SetFocus();
+        ui.TypeKeys("LK");
+        ui.PressKey(c.key, c.shift);
+        EXPECT_TRUE(f.Text1(c.focusAfter).HasFocus());
+        // Only the one key: the next Tab moves on.
+        ui.Focus(f.Text1(1));
+        ui.PressKey(ui::vbKeyTab);
+        EXPECT_TRUE(f.Text1(2).HasFocus());
+        f.Unload();
+    }
+}
+
 TEST(Forms, EnterClicksDefaultAndEscClicksCancel) {
     UiDriver ui;
     demo::DemoForm f;
