@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "change_record.h"
 #include "file_io.h"
 #include "table_internal.h"
 
@@ -19,8 +20,10 @@ namespace table {
 
 // Memory all kept records of a process may take.
 constexpr size_t kKeptBytes = 64u << 20;
-// A file changed less than this before its records were read may have changed again since
-// without its time showing it.
+// A file whose time is kept in whole seconds (a file server's file system of two-second or
+// one-second times) and changed less than this before its records were read may have changed
+// again since without its time showing it. A time kept to the nanosecond moves with every write
+// (a kernel that was asked for the time gives the next change a finer one than it gave).
 constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
 
 // The bytes of a table's kept records, in one stretch of address space reserved for the most a
@@ -41,6 +44,7 @@ class KeptBytes {
     // The memory it holds.
     size_t held() const { return populated_; }
     const char* data() const { return base_; }
+    char* Bytes() { return base_; }
     // Appends `n` bytes; false when the system gives no memory for them.
     bool Append(const char* bytes, size_t n) {
         if (!base_) {
@@ -136,13 +140,50 @@ bool Racy(const struct timespec& modified) {
     const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000 +
                              (now.tv_nsec - modified.tv_nsec);
     // A time ahead of this machine's clock (a server's clock) is taken as racy too.
-    return age < kRacyNanoseconds;
+    if (age < 0) return true;
+    return modified.tv_nsec == 0 && age < kRacyNanoseconds;
 }
 
 KeptRecords* Find(dev_t device, ino_t inode) {
     for (auto& k : Kept())
         if (k->device == device && k->inode == inode) return k.get();
     return nullptr;
+}
+
+FileStamp StampOf(const KeptRecords& k) {
+    return FileStamp{static_cast<long long>(k.size), static_cast<long long>(k.modified.tv_sec),
+                     static_cast<long>(k.modified.tv_nsec)};
+}
+
+// Brings the records kept of `d` up to the table as it stands (`st`, its header read in this hold)
+// by the change record: the records written since are read again in their places, those appended
+// are left to be read. False when the record does not reach back, or a read failed: the caller
+// drops everything kept.
+bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
+    std::vector<long> changed;
+    const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                        static_cast<long>(st.st_mtim.tv_nsec)};
+    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed)) return false;
+    std::string record;
+    const size_t w = k.width;
+    for (long recNo : changed) {
+        if (recNo < 1 || static_cast<size_t>(recNo) >= k.place.size() || k.place[static_cast<size_t>(recNo)] == 0)
+            continue;
+        uint32_t& at = k.place[static_cast<size_t>(recNo)];
+        const Got got = ReadRecordLocked(d, recNo, record);
+        if (got == Got::Error) return false;
+        if (got == Got::None) {
+            at = 0;
+            continue;
+        }
+        std::memcpy(k.records.Bytes() + (at - 1) * w, record.data(), w);
+    }
+    k.writes = d->writes;
+    k.changes = d->changes;
+    k.count = d->count;
+    k.size = st.st_size;
+    k.modified = st.st_mtim;
+    return true;
 }
 
 } // namespace
@@ -168,7 +209,9 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
     const bool same = !k->racy && k->width == static_cast<size_t>(d->recordWidth) && k->writes == d->writes &&
                       k->changes == d->changes && k->count == d->count && k->size == st.st_size &&
                       k->modified.tv_sec == st.st_mtim.tv_sec && k->modified.tv_nsec == st.st_mtim.tv_nsec;
-    if (!same) {
+    const bool followed = !same && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
+                          k->records.size() != 0 && FollowChanges(d, *k, st);
+    if (!same && !followed) {
         k->Clear();
         k->width = static_cast<size_t>(d->recordWidth);
         k->writes = d->writes;
