@@ -165,6 +165,7 @@ struct FolderRecord {
     int fd = -1;
     off_t at = 0; // where reading goes on
     std::unordered_map<std::string, std::vector<Entry>> byTable;
+    std::vector<char> piece; // kept for the next read
 };
 
 std::mutex readGuard;
@@ -197,8 +198,9 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
         f.at = 0;
     }
     std::string bytes;
-    std::vector<char> piece(kChangeRecordBytes + kLongestEntry);
-    off_t from = f.at == 0 ? 0 : f.at;
+    std::vector<char>& piece = f.piece;
+    piece.resize(kChangeRecordBytes + kLongestEntry);
+    const off_t from = f.at;
     for (;;) {
         const ssize_t got = ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
         if (got < 0) return false;
