@@ -130,6 +130,9 @@ BENCHMARK_CAPTURE(BM_CustomerSearch, Common, "SMITH")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_CustomerSearch, Empty, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerSearch, CommonFirst, "SMITH", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirst, "", true)->Unit(benchmark::kMillisecond);
+// The first search of a program just started (run the benchmark once for each figure): nothing
+// kept, the found lines going into memory the process has not used yet.
+BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirstOfTheProgram, "", true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The product search with the product code box ticked (as the screen opens) and unticked.
 void BM_ProductSearch(benchmark::State& state, const char* text, bool codeOnly) {

@@ -446,19 +446,21 @@ bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromS
 }
 
 std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder) {
-    FolderRecord f;
-    std::vector<ChangeEntry> all;
-    f.fd = Io().open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (f.fd < 0) return all;
-    // Read with nothing dropped or merged: every entry in file order.
     std::string bytes;
+    const int fd = Io().open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return {};
     std::vector<char> piece(1 << 16);
     for (;;) {
-        const ssize_t got = ReadUpTo(f.fd, piece.data(), piece.size(), static_cast<off_t>(bytes.size()));
+        const ssize_t got = ReadUpTo(fd, piece.data(), piece.size(), static_cast<off_t>(bytes.size()));
         if (got <= 0) break;
         bytes.append(piece.data(), static_cast<size_t>(got));
     }
-    Io().close(f.fd);
+    Io().close(fd);
+    return ParseChangeRecord(bytes);
+}
+
+std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes) {
+    std::vector<ChangeEntry> all;
     if (bytes.size() < static_cast<size_t>(kHeaderBytes) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return all;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace table {
@@ -89,6 +90,8 @@ struct ChangeEntry {
 };
 // Every sound entry of the record of `folder` (a prefix ending in "/"), oldest first.
 std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder);
+// The same of a record's bytes.
+std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes);
 // Forgets what this process read of every folder's record (tests of a damaged record).
 void ForgetChangeRecords();
 

@@ -20,10 +20,9 @@ namespace table {
 
 // Memory all kept records of a process may take.
 constexpr size_t kKeptBytes = 64u << 20;
-// A file whose time is kept in whole seconds (a file server's file system of two-second or
-// one-second times) and changed less than this before its records were read may have changed
-// again since without its time showing it. A time kept to the nanosecond moves with every write
-// (a kernel that was asked for the time gives the next change a finer one than it gave).
+// A file changed less than this before its records were read may have changed again since
+// without its time showing it, unless that change was an update of ours that the change record
+// names (its stamp taken after its last write).
 constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
 
 // The bytes of a table's kept records, in one stretch of address space reserved for the most a
@@ -99,6 +98,9 @@ struct KeptRecords {
     // Whether the records may have changed without the file's time showing it: kept for their
     // hold only.
     bool racy = true;
+    // Whether the file stands as an update of ours left it, followed by the change record: its
+    // time is then that of our last write, not of a program that keeps no counter.
+    bool ours = false;
     uint64_t checkedHold = 0;
     uint64_t used = 0;
     std::vector<uint32_t> place; // by record number: 1 + the record's place in `records`, 0 none
@@ -140,8 +142,7 @@ bool Racy(const struct timespec& modified) {
     const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000 +
                              (now.tv_nsec - modified.tv_nsec);
     // A time ahead of this machine's clock (a server's clock) is taken as racy too.
-    if (age < 0) return true;
-    return modified.tv_nsec == 0 && age < kRacyNanoseconds;
+    return age < kRacyNanoseconds;
 }
 
 KeptRecords* Find(dev_t device, ino_t inode) {
@@ -220,7 +221,12 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->size = st.st_size;
         k->modified = st.st_mtim;
     }
-    k->racy = Racy(st.st_mtim);
+    // Brought up to date by the change record, the file stands as our update's last write left it.
+    if (followed)
+        k->ours = true;
+    else if (!same)
+        k->ours = false;
+    k->racy = Racy(st.st_mtim) && !k->ours;
     k->checkedHold = d->headHold;
     return k;
 }
@@ -275,6 +281,7 @@ void ForgetKeptRecords(const Data4* d) {
         k->Clear();
         k->checkedHold = 0;
         k->racy = true;
+        k->ours = false;
     }
 }
 
@@ -283,6 +290,7 @@ void ForgetAllKeptRecords() {
         k->Clear();
         k->checkedHold = 0;
         k->racy = true;
+        k->ours = false;
     }
 }
 

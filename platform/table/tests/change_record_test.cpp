@@ -95,13 +95,29 @@ class ChangeRecordTest : public table_tests::TableTest {
         return rows;
     }
 
-    // What a process reading the table afresh finds.
+    // What a process reading the table afresh finds (another process: this one's kept records
+    // stay as they are).
     Rows FreshRead() {
-        ForgetAllKeptRecords();
-        Code4* c = code4initVB();
-        Data4* d = d4open(c, path("small"));
-        Rows rows = d ? Walk(d) : Rows{};
-        code4initUndo(c);
+        const std::string out = folder.prefix() + "fresh.txt";
+        Child([&] {
+            ForgetAllKeptRecords();
+            Code4* c = code4initVB();
+            Data4* d = d4open(c, path("small"));
+            if (!d) return 1;
+            std::string text;
+            for (const auto& [recNo, record] : Walk(d))
+                text += std::to_string(recNo) + " " + record + "\n";
+            folder.writeFile("fresh.txt", text);
+            return 0;
+        }).wait();
+        Rows rows;
+        const std::string text = folder.readFile("fresh.txt");
+        for (size_t at = 0; at < text.size();) {
+            const size_t space = text.find(' ', at), end = text.find('\n', at);
+            rows.emplace_back(std::stol(text.substr(at, space - at)), text.substr(space + 1, end - space - 1));
+            at = end + 1;
+        }
+        std::remove(out.c_str());
         return rows;
     }
 
