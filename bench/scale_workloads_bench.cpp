@@ -235,6 +235,9 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
     }
     PickScreen screen;
     screen.Show();
+    // The folder as a desk finds it, its copy not made in the last two seconds (records read just
+    // after a change no update of ours names are not kept beyond their hold).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     auto typeJA = [&] {
         core::PickListState = 0;
         core::CustomerPickList("JA", screen.List, kInvoiceCaller, &screen.Box);
@@ -562,7 +565,7 @@ BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatusEvery50ms, RunBehind::ProductSt
 // at its next hold.
 constexpr int kBetweenSavesMs = 200;
 // Jobs made ready for the saves: more than a run under saves meets.
-constexpr int kJobsReady = 160;
+constexpr int kJobsReady = 320;
 
 // The run of `which` on the folder `prefix` with the supervisor's tables; its wall time in ms.
 double TimedRun(RunBehind which, const std::string& prefix, const std::function<void()>& started = {}) {

@@ -445,6 +445,24 @@ bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromS
     return Chain(f, name, from, fromStamp, to, toStamp, recNos);
 }
 
+bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp) {
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    name = Upper(name);
+    std::lock_guard<std::mutex> hold(readGuard);
+    FolderRecord& f = Folders()[folder];
+    auto endsHere = [&] {
+        const auto it = f.byTable.find(name);
+        if (it == f.byTable.end()) return false;
+        for (auto e = it->second.rbegin(); e != it->second.rend(); ++e)
+            if (e->e.to == writes) return !(e->flags & kAfterUnknown) && e->e.after == stamp;
+        return false;
+    };
+    if (endsHere()) return true;
+    if (!ReadOn(folder, f)) ReadAgain(folder, f);
+    return endsHere();
+}
+
 std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder) {
     std::string bytes;
     const int fd = Io().open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);

@@ -80,6 +80,10 @@ void ForgetUpdateChanges();
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
                   const FileStamp& toStamp, std::vector<long>& recNos);
 
+// Whether the table at `path`, its write counter at `writes` with the file stamped `stamp`, stands
+// as an update of ours left it: the record's last entry for it ends there.
+bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp);
+
 // One entry of a record, as read back (tests).
 struct ChangeEntry {
     std::string table; // the file's name in the folder, in upper case

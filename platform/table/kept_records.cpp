@@ -222,10 +222,16 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->modified = st.st_mtim;
     }
     // Brought up to date by the change record, the file stands as our update's last write left it.
-    if (followed)
+    if (followed) {
         k->ours = true;
-    else if (!same)
-        k->ours = false;
+    } else if (!same) {
+        // Read afresh: the file may still stand as an update of ours left it.
+        k->ours = Racy(st.st_mtim) &&
+                  LastWrittenByUpdate(d->path, d->writes,
+                                      FileStamp{static_cast<long long>(st.st_size),
+                                                static_cast<long long>(st.st_mtim.tv_sec),
+                                                static_cast<long>(st.st_mtim.tv_nsec)});
+    }
     k->racy = Racy(st.st_mtim) && !k->ours;
     k->checkedHold = d->headHold;
     return k;
