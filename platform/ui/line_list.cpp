@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QListView>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "form.h"
 #include "text_codec.h"
@@ -57,6 +58,17 @@ QWidget* ParentOf(Form& form, QWidget* parent) {
 }
 
 } // namespace
+
+void LineList::Lines::Add(std::string_view line) {
+    if (chunks_.empty() || chunks_.back().size() + line.size() > chunks_.back().capacity()) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(kChunkBytes, line.size()));
+    }
+    std::string& chunk = chunks_.back();
+    places_.push_back({static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(chunk.size()),
+                       static_cast<std::uint32_t>(line.size())});
+    chunk += line;
+}
 
 LineList::LineList(Form& form, QWidget* parent, int index, std::shared_ptr<Events> events)
     : Control(form, new QuietListView(ParentOf(form, parent)), index, std::move(events)),

@@ -23,19 +23,22 @@ public:
     // The lines to show, built by the caller: each added, then Show puts them in the list at once.
     class Lines {
     public:
-        void Add(std::string_view line) {
-            bytes_ += line;
-            ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-        }
-        std::size_t size() const { return ends_.size(); }
+        void Add(std::string_view line);
+        std::size_t size() const { return places_.size(); }
         std::string_view at(std::size_t i) const {
-            const std::uint32_t from = i == 0 ? 0 : ends_[i - 1];
-            return std::string_view(bytes_).substr(from, ends_[i] - from);
+            const Place& p = places_[i];
+            return std::string_view(chunks_[p.chunk]).substr(p.offset, p.length);
         }
 
     private:
-        std::string bytes_;
-        std::vector<std::uint32_t> ends_;
+        // Lines go into pieces of a fixed size that are never moved: a buffer that doubled copied
+        // every line again at each doubling, into memory the process had not touched yet.
+        static constexpr std::size_t kChunkBytes = 1 << 20;
+        struct Place {
+            std::uint32_t chunk, offset, length;
+        };
+        std::vector<std::string> chunks_;
+        std::vector<Place> places_;
     };
     void SetLines(Lines&& lines);
     void Clear();
