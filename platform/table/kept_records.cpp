@@ -101,6 +101,11 @@ struct KeptRecords {
     // Whether the file stands as an update of ours left it, followed by the change record: its
     // time is then that of our last write, not of a program that keeps no counter.
     bool ours = false;
+    // The table's counter and stamp when the change record was last asked whether an update of
+    // ours left the file so, and its answer: asked once, not at every hold.
+    uint32_t askedWrites = 0;
+    FileStamp askedStamp;
+    bool askedAnswer = false;
     uint64_t checkedHold = 0;
     uint64_t used = 0;
     std::vector<uint32_t> place; // by record number: 1 + the record's place in `records`, 0 none
@@ -226,11 +231,14 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->ours = true;
     } else if (!same) {
         // Read afresh: the file may still stand as an update of ours left it.
-        k->ours = Racy(st.st_mtim) &&
-                  LastWrittenByUpdate(d->path, d->writes,
-                                      FileStamp{static_cast<long long>(st.st_size),
-                                                static_cast<long long>(st.st_mtim.tv_sec),
-                                                static_cast<long>(st.st_mtim.tv_nsec)});
+        const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                            static_cast<long>(st.st_mtim.tv_nsec)};
+        if (Racy(st.st_mtim) && (k->askedWrites != d->writes || !(k->askedStamp == now))) {
+            k->askedWrites = d->writes;
+            k->askedStamp = now;
+            k->askedAnswer = LastWrittenByUpdate(d->path, d->writes, now);
+        }
+        k->ours = Racy(st.st_mtim) && k->askedAnswer;
     }
     k->racy = Racy(st.st_mtim) && !k->ours;
     k->checkedHold = d->headHold;
