@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <string>
@@ -24,6 +25,8 @@
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/numbered_files.h"
+#include "core/update_lock.h"
 #include "main/customers/CustSrch.h"
 #include "main/jobs/task_state.h"
 #include "main/products/ProdSrch.h"
@@ -127,6 +130,9 @@ BENCHMARK_CAPTURE(BM_CustomerSearch, Common, "SMITH")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_CustomerSearch, Empty, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerSearch, CommonFirst, "SMITH", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirst, "", true)->Unit(benchmark::kMillisecond);
+// The first search of a program just started (run the benchmark once for each figure): nothing
+// kept, the found lines going into memory the process has not used yet.
+BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirstOfTheProgram, "", true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The product search with the product code box ticked (as the screen opens) and unticked.
 void BM_ProductSearch(benchmark::State& state, const char* text, bool codeOnly) {
@@ -201,6 +207,81 @@ BENCHMARK_CAPTURE(BM_CustomerKeystroke, OneLetter, "J")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLetters, "JA")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerKeystroke, ThreeLetters, "MAR")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLettersFirst, "JA", true)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after another desk's save: "JA" typed again (the records it read kept from
+// the last time, as in TwoLetters), right after another process rewrote the balance of one of the
+// customers it lists, under the update lock as an invoice or receipt save rewrites it. The desk
+// reads again what the save wrote (the change record) instead of every listed record.
+void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
+    WorkCopy copy("scale_keystroke");
+    MainSession session(copy.prefix());
+    core::OpenTable("customer", 1, "CODE", 1);
+    core::TakeTag(1, "SEARCHKEY", 21);
+    // The listed customers' records, each rewritten in turn by the other desk.
+    std::vector<long> listed;
+    {
+        table::Data4* d = core::Slot(1);
+        (void)table::d4tagSelect(d, core::TagHandles[21]);
+        for (int rc = table::d4seek(d, std::string("JA")); rc == table::r4success || rc == table::r4after;
+             rc = table::d4skip(d, 1)) {
+            if (table::d4recordLow(d).compare(7, 2, "JA") != 0) break;
+            listed.push_back(table::d4recNoLow(d));
+        }
+        (void)table::d4tagSelect(d, core::TagHandles[1]);
+    }
+    if (listed.empty()) {
+        state.SkipWithError("no customer begins JA");
+        return;
+    }
+    PickScreen screen;
+    screen.Show();
+    // The folder as a desk finds it, its copy not made in the last two seconds (records read just
+    // after a change no update of ours names are not kept beyond their hold).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    auto typeJA = [&] {
+        core::PickListState = 0;
+        core::CustomerPickList("JA", screen.List, kInvoiceCaller, &screen.Box);
+    };
+    typeJA();
+    bench::CallCount calls;
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const long recNo = listed[next++ % listed.size()];
+        const std::string prefix = copy.prefix();
+        const int rc = table_tests::Child([&] {
+                           // Another desk: the parent's files and tables left alone.
+                           core::CloseAllFiles();
+                           core::CodeBaseHandle = table::code4initVB();
+                           core::UpdateLockHold hold;
+                           table::Code4* cb = table::code4initVB();
+                           table::Data4* d = table::d4open(cb, prefix + "customer");
+                           if (!d || table::d4go(d, recNo) != 0) return 1;
+                           std::string& r = table::d4recordLow(d);
+                           const double current = core::NumericValue(records::Customer.get(r, "CURRENT"));
+                           records::Customer.set(r, "CURRENT", core::FormatMoney(current + 1, 10));
+                           const int written = table::d4writeVB(d, recNo);
+                           table::code4initUndo(cb);
+                           hold.Release();
+                           return written == 0 ? 0 : 2;
+                       }).wait();
+        if (rc != 0) {
+            state.SkipWithError("the other desk could not save");
+            return;
+        }
+        state.ResumeTiming();
+        calls.start();
+        typeJA();
+        calls.stop();
+    }
+    state.counters["listed"] = screen.List.ListCount();
+    Report(state, calls);
+    screen.Unload();
+}
+BENCHMARK(BM_CustomerKeystrokeAfterSave)
+    ->Name("BM_CustomerKeystroke/TwoLettersAfterOtherDeskSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
     MainSession session(bench::ScaleFolder());
@@ -475,6 +556,144 @@ BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatus, RunBehind::ProductStatus, 500
 BENCHMARK_CAPTURE(BM_SaveBehindRun, ProductStatusEvery50ms, RunBehind::ProductStatus, 50)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSavesBehind)
+    ->UseManualTime();
+
+// A writing run at one desk while another desk saves an invoice every 200 ms (as BM_InvoiceSave
+// saves it), against the same run alone, each the first run on a fresh copy, both in this
+// benchmark's run: the run in a process of its own, the saves here. `vs_alone` is the run's time
+// under the saves over its time alone; each save changes tables the run holds, which it follows
+// at its next hold.
+constexpr int kBetweenSavesMs = 200;
+// Jobs made ready for the saves: more than a run under saves meets.
+constexpr int kJobsReady = 200;
+
+// The run of `which` on the folder `prefix` with the supervisor's tables; its wall time in ms.
+double TimedRun(RunBehind which, const std::string& prefix, const std::function<void()>& started = {}) {
+    const bool balances = which == RunBehind::CustomerBalances;
+    bench::DataSession session(prefix, core::ProgramKind::Supervisor, balances ? kNewMonth : kToday);
+    bool said = false;
+    auto progress = [&](const std::string&) {
+        if (!said && started) started();
+        said = true;
+    };
+    const auto from = std::chrono::steady_clock::now();
+    if (balances) {
+        core::OpenTable("customer", 1, "CODE", 1);
+        core::OpenTable("Supplier", 2, "CODE", 2);
+        supervisor::BalanceRunHooks hooks;
+        hooks.progress = progress;
+        supervisor::RecomputeCustomerBalances("", true, hooks);
+    } else {
+        supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), progress);
+    }
+    const double ms = MsBetween(from, std::chrono::steady_clock::now());
+    if (!said && started) started();
+    return ms;
+}
+
+void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
+    for (auto _ : state) {
+        // Alone, on a copy of its own.
+        double aloneMs = 0;
+        {
+            WorkCopy alone("scale_run_alone");
+            int pipeMs[2];
+            if (::pipe(pipeMs) != 0) return;
+            table_tests::Child run([&] {
+                const double ms = TimedRun(which, alone.prefix());
+                return ::write(pipeMs[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
+            });
+            const bool ok = run.wait() == 0 && ::read(pipeMs[0], &aloneMs, sizeof aloneMs) == sizeof aloneMs;
+            ::close(pipeMs[0]);
+            ::close(pipeMs[1]);
+            if (!ok) {
+                state.SkipWithError("the run alone failed");
+                return;
+            }
+        }
+        // Under saves.
+        auto copy = std::make_unique<WorkCopy>("scale_run_under_saves");
+        const std::string prefix = copy->prefix();
+        table_tests::Signal go, started, done;
+        int pipeMs[2];
+        if (::pipe(pipeMs) != 0) return;
+        table_tests::Child run([&] {
+            if (go.waitFor() != 'g') return 0;
+            const double ms = TimedRun(which, prefix, [&] { started.raise(); });
+            done.raise();
+            return ::write(pipeMs[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
+        });
+        SaveCopy save(std::move(copy));
+        std::vector<std::string> jobs;
+        for (int i = 0; i < kJobsReady; ++i)
+            if (jobs.push_back(save.SaveJob()); jobs.back().empty()) break;
+        std::string header;
+        // Once the jobs made ready are used up, invoices of the five lines alone.
+        int withoutJob = 0;
+        auto invoice = [&] {
+            tools::DemoInvoice d;
+            d.date = kToday;
+            d.customer = save.inputs().customerCode;
+            d.lines = save.inputs().lines;
+            if (jobs.empty()) {
+                d.reference = "Counter sale";
+                ++withoutJob;
+                return d;
+            }
+            d.reference = "Framing job " + jobs.back();
+            d.job = jobs.back();
+            jobs.pop_back();
+            return d;
+        };
+        if (jobs.size() != kJobsReady || !save.OpenInvoiceTables() ||
+            Refused(state, tools::SaveEnteredInvoice(invoice(), save.shown, header), save.shown)) {
+            go.raise('q');
+            if (!state.error_occurred()) state.SkipWithError("the desk could not save");
+            return;
+        }
+        go.raise('g');
+        started.waitFor();
+        int saves = 0;
+        double longest = 0, total = 0;
+        bench::CallCount calls;
+        auto next = std::chrono::steady_clock::now();
+        while (!done.raised()) {
+            next += std::chrono::milliseconds(kBetweenSavesMs);
+            std::this_thread::sleep_until(next);
+            if (done.raised()) break;
+            const tools::DemoInvoice d = invoice();
+            const auto from = std::chrono::steady_clock::now();
+            calls.start();
+            const std::string error = tools::SaveEnteredInvoice(d, save.shown, header);
+            calls.stop();
+            const double ms = MsBetween(from, std::chrono::steady_clock::now());
+            longest = std::max(longest, ms);
+            total += ms;
+            ++saves;
+            if (Refused(state, error, save.shown)) break;
+        }
+        double underMs = 0;
+        if (run.wait() != 0 || ::read(pipeMs[0], &underMs, sizeof underMs) != sizeof underMs)
+            state.SkipWithError("the run under saves failed");
+        ::close(pipeMs[0]);
+        ::close(pipeMs[1]);
+        state.SetIterationTime(underMs / 1000);
+        state.counters["alone ms"] = aloneMs;
+        state.counters["vs_alone"] = aloneMs > 0 ? underMs / aloneMs : 0;
+        state.counters["saves"] = saves;
+        state.counters["save ms"] = saves ? total / saves : 0;
+        state.counters["longest save ms"] = longest;
+        state.counters["save calls"] = saves ? static_cast<double>(calls.total().Total()) / saves : 0;
+        state.counters["saves without a job"] = withoutJob;
+    }
+}
+BENCHMARK_CAPTURE(BM_RunUnderSaves, CustomerBalancesNewMonth, RunBehind::CustomerBalances)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_RunUnderSaves, ProductStatus, RunBehind::ProductStatus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseManualTime();
 
 // A new quote of the same five products, then its conversion into an unfinished invoice.

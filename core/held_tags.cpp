@@ -46,9 +46,11 @@ void TagEntries::Clear() {
     keys_.clear();
     recordNos_.clear();
     order_.clear();
+    rising_ = true;
 }
 
 void TagEntries::Add(std::string_view key, long recordNo) {
+    if (!recordNos_.empty() && recordNo <= recordNos_.back()) rising_ = false;
     keyWidth_ = key.size();
     keys_ += key;
     recordNos_.push_back(recordNo);
@@ -82,6 +84,41 @@ std::size_t TagEntries::After(std::string_view key, long recordNo) const {
         return k < key || (k == key && recordNos_[i] <= recordNo);
     });
     return static_cast<std::size_t>(at - order_.begin());
+}
+
+std::size_t TagEntries::PlaceOf(std::uint32_t i) const {
+    const std::string_view key = Key(i);
+    const long recordNo = recordNos_[i];
+    const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t j) {
+        const std::string_view k = Key(j);
+        return k < key || (k == key && recordNos_[j] < recordNo);
+    });
+    return at != order_.end() && *at == i ? static_cast<std::size_t>(at - order_.begin()) : size();
+}
+
+std::size_t TagEntries::Update(long recordNo, const std::string* key) {
+    std::uint32_t i = static_cast<std::uint32_t>(recordNos_.size());
+    if (rising_) {
+        const auto it = std::lower_bound(recordNos_.begin(), recordNos_.end(), recordNo);
+        if (it != recordNos_.end() && *it == recordNo) i = static_cast<std::uint32_t>(it - recordNos_.begin());
+    } else {
+        const auto it = std::find(recordNos_.begin(), recordNos_.end(), recordNo);
+        if (it != recordNos_.end()) i = static_cast<std::uint32_t>(it - recordNos_.begin());
+    }
+    if (i < recordNos_.size()) {
+        if (const std::size_t at = PlaceOf(i); at < size()) order_.erase(order_.begin() + static_cast<long>(at));
+    } else {
+        if (!key) return added();
+        Add(*key, recordNo);
+    }
+    if (!key) return added();
+    std::memcpy(keys_.data() + static_cast<std::size_t>(i) * keyWidth_, key->data(), std::min(key->size(), keyWidth_));
+    const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t j) {
+        const std::string_view k = Key(j);
+        return k < *key || (k == *key && recordNos_[j] < recordNo);
+    });
+    order_.insert(at, i);
+    return i;
 }
 
 std::size_t TagEntries::OfRecord(long recordNo) const {

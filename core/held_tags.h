@@ -24,6 +24,10 @@ class TagEntries {
     void Add(std::string_view key, long recordNo);
     // Puts the entries added into the tag's order; the accessors below read that order.
     void Sort();
+    // After Sort: the record `recordNo` now holds `key` in the tag, or is left out of it (null),
+    // its entry moved to its place in the tag's order (a record not held yet is added). Which
+    // record added it is (as AddedAt gives it), or added() when it is left out.
+    std::size_t Update(long recordNo, const std::string* key);
 
     std::size_t size() const { return order_.size(); }
     // How many entries were added (the index Add gives the next one).
@@ -44,6 +48,8 @@ class TagEntries {
     std::uint32_t AddedAt(std::size_t at) const { return order_[at]; }
 
   private:
+    // Where the record added as `i` stands in the order, or size() when it is not there.
+    std::size_t PlaceOf(std::uint32_t i) const;
     std::string_view Key(std::uint32_t i) const {
         return std::string_view(keys_).substr(static_cast<std::size_t>(i) * keyWidth_, keyWidth_);
     }
@@ -52,6 +58,8 @@ class TagEntries {
     std::string keys_;
     std::vector<long> recordNos_;
     std::vector<std::uint32_t> order_;
+    // Whether recordNos_ still rises (records are added in record order, appended ones last).
+    bool rising_ = true;
 };
 
 // Reads the table of `slot` once in record order, its selected tag set aside meanwhile, and gives

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/run_failures.h"
+#include "platform/table/read_hold.h"
 #include "core/table_access.h"
 
 namespace supervisor {
@@ -15,6 +16,11 @@ bool RunTable::Refresh() {
     readNow_ = false;
     table::Data4* d = core::Slot(slot_);
     if (!d) return true;
+    if (read_) {
+        const std::optional<bool> followed = Follow();
+        if (!followed) return false;
+        if (*followed) return true;
+    }
     table::TableStamp now;
     if (table::d4stamp(d, now) != table::r4success) {
         core::EndAfterFailure("Could Not Read " + name_);
@@ -27,6 +33,45 @@ bool RunTable::Refresh() {
     if (Read()) return true;
     core::EndAfterFailure("Could Not Read " + name_);
     return false;
+}
+
+std::optional<bool> RunTable::Follow() {
+    readNow_ = false;
+    table::Data4* d = core::Slot(slot_);
+    if (!d) return true;
+    if (!read_) return false;
+    table::TableStamp now;
+    std::vector<long> changed;
+    bool followed = false;
+    if (table::d4changedSince(d, stamp_, now, changed, followed) != table::r4success) {
+        core::EndAfterFailure("Could Not Read " + name_);
+        return std::nullopt;
+    }
+    if (!followed) return false;
+    // Taken before the records are read again: a write after it moves it, whatever they show.
+    stamp_ = now;
+    if (changed.empty()) return true;
+    table::Tag4* tag = table::d4tagSelected(d);
+    if (!tag) return false;
+    {
+        // One hold of the table's lock for all the records read again.
+        table::ReadHold held({d});
+        std::string key;
+        for (long recordNo : changed) {
+            const bool there = recordNo <= now.count && table::d4go(d, recordNo) == table::r4success;
+            if (!there && recordNo <= now.count) {
+                core::EndAfterFailure("Could Not Read " + name_);
+                return std::nullopt;
+            }
+            const std::string& record = table::d4recordLow(d);
+            const bool inTag = there && table::TagKeyOf(tag, record, key);
+            const std::size_t i = entries_.Update(recordNo, inTag ? &key : nullptr);
+            if (i < entries_.added()) KeepOf(record, i);
+        }
+    }
+    readNow_ = true;
+    ++reads_;
+    return true;
 }
 
 std::optional<bool> RunTable::Moved() {
@@ -49,16 +94,35 @@ bool RunTable::Restamp() {
     return false;
 }
 
+void RunTable::KeepOf(std::string_view record, std::size_t i) {
+    if (i == keptAt_.size()) {
+        keptAt_.push_back(kept_.size());
+        keep_(record, kept_);
+        keptLength_.push_back(static_cast<std::uint32_t>(kept_.size() - keptAt_.back()));
+        return;
+    }
+    scratch_.clear();
+    keep_(record, scratch_);
+    if (scratch_.size() == keptLength_[i]) {
+        kept_.replace(keptAt_[i], scratch_.size(), scratch_);
+    } else {
+        // Of another length now: kept anew at the end (the old bytes stay unused).
+        keptAt_[i] = kept_.size();
+        keptLength_[i] = static_cast<std::uint32_t>(scratch_.size());
+        kept_ += scratch_;
+    }
+}
+
 bool RunTable::Read() {
     read_ = false;
     entries_.Clear();
     kept_.clear();
-    keptAt_.assign(1, 0);
+    keptAt_.clear();
+    keptLength_.clear();
     const int rc =
         core::ReadAlongTag(slot_, [this](const std::string& record, std::string_view key, long recordNo) {
             entries_.Add(key, recordNo);
-            keep_(record, kept_);
-            keptAt_.push_back(kept_.size());
+            KeepOf(record, keptAt_.size());
             return true;
         });
     if (rc != table::r4eof) return false;
@@ -86,11 +150,14 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         const auto since = std::chrono::steady_clock::now();
         for (;;) {
             if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
+            // Followed by the change record under the lock, which costs about a call a record
+            // another desk wrote; read whole only where it does not reach back.
             bool moved = false;
             for (RunTable* t : tables) {
-                const std::optional<bool> m = t->Moved();
-                if (!m) return false;
-                moved = moved || *m;
+                const std::optional<bool> current = t->Follow();
+                if (!current) return false;
+                moved = moved || !*current;
+                rowsRead = rowsRead || (t == &rows && rows.readNow());
             }
             if (!moved) return true;
             const bool letGo = std::chrono::steady_clock::now() - since < kReadsLetGoFor;

@@ -6,9 +6,11 @@
 // A table is read with its stamp (platform/table: write counter, change counter, count, size and
 // time) taken first, and only what the run needs of each record is kept, in the order of the tag
 // selected on its slot. At each new hold of the update lock the run checks every stamp (a few calls
-// a table): a table that moved is read again, with the lock let go so that no desk waits for the
-// reading, and the stamps checked again under it. What another desk saved between two holds is in
-// what the run reckons with before it writes anything.
+// a table): a table that moved is followed by the data folder's change record, the records other
+// desks' updates wrote read again and their entries moved to their new places, under the lock; only
+// when the change record does not reach back is the table read again whole, with the lock let go
+// so that no desk waits for the reading, and the stamps checked again under it. What another desk
+// saved between two holds is in what the run reckons with before it writes anything.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,16 +36,21 @@ class RunTable {
     RunTable(int slot, std::string_view name, Keep keep);
 
     // Reads the table when it has not been read yet or its stamp has moved since (what it read
-    // stands once Moved, under the update lock, finds the stamp where it was). A slot with no table holds nothing. False when the table could not be read (the program
-    // has then ended).
+    // stands once Moved, under the update lock, finds the stamp where it was): by the change record
+    // when it reaches back, else whole. A slot with no table holds nothing. False when the table
+    // could not be read (the program has then ended).
     bool Refresh();
+    // Brings what is held up to the table by the change record: true when it is current now
+    // (unmoved, or followed), false when the table is to be read whole (Refresh), empty when it
+    // could not be read (the program has then ended).
+    std::optional<bool> Follow();
     // Whether the table has moved since it was read (or was never read): its stamp taken and
     // compared, a few calls. Empty when it could not be read (the program has then ended).
     std::optional<bool> Moved();
-    // Whether the last Refresh read the table.
+    // Whether the last Refresh or Follow changed the entries: their places may have moved.
     bool readNow() const { return readNow_; }
-    // How many times the table has been read: what a run works out of the entries is worked out
-    // again when this moves.
+    // How many times the entries have changed (read, or followed): what a run works out of them is
+    // worked out again when this moves.
     std::size_t reads() const { return reads_; }
     // The run wrote the table under this hold: its stamp is taken again before the lock is let go
     // (WalkHeld), once a hold rather than once a write. The run itself knows which of its entries
@@ -63,11 +70,14 @@ class RunTable {
     long RecordNo(std::size_t at) const { return entries_.RecordNo(at); }
     std::string_view Kept(std::size_t at) const {
         const std::uint32_t i = entries_.AddedAt(at);
-        return std::string_view(kept_).substr(keptAt_[i], keptAt_[i + 1] - keptAt_[i]);
+        return std::string_view(kept_).substr(keptAt_[i], keptLength_[i]);
     }
 
   private:
     bool Read();
+    // Keeps what the run needs of `record` for the entry added as `i` (a new one when it is
+    // keptAt_.size()).
+    void KeepOf(std::string_view record, std::size_t i);
 
     int slot_;
     std::string name_;
@@ -80,6 +90,8 @@ class RunTable {
     core::TagEntries entries_;
     std::string kept_;
     std::vector<std::size_t> keptAt_;
+    std::vector<std::uint32_t> keptLength_;
+    std::string scratch_;
 };
 
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time

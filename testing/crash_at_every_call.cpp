@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/table/change_record.h"
 #include "platform/table/file_io.h"
 
 namespace testing_support {
@@ -144,6 +145,24 @@ bool OnlyCountersMovedOn(const std::string& name, const std::string& was, const 
     return was.compare(0, from, is, 0, from) == 0 && was.compare(to, std::string::npos, is, to) == 0;
 }
 
+// The change record's entries without the file times they hold (which differ from run to run):
+// the tables, counters and records each update names.
+std::string Entries(const std::string& bytes) {
+    std::string out;
+    for (const table::ChangeEntry& e : table::ParseChangeRecord(bytes)) {
+        out += e.table + " " + std::to_string(e.from) + ".." + std::to_string(e.to) + (e.anything ? " *" : "");
+        for (long r : e.recNos)
+            out += " " + std::to_string(r);
+        out += "\n";
+    }
+    return out;
+}
+
+bool SameBytes(const std::string& name, const std::string& was, const std::string& is) {
+    if (was == is) return true;
+    return Upper(name) == Upper(table::kChangeRecordName) && Entries(was) == Entries(is);
+}
+
 } // namespace
 
 std::string FolderDifferences(const FolderBytes& expected, const FolderBytes& now) {
@@ -152,7 +171,7 @@ std::string FolderDifferences(const FolderBytes& expected, const FolderBytes& no
         auto it = now.find(name);
         if (it == now.end()) {
             out += name + ": missing\n";
-        } else if (it->second != bytes && !OnlyCountersMovedOn(name, bytes, it->second, expected, now)) {
+        } else if (!SameBytes(name, bytes, it->second) && !OnlyCountersMovedOn(name, bytes, it->second, expected, now)) {
             size_t at = 0;
             while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at])
                 ++at;
@@ -227,7 +246,7 @@ CrashRuns CrashAtEveryCall(const std::filesystem::path& folder, const std::funct
         restart();
         table::SetFileOps(table::DefaultFileOps());
         const FolderBytes now = ReadFolder(folder);
-        if (now == after) {
+        if (FolderDifferences(after, now).empty()) {
             ++runs.committed;
             continue;
         }

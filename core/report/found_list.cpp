@@ -17,6 +17,14 @@ std::vector<std::string> ListLines(const ui::ListBox& list) {
     return lines;
 }
 
+std::vector<std::string> ListLines(const ui::LineList& list) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(list.ListCount()));
+    for (int i = 0; i < list.ListCount(); ++i)
+        lines.push_back(list.List(i));
+    return lines;
+}
+
 bool PrintFoundList(std::string_view criteria, const std::vector<std::string>& lines) {
     ReportNumber = 87;
     if (!BeginReportFile(ReportNumber)) return false;

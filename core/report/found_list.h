@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/line_list.h"
 
 namespace core {
 
 // The lines of a search screen's found list, top to bottom.
 std::vector<std::string> ListLines(const ui::ListBox& list);
+std::vector<std::string> ListLines(const ui::LineList& list);
 
 // ReportNumber 87, ReportFontSize 8; writes the found-list report of the user (its header, then
 // "# 1" and each line), closes it and shows the report printer modally. `criteria` follows

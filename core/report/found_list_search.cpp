@@ -2,7 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 #include <utility>
 
@@ -148,12 +148,11 @@ void FoundListSearch::Command2_Click() {
     List2.Clear();
     List2.SetVisible(true);
     ui::SetMousePointer(ui::vbHourglass);
-    // The found lines go into the list in one insertion: added one at a time, the list's view was
-    // told of every row, which took most of a search of a whole table.
-    QStringList lines;
-    table_.search(Text1(0).Text(), Text1(1).Text(),
-                  [&lines](const std::string& line) { lines.append(ui::FromAnsi(line)); });
-    List2.listWidget()->addItems(lines);
+    // The found lines go into one block shown through the list's model: as list items, fifty
+    // thousand strings and items took most of a search of a whole table.
+    ui::LineList::Lines lines;
+    table_.search(Text1(0).Text(), Text1(1).Text(), [&lines](const std::string& line) { lines.Add(line); });
+    List2.SetLines(std::move(lines));
     ui::SetMousePointer(ui::vbDefault);
 }
 

@@ -14,6 +14,7 @@
 #include "core/slot_guard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/line_list.h"
 #include "records/layout.h"
 
 namespace core {
@@ -61,7 +62,7 @@ class FoundListSearch : public ui::Form {
     ui::CommandButton Command2{*this}; // "&Search"
     ui::CommandButton Command3{*this}; // "&Print Found List"
     ui::CommandButton Command1{*this}; // "Bac&k"
-    ui::ListBox List2{*this};
+    ui::LineList List2{*this};
 
   private:
     void Command2_Click();

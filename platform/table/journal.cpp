@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "change_record.h"
 #include "file_io.h"
 #include "journal_format.h"
 #include "journal_seam.h"
@@ -790,6 +791,7 @@ void LogUnlogged(const std::string& folder) {
 } // namespace
 
 bool BeginJournal(const std::string& folder, std::string& error) {
+    ForgetUpdateChanges();
     std::lock_guard<std::mutex> hold(guard);
     Inside in;
     if (journal) {
@@ -832,12 +834,20 @@ bool JournalOpen() {
     return journal != nullptr;
 }
 
+std::string JournalFolder() {
+    std::lock_guard<std::mutex> hold(guard);
+    return journal ? journal->folder : std::string();
+}
+
 bool JournalFailed() {
     std::lock_guard<std::mutex> hold(guard);
     return journal && journal->failedErrno != 0;
 }
 
 bool CommitJournal() {
+    // The update's change record is written as one of its changes, under its journal.
+    if (!JournalFailed()) RecordUpdateChanges();
+    ForgetUpdateChanges();
     std::lock_guard<std::mutex> hold(guard);
     if (!journal) return true;
     std::unique_ptr<Journal> j = std::move(journal);
@@ -864,6 +874,7 @@ bool CommitJournal() {
 }
 
 JournalRecovery AbandonJournal() {
+    ForgetUpdateChanges();
     std::string folder;
     {
         std::lock_guard<std::mutex> hold(guard);

@@ -28,6 +28,8 @@ inline constexpr const char* kJournalName = "Update.jnl";
 bool BeginJournal(const std::string& folder, std::string& error);
 // Whether this process has an update's journal open.
 bool JournalOpen();
+// The data folder of the open update's journal, or empty when none is open.
+std::string JournalFolder();
 // Whether a change of the open update could not be saved into its journal (the change was refused
 // with an error, and so is every later one): the update must be undone, not committed.
 bool JournalFailed();

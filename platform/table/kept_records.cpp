@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "change_record.h"
 #include "file_io.h"
 #include "table_internal.h"
 
@@ -20,7 +21,8 @@ namespace table {
 // Memory all kept records of a process may take.
 constexpr size_t kKeptBytes = 64u << 20;
 // A file changed less than this before its records were read may have changed again since
-// without its time showing it.
+// without its time showing it, unless that change was an update of ours that the change record
+// names (its stamp taken after its last write).
 constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
 
 // The bytes of a table's kept records, in one stretch of address space reserved for the most a
@@ -41,6 +43,7 @@ class KeptBytes {
     // The memory it holds.
     size_t held() const { return populated_; }
     const char* data() const { return base_; }
+    char* Bytes() { return base_; }
     // Appends `n` bytes; false when the system gives no memory for them.
     bool Append(const char* bytes, size_t n) {
         if (!base_) {
@@ -95,6 +98,14 @@ struct KeptRecords {
     // Whether the records may have changed without the file's time showing it: kept for their
     // hold only.
     bool racy = true;
+    // Whether the file stands as an update of ours left it, followed by the change record: its
+    // time is then that of our last write, not of a program that keeps no counter.
+    bool ours = false;
+    // The table's counter and stamp when the change record was last asked whether an update of
+    // ours left the file so, and its answer: asked once, not at every hold.
+    uint32_t askedWrites = 0;
+    FileStamp askedStamp;
+    bool askedAnswer = false;
     uint64_t checkedHold = 0;
     uint64_t used = 0;
     std::vector<uint32_t> place; // by record number: 1 + the record's place in `records`, 0 none
@@ -145,6 +156,42 @@ KeptRecords* Find(dev_t device, ino_t inode) {
     return nullptr;
 }
 
+FileStamp StampOf(const KeptRecords& k) {
+    return FileStamp{static_cast<long long>(k.size), static_cast<long long>(k.modified.tv_sec),
+                     static_cast<long>(k.modified.tv_nsec)};
+}
+
+// Brings the records kept of `d` up to the table as it stands (`st`, its header read in this hold)
+// by the change record: the records written since are read again in their places, those appended
+// are left to be read. False when the record does not reach back, or a read failed: the caller
+// drops everything kept.
+bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
+    std::vector<long> changed;
+    const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                        static_cast<long>(st.st_mtim.tv_nsec)};
+    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed)) return false;
+    std::string record;
+    const size_t w = k.width;
+    for (long recNo : changed) {
+        if (recNo < 1 || static_cast<size_t>(recNo) >= k.place.size() || k.place[static_cast<size_t>(recNo)] == 0)
+            continue;
+        uint32_t& at = k.place[static_cast<size_t>(recNo)];
+        const Got got = ReadRecordLocked(d, recNo, record);
+        if (got == Got::Error) return false;
+        if (got == Got::None) {
+            at = 0;
+            continue;
+        }
+        std::memcpy(k.records.Bytes() + (at - 1) * w, record.data(), w);
+    }
+    k.writes = d->writes;
+    k.changes = d->changes;
+    k.count = d->count;
+    k.size = st.st_size;
+    k.modified = st.st_mtim;
+    return true;
+}
+
 } // namespace
 
 KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
@@ -168,7 +215,9 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
     const bool same = !k->racy && k->width == static_cast<size_t>(d->recordWidth) && k->writes == d->writes &&
                       k->changes == d->changes && k->count == d->count && k->size == st.st_size &&
                       k->modified.tv_sec == st.st_mtim.tv_sec && k->modified.tv_nsec == st.st_mtim.tv_nsec;
-    if (!same) {
+    const bool followed = !same && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
+                          k->records.size() != 0 && FollowChanges(d, *k, st);
+    if (!same && !followed) {
         k->Clear();
         k->width = static_cast<size_t>(d->recordWidth);
         k->writes = d->writes;
@@ -177,7 +226,21 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->size = st.st_size;
         k->modified = st.st_mtim;
     }
-    k->racy = Racy(st.st_mtim);
+    // Brought up to date by the change record, the file stands as our update's last write left it.
+    if (followed) {
+        k->ours = true;
+    } else if (!same) {
+        // Read afresh: the file may still stand as an update of ours left it.
+        const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                            static_cast<long>(st.st_mtim.tv_nsec)};
+        if (Racy(st.st_mtim) && (k->askedWrites != d->writes || !(k->askedStamp == now))) {
+            k->askedWrites = d->writes;
+            k->askedStamp = now;
+            k->askedAnswer = LastWrittenByUpdate(d->path, d->writes, now);
+        }
+        k->ours = Racy(st.st_mtim) && k->askedAnswer;
+    }
+    k->racy = Racy(st.st_mtim) && !k->ours;
     k->checkedHold = d->headHold;
     return k;
 }
@@ -232,6 +295,7 @@ void ForgetKeptRecords(const Data4* d) {
         k->Clear();
         k->checkedHold = 0;
         k->racy = true;
+        k->ours = false;
     }
 }
 
@@ -240,6 +304,7 @@ void ForgetAllKeptRecords() {
         k->Clear();
         k->checkedHold = 0;
         k->racy = true;
+        k->ours = false;
     }
 }
 

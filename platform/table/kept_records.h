@@ -6,8 +6,11 @@
 // records were read: the same write counter (moved by every write of ours), change counter and
 // record count in the header, read in that hold, and the same size and modification time of the
 // file (for programs that write the table without moving the counter), which costs one call a
-// hold. Records read within two seconds of the file's last change are not trusted beyond their
-// hold: a change made in the same tick of the file system's clock would leave the time as it was.
+// hold. When the table was written since by updates of ours, the change record of the data folder
+// (change_record.h) names the records they wrote: those kept are read again, one call each, and
+// the rest stays. Records read within two seconds of the file's last change are not trusted
+// beyond their hold (a change made in the same tick of the file system's clock would leave the
+// time as it was), unless that change was an update of ours that the change record names.
 #include <sys/types.h>
 
 #include <cstddef>

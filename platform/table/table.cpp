@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 
+#include "change_record.h"
 #include "file_end.h"
 #include "file_io.h"
 #include "kept_records.h"
@@ -391,6 +392,22 @@ int d4stamp(Data4* d, TableStamp& stamp) {
     stamp.size = st.st_size;
     stamp.modifiedSeconds = st.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return r4success;
+}
+
+int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos, bool& followed) {
+    followed = false;
+    recNos.clear();
+    TableStamp stamp;
+    if (int rc = d4stamp(d, stamp); rc != r4success) return rc;
+    now = stamp;
+    if (stamp == from) {
+        followed = true;
+        return r4success;
+    }
+    followed = ChangesSince(d->path, from.writes, FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds},
+                            stamp.writes, FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds},
+                            recNos);
     return r4success;
 }
 

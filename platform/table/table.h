@@ -91,6 +91,13 @@ struct TableStamp {
 };
 // The table's stamp as it stands now; 0, or a negative error (the stamp then stays as it was).
 [[nodiscard]] int d4stamp(Data4* d, TableStamp& stamp);
+// The records written since the table stood at `from` (its stamp taken before), as the updates'
+// change record of its data folder tells them: `now` becomes the stamp as it stands, `recNos` the
+// records written since (ascending, once each; appended ones among them) and `followed` true, or
+// false when the change record does not reach back to `from` or cannot be trusted: the table is
+// then to be read whole. 0, or a negative error (`now` then stays as it was).
+[[nodiscard]] int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos,
+                                 bool& followed);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
 // stands, padded with blanks or cut to the width.
 std::string& d4recordLow(Data4* d);

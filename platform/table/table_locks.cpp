@@ -12,6 +12,7 @@
 
 #include "file_io.h"
 #include "journal.h"
+#include "change_record.h"
 #include "kept_records.h"
 #include "mapped_copy.h"
 #include "table_sources.h"
@@ -166,28 +167,25 @@ bool PutCountersLocked(Data4* d, off_t from) {
 } // namespace
 
 bool CountChangeLocked(Data4* d) {
-    ++d->changes;
-    ++d->writes;
-    if (PutCountersLocked(d, kChangesOffset)) return true;
-    --d->changes;
-    --d->writes;
-    return false;
+    return CountWritesLocked(d, 1, 1);
 }
 
 bool CountWritesLocked(Data4* d, uint64_t changes, uint32_t writes) {
+    BeforeCountedWrite(d);
+    const uint32_t was = d->writes;
     d->changes += changes;
     d->writes += writes;
-    if (PutCountersLocked(d, changes ? kChangesOffset : kWritesOffset)) return true;
+    if (PutCountersLocked(d, changes ? kChangesOffset : kWritesOffset)) {
+        CountedWrite(d, was, writes);
+        return true;
+    }
     d->changes -= changes;
     d->writes -= writes;
     return false;
 }
 
 bool CountWriteLocked(Data4* d) {
-    ++d->writes;
-    if (PutCountersLocked(d, kWritesOffset)) return true;
-    --d->writes;
-    return false;
+    return CountWritesLocked(d, 0, 1);
 }
 
 bool RefreshCount(Data4* d) {

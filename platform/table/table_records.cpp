@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "change_record.h"
 #include "file_io.h"
 #include "journal.h"
 #include "mapped_copy.h"
@@ -36,7 +37,7 @@ bool TrimTail(Data4* d, long count) {
 // leaves the counter ahead of the indexes, which the next open sees, and even a failed index
 // update makes other handles drop what they cached. False in `ok` when the counters could not be
 // written.
-bool CountIfAffected(Data4* d, const std::string* before, const std::string& after, bool& ok) {
+bool CountIfAffected(Data4* d, long recNo, const std::string* before, const std::string& after, bool& ok) {
     bool affected = false;
     if (before)
         for (auto& o : d->observers)
@@ -47,6 +48,7 @@ bool CountIfAffected(Data4* d, const std::string* before, const std::string& aft
     unsigned char was[kHeadMapBytes];
     PutU64(was + kChangesOffset, d->changes);
     PutU32(was + kWritesOffset, d->writes);
+    const NotedRecords written(&recNo, 1);
     ok =
         (d->head || BeforeMappedChange(d->fd, from, kHeadMapBytes - static_cast<size_t>(from), was + from)) &&
         (affected ? CountChangeLocked(d) : CountWriteLocked(d));
@@ -107,7 +109,7 @@ int WriteRecordAt(Data4* d, long recNo, const std::string& rec) {
             if (!before) rc = e4read;
         }
         bool counted = true;
-        bool affected = rc == r4success && CountIfAffected(d, before, rec, counted);
+        bool affected = rc == r4success && CountIfAffected(d, recNo, before, rec, counted);
         if (!counted) rc = e4write;
         if (rc == r4success && !WriteAt(d->fd, rec.data(), rec.size(), RecordOffset(d, recNo))) rc = e4write;
         if (rc == r4success) {
@@ -319,6 +321,7 @@ int d4append(Data4* d) {
     // even where another desk's open took the record of a writer killed before its count into the
     // count meanwhile.
     bool ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, fixed + 1);
+    BeforeCountedWrite(d);
     std::string& bytes = d->scratch;
     bytes = d->record;
     bytes.push_back(kEndMark);
@@ -343,6 +346,10 @@ int d4append(Data4* d) {
         return SetError(d, e4write);
     }
     TableWritten(d);
+    {
+        const NotedRecords written(&recNo, 1);
+        CountedWrite(d, d->writes, 1);
+    }
     d->changes += moved;
     ++d->writes;
     d->count = recNo;
@@ -375,7 +382,7 @@ int d4delete(Data4* d) {
             rec[0] = '*';
         }
         bool counted = true;
-        bool affected = rc == r4success && CountIfAffected(d, before, rec, counted);
+        bool affected = rc == r4success && CountIfAffected(d, recNo, before, rec, counted);
         if (!counted) rc = e4write;
         if (rc == r4success && !WriteAt(d->fd, rec.data(), 1, RecordOffset(d, recNo))) rc = e4write;
         if (rc == r4success) {
@@ -468,7 +475,10 @@ int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
         PutU32(was + kWritesOffset, d->writes);
         if (!(d->head ||
               BeforeMappedChange(d->fd, from, kHeadMapBytes - static_cast<size_t>(from), was + from)) ||
-            !CountWritesLocked(d, affected.size(), static_cast<uint32_t>(recNos.size()))) {
+            ![&] {
+                const NotedRecords written(recNos.data(), recNos.size());
+                return CountWritesLocked(d, affected.size(), static_cast<uint32_t>(recNos.size()));
+            }()) {
             ForgetAsRead(d);
             rc = e4write;
         }

@@ -275,6 +275,19 @@ void UiDriver::Pick(ListBox& list, int index) {
     Settle();
 }
 
+void UiDriver::Pick(LineList& list, int index) {
+    Focus(list);
+    QListView* w = list.listView();
+    const QModelIndex item = w->model()->index(index, 0);
+    if (!item.isValid()) {
+        ADD_FAILURE() << "list has no line " << index;
+        return;
+    }
+    w->scrollTo(item);
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, w->visualRect(item).center());
+    Settle();
+}
+
 void UiDriver::DoubleClick(ListBox& list, int index) {
     Pick(list, index);
     auto* w = list.listWidget();

@@ -22,6 +22,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/line_list.h"
 
 namespace ui::testing {
 
@@ -70,6 +71,7 @@ public:
     void Pick(ListBox& list, int index);
     void Pick(ComboBox& combo, int index);
     void DoubleClick(ListBox& list, int index);
+    void Pick(LineList& list, int index);
     // A key with its modifiers (vbShiftMask, vbCtrlMask, vbAltMask) to the focused widget, e.g.
     // PressKey(vbKeyF3), PressKey(vbKeyA, vbCtrlMask), PressKey(vbKeyReturn).
     void PressKey(int vbKeyCode, int shift = 0);

@@ -1,0 +1,502 @@
+#include "change_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "file_io.h"
+#include "journal.h"
+#include "table_internal.h"
+
+namespace table {
+
+namespace {
+
+// The record: a header, then entries one after another, each led by its length and a checksum of
+// the rest, so that one cut short or half written (a reader meets the writer's append) is known.
+constexpr char kMagic[8] = {'C', 'O', 'R', 'V', 'A', 'C', 'H', 'G'};
+constexpr uint32_t kVersion = 1;
+constexpr off_t kHeaderBytes = 16;
+// length, checksum, from, to, flags + name length + 2 spare, two stamps of three 8-byte fields,
+// the count of records.
+constexpr size_t kEntryHead = 4 + 4 + 4 + 4 + 4 + 6 * 8 + 4;
+// An update that wrote more records of a table than this notes the table as changed anywhere.
+constexpr size_t kMostRecords = 16384;
+constexpr size_t kLongestEntry = kEntryHead + 255 + 4 * kMostRecords;
+// Entries a process keeps of one table.
+constexpr size_t kEntriesKept = 4096;
+
+enum Flag : uint8_t { kAnything = 1, kBeforeUnknown = 2, kAfterUnknown = 4 };
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+uint32_t Check(const unsigned char* p, size_t n) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+void Put64(std::string& out, long long v) {
+    unsigned char b[8];
+    PutU64(b, static_cast<uint64_t>(v));
+    out.append(reinterpret_cast<char*>(b), 8);
+}
+void Put32(std::string& out, uint32_t v) {
+    unsigned char b[4];
+    PutU32(b, v);
+    out.append(reinterpret_cast<char*>(b), 4);
+}
+
+FileStamp StampOf(const struct stat& st) {
+    return FileStamp{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                     static_cast<long>(st.st_mtim.tv_nsec)};
+}
+
+// An entry as written; `flags` beside what ChangeEntry says.
+struct Entry {
+    ChangeEntry e;
+    uint8_t flags = 0;
+};
+
+std::string Encode(const Entry& x) {
+    std::string out(8, '\0');
+    Put32(out, x.e.from);
+    Put32(out, x.e.to);
+    const std::string name = x.e.table.substr(0, 255);
+    out.push_back(static_cast<char>(x.flags));
+    out.push_back(static_cast<char>(name.size()));
+    out.append(2, '\0');
+    for (const FileStamp* s : {&x.e.before, &x.e.after}) {
+        Put64(out, s->size);
+        Put64(out, s->seconds);
+        Put64(out, s->nanoseconds);
+    }
+    Put32(out, static_cast<uint32_t>(x.e.recNos.size()));
+    out += name;
+    for (long r : x.e.recNos)
+        Put32(out, static_cast<uint32_t>(r));
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    PutU32(p, static_cast<uint32_t>(out.size()));
+    PutU32(p + 4, Check(p + 8, out.size() - 8));
+    return out;
+}
+
+enum class Parsed { Entry, Short, Bad };
+
+// The entry at `p` (`n` bytes available): its length in `used`.
+Parsed Decode(const unsigned char* p, size_t n, Entry& x, size_t& used) {
+    if (n < kEntryHead) return Parsed::Short;
+    const size_t length = GetU32(p);
+    if (length < kEntryHead || length > kLongestEntry) return Parsed::Bad;
+    if (length > n) return Parsed::Short;
+    if (GetU32(p + 4) != Check(p + 8, length - 8)) return Parsed::Bad;
+    x.e.from = GetU32(p + 8);
+    x.e.to = GetU32(p + 12);
+    x.flags = p[16];
+    const size_t nameLength = p[17];
+    const unsigned char* s = p + 20;
+    for (FileStamp* st : {&x.e.before, &x.e.after}) {
+        st->size = static_cast<long long>(GetU64(s));
+        st->seconds = static_cast<long long>(GetU64(s + 8));
+        st->nanoseconds = static_cast<long>(GetU64(s + 16));
+        s += 24;
+    }
+    const size_t records = GetU32(s);
+    if (kEntryHead + nameLength + 4 * records != length) return Parsed::Bad;
+    x.e.table.assign(reinterpret_cast<const char*>(p + kEntryHead), nameLength);
+    x.e.anything = (x.flags & kAnything) != 0;
+    x.e.recNos.resize(records);
+    const unsigned char* r = p + kEntryHead + nameLength;
+    for (size_t i = 0; i < records; ++i)
+        x.e.recNos[i] = static_cast<long>(GetU32(r + 4 * i));
+    used = length;
+    return Parsed::Entry;
+}
+
+// ---- what the open update noted
+
+// The writes of one table in the update from `from` to `to`, one after another; a write that does
+// not start where the last ended (one made outside any update) begins a new note.
+struct Note {
+    std::string path;
+    Entry x;
+};
+
+struct Noted {
+    std::string folder;
+    std::vector<Note> notes;
+};
+
+std::mutex notedGuard;
+Noted noted;
+thread_local const NotedRecords* innermost = nullptr;
+
+// The name of the table `d` in the open update's folder, or empty.
+std::string NameInUpdate(const Data4* d, std::string& folder) {
+    folder = JournalFolder();
+    if (folder.empty() || d->path.size() <= folder.size() || d->path.compare(0, folder.size(), folder) != 0)
+        return "";
+    std::string name = d->path.substr(folder.size());
+    if (name.find('/') != std::string::npos) return "";
+    return Upper(name);
+}
+
+Note* LastNote(const std::string& name) {
+    for (auto it = noted.notes.rbegin(); it != noted.notes.rend(); ++it)
+        if (it->x.e.table == name) return &*it;
+    return nullptr;
+}
+
+// ---- what a process read of each folder's record
+
+struct FolderRecord {
+    int fd = -1;
+    off_t at = 0; // where reading goes on
+    std::unordered_map<std::string, std::vector<Entry>> byTable;
+    std::vector<char> piece; // kept for the next read
+};
+
+std::mutex readGuard;
+std::unordered_map<std::string, FolderRecord>& Folders() {
+    static std::unordered_map<std::string, FolderRecord> folders;
+    return folders;
+}
+
+bool SameEntry(const Entry& a, const Entry& b) {
+    return a.e.from == b.e.from && a.e.to == b.e.to && a.flags == b.flags && a.e.before == b.e.before &&
+           a.e.after == b.e.after && a.e.recNos == b.e.recNos;
+}
+
+void Add(FolderRecord& f, Entry&& x) {
+    std::vector<Entry>& list = f.byTable[x.e.table];
+    for (auto it = list.rbegin(); it != list.rend() && it - list.rbegin() < 64; ++it)
+        if (SameEntry(*it, x)) return;
+    if (list.size() >= kEntriesKept) list.erase(list.begin(), list.begin() + static_cast<long>(kEntriesKept / 4));
+    list.push_back(std::move(x));
+}
+
+// Reads what was appended to the folder's record since the last read. False when the record
+// cannot be read from where reading went on (damaged there, or made shorter by the drop of its
+// older half): the caller reads it again from its start.
+bool ReadOn(const std::string& folder, FolderRecord& f) {
+    const FileOps& io = Io();
+    if (f.fd < 0) {
+        f.fd = io.open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (f.fd < 0) return true; // no record yet: nothing to follow by
+        f.at = 0;
+    }
+    std::string bytes;
+    std::vector<char>& piece = f.piece;
+    piece.resize(kChangeRecordBytes + kLongestEntry);
+    const off_t from = f.at;
+    for (;;) {
+        const ssize_t got = ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
+        if (got < 0) return false;
+        bytes.append(piece.data(), static_cast<size_t>(got));
+        if (static_cast<size_t>(got) < piece.size()) break;
+    }
+    size_t at = 0;
+    if (from == 0) {
+        if (bytes.size() < static_cast<size_t>(kHeaderBytes)) return true;
+        if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
+            GetU32(reinterpret_cast<const unsigned char*>(bytes.data()) + 8) != kVersion)
+            return true; // not a record of ours: nothing to follow by
+        at = kHeaderBytes;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    bool sound = true;
+    while (at < bytes.size()) {
+        Entry x;
+        size_t used = 0;
+        const Parsed r = Decode(p + at, bytes.size() - at, x, used);
+        if (r == Parsed::Short) break;
+        if (r == Parsed::Bad) {
+            sound = false;
+            break;
+        }
+        Add(f, std::move(x));
+        at += used;
+    }
+    f.at = from + static_cast<off_t>(at);
+    if (!sound) return false;
+    if (bytes.empty() && from > 0) {
+        // Nothing past where reading went on: made shorter, or replaced, since?
+        struct stat st;
+        if (io.fstat(f.fd, &st) != 0 || st.st_nlink == 0 || st.st_size < from) return false;
+    }
+    return true;
+}
+
+// Starts reading the folder's record again from its beginning (what was read of it stays).
+void ReadAgain(const std::string& folder, FolderRecord& f) {
+    if (f.fd >= 0) Io().close(f.fd);
+    f.fd = -1;
+    f.at = 0;
+    ReadOn(folder, f);
+}
+
+bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp, uint32_t to,
+           const FileStamp& toStamp, std::vector<long>& recNos) {
+    const auto it = f.byTable.find(name);
+    if (it == f.byTable.end()) return false;
+    const std::vector<Entry>& list = it->second;
+    recNos.clear();
+    uint32_t at = from;
+    FileStamp stamp = fromStamp;
+    bool known = true;
+    while (at != to) {
+        const Entry* next = nullptr;
+        for (auto e = list.rbegin(); e != list.rend(); ++e)
+            if (e->e.from == at && !(e->flags & kBeforeUnknown) && e->e.before == stamp) {
+                next = &*e;
+                break;
+            }
+        if (!known || !next || next->e.anything) return false;
+        const uint32_t step = next->e.to - next->e.from;
+        if (step == 0 || step > to - at) return false;
+        recNos.insert(recNos.end(), next->e.recNos.begin(), next->e.recNos.end());
+        at = next->e.to;
+        stamp = next->e.after;
+        known = !(next->flags & kAfterUnknown);
+    }
+    if (!known || !(stamp == toStamp)) return false;
+    std::sort(recNos.begin(), recNos.end());
+    recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
+    return true;
+}
+
+} // namespace
+
+NotedRecords::NotedRecords(const long* recNos, size_t n) : recNos_(recNos), n_(n), outer_(innermost) {
+    innermost = this;
+}
+
+NotedRecords::~NotedRecords() {
+    innermost = outer_;
+}
+
+void BeforeCountedWrite(Data4* d) {
+    if (!JournalOpen()) return;
+    std::string folder;
+    const std::string name = NameInUpdate(d, folder);
+    if (name.empty()) return;
+    std::lock_guard<std::mutex> hold(notedGuard);
+    if (noted.folder != folder) {
+        noted.folder = folder;
+        noted.notes.clear();
+    }
+    const Note* last = LastNote(name);
+    if (last && last->x.e.to == d->writes) return;
+    // The table's first write in the update, or the first after a write no update noted.
+    Note n;
+    n.path = d->path;
+    n.x.e.table = name;
+    n.x.e.from = n.x.e.to = d->writes;
+    struct stat st;
+    if (Io().fstat(d->fd, &st) == 0)
+        n.x.e.before = StampOf(st);
+    else
+        n.x.flags |= kBeforeUnknown;
+    noted.notes.push_back(std::move(n));
+}
+
+void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps) {
+    if (steps == 0 || !JournalOpen()) return;
+    std::string folder;
+    const std::string name = NameInUpdate(d, folder);
+    if (name.empty()) return;
+    std::lock_guard<std::mutex> hold(notedGuard);
+    if (noted.folder != folder) {
+        noted.folder = folder;
+        noted.notes.clear();
+    }
+    Note* n = LastNote(name);
+    if (!n || n->x.e.to != writesBefore) {
+        Note fresh;
+        fresh.path = d->path;
+        fresh.x.e.table = name;
+        fresh.x.e.from = fresh.x.e.to = writesBefore;
+        fresh.x.flags |= kBeforeUnknown;
+        noted.notes.push_back(std::move(fresh));
+        n = &noted.notes.back();
+    }
+    n->x.e.to = writesBefore + steps;
+    const NotedRecords* r = innermost;
+    if (!r || n->x.e.recNos.size() + r->n_ > kMostRecords) {
+        n->x.flags |= kAnything;
+        n->x.e.recNos.clear();
+    } else if (!(n->x.flags & kAnything)) {
+        n->x.e.recNos.insert(n->x.e.recNos.end(), r->recNos_, r->recNos_ + r->n_);
+    }
+}
+
+void ForgetUpdateChanges() {
+    std::lock_guard<std::mutex> hold(notedGuard);
+    noted.notes.clear();
+}
+
+void RecordUpdateChanges() {
+    Noted taken;
+    {
+        std::lock_guard<std::mutex> hold(notedGuard);
+        std::swap(taken, noted);
+    }
+    if (taken.notes.empty() || JournalFolder() != taken.folder) return;
+    const FileOps& io = Io();
+    std::string batch;
+    for (Note& n : taken.notes) {
+        if (n.x.e.to == n.x.e.from) continue;
+        std::sort(n.x.e.recNos.begin(), n.x.e.recNos.end());
+        n.x.e.recNos.erase(std::unique(n.x.e.recNos.begin(), n.x.e.recNos.end()), n.x.e.recNos.end());
+        // Only the table's last note ends as the file stands now.
+        const bool last = std::none_of(&n + 1, taken.notes.data() + taken.notes.size(),
+                                       [&](const Note& o) { return o.x.e.table == n.x.e.table; });
+        struct stat st;
+        if (last && io.stat(n.path.c_str(), &st) == 0)
+            n.x.e.after = StampOf(st);
+        else
+            n.x.flags |= kAfterUnknown;
+        batch += Encode(n.x);
+    }
+    if (batch.empty()) return;
+
+    // Kept open from one update to the next; opened again when the name no longer leads to it.
+    static std::mutex fileGuard;
+    static std::string openFolder;
+    static int fd = -1;
+    std::lock_guard<std::mutex> hold(fileGuard);
+    const std::string path = taken.folder + kChangeRecordName;
+    struct stat st;
+    if (fd >= 0 && (openFolder != taken.folder || io.fstat(fd, &st) != 0 || st.st_nlink == 0)) {
+        io.close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        fd = io.open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return;
+        openFolder = taken.folder;
+        if (io.fstat(fd, &st) != 0) return;
+    }
+    off_t end = st.st_size;
+    if (end < kHeaderBytes) {
+        std::string header(kMagic, sizeof kMagic);
+        Put32(header, kVersion);
+        Put32(header, 0);
+        if (!WriteAt(fd, header.data(), header.size(), 0)) return;
+        end = kHeaderBytes;
+    }
+    if (static_cast<size_t>(end) + batch.size() > kChangeRecordBytes) {
+        // The newer half of the entries moved to the front, the rest cut off.
+        std::string bytes(static_cast<size_t>(end - kHeaderBytes), '\0');
+        if (!ReadAt(fd, bytes.data(), bytes.size(), kHeaderBytes)) return;
+        std::vector<size_t> starts;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (size_t at = 0; at < bytes.size();) {
+            Entry x;
+            size_t used = 0;
+            if (Decode(p + at, bytes.size() - at, x, used) != Parsed::Entry) break;
+            starts.push_back(at);
+            at += used;
+        }
+        size_t keepFrom = bytes.size();
+        for (auto s = starts.rbegin(); s != starts.rend(); ++s) {
+            if (bytes.size() - *s + batch.size() > kChangeRecordBytes / 2) break;
+            keepFrom = *s;
+        }
+        // Entries past the last sound one are not kept.
+        size_t soundEnd = 0;
+        for (size_t s : starts) {
+            Entry x;
+            size_t used = 0;
+            Decode(p + s, bytes.size() - s, x, used);
+            soundEnd = s + used;
+        }
+        keepFrom = std::min(keepFrom, soundEnd);
+        const std::string kept = bytes.substr(keepFrom, soundEnd - keepFrom);
+        if (!kept.empty() && !WriteAt(fd, kept.data(), kept.size(), kHeaderBytes)) return;
+        end = kHeaderBytes + static_cast<off_t>(kept.size());
+        if (io.ftruncate(fd, end) != 0) return;
+    }
+    WriteAt(fd, batch.data(), batch.size(), end);
+}
+
+bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
+                  const FileStamp& toStamp, std::vector<long>& recNos) {
+    if (from == to) return false; // the file changed and no update of ours wrote it
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    name = Upper(name);
+    std::lock_guard<std::mutex> hold(readGuard);
+    FolderRecord& f = Folders()[folder];
+    if (Chain(f, name, from, fromStamp, to, toStamp, recNos)) return true;
+    if (!ReadOn(folder, f)) ReadAgain(folder, f);
+    return Chain(f, name, from, fromStamp, to, toStamp, recNos);
+}
+
+bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp) {
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    name = Upper(name);
+    std::lock_guard<std::mutex> hold(readGuard);
+    FolderRecord& f = Folders()[folder];
+    auto endsHere = [&] {
+        const auto it = f.byTable.find(name);
+        if (it == f.byTable.end()) return false;
+        for (auto e = it->second.rbegin(); e != it->second.rend(); ++e)
+            if (e->e.to == writes) return !(e->flags & kAfterUnknown) && e->e.after == stamp;
+        return false;
+    };
+    if (endsHere()) return true;
+    if (!ReadOn(folder, f)) ReadAgain(folder, f);
+    return endsHere();
+}
+
+std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder) {
+    std::string bytes;
+    const int fd = Io().open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return {};
+    std::vector<char> piece(1 << 16);
+    for (;;) {
+        const ssize_t got = ReadUpTo(fd, piece.data(), piece.size(), static_cast<off_t>(bytes.size()));
+        if (got <= 0) break;
+        bytes.append(piece.data(), static_cast<size_t>(got));
+    }
+    Io().close(fd);
+    return ParseChangeRecord(bytes);
+}
+
+std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes) {
+    std::vector<ChangeEntry> all;
+    if (bytes.size() < static_cast<size_t>(kHeaderBytes) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+        return all;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t at = kHeaderBytes; at < bytes.size();) {
+        Entry x;
+        size_t used = 0;
+        if (Decode(p + at, bytes.size() - at, x, used) != Parsed::Entry) break;
+        all.push_back(std::move(x.e));
+        at += used;
+    }
+    return all;
+}
+
+void ForgetChangeRecords() {
+    std::lock_guard<std::mutex> hold(readGuard);
+    for (auto& [folder, f] : Folders())
+        if (f.fd >= 0) Io().close(f.fd);
+    Folders().clear();
+}
+
+} // namespace table

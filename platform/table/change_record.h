@@ -1,0 +1,102 @@
+#pragma once
+// The change record of a data folder: which records of which tables each update wrote, against the
+// tables' write counters, so that a process keeping records of a table (kept_records.h) or a run
+// holding its tag can read again only what changed instead of the whole table.
+//
+// An update (the holder of the update lock, with its journal open) notes every write of a table of
+// the folder as it moves the table's write counter: the counter before and after, the records
+// written, or that anything may have changed (a pack, an index made anew). At the commit, before
+// the journal is removed, it appends one entry a table to the record, written through the journal
+// like every other byte of the update: a kill before the journal is gone takes the entries away
+// with the writes they name. Each entry also holds the table file's size and time as they stood
+// before the update's first write of it and after its last, so that a write made meanwhile by a
+// program that keeps no counter (another program's .dbf writer, a restore) breaks the chain.
+//
+// Whoever follows a table from counter c with the file as it then stood finds, entry by entry, the
+// updates from c to the counter now, each starting where the one before ended and as the file then
+// stood, and the last ending as the file stands now; anything else (an entry missing, cut short,
+// damaged, a write of no update, a pack, the record begun after c) is told as not followed, and the
+// table is read whole. The record is bounded: past kChangeRecordBytes the older half is dropped.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace table {
+
+struct Data4;
+
+// The record's name in the data folder.
+inline constexpr const char* kChangeRecordName = "Changes.dat";
+// The most the record grows to before its older half is dropped.
+inline constexpr size_t kChangeRecordBytes = 256 * 1024;
+
+// A table file's size and modification time.
+struct FileStamp {
+    long long size = -1;
+    long long seconds = 0;
+    long nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// ---- writing (the table layer, under the table's exclusive data lock)
+
+// A write of `d` is about to move its counters: at the table's first write in the open update the
+// file is stamped as it stands (one call). Nothing when no update is open or the table lies outside
+// its folder.
+void BeforeCountedWrite(Data4* d);
+// The counters of `d` moved on from `writesBefore` by `steps`: the records written are those of the
+// innermost NotedRecords on this thread, or anything when there is none.
+void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps);
+// The records a write about to be counted writes, for as long as it lives.
+class NotedRecords {
+  public:
+    NotedRecords(const long* recNos, size_t n);
+    ~NotedRecords();
+    NotedRecords(const NotedRecords&) = delete;
+    NotedRecords& operator=(const NotedRecords&) = delete;
+
+  private:
+    const long* recNos_;
+    size_t n_;
+    const NotedRecords* outer_;
+    friend void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps);
+};
+
+// The update is being committed, its journal still open: its entries are appended to the record
+// of its folder, each table stamped as it stands now. A failure leaves no entry of the update,
+// which whoever follows its tables takes as a reason to read them whole.
+void RecordUpdateChanges();
+// The update begun or given up: what it noted is forgotten.
+void ForgetUpdateChanges();
+
+// ---- following
+
+// The records written in the table at `path` (its folder's record) since its write counter stood
+// at `from` with the file stamped `fromStamp`, up to `to` with the file stamped `toStamp`, in
+// `recNos` (ascending, once each; records appended after the count of then among them). False when
+// the record does not reach back to `from` or cannot be trusted: read the table whole.
+bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
+                  const FileStamp& toStamp, std::vector<long>& recNos);
+
+// Whether the table at `path`, its write counter at `writes` with the file stamped `stamp`, stands
+// as an update of ours left it: the record's last entry for it ends there.
+bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp);
+
+// One entry of a record, as read back (tests).
+struct ChangeEntry {
+    std::string table; // the file's name in the folder, in upper case
+    uint32_t from = 0, to = 0;
+    bool anything = false; // a write that names no records (a pack, an index made anew)
+    FileStamp before, after;
+    std::vector<long> recNos;
+};
+// Every sound entry of the record of `folder` (a prefix ending in "/"), oldest first.
+std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder);
+// The same of a record's bytes.
+std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes);
+// Forgets what this process read of every folder's record (tests of a damaged record).
+void ForgetChangeRecords();
+
+} // namespace table

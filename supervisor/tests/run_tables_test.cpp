@@ -1,0 +1,152 @@
+// A run's held table follows another desk's saves by the change record: the records they wrote are
+// read again and their entries moved to their places, and what the run holds then equals a fresh
+// read, entry for entry; where the change record cannot be trusted, or a pack renumbered the
+// records, the table is read whole, with the same result.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/update_lock.h"
+#include "platform/table/change_record.h"
+#include "platform/table/file_io.h"
+#include "records/customer.h"
+#include "supervisor/run_tables.h"
+#include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/run_fixture.h"
+
+namespace {
+
+constexpr int kCustomers = 300;
+constexpr int kSlot = 1;
+
+std::string Code(int i) {
+    return "C" + std::to_string(10000 + i).substr(1);
+}
+
+// Every entry: key, record number and what was kept.
+std::vector<std::string> Entries(const supervisor::RunTable& t) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < t.size(); ++at)
+        out.push_back(std::string(t.KeyAt(at)) + "|" + std::to_string(t.RecordNo(at)) + "|" + std::string(t.Kept(at)));
+    return out;
+}
+
+void KeepWhole(std::string_view record, std::string& kept) {
+    kept += record;
+}
+
+struct Case {
+    const char* what;
+    // The other desk's save, on its own handle of the customer table, under the update lock.
+    std::function<bool(table::Data4*)> save;
+    // Done to the folder after the save.
+    std::function<void(const std::string& folder)> spoil;
+    bool followed;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+bool Rewrite(table::Data4* d, long recordNo, const char* field, const std::string& value) {
+    if (table::d4go(d, recordNo) != table::r4success) return false;
+    records::Customer.set(table::d4recordLow(d), field, value);
+    return table::d4writeVB(d, recordNo) == table::r4success;
+}
+
+bool SeveralWrites(table::Data4* d) {
+    table::d4appendStart(d, 0);
+    table::d4recordLow(d) = balance_fixture::Customer("A00001", "NEW FIRST", {"5.00", "", "", ""});
+    return Rewrite(d, 3, "CURRENT", "     33.00") && Rewrite(d, 10, "CODE", "Z99999") &&
+           table::d4append(d) == table::r4success && table::d4go(d, 20) == table::r4success &&
+           table::d4delete(d) == table::r4success;
+}
+
+class RunTableFollowTest : public supervisor_tests::SupervisorRunTest, public ::testing::WithParamInterface<Case> {
+  protected:
+    void SetUp() override {
+        SupervisorRunTest::SetUp();
+        std::vector<std::string> rows;
+        for (int i = 1; i <= kCustomers; ++i)
+            rows.push_back(balance_fixture::Customer(Code(i), "CUSTOMER " + std::to_string(i), {"1.00", "", "", ""}));
+        Make(records::Customer, rows);
+        table::ForgetChangeRecords();
+    }
+    void TearDown() override {
+        table::ForgetChangeRecords();
+        SupervisorRunTest::TearDown();
+    }
+    void OpenCustomers() {
+        core::OpenTable("customer", kSlot, "CODE", kSlot);
+        ASSERT_NE(core::Slot(kSlot), nullptr);
+    }
+    // Another desk's save: the update lock, `save` on its own handle, the lock let go.
+    int OtherDeskSaves(const std::function<bool(table::Data4*)>& save) {
+        return table_tests::Child([&] {
+                   core_tests::BecomeAnotherDesk();
+                   core::UpdateLockHold hold;
+                   table::Code4* cb = table::code4initVB();
+                   table::Data4* d = table::d4open(cb, folder.prefix() + "customer");
+                   if (!d) return 1;
+                   const bool saved = save(d);
+                   table::code4initUndo(cb);
+                   hold.Release();
+                   return saved ? 0 : 2;
+               })
+            .wait();
+    }
+};
+
+TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
+    const Case& c = GetParam();
+    OpenCustomers();
+    supervisor::RunTable held(kSlot, "customer", KeepWhole);
+    ASSERT_TRUE(held.Refresh());
+    ASSERT_EQ(held.size(), static_cast<std::size_t>(kCustomers));
+    const std::size_t readsBefore = held.reads();
+
+    ASSERT_EQ(OtherDeskSaves(c.save), 0);
+    if (c.spoil) c.spoil(folder.prefix());
+
+    const table::IoCallCounts before = table::IoCalls();
+    const std::optional<bool> followed = held.Follow();
+    const table::IoCallCounts made = table::IoCalls() - before;
+    ASSERT_TRUE(followed.has_value());
+    EXPECT_EQ(*followed, c.followed);
+    if (c.followed) {
+        EXPECT_LT(made.pread, 20u) << "only the records written read again";
+        EXPECT_TRUE(held.readNow());
+        EXPECT_EQ(held.reads(), readsBefore + 1);
+    } else {
+        ASSERT_TRUE(held.Refresh());
+    }
+
+    supervisor::RunTable fresh(kSlot, "customer", KeepWhole);
+    ASSERT_TRUE(fresh.Refresh());
+    EXPECT_EQ(Entries(held), Entries(fresh));
+    // Nothing more to follow.
+    EXPECT_EQ(held.Follow(), std::optional<bool>(true));
+    EXPECT_FALSE(held.readNow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunTableFollowTest,
+    ::testing::Values(
+        Case{"ABalanceRewritten", [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }, {}, true},
+        Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
+        Case{"APack",
+             [](table::Data4* d) {
+                 return table::d4go(d, 5) == table::r4success && table::d4delete(d) == table::r4success &&
+                        table::d4pack(d) == table::r4success;
+             },
+             {}, false},
+        Case{"TheChangeRecordDamaged", SeveralWrites,
+             [](const std::string& folder) {
+                 const std::string p = folder + table::kChangeRecordName;
+                 std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
+             },
+             false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+} // namespace
