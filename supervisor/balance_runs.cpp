@@ -146,7 +146,7 @@ std::vector<TransactionTable> SupplierTransactions() {
 struct AccountRun {
     int slot;
     const records::Layout* layout;
-    core::PartyKind party;
+    const core::Party& party;
     int nameWidth;
     std::string afterName;
     double tolerance;
@@ -415,7 +415,7 @@ void MoveNegativeBuckets(Buckets& b) {
 std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMonth, const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     const AccountRun run{
-        kCustomerSlot, &records::Customer,    core::PartyKind::Customer, 32, " ", 0.02, kCustomerCheckList,
+        kCustomerSlot, &records::Customer,    core::kCustomerParty, 32, " ", 0.02, kCustomerCheckList,
         true,          CustomerTransactions()};
     for (const TransactionTable& t : run.transactions)
         if (!OpenTransactionTable(t.name, t.slot)) return {};
@@ -427,7 +427,7 @@ std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMont
 std::string RecomputeSupplierBalances(const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     const AccountRun run{
-        kSupplierSlot, &records::Supplier,    core::PartyKind::Supplier, 30, "   ", 0.01, kSupplierCheckList,
+        kSupplierSlot, &records::Supplier,    core::kSupplierParty, 30, "   ", 0.01, kSupplierCheckList,
         false,         SupplierTransactions()};
     for (const TransactionTable& t : run.transactions)
         if ((!t.optional || TableInDataFolder(t.name)) && !OpenTransactionTable(t.name, t.slot)) return {};

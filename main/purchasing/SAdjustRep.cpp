@@ -16,18 +16,15 @@ receivables::AdjustRepParty SupplierParty() {
     p.partyCaption = "Supplier";
     p.nobodyAtStart = "All  Suppliers";
     p.nobodyFound = "All Suppliers";
-    p.layout = &records::Supplier;
     p.partyTable = "supplier";
     p.adjustmentTable = "Sadjust";
-    p.searchCaller = &core::SuppSrchCaller;
-    p.pickList = core::SupplierPickList;
     p.pickCaller = 12;
     p.reportNumber = receivables::kSupplierAdjustReportNumber;
     p.settingsRecord = records::kSupplierAdjustReportSettingsRecord;
     p.settings = &records::SupplierAdjustReportSettings;
     p.keyField = "SupplierKey";
     p.keptChecks = 3;
-    p.kind = core::PartyKind::Supplier;
+    p.party = &core::kSupplierParty;
     return p;
 }
 
