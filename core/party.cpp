@@ -21,10 +21,10 @@ constexpr std::array<int, 10> kSupplierCallers{1, 2, 3, 4, 6, 8, 9, 10, 11, 12};
 
 } // namespace
 
-const Party kCustomerParty{
+constinit const Party kCustomerParty{
     .name = "Customer",
     .layout = records::Customer,
-    .buckets = {405, 415, 425, 435},
+    .buckets = records::kCustomerBucketPositions,
     .searchScreen = "CustSrch",
     .searchCaller = &CustSrchCaller,
     .notFound = "Customer Not Found!",
@@ -35,10 +35,10 @@ const Party kCustomerParty{
     .note = {78, 32, {50, 75, 100}, 125, 1860},
 };
 
-const Party kSupplierParty{
+constinit const Party kSupplierParty{
     .name = "Supplier",
     .layout = records::Supplier,
-    .buckets = {275, 285, 295, 305},
+    .buckets = records::kSupplierBucketPositions,
     .searchScreen = "SuppSrch",
     .searchCaller = &SuppSrchCaller,
     .notFound = "Supplier not selected!",

@@ -18,7 +18,7 @@ struct Party {
     const records::Layout& layout; // the party's record
     // MasterRecord positions of the four age buckets (current, 30, 60, 90 days and older), each a
     // 10-character money field.
-    std::array<int, 4> buckets;
+    std::span<const int, 4> buckets;
     const char* searchScreen; // the form name of the side's search screen
     int* searchCaller;        // the search screen's caller flag
     const char* notFound;     // said when the party picked in the search is stored no more

@@ -169,8 +169,10 @@ constexpr int kTaskInstructionCaller = 1;
 
 } // namespace
 
-void PartyPickList(const Party& party, std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
-    SearchKeyPickList(PickTable{1, 8, 10, party.pickLine}, party.pickCallersWithBox, typed, list, caller, box);
+void PartyPickList(const Party& party, std::string_view typed, ui::ListBox& list, int caller,
+                   ui::TextBox* box) {
+    SearchKeyPickList(PickTable{1, 8, 10, party.pickLine}, party.pickCallersWithBox, typed, list, caller,
+                      box);
 }
 
 void CustomerPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {

@@ -508,8 +508,7 @@ void Job::LeaveCustomer() {
 }
 
 void Job::List2_ItemCheck(int Item) {
-    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(1), Text1(2),
-                        [this] { LeaveCustomer(); });
+    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(1), Text1(2), [this] { LeaveCustomer(); });
 }
 
 // --- task list -------------------------------------------------------------------------------

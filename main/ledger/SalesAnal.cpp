@@ -252,8 +252,8 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
         // Taken here: a focused list would open its drop-down on F4.
         KeyCode = 0;
         core::TakePartyFromSearch(
-            core::kCustomerParty, List2(kCustomerList), Text1(kCustomerBox),
-            [this] { CustomerLostFocus(); }, Text1(kProductBox));
+            core::kCustomerParty, List2(kCustomerList), Text1(kCustomerBox), [this] { CustomerLostFocus(); },
+            Text1(kProductBox));
         core::ReportNumber = kSalesAnalysisReport;
         break;
     case ui::vbKeyF4:

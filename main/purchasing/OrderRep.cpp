@@ -277,8 +277,7 @@ void OrderRep::Text1_Change(int Index) {
 }
 
 void OrderRep::TakeSupplier(int place) {
-    core::TakePartyPick(core::kSupplierParty, List2, place, Text1(4), Command1,
-                        [this] { SupplierLeft(); });
+    core::TakePartyPick(core::kSupplierParty, List2, place, Text1(4), Command1, [this] { SupplierLeft(); });
 }
 
 void OrderRep::TakeProduct(int place) {

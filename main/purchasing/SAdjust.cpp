@@ -1,8 +1,6 @@
 #include "SAdjust.h"
 
-#include "core/picklists/pick_lists.h"
-#include "core/run_state.h"
-#include "records/supplier.h"
+#include "core/party.h"
 #include "sadjustment_save.h"
 
 namespace purchasing {

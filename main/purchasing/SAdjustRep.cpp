@@ -1,10 +1,8 @@
 #include "SAdjustRep.h"
 
-#include "core/picklists/pick_lists.h"
-#include "core/run_state.h"
+#include "core/party.h"
 #include "main/receivables/adjustments_report.h"
 #include "records/config2.h"
-#include "records/supplier.h"
 
 namespace purchasing {
 namespace {
@@ -13,7 +11,6 @@ receivables::AdjustRepParty SupplierParty() {
     receivables::AdjustRepParty p;
     p.formName = "SAdjustRep";
     p.caption = "Supplier Adjustments  Report";
-    p.partyCaption = "Supplier";
     p.nobodyAtStart = "All  Suppliers";
     p.nobodyFound = "All Suppliers";
     p.partyTable = "supplier";

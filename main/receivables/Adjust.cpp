@@ -20,7 +20,7 @@
 #include "core/table_access.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
-#include "records/customer.h"
+#include "records/layout.h"
 
 namespace receivables {
 namespace {
@@ -298,7 +298,8 @@ void Adjust::PartyLookup() {
 }
 
 std::string Adjust::PartyCode() const {
-    return party_.party->layout.get(core::PadRight(core::MasterRecord, party_.party->layout.recordWidth()), "CODE");
+    return party_.party->layout.get(core::PadRight(core::MasterRecord, party_.party->layout.recordWidth()),
+                                    "CODE");
 }
 
 void Adjust::GetAdjustments() {

@@ -25,7 +25,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
-#include "records/customer.h"
 
 namespace receivables {
 namespace {
@@ -34,7 +33,6 @@ AdjustRepParty CustomerParty() {
     AdjustRepParty p;
     p.formName = "AdjustRep";
     p.caption = "Customer Adjustments  Report";
-    p.partyCaption = "Customer";
     p.nobodyAtStart = "All customers";
     p.nobodyFound = "All customers";
     p.partyTable = "Customer";
@@ -79,7 +77,7 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     int rangeCaption = 100;
     core::AddRangeRows(range, Label1, rangeCaption, Text1, "Adjust  #  From");
     range->addWidget(Check1(0).widget(), 1, 4);
-    range->addWidget(caption(104, party_.partyCaption), 2, 0);
+    range->addWidget(caption(104, party_.party->name), 2, 0);
     range->addWidget(Text1(4).widget(), 2, 1);
     range->addWidget(caption(16, party_.nobodyAtStart), 2, 2, 1, 3);
     range->setColumnStretch(5, 1);

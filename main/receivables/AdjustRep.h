@@ -19,7 +19,6 @@ namespace receivables {
 struct AdjustRepParty {
     const char* formName;
     const char* caption;
-    const char* partyCaption;      // the caption of the search-key box
     const char* nobodyAtStart;     // Label1(16) as the screen opens
     const char* nobodyFound;       // Label1(16) after a key that finds nobody
     const char* partyTable;
@@ -30,7 +29,7 @@ struct AdjustRepParty {
     const records::Layout* settings;
     const char* keyField; // the settings field of the search-key box
     int keptChecks;       // Check1(0) .. Check1(keptChecks - 1) are kept in the settings
-    const core::Party* party;
+    const core::Party* party; // the side reported
 };
 
 class AdjustRep : public ui::Form {

@@ -42,9 +42,8 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
               (c.numberRange ? c.numberTo : c.dateTo) + ".");
         Write(std::string("# 1  Adjustments: ") + (c.standard ? "Standard :" : "") + "  " +
               (c.opening ? "Opening Balances :" : "") + "  ");
-        Write(std::string(c.showPeriod ? " Period   Date       " : " Adj Num  Date       ") +
-              c.party->name + "        " +
-              std::string(17, ' ') + "Tax Inv#  Reason" + std::string(27, ' ') +
+        Write(std::string(c.showPeriod ? " Period   Date       " : " Adj Num  Date       ") + c.party->name +
+              "        " + std::string(17, ' ') + "Tax Inv#  Reason" + std::string(27, ' ') +
               " Amount Ex        GST     Total    ");
     }
     double sums[3] = {0, 0, 0};

@@ -477,8 +477,7 @@ void DocumentEditor::TakeCustomer(std::string_view searchKey) {
 }
 
 void DocumentEditor::List2_ItemCheck(int Item) {
-    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(1), Text1(2),
-                        [this] { CustomerLookup(); });
+    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(1), Text1(2), [this] { CustomerLookup(); });
 }
 
 void DocumentEditor::ShowNoCustomer() {
