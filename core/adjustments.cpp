@@ -126,7 +126,7 @@ bool DeleteAdjustment(std::string_view number, std::string_view code,
     return deleted;
 }
 
-void AddToAdjustedBalance(std::string_view code, double amount, int period, PartyKind party) {
+void AddToAdjustedBalance(std::string_view code, double amount, int period, const Party& party) {
     SelectTag(kAdjustmentPartySlot, kAdjustmentPartySlot);
     if (FindRecord(code, kAdjustmentPartySlot) != 0) return;
     const long recordNo = table::d4recNoLow(Slot(kAdjustmentPartySlot));

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "party_kind.h"
+#include "party.h"
 
 namespace core {
 
@@ -90,7 +90,7 @@ bool DeleteAdjustment(std::string_view number, std::string_view code,
 
 // Reads the party `code` afresh (slot 1, CODE tag), adds `amount` to its bucket `period` and writes
 // it back; MasterRecord holds it. Nothing when the party is not found.
-void AddToAdjustedBalance(std::string_view code, double amount, int period, PartyKind party);
+void AddToAdjustedBalance(std::string_view code, double amount, int period, const Party& party);
 
 // Runs `each` over the party's adjustments, oldest first, from a seek of its code and a blank on
 // the CODE tag of slot 3, with each record's number in the table.

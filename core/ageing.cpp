@@ -14,15 +14,9 @@ namespace core {
 namespace {
 
 constexpr int kBucketWidth = 10;
-constexpr std::array<int, 4> kCustomerBuckets = {405, 415, 425, 435};
-constexpr std::array<int, 4> kSupplierBuckets = {275, 285, 295, 305};
 constexpr int kMasterSlot = 1;
 constexpr size_t kCodePosition = 2;
 constexpr size_t kCodeWidth = 6;
-
-const std::array<int, 4>& BucketPositions(PartyKind party) {
-    return party == PartyKind::Supplier ? kSupplierBuckets : kCustomerBuckets;
-}
 
 // Each negative bucket from the oldest to the 30-day one moves into the next newer one.
 void MoveCreditsNewer(std::array<double, 4>& b) {
@@ -43,16 +37,16 @@ std::int32_t MonthIndexOf(std::string_view date) {
 
 } // namespace
 
-double AccountBalance(std::string_view record, PartyKind party) {
+double AccountBalance(std::string_view record, const Party& party) {
     double balance = 0;
-    for (int position : BucketPositions(party))
+    for (int position : party.buckets)
         balance += FieldVal10(record, position);
     return balance;
 }
 
-void AgeBuckets(double amount, int bucket, PartyKind party) {
+void AgeBuckets(double amount, int bucket, const Party& party) {
     if (bucket < 0 || bucket > 3) ProgrammingError("age bucket " + std::to_string(bucket));
-    const auto& positions = BucketPositions(party);
+    const auto& positions = party.buckets;
     // A master record shorter than its buckets (never loaded) gets them as blanks.
     size_t end = static_cast<size_t>(positions.back() - 1 + kBucketWidth);
     if (MasterRecord.size() < end) MasterRecord.resize(end, ' ');
@@ -77,7 +71,7 @@ void AgeBuckets(double amount, int bucket, PartyKind party) {
                              FormatMoney(b[i], kBucketWidth));
 }
 
-void UpdateAgeing(double amount, std::string_view date, PartyKind party) {
+void UpdateAgeing(double amount, std::string_view date, const Party& party) {
     std::int32_t monthsBack = MonthIndexOf(Today) - MonthIndexOf(date);
     int bucket = monthsBack >= 0 && monthsBack <= 2 ? static_cast<int>(monthsBack) : 3;
     AgeBuckets(amount, bucket, party);

@@ -13,7 +13,7 @@ constexpr double kNoCreditLimit = 0.1;
 } // namespace
 
 double CustomerBalance(std::string_view record) {
-    return AccountBalance(record, PartyKind::Customer);
+    return AccountBalance(record, kCustomerParty);
 }
 
 double CustomerCreditLimit(std::string_view record) {

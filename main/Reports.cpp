@@ -90,7 +90,7 @@ void Reports::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     switch (KeyCode) {
     case ui::vbKeyF3:
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         break;
     case ui::vbKeyF4:
         core::OpenScreen("ProdSrch");

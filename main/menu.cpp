@@ -123,7 +123,7 @@ void menu::Form_Load() {
 
 void menu::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (KeyCode == ui::vbKeyF1) core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+    if (KeyCode == ui::vbKeyF1) core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
 }
 
 void menu::OpenFromMenu(int functionCode, const char* screen) {

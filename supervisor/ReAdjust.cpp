@@ -199,7 +199,7 @@ void ReAdjust::Form_Unload(int&) {
 void ReAdjust::Form_KeyDown(int& KeyCode, int) {
     if (core::Busy != 0) return;
     if (KeyCode == ui::vbKeyF3) {
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Callers);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Callers);
     } else if (KeyCode == ui::vbKeyEscape) {
         KeyCode = 0;
         Unload();

@@ -145,8 +145,7 @@ std::vector<TransactionTable> SupplierTransactions() {
 // How the two runs differ, beyond their transactions.
 struct AccountRun {
     int slot;
-    const records::Layout* layout;
-    core::PartyKind party;
+    const core::Party& party;
     int nameWidth;
     std::string afterName;
     double tolerance;
@@ -190,7 +189,7 @@ class CheckList {
 template <class AddTransactions>
 bool Recomputed(const AccountRun& run, std::string& record, const Ageing& ageing, AddTransactions addTransactions,
                 CheckList& list, const BalanceRunHooks& hooks) {
-    const auto& l = *run.layout;
+    const auto& l = run.party.layout;
     if (record[0] == '*') return false;
     if (run.inactiveTest && l.get(record, "INACTIVE") == "X") return false;
 
@@ -277,7 +276,7 @@ void EndRun(int lastSlot) {
 // The accounts of a chosen code, each read afresh and recomputed under the update lock.
 void RunChosen(const AccountRun& run, std::string_view chosenCode, const Ageing& ageing, CheckList& list,
                const BalanceRunHooks& hooks) {
-    const auto& l = *run.layout;
+    const auto& l = run.party.layout;
     const bool found = core::FindRecord(chosenCode, run.slot) == 0;
     const long recordNo = table::d4recNoLow(core::Slot(run.slot));
     const std::string shown = core::GetRecord(run.slot);
@@ -295,7 +294,7 @@ void RunChosen(const AccountRun& run, std::string_view chosenCode, const Ageing&
 // slot's tag, and each transaction table by account. An account is written only when its buckets
 // change, from the record read afresh, and the table's stamp taken again before the hold lets go.
 void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, const BalanceRunHooks& hooks) {
-    const auto& l = *run.layout;
+    const auto& l = run.party.layout;
     const KeptFields fields(l, AccountFields(run, ageing));
     RunTable accounts(run.slot, l.name(), fields.Keeper());
     std::vector<std::unique_ptr<RunTable>> transactions;
@@ -414,9 +413,8 @@ void MoveNegativeBuckets(Buckets& b) {
 
 std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMonth, const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
-    const AccountRun run{
-        kCustomerSlot, &records::Customer,    core::PartyKind::Customer, 32, " ", 0.02, kCustomerCheckList,
-        true,          CustomerTransactions()};
+    const AccountRun run{kCustomerSlot, core::kCustomerParty, 32,   " ",
+                         0.02,          kCustomerCheckList,   true, CustomerTransactions()};
     for (const TransactionTable& t : run.transactions)
         if (!OpenTransactionTable(t.name, t.slot)) return {};
     Ageing ageing;
@@ -426,9 +424,8 @@ std::string RecomputeCustomerBalances(std::string_view chosenCode, bool lastMont
 
 std::string RecomputeSupplierBalances(const BalanceRunHooks& hooks) {
     core::OpenDataFile("gst", core::kGstRateFile, 20);
-    const AccountRun run{
-        kSupplierSlot, &records::Supplier,    core::PartyKind::Supplier, 30, "   ", 0.01, kSupplierCheckList,
-        false,         SupplierTransactions()};
+    const AccountRun run{kSupplierSlot, core::kSupplierParty, 30,    "   ",
+                         0.01,          kSupplierCheckList,   false, SupplierTransactions()};
     for (const TransactionTable& t : run.transactions)
         if ((!t.optional || TableInDataFolder(t.name)) && !OpenTransactionTable(t.name, t.slot)) return {};
     return RunAccounts(run, {}, Ageing{}, hooks, kExpenseRunSlot);

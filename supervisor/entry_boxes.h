@@ -24,7 +24,7 @@ inline void ConfigurationEditorKey(ui::Form& form, int& KeyCode, const std::func
     switch (KeyCode) {
     case ui::vbKeyF1:
         KeyCode = 0;
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         break;
     case ui::vbKeyF2:
         KeyCode = 0;

@@ -33,8 +33,7 @@ void PartyBox::Prepare() {
 void PartyBox::Changed(int Index) {
     if (Index != box_ || PickListState == 3) return;
     PlaceTypeAheadList(list_, boxes_(box_), form_, side_.listWidth);
-    auto* pickList = side_.party == PartyKind::Supplier ? SupplierPickList : CustomerPickList;
-    pickList(boxes_(box_).Text(), list_, side_.caller, &boxes_(box_));
+    PartyPickList(side_.party, boxes_(box_).Text(), list_, side_.caller, &boxes_(box_));
     if (PickListState == 2) boxes_(next_).SetFocus();
 }
 

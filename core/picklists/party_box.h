@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/party_kind.h"
+#include "core/party.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -20,7 +20,7 @@ void SetTextQuietly(ui::TextBox& box, const std::string& text);
 // the list is filled for; and the list's width in twips as it is placed under the box (-1: the
 // width it has).
 struct PartyBoxSide {
-    PartyKind party;
+    const Party& party;
     int caller;
     int listWidth = 9000;
 };

@@ -41,7 +41,7 @@ void PartyEditor::BoxChanged(int index) {
         return;
     }
     PlaceTypeAheadList(list_, boxes_(0), form_);
-    side_.pickList(boxes_(0).Text(), list_, kEditorCaller, &boxes_(0));
+    PartyPickList(side_.party, boxes_(0).Text(), list_, kEditorCaller, &boxes_(0));
 }
 
 void PartyEditor::SearchKeyLeft() {
@@ -57,7 +57,7 @@ void PartyEditor::LookUpSearchKey() {
         SelectTag(side_.slot, side_.searchKeyTagSlot);
         const bool found =
             FindRecord(text, side_.slot) == 0 &&
-            (!side_.wholeKey || side_.wholeKey->get(RecordBuffer, "SEARCHKEY") == PadRight(text, 10));
+            (!side_.wholeKey || side_.party.layout.get(RecordBuffer, "SEARCHKEY") == PadRight(text, 10));
         SelectTag(side_.slot, side_.codeTagSlot);
         if (found)
             show_();
@@ -114,9 +114,10 @@ void PartyEditor::KeyDown(int& KeyCode) {
     switch (KeyCode) {
     case ui::vbKeyF3: {
         int keptCaller = 0;
-        if (side_.searchCaller) keptCaller = std::exchange(*side_.searchCaller, 1);
+        int* caller = side_.party.searchCaller;
+        if (side_.searchUsesEditorTable) keptCaller = std::exchange(*caller, 1);
         const bool found = PartyFromSearch(side_.party).has_value();
-        if (side_.searchCaller) *side_.searchCaller = keptCaller;
+        if (side_.searchUsesEditorTable) *caller = keptCaller;
         if (found) show_();
         SelectFindTag();
         return;

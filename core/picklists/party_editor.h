@@ -7,29 +7,27 @@
 #include <string>
 #include <string_view>
 
-#include "core/party_kind.h"
+#include "core/party.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "records/layout.h"
 
 namespace core {
 
 // The side an editor works on: the party table in its slot, with the tag slots of its code, search
-// key and post code, its search screen and its pick list.
+// key and post code, and its side.
 struct PartySide {
     int slot;
     int codeTagSlot;
     int searchKeyTagSlot;
     int postcodeTagSlot;
-    // Chooses F3's search.
-    PartyKind party;
-    void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
-    // Set: the search screen's caller code, 1 while F3 runs it (the editor holds the table the
-    // search works on) and restored after.
-    int* searchCaller = nullptr;
-    // Set: a search key shows only the record whose SEARCHKEY (as this layout holds it) is that
-    // whole key. Null: the first record whose key begins with it.
-    const records::Layout* wholeKey = nullptr;
+    // Chooses F3's search and the pick list.
+    const Party& party;
+    // Set: F3's search finds the party table in the editor's slot, the search's caller flag 1 while
+    // it runs and restored after.
+    bool searchUsesEditorTable = false;
+    // Set: a search key shows only the record whose SEARCHKEY is that whole key. Clear: the first
+    // record whose key begins with it.
+    bool wholeKey = false;
 };
 
 // A tag of Find that only one side has: the key sought along it and the tag's name.

@@ -6,47 +6,36 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "platform/ui/dialogs.h"
-#include "records/customer.h"
-#include "records/supplier.h"
+#include "records/layout.h"
 #include "report_boxes.h"
 
 namespace core {
-namespace {
-
-const records::Layout& PartyLayout(PartyKind party) {
-    return party == PartyKind::Supplier ? records::Supplier : records::Customer;
-}
-
-} // namespace
-
-std::optional<std::string> PartyFromSearch(PartyKind party) {
-    const bool supplier = party == PartyKind::Supplier;
+std::optional<std::string> PartyFromSearch(const Party& party) {
     PickedCode.clear();
-    OpenScreen(supplier ? "SuppSrch" : "CustSrch");
+    OpenScreen(party.searchScreen);
     if (PickedCode.empty()) return std::nullopt;
     SelectTag(kPartySlot, kPartyCodeTag);
     if (FindRecord(PickedCode, kPartySlot) != 0) {
-        ui::MsgBox(supplier ? "Supplier not selected!" : "Customer Not Found!");
+        ui::MsgBox(party.notFound);
         return std::nullopt;
     }
     return RecordBuffer;
 }
 
-void LookUpInPartySearch(PartyKind party, SearchTable table) {
-    const bool supplier = party == PartyKind::Supplier;
-    int& caller = supplier ? SuppSrchCaller : CustSrchCaller;
+void LookUpInPartySearch(const Party& party, SearchTable table) {
+    int& caller = *party.searchCaller;
     const int callerWas = std::exchange(caller, table == SearchTable::Own ? 0 : 1);
     const std::string picked = PickedCode;
-    OpenScreen(supplier ? "SuppSrch" : "CustSrch");
+    OpenScreen(party.searchScreen);
     PickedCode = picked;
     caller = callerWas;
 }
 
-std::string SearchKeyOf(PartyKind party, const std::string& record) {
-    return PartyLayout(party).get(record, "SEARCHKEY");
+std::string SearchKeyOf(const Party& party, const std::string& record) {
+    return party.layout.get(record, "SEARCHKEY");
 }
 
-bool TakePartyFromSearch(PartyKind party, ui::ListBox& list, ui::TextBox& box,
+bool TakePartyFromSearch(const Party& party, ui::ListBox& list, ui::TextBox& box,
                          const std::function<void()>& leave, ui::Control& next) {
     const auto record = PartyFromSearch(party);
     if (!record) return false;
@@ -58,10 +47,10 @@ bool TakePartyFromSearch(PartyKind party, ui::ListBox& list, ui::TextBox& box,
     return true;
 }
 
-void TakePartyPick(PartyKind party, ui::ListBox& list, int place, ui::TextBox& box, ui::Control& next,
+void TakePartyPick(const Party& party, ui::ListBox& list, int place, ui::TextBox& box, ui::Control& next,
                    const std::function<void()>& leave) {
     // A line begins with the party's search key.
-    const int keyWidth = PartyLayout(party).field("SEARCHKEY").length;
+    const int keyWidth = party.layout.field("SEARCHKEY").length;
     TakeTypeAheadEntry(list, place, box, static_cast<size_t>(keyWidth), next, leave);
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/party_kind.h"
+#include "core/party.h"
 #include "platform/ui/controls.h"
 
 namespace core {
@@ -20,7 +20,7 @@ inline constexpr int kPartyCodeTag = 1;
 // found along the code tag of the party table, which stays selected. The party's record
 // (RecordBuffer holds it too), or none when nothing was picked or the party picked is stored no
 // more, which is said.
-std::optional<std::string> PartyFromSearch(PartyKind party);
+std::optional<std::string> PartyFromSearch(const Party& party);
 
 // Where a look-only search finds its party table.
 enum class SearchTable {
@@ -31,20 +31,20 @@ enum class SearchTable {
 // F3 on a screen that takes nothing from the customer or supplier search: the search of the
 // `party` side shown over `table`, for looking only. The side's caller flag and PickedCode are
 // given back as they were, so neither this screen nor the one it was opened from sees the look.
-void LookUpInPartySearch(PartyKind party, SearchTable table);
+void LookUpInPartySearch(const Party& party, SearchTable table);
 
 // The search key of a party's record.
-std::string SearchKeyOf(PartyKind party, const std::string& record);
+std::string SearchKeyOf(const Party& party, const std::string& record);
 
 // PartyFromSearch, and the party found taken into `box`: the type-ahead `list` hidden, its search
 // key written with PickListState 3, the box left through `leave` and the focus put on `next`.
 // False, nothing taken, when there is no party.
-bool TakePartyFromSearch(PartyKind party, ui::ListBox& list, ui::TextBox& box,
+bool TakePartyFromSearch(const Party& party, ui::ListBox& list, ui::TextBox& box,
                          const std::function<void()>& leave, ui::Control& next);
 
 // A line of a customer or supplier type-ahead list taken (a click, a tick or a hot key), as
 // TakeTypeAheadEntry takes it: the party's search key, the line's first characters, into `box`.
-void TakePartyPick(PartyKind party, ui::ListBox& list, int place, ui::TextBox& box, ui::Control& next,
+void TakePartyPick(const Party& party, ui::ListBox& list, int place, ui::TextBox& box, ui::Control& next,
                    const std::function<void()>& leave);
 
 } // namespace core

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include <QWidget>
 
 #include "core/formats.h"
+#include "core/party.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
@@ -55,10 +57,6 @@ struct PickTable {
     std::string (*text)(std::string_view record);
 };
 
-constexpr PickTable kCustomers{1, 8, 10,
-                               [](std::string_view r) { return Mid(r, 18, 32) + " " + Mid(r, 2, 6); }};
-constexpr PickTable kSuppliers{1, 8, 10,
-                               [](std::string_view r) { return Mid(r, 18, 30) + " " + Mid(r, 2, 6); }};
 constexpr PickTable kProducts{2, 6, 9, [](std::string_view r) { return Mid(r, 15, 32); }};
 constexpr PickTable kInstructions{14, 2, 3, [](std::string_view r) { return Mid(r, 5, 54); }};
 
@@ -120,7 +118,7 @@ template <class Write> void TakeSingleMatch(ui::ListBox& list, Write write) {
     list.SetVisible(false);
 }
 
-template <size_t N> bool Knows(const std::array<int, N>& callers, int caller) {
+bool Knows(std::span<const int> callers, int caller) {
     return std::find(callers.begin(), callers.end(), caller) != callers.end();
 }
 
@@ -141,8 +139,7 @@ void WriteKey(ui::TextBox* box, std::string_view key, const std::string& typed) 
 }
 
 // The customer and supplier lists: the SEARCHKEY tag for the search, the CODE tag again after.
-template <size_t N>
-void SearchKeyPickList(const PickTable& t, const std::array<int, N>& callersWithBox, std::string_view typed,
+void SearchKeyPickList(const PickTable& t, std::span<const int> callersWithBox, std::string_view typed,
                        ui::ListBox& list, int caller, ui::TextBox* box) {
     if (PickListState == 3) return;
     const std::string text = SearchText(typed);
@@ -165,12 +162,6 @@ void SearchKeyPickList(const PickTable& t, const std::array<int, N>& callersWith
     }
 }
 
-// Adjust, Invoice, Job, QuoteF, Receipts, InvoiceRep, QuoteRep, AdjustRep, Custran, BASrep,
-// TaskSrch, JobReport, SalesAnal, Custran (second box).
-constexpr std::array<int, 14> kCustomerCallers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-// SAdjust, PurchaseOrd, Sinvoice, OrderRep, Expense, SuppPay, SupInvRep, SuppTran, ExpenseRep,
-// SAdjustRep.
-constexpr std::array<int, 10> kSupplierCallers{1, 2, 3, 4, 6, 8, 9, 10, 11, 12};
 // InvProds, Task (element box), OrdProds, OrderRep, SalesAnal, SinvProd, InvoiceRep, QuoteRep,
 // SupInvRep.
 constexpr std::array<int, 9> kProductCallers{2, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -181,12 +172,18 @@ constexpr int kTaskInstructionCaller = 1;
 
 } // namespace
 
+void PartyPickList(const Party& party, std::string_view typed, ui::ListBox& list, int caller,
+                   ui::TextBox* box) {
+    SearchKeyPickList(PickTable{1, 8, 10, party.pickLine}, party.pickCallersWithBox, typed, list, caller,
+                      box);
+}
+
 void CustomerPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
-    SearchKeyPickList(kCustomers, kCustomerCallers, typed, list, caller, box);
+    PartyPickList(kCustomerParty, typed, list, caller, box);
 }
 
 void SupplierPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
-    SearchKeyPickList(kSuppliers, kSupplierCallers, typed, list, caller, box);
+    PartyPickList(kSupplierParty, typed, list, caller, box);
 }
 
 void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {

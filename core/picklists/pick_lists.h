@@ -18,6 +18,13 @@ class TextBox;
 
 namespace core {
 
+struct Party;
+
+// Customers or suppliers, as `party` says, by search key: a single match's search key into `box` for
+// the side's callers that take one.
+void PartyPickList(const Party& party, std::string_view typed, ui::ListBox& list, int caller,
+                   ui::TextBox* box = nullptr);
+
 // Customers by search key. Callers 1..14 get a single match's 10-character search key in `box`;
 // caller 20 (the customer screen) sees it as a one-entry list instead.
 void CustomerPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box = nullptr);

@@ -296,7 +296,7 @@ bool ReportScreenLookUpKeys(int& KeyCode, ui::Form& form) {
     case ui::vbKeyF4:
         if (Busy == 0) {
             if (KeyCode == ui::vbKeyF3)
-                LookUpInPartySearch(PartyKind::Customer, SearchTable::Callers);
+                LookUpInPartySearch(kCustomerParty, SearchTable::Callers);
             else
                 OpenScreen("ProdSrch");
         }

@@ -7,8 +7,9 @@
 #include "testing/fixture_tables.h"
 
 using core::AgeBuckets;
+using core::kCustomerParty;
+using core::kSupplierParty;
 using core::MasterRecord;
-using core::PartyKind;
 using core::UpdateAgeing;
 using testing_support::Record;
 
@@ -60,9 +61,9 @@ class AgeingTest : public core_tests::DataFolderTest {
 
 TEST(AccountBalance, AddsTheFourBucketsOfEitherSide) {
     const Buckets b = {"     10.00", "      2.50", "          ", "     -1.25"};
-    EXPECT_DOUBLE_EQ(core::AccountBalance(WithBuckets(kCustomer, "000001", b), PartyKind::Customer), 11.25);
-    EXPECT_DOUBLE_EQ(core::AccountBalance(WithBuckets(kSupplier, "000001", b), PartyKind::Supplier), 11.25);
-    EXPECT_DOUBLE_EQ(core::AccountBalance("", PartyKind::Customer), 0) << "a record cut short holds nothing";
+    EXPECT_DOUBLE_EQ(core::AccountBalance(WithBuckets(kCustomer, "000001", b), kCustomerParty), 11.25);
+    EXPECT_DOUBLE_EQ(core::AccountBalance(WithBuckets(kSupplier, "000001", b), kSupplierParty), 11.25);
+    EXPECT_DOUBLE_EQ(core::AccountBalance("", kCustomerParty), 0) << "a record cut short holds nothing";
 }
 
 TEST_F(AgeingTest, AgeBucketsLetsCreditsMeetTheOldestBalancesFirst) {
@@ -125,13 +126,13 @@ TEST_F(AgeingTest, AgeBucketsLetsCreditsMeetTheOldestBalancesFirst) {
         SCOPED_TRACE(c.what);
         core::NotesKey = c.notesKey;
         MasterRecord = WithBuckets(kCustomer, "000100", c.before);
-        AgeBuckets(c.amount, c.bucket, PartyKind::Customer);
+        AgeBuckets(c.amount, c.bucket, kCustomerParty);
         EXPECT_EQ(MasterRecord, WithBuckets(kCustomer, "000100", c.after));
     }
 
     // A supplier's positions are aged; the rest stays.
     MasterRecord = WithBuckets(kSupplier, "000100", {"100.00", "50.00", "", ""});
-    AgeBuckets(-120, 0, PartyKind::Supplier);
+    AgeBuckets(-120, 0, kSupplierParty);
     EXPECT_EQ(MasterRecord, WithBuckets(kSupplier, "000100", {zero, "     30.00", zero, zero}));
 }
 
@@ -186,7 +187,7 @@ TEST_F(UpdateAgeingTest, AgesByTheMonthOfTheDateAndRewritesTheMasterRecord) {
         // The caller's copy of the record may differ from the stored one: it is written whole.
         MasterRecord = WithBuckets(kCustomer, "000200", {"", "", "", ""});
         kCustomer.set(MasterRecord, "FILL1", std::string("changed on ") + c.date);
-        UpdateAgeing(10, c.date, PartyKind::Customer);
+        UpdateAgeing(10, c.date, kCustomerParty);
         EXPECT_FALSE(ended());
         std::string expected = WithBuckets(kCustomer, "000200", c.after);
         kCustomer.set(expected, "FILL1", std::string("changed on ") + c.date);
@@ -199,7 +200,7 @@ TEST_F(UpdateAgeingTest, AgesByTheMonthOfTheDateAndRewritesTheMasterRecord) {
 TEST_F(UpdateAgeingTest, AMasterRecordNotFoundIsNotWritten) {
     core::Today = "20240315";
     MasterRecord = WithBuckets(kCustomer, "000250", {"", "", "", ""});
-    UpdateAgeing(10, "20240301", PartyKind::Customer);
+    UpdateAgeing(10, "20240301", kCustomerParty);
     EXPECT_FALSE(ended());
     EXPECT_EQ(BucketsOf(kCustomer, MasterRecord),
               (Buckets{"     10.00", "      0.00", "      0.00", "      0.00"}));

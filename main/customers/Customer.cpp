@@ -105,11 +105,10 @@ const core::PartySide kCustomerSide{.slot = kCustomerSlot,
                                     .codeTagSlot = kCodeTagSlot,
                                     .searchKeyTagSlot = kSearchKeyTagSlot,
                                     .postcodeTagSlot = kPostcodeTagSlot,
-                                    .party = core::PartyKind::Customer,
-                                    .pickList = core::CustomerPickList,
+                                    .party = core::kCustomerParty,
                                     // The search works on this screen's customer table.
-                                    .searchCaller = &core::CustSrchCaller,
-                                    .wholeKey = &records::Customer};
+                                    .searchUsesEditorTable = true,
+                                    .wholeKey = true};
 
 } // namespace
 

@@ -152,7 +152,7 @@ void RepDetails::Form_KeyDown(int& KeyCode, int Shift) {
     // Both searches only look: nothing picked there is taken over, and each opens tables of its
     // own, handing this screen's reps back when it closes.
     if (KeyCode == ui::vbKeyF3) {
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         KeyCode = 0;
     } else if (KeyCode == ui::vbKeyF4) {
         core::PickedText.clear();

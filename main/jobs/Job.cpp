@@ -508,8 +508,7 @@ void Job::LeaveCustomer() {
 }
 
 void Job::List2_ItemCheck(int Item) {
-    core::TakePartyPick(core::PartyKind::Customer, List2, Item, Text1(1), Text1(2),
-                        [this] { LeaveCustomer(); });
+    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(1), Text1(2), [this] { LeaveCustomer(); });
 }
 
 // --- task list -------------------------------------------------------------------------------
@@ -695,11 +694,11 @@ void Job::Form_KeyDown(int& KeyCode, int Shift) {
 
 void Job::CustomerSearch() {
     core::PickListOff = 1;
-    const auto customer = core::PartyFromSearch(core::PartyKind::Customer);
+    const auto customer = core::PartyFromSearch(core::kCustomerParty);
     if (!customer) return;
     List2.SetVisible(false);
     core::PickListState = 3;
-    Text1(1).SetText(core::TrimRight(core::SearchKeyOf(core::PartyKind::Customer, *customer)));
+    Text1(1).SetText(core::TrimRight(core::SearchKeyOf(core::kCustomerParty, *customer)));
     LeaveCustomer();
     Text1(2).SetFocus();
 }

@@ -832,7 +832,7 @@ void Task::Form_KeyDown(int& KeyCode, int Shift) {
         ui::ShowHelp("task.hlp");
         break;
     case ui::vbKeyF3:
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         break;
     case ui::vbKeyF4:
         ProductSearch();

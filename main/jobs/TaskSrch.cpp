@@ -203,8 +203,7 @@ void TaskSrch::LeaveCustomer() {
 }
 
 void TaskSrch::List1_ItemCheck(int Item) {
-    core::TakePartyPick(core::PartyKind::Customer, List1, Item, Text1(2), Command2,
-                        [this] { LeaveCustomer(); });
+    core::TakePartyPick(core::kCustomerParty, List1, Item, Text1(2), Command2, [this] { LeaveCustomer(); });
 }
 
 } // namespace jobs

@@ -196,7 +196,7 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
         // Taken here: a focused list would open its drop-down on F4.
         KeyCode = 0;
         core::TakePartyFromSearch(
-            core::PartyKind::Customer, List2, Text1(kCustomerBox), [this] { CustomerLostFocus(); }, Command1);
+            core::kCustomerParty, List2, Text1(kCustomerBox), [this] { CustomerLostFocus(); }, Command1);
         // The search may have produced its own report.
         core::ReportNumber = kBasReport;
         break;
@@ -258,7 +258,7 @@ void BASrep::List2_Click() {
 
 void BASrep::List2_ItemCheck(int Item) {
     if (core::Busy != 0) return;
-    core::TakePartyPick(core::PartyKind::Customer, List2, Item, Text1(kCustomerBox), Command1,
+    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(kCustomerBox), Command1,
                         [this] { CustomerLostFocus(); });
 }
 

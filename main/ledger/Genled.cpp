@@ -83,7 +83,9 @@ void Genled::Form_Unload(int&) {
 }
 
 void Genled::Form_KeyDown(int& KeyCode, int) {
-    const auto lookUpCustomers = [] { core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own); };
+    const auto lookUpCustomers = [] {
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
+    };
     core::RunScreenKey(KeyCode, *this, {{ui::vbKeyF2, [this] { Command1_Click(); }}, {ui::vbKeyF3, lookUpCustomers}});
 }
 

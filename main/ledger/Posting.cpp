@@ -117,7 +117,9 @@ void Posting::Form_Unload(int&) {
 }
 
 void Posting::Form_KeyDown(int& KeyCode, int) {
-    const auto lookUpCustomers = [] { core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own); };
+    const auto lookUpCustomers = [] {
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
+    };
     core::RunScreenKey(KeyCode, *this, {{ui::vbKeyF1, lookUpCustomers}, {ui::vbKeyF2, [this] { Command1_Click(); }}});
 }
 

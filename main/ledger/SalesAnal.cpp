@@ -252,8 +252,8 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
         // Taken here: a focused list would open its drop-down on F4.
         KeyCode = 0;
         core::TakePartyFromSearch(
-            core::PartyKind::Customer, List2(kCustomerList), Text1(kCustomerBox),
-            [this] { CustomerLostFocus(); }, Text1(kProductBox));
+            core::kCustomerParty, List2(kCustomerList), Text1(kCustomerBox), [this] { CustomerLostFocus(); },
+            Text1(kProductBox));
         core::ReportNumber = kSalesAnalysisReport;
         break;
     case ui::vbKeyF4:
@@ -339,7 +339,7 @@ void SalesAnal::List2_Click(int Index) {
 void SalesAnal::List2_ItemCheck(int Index, int Item) {
     if (core::Busy != 0) return;
     if (Index == kCustomerList)
-        core::TakePartyPick(core::PartyKind::Customer, List2(Index), Item, Text1(kCustomerBox), Command1,
+        core::TakePartyPick(core::kCustomerParty, List2(Index), Item, Text1(kCustomerBox), Command1,
                             [this] { CustomerLostFocus(); });
     else
         core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1,

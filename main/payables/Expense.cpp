@@ -221,7 +221,7 @@ void Expense::SupplierLookup() {
         Label1(10).SetCaption(
             core::TrimRight(field("ADDR1")) + " " + core::TrimRight(field("ADDR2")) + " " +
             core::TrimRight(field("ADDR3")) + "\r" + "Balance $" +
-            core::Trim(core::FormatMoney(core::AccountBalance(*supplier, core::PartyKind::Supplier), 10)));
+            core::Trim(core::FormatMoney(core::AccountBalance(*supplier, core::kSupplierParty), 10)));
         GetExpenses();
     }
     List2.SetVisible(false);

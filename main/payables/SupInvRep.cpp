@@ -175,7 +175,7 @@ void SupInvRep::Form_KeyDown(int& KeyCode, int) {
         KeyCode = 0;
         if (core::Busy != 0) return;
         core::TakePartyFromSearch(
-            core::PartyKind::Supplier, List2(0), Text1(kSupplierBox), [this] { SupplierLookup(); },
+            core::kSupplierParty, List2(0), Text1(kSupplierBox), [this] { SupplierLookup(); },
             Text1(kProductBox));
         return;
     case ui::vbKeyF4:
@@ -243,8 +243,8 @@ void SupInvRep::Text1_LostFocus(int Index) {
 
 void SupInvRep::List2_ItemCheck(int list, int Item) {
     if (list == 0)
-        core::TakePartyPick(core::PartyKind::Supplier, List2(0), Item, Text1(kSupplierBox),
-                            Text1(kProductBox), [this] { SupplierLookup(); });
+        core::TakePartyPick(core::kSupplierParty, List2(0), Item, Text1(kSupplierBox), Text1(kProductBox),
+                            [this] { SupplierLookup(); });
     else
         core::TakeTypeAheadEntry(List2(1), Item, Text1(kProductBox), 9, Command1,
                                  [this] { ProductLookup(); });
@@ -263,9 +263,9 @@ void SupInvRep::SupplierLookup() {
         auto line = [&supplier](const char* field) { return core::TrimRight(records::Supplier.get(*supplier, field)); };
         Label1(kSupplierName).SetCaption(records::Supplier.get(*supplier, "NAME"));
         Label1(kSupplierDetails)
-            .SetCaption(line("ADDR1") + " " + line("ADDR2") + " " + line("ADDR3") + "\n" + "Balance $" +
-                        core::Trim(core::FormatMoney(
-                            core::AccountBalance(*supplier, core::PartyKind::Supplier), 10)));
+            .SetCaption(
+                line("ADDR1") + " " + line("ADDR2") + " " + line("ADDR3") + "\n" + "Balance $" +
+                core::Trim(core::FormatMoney(core::AccountBalance(*supplier, core::kSupplierParty), 10)));
     }
     List2(0).SetVisible(false);
     core::PickListState = 0;

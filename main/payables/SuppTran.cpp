@@ -124,8 +124,8 @@ void SuppTran::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         KeyCode = 0;
         if (core::Busy != 0) return;
-        if (const auto supplier = core::PartyFromSearch(core::PartyKind::Supplier))
-            boxes_.TakeSupplier(core::SearchKeyOf(core::PartyKind::Supplier, *supplier));
+        if (const auto supplier = core::PartyFromSearch(core::kSupplierParty))
+            boxes_.TakeSupplier(core::SearchKeyOf(core::kSupplierParty, *supplier));
         return;
     case ui::vbKeyF4:
         KeyCode = 0;

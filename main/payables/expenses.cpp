@@ -158,7 +158,7 @@ ExpenseDeleteResult DeleteExpense(std::string_view searchKey, std::string_view l
     const double total = core::FieldVal10(expense, e.field("TOTAL").position);
     const double gst = core::FieldVal10(expense, e.field("GST").position);
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
-    core::UpdateAgeing(-total, date, core::PartyKind::Supplier);
+    core::UpdateAgeing(-total, date, core::kSupplierParty);
     core::PostToLedger(kCreditorsAccount, date, kGenled, -total);
     core::PostToLedger(account, date, kGenled, gst - total);
     if (gst != 0) core::PostToLedger(kGstAccount, date, kGenled, gst);

@@ -67,7 +67,7 @@ void SupplierDateBoxes::LostFocus(int Index) {
 }
 
 void SupplierDateBoxes::ItemCheck(int Item) {
-    core::TakePartyPick(core::PartyKind::Supplier, list_, Item, text_(0), text_(1), [this] { LookUp(); });
+    core::TakePartyPick(core::kSupplierParty, list_, Item, text_(0), text_(1), [this] { LookUp(); });
 }
 
 void SupplierDateBoxes::LookUp() {

@@ -71,20 +71,20 @@ void ReleaseUpdateLock() {
 }
 
 void AgeSupplier(double amount, int bucket, long recordNo) {
-    core::AgeBuckets(amount, bucket, core::PartyKind::Supplier);
+    core::AgeBuckets(amount, bucket, core::kSupplierParty);
     core::RecordBuffer = core::MasterRecord;
     core::WriteRecord(kSupplierSlot, recordNo);
 }
 
 core::PartyBoxSide SupplierBoxSide(int caller) {
-    return {core::PartyKind::Supplier, caller};
+    return {core::kSupplierParty, caller};
 }
 
 bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
-        core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
+        core::LookUpInPartySearch(core::kSupplierParty, core::SearchTable::Callers);
         return true;
     case ui::vbKeyF4:
         KeyCode = 0;

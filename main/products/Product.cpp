@@ -313,7 +313,7 @@ void Product::Form_KeyDown(int& KeyCode, int Shift) {
         Command1_Click();
         return;
     case ui::vbKeyF3:
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         return;
     case ui::vbKeyF4:
         SearchProducts();

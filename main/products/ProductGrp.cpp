@@ -151,7 +151,7 @@ void ProductGrp::Form_KeyDown(int& KeyCode, int Shift) {
         Command3_Click();
         break;
     case ui::vbKeyF3:
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         break;
     case ui::vbKeyF4: {
         core::SearchGroupIndex = Combo1.ListIndex();

@@ -192,7 +192,7 @@ void OrdProds::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void OrdProds::F3Search() {
-    core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
+    core::LookUpInPartySearch(core::kSupplierParty, core::SearchTable::Callers);
 }
 
 std::string OrdProds::F4Search() {

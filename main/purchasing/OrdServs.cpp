@@ -172,7 +172,7 @@ void OrdServs::Text1_LostFocus(int Index) {
 }
 
 void OrdServs::F3Search() {
-    core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
+    core::LookUpInPartySearch(core::kSupplierParty, core::SearchTable::Callers);
 }
 
 void OrdServs::F4Search() {

@@ -179,7 +179,7 @@ void OrderRep::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         core::TakePartyFromSearch(
-            core::PartyKind::Supplier, List2, Text1(4), [this] { SupplierLeft(); }, Text1(5));
+            core::kSupplierParty, List2, Text1(4), [this] { SupplierLeft(); }, Text1(5));
         return;
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
@@ -277,8 +277,7 @@ void OrderRep::Text1_Change(int Index) {
 }
 
 void OrderRep::TakeSupplier(int place) {
-    core::TakePartyPick(core::PartyKind::Supplier, List2, place, Text1(4), Command1,
-                        [this] { SupplierLeft(); });
+    core::TakePartyPick(core::kSupplierParty, List2, place, Text1(4), Command1, [this] { SupplierLeft(); });
 }
 
 void OrderRep::TakeProduct(int place) {

@@ -1,8 +1,6 @@
 #include "SAdjust.h"
 
-#include "core/picklists/pick_lists.h"
-#include "core/run_state.h"
-#include "records/supplier.h"
+#include "core/party.h"
 #include "sadjustment_save.h"
 
 namespace purchasing {
@@ -12,11 +10,9 @@ receivables::AdjustParty SupplierParty() {
     receivables::AdjustParty p;
     p.formName = "SAdjust";
     p.caption = "Supplier Adjustments    <F3>  Supplier Search     <F4> Product";
-    p.layout = &records::Supplier;
     p.partyTable = "supplier";
     p.adjustmentTable = "SAdjust";
     p.ledgerTable = "genled";
-    p.searchCaller = &core::SuppSrchCaller;
     p.counter = 12;
     p.nextNumberLabel = 20;
     p.taxInvoiceCaption = "Tax Invoice #";
@@ -27,7 +23,8 @@ receivables::AdjustParty SupplierParty() {
     p.listTitle = "Existing Adjustments for Supplier";
     p.listHeading = "Date        Total Inc      GST   Number   Details                         GLcode";
     p.listWidth = 87;
-    p.kind = core::PartyKind::Supplier;
+    p.party = &core::kSupplierParty;
+    p.supplierTerms = true;
     p.save = SaveSupplierAdjustment;
     p.remove = DeleteSupplierAdjustment;
     p.lines = SupplierAdjustmentLines;

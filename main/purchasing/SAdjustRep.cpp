@@ -1,10 +1,8 @@
 #include "SAdjustRep.h"
 
-#include "core/picklists/pick_lists.h"
-#include "core/run_state.h"
+#include "core/party.h"
 #include "main/receivables/adjustments_report.h"
 #include "records/config2.h"
-#include "records/supplier.h"
 
 namespace purchasing {
 namespace {
@@ -13,21 +11,17 @@ receivables::AdjustRepParty SupplierParty() {
     receivables::AdjustRepParty p;
     p.formName = "SAdjustRep";
     p.caption = "Supplier Adjustments  Report";
-    p.partyCaption = "Supplier";
     p.nobodyAtStart = "All  Suppliers";
     p.nobodyFound = "All Suppliers";
-    p.layout = &records::Supplier;
     p.partyTable = "supplier";
     p.adjustmentTable = "Sadjust";
-    p.searchCaller = &core::SuppSrchCaller;
-    p.pickList = core::SupplierPickList;
     p.pickCaller = 12;
     p.reportNumber = receivables::kSupplierAdjustReportNumber;
     p.settingsRecord = records::kSupplierAdjustReportSettingsRecord;
     p.settings = &records::SupplierAdjustReportSettings;
     p.keyField = "SupplierKey";
     p.keptChecks = 3;
-    p.kind = core::PartyKind::Supplier;
+    p.party = &core::kSupplierParty;
     return p;
 }
 

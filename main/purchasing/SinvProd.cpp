@@ -18,9 +18,9 @@ SinvProd::SinvProd()
 
 void SinvProd::F3Search() {
     if (core::SupplierNotes != 0)
-        core::LookUpInPartySearch(core::PartyKind::Supplier, core::SearchTable::Callers);
+        core::LookUpInPartySearch(core::kSupplierParty, core::SearchTable::Callers);
     else
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
 }
 
 std::string SinvProd::F4Search() {

@@ -15,7 +15,7 @@ void SinvServ::Form_Load() {
 }
 
 void SinvServ::F3Search() {
-    core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+    core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
 }
 
 void SinvServ::F4Search() {

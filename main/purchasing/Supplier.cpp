@@ -52,8 +52,7 @@ const core::PartySide kSupplierSide{.slot = kSupplierSlot,
                                     .codeTagSlot = kCodeTagSlot,
                                     .searchKeyTagSlot = kSearchKeyTagSlot,
                                     .postcodeTagSlot = kPostcodeTagSlot,
-                                    .party = core::PartyKind::Supplier,
-                                    .pickList = core::SupplierPickList};
+                                    .party = core::kSupplierParty};
 
 } // namespace
 
@@ -153,7 +152,7 @@ void Supplier::DisplaySupp(bool blank) {
         Label1(kFirstBucketLabel + k)
             .SetCaption(records::Mid(record, records::kSupplierBucketPositions[k], 10));
     Label1(kBalanceLabel)
-        .SetCaption(core::FormatMoney(core::AccountBalance(record, core::PartyKind::Supplier), 12));
+        .SetCaption(core::FormatMoney(core::AccountBalance(record, core::kSupplierParty), 12));
     Check1.SetValue(s.get(record, "INACTIVE") == "X" ? ui::vbChecked : ui::vbUnchecked);
     Text1(kOnOrderBox).SetText(s.get(record, "ONORDER"));
     KeepShown();

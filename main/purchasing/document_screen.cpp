@@ -42,7 +42,7 @@ void ShowSupplier(ui::ControlArray<ui::Label>& labels, const std::string& s) {
     labels(kAddressLabel).SetCaption(address);
     labels(kPhonesLabel).SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
     labels(kBalanceLabel)
-        .SetCaption("Balance $" + core::FormatMoney(core::AccountBalance(s, core::PartyKind::Supplier), 10));
+        .SetCaption("Balance $" + core::FormatMoney(core::AccountBalance(s, core::kSupplierParty), 10));
     const std::string onOrder = l.get(s, "ONORDER");
     labels(kOnOrderLabel)
         .SetCaption("On Order " + onOrder.substr(std::min(onOrder.find_first_not_of(' '), onOrder.size())));
@@ -325,12 +325,12 @@ void DocumentEntry::ClearSupplierAndLines() {
 }
 
 void DocumentEntry::TakePick(int place) {
-    core::TakePartyPick(core::PartyKind::Supplier, typeAhead_, place, boxes_(kSupplierBox), boxes_(kDateBox),
+    core::TakePartyPick(core::kSupplierParty, typeAhead_, place, boxes_(kSupplierBox), boxes_(kDateBox),
                         supplierLeft_);
 }
 
 void DocumentEntry::SearchSupplier() {
-    core::TakePartyFromSearch(core::PartyKind::Supplier, typeAhead_, boxes_(kSupplierBox), supplierLeft_,
+    core::TakePartyFromSearch(core::kSupplierParty, typeAhead_, boxes_(kSupplierBox), supplierLeft_,
                               boxes_(kDateBox));
 }
 

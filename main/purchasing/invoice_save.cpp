@@ -186,7 +186,7 @@ void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen
     const Totals totals = GetSinvTotsO(products, services);
 
     if (TakeSupplier(s.get(stored, "SUPPCODE"))) {
-        core::UpdateAgeing(-totals.inc, date, core::PartyKind::Supplier);
+        core::UpdateAgeing(-totals.inc, date, core::kSupplierParty);
         if (orderAffected && !core::Trim(order).empty())
             AddTo(kSupplierSlot, kCodeTagSlot, s.get(stored, "SUPPCODE"), records::Supplier, "ONORDER", totals.inc,
                   10, false);
@@ -472,7 +472,7 @@ double TakeCosts(const SupplierInvoiceEntry& entry) {
 void AgeSupplier(const SupplierInvoiceEntry& entry, bool fromOrder) {
     const Amounts a = EnteredAmounts(entry);
     if (!TakeSupplier(entry.supplierCode)) return;
-    core::UpdateAgeing(a.ex + a.gst, entry.documentDate, core::PartyKind::Supplier);
+    core::UpdateAgeing(a.ex + a.gst, entry.documentDate, core::kSupplierParty);
     if (fromOrder)
         AddTo(kSupplierSlot, kCodeTagSlot, entry.supplierCode, records::Supplier, "ONORDER", -(a.ex + a.gst), 10, true);
 }

@@ -54,7 +54,7 @@ SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e
                                           account, number);
         },
         [&] {
-            core::AddToAdjustedBalance(code, amount, e.period, core::PartyKind::Supplier);
+            core::AddToAdjustedBalance(code, amount, e.period, core::kSupplierParty);
             Post(date, e.type, account, amount, gst, 1);
         });
     if (result.number.empty()) return result;
@@ -68,7 +68,7 @@ bool DeleteSupplierAdjustment(std::string_view line, std::string_view supplierCo
     return core::DeleteAdjustment(entry.number, supplierCode, [&](const std::string& record) {
         const auto& a = records::Sadjust;
         const int period = core::ParseInt(a.get(record, "PERIOD"));
-        core::AddToAdjustedBalance(supplierCode, -entry.totalValue, period, core::PartyKind::Supplier);
+        core::AddToAdjustedBalance(supplierCode, -entry.totalValue, period, core::kSupplierParty);
         Post(a.get(record, "DATE"), core::ParseInt(a.get(record, "ADJTYPE")), a.get(record, "GLCODE"),
              entry.totalValue, entry.gstValue, -1);
     });

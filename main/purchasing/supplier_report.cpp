@@ -152,7 +152,7 @@ long WriteSupplierReport(const SupplierReportChoice& choice, core::ReportWriter&
         if (code == records::kFreeSupplierCode) continue;
         if (onSupplier) onSupplier(FieldAt(record, 18, 32));
         // Cents, so that buckets that cancel out make a balance of exactly 0.
-        const double balance = core::RoundCents(core::AccountBalance(record, core::PartyKind::Supplier));
+        const double balance = core::RoundCents(core::AccountBalance(record, core::kSupplierParty));
         if (!selection.Passes(record, code, balance)) continue;
 
         total += balance;

@@ -48,7 +48,7 @@ NoteTarget AdjCanvas::Target() const {
 }
 
 void AdjCanvas::PrintAdjTop() {
-    DrawNoteTop(Pen(), core::PickedText, AdjustmentNoteParty, Target());
+    DrawNoteTop(Pen(), core::PickedText, *AdjustmentNoteParty, Target());
 }
 
 void AdjCanvas::PrintAdjBodyS() {

@@ -20,13 +20,13 @@
 #include "core/table_access.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
-#include "records/customer.h"
+#include "records/layout.h"
 
 namespace receivables {
 namespace {
 
 bool Supplier(const AdjustParty& party) {
-    return party.kind == core::PartyKind::Supplier;
+    return party.supplierTerms;
 }
 
 constexpr int kPartyListCaller = 1;
@@ -38,11 +38,9 @@ AdjustParty CustomerParty() {
     AdjustParty p;
     p.formName = "Adjust";
     p.caption = "Customer Adjustments    <F3> Customer  <F4> Product";
-    p.layout = &records::Customer;
     p.partyTable = "customer";
     p.adjustmentTable = "Adjust";
     p.ledgerTable = "Genled";
-    p.searchCaller = &core::CustSrchCaller;
     p.counter = 11;
     p.nextNumberLabel = 18;
     p.taxInvoiceCaption = "Tax Invoice Number";
@@ -53,7 +51,8 @@ AdjustParty CustomerParty() {
     p.listTitle = "Existing Adjustments for Customer";
     p.listHeading = "Date        Total Inc      GST   Number   Details";
     p.listWidth = 81;
-    p.kind = core::PartyKind::Customer;
+    p.party = &core::kCustomerParty;
+    p.supplierTerms = false;
     p.save = SaveCustomerAdjustment;
     p.remove = [](std::string_view line, std::string_view code) {
         return DeleteCustomerAdjustment(line, code) == AdjustmentDeleteOutcome::Deleted;
@@ -69,7 +68,7 @@ Adjust::Adjust() : Adjust(CustomerParty()) {}
 Adjust::Adjust(AdjustParty party)
     : ui::Form(party.formName), party_(std::move(party)),
       // The list keeps the fixed size it is given as an entry screen's list.
-      partyBox_({party_.kind, kPartyListCaller, -1}, *this, Text1, 0, 1, List1, [this] { PartyLookup(); }) {
+      partyBox_({*party_.party, kPartyListCaller, -1}, *this, Text1, 0, 1, List1, [this] { PartyLookup(); }) {
     SetCaption(party_.caption);
     KeyPreview = true;
     const QFont fixed = core::EntryListFont();
@@ -174,7 +173,7 @@ Adjust::Adjust(AdjustParty party)
 }
 
 void Adjust::Form_Load() {
-    *party_.searchCaller = 1;
+    *party_.party->searchCaller = 1;
     core::PriceLevel = 0;
     // The rate of the date typed: no document screen's GST-free flag applies here.
     core::GstFree = 0;
@@ -285,15 +284,15 @@ void Adjust::PartyLookup() {
         List2.Clear();
     } else {
         const std::string& r = core::MasterRecord;
-        auto field = [this, &r](const char* name) { return core::Trim(party_.layout->get(r, name)); };
+        auto field = [this, &r](const char* name) { return core::Trim(party_.party->layout.get(r, name)); };
         std::string summary;
         if (!Supplier(party_)) {
             core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
             Label1(6).SetCaption("Ex GST");
             summary = core::PriceLevel == 1 ? "Trade : " : "W'sale: ";
         }
-        Label1(12).SetCaption(party_.layout->get(r, "CODE"));
-        Label1(14).SetCaption(party_.layout->get(r, "NAME"));
+        Label1(12).SetCaption(party_.party->layout.get(r, "CODE"));
+        Label1(14).SetCaption(party_.party->layout.get(r, "NAME"));
         Label1(15).SetCaption(summary + field("ADDR1") + " " + field("ADDR2") + "\r" + "Current $" +
                               field("CURRENT") + "   30d $" + field("DAYS30") + "   60d $" + field("DAYS60") +
                               "   90d $" + field("DAYS90"));
@@ -303,7 +302,8 @@ void Adjust::PartyLookup() {
 }
 
 std::string Adjust::PartyCode() const {
-    return party_.layout->get(core::PadRight(core::MasterRecord, party_.layout->recordWidth()), "CODE");
+    return party_.party->layout.get(core::PadRight(core::MasterRecord, party_.party->layout.recordWidth()),
+                                    "CODE");
 }
 
 void Adjust::GetAdjustments() {

@@ -13,21 +13,15 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
-namespace records {
-class Layout;
-}
-
 namespace receivables {
 
 // What sets the two adjustment screens apart.
 struct AdjustParty {
     const char* formName;
     const char* caption;
-    const records::Layout* layout; // the party's record
     const char* partyTable;
     const char* adjustmentTable;
     const char* ledgerTable;
-    int* searchCaller;
     int counter;         // the document counter of the adjustment numbers
     int nextNumberLabel; // the Label1 showing the next number
     const char* taxInvoiceCaption;
@@ -37,8 +31,9 @@ struct AdjustParty {
     const char* listTitle;
     const char* listHeading;
     int listWidth; // characters of a list line
-    // A supplier: the amount includes GST, a ledger account is picked, no price level.
-    core::PartyKind kind;
+    const core::Party* party;
+    // Supplier terms: the amount includes GST, a ledger account is picked, no price level.
+    bool supplierTerms;
     core::AdjustmentSaveResult (*save)(const core::AdjustmentEntry& entry);
     // Deletes the adjustment of a list line when it is still stored for the party `code`.
     bool (*remove)(std::string_view line, std::string_view code);

@@ -25,7 +25,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
-#include "records/customer.h"
 
 namespace receivables {
 namespace {
@@ -34,21 +33,17 @@ AdjustRepParty CustomerParty() {
     AdjustRepParty p;
     p.formName = "AdjustRep";
     p.caption = "Customer Adjustments  Report";
-    p.partyCaption = "Customer";
     p.nobodyAtStart = "All customers";
     p.nobodyFound = "All customers";
-    p.layout = &records::Customer;
     p.partyTable = "Customer";
     p.adjustmentTable = "Adjust";
-    p.searchCaller = &core::CustSrchCaller;
-    p.pickList = core::CustomerPickList;
     p.pickCaller = 8;
     p.reportNumber = kAdjustReportNumber;
     p.settingsRecord = records::kAdjustReportSettingsRecord;
     p.settings = &records::AdjustReportSettings;
     p.keyField = "CustomerKey";
     p.keptChecks = 4;
-    p.kind = core::PartyKind::Customer;
+    p.party = &core::kCustomerParty;
     return p;
 }
 
@@ -82,7 +77,7 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
     int rangeCaption = 100;
     core::AddRangeRows(range, Label1, rangeCaption, Text1, "Adjust  #  From");
     range->addWidget(Check1(0).widget(), 1, 4);
-    range->addWidget(caption(104, party_.partyCaption), 2, 0);
+    range->addWidget(caption(104, party_.party->name), 2, 0);
     range->addWidget(Text1(4).widget(), 2, 1);
     range->addWidget(caption(16, party_.nobodyAtStart), 2, 2, 1, 3);
     range->setColumnStretch(5, 1);
@@ -115,7 +110,7 @@ AdjustRep::AdjustRep(AdjustRepParty party) : ui::Form(party.formName), party_(st
 }
 
 void AdjustRep::Form_Load() {
-    *party_.searchCaller = 1;
+    *party_.party->searchCaller = 1;
     core::ProdSrchCaller = 1;
     core::OpenTable(party_.partyTable, kAdjustReportCustomerSlot, "Code", kAdjustReportCustomerSlot);
     if (!core::TakeTag(kAdjustReportCustomerSlot, "SEARCHKEY", 21)) return;
@@ -152,7 +147,7 @@ void AdjustRep::RestoreSettings() {
     if (!core::Trim(Text1(4).Text()).empty()) {
         core::SelectTag(kAdjustReportCustomerSlot, 21);
         if (core::FindRecord(Text1(4).Text(), kAdjustReportCustomerSlot) == 0)
-            Label1(16).SetCaption(party_.layout->get(core::RecordBuffer, "NAME"));
+            Label1(16).SetCaption(party_.party->layout.get(core::RecordBuffer, "NAME"));
         core::MasterRecord = core::RecordBuffer;
         core::SelectTag(kAdjustReportCustomerSlot, kAdjustReportCustomerSlot);
     }
@@ -185,7 +180,7 @@ void AdjustRep::Form_KeyDown(int& KeyCode, int) {
     case ui::vbKeyF3:
         KeyCode = 0;
         core::TakePartyFromSearch(
-            party_.kind, List2, Text1(4), [this] { PartyLookup(); }, Command1);
+            *party_.party, List2, Text1(4), [this] { PartyLookup(); }, Command1);
         return;
     case ui::vbKeyF4:
         KeyCode = 0;
@@ -209,32 +204,32 @@ void AdjustRep::Text1_LostFocus(int Index) {
 
 void AdjustRep::PartyLookup() {
     const bool found = core::LookUpSearchKey(Text1(4), kAdjustReportCustomerSlot, 21);
-    Label1(16).SetCaption(found ? party_.layout->get(core::MasterRecord, "NAME") : party_.nobodyFound);
+    Label1(16).SetCaption(found ? party_.party->layout.get(core::MasterRecord, "NAME") : party_.nobodyFound);
     List2.SetVisible(false);
 }
 
 void AdjustRep::Text1_Change(int Index) {
     if (Index != 4 || core::PickListState == 3) return;
     core::PlaceTypeAheadList(List2, Text1(4), *this, -1);
-    party_.pickList(Text1(4).Text(), List2, party_.pickCaller, &Text1(4));
+    core::PartyPickList(*party_.party, Text1(4).Text(), List2, party_.pickCaller, &Text1(4));
     if (core::PickListState == 2) Command1.SetFocus();
 }
 
 void AdjustRep::TakeListEntry(int place) {
     // The pick is looked up at once, so that the run takes the supplier or customer picked.
-    core::TakePartyPick(party_.kind, List2, place, Text1(4), Command1, [this] { PartyLookup(); });
+    core::TakePartyPick(*party_.party, List2, place, Text1(4), Command1, [this] { PartyLookup(); });
 }
 
 void AdjustRep::PrintAdjustS(const std::string& record) {
-    PreviewAdjustmentNote(record, party_.kind);
+    PreviewAdjustmentNote(record, *party_.party);
 }
 
 bool AdjustRep::PrintAdjust(const std::string& record, int& askPrinter) {
-    return PrintAdjustmentNote(record, party_.kind, askPrinter);
+    return PrintAdjustmentNote(record, *party_.party, askPrinter);
 }
 
 void AdjustRep::PrintAdjT(const std::string& record) {
-    DrawNoteTop(print::ThePrinter(), record, party_.kind, NoteTarget{});
+    DrawNoteTop(print::ThePrinter(), record, *party_.party, NoteTarget{});
 }
 
 void AdjustRep::PrintAdjBody(const std::string& record) {
@@ -269,7 +264,7 @@ void AdjustRep::Command1_Click() {
     c.standard = ui::Ticked(Check1(1));
     c.opening = ui::Ticked(Check1(2));
     c.showPeriod = ui::Ticked(Check1(3));
-    c.party = party_.kind;
+    c.party = party_.party;
     if (core::Trim(Text1(4).Text()).empty()) {
         core::MasterRecord.clear();
     } else {

@@ -19,21 +19,17 @@ namespace receivables {
 struct AdjustRepParty {
     const char* formName;
     const char* caption;
-    const char* partyCaption;      // the caption of the search-key box
     const char* nobodyAtStart;     // Label1(16) as the screen opens
     const char* nobodyFound;       // Label1(16) after a key that finds nobody
-    const records::Layout* layout; // the party's record
     const char* partyTable;
     const char* adjustmentTable;
-    int* searchCaller;
-    void (*pickList)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
     int pickCaller;
     int reportNumber;
     long settingsRecord;
     const records::Layout* settings;
     const char* keyField; // the settings field of the search-key box
     int keptChecks;       // Check1(0) .. Check1(keptChecks - 1) are kept in the settings
-    core::PartyKind kind;
+    const core::Party* party; // the side reported
 };
 
 class AdjustRep : public ui::Form {

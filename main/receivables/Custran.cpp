@@ -256,7 +256,7 @@ void Custran::LookUp(int box) {
 
 void Custran::List2_ItemCheck(int list, int Item) {
     const int box = list == 0 ? 0 : 4;
-    core::TakePartyPick(core::PartyKind::Customer, List2(list), Item, Text1(box), Text1(1),
+    core::TakePartyPick(core::kCustomerParty, List2(list), Item, Text1(box), Text1(1),
                         [this, box] { LookUp(box); });
 }
 

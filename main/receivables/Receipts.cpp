@@ -56,7 +56,7 @@ std::string Field(const std::string& record, int position, int width) {
 Receipts::Receipts()
     : core::PaymentScreen("Receipts"),
       // The list keeps the fixed size it is given as an entry screen's list.
-      customerBox_({core::PartyKind::Customer, kCustomerCaller, -1}, *this, Text1, 1, 2, List2,
+      customerBox_({core::kCustomerParty, kCustomerCaller, -1}, *this, Text1, 1, 2, List2,
                    [this] { CustomerLookup(); }) {
     SetCaption("Customer Receipts   F1=Help   F3=Customer");
     KeyPreview = true;

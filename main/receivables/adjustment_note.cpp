@@ -16,21 +16,6 @@ namespace {
 
 const std::string kRule(250, '_');
 
-// Where each kind of note finds its fields; the rest of the two records lie alike.
-struct PartyFields {
-    int numberPosition;
-    int nameWidth;
-    int addressPositions[3];
-    int postcodePosition;
-    double paperX; // the addressee block's X on paper
-};
-
-const PartyFields& FieldsOf(core::PartyKind party) {
-    static const PartyFields customer{78, 32, {50, 75, 100}, 125, 1860};
-    static const PartyFields supplier{82, 30, {48, 73, 98}, 123, 60};
-    return party == core::PartyKind::Customer ? customer : supplier;
-}
-
 // Puts the pen at a page position as the target shows it.
 void MoveTo(print::Printer& p, const NoteTarget& t, double x, double pageY) {
     p.CurrentX = x;
@@ -45,7 +30,7 @@ bool ShowsBottom(const NoteTarget& t, double pageY) {
     return !t.preview || pageY < t.limit;
 }
 
-std::string HeadingText(int k, std::string_view record, const PartyFields& f, bool preview) {
+std::string HeadingText(int k, std::string_view record, const core::Party::NoteFields& f, bool preview) {
     switch (k) {
     case 1:
         return "ADJUSTMENT NOTE";
@@ -67,9 +52,9 @@ std::string HeadingText(int k, std::string_view record, const PartyFields& f, bo
 
 } // namespace
 
-void DrawNoteTop(print::Printer& p, std::string_view record, core::PartyKind party, const NoteTarget& t) {
+void DrawNoteTop(print::Printer& p, std::string_view record, const core::Party& party, const NoteTarget& t) {
     const core::DocumentLayoutSettings s = core::ReadDocumentLayout();
-    const PartyFields& f = FieldsOf(party);
+    const core::Party::NoteFields& f = party.note;
     const double tpl = s.twipsPerLine;
     p.FontName = s.HeaderFont();
     for (int k = 1; k <= 16; ++k) {
@@ -172,7 +157,7 @@ void DrawNoteBottom(print::Printer& p, std::string_view record, const NoteTarget
     }
 }
 
-bool PrintAdjustmentNote(std::string_view record, core::PartyKind party, int& askPrinter) {
+bool PrintAdjustmentNote(std::string_view record, const core::Party& party, int& askPrinter) {
     const std::string note(record);
     const core::CopiesOutcome outcome = core::PrintDocumentCopies(
         askPrinter,
@@ -183,14 +168,14 @@ bool PrintAdjustmentNote(std::string_view record, core::PartyKind party, int& as
             DrawNoteBody(printer, note, paper);
             DrawNoteBottom(printer, note, paper);
         },
-        "Adjustment " + records::Mid(note, FieldsOf(party).numberPosition, 8));
+        "Adjustment " + records::Mid(note, party.note.numberPosition, 8));
     return outcome != core::CopiesOutcome::Cancelled;
 }
 
-void PreviewAdjustmentNote(std::string_view record, core::PartyKind party) {
+void PreviewAdjustmentNote(std::string_view record, const core::Party& party) {
     core::CurrentPage = 1;
     core::PickedText = std::string(record);
-    AdjustmentNoteParty = party;
+    AdjustmentNoteParty = &party;
     core::OpenScreen("AdjCanvas");
 }
 

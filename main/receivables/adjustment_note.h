@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/party_kind.h"
+#include "core/party.h"
 
 namespace print {
 class Printer;
@@ -15,7 +15,7 @@ class Printer;
 namespace receivables {
 
 // Which kind of note AdjCanvas shows; the report that opens it sets it.
-inline core::PartyKind AdjustmentNoteParty = core::PartyKind::Customer;
+inline const core::Party* AdjustmentNoteParty = &core::kCustomerParty;
 
 // Where a note is drawn. On paper everything is drawn at its page position. The preview shows the
 // page from page Y `offset` (drawn at Y less the offset); an element of the top block shows only
@@ -27,7 +27,7 @@ struct NoteTarget {
 };
 
 // The three blocks, in this order; each sets its own font.
-void DrawNoteTop(print::Printer& printer, std::string_view record, core::PartyKind party,
+void DrawNoteTop(print::Printer& printer, std::string_view record, const core::Party& party,
                  const NoteTarget& target);
 void DrawNoteBody(print::Printer& printer, std::string_view record, const NoteTarget& target);
 void DrawNoteBottom(print::Printer& printer, std::string_view record, const NoteTarget& target);
@@ -36,10 +36,10 @@ void DrawNoteBottom(print::Printer& printer, std::string_view record, const Note
 // With `askPrinter` non-zero the print dialog comes first (its copies into Copies). False after a
 // cancelled dialog ("Printer Problem" shown; nothing printed): the run stops. A printer failure
 // shows "Printer Problem", abandons that note and returns true: the run goes on.
-bool PrintAdjustmentNote(std::string_view record, core::PartyKind party, int& askPrinter);
+bool PrintAdjustmentNote(std::string_view record, const core::Party& party, int& askPrinter);
 
 // Shows the note on AdjCanvas and returns when it is closed; PrintRunEnded is set when the user
 // ended the run there.
-void PreviewAdjustmentNote(std::string_view record, core::PartyKind party);
+void PreviewAdjustmentNote(std::string_view record, const core::Party& party);
 
 } // namespace receivables

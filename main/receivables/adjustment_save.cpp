@@ -17,7 +17,7 @@ constexpr int kAdjustmentCounter = 11;
 // and posts it at `date`: 2140, then 4010 or 1010, then the GST of a normal adjustment.
 void ApplyAdjustment(std::string_view customerCode, std::string_view date, int type, int period, double total,
                      double gst, double sign) {
-    core::AddToAdjustedBalance(customerCode, sign * total, period, core::PartyKind::Customer);
+    core::AddToAdjustedBalance(customerCode, sign * total, period, core::kCustomerParty);
     core::PostToLedger("2140", date, kAdjustGenledSlot, sign * total);
     if (type == core::kAdjustmentOpeningBalance) {
         core::PostToLedger("1010", date, kAdjustGenledSlot, sign * total);

@@ -6,10 +6,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
-#include "records/adjust.h"
-#include "records/customer.h"
-#include "records/sadjust.h"
-#include "records/supplier.h"
+#include "records/layout.h"
 
 namespace receivables {
 namespace {
@@ -25,10 +22,9 @@ void Write(const std::string& line) {
 void WriteAdjustmentsReport(const AdjustReportChoice& c,
                             const std::function<void(const std::string&)>& progress,
                             const AdjustmentNoteAction& notes) {
-    const bool supplier = c.party == core::PartyKind::Supplier;
-    const records::Layout& layout = supplier ? records::Sadjust : records::Adjust;
-    const records::Layout& parties = supplier ? records::Supplier : records::Customer;
-    const char* codeField = supplier ? "SUPPCODE" : "CUSTCODE";
+    const records::Layout& layout = c.party->adjustments;
+    const records::Layout& parties = c.party->layout;
+    const char* codeField = c.party->adjustmentPartyField;
     table::Data4* adjustments = core::Slot(kAdjustReportSlot);
     int rc = 0;
     if (c.numberRange) {
@@ -46,9 +42,8 @@ void WriteAdjustmentsReport(const AdjustReportChoice& c,
               (c.numberRange ? c.numberTo : c.dateTo) + ".");
         Write(std::string("# 1  Adjustments: ") + (c.standard ? "Standard :" : "") + "  " +
               (c.opening ? "Opening Balances :" : "") + "  ");
-        Write(std::string(c.showPeriod ? " Period   Date       " : " Adj Num  Date       ") +
-              (supplier ? "Supplier        " : "Customer        ") +
-              std::string(17, ' ') + "Tax Inv#  Reason" + std::string(27, ' ') +
+        Write(std::string(c.showPeriod ? " Period   Date       " : " Adj Num  Date       ") + c.party->name +
+              "        " + std::string(17, ' ') + "Tax Inv#  Reason" + std::string(27, ' ') +
               " Amount Ex        GST     Total    ");
     }
     double sums[3] = {0, 0, 0};

@@ -25,7 +25,7 @@ struct AdjustReportChoice {
     bool showPeriod = false;
     std::string partyCode; // "" all customers or suppliers
     bool partyChosen = false;
-    core::PartyKind party = core::PartyKind::Customer;
+    const core::Party* party = &core::kCustomerParty;
 };
 
 // What to do with each taken adjustment instead of listing it (the notes run): false stops the run.

@@ -133,7 +133,7 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
     core::WriteRecord(kReceipt, 0);
 
     for (int i = 0; i < 4; ++i)
-        if (amounts[i] != 0) core::AgeBuckets(-amounts[i], kPaidBuckets[i], core::PartyKind::Customer);
+        if (amounts[i] != 0) core::AgeBuckets(-amounts[i], kPaidBuckets[i], core::kCustomerParty);
     core::RecordBuffer = core::MasterRecord;
     core::WriteRecord(kCustomer, customerRecord);
 
@@ -167,7 +167,7 @@ ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
             core::DeleteRecord(kReceipt);
             for (int i = 0; i < 4; ++i)
                 if (const double a = core::FieldVal8(receipt, kPaidPositions[i]); a != 0)
-                    core::AgeBuckets(a, kPaidBuckets[i], core::PartyKind::Customer);
+                    core::AgeBuckets(a, kPaidBuckets[i], core::kCustomerParty);
             core::RecordBuffer = core::MasterRecord;
             core::WriteRecord(kCustomer, customerRecord);
             core::PostToLedger(kOwedAccount, date, kGenled, total);

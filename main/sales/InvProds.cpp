@@ -456,7 +456,7 @@ void InvProds::Form_KeyDown(int& KeyCode, int Shift) {
         Unload();
         return;
     case ui::vbKeyF3:
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
         break;
     case ui::vbKeyF4:
         ProductSearch();

@@ -366,7 +366,7 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
     case ui::vbKeyF3:
         if (holdTypeAhead) core::PickListOff = 1;
         core::TakePartyFromSearch(
-            core::PartyKind::Customer, List2, Text1(1), [this] { CustomerLookup(); }, Text1(2));
+            core::kCustomerParty, List2, Text1(1), [this] { CustomerLookup(); }, Text1(2));
         break;
     case ui::vbKeyF4:
         core::OpenScreen("ProdSrch");
@@ -477,8 +477,7 @@ void DocumentEditor::TakeCustomer(std::string_view searchKey) {
 }
 
 void DocumentEditor::List2_ItemCheck(int Item) {
-    core::TakePartyPick(core::PartyKind::Customer, List2, Item, Text1(1), Text1(2),
-                        [this] { CustomerLookup(); });
+    core::TakePartyPick(core::kCustomerParty, List2, Item, Text1(1), Text1(2), [this] { CustomerLookup(); });
 }
 
 void DocumentEditor::ShowNoCustomer() {

@@ -107,7 +107,7 @@ void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header) {
         ChangeConsignment(total);
         core::PostStandardPairs(0, 0, cost, core::DocumentDate, kGenled);
     } else {
-        core::UpdateAgeing(total, core::DocumentDate, core::PartyKind::Customer);
+        core::UpdateAgeing(total, core::DocumentDate, core::kCustomerParty);
         core::PostStandardPairs(total, stored.gst, cost, core::DocumentDate, kGenled);
     }
     for (const std::string& line : core::ProductLines) {
@@ -221,7 +221,7 @@ void ReverseExistInv(std::string_view header) {
         const double total = stored.nett + stored.gst;
         if (kind == 0) {
             core::PostStandardPairs(-total, -stored.gst, stored.cost, date, kGenled);
-            core::UpdateAgeing(-total, date, core::PartyKind::Customer);
+            core::UpdateAgeing(-total, date, core::kCustomerParty);
         } else {
             core::PostStandardPairs(0, 0, stored.cost, date, kGenled);
             ChangeConsignment(-total);

@@ -25,7 +25,7 @@ bool LookUpKey(int& KeyCode) {
     const bool customer = KeyCode == ui::vbKeyF3;
     KeyCode = 0;
     if (customer)
-        core::LookUpInPartySearch(core::PartyKind::Customer, core::SearchTable::Own);
+        core::LookUpInPartySearch(core::kCustomerParty, core::SearchTable::Own);
     else
         LookUpProduct();
     return true;

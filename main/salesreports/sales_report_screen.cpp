@@ -364,7 +364,7 @@ void SalesReportScreen::Form_KeyDown(int& KeyCode, int Shift) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         core::TakePartyFromSearch(
-            core::PartyKind::Customer, List2(kCustomerList), Text1(kCustomerBox),
+            core::kCustomerParty, List2(kCustomerList), Text1(kCustomerBox),
             [this] { CustomerKeyLostFocus(); }, Text1(kReferenceBox));
         break;
     case ui::vbKeyF4:
@@ -440,7 +440,7 @@ void SalesReportScreen::List2_Click(int Index) {
 
 void SalesReportScreen::List2_ItemCheck(int Index, int Item) {
     if (Index == kCustomerList)
-        core::TakePartyPick(core::PartyKind::Customer, List2(Index), Item, Text1(kCustomerBox),
+        core::TakePartyPick(core::kCustomerParty, List2(Index), Item, Text1(kCustomerBox),
                             Text1(kReferenceBox), [this] { CustomerKeyLostFocus(); });
     else
         core::TakeTypeAheadEntry(List2(Index), Item, Text1(kProductBox), 9, Command1,

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/party_kind.h"
+#include "core/party.h"
 #include "core/report/document_preview.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
@@ -101,7 +101,7 @@ std::vector<ScreenCase> EveryScreen() {
         {"AdjCanvas",
          {{"AdjCanvas", "AdjustRep",
            [](ui::Form*) {
-               receivables::PreviewAdjustmentNote(FirstStored(records::Adjust), core::PartyKind::Customer);
+               receivables::PreviewAdjustmentNote(FirstStored(records::Adjust), core::kCustomerParty);
            },
            ClickIntoThePage}}},
     };
@@ -116,7 +116,7 @@ std::vector<ScreenCase> EveryScreen() {
     cases.push_back({{"AdjCanvas", "SAdjustRep",
                       [](ui::Form*) {
                           receivables::PreviewAdjustmentNote(FirstStored(records::Sadjust),
-                                                             core::PartyKind::Supplier);
+                                                             core::kSupplierParty);
                       },
                       ClickIntoThePage}});
     return cases;

@@ -167,7 +167,7 @@ void JobReport::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         core::TakePartyFromSearch(
-            core::PartyKind::Customer, List1, Text1(4), [this] { CustomerKeyLostFocus(); }, Command1);
+            core::kCustomerParty, List1, Text1(4), [this] { CustomerKeyLostFocus(); }, Command1);
         return;
     case ui::vbKeyF4:
         // A look-up only: nothing is taken from the search.
@@ -237,7 +237,7 @@ void JobReport::Text1_Change(int Index) {
 }
 
 void JobReport::TakeListEntry(int place) {
-    core::TakePartyPick(core::PartyKind::Customer, List1, place, Text1(4), Command1,
+    core::TakePartyPick(core::kCustomerParty, List1, place, Text1(4), Command1,
                         [this] { CustomerKeyLostFocus(); });
 }
 

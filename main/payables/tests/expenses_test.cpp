@@ -250,7 +250,7 @@ TEST_F(Expenses, TwoDesksASaveAndADeleteForOneSupplierBothCount) {
         core::FindRecord("000001", 1);
         const long recordNo = table::d4recNoLow(core::Slot(1));
         core::MasterRecord = core::RecordBuffer;
-        core::AgeBuckets(7, 0, core::PartyKind::Supplier);
+        core::AgeBuckets(7, 0, core::kSupplierParty);
         core::RecordBuffer = core::MasterRecord;
         core::WriteRecord(1, recordNo);
         core::CloseFile(core::kUpdateLockFile);

@@ -254,7 +254,7 @@ TEST_F(SupplierPayments, TwoDesksAPaymentSavedMeanwhileStaysInTheBuckets) {
         core::FindRecord("000001", 1);
         const long recordNo = table::d4recNoLow(core::Slot(1));
         core::MasterRecord = core::RecordBuffer;
-        core::AgeBuckets(-10, 2, core::PartyKind::Supplier);
+        core::AgeBuckets(-10, 2, core::kSupplierParty);
         core::RecordBuffer = core::MasterRecord;
         core::WriteRecord(1, recordNo);
         core::CloseFile(core::kUpdateLockFile);

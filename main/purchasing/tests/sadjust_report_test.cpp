@@ -93,7 +93,7 @@ class SupplierAdjustmentsReport : public purchasing_tests::PurchasingTest {
         core::TakeTag(4, "DATE", 24);
     }
     Lines Run(receivables::AdjustReportChoice c) {
-        c.party = core::PartyKind::Supplier;
+        c.party = &core::kSupplierParty;
         EXPECT_EQ(core::OpenReportFile(36), 0);
         receivables::WriteAdjustmentsReport(c, [](const std::string&) {});
         core::ReportOutput().Close();
@@ -231,7 +231,7 @@ TEST_F(SupplierAdjustmentsReport, TheNoteOnPaperTakesTheSuppliersFieldsAndTheLay
         return nullptr;
     };
     int ask = 0;
-    ASSERT_TRUE(receivables::PrintAdjustmentNote(alpine, core::PartyKind::Supplier, ask));
+    ASSERT_TRUE(receivables::PrintAdjustmentNote(alpine, core::kSupplierParty, ask));
     const std::pair<const char*, double> heading[] = {
         {"ADJUSTMENT NOTE", 100},      {"Riverside Framing", 300},   {"ABN: ", 500},
         {"TELEPHONE: ", 1100},         {"EMAIL: ", 1700},            {"Adjustment No.: 00000005", 100},
@@ -251,7 +251,7 @@ TEST_F(SupplierAdjustmentsReport, TheNoteOnPaperTakesTheSuppliersFieldsAndTheLay
     EXPECT_GT(at("  3011")->x, 60);
 
     device->clear();
-    ASSERT_TRUE(receivables::PrintAdjustmentNote(gone, core::PartyKind::Supplier, ask));
+    ASSERT_TRUE(receivables::PrintAdjustmentNote(gone, core::kSupplierParty, ask));
     EXPECT_EQ(at("FOR:")->y, 2000);
     const print::DrawCall* postcode = nullptr;
     for (const auto& d : device->calls())
@@ -277,7 +277,7 @@ TEST_F(SupplierAdjustmentsReport, TheNoteOnPaperTakesTheSuppliersFieldsAndTheLay
         records::DocumentLayout.set(core::ConfigRecord2, "InvoiceFont", f.invoiceFont);
         records::DocumentLayout.set(core::ConfigRecord2, "ProductFont", f.productFont);
         device->clear();
-        ASSERT_TRUE(receivables::PrintAdjustmentNote(alpine, core::PartyKind::Supplier, ask));
+        ASSERT_TRUE(receivables::PrintAdjustmentNote(alpine, core::kSupplierParty, ask));
         EXPECT_EQ(at("ADJUSTMENT NOTE")->font.name, f.heading) << f.invoiceFont << "/" << f.productFont;
         EXPECT_EQ(at("Alpine")->font.name, f.heading) << f.invoiceFont << "/" << f.productFont;
         EXPECT_EQ(at("Details: ")->font.name, f.body) << f.invoiceFont << "/" << f.productFont;

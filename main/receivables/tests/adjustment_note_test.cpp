@@ -19,8 +19,9 @@
 
 namespace {
 
+using core::kCustomerParty;
+using core::kSupplierParty;
 using namespace receivables_tests;
-using core::PartyKind;
 
 struct Drawn {
     std::string text;
@@ -95,7 +96,7 @@ class AdjustmentNote : public ReceivablesTest {
         core::PickedText = adjustment;
         core::CurrentPage = 1;
         core::PageCount = 1;
-        receivables::AdjustmentNoteParty = PartyKind::Customer;
+        receivables::AdjustmentNoteParty = &core::kCustomerParty;
         ui.Open(f);
     }
     std::string adjustment = testing_support::Record(records::Adjust, {{"CUSTCODE", "000002"},
@@ -114,7 +115,7 @@ class AdjustmentNote : public ReceivablesTest {
 
 TEST_F(AdjustmentNote, TheCustomerNoteOnPaper) {
     int ask = 0;
-    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, PartyKind::Customer, ask));
+    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, kCustomerParty, ask));
     EXPECT_EQ(device->jobCount(), 1);
     const auto texts = Texts(device->calls());
     EXPECT_EQ(*Find(texts, "ADJUSTMENT NOTE"), (Drawn{"ADJUSTMENT NOTE", 60, 100}));
@@ -150,7 +151,7 @@ TEST_F(AdjustmentNote, TheSupplierNoteTakesItsOwnFields) {
     supplier.replace(77, 12, "    00000031"); // the supplier's number stands at 82
     int ask = 0;
     records::DocumentLayout.set(core::ConfigRecord2, "HeadingShow", "0000000001000000");
-    EXPECT_TRUE(receivables::PrintAdjustmentNote(supplier, PartyKind::Supplier, ask));
+    EXPECT_TRUE(receivables::PrintAdjustmentNote(supplier, kSupplierParty, ask));
     const auto texts = Texts(device->calls());
     EXPECT_EQ(Find(texts, "Adjustment No.:")->text, "Adjustment No.: 00000031");
     EXPECT_EQ(Find(texts, "ADJUSTMENT NOTE"), nullptr) << "hidden items are left out";
@@ -168,14 +169,14 @@ TEST_F(AdjustmentNote, CopiesCancelAndFailures) {
         return std::optional(choice);
     });
     int ask = 1;
-    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, PartyKind::Customer, ask));
+    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, kCustomerParty, ask));
     EXPECT_EQ(device->jobCount(), 2) << "a job a copy";
     EXPECT_EQ(core::Busy, 0);
 
     device->clear();
     ui.ExpectPrintDialog([](const print::PrintChoice&) { return std::nullopt; });
     ui.ExpectMsgBox("Printer Problem");
-    EXPECT_FALSE(receivables::PrintAdjustmentNote(adjustment, PartyKind::Customer, ask));
+    EXPECT_FALSE(receivables::PrintAdjustmentNote(adjustment, kCustomerParty, ask));
     EXPECT_TRUE(device->calls().empty());
 
     // A printer failing in a note abandons that note; the run goes on.
@@ -192,9 +193,9 @@ TEST_F(AdjustmentNote, CopiesCancelAndFailures) {
     core::Copies = 1;
     int noDialog = 0;
     ui.ExpectMsgBox("Printer Problem\n\nAdjustment 00000008: jam");
-    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, PartyKind::Customer, noDialog));
+    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, kCustomerParty, noDialog));
     EXPECT_EQ(failing->jobCount(), 0);
-    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, PartyKind::Customer, noDialog));
+    EXPECT_TRUE(receivables::PrintAdjustmentNote(adjustment, kCustomerParty, noDialog));
     EXPECT_EQ(failing->jobCount(), 1);
     ui.VerifyAllShown();
 }
