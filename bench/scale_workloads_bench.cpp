@@ -459,6 +459,30 @@ double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// The run of `which` on the folder `prefix` with the supervisor's tables; its wall time in ms.
+double TimedRun(RunBehind which, const std::string& prefix, const std::function<void()>& started = {}) {
+    const bool balances = which == RunBehind::CustomerBalances;
+    bench::DataSession session(prefix, core::ProgramKind::Supervisor, balances ? kNewMonth : kToday);
+    bool said = false;
+    auto progress = [&](const std::string&) {
+        if (!said && started) started();
+        said = true;
+    };
+    const auto from = std::chrono::steady_clock::now();
+    if (balances) {
+        core::OpenTable("customer", 1, "CODE", 1);
+        core::OpenTable("Supplier", 2, "CODE", 2);
+        supervisor::BalanceRunHooks hooks;
+        hooks.progress = progress;
+        supervisor::RecomputeCustomerBalances("", true, hooks);
+    } else {
+        supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), progress);
+    }
+    const double ms = MsBetween(from, std::chrono::steady_clock::now());
+    if (!said && started) started();
+    return ms;
+}
+
 void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSavesMs) {
     auto copy = std::make_unique<WorkCopy>("scale_save_behind");
     const std::string prefix = copy->prefix();
@@ -467,26 +491,8 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSaves
     if (::pipe(runTime) != 0) return;
     table_tests::Child run([&] {
         if (go.waitFor() != 'g') return 0;
-        const bool balances = which == RunBehind::CustomerBalances;
-        bench::DataSession session(prefix, core::ProgramKind::Supervisor, balances ? kNewMonth : kToday);
-        bool said = false;
-        auto progress = [&](const std::string&) {
-            if (!said) started.raise();
-            said = true;
-        };
-        const auto from = std::chrono::steady_clock::now();
-        if (balances) {
-            core::OpenTable("customer", 1, "CODE", 1);
-            core::OpenTable("Supplier", 2, "CODE", 2);
-            supervisor::BalanceRunHooks hooks;
-            hooks.progress = progress;
-            supervisor::RecomputeCustomerBalances("", true, hooks);
-        } else {
-            supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), progress);
-        }
-        const double ms = MsBetween(from, std::chrono::steady_clock::now());
+        const double ms = TimedRun(which, prefix, [&] { started.raise(); });
         done.raise();
-        if (!said) started.raise();
         return ::write(runTime[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
     });
     SaveCopy save(std::move(copy));
@@ -567,29 +573,6 @@ constexpr int kBetweenSavesMs = 200;
 // Jobs made ready for the saves: more than a run under saves meets.
 constexpr int kJobsReady = 200;
 
-// The run of `which` on the folder `prefix` with the supervisor's tables; its wall time in ms.
-double TimedRun(RunBehind which, const std::string& prefix, const std::function<void()>& started = {}) {
-    const bool balances = which == RunBehind::CustomerBalances;
-    bench::DataSession session(prefix, core::ProgramKind::Supervisor, balances ? kNewMonth : kToday);
-    bool said = false;
-    auto progress = [&](const std::string&) {
-        if (!said && started) started();
-        said = true;
-    };
-    const auto from = std::chrono::steady_clock::now();
-    if (balances) {
-        core::OpenTable("customer", 1, "CODE", 1);
-        core::OpenTable("Supplier", 2, "CODE", 2);
-        supervisor::BalanceRunHooks hooks;
-        hooks.progress = progress;
-        supervisor::RecomputeCustomerBalances("", true, hooks);
-    } else {
-        supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), progress);
-    }
-    const double ms = MsBetween(from, std::chrono::steady_clock::now());
-    if (!said && started) started();
-    return ms;
-}
 
 void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
     for (auto _ : state) {

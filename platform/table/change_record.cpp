@@ -153,10 +153,28 @@ std::string NameInUpdate(const Data4* d, std::string& folder) {
     return Upper(name);
 }
 
+// The notes kept are those of one data folder's update: another folder's start empties them.
+// Called with notedGuard held.
+void NotesOfFolder(const std::string& folder) {
+    if (noted.folder == folder) return;
+    noted.folder = folder;
+    noted.notes.clear();
+}
+
 Note* LastNote(const std::string& name) {
     for (auto it = noted.notes.rbegin(); it != noted.notes.rend(); ++it)
         if (it->x.e.table == name) return &*it;
     return nullptr;
+}
+
+// A note of `name`'s writes from its counter `at`, appended to the update's notes.
+Note& NewNote(Data4* d, const std::string& name, uint32_t at) {
+    Note n;
+    n.path = d->path;
+    n.x.e.table = name;
+    n.x.e.from = n.x.e.to = at;
+    noted.notes.push_back(std::move(n));
+    return noted.notes.back();
 }
 
 // ---- what a process read of each folder's record
@@ -293,23 +311,16 @@ void BeforeCountedWrite(Data4* d) {
     const std::string name = NameInUpdate(d, folder);
     if (name.empty()) return;
     std::lock_guard<std::mutex> hold(notedGuard);
-    if (noted.folder != folder) {
-        noted.folder = folder;
-        noted.notes.clear();
-    }
+    NotesOfFolder(folder);
     const Note* last = LastNote(name);
     if (last && last->x.e.to == d->writes) return;
     // The table's first write in the update, or the first after a write no update noted.
-    Note n;
-    n.path = d->path;
-    n.x.e.table = name;
-    n.x.e.from = n.x.e.to = d->writes;
+    Note& n = NewNote(d, name, d->writes);
     struct stat st;
     if (Io().fstat(d->fd, &st) == 0)
         n.x.e.before = StampOf(st);
     else
         n.x.flags |= kBeforeUnknown;
-    noted.notes.push_back(std::move(n));
 }
 
 void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps) {
@@ -318,19 +329,11 @@ void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps) {
     const std::string name = NameInUpdate(d, folder);
     if (name.empty()) return;
     std::lock_guard<std::mutex> hold(notedGuard);
-    if (noted.folder != folder) {
-        noted.folder = folder;
-        noted.notes.clear();
-    }
+    NotesOfFolder(folder);
     Note* n = LastNote(name);
     if (!n || n->x.e.to != writesBefore) {
-        Note fresh;
-        fresh.path = d->path;
-        fresh.x.e.table = name;
-        fresh.x.e.from = fresh.x.e.to = writesBefore;
-        fresh.x.flags |= kBeforeUnknown;
-        noted.notes.push_back(std::move(fresh));
-        n = &noted.notes.back();
+        n = &NewNote(d, name, writesBefore);
+        n->x.flags |= kBeforeUnknown;
     }
     n->x.e.to = writesBefore + steps;
     const NotedRecords* r = innermost;
