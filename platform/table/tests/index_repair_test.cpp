@@ -767,7 +767,10 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
             ASSERT_NE(d, nullptr);
             first.meet(d, damage);
             const IoCallCounts made = IoCalls() - calls;
-            EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+            // The unbounded walk this guards against ran for minutes; a loaded machine may take
+            // a second or two for the rebuild, so only a hang fails on time. The read bound below
+            // is the exact guard.
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
             // Beyond what the operation reads of sound files: each page of the damaged file once at
             // most, the table once for the rebuild (500 records of 33 bytes in one call), the new
             // file as its making checks it, and its header and pages down to where the operation
