@@ -1,4 +1,5 @@
 #include "editor_rows.h"
+#include "core/screen_seams.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -10,7 +11,6 @@
 #include "run_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 
@@ -155,7 +155,7 @@ void PlaceTypeAheadList(ui::ListBox& list, ui::TextBox& box, ui::Form& form, int
 
 bool KeepEditsOnExit() {
     return RecordChanged != 0 &&
-           ui::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes;
+           core::MsgBox("Information has changed! Are you sure you wish to exit?", ui::vbYesNo) != ui::vbYes;
 }
 
 } // namespace core

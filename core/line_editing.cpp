@@ -1,4 +1,5 @@
 #include "line_editing.h"
+#include "core/screen_seams.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include "numbered_files.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/dialogs.h"
 #include "records/layout.h"
 #include "records/standard_texts.h"
 #include "run_state.h"
@@ -28,7 +28,7 @@ void FillServiceDescriptions(ui::ListBox& list, int slot) {
 bool SaveServiceDescription(const std::string& typed, int slot) {
     const std::string text = Trim(typed);
     if (text.empty()) {
-        ui::MsgBox("Nothing to Save!");
+        core::MsgBox("Nothing to Save!");
         return false;
     }
     if (!UserMay(UserAction::Save)) return false;
@@ -44,7 +44,7 @@ bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines)
     const int count = lines.ListCount();
     const bool replaces = EditLineIndex >= 0 && EditLineIndex < count;
     if (!replaces && count >= mostLines) {
-        ui::MsgBox("Too many lines!");
+        core::MsgBox("Too many lines!");
         return false;
     }
     if (replaces)

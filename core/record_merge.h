@@ -16,7 +16,7 @@
 //   const auto outcome = core::WriteMerged(slot, recordNo, layout, "CODE", loaded_,
 //                                          BuildRecord(loaded_, ShownBoxes()));
 //   core::CloseFile(core::kUpdateLockFile);
-//   if (outcome == core::MergeOutcome::Gone) ui::MsgBox(core::kRecordGoneMessage);
+//   if (outcome == core::MergeOutcome::Gone) core::MsgBox(core::kRecordGoneMessage);
 //
 // Building both images with the same function matters: a box that shows a field in another form
 // than it is stored (a number trimmed, a code padded) then counts as changed only when typed over.

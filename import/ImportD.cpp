@@ -8,10 +8,10 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "import/import_options.h"
 #include "import/import_run.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 
 namespace data_import {
 namespace {
@@ -163,7 +163,7 @@ void ImportD::Command1_Click() {
         ticked += ui::Ticked(Check1(i)) ? 1 : 0;
     std::string file;
     if (const std::string refused = CheckImport(option, Text1(0).Text(), ticked, file); !refused.empty()) {
-        ui::MsgBox(refused);
+        core::MsgBox(refused);
         return;
     }
     const OrderMode mode = ui::Ticked(Check1(0))   ? OrderMode::Replace
@@ -185,7 +185,7 @@ void ImportD::Command1_Click() {
         });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
-    if (const std::string message = EndMessage(outcome); !message.empty()) ui::MsgBox(message);
+    if (const std::string message = EndMessage(outcome); !message.empty()) core::MsgBox(message);
 }
 
 void ImportD::Command3_Click() {

@@ -6,9 +6,9 @@
 
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "import/web_quotes.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 
 namespace data_import {
 
@@ -110,7 +110,7 @@ void ImportWeb::Command1_Click() {
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (outcome.kind == WebImportOutcome::Cancelled) return;
-    ui::MsgBox(EndMessage(outcome));
+    core::MsgBox(EndMessage(outcome));
     // The screen stays for another choice when the import could not start.
     if (outcome.kind != WebImportOutcome::Done && outcome.kind != WebImportOutcome::Stopped) return;
     Unload();

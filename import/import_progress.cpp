@@ -17,11 +17,11 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/update_lock.h"
+#include "core/screen_seams.h"
 #include "import/import_file.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 
 namespace data_import {
 namespace {
@@ -252,7 +252,7 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
                              ? std::string("another import has replaced them.")
                              : "the import of " + earlier.listsTakenBy + " on " + earlier.listsTakenWhen +
                                    " replaced them.");
-        const int answer = ui::MsgBox(question +
+        const int answer = core::MsgBox(question +
                                           "\n\nYes: go on with the lines not yet imported.\n"
                                           "No: start again from the first line (" +
                                           AppliedAgain(earlier) +
@@ -270,7 +270,7 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
             : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
                   ", and the file has changed since. Import this file from its first line? Then " +
                   AppliedAgain(earlier) + ".";
-    return ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes
+    return core::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes
                ? EarlierRunChoice::StartAgain
                : EarlierRunChoice::Cancel;
 }
@@ -280,7 +280,7 @@ bool AskToWaitWithMessageBox(const RunningImport& other) {
     struct Hourglass {
         ~Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
     } hourglassAfter;
-    return ui::MsgBox("The import of " + other.name + " at desk " + other.desk + " is under way since " +
+    return core::MsgBox("The import of " + other.name + " at desk " + other.desk + " is under way since " +
                           other.since +
                           ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
                           "Yes: wait, then import.\nNo: import nothing.",

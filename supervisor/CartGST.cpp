@@ -6,7 +6,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "records/gst_period.h"
 #include "supervisor/entry_boxes.h"
 #include "supervisor/form_layout.h"
@@ -150,13 +150,13 @@ void CartGST::Command1_Click() {
     if (target == 0) target = count + 1;
     if (core::Trim(Text1(kFrom).Text()).empty()) {
         core::CloseFile(kRatesFile);
-        ui::MsgBox("No From Date!");
+        core::MsgBox("No From Date!");
         return;
     }
     // A record past the end would leave blank records between, and a blank period covers every date.
     if (target > count + 1) {
         core::CloseFile(kRatesFile);
-        ui::MsgBox("No such Item!");
+        core::MsgBox("No such Item!");
         return;
     }
     std::string record(static_cast<size_t>(records::GstPeriod.recordWidth()), ' ');
@@ -166,7 +166,7 @@ void CartGST::Command1_Click() {
     records::GstPeriod.set(record, "TO", core::Trim(to).empty() ? kOpenEnd : core::DateToKey(to));
     core::WriteFileRecord(kRatesFile, target, record);
     core::CloseFile(kRatesFile);
-    ui::MsgBox("Information Saved");
+    core::MsgBox("Information Saved");
     ListPeriods();
 }
 

@@ -7,8 +7,8 @@
 #include "core/configuration.h"
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/print/printer.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "supervisor/entry_boxes.h"
@@ -222,7 +222,7 @@ void ConfigInv::Command1_Click() {
         kRecord2.set(record2, f.field, list.ListIndex() > 0 ? core::PadRight(list.Text(), kFontWidth) : "");
     }
     SaveDocumentLayout(record2);
-    ui::MsgBox("Configuration saved");
+    core::MsgBox("Configuration saved");
 }
 
 } // namespace supervisor

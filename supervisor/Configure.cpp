@@ -12,9 +12,9 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/prodgrp.h"
@@ -325,7 +325,7 @@ void Configure::Command1_Click() {
 
     SaveBusinessConfiguration(record1, Text1(kOverLimitSmall).Text(), Text1(kOverLimitLarge).Text());
     ui::SetMousePointer(ui::vbDefault);
-    ui::MsgBox("Configuration file has been updated.");
+    core::MsgBox("Configuration file has been updated.");
     Unload();
 }
 

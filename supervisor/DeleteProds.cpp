@@ -2,8 +2,8 @@
 
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "supervisor/deletions.h"
 #include "supervisor/form_layout.h"
@@ -39,7 +39,7 @@ void DeleteProds::Form_QueryUnload(int& Cancel, int) {
 
 void DeleteProds::Command1_Click() {
     if (core::Busy != 0) return;
-    if (ui::MsgBox("Proceed to Delete ALL Products in Group 6666?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Proceed to Delete ALL Products in Group 6666?", ui::vbYesNo) != ui::vbYes) return;
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     const int deleted = DeleteGroup6666([this](const std::string& text) {
@@ -48,7 +48,7 @@ void DeleteProds::Command1_Click() {
     });
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
-    if (deleted >= 0) ui::MsgBox("Operation complete!");
+    if (deleted >= 0) core::MsgBox("Operation complete!");
 }
 
 } // namespace supervisor

@@ -5,7 +5,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "records/exchange.h"
 #include "supervisor/entry_boxes.h"
 #include "supervisor/form_layout.h"
@@ -82,7 +82,7 @@ void ExchangeR::Command1_Click() {
     if (core::TrimRight(Text1(kDescription).Text()).empty()) message = "No Description!";
     if (core::TrimRight(Text1(kRate).Text()).empty()) message = "No Exchange Rate!";
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
 
@@ -98,7 +98,7 @@ void ExchangeR::Command1_Click() {
     core::WriteFileRecord(kExchangeFile, code, record);
     core::CloseFile(kExchangeFile);
     ListCodes();
-    ui::MsgBox("Saved OK!");
+    core::MsgBox("Saved OK!");
 }
 
 } // namespace supervisor

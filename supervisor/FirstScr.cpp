@@ -9,6 +9,7 @@
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "core/users/code_file.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
@@ -75,7 +76,7 @@ void FirstScr::Command1_Click() {
     Text1.SetText(typed);
     const core::CodeFileCheck check = core::CheckCodeFile(ui::ProgramFolder(), typed);
     if (!check.accepted) {
-        ui::MsgBox("Incorrect or No Password! (" + std::to_string(check.errorNumber) + ")");
+        core::MsgBox("Incorrect or No Password! (" + std::to_string(check.errorNumber) + ")");
         core::EndProgram(1);
         return;
     }

@@ -7,8 +7,8 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/freight.h"
 #include "supervisor/form_layout.h"
 
@@ -95,13 +95,13 @@ void FreightTable::List1_Click() {
 void FreightTable::Command1_Click() {
     for (int i = 0; i < kBoxes; ++i) {
         if (core::NumericValue(Text1(i).Text()) == 0) {
-            ui::MsgBox(std::string("Must enter a valid ") + kNames[i] + " value!");
+            core::MsgBox(std::string("Must enter a valid ") + kNames[i] + " value!");
             return;
         }
     }
     const std::string key = core::ZeroPad(Text1(0).Text(), 4);
     if (core::FindRecord(key, kFreightSlot) != 0 &&
-        ui::MsgBox("This is a new Post Code!  Are you sure you wish to continue?", ui::vbYesNo) != ui::vbYes)
+        core::MsgBox("This is a new Post Code!  Are you sure you wish to continue?", ui::vbYesNo) != ui::vbYes)
         return;
     // Found again under the lock: a postcode another desk added meanwhile is replaced, not added twice.
     core::LockUpdates();
@@ -117,7 +117,7 @@ void FreightTable::Command1_Click() {
     ListFreight();
     for (int i = 0; i < kBoxes; ++i)
         Text1(i).SetText("");
-    ui::MsgBox("Saved ok!");
+    core::MsgBox("Saved ok!");
 }
 
 } // namespace supervisor

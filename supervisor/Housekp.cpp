@@ -11,8 +11,8 @@
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "supervisor/deletions.h"
@@ -146,7 +146,7 @@ void Housekp::EndTableRun(const std::string& message) {
     Label3.SetCaption("Operation has completed!");
     ui::DoEvents();
     core::Busy = 0;
-    ui::MsgBox(message);
+    core::MsgBox(message);
     Unload();
 }
 
@@ -155,16 +155,16 @@ void Housekp::Command1_Click() {
     core::ReportNumber = 1;
     const std::string typed = Text1.Text();
     if (core::Trim(typed).empty()) {
-        ui::MsgBox("No Date !!");
+        core::MsgBox("No Date !!");
         return;
     }
     PurgeChoice choice;
     choice.cutOff = typed.size() >= 10 ? typed.substr(6, 4) + typed.substr(3, 2) + typed.substr(0, 2) : typed;
     if (const std::string refused = CutOffRefusal(choice.cutOff, core::SystemDate()); !refused.empty()) {
-        ui::MsgBox(refused);
+        core::MsgBox(refused);
         return;
     }
-    if (ui::MsgBox("Remove ALL transactions to " + typed + ".  Are you sure?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Remove ALL transactions to " + typed + ".  Are you sure?", ui::vbYesNo) != ui::vbYes) return;
     choice.customers = Check1.Value() == ui::vbChecked;
     choice.suppliers = Check2.Value() == ui::vbChecked;
     choice.invoicesOnly = Check3.Value() == ui::vbChecked;
@@ -176,13 +176,13 @@ void Housekp::Command1_Click() {
     if (!message.empty() && (message != kMissingSadjustMessage || !choice.customers)) {
         ui::SetMousePointer(ui::vbDefault);
         core::Busy = 0;
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     if (!core::IsFileOpen(core::kGstRateFile)) return; // the program has ended
     if (!message.empty()) {
         ui::SetMousePointer(ui::vbDefault);
-        ui::MsgBox(message);
+        core::MsgBox(message);
     }
     EndTableRun("Operation Completeed Successfully!");
 }
@@ -195,7 +195,7 @@ void Housekp::Command2_Click() {
 
 void Housekp::Command3_Click() {
     if (core::Busy != 0) return;
-    if (ui::MsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYesNo) != ui::vbYes) return;
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     Label3.SetVisible(true);
@@ -209,7 +209,7 @@ void Housekp::Command3_Click() {
 
 void Housekp::Command4_Click() {
     if (core::Busy != 0) return;
-    if (ui::MsgBox("Delete ALL customers who have no transactions on the system.  Are you sure?", ui::vbYesNo) !=
+    if (core::MsgBox("Delete ALL customers who have no transactions on the system.  Are you sure?", ui::vbYesNo) !=
         ui::vbYes)
         return;
     core::Busy = 1;
@@ -225,13 +225,13 @@ void Housekp::Command5_Click(int Index) {
     const char letter = Index == 0 ? 'Q' : 'V';
     const std::string word = Index == 0 ? "Quote" : "Invoice";
     const std::string number = Text2(Index).Text();
-    if (ui::MsgBox("You are about to delete Notes for " + word + " numbers preceding " + number + "!  Proceed?",
+    if (core::MsgBox("You are about to delete Notes for " + word + " numbers preceding " + number + "!  Proceed?",
                    ui::vbYesNo) != ui::vbYes)
         return;
     ui::SetMousePointer(ui::vbHourglass);
     DeleteNotesBelow(letter, number);
     ui::SetMousePointer(ui::vbDefault);
-    ui::MsgBox("Operation complete.");
+    core::MsgBox("Operation complete.");
 }
 
 } // namespace supervisor

@@ -2,8 +2,8 @@
 // question, with their progress in the menu's status line and every missing table reported.
 #include "core/maintenance/maintenance_runs.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "supervisor/Mmenu.h"
 #include "supervisor/supervisor_state.h"
 
@@ -19,13 +19,13 @@ core::MaintenanceHooks Mmenu::RunHooks() {
     core::MaintenanceHooks hooks;
     hooks.showStatus = [this](const std::string& text) { Label1(1).SetCaption(text); };
     hooks.processEvents = [] { ui::DoEvents(); };
-    hooks.reportMissing = [](const std::string& tableName) { ui::MsgBox(tableName + " is missing!"); };
+    hooks.reportMissing = [](const std::string& tableName) { core::MsgBox(tableName + " is missing!"); };
     return hooks;
 }
 
 void Mmenu::RebuildIndexes() {
     if (core::Busy) return;
-    if (NoRebuildPrompt == 0 && ui::MsgBox("About to Rebuild Index Files..\rNo other users can be on system!",
+    if (NoRebuildPrompt == 0 && core::MsgBox("About to Rebuild Index Files..\rNo other users can be on system!",
                                            ui::vbOKCancel, "Re Index") != ui::vbOK)
         return;
     NoRebuildPrompt = 0;
@@ -35,7 +35,7 @@ void Mmenu::RebuildIndexes() {
 
 void Mmenu::PackFiles() {
     if (core::Busy) return;
-    if (ui::MsgBox("About to Pack Files..\rNo other users can be on system!", ui::vbOKCancel, "Pack Files") !=
+    if (core::MsgBox("About to Pack Files..\rNo other users can be on system!", ui::vbOKCancel, "Pack Files") !=
         ui::vbOK)
         return;
     Label1(1).SetVisible(true);

@@ -1,6 +1,6 @@
 // The menu's ageing and TAB-strip runs: a question, then the run with the hourglass.
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "supervisor/Mmenu.h"
 #include "supervisor/record_runs.h"
 
@@ -9,11 +9,11 @@ namespace {
 
 // Runs `work` with the hourglass once the user said Yes to `question`.
 template <class Work> void RunAfterYes(const char* question, Work work) {
-    if (ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     ui::SetMousePointer(ui::vbHourglass);
     const bool done = work();
     ui::SetMousePointer(ui::vbDefault);
-    if (done) ui::MsgBox("Operation complete!");
+    if (done) core::MsgBox("Operation complete!");
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 #include "core/formats.h"
 #include "core/users/code_file.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 
 namespace supervisor {
 
@@ -39,7 +39,7 @@ void Password::Command1_Click() {
     if (!password.empty()) {
         std::string error;
         if (!core::WriteCodeFile(ui::ProgramFolder(), password, error)) {
-            ui::MsgBox("The new password could not be saved: " + error + "\r\nThe old password is still in force.",
+            core::MsgBox("The new password could not be saved: " + error + "\r\nThe old password is still in force.",
                        ui::vbExclamation);
             return;
         }

@@ -11,9 +11,9 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/product.h"
@@ -259,7 +259,7 @@ void ReAdjust::ShowProgress(const std::string& text) {
 }
 
 void ReAdjust::AdjustCust() {
-    if (ui::MsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbYesNo) != ui::vbYes) return;
     List1(kCustomerList).Clear();
     core::Busy = 1;
     BalanceRunHooks hooks;
@@ -270,11 +270,11 @@ void ReAdjust::AdjustCust() {
         RecomputeCustomerBalances(code, Check2(kLastMonth).Value() == ui::vbChecked, hooks);
     core::Busy = 0;
     if (!core::Slot(kCustomerSlot)) return; // the program has ended
-    ui::MsgBox(failure.empty() ? "Operation Complete!" : failure);
+    core::MsgBox(failure.empty() ? "Operation Complete!" : failure);
 }
 
 void ReAdjust::AdjustSupp() {
-    if (ui::MsgBox("Proceed to Age and Re-Adjust Supplier Balances?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Proceed to Age and Re-Adjust Supplier Balances?", ui::vbYesNo) != ui::vbYes) return;
     List1(kSupplierList).Clear();
     core::Busy = 1;
     BalanceRunHooks hooks;
@@ -283,7 +283,7 @@ void ReAdjust::AdjustSupp() {
     const std::string failure = RecomputeSupplierBalances(hooks);
     core::Busy = 0;
     if (!core::Slot(kSupplierSlot)) return;
-    ui::MsgBox(failure.empty() ? "Operation Complete!" : failure);
+    core::MsgBox(failure.empty() ? "Operation Complete!" : failure);
 }
 
 } // namespace supervisor
@@ -291,7 +291,7 @@ void ReAdjust::AdjustSupp() {
 namespace supervisor {
 
 void ReAdjust::AdjustProdStat() {
-    if (ui::MsgBox("Proceed to Re-Adjust Product Status File?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Proceed to Re-Adjust Product Status File?", ui::vbYesNo) != ui::vbYes) return;
     core::Busy = 1;
     ui::SetMousePointer(ui::vbHourglass);
     const std::string chosen =
@@ -303,7 +303,7 @@ void ReAdjust::AdjustProdStat() {
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (!core::Slot(kCustomerSlot)) return;
-    ui::MsgBox("Operation Complete!");
+    core::MsgBox("Operation Complete!");
 }
 
 } // namespace supervisor
@@ -317,7 +317,7 @@ void ReAdjust::AdjustGL() {
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (!core::Slot(kCustomerSlot)) return;
-    ui::MsgBox("Operation Complete!");
+    core::MsgBox("Operation Complete!");
 }
 
 } // namespace supervisor

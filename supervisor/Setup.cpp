@@ -6,7 +6,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "supervisor/entry_boxes.h"
 #include "supervisor/form_layout.h"
 
@@ -92,14 +92,14 @@ void Setup::Command1_Click() {
         // of that kind would be numbered 00000000 and then again with numbers already issued.
         const bool digits = !typed.empty() && typed.find_first_not_of("0123456789") == std::string::npos;
         if (!digits || next < 1 || next > kHighestNumber) {
-            ui::MsgBox("Must enter a valid " + core::Trim(kLabels[i]) + " number!");
+            core::MsgBox("Must enter a valid " + core::Trim(kLabels[i]) + " number!");
             Text1(i).SetFocus();
             return;
         }
         counters[static_cast<size_t>(i)] = static_cast<std::int32_t>(std::nearbyint(next - 1));
     }
     if (!WriteStartingCounters(counters)) return;
-    ui::MsgBox("Saved Ok!");
+    core::MsgBox("Saved Ok!");
 }
 
 } // namespace supervisor

@@ -5,7 +5,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/users/stored_password.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "supervisor/entry_boxes.h"
 #include "supervisor/form_layout.h"
 
@@ -96,7 +96,7 @@ void Users::Form_Load() {
     if (!lines) {
         // Saving an empty list over a file that could not be read would lose every user.
         Command1.SetEnabled(false);
-        ui::MsgBox("Cannot read user.txt!");
+        core::MsgBox("Cannot read user.txt!");
         return;
     }
     for (const core::UserLine& line : *lines) {
@@ -121,12 +121,12 @@ void Users::EntryKeyPress(int& KeyAscii, ui::Control& next) {
 
 void Users::Command3_Click() {
     if (core::Trim(Text1.Text()).empty()) {
-        ui::MsgBox("No User ID!");
+        core::MsgBox("No User ID!");
         return;
     }
     // user.txt splits its fields at ":", so such an ID could never be read back.
     if (Text1.Text().find(':') != std::string::npos) {
-        ui::MsgBox("User ID cannot contain ':'!");
+        core::MsgBox("User ID cannot contain ':'!");
         return;
     }
     // The login takes the first user whose password matches: a shared password would log the
@@ -134,7 +134,7 @@ void Users::Command3_Click() {
     const std::string password = Text2.Text();
     for (const core::UserFileEntry& user : users_) {
         if (core::StoredPasswordMatches(user.storedPassword, password)) {
-            ui::MsgBox("Password already in use!");
+            core::MsgBox("Password already in use!");
             return;
         }
     }
@@ -143,13 +143,13 @@ void Users::Command3_Click() {
     Text1.SetText("");
     Text2.SetText("");
     Text1.SetFocus();
-    ui::MsgBox("User Added!");
+    core::MsgBox("User Added!");
 }
 
 void Users::Command4_Click() {
     const int selected = List1.ListIndex();
     if (selected < 0) {
-        ui::MsgBox("No User selected to delete!");
+        core::MsgBox("No User selected to delete!");
         return;
     }
     List1.RemoveItem(selected);
@@ -158,10 +158,10 @@ void Users::Command4_Click() {
 
 void Users::Command1_Click() {
     if (!core::WriteUserFile(core::DataFolder, users_)) {
-        ui::MsgBox("The User List could not be saved! user.txt is unchanged.");
+        core::MsgBox("The User List could not be saved! user.txt is unchanged.");
         return;
     }
-    ui::MsgBox("User List Updated!");
+    core::MsgBox("User List Updated!");
     Unload();
 }
 

@@ -7,11 +7,11 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "party_search.h"
 #include "pick_lists.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"
 
@@ -31,7 +31,7 @@ PartyEditor::PartyEditor(const PartySide& side, ui::Form& form, ui::ControlArray
       findTag_(findTag), show_(std::move(show)) {}
 
 bool PartyEditor::MayLeaveShown() const {
-    return RecordChanged == 0 || ui::MsgBox("Discard Changes?", ui::vbYesNo) == ui::vbYes;
+    return RecordChanged == 0 || core::MsgBox("Discard Changes?", ui::vbYesNo) == ui::vbYes;
 }
 
 void PartyEditor::BoxChanged(int index) {

@@ -5,7 +5,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "records/layout.h"
 #include "report_boxes.h"
 
@@ -16,7 +16,7 @@ std::optional<std::string> PartyFromSearch(const Party& party) {
     if (PickedCode.empty()) return std::nullopt;
     SelectTag(kPartySlot, kPartyCodeTag);
     if (FindRecord(PickedCode, kPartySlot) != 0) {
-        ui::MsgBox(party.notFound);
+        core::MsgBox(party.notFound);
         return std::nullopt;
     }
     return RecordBuffer;

@@ -9,6 +9,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "platform/table/resolve_data_file.h"
@@ -122,7 +123,7 @@ void Printing::Command1_Click() {
         // The printer layer has dropped the job; what was printed before it stays printed.
         report_.Close();
         ui::SetMousePointer(ui::vbDefault);
-        ui::MsgBox(std::string("The report could not be printed: ") + e.what());
+        core::MsgBox(std::string("The report could not be printed: ") + e.what());
     }
     Command1.SetCaption("&Print");
     ui::SetMousePointer(ui::vbDefault);
@@ -143,7 +144,7 @@ void Printing::RepPrint2() {
     PrintCancelled = 0;
     report_.Close();
     if (!std::filesystem::exists(path) || !report_.Open(path)) {
-        ui::MsgBox(kReportNotProduced);
+        core::MsgBox(kReportNotProduced);
         return;
     }
     print::Printer& printer = print::ThePrinter();

@@ -6,7 +6,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "platform/ui/user_settings.h"
 #include "platform/ui/vb.h"
 #include "report_state.h"
@@ -96,7 +96,7 @@ void RepShow2::Form_Load() {
 
     std::string path = ReportFileName(ReportNumber);
     if (!report_.Open(path)) {
-        ui::MsgBox(kReportNotProduced);
+        core::MsgBox(kReportNotProduced);
         // An empty report in its place, indexed, so that page 1 shows empty.
         if (OpenReportFile(ReportNumber) == 0) {
             for (const char* line : {" 8 90", "", "", ""})
@@ -200,7 +200,7 @@ void RepShow2::RepDisplay2() {
     }
     const std::int32_t start = pageIndex_.Record(CurrentPage);
     if (start <= 0 || !report_.IsOpen()) {
-        ui::MsgBox("Report Error!");
+        core::MsgBox("Report Error!");
         return;
     }
     report_.Seek(start);
@@ -236,7 +236,7 @@ void RepShow2::RepDisplay2() {
         pen_.Print();
     }
     ShowCanvas();
-    if (report_.Failed()) ui::MsgBox("Report Error!");
+    if (report_.Failed()) core::MsgBox("Report Error!");
 }
 
 void RepShow2::ShowCanvas() {

@@ -5,9 +5,9 @@
 
 #include "core/report/report_state.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
-#include "platform/ui/dialogs.h"
 
 namespace core {
 namespace {
@@ -46,7 +46,7 @@ CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy
             chosen = false;
         }
         if (!chosen) {
-            ui::MsgBox("Printer Problem");
+            core::MsgBox("Printer Problem");
             // Tells a run of documents to stop, where a printer failure lets it go on.
             PrintCancelled = 1;
             return CopiesOutcome::Cancelled;
@@ -71,7 +71,7 @@ CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy
     Busy = 0;
     PrintCancelled = 0;
     PrintRequested = 0;
-    if (outcome == CopiesOutcome::Failed) ui::MsgBox(PrinterProblem(document, cause));
+    if (outcome == CopiesOutcome::Failed) core::MsgBox(PrinterProblem(document, cause));
     return outcome;
 }
 

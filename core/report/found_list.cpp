@@ -2,7 +2,7 @@
 
 #include "Printing.h"
 #include "core/run_state.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "report_files.h"
 #include "report_screen.h"
 #include "report_state.h"
@@ -38,7 +38,7 @@ bool PrintFoundList(std::string_view criteria, const std::vector<std::string>& l
         out.PrintLine("# 1" + line);
     // A list cut short by a full disk must not print as if it were whole.
     if (!out.Close()) {
-        ui::MsgBox("Report Error!");
+        core::MsgBox("Report Error!");
         return false;
     }
     ShowPrinting();

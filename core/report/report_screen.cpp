@@ -18,6 +18,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/screen_registry.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -184,7 +185,7 @@ void DisplayProducedReport(int n, bool onScreen) {
     if (Busy != 0) return;
     ReportNumber = n;
     if (!std::filesystem::exists(ReportFileName(n))) {
-        ui::MsgBox(kReportNotProduced);
+        core::MsgBox(kReportNotProduced);
         return;
     }
     DisplayReport(onScreen);
@@ -213,7 +214,7 @@ void ReportScreen::ButtonsAfterOwnControls() {
 
 bool BeginReportFile(int n) {
     if (OpenReportFile(n) == 0) return true;
-    ui::MsgBox("Report is being produced by another user!");
+    core::MsgBox("Report is being produced by another user!");
     return false;
 }
 
@@ -222,14 +223,14 @@ bool BeginCheckedReportFile(int n, const std::string& rangeMessage) {
     if (OpenReportFile(n) != 0 && message.empty()) message = "Report is being produced by another user!";
     if (message.empty()) return true;
     ReportOutput().Close();
-    ui::MsgBox(message);
+    core::MsgBox(message);
     return false;
 }
 
 bool OpenReportOutput(ReportWriter& out, bool tabFile, std::string_view name, TabFailureText failure) {
     if (!tabFile) return BeginReportFile(ReportNumber);
     if (name.empty()) {
-        ui::MsgBox("No Filename specified!");
+        core::MsgBox("No Filename specified!");
         return false;
     }
     return CreateTabFile(out, name, failure);
@@ -259,7 +260,7 @@ void ProduceReport(std::string_view refusal, int fontSize, const std::function<v
                    ui::Control& display) {
     if (!refusal.empty()) {
         ReportOutput().Close();
-        ui::MsgBox(refusal);
+        core::MsgBox(refusal);
         return;
     }
     RunReport(fontSize, write, &display);

@@ -4,7 +4,7 @@
 
 #include "core/run_state.h"
 #include "core/notes_files.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 
 namespace customers {
@@ -53,7 +53,7 @@ void CustNotes::Form_Unload(int& Cancel) {
     }
     if (core::WriteNotesFile(key_, text + std::string(kLineEnd))) return;
     // The typed note stays on the screen unless the user gives it up.
-    const int answer = ui::MsgBox(
+    const int answer = core::MsgBox(
         "The notes could not be saved to " + core::NotesFileName(key_) + "!  Close without saving?", ui::vbYesNo);
     if (answer != ui::vbYes) Cancel = 1;
 }

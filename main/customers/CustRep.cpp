@@ -10,8 +10,8 @@
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 
 namespace customers {
@@ -238,7 +238,7 @@ CustomerReportChoice CustRep::Choice() const {
 void CustRep::StdReport() {
     const bool tabFile = Option2(1).Value();
     if (Ticked(Check1(7)) && !tabFile) {
-        ui::MsgBox("Notes and Delivery Instructions can only be selected for the TAB separated file option!");
+        core::MsgBox("Notes and Delivery Instructions can only be selected for the TAB separated file option!");
         return;
     }
     core::ReportNumber = kCustomerReportNumber;
@@ -246,16 +246,16 @@ void CustRep::StdReport() {
     // TAB file of an earlier run as it was.
     const std::string name = core::TrimRight(Text1(11).Text());
     if (Ticked(Check1(5)) && Ticked(Check1(6))) {
-        ui::MsgBox("Incompatible options!");
+        core::MsgBox("Incompatible options!");
         return;
     }
     if (tabFile && name.empty()) {
-        ui::MsgBox("No Filename specified!");
+        core::MsgBox("No Filename specified!");
         return;
     }
     const CustomerReportChoice choice = Choice();
     if (choice.descriptors.empty()) {
-        ui::MsgBox("No Information selected to print!");
+        core::MsgBox("No Information selected to print!");
         return;
     }
     core::ReportWriter& out = core::ReportOutput();

@@ -16,10 +16,10 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "core/customer_fields.h"
+#include "core/screen_seams.h"
 #include "customer_save.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/custadd.h"
 #include "records/customer.h"
@@ -401,15 +401,15 @@ void Customer::Command1_Click() {
         loadedAdd_ = result.addRecord;
         core::RecordChanged = 0;
     }
-    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (!result.message.empty()) core::MsgBox(result.message);
 }
 
 void Customer::Command2_Click() {
     const std::string message = DeleteCustomer(CodeShown(), [](const std::string& name) {
-        return ui::MsgBox("About to delete " + name + "!   Proceed ?", ui::vbYesNo) == ui::vbYes;
+        return core::MsgBox("About to delete " + name + "!   Proceed ?", ui::vbYesNo) == ui::vbYes;
     });
     if (message.empty()) return;
-    ui::MsgBox(message);
+    core::MsgBox(message);
     if (message == "Customer deleted!") ShowNew();
 }
 

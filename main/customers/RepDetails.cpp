@@ -10,8 +10,8 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/reps.h"
 #include "side_saves.h"
@@ -123,7 +123,7 @@ void RepDetails::Command1_Click() {
         shown_ = text;
         (*shown_)[0] = Text1(0).Text();
     }
-    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (!result.message.empty()) core::MsgBox(result.message);
 }
 
 void RepDetails::Command4_Click(int Index) {

@@ -9,8 +9,8 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "instruction_codes.h"
 
 namespace jobs {
@@ -145,18 +145,18 @@ void SpecInst::Command1_Click() {
     const std::string code = core::Trim(Text1(0).Text());
     const std::string fault = SpecInstCodeFault(code);
     if (!fault.empty()) {
-        ui::MsgBox(fault);
+        core::MsgBox(fault);
         return;
     }
     const bool saved = SaveSpecInst(code, Text1(1).Text(), Text1(2).Text(), shown_ ? &*shown_ : nullptr);
     FillList();
     if (!saved) {
         shown_.reset();
-        ui::MsgBox(core::kRecordGoneMessage);
+        core::MsgBox(core::kRecordGoneMessage);
         return;
     }
     KeepShown();
-    ui::MsgBox("Saved Ok!");
+    core::MsgBox("Saved Ok!");
 }
 
 void SpecInst::Command3_Click() {
@@ -164,7 +164,7 @@ void SpecInst::Command3_Click() {
     if (!core::UserMay(core::UserAction::Delete)) return;
     if (!DeleteSpecInst(List1.Text().substr(0, 3))) return;
     FillList();
-    ui::MsgBox("Deleted ok!");
+    core::MsgBox("Deleted ok!");
 }
 
 } // namespace jobs

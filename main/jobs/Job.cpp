@@ -19,6 +19,7 @@
 #include "core/screen_registry.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "job_records.h"
 #include "job_save.h"
 #include "job_slots.h"
@@ -329,7 +330,7 @@ void Job::Form_Unload(int& Cancel) {
         return;
     }
     if (List1.ListCount() > 0 &&
-        ui::MsgBox("Are you sure you wish to exit the Job screen?", ui::vbYesNo) != ui::vbYes) {
+        core::MsgBox("Are you sure you wish to exit the Job screen?", ui::vbYesNo) != ui::vbYes) {
         Cancel = 1;
         return;
     }
@@ -415,18 +416,18 @@ void Job::LeaveJobNumber() {
 bool Job::GetExistJob() {
     if (FindJob(JobNumber, kJobSlot) != 0) {
         JobNumber = kNoJob;
-        ui::MsgBox("Job does not exist!");
+        core::MsgBox("Job does not exist!");
         return false;
     }
     const std::string job = core::RecordBuffer;
     if (JobIsFinished(job, kInvoiceSlot)) {
         JobNumber = kNoJob;
-        ui::MsgBox("Cannot modify a finished Job!");
+        core::MsgBox("Cannot modify a finished Job!");
         return false;
     }
     if (quoteMode_) {
         if (records::Job.get(job, "CUSTCODE") != Mid(core::MasterRecord, 2, 6)) {
-            ui::MsgBox("The Job Number entered is for a different customer!");
+            core::MsgBox("The Job Number entered is for a different customer!");
             JobNumber = kNoJob;
             return false;
         }
@@ -445,7 +446,7 @@ bool Job::GetExistJob() {
             SelectTag(kInvoiceSlot, kInvoiceNumberTag);
         }
         if (attached) {
-            ui::MsgBox("The Job Number entered is attached to another Quote/Invoice!");
+            core::MsgBox("The Job Number entered is attached to another Quote/Invoice!");
             JobNumber = kNoJob;
             return false;
         }
@@ -592,13 +593,13 @@ void Job::Command2_Click(int Index) {
     if (!core::UserMay(core::UserAction::Delete)) return;
     if (Index == 0) {
         if (List1.ListIndex() < 0) {
-            ui::MsgBox("No task has been selected!");
+            core::MsgBox("No task has been selected!");
             return;
         }
         const int t = List1.ListIndex() + 1;
-        if (ui::MsgBox("About to delete Task " + std::to_string(t) + "!  Proceed?", ui::vbYesNo) == ui::vbYes)
+        if (core::MsgBox("About to delete Task " + std::to_string(t) + "!  Proceed?", ui::vbYesNo) == ui::vbYes)
             DeleteTask(t);
-    } else if (ui::MsgBox("Delete ALL tasks!  Proceed?", ui::vbYesNo) == ui::vbYes) {
+    } else if (core::MsgBox("Delete ALL tasks!  Proceed?", ui::vbYesNo) == ui::vbYes) {
         EmptyTaskFile();
     }
     FillTaskList(0);

@@ -18,6 +18,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/product_slots.h"
 #include "orientations.h"
 #include "platform/table/table.h"
@@ -986,7 +987,7 @@ void Task::Command3_Click(int Index) {
     StoreRow();
     const std::string message = CheckTask(direction);
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         NextElem(CheckElement);
         return;
     }
@@ -1001,7 +1002,7 @@ void Task::Form_QueryUnload(int& Cancel, int UnloadMode) {
     StoreRow();
     const std::string message = CheckTask(0);
     if (!message.empty()) {
-        if (ui::MsgBox(message + "\r" + "Discard this Task?", ui::vbYesNo) == ui::vbYes) return;
+        if (core::MsgBox(message + "\r" + "Discard this Task?", ui::vbYesNo) == ui::vbYes) return;
         NextElem(CheckElement);
         Cancel = 1;
         return;

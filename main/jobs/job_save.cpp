@@ -12,11 +12,11 @@
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "job_records.h"
 #include "job_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "records/job.h"
 #include "records/layout.h"
 #include "records/prodmore.h"
@@ -167,18 +167,18 @@ std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting) {
     if (FindJob(JobNumber, kJobSlot) == 0) {
         const std::string stored = core::RecordBuffer;
         if (JobIsFinished(stored, kInvoiceSlot)) {
-            ui::MsgBox(FinishedJobMessage());
+            core::MsgBox(FinishedJobMessage());
             return std::nullopt;
         }
         const std::string what = deleting ? "delete" : "replace ";
-        if (ui::MsgBox("About to " + what + " existing Job Details!  Proceed?", ui::vbYesNo) != ui::vbYes)
+        if (core::MsgBox("About to " + what + " existing Job Details!  Proceed?", ui::vbYesNo) != ui::vbYes)
             return std::nullopt;
-        if (!deleting) choice.removeFromWorksheet = ui::MsgBox("Remove from Worksheet?", ui::vbYesNo) == ui::vbYes;
+        if (!deleting) choice.removeFromWorksheet = core::MsgBox("Remove from Worksheet?", ui::vbYesNo) == ui::vbYes;
         choice.replace = true;
     } else if (deleting) {
         // Gone since the check: its tasks are still deleted under the lock.
         choice.replace = true;
-    } else if (ui::MsgBox("Will Use Next Job Number!  Proceed?", ui::vbYesNo) != ui::vbYes) {
+    } else if (core::MsgBox("Will Use Next Job Number!  Proceed?", ui::vbYesNo) != ui::vbYes) {
         return std::nullopt;
     }
     return choice;
@@ -271,12 +271,12 @@ JobSaveResult SaveJob(const JobEntries& entries) {
     if (facts.taskCount == 0)
         facts.shownJobStored = !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
     StockJobFlag = 0;
-    if (core::TrimRight(entries.customer).empty() && ui::MsgBox("Save this as a Stock Job?", ui::vbYesNo) != ui::vbYes)
+    if (core::TrimRight(entries.customer).empty() && core::MsgBox("Save this as a Stock Job?", ui::vbYesNo) != ui::vbYes)
         return JobSaveResult::StockJobDeclined;
     facts.customerFound = TakeCustomer(entries);
     const std::vector<std::string> tasks = ReadEnteredTasks(facts.taskCount, facts.taskWithoutProduct);
     if (const std::string refusal = JobRefusal(entries, facts); !refusal.empty()) {
-        ui::MsgBox(refusal);
+        core::MsgBox(refusal);
         return JobSaveResult::NotSaved;
     }
 
@@ -291,7 +291,7 @@ JobSaveResult SaveJob(const JobEntries& entries) {
         keptWorksheet = DeleteStoredJob(choice->removeFromWorksheet);
         if (!keptWorksheet) {
             ReleaseLock();
-            ui::MsgBox(FinishedJobMessage());
+            core::MsgBox(FinishedJobMessage());
             return JobSaveResult::NotSaved;
         }
     } else {
@@ -314,7 +314,7 @@ JobSaveResult SaveJob(const JobEntries& entries) {
                 UpdateFinishedProduct(task, entries.updateStockJob, entries.finishStockJob);
     }
     ReleaseLock();
-    ui::MsgBox("Job " + JobNumber + " Saved!");
+    core::MsgBox("Job " + JobNumber + " Saved!");
     return JobSaveResult::Saved;
 }
 

@@ -11,9 +11,9 @@
 #include "core/gst_rates.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
-#include "platform/ui/dialogs.h"
 #include "instruction_codes.h"
 #include "task_configuration.h"
 #include "task_state.h"
@@ -103,7 +103,7 @@ class Pass {
             if (quietFaults) {
                 if (lastFault.empty()) lastFault = message;
             } else {
-                ui::MsgBox(message);
+                core::MsgBox(message);
             }
             return false;
         }

@@ -3,9 +3,9 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "job_records.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/job.h"
 #include "records/layout.h"
 #include "records/task.h"
@@ -40,7 +40,7 @@ bool HoldsTexts(const std::string& upperRecord, const std::string& a, const std:
 // Room for one more task in the temp task file; says so once when the job is full.
 bool RoomForTask(bool& told) {
     if (TaskCount() < records::kMaxTasks) return true;
-    if (!told) ui::MsgBox("A job holds at most 250 tasks!");
+    if (!told) core::MsgBox("A job holds at most 250 tasks!");
     told = true;
     return false;
 }

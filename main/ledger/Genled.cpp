@@ -11,9 +11,9 @@
 #include "core/screen_keys.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "ledger_accounts.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/genled.h"
 
@@ -130,7 +130,7 @@ void Genled::Command1_Click() {
     Text1(1).SetText(core::PadRight(Text1(1).Text(), 32));
     const std::string message = SaveLedgerAccount(typed, Text1(1).Text());
     if (message.empty()) return;
-    ui::MsgBox(message);
+    core::MsgBox(message);
     if (message != "Information Saved") return;
     GLcombo();
     Command3_Click();
@@ -148,11 +148,11 @@ void Genled::Command4_Click() {
     if (!core::UserMay(core::UserAction::Delete)) return;
     Text1(0).SetText(core::ZeroPad(Text1(0).Text(), 4));
     const std::string code = Text1(0).Text();
-    if (ui::MsgBox("Delete ledger " + code + "?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Delete ledger " + code + "?", ui::vbYesNo) != ui::vbYes) return;
     const std::string message = DeleteLedgerAccount(code);
     if (message.empty()) return;
     if (message == "Ledger deleted!") GLcombo();
-    ui::MsgBox(message);
+    core::MsgBox(message);
     if (message == "Ledger deleted!") {
         Text1(0).SetText("");
         Text1(1).SetText("");

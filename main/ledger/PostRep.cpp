@@ -13,10 +13,10 @@
 #include "core/report_settings.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "expenses_report.h"
 #include "ledger_accounts.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "postings_report.h"
@@ -145,7 +145,7 @@ void PostRep::Command1_Click() {
     choice.postings = Option1(1).Value();
     const std::string message = BeginPostRepRun(choice);
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     core::PeriodFrom = core::DateToKey(choice.from);

@@ -10,10 +10,10 @@
 #include "core/run_state.h"
 #include "core/screen_keys.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "ledger_accounts.h"
 #include "manual_postings.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 
 namespace ledger {
@@ -160,7 +160,7 @@ void Posting::Command1_Click() {
         // The posting just saved is listed at once.
         GetExistPost();
     }
-    ui::MsgBox(message);
+    core::MsgBox(message);
     if (saved) Combo1.SetFocus();
 }
 
@@ -168,10 +168,10 @@ void Posting::Command4_Click() {
     const int index = List1.ListIndex();
     const std::string line = index >= 0 ? List1.List(index) : std::string();
     const std::string message = DeleteManualPosting(line, [] {
-        return ui::MsgBox("Are you sure you wish to delete the selected posting?", ui::vbYesNoCancel) == ui::vbYes;
+        return core::MsgBox("Are you sure you wish to delete the selected posting?", ui::vbYesNoCancel) == ui::vbYes;
     });
     if (message == "Posting Deleted!") GetExistPost();
-    if (!message.empty()) ui::MsgBox(message);
+    if (!message.empty()) core::MsgBox(message);
 }
 
 } // namespace ledger

@@ -24,9 +24,9 @@
 #include "core/run_state.h"
 #include "core/sought_records.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/invprod.h"
 #include "records/layout.h"
@@ -538,7 +538,7 @@ void AutoReportSalesAnalysis(SalesAnalysisSelection& selection) {
 void ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n) {
     if (core::Busy != 0) return;
     const std::string message = core::CopyAutoReport(n == 1 ? "11" : "12", kSalesAnalysisReport);
-    if (!message.empty()) ui::MsgBox(message);
+    if (!message.empty()) core::MsgBox(message);
     selection.FocusDisplay();
 }
 

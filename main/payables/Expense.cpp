@@ -15,10 +15,10 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "expenses.h"
 #include "payables_slots.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/supplier.h"
 #include "supplier_lookup.h"
@@ -249,7 +249,7 @@ void Expense::Command1_Click() {
     e.gst = Text1(4).Text();
     e.details = Text1(5).Text();
     const ExpenseSaveResult r = SaveExpense(e);
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (!r.saved) return;
     List1.Clear();
     for (int i = 0; i <= 5; ++i)
@@ -269,7 +269,7 @@ void Expense::Command2_Click() {
         List1.RemoveItem(selected);
         return;
     }
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (r.lineStale) GetExpenses();
 }
 

@@ -12,9 +12,9 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "payables_slots.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
@@ -216,7 +216,7 @@ void SuppPay::Command1_Click() {
     e.reference = Text1(5).Text();
     e.type = Combo1(1).ListIndex();
     const PaymentSaveResult r = SaveSupplierPayment(e);
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (!r.saved) return;
     for (int i = 1; i <= 5; ++i)
         core::SetTextQuietly(Text1(i), "");
@@ -231,7 +231,7 @@ void SuppPay::Command2_Click() {
     const std::string line = selected >= 0 ? List1.List(selected) : std::string();
     const PaymentDeleteResult r =
         DeleteSupplierPayment(Text1(1).Text(), line, [](const std::string& question) {
-            return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes;
+            return core::MsgBox(question, ui::vbYesNo) == ui::vbYes;
         });
     if (r.message.empty()) return;
     if (r.deleted) {
@@ -239,7 +239,7 @@ void SuppPay::Command2_Click() {
         Label1(23).SetCaption(panel[3]);
         Label1(24).SetCaption(panel[4]);
     }
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (r.deleted || r.lineStale) GetPayments();
 }
 

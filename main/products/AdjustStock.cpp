@@ -5,9 +5,9 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "main/products/Product.h"
 #include "main/products/stock_editing.h"
-#include "platform/ui/dialogs.h"
 #include "records/product.h"
 
 namespace products {
@@ -47,7 +47,7 @@ void AdjustStock::Command1_Click() {
     const double newStock = core::NumericValue(Text1.Text());
     AdjustProductStock(records::Product.get(core::WorkRecord, "CODE"), newStock);
     editor_.ShowStock(core::Trim(Text1.Text()));
-    ui::MsgBox("Stock Updated!");
+    core::MsgBox("Stock Updated!");
     Unload();
 }
 

@@ -13,10 +13,10 @@
 #include "core/report_settings.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/customer.h"
@@ -237,7 +237,7 @@ void BulkPic::Command1_Click() {
     // The dates are looked at before the report file is opened, so that a missing date leaves the
     // last report as it was; the message is the same either way.
     if (core::Trim(Text1(0).Text()).empty() || core::Trim(Text1(1).Text()).empty()) {
-        ui::MsgBox("You must specify a Valid Date!");
+        core::MsgBox("You must specify a Valid Date!");
         return;
     }
     if (!core::BeginReportFile(72)) return;

@@ -7,11 +7,11 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/product_slots.h"
 #include "main/products/stock_editing.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/prodgrp.h"
 #include "records/product.h"
@@ -138,7 +138,7 @@ void EdStock::Text1_KeyPress(int& KeyAscii) {
 void EdStock::Command1_Click() {
     // Stock and its ledger value are level 1's to change, as in the product editor.
     if (core::UserLevel > 1) {
-        ui::MsgBox("You have No Access to this function!");
+        core::MsgBox("You have No Access to this function!");
         return;
     }
     std::vector<std::string> entries;
@@ -147,7 +147,7 @@ void EdStock::Command1_Click() {
     ui::SetMousePointer(ui::vbHourglass);
     SaveEditedStock(entries, listedFigures_, Check1.Value() == ui::vbChecked);
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox("Operation completed.");
+    core::MsgBox("Operation completed.");
 }
 
 } // namespace products

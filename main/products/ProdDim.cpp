@@ -9,9 +9,9 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "core/screen_seams.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 
@@ -132,7 +132,7 @@ void ProdDim::Command2_Click() {
 
 void ProdDim::Command1_Click() {
     if (core::UserLevel >= 2) {
-        ui::MsgBox("You have No Access to this function!");
+        core::MsgBox("You have No Access to this function!");
         return;
     }
     // Under the update lock, over the record as stored now: quote and invoice saves at other desks
@@ -157,10 +157,10 @@ void ProdDim::Command1_Click() {
     }
     core::CloseFile(core::kUpdateLockFile);
     if (gone) {
-        ui::MsgBox(core::kRecordGoneMessage);
+        core::MsgBox(core::kRecordGoneMessage);
         return;
     }
-    ui::MsgBox("Saved ok!");
+    core::MsgBox("Saved ok!");
     Unload();
 }
 

@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/product_fields.h"
 #include "main/products/product_groups.h"
 #include "main/products/product_selection.h"
@@ -20,7 +21,6 @@
 #include "main/products/sell_prices.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/product.h"
 
@@ -442,7 +442,7 @@ void ProdList::ProduceList() {
     for (int i = 0; i < List1(0).ListCount(); ++i)
         if (List1(0).Selected(i)) chosen.push_back(ProductField(List1(0).List(i)));
     if (chosen.empty()) {
-        ui::MsgBox("No fields  selected!");
+        core::MsgBox("No fields  selected!");
         out.Close();
         Label1(kProgressLabel).SetVisible(false);
         core::Busy = 0;

@@ -17,6 +17,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/AdjustStock.h"
 #include "main/products/EdStock.h"
 #include "main/products/ProdDim.h"
@@ -483,14 +484,14 @@ void Product::Command1_Click() {
     const ProductEntry entry = Entry();
     const std::string message = ProductSaveFault(entry);
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
     const std::optional<double> saved = SaveProduct(entry, rememberedValue_, Check1(3).Value() == ui::vbChecked);
     if (!saved) {
         ui::SetMousePointer(ui::vbArrow);
-        ui::MsgBox(core::kRecordGoneMessage);
+        core::MsgBox(core::kRecordGoneMessage);
         return;
     }
     // The product as stored now: the boxes left as shown kept what another desk or an import
@@ -501,12 +502,12 @@ void Product::Command1_Click() {
     }
     rememberedValue_ = *saved;
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
+    core::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
 }
 
 void Product::Command2_Click() {
     if (core::UserLevel > 1) {
-        ui::MsgBox("No authority!");
+        core::MsgBox("No authority!");
         return;
     }
     core::MasterRecord = kBlankDisplayMark;
@@ -517,15 +518,15 @@ void Product::Command3_Click() {
     const std::string code = core::PadRight(Text1(0).Text(), records::kProductCodeLength);
     std::string message;
     if (core::FindRecord(code, kProductSlot) != 0) message = "Product does not exist!";
-    if (ui::MsgBox("Delete Product Code " + code + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Delete Product Code " + code + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
     if (core::UserLevel > 1) message = "No Authority!";
     if (ProductOnInvoices(code)) message = "Invoices are present which contain this product!";
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     DeleteProduct(code);
-    ui::MsgBox("Product has been deleted");
+    core::MsgBox("Product has been deleted");
     // Where the table stands only places the display that follows, blank when nothing could be read.
     (void)table::d4top(core::DataHandles[kProductSlot]);
     DisplayProd();
@@ -571,7 +572,7 @@ void Product::GetProducts() {
 void Product::Command7_Click(int Index) {
     const std::string code = core::PadRight(Text1(0).Text(), records::kProductCodeLength);
     if (core::FindRecord(code, kProductSlot) != 0) {
-        ui::MsgBox("Product must exist!");
+        core::MsgBox("Product must exist!");
         return;
     }
     core::WorkRecord = core::RecordBuffer;
@@ -637,7 +638,7 @@ void Product::Text1_LostFocus(int Index) {
 
 void Product::Text1_GotFocus(int Index) {
     if ((Index == 14 || Index == 17) && core::UserLevel > 1) {
-        ui::MsgBox(kNoAccess);
+        core::MsgBox(kNoAccess);
         Text1(15).SetFocus();
         return;
     }

@@ -12,6 +12,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/ProdSrch.h"
 #include "main/products/next_box_keys.h"
 #include "main/products/product_groups.h"
@@ -218,7 +219,7 @@ void ProductGrp::Combo1_Click() {
 void ProductGrp::Command1_Click() {
     std::string message = GroupSaveFault(Text1(0).Text(), Text1(1).Text());
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
@@ -231,7 +232,7 @@ void ProductGrp::Command1_Click() {
         DisplayGrp();
     }
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox(saved.message);
+    core::MsgBox(saved.message);
 }
 
 void ProductGrp::Command2_Click() {
@@ -242,16 +243,16 @@ void ProductGrp::Command3_Click() {
     const std::string number = Text1(0).Text();
     const std::string message = GroupDeleteFault(number);
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
-    if (ui::MsgBox("Proceed to Delete?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Proceed to Delete?", ui::vbYesNo) != ui::vbYes) return;
     core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProdGrpSlot]));
     FillGroupList();
     // Where the table stands only places the display that follows, blank when nothing could be read.
     (void)table::d4top(core::DataHandles[kProdGrpSlot]);
     DisplayGrp();
-    ui::MsgBox("Group deleted!");
+    core::MsgBox("Group deleted!");
 }
 
 void ProductGrp::Command5_Click(int Index) {
@@ -264,19 +265,19 @@ void ProductGrp::Command5_Click(int Index) {
 void ProductGrp::Command6_Click(int Index) {
     // A batch rewrites a whole group's products: the save's rights rule holds for it too.
     if (core::UserLevel > 2) {
-        ui::MsgBox("You have No Access to this function!");
+        core::MsgBox("You have No Access to this function!");
         return;
     }
     const std::string number = core::RightAlignNum(Text1(0).Text(), 4);
     if (core::FindRecord(number, kProdGrpSlot) != 0) {
-        ui::MsgBox("No valid Product group entered!");
+        core::MsgBox("No valid Product group entered!");
         return;
     }
-    if (ui::MsgBox(GroupBatchQuestion(Index, core::RecordBuffer), ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox(GroupBatchQuestion(Index, core::RecordBuffer), ui::vbYesNo) != ui::vbYes) return;
     ui::SetMousePointer(ui::vbHourglass);
     RunGroupBatch(Index, number);
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox("Operation Complete!");
+    core::MsgBox("Operation Complete!");
 }
 
 void ProductGrp::Command7_Click() {

@@ -8,6 +8,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/products/ProdList.h"
 #include "main/products/product_fields.h"
 #include "main/products/product_slots.h"
@@ -15,7 +16,6 @@
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/prodmore.h"
 #include "records/product.h"
@@ -89,13 +89,13 @@ void ProdList::EndReportFile(long listed) {
     Label1(kProgressLabel).SetVisible(false);
     core::Busy = 0;
     // A report cut short by a full disk must not pass for a whole one.
-    if (!written) ui::MsgBox("Report Error!");
+    if (!written) core::MsgBox("Report Error!");
 }
 
 void ProdList::ProdStatusRep() {
     core::ReportNumber = 200;
     if (core::OpenReportFile(core::ReportNumber) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
+        core::MsgBox("Report is being produced by another user!");
         return;
     }
     const ProductSelection selection = Selection(false, true);
@@ -136,11 +136,11 @@ void ProdList::InventoryAdjustReport() {
     // The dates are looked at before the report file is opened, so that a missing date leaves the
     // last report as it was; the message is the same either way.
     if (core::Trim(from).empty() || core::Trim(to).empty()) {
-        ui::MsgBox("Dates needed for this report!");
+        core::MsgBox("Dates needed for this report!");
         return;
     }
     if (core::OpenReportFile(core::ReportNumber) != 0) {
-        ui::MsgBox("Report is being produced by another user!");
+        core::MsgBox("Report is being produced by another user!");
         return;
     }
     const std::string user = Text1(22).Text();
@@ -183,7 +183,7 @@ void ProdList::InventoryAdjustReport() {
 void ProdList::PreDefined2() {
     core::ReportWriter& out = core::ReportOutput();
     if (!out.Create(table::ResolveDataFile(core::DataFolder, kInfoFileName))) {
-        ui::MsgBox("Cannot create file " + core::DataFolder + kInfoFileName);
+        core::MsgBox("Cannot create file " + core::DataFolder + kInfoFileName);
         return;
     }
     const ProductSelection selection = Selection(false, true);
@@ -224,7 +224,7 @@ void ProdList::PreDefined2() {
     out.PrintLine("# 5Number = " + std::to_string(listed));
     const bool written = out.Close();
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox(written ? std::string(kInfoFileName) + " file created" : std::string("Report Error!"));
+    core::MsgBox(written ? std::string(kInfoFileName) + " file created" : std::string("Report Error!"));
     Command1.SetFocus();
     Label1(kProgressLabel).SetVisible(false);
     core::Busy = 0;

@@ -8,7 +8,7 @@
 #include "core/gst_rates.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "records/config1.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
@@ -95,7 +95,7 @@ void CalcSellPrices(std::string_view product, std::string_view date) {
     std::string group = LookUp(records::Product.get(record, "GROUP"), kProdGrpSlot);
     const std::int16_t groupResult = core::LastResult;
     if (groupResult != 0) {
-        ui::MsgBox("Product Group for Product Code " + code + " was Not Found!");
+        core::MsgBox("Product Group for Product Code " + code + " was Not Found!");
         group = records::ProdGrp.blankRecord();
     }
     const double tradeMarkup = NumericValue(records::ProdGrp.get(group, "TRMARKUP")) / 100;

@@ -16,9 +16,9 @@
 #include "core/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "order_lines.h"
 #include "order_lookups.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/prodmore.h"
@@ -295,11 +295,11 @@ void OrdProds::AddItem() {
     for (int i = 0; orderLines_ && i < List1.ListCount() && place < 0; ++i)
         if (List1.List(i).substr(0, 9) == line.substr(0, 9)) place = i;
     if (!OrderLineFits(q, p, g)) {
-        ui::MsgBox("Amount too large!");
+        core::MsgBox("Amount too large!");
         return;
     }
     if (place < 0 && List1.ListCount() >= kMostLines) {
-        ui::MsgBox("Too many lines!");
+        core::MsgBox("Too many lines!");
         return;
     }
     if (place >= 0)
@@ -344,7 +344,7 @@ void OrdProds::Command3_Click() {
         volume += units * core::NumericValue(records::Prodmore.get(core::RecordBuffer, "CARTONVOL"));
         weight += units * core::NumericValue(records::Prodmore.get(core::RecordBuffer, "CARTONWT"));
     }
-    ui::MsgBox("Total Volume = " + core::Format4Dec(volume, 8) + "m3" + "\r" + "Total Weight =" +
+    core::MsgBox("Total Volume = " + core::Format4Dec(volume, 8) + "m3" + "\r" + "Total Weight =" +
                    core::GeneralNumber(weight) + "kg",
                ui::vbOKOnly, "Summary");
 }

@@ -13,9 +13,9 @@
 #include "core/run_state.h"
 #include "core/screen_keys.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "order_lines.h"
 #include "order_lookups.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/layout.h"
@@ -205,14 +205,14 @@ void OrdServs::List1_Click(int Index) {
 void OrdServs::AddServ() {
     if (core::Trim(Text1(kServiceBox).Text()).empty()) return;
     if (Combo1.ListIndex() < 0) {
-        ui::MsgBox("No GL account selected!");
+        core::MsgBox("No GL account selected!");
         return;
     }
     const int q = core::ParseInt(Text1(kQuantityBox).Text());
     const double p = core::NumericValue(Text1(kPriceBox).Text());
     const double g = core::NumericValue(Text1(kGstBox).Text());
     if (!OrderLineFits(q, p, g)) {
-        ui::MsgBox("Amount too large!");
+        core::MsgBox("Amount too large!");
         return;
     }
     const std::string line = BuildOrderServiceLine(Text1(kServiceBox).Text(), Text1(kQuantityBox).Text(),

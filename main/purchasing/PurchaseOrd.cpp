@@ -16,11 +16,11 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_screen.h"
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/delivery_instructions.h"
@@ -181,7 +181,7 @@ void PurchaseOrd::Form_Load() {
 
 void PurchaseOrd::Form_QueryUnload(int& Cancel, int) {
     if (core::NumericValue(Label1(kOrderInc).Caption()) == 0) return;
-    if (ui::MsgBox("Order total $" + Label1(kOrderInc).Caption() + ".  Are you sure you wish to Exit?",
+    if (core::MsgBox("Order total $" + Label1(kOrderInc).Caption() + ".  Are you sure you wish to Exit?",
                    ui::vbYesNo) != ui::vbYes)
         Cancel = 1;
 }
@@ -235,7 +235,7 @@ bool PurchaseOrd::OrderThere() {
     else if (!core::Trim(records::Sorder.get(core::RecordBuffer, "FINDATE")).empty())
         message = "This order is completed!";
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         core::MasterRecord = "x";
         return false;
     }
@@ -352,15 +352,15 @@ void PurchaseOrd::Command4_Click() {
     entry.loadedProductLines = LinesOf(core::LineScratchB);
     entry.loadedServiceLines = LinesOf(core::LineScratchC);
     const OrderResult result = SavePurchaseOrder(entry);
-    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (!result.message.empty()) core::MsgBox(result.message);
     if (result.done) AfterWrite();
 }
 
 void PurchaseOrd::Command3_Click() {
     const OrderResult result = DeletePurchaseOrder(Text1(kOrderBox).Text(), [](const std::string& question) {
-        return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes;
+        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes;
     });
-    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (!result.message.empty()) core::MsgBox(result.message);
     if (result.done) AfterWrite();
 }
 

@@ -13,6 +13,7 @@
 #include "core/screen_registry.h"
 #include "core/editor_rows.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_screen.h"
 #include "invoice_lines.h"
 #include "invoice_save.h"
@@ -21,7 +22,6 @@
 #include "order_save.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/product.h"
@@ -401,9 +401,9 @@ void Sinvoice::Command4_Click() {
     e.productLines = LinesOf(core::ProductLines);
     e.serviceLines = LinesOf(core::ServiceLines);
     const SupplierInvoiceResult result = SaveSupplierInvoice(
-        e, [](const std::string& question) { return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes; });
+        e, [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo) == ui::vbYes; });
     Text1(kNumberBox).SetText(result.numberBox);
-    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (!result.message.empty()) core::MsgBox(result.message);
     if (result.done) ResetScreen();
 }
 
@@ -435,7 +435,7 @@ void Sinvoice::Command3_Click() {
     bool moved = false;
     const std::string message = MovePendingStock(Text1(kNumberBox).Text(), moved);
     if (moved) Check1(kPendingCheck).SetValue(ui::vbUnchecked);
-    if (!message.empty()) ui::MsgBox(message);
+    if (!message.empty()) core::MsgBox(message);
 }
 
 void Sinvoice::Form_KeyDown(int& KeyCode, int) {

@@ -10,8 +10,8 @@
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 
@@ -147,7 +147,7 @@ void SuppRep::StdReport() {
     }
     if (Ticked(Check1(0)) && Ticked(Check1(1))) message = "Incompatible options!";
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
 
@@ -155,7 +155,7 @@ void SuppRep::StdReport() {
     const SupplierReportChoice choice = Choice();
     if (choice.descriptors.empty()) {
         Label1(kProgressLabel).SetVisible(false);
-        ui::MsgBox("No Information selected to print!");
+        core::MsgBox("No Information selected to print!");
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);

@@ -13,8 +13,8 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/supplier.h"
@@ -192,7 +192,7 @@ void Supplier::Command1_Click() {
         Text1(0).SetFocus();
         core::RecordChanged = 0;
     }
-    if (!result.message.empty()) ui::MsgBox(result.message);
+    if (!result.message.empty()) core::MsgBox(result.message);
 }
 
 void Supplier::Command5_Click(int Index) {

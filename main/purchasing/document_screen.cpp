@@ -15,11 +15,11 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
@@ -182,7 +182,7 @@ void LeaveDocumentDate(ui::TextBox& dateBox) {
 
 bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox) {
     if (!core::DocumentDate.empty() && core::NumericValue(labels(kCodeLabel).Caption()) > 0) return true;
-    ui::MsgBox("Need Supplier/date first!");
+    core::MsgBox("Need Supplier/date first!");
     supplierBox.SetFocus();
     return false;
 }

@@ -18,7 +18,7 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"
 
@@ -327,7 +327,7 @@ void Adjust::Command1_Click() {
     if (Supplier(party_) && Combo1(2).ListIndex() >= 0)
         b.account = Combo1(2).List(Combo1(2).ListIndex()).substr(0, 4);
     const core::AdjustmentSaveResult r = party_.save(b);
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (!r.saved) return;
     core::PickListState = 3;
     for (int i = 0; i <= 4; ++i)
@@ -346,23 +346,23 @@ void Adjust::Command3_Click() {
     if (selected < 0) message = "No adjustment selected!";
     if (core::UserLevel > 2) message = "You have No Access to this function!";
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     const std::string line = List2.List(selected);
     const core::AdjustmentListEntry entry = core::ReadAdjustmentLine(line);
     if (core::DateToKey(entry.date) < core::EarliestOpenDate) {
-        ui::MsgBox("Closed Period!");
+        core::MsgBox("Closed Period!");
         return;
     }
-    if (ui::MsgBox("Delete Adjustment " + entry.date + " ($" + core::Trim(entry.total) + ")", ui::vbYesNo) !=
+    if (core::MsgBox("Delete Adjustment " + entry.date + " ($" + core::Trim(entry.total) + ")", ui::vbYesNo) !=
         ui::vbYes)
         return;
     if (!party_.remove(line, PartyCode())) {
-        ui::MsgBox("Data reference Error (1)! Adjustment not deleted!");
+        core::MsgBox("Data reference Error (1)! Adjustment not deleted!");
         return;
     }
-    ui::MsgBox("Adjustment deleted!");
+    core::MsgBox("Adjustment deleted!");
     Text1(0).SetFocus();
 }
 

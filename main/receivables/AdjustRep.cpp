@@ -20,9 +20,9 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/print/printer.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 
@@ -250,7 +250,7 @@ void AdjustRep::Command1_Click() {
     core::RefuseRange(message, c.numberRange, Text1(3).Text(), core::Trim(Text1(1).Text()), "Need Adjustment Number!");
     if (!message.empty()) {
         core::ReportOutput().Close();
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     core::Busy = 1;

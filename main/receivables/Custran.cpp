@@ -17,10 +17,10 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "customer_lists.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/customer.h"
@@ -290,7 +290,7 @@ void Custran::Command1_Click() {
     }
     if (!message.empty()) {
         core::ReportOutput().Close();
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     ch.firstKey = Text1(0).Text();

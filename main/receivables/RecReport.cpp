@@ -14,8 +14,8 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "receipts_report.h"
 #include "records/config2.h"
@@ -159,7 +159,7 @@ void RecReport::Command1_Click() {
         message = "You must specify a Valid Date!";
     }
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     core::ReportNumber = kReceiptReportNumber;

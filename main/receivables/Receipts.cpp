@@ -15,8 +15,8 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "receipt_save.h"
 #include "receipt_slots.h"
@@ -343,7 +343,7 @@ void Receipts::Command1_Click() {
     e.cardExpiry = Text1(15).Text();
     e.deposit = depositMode_;
     const ReceiptSaveResult r = SaveReceipt(e);
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (!r.saved) return;
     if (depositMode_) {
         core::PickedText = core::GeneralNumber(r.total);
@@ -367,27 +367,27 @@ void Receipts::ClearForNextReceipt() {
 
 void Receipts::Command2_Click() {
     if (core::UserLevel > 3) {
-        ui::MsgBox("You have No Access to this function!");
+        core::MsgBox("You have No Access to this function!");
         return;
     }
     const int selected = List1.ListIndex();
     if (selected < 0) {
-        ui::MsgBox("No Receipt has been selected!");
+        core::MsgBox("No Receipt has been selected!");
         return;
     }
     const std::string line = List1.List(selected);
     const std::string number = line.substr(0, 8);
     if (core::DateToKey(line.substr(9, 10)) < core::EarliestOpenDate) {
-        ui::MsgBox("Closed Period!");
+        core::MsgBox("Closed Period!");
         return;
     }
-    if (ui::MsgBox("Delete receipt " + number + "?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Delete receipt " + number + "?", ui::vbYesNo) != ui::vbYes) return;
     if (DeleteReceipt(number) == ReceiptDeleteOutcome::CustomerMissing) {
-        ui::MsgBox("Customer Not Found!");
+        core::MsgBox("Customer Not Found!");
         return;
     }
     ShowBalances();
-    ui::MsgBox("Receipt " + number + " has been deleted.");
+    core::MsgBox("Receipt " + number + " has been deleted.");
     GetReceipts();
 }
 

@@ -8,6 +8,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_drawing.h"
 #include "document_lines.h"
 #include "document_totals.h"
@@ -16,7 +17,6 @@
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/customer.h"
 #include "records/freight.h"
 #include "records/prodmore.h"
@@ -90,9 +90,9 @@ CalculateFreight::CalculateFreight() : ui::Form("CalculateFreight") {
 void CalculateFreight::Form_Load() {
     FreightMode = core::LastResult;
     const std::string postcode = core::Trim(records::Customer.get(core::MasterRecord, "ADDR4"));
-    if (postcode.size() != 4) ui::MsgBox("There is a problem with the PostCode for this customer!");
+    if (postcode.size() != 4) core::MsgBox("There is a problem with the PostCode for this customer!");
     Text1(0).SetText(core::ZeroPad(postcode, 4));
-    if (!LoadRates(Text1(0).Text())) ui::MsgBox("Post Code for this customer was not found!");
+    if (!LoadRates(Text1(0).Text())) core::MsgBox("Post Code for this customer was not found!");
 }
 
 bool CalculateFreight::LoadRates(const std::string& postcode) {
@@ -115,7 +115,7 @@ void CalculateFreight::Text1_KeyPress(int Index, int& KeyAscii) {
 void CalculateFreight::Text1_LostFocus(int Index) {
     (void)Index;
     Text1(0).SetText(core::ZeroPad(Text1(0).Text(), 4));
-    if (!LoadRates(Text1(0).Text())) ui::MsgBox("Post Code was not found in the Rates Table!");
+    if (!LoadRates(Text1(0).Text())) core::MsgBox("Post Code was not found in the Rates Table!");
 }
 
 void CalculateFreight::Command1_Click() {
@@ -137,7 +137,7 @@ void CalculateFreight::Command1_Click() {
     }
     freight += TasksFreight(factor, rate);
     if (!missing.empty())
-        ui::MsgBox("Following product codes are missing weight or volume values  .." + missing);
+        core::MsgBox("Following product codes are missing weight or volume values  .." + missing);
 
     freight = (Number(Text1(4)) + 100) * freight / 100;
     const std::string shown = core::FormatMoney(freight, 8);

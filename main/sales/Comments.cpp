@@ -12,9 +12,9 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "line_editor_keys.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/standard_texts.h"
 
@@ -166,7 +166,7 @@ void Comments::List1_Click() {
     Text1(0).SetText(core::TrimRight(item.substr(0, kLineLength)));
     if (!services_) Text1(1).SetText(core::TrimRight(item.substr(kLineLength, kLineLength)));
     core::EditLineIndex = 0;
-    if (ui::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes) {
+    if (core::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes) {
         core::EditLineIndex = static_cast<int>(core::NumericValue(item.substr(kNumberColumn - 1)));
         loaded_ = EntryRecord();
         deletedHere_ = false;
@@ -180,7 +180,7 @@ std::string Comments::EntryRecord() const {
 
 void Comments::Command1_Click() {
     if (core::Trim(Text1(0).Text()).empty()) {
-        ui::MsgBox("Nothing entered!");
+        core::MsgBox("Nothing entered!");
         return;
     }
     if (!core::UserMay(core::UserAction::Save)) return;
@@ -200,17 +200,17 @@ void Comments::Command1_Click() {
     deletedHere_ = false;
     core::CloseFile(core::kUpdateLockFile);
     FillList();
-    ui::MsgBox(gone ? core::kRecordGoneMessage : "Information Saved!");
+    core::MsgBox(gone ? core::kRecordGoneMessage : "Information Saved!");
     core::EditLineIndex = 0;
 }
 
 void Comments::Command3_Click() {
     if (core::EditLineIndex == 0) {
-        ui::MsgBox("No item has been selected to delete!");
+        core::MsgBox("No item has been selected to delete!");
         return;
     }
     if (!core::UserMay(core::UserAction::Delete)) return;
-    if (ui::MsgBox("Are you sure you wish to delete this item?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Are you sure you wish to delete this item?", ui::vbYesNo) != ui::vbYes) return;
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     table::Data4* entries = core::DataHandles[kSlot];

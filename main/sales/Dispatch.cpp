@@ -10,8 +10,8 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/invoice.h"
@@ -39,7 +39,7 @@ bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const 
         core::WriteRecord(kInvoiceSlot, recordNo);
     }
     core::CloseFile(core::kUpdateLockFile);
-    if (!present) ui::MsgBox("Invoice number does not exist!  ");
+    if (!present) core::MsgBox("Invoice number does not exist!  ");
     return present;
 }
 
@@ -115,7 +115,7 @@ void Dispatch::Command1_Click() {
 }
 
 void Dispatch::Command2_Click() {
-    if (ui::MsgBox("Are you sure you want to exit without saving?", ui::vbYesNo) == ui::vbYes) Unload();
+    if (core::MsgBox("Are you sure you want to exit without saving?", ui::vbYesNo) == ui::vbYes) Unload();
 }
 
 } // namespace sales

@@ -13,12 +13,12 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_lines.h"
 #include "line_editor_keys.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "product_stock.h"
 #include "records/layout.h"
@@ -386,9 +386,9 @@ void InvProds::AddItemm() {
             return ProductLineCode(l) == ProductLineCode(line);
         });
         if (!ProductLineFits(line)) {
-            ui::MsgBox("Amount too large!");
+            core::MsgBox("Amount too large!");
         } else if (!replaces && LineCountShown() >= kMostLines) {
-            ui::MsgBox("Too many lines!");
+            core::MsgBox("Too many lines!");
         } else {
             const int index = PlaceProductLine(lines, line);
             if (index < LineCountShown()) {
@@ -426,7 +426,7 @@ void InvProds::Command3_Click() {
         lines.push_back(List1(kLines).List(i));
     lines.emplace_back();
     const VolumeWeight total = TotalVolumeWeight(lines);
-    ui::MsgBox("Total Volume = " + core::Format4Dec(total.volume, 8) + "m3" + "\r" + "Total Weight =" +
+    core::MsgBox("Total Volume = " + core::Format4Dec(total.volume, 8) + "m3" + "\r" + "Total Weight =" +
                    core::GeneralNumber(total.weight) + "kg",
                ui::vbOKOnly, "Summary");
 }

@@ -10,9 +10,9 @@
 #include "core/run_state.h"
 #include "core/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_lines.h"
 #include "line_editor_keys.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"
 
@@ -158,7 +158,7 @@ void InvServs::AddServ() {
     const std::string line =
         BuildServiceLine(Text1(kDescriptionBox).Text(), Text1(kQuantityBox).Text(), Text1(kPriceBox).Text());
     if (!ServiceLineFits(line)) {
-        ui::MsgBox("Amount too large!");
+        core::MsgBox("Amount too large!");
         return;
     }
     if (!core::PlaceEditedLine(List1(kLines), line, kMostLines)) return;

@@ -26,10 +26,10 @@
 #include "invoice_save.h"
 #include "invoice_slots.h"
 #include "core/customer_fields.h"
+#include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
@@ -245,7 +245,7 @@ void Invoice::Command3_Click() {
         return;
     }
     if (core::DocumentState == 1) {
-        ui::MsgBox("Cannot Change a Job linked to a finished invoice / Cannot Add a Job to a finished invoice!");
+        core::MsgBox("Cannot Change a Job linked to a finished invoice / Cannot Add a Job to a finished invoice!");
         return;
     }
     core::MasterRecord = Label1(19).Caption();
@@ -307,11 +307,11 @@ void Invoice::Command4_Click() {
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (r.redated) SetBoxText(2, core::DateToDisplay(core::DocumentDate));
     if (r.outcome == InvoiceSaveResult::Cancelled) return;
-    ui::MsgBox(r.message);
+    core::MsgBox(r.message);
     if (r.outcome == InvoiceSaveResult::Refused) return;
     LoadedJobNumber = e.loadedJobNumber;
     ClearForNextInvoice();
-    if (r.outcome == InvoiceSaveResult::Deleted || ui::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) {
+    if (r.outcome == InvoiceSaveResult::Deleted || core::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) {
         Text1(0).SetFocus();
         return;
     }
@@ -383,7 +383,7 @@ void Invoice::Command8_Click() {
     const bool found = FindBoxCustomer();
     SelectTag(kCustomer, kCustomer);
     if (!found) {
-        ui::MsgBox("Customer has not been entered!");
+        core::MsgBox("Customer has not been entered!");
         return;
     }
     // The receipt is that customer's: the deposit goes with it.
@@ -399,7 +399,7 @@ void Invoice::Command8_Click() {
 
 void Invoice::Command9_Click() {
     if (core::FindRecord(Text1(0).Text(), kInvoice) != 0) {
-        ui::MsgBox("Invoice number does not exist!  ");
+        core::MsgBox("Invoice number does not exist!  ");
         return;
     }
     core::RecordBuffer = core::GetRecord(kInvoice);
@@ -502,7 +502,7 @@ void Invoice::LeaveOrderNumber() {
     SelectTag(kInvoice, kInvoice);
     SelectTag(kQuote, kQuote);
     if (message.empty()) return;
-    ui::MsgBox(message);
+    core::MsgBox(message);
     SetBoxText(3, "");
 }
 
@@ -520,7 +520,7 @@ void Invoice::Check1_Click(int Index) {
         if (core::InvoiceCheckState == 1 && !ticked && List1(2).ListCount() > 0 &&
             core::FindRecord(jobs::JobNumber, kJob) == 0 &&
             records::Job.get(core::RecordBuffer, "WKSHTNUM") == std::string(8, ' '))
-            ui::MsgBox("Job is Not on a Worksheet!. The invoice cannot be saved as a finished invoice.");
+            core::MsgBox("Job is Not on a Worksheet!. The invoice cannot be saved as a finished invoice.");
         core::InvoiceCheckState = ticked ? 1 : 0;
         if (ticked) Check1(4).SetVisible(true);
         break;
@@ -533,7 +533,7 @@ void Invoice::Combo1_LostFocus(int Index) {
     if (unloading_) return;
     const std::string text = Combo1(Index).Text();
     if (text.size() <= kLongestText) return;
-    ui::MsgBox("Maximum of 110 characters!");
+    core::MsgBox("Maximum of 110 characters!");
     Combo1(Index).SetText(text.substr(0, kLongestText));
 }
 
@@ -547,7 +547,7 @@ void Invoice::InvThere() {
 
     const std::string number = Text1(0).Text();
     if (core::FindRecord(number, kInvoice) != 0) {
-        ui::MsgBox("Invoice number does not exist!  Leave blank or enter zero for a new invoice.");
+        core::MsgBox("Invoice number does not exist!  Leave blank or enter zero for a new invoice.");
         return;
     }
     Label1(31).SetCaption(number);

@@ -25,10 +25,10 @@
 #include "document_print.h"
 #include "core/customer_fields.h"
 #include "core/notes_files.h"
+#include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "quote_conversion.h"
 #include "quote_save.h"
@@ -291,22 +291,22 @@ void QuoteF::Command4_Click() {
     QuoteEntry entry = Entry();
     QuoteSave save = CheckQuoteSave(entry);
     if (save.noEmailAddress) {
-        ui::MsgBox("No email Address!");
+        core::MsgBox("No email Address!");
         Check1(0).SetValue(ui::vbUnchecked);
     }
     if (!save.message.empty()) {
-        ui::MsgBox(save.message);
+        core::MsgBox(save.message);
         return;
     }
-    if (!save.jobQuestion.empty() && ui::MsgBox(save.jobQuestion, ui::vbYesNo) != ui::vbYes) return;
+    if (!save.jobQuestion.empty() && core::MsgBox(save.jobQuestion, ui::vbYesNo) != ui::vbYes) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StoreQuote(entry, save);
     QApplication::restoreOverrideCursor();
     if (!save.message.empty()) {
-        ui::MsgBox(save.message);
+        core::MsgBox(save.message);
         return;
     }
-    ui::MsgBox("Quote  saved!");
+    core::MsgBox("Quote  saved!");
     const std::string customer = Label1(19).Caption();
     // The customer's notes come up to be read after the save; a customer without notes gets none.
     if (!customer.empty() && core::FindRecord(customer, kCustAdd) == 0 && core::HasNotes(customer)) {
@@ -314,7 +314,7 @@ void QuoteF::Command4_Click() {
         core::OpenScreen("CustNotes");
     }
     ClearForNextQuote();
-    if (ui::MsgBox("Print Quote?", ui::vbYesNo) != ui::vbYes) {
+    if (core::MsgBox("Print Quote?", ui::vbYesNo) != ui::vbYes) {
         Text1(0).SetFocus();
         return;
     }
@@ -381,8 +381,8 @@ void QuoteF::ClearDocument() {
 void QuoteF::Command7_Click() {
     TakeShownDate();
     const std::string question = ConversionCreditQuestion(true);
-    if (!question.empty() && ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
-    if (ui::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;
+    if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;
     QuoteConversion conversion;
     conversion.quoteNumber = Text1(0).Text();
     conversion.addToStockJob = Check1(5).Value() == ui::vbChecked;
@@ -390,11 +390,11 @@ void QuoteF::Command7_Click() {
     ConvertQuote(conversion);
     QApplication::restoreOverrideCursor();
     Command7.SetEnabled(false);
-    if (!conversion.message.empty()) ui::MsgBox(conversion.message);
+    if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
-    ui::MsgBox("Quote " + conversion.quoteNumber + " converted to unfinished invoice " +
+    core::MsgBox("Quote " + conversion.quoteNumber + " converted to unfinished invoice " +
                conversion.invoiceNumber + ".");
-    if (ui::MsgBox("Print Invoice?", ui::vbYesNo) == ui::vbYes) PrintConvertedInvoice(conversion.header);
+    if (core::MsgBox("Print Invoice?", ui::vbYesNo) == ui::vbYes) PrintConvertedInvoice(conversion.header);
     // The quote is done with, as after a save: the screen is ready for the next one.
     ClearForNextQuote();
     Text1(0).SetFocus();
@@ -402,8 +402,8 @@ void QuoteF::Command7_Click() {
 
 void QuoteF::ConvertChosenLines(InvProds& editor) {
     const std::string question = ConversionCreditQuestion(false);
-    if (!question.empty() && ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
-    if (ui::MsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYesNo) !=
+    if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYesNo) !=
         ui::vbYes)
         return;
     QuoteConversion conversion;
@@ -416,7 +416,7 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConvertQuote(conversion);
     QApplication::restoreOverrideCursor();
-    if (!conversion.message.empty()) ui::MsgBox(conversion.message);
+    if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
     // The quote as loaded now has this conversion's marks: a later save compares with what this
     // desk wrote, and still finds another desk's change.
@@ -429,9 +429,9 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     // Only renumbers here: no line is in focus to be removed.
     list.SetListIndex(-1);
     editor.RemoveItemm();
-    ui::MsgBox("Selected products from Quote " + conversion.quoteNumber +
+    core::MsgBox("Selected products from Quote " + conversion.quoteNumber +
                " converted to unfinished invoice " + conversion.invoiceNumber + ".");
-    if (ui::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) return;
     PrintConvertedInvoice(conversion.header);
     editor.Unload();
 }
@@ -443,7 +443,7 @@ void QuoteF::ShowLastConvertedInvoice(const std::string& invoiceNumber) {
 void QuoteF::Command8_Click() {
     if (!FindBoxCustomer()) {
         SelectTag(kCustomer, kCustomer);
-        ui::MsgBox("Customer has not been entered!");
+        core::MsgBox("Customer has not been entered!");
         return;
     }
     StartDeposit();
@@ -463,22 +463,22 @@ void QuoteF::Command8_Click() {
 
 void QuoteF::Command9_Click() {
     const std::string number = Text1(0).Text();
-    if (ui::MsgBox("Delete Quote " + number + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
+    if (core::MsgBox("Delete Quote " + number + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
     QuoteDelete del = CheckQuoteDelete(number);
     if (!del.message.empty()) {
-        ui::MsgBox(del.message);
+        core::MsgBox(del.message);
         return;
     }
-    del.deleteJob = !del.jobQuestion.empty() && ui::MsgBox(del.jobQuestion, ui::vbYesNo) == ui::vbYes;
+    del.deleteJob = !del.jobQuestion.empty() && core::MsgBox(del.jobQuestion, ui::vbYesNo) == ui::vbYes;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DeleteQuote(number, del);
     QApplication::restoreOverrideCursor();
     if (!del.message.empty()) {
-        ui::MsgBox(del.message);
+        core::MsgBox(del.message);
         return;
     }
     ClearDocument();
-    ui::MsgBox("Quote " + number + " deleted!");
+    core::MsgBox("Quote " + number + " deleted!");
     Text1(0).SetFocus();
 }
 
@@ -535,7 +535,7 @@ void QuoteF::CustomerLookup() {
     core::PickListState = 0;
     bool found = core::FindRecord(text, kCustomer) == 0;
     if (found && records::Customer.get(core::RecordBuffer, "INACTIVE") == "X") {
-        ui::MsgBox(core::TrimRight(records::Customer.get(core::RecordBuffer, "NAME")) +
+        core::MsgBox(core::TrimRight(records::Customer.get(core::RecordBuffer, "NAME")) +
                    " is marked as 'Inactive'!");
         SetBoxText(1, "");
         Text1(1).SetFocus();
@@ -574,7 +574,7 @@ void QuoteF::LeaveOrderNumber() {
     }
     SelectTag(kQuote, kQuote);
     SelectTag(kInvoice, kInvoiceTag);
-    if (!question.empty() && ui::MsgBox(question, ui::vbYesNo) != ui::vbYes) SetBoxText(3, "");
+    if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) SetBoxText(3, "");
 }
 
 // --- loading a stored quote ------------------------------------------------------------------
@@ -601,7 +601,7 @@ void QuoteF::InvThere() {
         // Loading part of the lines would lose the rest at the next save.
         message = "Too many lines!";
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         StayNewQuote();
         return;
     }

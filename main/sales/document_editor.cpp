@@ -23,9 +23,9 @@
 #include "document_print.h"
 #include "invoice_slots.h"
 #include "core/customer_fields.h"
+#include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "quote_slots.h"
 #include "records/customer.h"
@@ -557,7 +557,7 @@ bool DocumentEditor::LinesMayOpen() {
 }
 
 void DocumentEditor::RefuseWithoutCustomer() {
-    ui::MsgBox(kNeedCustomer);
+    core::MsgBox(kNeedCustomer);
     Text1(1).SetFocus();
 }
 
@@ -586,14 +586,14 @@ void DocumentEditor::Command2_Click() {
 
 void DocumentEditor::Command5_Click() {
     if ((List1(0).ListCount() > 0 || List1(1).ListCount() > 0 || List1(2).ListCount() > 0) &&
-        ui::MsgBox(exitQuestion_, ui::vbYesNo) != ui::vbYes)
+        core::MsgBox(exitQuestion_, ui::vbYesNo) != ui::vbYes)
         return;
     Unload();
 }
 
 void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
     if ((needsCustomer && !CustomerShown()) || (core::ProductLines[0].empty() && List1(2).ListCount() == 0)) {
-        ui::MsgBox("Need customer and Product(s) first!");
+        core::MsgBox("Need customer and Product(s) first!");
         Text1(1).SetFocus();
         return;
     }
@@ -678,7 +678,7 @@ DocumentEditor::StoredCustomer DocumentEditor::ShowStoredCustomer(const std::str
     if (core::FindRecord(code, kCustomer) != 0) {
         const std::string question =
             "Problem: Customer referenced in this " + std::string(document) + " was not found!  Proceed anyway?";
-        return ui::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing : StoredCustomer::Declined;
+        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing : StoredCustomer::Declined;
     }
     core::MasterRecord = core::RecordBuffer;
     SetBoxText(1, records::Customer.get(core::MasterRecord, "SEARCHKEY"));

@@ -11,13 +11,13 @@
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_lines.h"
 #include "invoice_slots.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/customer.h"
@@ -252,12 +252,12 @@ int CheckCreditLimit(const DocumentScreen& screen, bool unfinished) {
     if (excess <= kNegligible) return 0;
 
     auto cancelled = [] {
-        ui::MsgBox("Credit Limit Exceded!! Invoice is cancelled!");
+        core::MsgBox("Credit Limit Exceded!! Invoice is cancelled!");
         return 1;
     };
     auto ask = [&] {
         core::LastResult =
-            static_cast<std::int16_t>(ui::MsgBox("The customer credit limit will be exceeded!  Proceed anyway!", ui::vbYesNo));
+            static_cast<std::int16_t>(core::MsgBox("The customer credit limit will be exceeded!  Proceed anyway!", ui::vbYesNo));
         return core::LastResult == ui::vbYes ? 0 : cancelled();
     };
     if (unfinished) return ask();

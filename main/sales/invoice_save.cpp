@@ -18,10 +18,10 @@
 #include "invoice_fields.h"
 #include "invoice_slots.h"
 #include "core/customer_fields.h"
+#include "core/screen_seams.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -194,7 +194,7 @@ void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
     result.emailAddress = core::CustomerEmail(core::MasterRecord);
     core::PeriodTo = core::DocumentDate;
     if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
-        ui::MsgBox("No email Address!");
+        core::MsgBox("No email Address!");
         entry.printAsPdf = false;
     }
 }
@@ -236,7 +236,7 @@ std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, 
     if (!entry.unfinished) {
         if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock); !formulaFault.empty()) {
             lock.Release();
-            ui::MsgBox(formulaFault);
+            core::MsgBox(formulaFault);
             lock.Take();
             if (JobCostingFault(storedHeader(), &jobStock) != formulaFault)
                 return "Frame Formulas have been changed!  Invoice not saved.";

@@ -18,8 +18,8 @@
 #include "main/salesreports/sales_report_kind.h"
 #include "main/salesreports/sales_report_screen.h"
 #include "core/report/tab_export.h"
+#include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"
 
@@ -119,7 +119,7 @@ void EndExportRun(core::TabExport& file, const std::string& name) {
     const bool written = file.Close();
     core::Busy = 0;
     ui::SetMousePointer(ui::vbArrow);
-    ui::MsgBox(written ? name + " file has been created in your data directory!"
+    core::MsgBox(written ? name + " file has been created in your data directory!"
                        : name + " could not be created!");
 }
 
@@ -161,7 +161,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
             // Closed before the message, so that the viewer and the next run can open it.
             report.Close();
             repCom.Close();
-            ui::MsgBox(message);
+            core::MsgBox(message);
             return;
         }
     }
@@ -190,10 +190,10 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     if (period.IsOpen() && !period.Close()) periodFailed = true;
     ui::SetMousePointer(ui::vbArrow);
     core::EndReportRun(report, criteria.printInvoices, s.Command2, nullptr);
-    if (periodFailed) ui::MsgBox(periodName + " could not be created!");
+    if (periodFailed) core::MsgBox(periodName + " could not be created!");
     // A batch writes no report to show that nothing passed the criteria (no kind ticked, say).
     if (criteria.printInvoices && totals.documentsHanded == 0 && core::AutoReportName.empty())
-        ui::MsgBox("No invoices found!");
+        core::MsgBox("No invoices found!");
 }
 
 void ProduceQuoteReport(SalesReportScreen& s) {
@@ -222,7 +222,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
         report.Close();
         repComQ.Close();
         period.Close();
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     core::ReportWriter& out = repComQ.IsOpen() ? repComQ.Writer() : report;
@@ -258,7 +258,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     if (period.IsOpen() && !period.Close()) periodFailed = true;
     ui::SetMousePointer(ui::vbArrow);
     core::EndReportRun(out, c.printQuotes, s.Command2, nullptr);
-    if (periodFailed) ui::MsgBox("QuoteCalYr.tab could not be created!");
+    if (periodFailed) core::MsgBox("QuoteCalYr.tab could not be created!");
 }
 namespace {
 
@@ -326,7 +326,7 @@ void ActivateAutoReport(SalesReportScreen& s, int pass) {
     if (core::Busy != 0) return;
     const std::string message = core::CopyAutoReport(std::to_string(pass), s.Kind().reportNumber);
     if (!message.empty()) {
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
     s.Command2.SetFocus();

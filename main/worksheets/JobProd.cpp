@@ -13,9 +13,9 @@
 #include "core/report_settings.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 
@@ -143,7 +143,7 @@ void JobProd::Command1_Click() {
         // Closed before the message, so that the viewer, the printer and the next run can open them.
         tab.Close();
         core::ReportOutput().Close();
-        ui::MsgBox(message);
+        core::MsgBox(message);
         return;
     }
 
@@ -167,7 +167,7 @@ void JobProd::Command1_Click() {
     const bool written = core::ReportOutput().Close();
     if (tabFile) {
         // A file cut short (a full disk) must not be announced as made.
-        ui::MsgBox(tab.Close() ? "JobProd.tab file has been created in your data directory!"
+        core::MsgBox(tab.Close() ? "JobProd.tab file has been created in your data directory!"
                                : "JobProd.tab could not be created!");
     }
     ui::SetMousePointer(ui::vbDefault);

@@ -12,12 +12,12 @@
 #include "core/formula_file.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "job_tasks.h"
 #include "main/jobs/orientations.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
@@ -352,7 +352,7 @@ void WorkSheet::ShowFocusLineTasks() {
 
 void WorkSheet::Command3_Click() {
     if (core::Trim(Text1(0).Text()).empty() || core::Trim(Text1(1).Text()).empty()) {
-        ui::MsgBox("You must specify a Valid Date!");
+        core::MsgBox("You must specify a Valid Date!");
         return;
     }
     ListWorksheetJobs();
@@ -411,12 +411,12 @@ void WorkSheet::Command6_Click() {
     if (FinishStockJobs(selected).refused) return;
     // The finished jobs have left the query; the user queries again to see what is still open.
     List3(0).Clear();
-    ui::MsgBox("Operation Complete!");
+    core::MsgBox("Operation Complete!");
 }
 
 void WorkSheet::Command5_Click() {
     if (core::NumericValue(Text1(2).Text()) == 0) {
-        ui::MsgBox("Need to specify Job Number!");
+        core::MsgBox("Need to specify Job Number!");
         return;
     }
     const std::string sheet = Text1(2).Text();

@@ -10,11 +10,11 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "core/screen_seams.h"
 #include "job_tasks.h"
 #include "main/jobs/orientations.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "records/prodgrp.h"
 #include "records/task.h"
 #include "worksheet_lookups.h"
@@ -71,7 +71,7 @@ void WorkSheet::Command7_Click() {
     for (const std::string& job : jobs)
         taskCount += CountTasks(job, kTaskSlot);
     if (taskCount == 0) {
-        ui::MsgBox("There are NO tasks selected!");
+        core::MsgBox("There are NO tasks selected!");
         return;
     }
     core::LockUpdates();
@@ -104,7 +104,7 @@ void WorkSheet::Command7_Click() {
     const bool written = ReplaceTextFile(table::ResolveDataFile(core::DataFolder, "Labels.tab"), lines);
     core::CloseFile(core::kUpdateLockFile);
     ui::SetMousePointer(ui::vbDefault);
-    ui::MsgBox(written ? "Labels.tab file has been created in the system data folder."
+    core::MsgBox(written ? "Labels.tab file has been created in the system data folder."
                        : "Labels.tab could not be created!");
 }
 

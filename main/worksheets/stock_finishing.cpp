@@ -9,13 +9,13 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "job_tasks.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/product.h"
@@ -136,7 +136,7 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     }
     core::CloseFile(core::kUpdateLockFile);
     ui::SetMousePointer(ui::vbDefault);
-    if (!formulaFault.empty()) ui::MsgBox(formulaFault);
+    if (!formulaFault.empty()) core::MsgBox(formulaFault);
     return run;
 }
 

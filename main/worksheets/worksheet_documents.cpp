@@ -8,7 +8,7 @@
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
-#include "platform/ui/dialogs.h"
+#include "core/screen_seams.h"
 
 namespace worksheets {
 
@@ -37,7 +37,7 @@ bool PrintWorksheetReport() {
     const bool written = core::ReportOutput().Close();
     core::Busy = 0;
     if (!written) {
-        ui::MsgBox("Report Error!");
+        core::MsgBox("Report Error!");
         return false;
     }
     core::ShowPrinting();

@@ -11,10 +11,10 @@
 #include "core/report/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
@@ -66,7 +66,7 @@ void WorkSheet::Command2_Click() {
     if (Check1(8).Value() == ui::vbChecked) WriteBackboardSummary();
     if (Check1(0).Value() == ui::vbChecked) WriteMasterSheet();
     if (!PrintWorksheetReport()) return;
-    if (ui::MsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+    if (core::MsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
     core::Busy = 1;
     const std::string number = MarkWorksheetJobs(SelectedJobs());
