@@ -13,10 +13,13 @@ void SetScreenSeams(const ScreenSeams& seams) { g_seams = seams; }
 
 const ScreenSeams& CurrentScreenSeams() { return g_seams; }
 
+UnansweredQuestion::UnansweredQuestion(std::string_view prompt)
+    : std::logic_error("a message with no screens to show it and no answer scripted: \"" + std::string(prompt) + "\"") {}
+
 int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     if (g_seams.msgBox) return g_seams.msgBox(prompt, buttons, title);
     std::fprintf(stderr, "%.*s\n", static_cast<int>(prompt.size()), prompt.data());
-    return ui::vbOK;
+    throw UnansweredQuestion(prompt);
 }
 
 void SetMousePointer(int pointer) {

@@ -2,8 +2,11 @@
 // What the engine asks of the screens above it, which it does not link: a message to the user, the
 // mouse pointer, a pause in the handling of window events and the program's folder. The screens
 // library installs its own in every program and test binary that links it (core/screens_installed.cpp);
-// without them a message goes to standard error and is answered OK, the pointer and the pause do
-// nothing, and the program folder is the one holding the executable.
+// without them the pointer and the pause do nothing and the program folder is the one holding the
+// executable, but a message is never answered on the caller's behalf: a caller without screens (a
+// test, the data folder creator) installs a msgBox that answers the questions it expects, and any
+// other question throws UnansweredQuestion.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,13 @@ struct ScreenSeams {
 };
 void SetScreenSeams(const ScreenSeams& seams);
 const ScreenSeams& CurrentScreenSeams();
+
+// A message asked with no screens installed and no answer scripted: a caller's mistake, never a
+// silent OK.
+class UnansweredQuestion : public std::logic_error {
+public:
+    explicit UnansweredQuestion(std::string_view prompt);
+};
 
 // Shows `prompt` with the buttons of `buttons` and returns the answer (ui::vbOK, ui::vbYes ...).
 int MsgBox(std::string_view prompt, int buttons = ui::vbOKOnly, std::string_view title = {});

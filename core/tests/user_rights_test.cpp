@@ -28,4 +28,17 @@ TEST(UserRights, Level4MayNotDeleteAndLevel5MayNeitherSaveNorDelete) {
     core::UserLevel = 0;
 }
 
+// Without screens, a message nobody answers stops the caller: a refusal is never taken as read.
+TEST(EngineMessagesWithoutScreens, AnUnscriptedMessageThrowsAndAScriptedOneIsAnswered) {
+    core::UserLevel = 5;
+    EXPECT_THROW(core::UserMay(core::UserAction::Save), core::UnansweredQuestion);
+    {
+        testing_support::EngineMessages ui;
+        ui.ExpectMsgBox("You have No Access to this function!");
+        EXPECT_FALSE(core::UserMay(core::UserAction::Save));
+    }
+    EXPECT_THROW(core::UserMay(core::UserAction::Delete), core::UnansweredQuestion);
+    core::UserLevel = 0;
+}
+
 } // namespace
