@@ -22,7 +22,7 @@
 #include "core/configuration.h"
 #include "core/formats.h"
 #include "core/maintenance/maintenance_runs.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/numbered_files.h"

@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "import/import_options.h"

@@ -4,7 +4,7 @@
 #include "core/gst_rates.h"
 #include "core/maintenance/catalogue_repair.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "import/ImportD.h"
 #include "import/ImportWeb.h"
 #include "platform/table/table.h"

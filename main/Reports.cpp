@@ -3,10 +3,10 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 

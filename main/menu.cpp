@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/program_end.h"
 #include "core/run_state.h"
 #include "main/hub_buttons.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"

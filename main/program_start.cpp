@@ -7,7 +7,7 @@
 #include "core/data_folder.h"
 #include "core/dates.h"
 #include "core/gst_rates.h"
-#include "core/maintenance/PackIndex.h"
+#include "core/maintenance/screens/PackIndex.h"
 #include "core/maintenance/catalogue_repair.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"

@@ -1,6 +1,6 @@
 #include "DeleteProds.h"
 
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"

@@ -8,7 +8,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"

@@ -7,7 +7,7 @@
 
 #include "core/program_end.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/update_lock.h"
 #include "supervisor/supervisor_state.h"
 

@@ -2,7 +2,7 @@
 // Keyboard habits shared by the supervisor's entry forms.
 #include <functional>
 
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"

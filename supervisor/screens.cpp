@@ -1,6 +1,6 @@
 #include "screens.h"
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/customers/screens.h"
 #include "supervisor/CartGST.h"
 #include "supervisor/ConfigInv.h"

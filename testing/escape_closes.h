@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "import/ImportD.h"
 #include "import/program_start.h"
 #include "import/tests/import_fixture.h"

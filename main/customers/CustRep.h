@@ -4,7 +4,7 @@
 // "&Display Report") or a TAB-separated file in the data folder. It opens its own tables and
 // closes every table when it closes; it keeps no settings.
 // List1: 2 types, 3 reps, 4 information, 5 address types.
-#include "core/report/column_report_screen.h"
+#include "core/report/screens/column_report_screen.h"
 #include "main/customers/customer_report.h"
 
 namespace customers {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/report/found_list_search.h"
+#include "core/report/screens/found_list_search.h"
 
 namespace customers {
 

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "core/picklists/party_editor.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/party_editor.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/customer_fields.h"
 #include "core/screen_seams.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/picklists/party_editor.h"
+#include "core/screens/picklists/party_editor.h"
 #include "core/slot_guard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"

@@ -6,9 +6,9 @@
 #include <array>
 
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "platform/table/table.h"

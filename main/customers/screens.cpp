@@ -9,7 +9,7 @@
 #include "OnConsign.h"
 #include "RepDetails.h"
 #include "Town.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 
 namespace customers {
 

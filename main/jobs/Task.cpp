@@ -13,10 +13,10 @@
 
 #include "AddFreeText.h"
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/party_search.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "main/products/product_slots.h"

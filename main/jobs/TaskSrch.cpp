@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
-#include "core/picklists/pick_lists.h"
-#include "core/report/found_list.h"
+#include "core/screens/picklists/party_search.h"
+#include "core/screens/picklists/pick_lists.h"
+#include "core/report/screens/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/products/group_search.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/report/found_list.h"
+#include "core/report/screens/found_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 

@@ -5,7 +5,7 @@
 
 #include "TaskSrch.h"
 #include "core/formats.h"
-#include "core/report/found_list.h"
+#include "core/report/screens/found_list.h"
 #include "main/products/group_search.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"

@@ -1,6 +1,6 @@
 #include "screens.h"
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/jobs/AvailJob.h"
 #include "main/jobs/Job.h"
 #include "main/jobs/ShowJobs.h"

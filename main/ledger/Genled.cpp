@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/line_editing.h"
+#include "core/screens/line_editing.h"
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
-#include "core/screen_keys.h"
+#include "core/screens/screen_keys.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
 #include "core/screen_seams.h"

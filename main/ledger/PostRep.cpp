@@ -6,9 +6,9 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/line_editing.h"
+#include "core/screens/line_editing.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"

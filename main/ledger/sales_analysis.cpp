@@ -18,7 +18,7 @@
 #include "core/purge_cut_offs.h"
 #include "core/report/auto_report.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report/tab_export.h"
 #include "core/run_state.h"

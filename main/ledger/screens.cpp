@@ -6,7 +6,7 @@
 #include "PostRep.h"
 #include "SalesAnal.h"
 #include "ProfitL.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 
 namespace ledger {
 

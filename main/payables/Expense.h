@@ -4,7 +4,7 @@
 // again. Opened from the main menu's "&Expenses".
 #include <string>
 
-#include "core/picklists/party_box.h"
+#include "core/screens/picklists/party_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 

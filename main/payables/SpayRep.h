@@ -1,7 +1,7 @@
 #pragma once
 // "Supplier Payments Report": report 26, the supplier payments of a range of dates or cheque
 // numbers, by payment type and reference. Keeps its criteria in config2.dat record 9.
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 
 namespace payables {

@@ -3,7 +3,7 @@
 // all, finished and/or unfinished, optionally with pending products only or with a given product,
 // with their product and service lines. Keeps its dates, supplier and four ticks in config2.dat
 // record 10.
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 
 namespace payables {

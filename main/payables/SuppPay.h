@@ -4,8 +4,8 @@
 // menu's "Payments".
 #include <string>
 
-#include "core/payment_screen.h"
-#include "core/picklists/party_box.h"
+#include "core/screens/payment_screen.h"
+#include "core/screens/picklists/party_box.h"
 
 namespace payables {
 

@@ -6,7 +6,7 @@
 #include "SupInvRep.h"
 #include "SuppPay.h"
 #include "SuppTran.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 
 namespace payables {
 

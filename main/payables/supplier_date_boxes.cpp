@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/dates.h"
-#include "core/editor_rows.h"
-#include "core/picklists/party_search.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/editor_rows.h"
+#include "core/screens/picklists/party_search.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "platform/ui/app.h"
 #include "supplier_lookup.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/picklists/party_box.h"
+#include "core/screens/picklists/party_box.h"
 
 namespace ui {
 class Form;

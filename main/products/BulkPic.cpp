@@ -8,7 +8,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"

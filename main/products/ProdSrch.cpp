@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "core/formats.h"
-#include "core/report/found_list.h"
+#include "core/report/screens/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/products/group_search.h"

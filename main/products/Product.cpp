@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 
 #include "core/browse.h"
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/money_rules.h"
-#include "core/picklists/party_search.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/party_search.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "main/products/AdjustStock.h"

@@ -8,9 +8,9 @@
 
 #include "core/browse.h"
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "main/products/ProdSrch.h"

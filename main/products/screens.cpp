@@ -1,6 +1,6 @@
 #include "screens.h"
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/products/BulkPic.h"
 #include "main/products/ProdList.h"
 #include "main/products/ProdSrch.h"

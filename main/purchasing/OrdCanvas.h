@@ -2,7 +2,7 @@
 // The order preview: one purchase order (the Sorder record in PickedText) drawn page by page as
 // the printed ORDER document, through a window 8000 twips of the page high that the scroll bar
 // moves down the page. "N&ext Order" lets the orders report go on, "E&xit" ends its run.
-#include "core/report/document_preview.h"
+#include "core/report/screens/document_preview.h"
 
 namespace purchasing {
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/line_editing.h"
-#include "core/picklists/party_search.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/line_editing.h"
+#include "core/screens/picklists/party_search.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"

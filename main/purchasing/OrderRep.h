@@ -3,7 +3,7 @@
 // the supplier and the product, produces report 33 and shows or prints it; or, with "Print
 // Order(s)", previews or prints each chosen order as the ORDER document. Its options are kept
 // in record 5 of config2.dat.
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 
 namespace purchasing {

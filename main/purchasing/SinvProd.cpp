@@ -1,6 +1,6 @@
 #include "SinvProd.h"
 
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
 #include "order_lookups.h"
 

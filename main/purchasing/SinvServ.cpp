@@ -1,7 +1,7 @@
 #include "SinvServ.h"
 
 #include "core/formats.h"
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
 #include "order_lookups.h"
 

@@ -8,10 +8,10 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
-#include "core/editor_rows.h"
+#include "core/screens/screen_registry.h"
+#include "core/screens/editor_rows.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "document_screen.h"

@@ -4,7 +4,7 @@
 // (shown or printed with "&Display Report") or a TAB-separated file in the data folder. It opens
 // the supplier table itself and closes every table when it closes; it keeps no settings.
 // Check1: "Active Only", "Inactive Only"; List1(4): "Select  Information".
-#include "core/report/column_report_screen.h"
+#include "core/report/screens/column_report_screen.h"
 #include "supplier_report.h"
 
 namespace purchasing {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/picklists/party_editor.h"
+#include "core/screens/picklists/party_editor.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "supplier_save.h"

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/formats.h"
-#include "core/report/document_copies.h"
+#include "core/report/screens/document_copies.h"
 #include "core/report/document_pages.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "order_drawing.h"
 #include "platform/print/printer.h"

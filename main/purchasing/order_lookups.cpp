@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
 #include "purchasing_slots.h"

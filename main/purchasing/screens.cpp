@@ -13,7 +13,7 @@
 #include "SuppRep.h"
 #include "SuppSrch.h"
 #include "Supplier.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 
 namespace purchasing {
 

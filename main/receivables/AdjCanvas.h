@@ -4,7 +4,7 @@
 // page and the report's CurrentPage. "N&ext Adjustment" lets the caller go on with its next note,
 // "E&xit" ends its run (PrintRunEnded).
 #include "adjustment_note.h"
-#include "core/report/document_preview.h"
+#include "core/report/screens/document_preview.h"
 
 namespace receivables {
 

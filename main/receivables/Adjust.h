@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/adjustments.h"
-#include "core/picklists/party_box.h"
+#include "core/screens/picklists/party_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 

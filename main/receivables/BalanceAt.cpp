@@ -6,10 +6,10 @@
 
 #include "balances_at.h"
 #include "core/dates.h"
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Customer balances at a past date: the screen that chooses the date and the customers, writes
 // report 8 and shows or prints it. It keeps no settings.
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 
 namespace receivables {

@@ -3,7 +3,7 @@
 // statement options, runs report 9 and shows or prints it.
 #include <string>
 
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 #include "statements_run.h"
 

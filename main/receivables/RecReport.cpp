@@ -5,14 +5,14 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"

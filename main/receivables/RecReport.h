@@ -1,7 +1,7 @@
 #pragma once
 // The receipts report screen: chooses the receipts by date or number range, customer, payment
 // type and reference, and the layout; writes report 6 and shows or prints it.
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 
 namespace receivables {

@@ -6,8 +6,8 @@
 // saved total back in PickedText.
 #include <string>
 
-#include "core/payment_screen.h"
-#include "core/picklists/party_box.h"
+#include "core/screens/payment_screen.h"
+#include "core/screens/picklists/party_box.h"
 
 namespace receivables {
 

@@ -2,11 +2,11 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/report/document_copies.h"
+#include "core/report/screens/document_copies.h"
 #include "core/report/document_layout.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "platform/print/printer.h"
 #include "records/layout.h"

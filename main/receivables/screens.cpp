@@ -7,7 +7,7 @@
 #include "Custran.h"
 #include "Receipts.h"
 #include "RecReport.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 
 namespace receivables {
 

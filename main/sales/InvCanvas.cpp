@@ -4,7 +4,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_state.h"
-#include "core/report/viewer_canvas.h"
+#include "core/report/screens/viewer_canvas.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "document_drawing.h"

@@ -5,7 +5,7 @@
 // "E&xit" ends its run (PrintRunEnded).
 #include <string_view>
 
-#include "core/report/document_preview.h"
+#include "core/report/screens/document_preview.h"
 
 namespace sales {
 

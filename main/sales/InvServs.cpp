@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
-#include "core/line_editing.h"
+#include "core/screens/line_editing.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "document_lines.h"

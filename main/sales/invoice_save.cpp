@@ -10,7 +10,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"

@@ -1,8 +1,8 @@
 #include "line_editor_keys.h"
 
-#include "core/picklists/party_search.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/form.h"

@@ -7,7 +7,7 @@
 #include "Invoice.h"
 #include "QuoteF.h"
 #include "QuoteLst.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/sales/CalculateFreight.h"
 #include "main/sales/ConsAction.h"
 #include "main/sales/Dispatch.h"

@@ -7,7 +7,7 @@
 #include "core/report/auto_report.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"

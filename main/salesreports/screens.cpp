@@ -1,6 +1,6 @@
 #include "screens.h"
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/salesreports/sales_report_screen.h"
 
 namespace salesreports {

@@ -14,7 +14,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"

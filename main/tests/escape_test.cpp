@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/party.h"
-#include "core/report/document_preview.h"
+#include "core/report/screens/document_preview.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/Reports.h"
 #include "main/jobs/Job.h"

@@ -13,7 +13,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/Reports.h"
 #include "main/customers/Customer.h"
 #include "main/menu.h"

@@ -13,7 +13,7 @@
 #include "main/Reports.h"
 #include "main/menu.h"
 #include "main/menu_loop.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/program_start.h"
 #include "main/tests/screens_fixture.h"
 #include "platform/ui/app.h"

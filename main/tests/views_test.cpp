@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/tests/screens_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 

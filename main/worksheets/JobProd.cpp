@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The job report screen: chooses the range, customer and filters of report 7, produces it, and
 // shows it on the screen or prints it. Its options are kept in record 1 of config2.dat.
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
 
 namespace worksheets {

@@ -8,7 +8,7 @@
 #include "job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "records/task.h"
 #include "worksheet_documents.h"
 

@@ -1,6 +1,6 @@
 #include "screens.h"
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/worksheets/JobProd.h"
 #include "main/worksheets/JobReport.h"
 #include "main/worksheets/WorkSheet.h"

@@ -4,7 +4,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"

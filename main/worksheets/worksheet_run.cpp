@@ -8,7 +8,7 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"

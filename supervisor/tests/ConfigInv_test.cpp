@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
 #include "platform/ui/testing/ui_driver.h"

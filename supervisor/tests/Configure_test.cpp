@@ -4,7 +4,7 @@
 
 #include "core/maintenance/index_catalogue.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"

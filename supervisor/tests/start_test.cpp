@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/users/code_file.h"
 #include "core/users/stored_password.h"

@@ -1,4 +1,4 @@
-#include "core/maintenance/PackIndex.h"
+#include "core/maintenance/screens/PackIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/formats.h"
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "platform/print/email_device.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/recording.h"

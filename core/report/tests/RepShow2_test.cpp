@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "core/formats.h"
-#include "core/report/RepShow2.h"
+#include "core/report/screens/RepShow2.h"
 #include "core/report/report_files.h"
-#include "core/report/viewer_canvas.h"
+#include "core/report/screens/viewer_canvas.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/user_settings.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/report/column_report.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "report_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/report/report_lines.h"
+#include "core/report/screens/report_lines.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
 

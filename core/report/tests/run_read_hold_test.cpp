@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table_internal.h"

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "core/formats.h"
-#include "core/report/RepShow2.h"
+#include "core/report/screens/RepShow2.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "customer_fixture.h"
 #include "main/customers/customer_report.h"

@@ -1,6 +1,6 @@
 #include "main/customers/CustSrch.h"
 
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/report_files.h"
 #include "core/table_access.h"
 #include "customer_fixture.h"

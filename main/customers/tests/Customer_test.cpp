@@ -1,7 +1,7 @@
 #include "main/customers/Customer.h"
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "customer_fixture.h"
 #include "main/customers/CustSrch.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/other_desk.h"
 #include "main/customers/side_saves.h"

@@ -2,7 +2,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
 #include "main/customers/screens.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -4,7 +4,7 @@
 
 #include "core/report_settings.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/products/ProdSrch.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -5,7 +5,7 @@
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/report_settings.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
 #include "main/customers/CustSrch.h"
 #include "main/ledger/BASrep.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/tests/other_desk.h"
 #include "main/payables/SuppPay.h"
 #include "main/purchasing/SuppSrch.h"

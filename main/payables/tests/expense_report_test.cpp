@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/report/report_files.h"
-#include "core/report/report_lines.h"
+#include "core/report/screens/report_lines.h"
 #include "core/report_settings.h"
 #include "main/payables/ExpenseRep.h"
 #include "main/payables/expense_report.h"

@@ -6,7 +6,7 @@
 
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/products/product_fields.h"
 #include "prodlist_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
 #include "core/tests/other_desk.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/formats.h"
-#include "core/report/viewer_canvas.h"
-#include "core/screen_registry.h"
+#include "core/report/screens/viewer_canvas.h"
+#include "core/screens/screen_registry.h"
 #include "main/purchasing/screens.h"
 #include "order_print_fixture.h"
 #include "platform/ui/testing/ui_driver.h"

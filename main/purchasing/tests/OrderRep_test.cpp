@@ -5,7 +5,7 @@
 #include "core/formats.h"
 #include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/purchasing/OrdCanvas.h"
 #include "main/purchasing/screens.h"
 #include "order_print_fixture.h"

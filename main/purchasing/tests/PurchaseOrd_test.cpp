@@ -6,7 +6,7 @@
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/purchasing/OrdProds.h"
 #include "main/purchasing/OrdServs.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/purchasing/SinvProd.h"
 #include "main/purchasing/SinvServ.h"

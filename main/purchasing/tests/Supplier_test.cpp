@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/customers/CustNotes.h"
 #include "main/purchasing/SuppSrch.h"

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "order_print_fixture.h"
 #include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -5,7 +5,7 @@
 #include "core/adjustments.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
 #include "main/products/ProdSrch.h"

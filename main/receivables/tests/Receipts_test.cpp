@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/tests/other_desk.h"
 #include "main/customers/CustSrch.h"
 #include "main/receivables/Receipts.h"

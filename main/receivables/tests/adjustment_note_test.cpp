@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/report/report_state.h"
-#include "core/report/viewer_canvas.h"
+#include "core/report/screens/viewer_canvas.h"
 #include "main/receivables/AdjCanvas.h"
 #include "main/receivables/adjustment_note.h"
 #include "platform/print/print_dialog.h"

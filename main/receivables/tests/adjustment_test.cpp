@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gst_rates.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/products/ProdSrch.h"
 #include "main/receivables/Adjust.h"
 #include "main/receivables/adjustment_save.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "core/report/report_files.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/receivables/AdjCanvas.h"
 #include "main/receivables/AdjustRep.h"
 #include "platform/print/print_dialog.h"

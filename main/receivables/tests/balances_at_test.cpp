@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/report/report_files.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/receivables/BalanceAt.h"
 #include "main/receivables/balances_at.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "core/report/report_files.h"
-#include "core/report/report_lines.h"
+#include "core/report/screens/report_lines.h"
 #include "main/receivables/statement_lines.h"
 #include "receivables_fixture.h"
 #include "records/config1.h"

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/report_files.h"
 #include "main/receivables/Custran.h"
 #include "main/receivables/statement_lines.h"

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <optional>
 
-#include "core/report/RepShow2.h"
+#include "core/report/screens/RepShow2.h"
 #include "core/report/report_files.h"
-#include "core/report/report_lines.h"
+#include "core/report/screens/report_lines.h"
 #include "core/report/report_state.h"
-#include "core/report/viewer_canvas.h"
+#include "core/report/screens/viewer_canvas.h"
 #include "main/receivables/Custran.h"
 #include "main/receivables/statements_run.h"
 #include "platform/ui/testing/ui_driver.h"

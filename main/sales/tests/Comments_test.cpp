@@ -4,7 +4,7 @@
 
 #include "core/record_merge.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/sales/screens.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "core/formats.h"
-#include "core/report/viewer_canvas.h"
-#include "core/screen_registry.h"
+#include "core/report/screens/viewer_canvas.h"
+#include "core/screens/screen_registry.h"
 #include "main/sales/screens.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -4,7 +4,7 @@
 
 #include <QListWidget>
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "main/sales/document_lines.h"
 #include "platform/table/index.h"
 #include "platform/ui/testing/ui_driver.h"

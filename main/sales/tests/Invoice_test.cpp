@@ -4,7 +4,7 @@
 
 #include "core/document_counters.h"
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "invoice_fixture.h"
 #include "main/customers/Customer.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "platform/print/email_device.h"
 #include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"

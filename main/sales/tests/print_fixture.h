@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"

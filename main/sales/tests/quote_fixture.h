@@ -15,7 +15,7 @@
 #include "core/document_counters.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/tests/catalogue_tables.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"

@@ -6,7 +6,7 @@
 
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/sales/InvCanvas.h"
 #include "main/sales/document_print.h"

@@ -4,7 +4,7 @@
 
 #include "core/formats.h"
 #include "core/report/report_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/products/ProdSrch.h"
 #include "main/sales/document_print.h"

@@ -1,7 +1,7 @@
 #include "main/worksheets/WorkSheet.h"
 
 #include "core/formats.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/other_desk.h"
 #include "main/worksheets/worksheet_numbers.h"

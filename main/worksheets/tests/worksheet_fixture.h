@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "core/numbered_files.h"
-#include "core/report/Printing.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/report/report_files.h"
-#include "core/report/report_screen.h"
+#include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
 #include "platform/ui/app.h"
 #include "platform/ui/keep_place.h"

@@ -12,7 +12,7 @@
 
 #include <QtCore/qnamespace.h>
 
-#include "column_report.h"
+#include "core/report/column_report.h"
 #include "core/gst_rates.h"
 #include "platform/table/read_hold.h"
 #include "platform/ui/controls.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/report/viewer_canvas.h"
+#include "core/report/screens/viewer_canvas.h"
 #include "core/run_state.h"
 #include "platform/ui/user_settings.h"
 #include "platform/ui/vb.h"

@@ -4,16 +4,16 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "formats.h"
-#include "numbered_files.h"
+#include "core/formats.h"
+#include "core/numbered_files.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
 #include "records/layout.h"
 #include "records/standard_texts.h"
-#include "run_state.h"
-#include "table_access.h"
-#include "update_lock.h"
-#include "user_rights.h"
+#include "core/run_state.h"
+#include "core/table_access.h"
+#include "core/update_lock.h"
+#include "core/user_rights.h"
 
 namespace core {
 

@@ -7,7 +7,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "report_files.h"
+#include "core/report/report_files.h"
 #include "report_lines.h"
 
 class QImage;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/run_state.h"
 #include "party_search.h"
 #include "pick_lists.h"

@@ -1,6 +1,6 @@
 #include "screen_keys.h"
 
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 
 namespace core {
 

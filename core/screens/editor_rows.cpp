@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "browse.h"
-#include "run_state.h"
+#include "core/browse.h"
+#include "core/run_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"

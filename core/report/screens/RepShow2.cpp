@@ -9,7 +9,7 @@
 #include "core/screen_seams.h"
 #include "platform/ui/user_settings.h"
 #include "platform/ui/vb.h"
-#include "report_state.h"
+#include "core/report/report_state.h"
 #include "viewer_canvas.h"
 
 namespace core {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/run_state.h"
-#include "core/screen_registry.h"
+#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "records/layout.h"

@@ -1,4 +1,4 @@
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/pick_lists.h"
 
 #include <QApplication>
 

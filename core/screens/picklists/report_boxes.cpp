@@ -1,8 +1,8 @@
 #include "report_boxes.h"
 
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
-#include "core/picklists/pick_lists.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"

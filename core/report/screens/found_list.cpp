@@ -3,9 +3,9 @@
 #include "Printing.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
-#include "report_files.h"
+#include "core/report/report_files.h"
 #include "report_screen.h"
-#include "report_state.h"
+#include "core/report/report_state.h"
 
 namespace core {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
-#include "report_state.h"
+#include "core/report/report_state.h"
 
 namespace core {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "core/editor_rows.h"
+#include "core/screens/editor_rows.h"
 #include "platform/ui/vb.h"
 
 namespace core {
