@@ -5,12 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "ConsAction.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
@@ -201,9 +199,10 @@ void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
 
 // The stored invoice of the number entered, after the credit-limit questions: a refusal when there
 // is none. An unfinished one saved as finished on a later day takes today's date; a consignment
-// one saved as a standard invoice asks what to do with it, and converted under a new number it
-// becomes the retained consignment invoice, `inUse` the new number.
-std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bool& redated) {
+// one saved as a standard invoice asks what to do with it (`consignmentChoice` the answer), and
+// converted under a new number it becomes the retained consignment invoice, `inUse` the new number.
+std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks& asks, std::string& inUse,
+                               bool& redated, int& consignmentChoice) {
     if (core::NumericValue(inUse) == 0) return {};
     if (core::FindRecord(inUse, kInvoice) != 0)
         return "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new "
@@ -213,8 +212,9 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bo
         core::DocumentDate = core::Today;
         redated = true;
     } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma && !entry.unfinished) {
-        core::OpenScreen("ConsAction");
-        if (ConsignmentChoice == 2) {
+        if (!asks.consignmentAction) throw core::UnansweredQuestion("Consignment Action");
+        consignmentChoice = asks.consignmentAction();
+        if (consignmentChoice == 2) {
             core::RetainedConsignmentNumber = inUse;
             inUse = kNewNumber;
         }
@@ -326,10 +326,10 @@ InvoiceKind KindOf(const InvoiceEntry& e) {
 
 // The second pass of a conversion under a new number: the entry becomes the retained consignment
 // invoice with what the new invoice did not take of it, and nothing else of the new one.
-void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse) {
+void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, int& consignmentChoice) {
     entry.consignment = true;
     inUse = core::RetainedConsignmentNumber;
-    ConsignmentChoice = 0;
+    consignmentChoice = 0;
     std::vector<std::string> taken;
     for (const std::string& line : core::ProductLines) {
         if (line.empty()) break;
@@ -371,7 +371,7 @@ std::string InvoiceRefusal(const InvoiceEntry& e, const InvoiceCheckFacts& f) {
     return {};
 }
 
-InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
+InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) {
     InvoiceSaveResult result;
     std::string& message = result.message;
 
@@ -387,10 +387,10 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         return result;
     }
     JobStockCost = 0;
-    ConsignmentChoice = 0;
+    int consignmentChoice = 0;
     core::RetainedConsignmentNumber.clear();
     std::string inUse = entry.number;
-    if (message.empty()) message = CheckStoredInvoice(entry, inUse, result.redated);
+    if (message.empty()) message = CheckStoredInvoice(entry, asks, inUse, result.redated, consignmentChoice);
     if (!message.empty()) return result;
 
     core::UpdateLockHold lock;
@@ -420,13 +420,13 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         WriteInvoice(entry, inUse, header, stored.recordNo);
         if (pass == 1) result.header = header;
         if (core::InvoiceCheckState == 0) ApplyFinishedInvoice(KindOf(entry), header);
-        if (ConsignmentChoice != 2) {
+        if (consignmentChoice != 2) {
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Saved;
             message = "Invoice saved!";
             return result;
         }
-        KeepRemainderOnConsignment(entry, inUse);
+        KeepRemainderOnConsignment(entry, inUse, consignmentChoice);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/document_print.h"
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/quote_report.h"
 #include "main/salesreports/report_tables.h"

@@ -20,7 +20,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/document_print.h"
 #include "main/salesreports/report_runs.h"
 #include "main/salesreports/sales_report_kind.h"
 #include "platform/table/table.h"

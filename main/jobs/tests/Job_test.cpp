@@ -1,4 +1,4 @@
-#include "main/jobs/Job.h"
+#include "main/jobs/screens/Job.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include "job_screen_fixture.h"
 #include "main/customers/Customer.h"
 #include "main/customers/screens.h"
-#include "main/jobs/quote_job_link.h"
+#include "main/jobs/screens/quote_job_link.h"
 #include "platform/table/index.h"
 #include "records/quote.h"
 

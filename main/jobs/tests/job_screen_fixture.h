@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/numbered_files.h"
-#include "main/jobs/Job.h"
+#include "main/jobs/screens/Job.h"
 #include "records/custadd.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"

@@ -1,10 +1,10 @@
-#include "main/sales/Dispatch.h"
+#include "main/sales/screens/Dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/sales/ConsAction.h"
+#include "main/sales/screens/ConsAction.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"

@@ -14,11 +14,12 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
+#include "fake_screens.h"
 #include "invoice_fixture.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/ConsAction.h"
-#include "main/sales/Invoice.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/ConsAction.h"
+#include "main/sales/screens/Invoice.h"
+#include "main/sales/screens/document_print.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
@@ -99,7 +100,7 @@ class InvoiceSave : public sales_tests::InvoiceFolderTest {
         return e;
     }
 
-    InvoiceSaveResult Save(sales::InvoiceEntry& e) { return sales::SaveInvoice(e); }
+    InvoiceSaveResult Save(sales::InvoiceEntry& e) { return sales::SaveInvoice(e, {sales::AskConsignmentAction}); }
 
     double Balance(const std::string& code) {
         const std::string c = Stored(records::Customer, 2, code);

@@ -7,7 +7,7 @@
 #include "core/update_lock.h"
 #include "main/customers/CustNotes.h"
 #include "main/jobs/temp_task_file.h"
-#include "main/sales/QuoteF.h"
+#include "main/sales/screens/QuoteF.h"
 #include "main/sales/quote_save.h"
 #include "platform/ui/vb.h"
 #include "quote_fixture.h"

@@ -4,7 +4,7 @@
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/document_print.h"
 #include "main/salesreports/sales_report_screen.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

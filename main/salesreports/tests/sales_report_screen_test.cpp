@@ -7,7 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/products/ProdSrch.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/document_print.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

@@ -2,31 +2,14 @@
 // The dispatch details of a stored invoice: dispatched or not, the dispatch date and the
 // consignment note with the configured prefix. The invoice editor puts the invoice record in
 // RecordBuffer and its record number in DispatchRecordNo, with the invoice table open in slot 4.
-#include <string>
-
+#include "main/sales/dispatch_details.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
 namespace sales {
 
-inline constexpr int kInvoiceSlot = 4;
-
 // The record number of the invoice whose dispatch details the dialog edits.
 inline long DispatchRecordNo = 0;
-
-// What the dialog saves.
-struct DispatchDetails {
-    bool dispatched = false;
-    std::string date;    // dd-mm-yyyy as typed, or empty
-    std::string conNote; // up to 10 characters
-};
-
-// Writes the details into the invoice at `recordNo` of slot 4 under the update lock, reading
-// the record afresh so that whatever another desk changed in it stays: the dispatched flag, the
-// date (today when dispatched without one), the configured consignment-note prefix and the note.
-// The written record is left in RecordBuffer. False, after "Invoice number does not exist!  ",
-// when that record is deleted or no longer holds `invoiceNumber`; nothing is written then.
-bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const DispatchDetails& details);
 
 class Dispatch : public ui::Form {
   public:

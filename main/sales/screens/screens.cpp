@@ -8,10 +8,10 @@
 #include "QuoteF.h"
 #include "QuoteLst.h"
 #include "core/screens/screen_registry.h"
-#include "main/sales/CalculateFreight.h"
-#include "main/sales/ConsAction.h"
-#include "main/sales/Dispatch.h"
-#include "main/sales/InvCanvas.h"
+#include "main/sales/screens/CalculateFreight.h"
+#include "main/sales/screens/ConsAction.h"
+#include "main/sales/screens/Dispatch.h"
+#include "main/sales/screens/InvCanvas.h"
 
 namespace sales {
 

@@ -14,8 +14,8 @@
 #include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/task.h"
-#include "task_search.h"
-#include "task_state.h"
+#include "main/jobs/task_search.h"
+#include "main/jobs/task_state.h"
 
 namespace jobs {
 namespace {

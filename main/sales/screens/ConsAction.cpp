@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/screens/screen_registry.h"
 #include "platform/ui/vb.h"
 
 namespace sales {
@@ -62,6 +63,12 @@ void ConsAction::Form_KeyDown(int& KeyCode, int Shift) {
 void ConsAction::Form_Unload(int& Cancel) {
     (void)Cancel;
     ConsignmentChoice = Option1(0).Value() ? 1 : 2;
+}
+
+int AskConsignmentAction() {
+    ConsignmentChoice = 0;
+    core::OpenScreen("ConsAction");
+    return ConsignmentChoice;
 }
 
 } // namespace sales

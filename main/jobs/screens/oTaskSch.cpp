@@ -9,7 +9,7 @@
 #include "main/products/group_search.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
-#include "task_search.h"
+#include "main/jobs/task_search.h"
 
 namespace jobs {
 

@@ -7,7 +7,7 @@
 #include "core/report/screens/viewer_canvas.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "document_drawing.h"
+#include "main/sales/document_drawing.h"
 #include "records/config1.h"
 #include "records/customer.h"
 #include "records/invdeliv.h"

@@ -1,12 +1,12 @@
 #include "screens.h"
 
 #include "core/screens/screen_registry.h"
-#include "main/jobs/AvailJob.h"
-#include "main/jobs/Job.h"
-#include "main/jobs/ShowJobs.h"
-#include "main/jobs/TaskSrch.h"
-#include "main/jobs/oTaskSch.h"
-#include "main/jobs/InstructionCodesForm.h"
+#include "main/jobs/screens/AvailJob.h"
+#include "main/jobs/screens/Job.h"
+#include "main/jobs/screens/ShowJobs.h"
+#include "main/jobs/screens/TaskSrch.h"
+#include "main/jobs/screens/oTaskSch.h"
+#include "main/jobs/screens/InstructionCodesForm.h"
 
 namespace jobs {
 

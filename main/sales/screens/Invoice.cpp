@@ -18,13 +18,14 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "ConsAction.h"
 #include "Dispatch.h"
-#include "document_drawing.h"
-#include "document_lines.h"
+#include "main/sales/document_drawing.h"
+#include "main/sales/document_lines.h"
 #include "document_print.h"
-#include "invoice_fields.h"
-#include "invoice_save.h"
-#include "invoice_slots.h"
+#include "main/sales/invoice_fields.h"
+#include "main/sales/invoice_save.h"
+#include "main/sales/invoice_slots.h"
 #include "core/customer_fields.h"
 #include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
@@ -303,7 +304,7 @@ void Invoice::Command4_Click() {
     e.unfinished = ticked(3);
     e.loadedJobNumber = LoadedJobNumber;
 
-    const InvoiceSaveResult r = SaveInvoice(e);
+    const InvoiceSaveResult r = SaveInvoice(e, {AskConsignmentAction});
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (r.redated) SetBoxText(2, core::DateToDisplay(core::DocumentDate));
     if (r.outcome == InvoiceSaveResult::Cancelled) return;

@@ -20,8 +20,8 @@
 #include "core/screens/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
-#include "document_drawing.h"
-#include "document_lines.h"
+#include "main/sales/document_drawing.h"
+#include "main/sales/document_lines.h"
 #include "document_print.h"
 #include "core/customer_fields.h"
 #include "core/notes_files.h"
@@ -30,9 +30,9 @@
 #include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
-#include "quote_conversion.h"
-#include "quote_save.h"
-#include "quote_slots.h"
+#include "main/sales/quote_conversion.h"
+#include "main/sales/quote_save.h"
+#include "main/sales/quote_slots.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -41,7 +41,7 @@
 #include "records/quote.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
-#include "stock_job.h"
+#include "main/sales/stock_job.h"
 
 namespace sales {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "task_elements_file.h"
+#include "main/jobs/task_elements_file.h"
 
 namespace jobs {
 

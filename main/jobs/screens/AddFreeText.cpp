@@ -5,7 +5,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "platform/ui/vb.h"
-#include "task_state.h"
+#include "main/jobs/task_state.h"
 
 namespace jobs {
 

@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QStyle>
 
-#include "document_entry.h"
-#include "document_totals.h"
+#include "main/sales/document_entry.h"
+#include "main/sales/document_totals.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 

@@ -20,10 +20,10 @@
 #include "core/table_access.h"
 #include "core/user_rights.h"
 #include "core/screen_seams.h"
-#include "job_records.h"
-#include "job_save.h"
-#include "job_slots.h"
-#include "orientations.h"
+#include "main/jobs/job_records.h"
+#include "main/jobs/job_save.h"
+#include "main/jobs/job_slots.h"
+#include "main/jobs/orientations.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -32,9 +32,9 @@
 #include "records/job.h"
 #include "records/layout.h"
 #include "records/quote.h"
-#include "task_search.h"
-#include "task_state.h"
-#include "temp_task_file.h"
+#include "main/jobs/task_search.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
 
 namespace jobs {
 namespace {

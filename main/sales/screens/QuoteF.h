@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "document_editor.h"
-#include "main/jobs/quote_job_link.h"
-#include "quote_save.h"
+#include "main/jobs/screens/quote_job_link.h"
+#include "main/sales/quote_save.h"
 
 namespace sales {
 

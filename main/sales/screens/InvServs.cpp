@@ -11,7 +11,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "document_lines.h"
+#include "main/sales/document_lines.h"
 #include "line_editor_keys.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"

@@ -20,16 +20,16 @@
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "main/products/product_slots.h"
-#include "orientations.h"
+#include "main/jobs/orientations.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "records/layout.h"
-#include "task_configuration.h"
-#include "task_costing.h"
-#include "task_record.h"
-#include "task_state.h"
-#include "temp_task_file.h"
+#include "main/jobs/task_configuration.h"
+#include "main/jobs/task_costing.h"
+#include "main/jobs/task_record.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
 
 namespace jobs {
 namespace {

@@ -11,7 +11,7 @@
 #include "records/job.h"
 #include "records/quote.h"
 #include "job_list_page.h"
-#include "task_state.h"
+#include "main/jobs/task_state.h"
 
 namespace jobs {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/user_rights.h"
 #include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "instruction_codes.h"
+#include "main/jobs/instruction_codes.h"
 
 namespace jobs {
 namespace {

@@ -8,8 +8,11 @@
 namespace sales {
 
 // The answer: 1 convert under the same number, 2 a new number and the consignment invoice kept.
-// The invoice save sets it to 0 before it may ask.
 inline int ConsignmentChoice = 0;
+
+// The invoice save's consignment question (InvoiceSaveAsks::consignmentAction), asked with this
+// dialog: its answer.
+int AskConsignmentAction();
 
 class ConsAction : public ui::Form {
   public:
