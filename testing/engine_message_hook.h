@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class EngineMessageHook {
-public:
+  public:
     explicit EngineMessageHook(std::function<int(std::string_view prompt)> answer)
         : previous_(core::CurrentScreenSeams()) {
         Answer() = std::move(answer);
@@ -36,7 +36,7 @@ public:
         core::SetScreenSeams(seams);
     }
 
-private:
+  private:
     static std::function<int(std::string_view)>& Answer() {
         static std::function<int(std::string_view)> answer;
         return answer;
