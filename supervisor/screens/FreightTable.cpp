@@ -10,7 +10,7 @@
 #include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "records/freight.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {

@@ -182,7 +182,8 @@ void ImportD::Command1_Click() {
             if (!AskToWaitWithMessageBox(other)) return false;
             Label5.SetCaption(WaitingCaption(other));
             return true;
-        });
+        },
+        ui::DoRunEvents);
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (const std::string message = EndMessage(outcome); !message.empty()) core::MsgBox(message);

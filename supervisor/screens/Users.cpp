@@ -6,8 +6,8 @@
 #include "core/run_state.h"
 #include "core/users/stored_password.h"
 #include "core/screen_seams.h"
-#include "supervisor/entry_boxes.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/entry_boxes.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {

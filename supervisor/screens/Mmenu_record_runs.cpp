@@ -1,7 +1,7 @@
 // The menu's ageing and TAB-strip runs: a question, then the run with the hourglass.
 #include "platform/ui/app.h"
 #include "core/screen_seams.h"
-#include "supervisor/Mmenu.h"
+#include "supervisor/screens/Mmenu.h"
 #include "supervisor/record_runs.h"
 
 namespace supervisor {

@@ -19,7 +19,7 @@
 #include "records/product.h"
 #include "records/supplier.h"
 #include "supervisor/balance_runs.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/form_layout.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/product_status.h"
 

@@ -5,8 +5,8 @@
 #include "core/maintenance/catalogue_repair.h"
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
-#include "import/ImportD.h"
-#include "import/ImportWeb.h"
+#include "import/screens/ImportD.h"
+#include "import/screens/ImportWeb.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 

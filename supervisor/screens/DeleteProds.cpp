@@ -6,7 +6,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "supervisor/deletions.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 

@@ -1,7 +1,7 @@
 // Ostrimel: the import program.
 #include <QApplication>
 
-#include "import/program_start.h"
+#include "import/screens/program_start.h"
 #include "platform/ui/dialogs.h"
 
 int main(int argc, char** argv) {

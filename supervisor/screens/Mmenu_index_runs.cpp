@@ -4,7 +4,7 @@
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
-#include "supervisor/Mmenu.h"
+#include "supervisor/screens/Mmenu.h"
 #include "supervisor/supervisor_state.h"
 
 namespace supervisor {

@@ -3,7 +3,7 @@
 #include "core/data_folder.h"
 #include "core/run_state.h"
 #include "platform/ui/dialogs.h"
-#include "supervisor/FirstScr.h"
+#include "supervisor/screens/FirstScr.h"
 
 namespace supervisor {
 

@@ -11,8 +11,8 @@
 #include "platform/print/printer.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
-#include "supervisor/entry_boxes.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/entry_boxes.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {

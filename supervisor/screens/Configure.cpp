@@ -18,8 +18,8 @@
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/prodgrp.h"
-#include "supervisor/entry_boxes.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/entry_boxes.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "records/type_lists.h"
-#include "supervisor/entry_boxes.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/entry_boxes.h"
+#include "supervisor/screens/form_layout.h"
 #include "supervisor/supervisor_state.h"
 
 namespace supervisor {

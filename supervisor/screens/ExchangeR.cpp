@@ -7,8 +7,8 @@
 #include "core/numbered_files.h"
 #include "core/screen_seams.h"
 #include "records/exchange.h"
-#include "supervisor/entry_boxes.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/entry_boxes.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
-#include "supervisor/Mmenu.h"
+#include "supervisor/screens/Mmenu.h"
 
 namespace supervisor {
 namespace {

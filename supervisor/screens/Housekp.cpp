@@ -16,7 +16,7 @@
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "supervisor/deletions.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/form_layout.h"
 #include "supervisor/purge.h"
 
 namespace supervisor {

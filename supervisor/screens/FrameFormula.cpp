@@ -10,8 +10,8 @@
 #include "core/run_state.h"
 #include "platform/ui/vb.h"
 #include "records/formula.h"
-#include "supervisor/entry_boxes.h"
-#include "supervisor/form_layout.h"
+#include "supervisor/screens/entry_boxes.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {

@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "platform/ui/dialogs.h"
-#include "supervisor/program_start.h"
-#include "supervisor/screens.h"
+#include "supervisor/screens/program_start.h"
+#include "supervisor/screens/screens.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

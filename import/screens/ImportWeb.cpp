@@ -106,7 +106,8 @@ void ImportWeb::Command1_Click() {
             List1.Clear();
             List1.AddItem(WaitingCaption(other));
             return true;
-        });
+        },
+        ui::DoRunEvents);
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (outcome.kind == WebImportOutcome::Cancelled) return;
