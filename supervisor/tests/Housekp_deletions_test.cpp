@@ -26,12 +26,12 @@
 #include "records/sinvprod.h"
 #include "records/sordprod.h"
 #include "records/task.h"
+#include "supervisor/deletions.h"
 #include "supervisor/screens/DeleteProds.h"
 #include "supervisor/screens/Housekp.h"
-#include "supervisor/deletions.h"
 #include "supervisor/tests/balance_fixture.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/deletions_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsBoth) {
     EXPECT_EQ(products.size(), 6u);
     EXPECT_EQ(Codes(StoredRecords("prodmore"), records::Prodmore, "CODE"), (std::set<std::string>{"FR200"}));
     // The first two groups both went; a listed group without products went all the same.
-    EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"), (std::set<std::string>{"10", "50"}));
+    EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"),
+              (std::set<std::string>{"10", "50"}));
 }
 
 // "Operation has completed!" shows in a place of its own: no button below it moves.
@@ -95,7 +96,8 @@ TEST_F(DeletionsTest, TheNotesButtonsAskWithTheBoxText) {
     ui.Focus(f.Text2(0));
     EXPECT_EQ(f.Text2(1).Text(), "00000006");
     EXPECT_EQ(f.Text2(0).Text(), "");
-    ui.ExpectMsgBox("You are about to delete Notes for Invoice numbers preceding 00000006!  Proceed?", ui::vbYes);
+    ui.ExpectMsgBox("You are about to delete Notes for Invoice numbers preceding 00000006!  Proceed?",
+                    ui::vbYes);
     ui.ExpectMsgBox("Operation complete.");
     ui.Click(f.Command5(1));
     ui.VerifyAllShown();

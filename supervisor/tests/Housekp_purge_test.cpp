@@ -37,14 +37,14 @@
 #include "records/sordserv.h"
 #include "records/supplier.h"
 #include "records/task.h"
-#include "supervisor/screens/Housekp.h"
 #include "supervisor/balance_runs.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/purge.h"
+#include "supervisor/screens/Housekp.h"
 #include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/purge_fixture.h"
 #include "supervisor/tests/run_fixture.h"
 #include "testing/child_process.h"
-#include "supervisor/tests/purge_fixture.h"
 
 namespace {
 

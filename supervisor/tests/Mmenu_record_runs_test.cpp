@@ -11,10 +11,10 @@
 #include "records/customer.h"
 #include "records/prodmore.h"
 #include "records/product.h"
-#include "supervisor/screens/Mmenu.h"
 #include "supervisor/record_runs.h"
-#include "supervisor/tests/supervisor_fixture.h"
+#include "supervisor/screens/Mmenu.h"
 #include "supervisor/tests/record_runs_fixture.h"
+#include "supervisor/tests/supervisor_fixture.h"
 
 namespace {
 

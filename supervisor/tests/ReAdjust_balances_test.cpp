@@ -29,11 +29,11 @@
 #include "records/sinvoice.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
-#include "supervisor/screens/ReAdjust.h"
 #include "supervisor/balance_runs.h"
+#include "supervisor/screens/ReAdjust.h"
 #include "supervisor/tests/balance_fixture.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/balance_runs_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 

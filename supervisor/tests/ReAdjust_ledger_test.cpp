@@ -18,11 +18,11 @@
 #include "records/sinvprod.h"
 #include "records/sinvserv.h"
 #include "records/supplier.h"
-#include "supervisor/screens/ReAdjust.h"
 #include "supervisor/ledger_rebuild.h"
+#include "supervisor/screens/ReAdjust.h"
 #include "supervisor/tests/balance_fixture.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/ledger_rebuild_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 

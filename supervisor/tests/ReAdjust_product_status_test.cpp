@@ -22,10 +22,10 @@
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/supplier.h"
-#include "supervisor/screens/ReAdjust.h"
 #include "supervisor/product_status.h"
-#include "supervisor/tests/run_fixture.h"
+#include "supervisor/screens/ReAdjust.h"
 #include "supervisor/tests/product_status_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -36,7 +36,9 @@ namespace supervisor_tests {
 using testing_support::Record;
 using V = std::vector<std::string>;
 
-inline std::string Money(double amount) { return core::FormatMoney(amount, 10); }
+inline std::string Money(double amount) {
+    return core::FormatMoney(amount, 10);
+}
 
 // 14-12-2026: months from 1 Dec, 1 Nov, 1 Oct, 1 Sep.
 class BalanceRunsTest : public supervisor_tests::SupervisorRunTest {
@@ -90,7 +92,8 @@ class BalanceRunsTest : public supervisor_tests::SupervisorRunTest {
     };
     V invoices = {
         balance_fixture::Invoice("00000001", "000100", "20261201", "0", "0", "100.00", "10.00"),
-        balance_fixture::Invoice("00000002", "000100", "20261201", "1", "0", "500.00", "50.00"), // consignment
+        balance_fixture::Invoice("00000002", "000100", "20261201", "1", "0", "500.00",
+                                 "50.00"), // consignment
         balance_fixture::Invoice("00000003", "000100", "20261201", "2", "0", "600.00", "60.00"), // proforma
         balance_fixture::Invoice("00000004", "000100", "20261201", "0", "1", "700.00", "70.00"), // unfinished
         balance_fixture::Invoice("00000005", "000400", "20261210", "0", "0", "50.00", "0.00"),

@@ -28,8 +28,8 @@
 #include "records/supplier.h"
 #include "supervisor/balance_runs.h"
 #include "supervisor/tests/balance_fixture.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/balance_runs_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #pragma once
 // The deletions' tests: products, groups and the documents and tasks that name them, customers with
 // and without transactions, and the products of group 6666.
-#include <QRect>
-#include <QWidget>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -57,22 +55,24 @@ class DeletionsTest : public supervisor_tests::SupervisorRunTest {
   protected:
     void MakeProducts() {
         Make(records::Product, {
-                                   Product("  10", "FR100", "0.20"),  // unused: goes with its prodmore
-                                   Product("  10", "FR200", "0.21"),  // in stock
-                                   Product("  10", "FR300", "-5"),    // negative stock, no lines: goes
-                                   Product("  10", "FR400", "0"),     // on an invoice
-                                   Product("  10", "FR500", "0"),     // on a supplier invoice
-                                   Product("  10", "FR600", "0"),     // on a purchase order
-                                   Product("  10", "FR700", "0"),     // listed in NewProd.txt
-                                   Product("  10", "FR800", "0"),     // listed with a leading blank: goes
-                                   Product("  50", "MT900", "0"),     // its group listed in Group.txt
+                                   Product("  10", "FR100", "0.20"), // unused: goes with its prodmore
+                                   Product("  10", "FR200", "0.21"), // in stock
+                                   Product("  10", "FR300", "-5"),   // negative stock, no lines: goes
+                                   Product("  10", "FR400", "0"),    // on an invoice
+                                   Product("  10", "FR500", "0"),    // on a supplier invoice
+                                   Product("  10", "FR600", "0"),    // on a purchase order
+                                   Product("  10", "FR700", "0"),    // listed in NewProd.txt
+                                   Product("  10", "FR800", "0"),    // listed with a leading blank: goes
+                                   Product("  50", "MT900", "0"),    // its group listed in Group.txt
                                });
         Make(records::Prodmore, {Record(records::Prodmore, {{"CODE", "FR100"}}),
                                  Record(records::Prodmore, {{"CODE", "FR200"}})});
-        Make(records::Invprod, {Record(records::Invprod, {{"INVNUM", "00000001"}, {"PRODCODE", "FR400"}, {"QTY", "   1"}})});
+        Make(records::Invprod,
+             {Record(records::Invprod, {{"INVNUM", "00000001"}, {"PRODCODE", "FR400"}, {"QTY", "   1"}})});
         Make(records::SinvProd, {Record(records::SinvProd, {{"INVNUM", "A1"}, {"PRODCODE", "FR500"}})});
         Make(records::SordProd, {Record(records::SordProd, {{"ORDNUM", "00000001"}, {"PRODCODE", "FR600"}})});
-        Make(records::ProdGrp, {Group("   5"), Group("   7"), Group("  10"), Group("  20"), Group("  50"), Group("  60")});
+        Make(records::ProdGrp,
+             {Group("   5"), Group("   7"), Group("  10"), Group("  20"), Group("  50"), Group("  60")});
         folder.writeFile("NewProd.txt", "fr700\r\n\r\n FR800\r\nGL100\r\n");
         folder.writeFile("group.TXT", "50\r\n  60 \r\n");
         MakeDocuments();
@@ -89,7 +89,7 @@ class DeletionsTest : public supervisor_tests::SupervisorRunTest {
 };
 
 inline std::string Quote(const std::string& number, char kind, const std::string& closed,
-                  const std::string& deposit = "") {
+                         const std::string& deposit = "") {
     return Record(records::Quote, {{"INVNUM", number},
                                    {"CONVERTED", closed},
                                    {"INVTYPE2", std::string(1, kind)},
@@ -99,13 +99,14 @@ inline std::string Quote(const std::string& number, char kind, const std::string
                                    {"DEPOSIT", bf::Money(deposit, 8)}});
 }
 
-inline std::string QuoteLine(const std::string& number, const std::string& code, const std::string& flag = "") {
+inline std::string QuoteLine(const std::string& number, const std::string& code,
+                             const std::string& flag = "") {
     return Record(records::Qprod,
                   {{"INVNUM", number}, {"PRODCODE", code}, {"QTY", "   1"}, {"LINEFLAG", flag}});
 }
 
 inline std::string Job(const std::string& number, char type, const std::string& customer,
-                const std::string& invoice) {
+                       const std::string& invoice) {
     return Record(records::Job, {{"JOBNUM", number},
                                  {"JOBTYPE", std::string(1, type)},
                                  {"DATE", "20261201"},
@@ -115,7 +116,7 @@ inline std::string Job(const std::string& number, char type, const std::string& 
 
 // A task of the job naming `code` at `position` (9 characters) and the product group `group`.
 inline std::string TaskNaming(const std::string& job, const std::string& taskNo, int position,
-                       const std::string& code, const std::string& group = "  10") {
+                              const std::string& code, const std::string& group = "  10") {
     std::string task =
         Record(records::Task, {{"JOBNUM", job}, {"TASKNUM", taskNo}, {"PRODGRP", group}, {"QTY", "   1"}});
     records::Put(task, position, core::PadRight(code, 9));
@@ -125,9 +126,10 @@ inline std::string TaskNaming(const std::string& job, const std::string& taskNo,
 class Group6666Test : public supervisor_tests::SupervisorRunTest {
   protected:
     void MakeGroup() {
-        Make(records::Product, {Product("6666", "OLD1", "3"), Product("  10", "FR100", "1"), Product("6666", "OLD2", "0"),
-                                Product("6667", "ZZ1", "0")});
-        Make(records::Prodmore, {Record(records::Prodmore, {{"CODE", "OLD1"}}), Record(records::Prodmore, {{"CODE", "FR100"}})});
+        Make(records::Product, {Product("6666", "OLD1", "3"), Product("  10", "FR100", "1"),
+                                Product("6666", "OLD2", "0"), Product("6667", "ZZ1", "0")});
+        Make(records::Prodmore,
+             {Record(records::Prodmore, {{"CODE", "OLD1"}}), Record(records::Prodmore, {{"CODE", "FR100"}})});
         Make(records::Product3, {Record(records::Product3, {{"CODE", "OLD2"}, {"STUDIODESC", "Studio"}})});
     }
 };

@@ -1,5 +1,3 @@
-#include <QRect>
-#include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -25,13 +23,12 @@
 #include "records/task.h"
 #include "supervisor/deletions.h"
 #include "supervisor/tests/balance_fixture.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/deletions_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 
 using namespace supervisor_tests;
-
 
 TEST_F(DeletionsTest, KeepListsAreJoinedAsTheirLinesAreMade) {
     MakeProducts();

@@ -29,7 +29,7 @@ using testing_support::Record;
 using V = std::vector<std::string>;
 
 inline const V kAccounts = {"0500", "1010", "1020", "2110", "2140", "2160", "3110", "3120",
-                     "4010", "4910", "5010", "5020", "6100", "6200", "6300", "6510"};
+                            "4010", "4910", "5010", "5020", "6100", "6200", "6300", "6510"};
 
 inline std::string Account(const std::string& code) {
     std::string r = Record(records::Genled, {{"CODE", code}, {"NAME", "Account " + code}});
@@ -40,7 +40,7 @@ inline std::string Account(const std::string& code) {
 }
 
 inline std::string Posting(const std::string& date, const std::string& addTake, const std::string& code1,
-                    const std::string& code2, const std::string& amount) {
+                           const std::string& code2, const std::string& amount) {
     return Record(records::Posting, {{"DATE", date},
                                      {"ADDTAKE", addTake},
                                      {"CODE1", code1},
@@ -69,18 +69,17 @@ class LedgerRebuildTest : public supervisor_tests::SupervisorRunTest {
                                bf::Adjustment("000100", "20200101", "300", "3", "1")});
         Make(records::Receipt, {bf::Receipt("000100", "20260105", {"", "", "50", "5"})});
         Make(records::Sinvoice, {bf::SupplierInvoice("000010", "A100", "20261201", "200", "20")});
-        Make(records::SinvProd, {Record(records::SinvProd, {{"INVNUM", "A100"},
-                                                            {"PRODCODE", "FR100"},
-                                                            {"QTY", "    2.00"},
-                                                            {"PRICE", "   50.00"}})});
-        Make(records::SinvServ, {Record(records::SinvServ, {{"INVNUM", "A100"},
-                                                            {"GLCODE", "6300"},
-                                                            {"QTY", "   1"},
-                                                            {"PRICE", "  100.00"}})});
+        Make(records::SinvProd,
+             {Record(
+                 records::SinvProd,
+                 {{"INVNUM", "A100"}, {"PRODCODE", "FR100"}, {"QTY", "    2.00"}, {"PRICE", "   50.00"}})});
+        Make(records::SinvServ,
+             {Record(records::SinvServ,
+                     {{"INVNUM", "A100"}, {"GLCODE", "6300"}, {"QTY", "   1"}, {"PRICE", "  100.00"}})});
         Make(records::Expense, {bf::Expense("000010", "20260710", "33", "3", "6100"),
                                 bf::Expense("000010", "20260711", "9", "0", "6999")}); // no such account
         Make(records::Sadjust, {bf::SupplierAdjustment("000010", "20261105", "11", "0", "0", "1", "6200"),
-                                   bf::SupplierAdjustment("000010", "20250901", "500", "0", "1")});
+                                bf::SupplierAdjustment("000010", "20250901", "500", "0", "1")});
         Make(records::Spayment, {bf::SupplierPayment("000010", "20270105", "44", "0")});
         Make(records::Posting,
              {Posting("20251201", "T", "6100", "2110", "70"), Posting("20270201", "T", "4010", "4010", "5"),

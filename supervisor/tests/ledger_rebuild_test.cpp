@@ -18,13 +18,12 @@
 #include "records/supplier.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/tests/balance_fixture.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/ledger_rebuild_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 
 using namespace supervisor_tests;
-
 
 TEST_F(LedgerRebuildTest, EverySourceLandsInItsBlockAndMonthWithTheYearEndCarries) {
     MakeTables();

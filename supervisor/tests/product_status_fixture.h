@@ -30,13 +30,16 @@ using testing_support::Record;
 using V = std::vector<std::string>;
 
 inline std::string Header(const records::Layout& layout, const std::string& number, const std::string& date,
-                   const std::string& kind, const std::string& unfinished) {
-    return Record(layout, {{"INVNUM", number}, {"INVTYPE2", kind}, {"UNFINISHED", unfinished}, {"DATE", date},
+                          const std::string& kind, const std::string& unfinished) {
+    return Record(layout, {{"INVNUM", number},
+                           {"INVTYPE2", kind},
+                           {"UNFINISHED", unfinished},
+                           {"DATE", date},
                            {"CUSTCODE", "000100"}});
 }
 
 inline std::string Line(const records::Layout& layout, const std::string& number, const std::string& code,
-                 const std::string& quantity, const std::string& flag = "") {
+                        const std::string& quantity, const std::string& flag = "") {
     return Record(layout, {{"INVNUM", number},
                            {"PRODCODE", code},
                            {"QTY", core::RightAlignNum(quantity, 4)},
@@ -46,15 +49,17 @@ inline std::string Line(const records::Layout& layout, const std::string& number
 }
 
 inline std::string OrderLine(const std::string& order, const std::string& code, const std::string& quantity,
-                      const std::string& delivered = "") {
+                             const std::string& delivered = "") {
     return Record(records::SordProd, {{"ORDNUM", order},
                                       {"PRODCODE", code},
                                       {"QTY", core::FormatMoney(core::NumericValue(quantity), 8)},
                                       {"DELIVDATE", delivered}});
 }
 
-inline std::string Order(const std::string& number, const std::string& date, const std::string& finished = "") {
-    return Record(records::Sorder, {{"ORDERNUM", number}, {"SUPPCODE", "000010"}, {"DATE", date}, {"FINDATE", finished}});
+inline std::string Order(const std::string& number, const std::string& date,
+                         const std::string& finished = "") {
+    return Record(records::Sorder,
+                  {{"ORDERNUM", number}, {"SUPPCODE", "000010"}, {"DATE", date}, {"FINDATE", finished}});
 }
 
 inline std::string Product(const std::string& code, const std::string& description) {
@@ -67,7 +72,8 @@ inline std::string Product(const std::string& code, const std::string& descripti
 }
 
 inline std::string Extension(const std::string& code) {
-    std::string r = Record(records::Prodmore, {{"CODE", code}, {"BARCODE", "9300000000001"}, {"SUPPPROD", "SUP-" + code}});
+    std::string r = Record(records::Prodmore,
+                           {{"CODE", code}, {"BARCODE", "9300000000001"}, {"SUPPPROD", "SUP-" + code}});
     for (int k = 0; k < 5; ++k)
         records::Put(r, records::kFirstCommitmentPosition + 8 * k, "   77.00");
     return r;
@@ -91,14 +97,15 @@ class ProductStatusTest : public supervisor_tests::SupervisorRunTest {
         Make(records::Product, {Product("FR100", "Oak frame 20mm"), Product("GL200", "Clear glass 2mm"),
                                 Product("MT300", "Mat board white")});
         Make(records::Prodmore, {Extension("FR100"), Extension("MT300")});
-        Make(records::Quote, {
-                                 Header(records::Quote, "00000001", "20261204", "0", "0"), // on the start date
-                                 Header(records::Quote, "00000002", "20261205", "1", "1"), // closed
-                                 Header(records::Quote, "00000003", "20261206", "4", "0"), // plain quote
-                                 Header(records::Quote, "00000004", "20261203", "2", "0"), // before the start
-                                 Header(records::Quote, "00000005", "20261210", "3", "0"),
-                                 Header(records::Quote, "00000006", "20261214", "2", "0"),
-                             });
+        Make(records::Quote,
+             {
+                 Header(records::Quote, "00000001", "20261204", "0", "0"), // on the start date
+                 Header(records::Quote, "00000002", "20261205", "1", "1"), // closed
+                 Header(records::Quote, "00000003", "20261206", "4", "0"), // plain quote
+                 Header(records::Quote, "00000004", "20261203", "2", "0"), // before the start
+                 Header(records::Quote, "00000005", "20261210", "3", "0"),
+                 Header(records::Quote, "00000006", "20261214", "2", "0"),
+             });
         Make(records::Qprod, {
                                  Line(records::Qprod, "00000001", "FR100", "2"),
                                  Line(records::Qprod, "00000001", "FR100", "7", "X"),
@@ -112,13 +119,14 @@ class ProductStatusTest : public supervisor_tests::SupervisorRunTest {
                                  Line(records::Qprod, "00000000", "FR100", "50"), // no such quote
                                  Line(records::Qprod, "00000099", "FR100", "50"), // no such quote
                              });
-        Make(records::Invoice, {
-                                   Header(records::Invoice, "00000011", "20261205", "2", "1"), // unfinished proforma
-                                   Header(records::Invoice, "00000012", "20261205", "1", "0"), // consignment
-                                   Header(records::Invoice, "00000013", "20261214", "2", "0"), // proforma
-                                   Header(records::Invoice, "00000014", "20261205", "0", "0"), // standard
-                                   Header(records::Invoice, "00000015", "20261201", "2", "1"), // before the start
-                               });
+        Make(records::Invoice,
+             {
+                 Header(records::Invoice, "00000011", "20261205", "2", "1"), // unfinished proforma
+                 Header(records::Invoice, "00000012", "20261205", "1", "0"), // consignment
+                 Header(records::Invoice, "00000013", "20261214", "2", "0"), // proforma
+                 Header(records::Invoice, "00000014", "20261205", "0", "0"), // standard
+                 Header(records::Invoice, "00000015", "20261201", "2", "1"), // before the start
+             });
         Make(records::Invprod, {
                                    Line(records::Invprod, "00000011", "FR100", "2"),
                                    Line(records::Invprod, "00000012", "FR100", "5"),
@@ -141,7 +149,8 @@ class ProductStatusTest : public supervisor_tests::SupervisorRunTest {
                                 });
     }
     void Run(const std::string& chosen, int daysBack, supervisor::ProductStatusParts parts) {
-        supervisor::RebuildProductStatus(chosen, daysBack, parts, [this](const std::string& t) { shown.push_back(t); });
+        supervisor::RebuildProductStatus(chosen, daysBack, parts,
+                                         [this](const std::string& t) { shown.push_back(t); });
         EXPECT_FALSE(ended());
         EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
         for (int slot = 3; slot <= 18; ++slot)

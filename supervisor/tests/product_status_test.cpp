@@ -20,14 +20,12 @@
 #include "records/sordprod.h"
 #include "records/supplier.h"
 #include "supervisor/product_status.h"
-#include "supervisor/tests/run_fixture.h"
 #include "supervisor/tests/product_status_fixture.h"
+#include "supervisor/tests/run_fixture.h"
 
 namespace {
 
 using namespace supervisor_tests;
-
-
 
 TEST_F(ProductStatusTest, TheFiveQuantitiesComeFromTheOpenDocumentsFromTheStartDateOn) {
     MakeTables();

@@ -1,14 +1,14 @@
 #pragma once
 // The purge's tests: the customer and supplier sides' tables with documents before and after the
 // cut-off of 30-06-2026, and the folder's bytes to compare.
-#include <signal.h>
-#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
+#include <signal.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/document_counters.h"
@@ -54,8 +54,8 @@ inline std::string Line(const records::Layout& layout, const std::string& number
 }
 
 inline std::string Job(const std::string& number, const std::string& date, const std::string& customer,
-                const std::string& worksheet, const std::string& invoice = "",
-                const std::string& type = "0") {
+                       const std::string& worksheet, const std::string& invoice = "",
+                       const std::string& type = "0") {
     return Record(records::Job, {{"JOBNUM", number},
                                  {"JOBTYPE", type},
                                  {"DATE", date},
@@ -165,23 +165,26 @@ class PurgeTest : public supervisor_tests::SupervisorRunTest {
                                    &records::Sorder, &records::SordProd, &records::SordServ})
             Make(*layout, {});
     }
-    std::string Purge(bool customers, bool suppliers, bool invoicesOnly = false, const std::string& cutOff = "20260630") {
+    std::string Purge(bool customers, bool suppliers, bool invoicesOnly = false,
+                      const std::string& cutOff = "20260630") {
         supervisor::PurgeChoice choice;
         choice.cutOff = cutOff;
         choice.customers = customers;
         choice.suppliers = suppliers;
         choice.invoicesOnly = invoicesOnly;
         shown.clear();
-        const std::string result = supervisor::PurgeBefore(choice, [this](const std::string& s) { shown.push_back(s); });
+        const std::string result =
+            supervisor::PurgeBefore(choice, [this](const std::string& s) { shown.push_back(s); });
         EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
         return result;
     }
     V shown;
 };
 
-inline std::string ForwardRecord(const std::string& code, const std::string& total, const std::string& number) {
-    return " " + code + "2026063020260630" + total + "      0.00" + core::PadRight("Balance at 30-06-2026", 32) + "13" +
-           number + "   ";
+inline std::string ForwardRecord(const std::string& code, const std::string& total,
+                                 const std::string& number) {
+    return " " + code + "2026063020260630" + total + "      0.00" +
+           core::PadRight("Balance at 30-06-2026", 32) + "13" + number + "   ";
 }
 
 } // namespace supervisor_tests

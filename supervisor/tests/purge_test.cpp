@@ -39,15 +39,14 @@
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/purge.h"
 #include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/purge_fixture.h"
 #include "supervisor/tests/run_fixture.h"
 #include "testing/child_process.h"
 #include "testing/engine_messages.h"
-#include "supervisor/tests/purge_fixture.h"
 
 namespace {
 
 using namespace supervisor_tests;
-
 
 TEST_F(PurgeTest, TheCustomerSideRemovesThePeriodAndCarriesEachBalanceForward) {
     MakeCustomerSide();

@@ -9,14 +9,13 @@
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "supervisor/record_runs.h"
-#include "supervisor/tests/supervisor_fixture.h"
 #include "supervisor/tests/record_runs_fixture.h"
+#include "supervisor/tests/supervisor_fixture.h"
 #include "testing/engine_messages.h"
 
 namespace {
 
 using namespace supervisor_tests;
-
 
 TEST_F(RecordRunsTest, AgeingMovesEachPositiveBucketOneOlder) {
     const std::vector<std::string> rows = {
