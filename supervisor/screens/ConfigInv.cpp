@@ -11,6 +11,7 @@
 #include "platform/print/printer.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
+#include "supervisor/configuration_saves.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
 
@@ -67,19 +68,6 @@ constexpr int kFontLabels = 50;
 constexpr int kNoteLabel = 60;
 
 } // namespace
-
-void SaveDocumentLayout(const std::string& record2) {
-    // The tolerances belong to the other editor, the reserved bytes to nobody: take them as the
-    // file holds them now.
-    auto fresh = core::ReadConfigRecord(2);
-    if (!fresh) return;
-    std::string written = record2;
-    written.resize(static_cast<size_t>(kRecord2.recordWidth()), ' ');
-    for (const char* kept : {"Reserved2A", "OverLimitPctSmall", "OverLimitPctLarge", "Reserved2B"})
-        kRecord2.set(written, kept, kRecord2.get(*fresh, kept));
-    core::WriteConfigRecord(2, written);
-    core::ConfigRecord2 = std::move(written);
-}
 
 ConfigInv::ConfigInv() : ui::Form("ConfigInv") {
     KeyPreview = true;

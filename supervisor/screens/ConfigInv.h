@@ -9,10 +9,6 @@
 
 namespace supervisor {
 
-// Writes the layout fields of `record2` into record 2 of config1.dat, leaving its reserved bytes
-// and the credit-limit tolerances as the file holds them. ConfigRecord2 holds what was written.
-void SaveDocumentLayout(const std::string& record2);
-
 class ConfigInv : public ui::Form {
   public:
     ConfigInv();

@@ -18,6 +18,7 @@
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/prodgrp.h"
+#include "supervisor/configuration_saves.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
 
@@ -104,26 +105,6 @@ constexpr int kCreditLabels = 31;
 constexpr int kUnitLabels = 40;
 
 } // namespace
-
-void SaveBusinessConfiguration(const std::string& record1, std::string_view overLimitSmall,
-                               std::string_view overLimitLarge) {
-    core::LockUpdates();
-    auto fresh1 = core::ReadConfigRecord(1);
-    auto fresh2 = core::ReadConfigRecord(2);
-    if (fresh1 && fresh2) {
-        std::string written1 = record1;
-        for (const char* untouched : {"Reserved", "Spare"})
-            kRecord1.set(written1, untouched, kRecord1.get(*fresh1, untouched));
-        std::string written2 = *fresh2;
-        kRecord2.set(written2, "OverLimitPctSmall", core::PadRight(overLimitSmall, 2));
-        kRecord2.set(written2, "OverLimitPctLarge", core::PadRight(overLimitLarge, 2));
-        core::WriteConfigRecord(1, written1);
-        core::WriteConfigRecord(2, written2);
-        core::ConfigRecord1 = std::move(written1);
-        core::ConfigRecord2 = std::move(written2);
-    }
-    core::CloseFile(core::kUpdateLockFile);
-}
 
 Configure::Configure() : ui::Form("Configure") {
     KeyPreview = true;

@@ -10,13 +10,6 @@
 
 namespace supervisor {
 
-// Writes `record1` as record 1 of config1.dat (its reserved bytes as the file holds them) and the
-// two tolerances into record 2, leaving the rest of record 2 as it is. Waits for the update lock
-// and reads both records afresh under it, so that a layout saved meanwhile on another desk stays.
-// ConfigRecord1 and ConfigRecord2 hold what was written.
-void SaveBusinessConfiguration(const std::string& record1, std::string_view overLimitSmall,
-                               std::string_view overLimitLarge);
-
 class Configure : public ui::Form {
   public:
     Configure();

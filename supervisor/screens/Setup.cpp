@@ -7,32 +7,18 @@
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
 #include "core/screen_seams.h"
+#include "supervisor/configuration_saves.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {
 
-constexpr int kNumberFile = 3;
-constexpr int kCounterLength = 4;
 constexpr double kHighestNumber = 99999999;
 constexpr const char* kLabels[kStartingNumbers] = {"Invoice",    "Job ",       "WorkSheet", "Order",
                                                    "Cheque (1)", "Cheque (2)", "Receipt"};
 
 } // namespace
-
-bool WriteStartingCounters(const std::array<std::int32_t, kStartingNumbers>& counters) {
-    core::LockUpdates();
-    core::OpenDataFile("Number", kNumberFile, kCounterLength);
-    const bool opened = core::IsFileOpen(kNumberFile);
-    if (opened) {
-        for (int i = 0; i < kStartingNumbers; ++i)
-            core::WriteFileLong(kNumberFile, i + 1, counters[static_cast<size_t>(i)]);
-        core::CloseFile(kNumberFile);
-    }
-    core::CloseFile(core::kUpdateLockFile);
-    return opened;
-}
 
 Setup::Setup() : ui::Form("Setup") {
     SetCaption("Setup");

@@ -9,13 +9,6 @@
 
 namespace supervisor {
 
-inline constexpr int kStartingNumbers = 7;
-
-// Writes the seven counters (records 1 to 7 of number.dat, each the last number issued) under
-// the update lock, so that no main program draws a number meanwhile. False when number.dat could
-// not be opened (the program has then been ended).
-bool WriteStartingCounters(const std::array<std::int32_t, kStartingNumbers>& counters);
-
 class Setup : public ui::Form {
   public:
     Setup();
