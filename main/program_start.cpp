@@ -17,7 +17,7 @@
 #include "main/jobs/screens.h"
 #include "main/ledger/screens.h"
 #include "main/menu_loop.h"
-#include "main/products/screens.h"
+#include "main/products/screens/screens.h"
 #include "main/payables/screens.h"
 #include "main/purchasing/screens.h"
 #include "main/receivables/screens.h"

@@ -19,7 +19,7 @@
 #include "main/jobs/Task.h"
 #include "main/jobs/temp_task_file.h"
 #include "main/menu.h"
-#include "main/products/Product.h"
+#include "main/products/screens/Product.h"
 #include "main/purchasing/order_document.h"
 #include "main/receivables/adjustment_note.h"
 #include "main/sales/document_print.h"

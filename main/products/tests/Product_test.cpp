@@ -1,4 +1,4 @@
-#include "main/products/Product.h"
+#include "main/products/screens/Product.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "editor_fixture.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "main/products/product_editor.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"

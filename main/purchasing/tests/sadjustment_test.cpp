@@ -8,7 +8,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "main/purchasing/SAdjust.h"
 #include "main/purchasing/SuppSrch.h"
 #include "main/purchasing/sadjustment_save.h"

@@ -9,7 +9,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "main/products/ProdList.h"
+#include "main/products/screens/ProdList.h"
 #include "main/products/product_fields.h"
 #include "main/products/product_slots.h"
 #include "main/products/stock_figures.h"

@@ -10,7 +10,7 @@
 #include "core/report/screens/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/products/group_search.h"
+#include "main/products/screens/group_search.h"
 #include "main/products/product_slots.h"
 #include "main/products/stock_figures.h"
 #include "platform/table/table.h"

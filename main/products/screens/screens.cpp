@@ -1,11 +1,11 @@
 #include "screens.h"
 
 #include "core/screens/screen_registry.h"
-#include "main/products/BulkPic.h"
-#include "main/products/ProdList.h"
-#include "main/products/ProdSrch.h"
-#include "main/products/Product.h"
-#include "main/products/ProductGrp.h"
+#include "main/products/screens/BulkPic.h"
+#include "main/products/screens/ProdList.h"
+#include "main/products/screens/ProdSrch.h"
+#include "main/products/screens/Product.h"
+#include "main/products/screens/ProductGrp.h"
 
 namespace products {
 

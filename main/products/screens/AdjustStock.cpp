@@ -6,7 +6,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
-#include "main/products/Product.h"
+#include "main/products/screens/Product.h"
 #include "main/products/stock_editing.h"
 #include "records/product.h"
 
