@@ -19,7 +19,7 @@
 #include "main/menu_loop.h"
 #include "main/products/screens/screens.h"
 #include "main/payables/screens.h"
-#include "main/purchasing/screens.h"
+#include "main/purchasing/screens/screens.h"
 #include "main/receivables/screens.h"
 #include "main/sales/screens.h"
 #include "main/salesreports/screens.h"

@@ -20,7 +20,7 @@
 #include "main/jobs/temp_task_file.h"
 #include "main/menu.h"
 #include "main/products/screens/Product.h"
-#include "main/purchasing/order_document.h"
+#include "main/purchasing/screens/order_document.h"
 #include "main/receivables/adjustment_note.h"
 #include "main/sales/document_print.h"
 #include "main/sales/document_totals.h"

@@ -1,4 +1,4 @@
-#include "main/purchasing/PurchaseOrd.h"
+#include "main/purchasing/screens/PurchaseOrd.h"
 
 #include <algorithm>
 #include <map>
@@ -8,8 +8,8 @@
 #include "core/gst_rates.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/purchasing/OrdProds.h"
-#include "main/purchasing/OrdServs.h"
+#include "main/purchasing/screens/OrdProds.h"
+#include "main/purchasing/screens/OrdServs.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "main/purchasing/SuppRep.h"
+#include "main/purchasing/screens/SuppRep.h"
 
 #include <QTimer>
 #include <filesystem>

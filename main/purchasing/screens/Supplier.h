@@ -8,7 +8,7 @@
 #include "core/screens/picklists/party_editor.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "supplier_save.h"
+#include "main/purchasing/supplier_save.h"
 
 namespace purchasing {
 

@@ -4,33 +4,19 @@
 // serves the printed order, which breaks its pages itself, and the on-screen preview, which draws
 // one page through a window of the page that its scroll bar moves.
 //
-// Both read the order print set: slot 1 Supplier (code tag), 2 Product (CODE), 5 SordProd and
-// 6 SordServ (ORDNUM), StoredTotals as OrderTotals left them, and the document layout.
+// Both read the order print set (order_figures.h), StoredTotals as OrderTotals left them, and the
+// document layout.
 #include <string>
 #include <string_view>
 
 #include "core/report/document_layout.h"
+#include "main/purchasing/order_figures.h"
 
 namespace print {
 class Printer;
 }
 
 namespace purchasing {
-
-// The order print set's slots.
-inline constexpr int kOrderSupplierSlot = 1;
-inline constexpr int kOrderProductSlot = 2;
-inline constexpr int kOrderSlot = 4;
-inline constexpr int kOrderProductLineSlot = 5;
-inline constexpr int kOrderServiceLineSlot = 6;
-inline constexpr int kOrderLedgerSlot = 7;
-
-// The numbers of product and service lines of the order `order` (its Sorder record).
-struct OrderLineCount {
-    int products = 0;
-    int services = 0;
-};
-OrderLineCount CountOrderLines(std::string_view order);
 
 class OrderDrawer {
   public:

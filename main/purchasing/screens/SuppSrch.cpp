@@ -1,7 +1,7 @@
 #include "SuppSrch.h"
 
 #include "core/run_state.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/supplier.h"
 
 namespace purchasing {

@@ -5,7 +5,7 @@
 // the supplier table itself and closes every table when it closes; it keeps no settings.
 // Check1: "Active Only", "Inactive Only"; List1(4): "Select  Information".
 #include "core/report/screens/column_report_screen.h"
-#include "supplier_report.h"
+#include "main/purchasing/supplier_report.h"
 
 namespace purchasing {
 

@@ -1,20 +1,14 @@
 #pragma once
-// The printed purchase order and its preview, for the orders report: the order's totals, its
-// page count, the order printed Copies times and the order shown on the preview screen.
+// The printed purchase order and its preview, for the orders report: the order printed Copies
+// times and the order shown on the preview screen.
 //
-// The caller opens the order print set (order_drawing.h), runs OrderTotals for the order and sets
+// The caller opens the order print set (order_figures.h), runs OrderTotals for the order and sets
 // PageCount before printing or previewing it. Nothing here writes a table or takes a lock.
 #include <string_view>
 
+#include "main/purchasing/order_figures.h"
+
 namespace purchasing {
-
-// StoredTotals 1-4 zero, then over the order's product lines and then its service lines (q x g
-// to the second, q x p + q x g to the first; a service's quantity is the value of its four
-// characters). Received lines count as well; nothing is rounded.
-void OrderTotals(std::string_view order);
-
-// The pages of the order at ProductsPerPage rows a page, each product line taking two rows.
-int OrderPages(std::string_view order);
 
 // Prints the order Copies times, after the print dialog when `showDialog` is not 0 (its copies
 // into Copies). False when that dialog was cancelled ("Printer Problem" shown, nothing printed):

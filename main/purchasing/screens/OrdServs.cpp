@@ -14,10 +14,10 @@
 #include "core/screens/screen_keys.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "order_lines.h"
+#include "main/purchasing/order_lines.h"
 #include "order_lookups.h"
 #include "platform/ui/vb.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/layout.h"
 
 namespace purchasing {

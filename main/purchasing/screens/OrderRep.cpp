@@ -18,14 +18,15 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "order_document.h"
 #include "order_drawing.h"
 #include "order_lookups.h"
-#include "order_report.h"
+#include "main/purchasing/order_report.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/config2.h"
 #include "records/product.h"
 #include "records/supplier.h"
@@ -224,7 +225,8 @@ void OrderRep::Command1_Click() {
         core::Trim(Text1(4).Text()).empty() || Label1(16).Caption().substr(0, 13) == kAllSuppliers;
     if (allSuppliers) core::MasterRecord.clear();
     choice.supplier = core::MasterRecord;
-    core::RunReport(8, [&] { RunOrderReport(choice, core::ProgressIn(Label1(11))); },
+    const OrderDocumentShow show{PreviewOrder, PrintOrder};
+    core::RunReport(8, [&] { RunOrderReport(choice, core::ProgressIn(Label1(11)), show); },
                     choice.printOrders ? nullptr : &Command2);
 }
 

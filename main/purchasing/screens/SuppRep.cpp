@@ -13,7 +13,7 @@
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 
 namespace purchasing {
 namespace {

@@ -33,36 +33,11 @@ std::string OrderField(std::string_view order, const char* name) {
     return records::Sorder.get(order, name);
 }
 
-// Calls `each` for the records of `slot` from a seek of `number` while they hold that number.
-template <typename Each> void ForEachLine(int slot, const std::string& number, Each each) {
-    table::Data4* d = core::Slot(slot);
-    if (d == nullptr) return;
-    for (int rc = table::d4seek(d, number); core::Positioned(rc); rc = table::d4skip(d, 1)) {
-        const std::string line = core::GetRecord(slot);
-        if (line.substr(1, 8) != number) return;
-        if (!each(line)) return;
-    }
-}
-
 std::string OrderNumber(std::string_view order) {
     return OrderField(order, "ORDERNUM");
 }
 
 } // namespace
-
-OrderLineCount CountOrderLines(std::string_view order) {
-    OrderLineCount count;
-    const std::string number = OrderNumber(order);
-    ForEachLine(kOrderProductLineSlot, number, [&](const std::string&) {
-        ++count.products;
-        return true;
-    });
-    ForEachLine(kOrderServiceLineSlot, number, [&](const std::string&) {
-        ++count.services;
-        return true;
-    });
-    return count;
-}
 
 OrderDrawer::OrderDrawer(print::Printer& pen)
     : pen_(pen), layout_(core::ReadDocumentLayout()), preview_(false) {}
@@ -253,7 +228,7 @@ void OrderDrawer::Body(std::string_view order) {
         }
         return RowY(row) >= viewTop_;
     };
-    ForEachLine(kOrderProductLineSlot, number, [&](const std::string& line) {
+    ForEachOrderLine(kOrderProductLineSlot, number, [&](const std::string& line) {
         nextRow();
         const bool drawn = rowDrawn();
         if (done) return false;
@@ -267,7 +242,7 @@ void OrderDrawer::Body(std::string_view order) {
         return true;
     });
     if (done) return;
-    ForEachLine(kOrderServiceLineSlot, number, [&](const std::string& line) {
+    ForEachOrderLine(kOrderServiceLineSlot, number, [&](const std::string& line) {
         nextRow();
         const bool drawn = rowDrawn();
         if (done) return false;

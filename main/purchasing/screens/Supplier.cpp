@@ -16,7 +16,7 @@
 #include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/supplier.h"
 
 namespace purchasing {

@@ -1,7 +1,7 @@
 #include "SAdjust.h"
 
 #include "core/party.h"
-#include "sadjustment_save.h"
+#include "main/purchasing/sadjustment_save.h"
 
 namespace purchasing {
 namespace {

@@ -17,10 +17,10 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "order_lines.h"
+#include "main/purchasing/order_lines.h"
 #include "order_lookups.h"
 #include "platform/ui/vb.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 

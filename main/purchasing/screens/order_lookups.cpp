@@ -7,7 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
-#include "purchasing_slots.h"
+#include "main/purchasing/purchasing_slots.h"
 
 namespace purchasing {
 
