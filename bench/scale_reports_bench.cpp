@@ -37,7 +37,7 @@
 #include "main/receivables/BalanceAt.h"
 #include "main/receivables/Custran.h"
 #include "main/receivables/RecReport.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 #include "main/worksheets/JobProd.h"
 #include "main/worksheets/JobReport.h"
 #include "platform/table/file_io.h"

@@ -22,7 +22,7 @@
 #include "main/purchasing/screens/screens.h"
 #include "main/receivables/screens.h"
 #include "main/sales/screens.h"
-#include "main/salesreports/screens.h"
+#include "main/salesreports/screens/screens.h"
 #include "main/worksheets/screens.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"

@@ -1,4 +1,4 @@
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 
 #include <filesystem>
 

@@ -15,8 +15,8 @@
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/quote_report.h"
 #include "main/salesreports/report_tables.h"
-#include "main/salesreports/sales_report_kind.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_kind.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 #include "core/report/tab_export.h"
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
@@ -30,6 +30,11 @@ constexpr int kProgressLabel = 11;
 constexpr int kCustomerLabel = 16;
 
 using records::Mid;
+
+// The stored documents a run prints go through the sales documents' preview and printer.
+DocumentShow SalesDocuments() {
+    return {sales::InvoicePageCount, sales::PreviewInvoice, sales::PrintDocument};
+}
 
 InvoiceReportMode ModeOf(SalesReportScreen& s) {
     InvoiceReportMode mode = InvoiceReportMode::Standard;
@@ -97,6 +102,7 @@ InvoiceReportCriteria InvoiceCriteriaOf(SalesReportScreen& s, InvoiceReportMode 
     c.branchName = s.Check1(10).Value() == 1;
     c.printInvoices = s.Check1(7).Value() == 1;
     c.preview = s.Option1(0).Value();
+    c.documents = SalesDocuments();
     // "Email  Despatched Invoices" e-mails without "As PDF" ticked: its invoices need an address too.
     c.asPdf = sales::EmailMode != 0;
     c.showDetail = s.Check1(11).Value() == 1;
@@ -236,6 +242,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     c.repComFile = repComFile;
     c.printQuotes = s.Check1(7).Value() == 1;
     c.preview = s.Option1(0).Value();
+    c.documents = SalesDocuments();
     c.asPdf = s.Check1(13).Value() == 1;
     c.showDetail = s.Check1(6).Value() == 1;
     c.showUser = s.Check1(12).Value() == 1;

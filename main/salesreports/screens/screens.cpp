@@ -1,7 +1,7 @@
 #include "screens.h"
 
 #include "core/screens/screen_registry.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 
 namespace salesreports {
 
