@@ -23,7 +23,7 @@
 #include "main/receivables/screens.h"
 #include "main/sales/screens.h"
 #include "main/salesreports/screens/screens.h"
-#include "main/worksheets/screens.h"
+#include "main/worksheets/screens/screens.h"
 #include "platform/print/email_device.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"

@@ -37,7 +37,7 @@
 #include "main/sales/QuoteF.h"
 #include "main/sales/document_editor.h"
 #include "main/sales/screens.h"
-#include "main/worksheets/screens.h"
+#include "main/worksheets/screens/screens.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
 #include "platform/table/table.h"

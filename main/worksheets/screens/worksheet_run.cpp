@@ -8,20 +8,21 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "job_tasks.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
 #include "records/task.h"
-#include "worksheet_documents.h"
-#include "worksheet_lookups.h"
-#include "worksheet_numbers.h"
+#include "main/worksheets/worksheet_documents.h"
+#include "main/worksheets/worksheet_lookups.h"
+#include "main/worksheets/worksheet_numbers.h"
 
 namespace worksheets {
 namespace {
@@ -65,7 +66,8 @@ void WorkSheet::Command2_Click() {
     if (Check1(2).Value() == ui::vbChecked) WriteBackboardCutSheet();
     if (Check1(8).Value() == ui::vbChecked) WriteBackboardSummary();
     if (Check1(0).Value() == ui::vbChecked) WriteMasterSheet();
-    if (!PrintWorksheetReport()) return;
+    if (!CloseWorksheetReport()) return;
+    core::ShowPrinting();
     if (core::MsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
     core::Busy = 1;

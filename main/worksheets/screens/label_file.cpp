@@ -11,13 +11,13 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/screen_seams.h"
-#include "job_tasks.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/jobs/orientations.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
 #include "records/prodgrp.h"
 #include "records/task.h"
-#include "worksheet_lookups.h"
+#include "main/worksheets/worksheet_lookups.h"
 
 namespace worksheets {
 namespace {

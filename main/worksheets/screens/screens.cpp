@@ -1,9 +1,9 @@
 #include "screens.h"
 
 #include "core/screens/screen_registry.h"
-#include "main/worksheets/JobProd.h"
-#include "main/worksheets/JobReport.h"
-#include "main/worksheets/WorkSheet.h"
+#include "main/worksheets/screens/JobProd.h"
+#include "main/worksheets/screens/JobReport.h"
+#include "main/worksheets/screens/WorkSheet.h"
 
 namespace worksheets {
 

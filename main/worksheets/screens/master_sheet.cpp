@@ -5,13 +5,13 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "job_tasks.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/task.h"
-#include "worksheet_documents.h"
-#include "worksheet_lookups.h"
+#include "main/worksheets/worksheet_documents.h"
+#include "main/worksheets/worksheet_lookups.h"
 
 namespace worksheets {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "job_tasks.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/jobs/orientations.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
@@ -21,8 +21,8 @@
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
-#include "stock_finishing.h"
-#include "worksheet_numbers.h"
+#include "main/worksheets/stock_finishing.h"
+#include "main/worksheets/worksheet_numbers.h"
 
 namespace worksheets {
 namespace {

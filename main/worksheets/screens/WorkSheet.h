@@ -9,7 +9,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "worksheet_slots.h"
+#include "main/worksheets/worksheet_slots.h"
 
 namespace worksheets {
 

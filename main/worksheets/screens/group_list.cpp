@@ -5,12 +5,13 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "job_tasks.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "core/report/report_files.h"
+#include "core/report/screens/Printing.h"
 #include "core/report/screens/report_screen.h"
 #include "records/task.h"
-#include "worksheet_documents.h"
+#include "main/worksheets/worksheet_documents.h"
 
 namespace worksheets {
 namespace {
@@ -82,7 +83,7 @@ void WorkSheet::PrintListw() {
     }
     WriteDocumentLine(GroupLine(std::string(49, ' '), 0));
 
-    PrintWorksheetReport();
+    if (CloseWorksheetReport()) core::ShowPrinting();
 }
 
 } // namespace worksheets
