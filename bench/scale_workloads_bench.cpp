@@ -29,7 +29,7 @@
 #include "core/update_lock.h"
 #include "main/customers/CustSrch.h"
 #include "main/jobs/task_state.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "main/sales/invoice_slots.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_slots.h"

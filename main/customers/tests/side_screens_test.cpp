@@ -15,7 +15,7 @@
 #include "main/customers/RepDetails.h"
 #include "main/customers/Town.h"
 #include "main/customers/screens.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"

@@ -9,7 +9,7 @@
 #include "ledger_fixture.h"
 #include "main/customers/CustSrch.h"
 #include "main/ledger/BASrep.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"

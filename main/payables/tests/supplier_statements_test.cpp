@@ -8,7 +8,7 @@
 #include "core/report_settings.h"
 #include "main/payables/SuppTran.h"
 #include "main/payables/supplier_statements.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "payables_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

@@ -1,4 +1,4 @@
-#include "main/purchasing/Supplier.h"
+#include "main/purchasing/screens/Supplier.h"
 
 #include <string_view>
 
@@ -6,7 +6,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/customers/CustNotes.h"
-#include "main/purchasing/SuppSrch.h"
+#include "main/purchasing/screens/SuppSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "purchasing_fixture.h"

@@ -9,7 +9,7 @@
 #include "core/report/screens/viewer_canvas.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/purchasing/SAdjustRep.h"
+#include "main/purchasing/screens/SAdjustRep.h"
 #include "main/receivables/AdjCanvas.h"
 #include "main/receivables/adjustment_note.h"
 #include "main/receivables/adjustments_report.h"

@@ -2,7 +2,7 @@
 
 #include "core/gst_rates.h"
 #include "core/screens/screen_registry.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "main/receivables/Adjust.h"
 #include "main/receivables/adjustment_save.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -12,7 +12,7 @@
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
 #include "main/ledger/BASrep.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "tools/mkdata/tests/demo_year_fixture.h"
