@@ -19,7 +19,7 @@
 #include "core/numbered_files.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
-#include "main/customers/CustRep.h"
+#include "main/customers/screens/CustRep.h"
 #include "main/ledger/BASrep.h"
 #include "main/ledger/PostRep.h"
 #include "main/ledger/ProfitL.h"

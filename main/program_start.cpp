@@ -13,7 +13,7 @@
 #include "core/run_state.h"
 #include "core/update_lock.h"
 #include "main/OpenScr.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "main/jobs/screens.h"
 #include "main/ledger/screens.h"
 #include "main/menu_loop.h"

@@ -15,7 +15,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "main/Reports.h"
-#include "main/customers/Customer.h"
+#include "main/customers/screens/Customer.h"
 #include "main/menu.h"
 #include "main/payables/SuppPay.h"
 #include "main/products/Product.h"

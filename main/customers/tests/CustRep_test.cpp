@@ -1,4 +1,4 @@
-#include "main/customers/CustRep.h"
+#include "main/customers/screens/CustRep.h"
 
 #include <QTimer>
 #include <filesystem>
@@ -10,9 +10,9 @@
 #include "core/report/report_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "customer_fixture.h"
+#include "customer_screen_fixture.h"
 #include "main/customers/customer_report.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
 #include "records/delivery_instructions.h"

@@ -4,7 +4,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"

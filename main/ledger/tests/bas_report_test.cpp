@@ -7,7 +7,7 @@
 #include "core/report_settings.h"
 #include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
-#include "main/customers/CustSrch.h"
+#include "main/customers/screens/CustSrch.h"
 #include "main/ledger/BASrep.h"
 #include "main/products/ProdSrch.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -5,7 +5,7 @@
 #include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/report_settings.h"
-#include "main/customers/CustNotes.h"
+#include "main/customers/screens/CustNotes.h"
 #include "main/payables/SupInvRep.h"
 #include "main/payables/supplier_invoice_report.h"
 #include "payables_fixture.h"

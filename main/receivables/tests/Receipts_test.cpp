@@ -6,7 +6,7 @@
 
 #include "core/screens/screen_registry.h"
 #include "core/tests/other_desk.h"
-#include "main/customers/CustSrch.h"
+#include "main/customers/screens/CustSrch.h"
 #include "main/receivables/Receipts.h"
 #include "main/receivables/screens.h"
 #include "platform/ui/testing/ui_driver.h"

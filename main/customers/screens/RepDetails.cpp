@@ -14,7 +14,7 @@
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
 #include "records/reps.h"
-#include "side_saves.h"
+#include "main/customers/side_saves.h"
 
 namespace customers {
 namespace {

@@ -1,7 +1,7 @@
 #include "CustSrch.h"
 
 #include "core/run_state.h"
-#include "customer_slots.h"
+#include "main/customers/customer_slots.h"
 #include "records/customer.h"
 
 namespace customers {

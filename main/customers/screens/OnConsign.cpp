@@ -6,7 +6,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/user_rights.h"
-#include "side_saves.h"
+#include "main/customers/side_saves.h"
 
 namespace customers {
 

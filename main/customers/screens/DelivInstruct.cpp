@@ -7,10 +7,10 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
-#include "customer_slots.h"
+#include "main/customers/customer_slots.h"
 #include "platform/ui/vb.h"
 #include "records/delivery_instructions.h"
-#include "side_saves.h"
+#include "main/customers/side_saves.h"
 
 namespace customers {
 
