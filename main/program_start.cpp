@@ -20,7 +20,7 @@
 #include "main/products/screens.h"
 #include "main/payables/screens.h"
 #include "main/purchasing/screens.h"
-#include "main/receivables/screens.h"
+#include "main/receivables/screens/screens.h"
 #include "main/sales/screens.h"
 #include "main/salesreports/screens.h"
 #include "main/worksheets/screens.h"

@@ -4,10 +4,10 @@
 
 #include "core/report/report_files.h"
 #include "core/screens/screen_registry.h"
-#include "main/receivables/BalanceAt.h"
+#include "main/receivables/screens/BalanceAt.h"
 #include "main/receivables/balances_at.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "receivables_fixture.h"
+#include "receivables_screen_fixture.h"
 #include "records/adjust.h"
 #include "records/invoice.h"
 #include "records/reps.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/report/report_files.h"
-#include "main/receivables/RecReport.h"
+#include "main/receivables/screens/RecReport.h"
 #include "main/receivables/receipts_report.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "receivables_fixture.h"
+#include "receivables_screen_fixture.h"
 #include "records/config2.h"
 #include "records/receipt.h"
 

@@ -11,10 +11,10 @@
 #include "core/report/screens/report_lines.h"
 #include "core/report/report_state.h"
 #include "core/report/screens/viewer_canvas.h"
-#include "main/receivables/Custran.h"
+#include "main/receivables/screens/Custran.h"
 #include "main/receivables/statements_run.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "receivables_fixture.h"
+#include "receivables_screen_fixture.h"
 #include "records/adjust.h"
 #include "records/config1.h"
 #include "records/config2.h"
@@ -123,6 +123,13 @@ class Statements : public ReceivablesTest {
     }
     StatementChoice choice;
 };
+
+TEST(StyledReportLine, BuildsTheLineTheReportReaderTakesForStyledText) {
+    EXPECT_EQ(core::StyledReportLine(true, true, 14, 6, "Acme"), "`bi1406Acme");
+    EXPECT_EQ(core::StyledReportLine(false, false, 8, 15, "x"), "`  0815x");
+    EXPECT_EQ(core::LineDirectiveOf(core::StyledReportLine(true, false, 14, 30, "STATEMENT")),
+              core::LineDirective::StyledLine);
+}
 
 TEST_F(Statements, TheHeadOfficesListingMergesItsTransactionsByDate) {
     choice.mode = StatementChoice::Mode::One;

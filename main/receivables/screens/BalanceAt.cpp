@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "balances_at.h"
+#include "main/receivables/balances_at.h"
 #include "core/dates.h"
 #include "core/screens/editor_rows.h"
 #include "core/report/column_report.h"
@@ -13,7 +13,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "customer_lists.h"
+#include "main/receivables/screens/customer_list_boxes.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keep_place.h"

@@ -5,7 +5,7 @@
 
 #include "core/report/screens/report_screen.h"
 #include "platform/ui/controls.h"
-#include "statements_run.h"
+#include "main/receivables/statements_run.h"
 
 namespace receivables {
 

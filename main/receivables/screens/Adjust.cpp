@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "adjustment_save.h"
+#include "main/receivables/adjustment_save.h"
 #include "core/adjustments.h"
 #include "core/dates.h"
 #include "core/document_counters.h"

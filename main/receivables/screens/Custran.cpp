@@ -18,13 +18,13 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "customer_lists.h"
+#include "main/receivables/screens/customer_list_boxes.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/customer.h"
-#include "statement_lines.h"
+#include "main/receivables/statement_lines.h"
 
 namespace receivables {
 namespace {

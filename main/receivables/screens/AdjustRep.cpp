@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "adjustment_note.h"
-#include "adjustments_report.h"
+#include "main/receivables/adjustments_report.h"
 #include "core/dates.h"
 #include "core/screens/editor_rows.h"
 #include "core/formats.h"

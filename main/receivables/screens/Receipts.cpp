@@ -18,8 +18,8 @@
 #include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
-#include "receipt_save.h"
-#include "receipt_slots.h"
+#include "main/receivables/receipt_save.h"
+#include "main/receivables/receipt_slots.h"
 #include "records/customer.h"
 #include "records/receipt.h"
 

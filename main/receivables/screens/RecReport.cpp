@@ -17,7 +17,7 @@
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
-#include "receipts_report.h"
+#include "main/receivables/receipts_report.h"
 #include "records/config2.h"
 
 namespace receivables {
