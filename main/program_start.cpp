@@ -15,7 +15,7 @@
 #include "main/OpenScr.h"
 #include "main/customers/screens/screens.h"
 #include "main/jobs/screens.h"
-#include "main/ledger/screens.h"
+#include "main/ledger/screens/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
 #include "main/payables/screens.h"

@@ -1,4 +1,4 @@
-#include "main/ledger/Genled.h"
+#include "main/ledger/screens/Genled.h"
 #include "main/ledger/ledger_accounts.h"
 
 #include "core/formats.h"

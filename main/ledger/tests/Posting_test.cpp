@@ -1,4 +1,4 @@
-#include "main/ledger/Posting.h"
+#include "main/ledger/screens/Posting.h"
 
 #include "core/formats.h"
 #include "core/run_state.h"

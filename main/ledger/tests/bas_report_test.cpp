@@ -8,7 +8,7 @@
 #include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
 #include "main/customers/screens/CustSrch.h"
-#include "main/ledger/BASrep.h"
+#include "main/ledger/screens/BASrep.h"
 #include "main/products/ProdSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

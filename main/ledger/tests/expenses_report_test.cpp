@@ -5,7 +5,7 @@
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "ledger_fixture.h"
-#include "main/ledger/PostRep.h"
+#include "main/ledger/screens/PostRep.h"
 #include "main/ledger/postings_report.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/sinvoice.h"

@@ -6,7 +6,7 @@
 #include "core/report/report_files.h"
 #include "core/report_settings.h"
 #include "ledger_fixture.h"
-#include "main/ledger/PostRep.h"
+#include "main/ledger/screens/PostRep.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/sinvoice.h"

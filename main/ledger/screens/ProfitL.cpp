@@ -10,7 +10,7 @@
 #include "core/table_access.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
-#include "profit_loss.h"
+#include "main/ledger/screens/ledger_report_runs.h"
 #include "records/genled.h"
 
 namespace ledger {

@@ -7,7 +7,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "sales_analysis.h"
+#include "main/ledger/sales_analysis.h"
 
 namespace ledger {
 

@@ -1,5 +1,7 @@
 #include "SalesAnal.h"
 
+#include "ledger_report_runs.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>

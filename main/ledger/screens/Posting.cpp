@@ -11,8 +11,8 @@
 #include "core/screens/screen_keys.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "ledger_accounts.h"
-#include "manual_postings.h"
+#include "main/ledger/ledger_accounts.h"
+#include "main/ledger/manual_postings.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 

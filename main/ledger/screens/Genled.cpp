@@ -12,7 +12,7 @@
 #include "core/table_access.h"
 #include "core/user_rights.h"
 #include "core/screen_seams.h"
-#include "ledger_accounts.h"
+#include "main/ledger/ledger_accounts.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/genled.h"

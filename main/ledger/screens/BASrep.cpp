@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "bas_report.h"
+#include "main/ledger/bas_report.h"
 #include "core/dates.h"
 #include "core/screens/editor_rows.h"
 #include "core/formats.h"

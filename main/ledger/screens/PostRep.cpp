@@ -14,12 +14,12 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "expenses_report.h"
-#include "ledger_accounts.h"
+#include "main/ledger/expenses_report.h"
+#include "main/ledger/ledger_accounts.h"
 #include "platform/ui/app.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
-#include "postings_report.h"
+#include "main/ledger/postings_report.h"
 #include "records/config2.h"
 
 namespace ledger {
