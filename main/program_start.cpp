@@ -18,7 +18,7 @@
 #include "main/ledger/screens/screens.h"
 #include "main/menu_loop.h"
 #include "main/products/screens.h"
-#include "main/payables/screens.h"
+#include "main/payables/screens/screens.h"
 #include "main/purchasing/screens.h"
 #include "main/receivables/screens/screens.h"
 #include "main/sales/screens.h"

@@ -17,7 +17,7 @@
 #include "main/Reports.h"
 #include "main/customers/screens/Customer.h"
 #include "main/menu.h"
-#include "main/payables/SuppPay.h"
+#include "main/payables/screens/SuppPay.h"
 #include "main/products/Product.h"
 #include "main/products/ProductGrp.h"
 #include "main/program_start.h"

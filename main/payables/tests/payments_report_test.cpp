@@ -2,9 +2,9 @@
 
 #include "core/report/report_files.h"
 #include "core/report_settings.h"
-#include "main/payables/SpayRep.h"
+#include "main/payables/screens/SpayRep.h"
 #include "main/payables/payments_report.h"
-#include "payables_fixture.h"
+#include "payables_screen_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/config2.h"
 #include "records/spayment.h"

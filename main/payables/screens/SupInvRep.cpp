@@ -19,14 +19,14 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "payables_slots.h"
+#include "main/payables/payables_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/product.h"
 #include "records/supplier.h"
-#include "supplier_invoice_report.h"
-#include "supplier_lookup.h"
+#include "main/payables/supplier_invoice_report.h"
+#include "main/payables/supplier_lookup.h"
 
 namespace payables {
 namespace {

@@ -16,12 +16,13 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "expenses.h"
-#include "payables_slots.h"
+#include "main/payables/expenses.h"
+#include "main/payables/payables_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/supplier.h"
-#include "supplier_lookup.h"
+#include "main/payables/supplier_lookup.h"
+#include "supplier_boxes.h"
 
 namespace payables {
 namespace {

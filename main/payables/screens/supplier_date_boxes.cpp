@@ -8,7 +8,7 @@
 #include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
 #include "platform/ui/app.h"
-#include "supplier_lookup.h"
+#include "main/payables/supplier_lookup.h"
 
 namespace payables {
 

@@ -14,12 +14,12 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "payables_slots.h"
+#include "main/payables/payables_slots.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "supplier_date_boxes.h"
-#include "supplier_lookup.h"
-#include "supplier_statements.h"
+#include "main/payables/supplier_lookup.h"
+#include "main/payables/supplier_statements.h"
 
 namespace payables {
 namespace {

@@ -13,12 +13,13 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "payables_slots.h"
-#include "payments_report.h"
+#include "main/payables/payables_slots.h"
+#include "main/payables/payments_report.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
-#include "supplier_lookup.h"
+#include "main/payables/supplier_lookup.h"
+#include "supplier_boxes.h"
 
 namespace payables {
 namespace {

@@ -13,13 +13,14 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "payables_slots.h"
+#include "main/payables/payables_slots.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
-#include "supplier_lookup.h"
-#include "supplier_payments.h"
+#include "main/payables/supplier_lookup.h"
+#include "supplier_boxes.h"
+#include "main/payables/supplier_payments.h"
 
 namespace payables {
 namespace {
