@@ -1,7 +1,5 @@
 #include "SalesAnal.h"
 
-#include "ledger_report_runs.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -18,6 +16,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "ledger_report_runs.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/keep_place.h"
