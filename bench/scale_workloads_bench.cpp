@@ -27,7 +27,7 @@
 #include "core/table_access.h"
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
-#include "main/customers/CustSrch.h"
+#include "main/customers/screens/CustSrch.h"
 #include "main/jobs/task_state.h"
 #include "main/products/screens/ProdSrch.h"
 #include "main/sales/invoice_slots.h"

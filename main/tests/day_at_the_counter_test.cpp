@@ -21,7 +21,7 @@
 #include "core/tests/data_folder_fixture.h"
 #include "core/tests/genled_fixture.h"
 #include "core/update_lock.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "main/jobs/AvailJob.h"
 #include "main/jobs/screens.h"
 #include "main/jobs/task_state.h"

@@ -21,7 +21,7 @@
 #include "main/menu.h"
 #include "main/products/screens/Product.h"
 #include "main/purchasing/screens/order_document.h"
-#include "main/receivables/adjustment_note.h"
+#include "main/receivables/screens/adjustment_note.h"
 #include "main/sales/document_print.h"
 #include "main/sales/document_totals.h"
 #include "main/tests/screens_fixture.h"

@@ -1,7 +1,7 @@
 #include "screens.h"
 
 #include "core/screens/screen_registry.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "supervisor/screens/CartGST.h"
 #include "supervisor/screens/ConfigInv.h"
 #include "supervisor/screens/Configure.h"

@@ -1,4 +1,4 @@
-#include "main/ledger/SalesAnal.h"
+#include "main/ledger/screens/SalesAnal.h"
 
 #include <QTimer>
 

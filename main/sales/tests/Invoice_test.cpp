@@ -7,7 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "invoice_fixture.h"
-#include "main/customers/Customer.h"
+#include "main/customers/screens/Customer.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/Dispatch.h"
 #include "main/sales/invoice_slots.h"

@@ -11,7 +11,7 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
-#include "main/ledger/BASrep.h"
+#include "main/ledger/screens/BASrep.h"
 #include "main/salesreports/screens/sales_report_screen.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
