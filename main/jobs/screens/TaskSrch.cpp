@@ -9,7 +9,7 @@
 #include "core/report/screens/found_list.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/products/group_search.h"
+#include "main/products/screens/group_search.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"

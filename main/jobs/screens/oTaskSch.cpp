@@ -6,7 +6,7 @@
 #include "TaskSrch.h"
 #include "core/formats.h"
 #include "core/report/screens/found_list.h"
-#include "main/products/group_search.h"
+#include "main/products/screens/group_search.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "main/jobs/task_search.h"

@@ -4,8 +4,8 @@
 
 #include "core/document_counters.h"
 #include "job_screen_fixture.h"
-#include "main/customers/Customer.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/Customer.h"
+#include "main/customers/screens/screens.h"
 #include "main/jobs/screens/quote_job_link.h"
 #include "platform/table/index.h"
 #include "records/quote.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/genled_fixture.h"
-#include "main/receivables/Receipts.h"
-#include "main/receivables/screens.h"
+#include "main/receivables/screens/Receipts.h"
+#include "main/receivables/screens/screens.h"
 #include "main/sales/screens/Invoice.h"
 #include "main/sales/invoice_slots.h"
 #include "main/sales/tests/invoice_fixture.h"

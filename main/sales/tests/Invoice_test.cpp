@@ -8,7 +8,7 @@
 #include "core/table_access.h"
 #include "fake_screens.h"
 #include "invoice_fixture.h"
-#include "main/customers/Customer.h"
+#include "main/customers/screens/Customer.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/screens/Dispatch.h"
 #include "main/sales/invoice_slots.h"

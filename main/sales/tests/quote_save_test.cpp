@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/update_lock.h"
-#include "main/customers/CustNotes.h"
+#include "main/customers/screens/CustNotes.h"
 #include "main/jobs/temp_task_file.h"
 #include "main/sales/screens/QuoteF.h"
 #include "main/sales/quote_save.h"

@@ -10,7 +10,7 @@
 #include "core/table_access.h"
 #include "main/sales/screens/InvCanvas.h"
 #include "main/sales/screens/document_print.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 #include "platform/print/email_device.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
