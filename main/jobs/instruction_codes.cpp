@@ -4,10 +4,10 @@
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
 #include "records/instruction_codes.h"
 
 namespace jobs {
