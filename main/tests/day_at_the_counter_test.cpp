@@ -25,7 +25,7 @@
 #include "main/jobs/screens/AvailJob.h"
 #include "main/jobs/screens/screens.h"
 #include "main/jobs/task_state.h"
-#include "main/menu.h"
+#include "main/screens/menu.h"
 #include "main/products/screens/AdjustStock.h"
 #include "main/products/screens/EdStock.h"
 #include "main/products/screens/ProdSrch.h"

@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "core/run_state.h"
-#include "main/program_start.h"
+#include "main/screens/program_start.h"
 #include "platform/ui/dialogs.h"
 
 int main(int argc, char** argv) {

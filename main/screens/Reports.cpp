@@ -5,7 +5,7 @@
 
 #include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
-#include "main/hub_buttons.h"
+#include "main/screens/hub_buttons.h"
 #include "core/screens/screen_registry.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"

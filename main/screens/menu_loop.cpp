@@ -1,8 +1,8 @@
 #include "menu_loop.h"
 
 #include "core/run_state.h"
-#include "main/Reports.h"
-#include "main/menu.h"
+#include "main/screens/Reports.h"
+#include "main/screens/menu.h"
 #include "platform/ui/dialogs.h"
 
 namespace main_program {

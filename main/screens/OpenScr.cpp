@@ -8,7 +8,7 @@
 #include "core/run_state.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
-#include "main/Startup.h"
+#include "main/screens/Startup.h"
 #include "platform/ui/app.h"
 #include "platform/ui/user_settings.h"
 
