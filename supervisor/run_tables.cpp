@@ -65,8 +65,15 @@ std::optional<bool> RunTable::Follow() {
             }
             const std::string& record = table::d4recordLow(d);
             const bool inTag = there && table::TagKeyOf(tag, record, key);
+            if (touched_) {
+                const std::size_t at = entries_.OfRecord(recordNo);
+                was_.assign(at < entries_.size() ? Kept(at) : std::string_view());
+            }
             const std::size_t i = entries_.Update(recordNo, inTag ? &key : nullptr);
             if (i < entries_.added()) KeepOf(record, i);
+            if (touched_)
+                touched_(was_, i < entries_.added() ? std::string_view(kept_).substr(keptAt_[i], keptLength_[i])
+                                                    : std::string_view());
         }
     }
     readNow_ = true;
@@ -129,6 +136,7 @@ bool RunTable::Read() {
     entries_.Sort();
     read_ = true;
     ++reads_;
+    ++wholeReads_;
     return true;
 }
 
@@ -209,6 +217,36 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         if (!work(at)) return false;
         ++at;
     }
+    return true;
+}
+
+bool QueuedWrites::Put(long recordNo, int position, std::string_view bytes) {
+    if (recordNos_.empty() || recordNos_.back() != recordNo) recordNos_.push_back(recordNo);
+    fields_.push_back({recordNo, position, bytes_.size(), bytes.size()});
+    bytes_ += bytes;
+    return recordNos_.size() < most_ || Flush();
+}
+
+bool QueuedWrites::Flush() {
+    if (recordNos_.empty()) return true;
+    // The fields by record, each record's in the order put.
+    std::stable_sort(fields_.begin(), fields_.end(),
+                     [](const Field& a, const Field& b) { return a.recordNo < b.recordNo; });
+    std::vector<long> written;
+    core::RewriteRecords(
+        slot_, recordNos_,
+        [&](long recordNo, std::string& record) {
+            auto it = std::lower_bound(fields_.begin(), fields_.end(), recordNo,
+                                       [](const Field& f, long n) { return f.recordNo < n; });
+            for (; it != fields_.end() && it->recordNo == recordNo; ++it)
+                records::Put(record, it->position, std::string_view(bytes_).substr(it->at, it->length));
+        },
+        &written);
+    recordNos_.clear();
+    fields_.clear();
+    bytes_.clear();
+    if (!core::Slot(slot_)) return false; // the write failed: the program has ended
+    if (!written.empty()) table_.Wrote();
     return true;
 }
 

@@ -52,6 +52,14 @@ class RunTable {
     // How many times the entries have changed (read, or followed): what a run works out of them is
     // worked out again when this moves.
     std::size_t reads() const { return reads_; }
+    // How many times the table was read whole: what a run worked out ahead of its holds from the
+    // entries of before is all to be worked out again when this moves.
+    std::size_t wholeReads() const { return wholeReads_; }
+    // Called by Follow for each record another desk wrote, with what was kept of it before and what
+    // is kept now (empty where the tag held or holds no entry of it): a run that worked out ahead
+    // what depends on a record works that out again.
+    using Touched = std::function<void(std::string_view was, std::string_view now)>;
+    void OnTouched(Touched touched) { touched_ = std::move(touched); }
     // The run wrote the table under this hold: its stamp is taken again before the lock is let go
     // (WalkHeld), once a hold rather than once a write. The run itself knows which of its entries
     // are older than its own writes.
@@ -86,12 +94,15 @@ class RunTable {
     bool readNow_ = false;
     bool written_ = false;
     std::size_t reads_ = 0;
+    std::size_t wholeReads_ = 0;
+    Touched touched_;
     table::TableStamp stamp_;
     core::TagEntries entries_;
     std::string kept_;
     std::vector<std::size_t> keptAt_;
     std::vector<std::uint32_t> keptLength_;
     std::string scratch_;
+    std::string was_;
 };
 
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
@@ -108,6 +119,36 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
               const std::function<void(std::string_view kept)>& show,
               const std::function<bool(std::size_t at)>& work,
               const std::function<bool()>& beforeLettingGo = {});
+
+// The writes of a run to one table, kept and made together under the update lock: each a record's
+// fields set, written by one rewrite of the table (core::RewriteRecords: the records read as they
+// stand under the table's lock, those whose bytes change written, neighbours by one call) once
+// `most` records wait, and whenever the run's hold is about to let the lock go (Flush). The table
+// written is then marked on `table` (RunTable::Wrote).
+class QueuedWrites {
+  public:
+    QueuedWrites(int slot, RunTable& table, std::size_t most = 256) : slot_(slot), table_(table), most_(most) {}
+    // `bytes` at `position` (1 the deletion flag) of record `recordNo` when it is written. False when
+    // a write made because the queue was full failed (the program has then ended).
+    bool Put(long recordNo, int position, std::string_view bytes);
+    // Writes what waits. False when the write failed (the program has then ended).
+    bool Flush();
+    bool empty() const { return recordNos_.empty(); }
+
+  private:
+    int slot_;
+    RunTable& table_;
+    std::size_t most_;
+    std::vector<long> recordNos_;
+    // Each record's fields in the order put: its number, position, and the bytes' place in bytes_.
+    struct Field {
+        long recordNo;
+        int position;
+        std::size_t at, length;
+    };
+    std::vector<Field> fields_;
+    std::string bytes_;
+};
 
 // Some fields of a layout (or spans of its records), kept of each record one after another after
 // its deletion flag, and given back one by one or in a record of blanks of the full width.
