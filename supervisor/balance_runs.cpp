@@ -339,47 +339,58 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
     for (auto& t : transactions)
         tables.push_back(t.get());
 
-    // What an account comes to: whether it is counted, its record with the buckets, its check list
-    // line; worked out from what was kept of it (`kept`).
-    struct Worked {
-        std::string kept, record, line;
-        bool counted = false;
-    };
-    auto workOut = [&](std::string_view kept, Worked& w) {
-        w.kept.assign(kept);
-        w.record = fields.Record(kept);
-        w.counted = Recomputed(run, w.record, ageing, add, w.line);
-    };
-    for (RunTable* t : tables)
-        if (!t->Refresh()) return;
-    std::unordered_map<long, Worked> ahead;
-    ahead.reserve(accounts.size());
-    for (size_t at = 0; at < accounts.size(); ++at)
-        workOut(accounts.Kept(at), ahead[accounts.RecordNo(at)]);
-    // The codes whose transactions other desks wrote since, and the tables read whole since.
-    std::unordered_set<std::string> touched;
-    std::vector<size_t> wholeReads;
-    for (auto& t : transactions) {
-        wholeReads.push_back(t->wholeReads());
-        t->OnTouched([&](std::string_view was, std::string_view now) {
-            touched.emplace(CodeOf(was));
-            touched.emplace(CodeOf(now));
-        });
-    }
-    auto readWholeSince = [&] {
-        for (size_t i = 0; i < transactions.size(); ++i)
-            if (transactions[i]->wholeReads() != wholeReads[i]) return true;
-        return false;
-    };
-
-    QueuedWrites writes(run.slot, accounts);
     std::vector<const records::Field*> written;
     for (const char* field : kBucketFields)
         written.push_back(&l.field(field));
     if (ageing.lastMonth)
         for (const char* field : kLastMonthFields)
             written.push_back(&l.field(field));
+    // What an account comes to, worked out from what was kept of it (`kept`): its check list line,
+    // and the bytes of the fields written (`written`, one after another), empty when its buckets
+    // stay as they are or it is passed over.
+    struct Worked {
+        std::string kept, line, bytes;
+    };
+    auto workOut = [&](std::string_view kept, Worked& w) {
+        w.kept.assign(kept);
+        std::string record = fields.Record(kept);
+        const std::string before = record;
+        w.bytes.clear();
+        if (!Recomputed(run, record, ageing, add, w.line) || record == before) return;
+        for (const records::Field* f : written)
+            w.bytes.append(record, static_cast<size_t>(f->position - 1), static_cast<size_t>(f->length));
+    };
+    // The codes whose transactions other desks wrote since the accounts were worked out, and the
+    // tables read whole since.
+    std::unordered_map<long, Worked> ahead;
+    std::unordered_set<std::string> touched;
+    std::vector<size_t> wholeReads;
+    auto readWholeSince = [&] {
+        for (size_t i = 0; i < transactions.size(); ++i)
+            if (transactions[i]->wholeReads() != wholeReads[i]) return true;
+        return false;
+    };
+    auto workOutEvery = [&] {
+        if (!wholeReads.empty() && !readWholeSince()) return;
+        ahead.clear();
+        ahead.reserve(accounts.size());
+        for (size_t at = 0; at < accounts.size(); ++at)
+            workOut(accounts.Kept(at), ahead[accounts.RecordNo(at)]);
+        touched.clear();
+        wholeReads.clear();
+        for (auto& t : transactions)
+            wholeReads.push_back(t->wholeReads());
+    };
+    for (auto& t : transactions)
+        t->OnTouched([&](std::string_view was, std::string_view now) {
+            touched.emplace(CodeOf(was));
+            touched.emplace(CodeOf(now));
+        });
     core::RunUpdateHold hold;
+    if (!ReadStamped(tables, hold)) return;
+    workOutEvery();
+
+    QueuedWrites writes(run.slot, accounts);
     // The last check list goes in the update of the run's first account, so that a run that dies
     // before that is through leaves it, and the tables are read before the lock is taken, so that no
     // desk waits for the reading.
@@ -390,8 +401,7 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
     };
     auto show = [&](std::string_view kept) {
         hold.Yield();
-        const std::string record = fields.Record(kept);
-        if (hooks.progress) hooks.progress(l.get(record, "CODE") + " " + l.get(record, "NAME"));
+        if (hooks.progress) hooks.progress(std::string(fields.Get(kept, 0)) + " " + std::string(fields.Get(kept, 1)));
     };
     Worked now;
     const bool walked = WalkHeld(
@@ -402,19 +412,22 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
             const std::string_view kept = accounts.Kept(at);
             auto it = ahead.find(recordNo);
             const bool current = it != ahead.end() && it->second.kept == kept &&
-                                 !touched.count(std::string(CodeOf(fields.Get(kept, 0)))) && !readWholeSince();
+                                 (touched.empty() || !touched.count(std::string(CodeOf(fields.Get(kept, 0))))) &&
+                                 !readWholeSince();
             if (!current) workOut(kept, now);
             const Worked& w = current ? it->second : now;
             ListLine(w.line, list, hooks);
-            if (!w.counted || w.record == fields.Record(kept)) return true;
-            for (const records::Field* f : written)
+            size_t from = 0;
+            for (const records::Field* f : written) {
+                if (w.bytes.empty()) break;
                 if (!writes.Put(recordNo, f->position,
-                                std::string_view(w.record).substr(static_cast<size_t>(f->position - 1),
-                                                                  static_cast<size_t>(f->length))))
+                                std::string_view(w.bytes).substr(from, static_cast<size_t>(f->length))))
                     return false;
+                from += static_cast<size_t>(f->length);
+            }
             return true;
         },
-        [&] { return writes.Flush(); });
+        [&] { return writes.Flush(); }, workOutEvery);
     // The last writes, under the walk's last hold.
     if (walked && hold.Held() && !writes.Flush()) return;
     if (walked && !cleared) {

@@ -338,18 +338,8 @@ template <class Result> class WorkedAhead {
         : products_(products), productFields_(productFields), sides_(std::move(sides)), workOut_(std::move(workOut)),
           pending_(sides_.size()) {}
 
-    // Every table read: each product worked out, and what other desks write from now on noted.
-    bool WorkOutEvery(const std::vector<RunTable*>& tables) {
-        for (RunTable* t : tables)
-            if (!t->Refresh()) return false;
-        results_.reserve(products_.size());
-        for (std::size_t at = 0; at < products_.size(); ++at) {
-            const std::string_view kept = products_.Kept(at);
-            if (productFields_.Deleted(kept)) continue;
-            Worked& w = results_[products_.RecordNo(at)];
-            w.kept.assign(kept);
-            w.result = workOut_(std::string(productFields_.Get(kept, 0)));
-        }
+    // What other desks write from now on noted, once the tables are read.
+    void Watch() {
         for (std::size_t i = 0; i < sides_.size(); ++i) {
             const Side& side = sides_[i];
             side.lines->OnTouched([this, &side](std::string_view was, std::string_view now) {
@@ -360,10 +350,29 @@ template <class Result> class WorkedAhead {
                 for (std::string_view kept : {was, now})
                     if (!kept.empty()) pending_[i].push_back(Trimmed(side.documentFields->Get(kept, side.documentNumber)));
             });
+        }
+    }
+
+    // Every product worked out again, with the lock let go, when a table was read whole since.
+    void WorkOutAgain() {
+        if (!wholeReads_.empty() && !ReadWholeSince()) return;
+        results_.clear();
+        results_.reserve(products_.size());
+        for (std::size_t at = 0; at < products_.size(); ++at) {
+            const std::string_view kept = products_.Kept(at);
+            if (productFields_.Deleted(kept)) continue;
+            Worked& w = results_[products_.RecordNo(at)];
+            w.kept.assign(kept);
+            w.result = workOut_(std::string(productFields_.Get(kept, 0)));
+        }
+        touched_.clear();
+        for (auto& pending : pending_)
+            pending.clear();
+        wholeReads_.clear();
+        for (const Side& side : sides_) {
             wholeReads_.push_back(side.lines->wholeReads());
             wholeReads_.push_back(side.documents->wholeReads());
         }
-        return true;
     }
 
     // The product at `at` of the walk's held products, as its tables stand now.
@@ -383,12 +392,11 @@ template <class Result> class WorkedAhead {
         for (std::size_t i = 0; i < sides_.size(); ++i) {
             if (pending_[i].empty()) continue;
             const Side& side = sides_[i];
-            for (std::size_t at = 0; at < side.lines->size(); ++at) {
-                const std::string_view line = side.lines->Kept(at);
+            side.lines->EachKept([&](std::string_view line) {
                 const std::string_view number = TrimmedView(side.lineFields->Get(line, side.lineNumber));
                 if (std::find(pending_[i].begin(), pending_[i].end(), number) != pending_[i].end())
                     touched_.insert(Trimmed(side.lineFields->Get(line, 0)));
-            }
+            });
             pending_[i].clear();
         }
     }
@@ -481,44 +489,69 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
             if (progress) progress(held.ProgressOf(kept));
         };
     };
-    if (parts.statusQuantities && chosenCode.empty()) {
-        HeldCommitments commitments;
-        const std::vector<RunTable*> tables = {&held.products,          &commitments.invoices,   &commitments.quotes,
-                                               &commitments.invoiceLines, &commitments.quoteLines, &commitments.prodmore};
-        WorkedAhead<Quantities> ahead(
-            held.products, held.productFields,
-            {{&commitments.invoiceLines, &LineFields(), 2, &commitments.invoices, &DocumentFields(), 0},
-             {&commitments.quoteLines, &LineFields(), 2, &commitments.quotes, &DocumentFields(), 0}},
-            [&](const std::string& code) { return CountCommitments(commitments, code, start); });
+    // The tables of both parts over every product read at once, stamped under one short hold, and
+    // every product worked out for both before either walk.
+    HeldCommitments commitments;
+    const std::vector<RunTable*> commitmentTables = {&held.products,          &commitments.invoices,
+                                                     &commitments.quotes,      &commitments.invoiceLines,
+                                                     &commitments.quoteLines,  &commitments.prodmore};
+    WorkedAhead<Quantities> commitmentsAhead(
+        held.products, held.productFields,
+        {{&commitments.invoiceLines, &LineFields(), 2, &commitments.invoices, &DocumentFields(), 0},
+         {&commitments.quoteLines, &LineFields(), 2, &commitments.quotes, &DocumentFields(), 0}},
+        [&](const std::string& code) { return CountCommitments(commitments, code, start); });
+    HeldOrders orders;
+    const std::vector<RunTable*> orderTables = {&held.products, &orders.lines, &orders.orders};
+    WorkedAhead<double> ordersAhead(held.products, held.productFields,
+                                    {{&orders.lines, &orders.lineFields, 2, &orders.orders, &orders.orderFields, 2}},
+                                    [&](const std::string& code) { return CountOnOrder(orders, code, start); });
+    const bool everyCommitment = parts.statusQuantities && chosenCode.empty();
+    const bool everyOnOrder = parts.stockOnOrder && chosenCode.empty();
+    bool read = true;
+    if (everyCommitment || everyOnOrder) {
+        std::vector<RunTable*> both;
+        if (everyCommitment) both = commitmentTables;
+        if (everyOnOrder) both.insert(both.end(), orderTables.begin() + (everyCommitment ? 1 : 0), orderTables.end());
+        core::RunUpdateHold stamps;
+        read = ReadStamped(both, stamps);
+    }
+    if (read) {
+        if (everyCommitment) {
+            commitmentsAhead.Watch();
+            commitmentsAhead.WorkOutAgain();
+        }
+        if (everyOnOrder) {
+            ordersAhead.Watch();
+            ordersAhead.WorkOutAgain();
+        }
+    }
+    if (read && everyCommitment) {
+        auto& ahead = commitmentsAhead;
         QueuedWrites writes(kProdmoreSlot, commitments.prodmore);
         core::RunUpdateHold hold;
-        const bool walked = ahead.WorkOutEvery(tables) && WalkHeld(
-            held.products, tables, hold, showWith(hold),
+        const bool walked = WalkHeld(
+            held.products, commitmentTables, hold, showWith(hold),
             [&](size_t at) {
                 const std::string_view kept = held.products.Kept(at);
                 if (held.productFields.Deleted(kept)) return true;
                 const std::string code(held.productFields.Get(kept, 0));
                 return WriteHeldCommitments(commitments, writes, code, ahead.Of(at));
             },
-            [&] { return writes.Flush(); });
-        // The last writes, under the walk's last hold.
-        if (walked && hold.Held() && !writes.Flush()) return;
+            [&] { return writes.Flush(); }, [&] { ahead.WorkOutAgain(); });
+        // The last writes, under the walk's last hold (a write that fails ends the program).
+        if (walked && hold.Held()) writes.Flush();
     }
     if (parts.stockOnOrder && core::Slot(kProductSlot) && !chosenCode.empty())
         ForEachProduct(chosenCode, progress, [&](long recordNo, std::string product) {
             WriteOnOrder(recordNo, product, core::FormatMoney(CountOnOrder(tables, p.get(product, "CODE"), start), 8));
         });
-    if (parts.stockOnOrder && core::Slot(kProductSlot) && chosenCode.empty()) {
-        HeldOrders orders;
-        const std::vector<RunTable*> tables = {&held.products, &orders.lines, &orders.orders};
-        WorkedAhead<double> ahead(held.products, held.productFields,
-                                  {{&orders.lines, &orders.lineFields, 2, &orders.orders, &orders.orderFields, 2}},
-                                  [&](const std::string& code) { return CountOnOrder(orders, code, start); });
+    if (read && everyOnOrder && core::Slot(kProductSlot)) {
+        auto& ahead = ordersAhead;
         QueuedWrites writes(kProductSlot, held.products);
         const auto& onOrderField = p.field("ONORDER");
         core::RunUpdateHold hold;
-        const bool walked = ahead.WorkOutEvery(tables) && WalkHeld(
-            held.products, tables, hold, showWith(hold),
+        const bool walked = WalkHeld(
+            held.products, orderTables, hold, showWith(hold),
             [&](size_t at) {
                 const std::string_view kept = held.products.Kept(at);
                 if (held.productFields.Deleted(kept)) return true;
@@ -527,8 +560,8 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
                 onOrder.resize(static_cast<size_t>(onOrderField.length), ' ');
                 return writes.Put(held.products.RecordNo(at), onOrderField.position, onOrder);
             },
-            [&] { return writes.Flush(); });
-        if (walked && hold.Held() && !writes.Flush()) return;
+            [&] { return writes.Flush(); }, [&] { ahead.WorkOutAgain(); });
+        if (walked && hold.Held()) writes.Flush();
     }
     if (parts.stockOnOrder && core::Slot(kProductSlot)) {
         core::CloseTable(kSordProdSlot);

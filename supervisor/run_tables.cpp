@@ -19,10 +19,16 @@ bool RunTable::Refresh() {
     if (read_) {
         const std::optional<bool> followed = Follow();
         if (!followed) return false;
-        if (*followed) return true;
+        if (*followed) {
+            stampedForRead_ = false;
+            return true;
+        }
     }
     table::TableStamp now;
-    if (table::d4stamp(d, now) != table::r4success) {
+    if (stampedForRead_) {
+        now = stampForRead_;
+        stampedForRead_ = false;
+    } else if (table::d4stamp(d, now) != table::r4success) {
         core::EndAfterFailure("Could Not Read " + name_);
         return false;
     }
@@ -92,6 +98,17 @@ std::optional<bool> RunTable::Moved() {
     return !read_ || !(now == stamp_);
 }
 
+bool RunTable::StampForRead() {
+    table::Data4* d = core::Slot(slot_);
+    if (!d) return true;
+    if (table::d4stamp(d, stampForRead_) == table::r4success) {
+        stampedForRead_ = true;
+        return true;
+    }
+    core::EndAfterFailure("Could Not Read " + name_);
+    return false;
+}
+
 bool RunTable::Restamp() {
     if (!written_) return true;
     written_ = false;
@@ -140,9 +157,18 @@ bool RunTable::Read() {
     return true;
 }
 
+bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold) {
+    hold.Take();
+    if (!hold.Held()) return false; // the lock could not be taken: the program has ended
+    const bool stamped = std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->StampForRead(); });
+    hold.Release();
+    return stamped && std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
+}
+
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
-              const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo) {
+              const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo,
+              const std::function<void()>& readAgain) {
     auto refresh = [&] {
         return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
     };
@@ -160,10 +186,13 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
             if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
             // Followed by the change record under the lock, which costs about a call a record
             // another desk wrote; read whole only where it does not reach back.
+            // A table read whole is stamped here, under the lock, so that the change record follows it
+            // from the stamp at the next hold.
             bool moved = false;
             for (RunTable* t : tables) {
                 const std::optional<bool> current = t->Follow();
                 if (!current) return false;
+                if (!*current && !t->StampForRead()) return false;
                 moved = moved || !*current;
                 rowsRead = rowsRead || (t == &rows && rows.readNow());
             }
@@ -173,6 +202,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
             if (!refresh()) return false;
             rowsRead = rowsRead || rows.readNow();
             if (!letGo) return true;
+            if (readAgain) readAgain();
             hold.Take();
         }
     };

@@ -60,6 +60,12 @@ class RunTable {
     // what depends on a record works that out again.
     using Touched = std::function<void(std::string_view was, std::string_view now)>;
     void OnTouched(Touched touched) { touched_ = std::move(touched); }
+    // Under the update lock: the stamp the next whole read (Refresh, with the lock let go) takes as
+    // its own, so that what other desks write from here on is followed by the change record; a
+    // stamp taken without the lock may stand in the middle of another desk's update, from which
+    // the change record cannot follow. False when the table could not be read (the program has
+    // then ended).
+    bool StampForRead();
     // The run wrote the table under this hold: its stamp is taken again before the lock is let go
     // (WalkHeld), once a hold rather than once a write. The run itself knows which of its entries
     // are older than its own writes.
@@ -81,6 +87,13 @@ class RunTable {
         return std::string_view(kept_).substr(keptAt_[i], keptLength_[i]);
     }
 
+    // What is kept of every record read, in the order read (not the tag's; records the tag left out
+    // since among them): the quickest way through all of it.
+    template <class Each> void EachKept(Each each) const {
+        for (std::size_t i = 0; i < keptAt_.size(); ++i)
+            each(std::string_view(kept_).substr(keptAt_[i], keptLength_[i]));
+    }
+
   private:
     bool Read();
     // Keeps what the run needs of `record` for the entry added as `i` (a new one when it is
@@ -93,6 +106,8 @@ class RunTable {
     bool read_ = false;
     bool readNow_ = false;
     bool written_ = false;
+    bool stampedForRead_ = false;
+    table::TableStamp stampForRead_;
     std::size_t reads_ = 0;
     std::size_t wholeReads_ = 0;
     Touched touched_;
@@ -105,6 +120,11 @@ class RunTable {
     std::string was_;
 };
 
+// Reads `tables` with the lock let go, each stamped under a short hold of the update lock first
+// (RunTable::StampForRead): what a run reads before its walk. False when a table could not be read
+// or the lock taken (the program has ended).
+bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold);
+
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
 // under the update lock as a run by record does: `show(kept)` before the hold is taken (the
 // screen's progress: the hold may be let go there), then `work(at)` under it. Every table of
@@ -114,11 +134,13 @@ class RunTable {
 // on after its place, when the tag leaves it out now). The tables `work` wrote (RunTable::Wrote) are
 // restamped whenever the hold lets the lock go during the walk, after `beforeLettingGo` (writes the
 // run keeps for then) when there is one. False when a table could not be read or `work` or
-// `beforeLettingGo` returned false (the program has ended).
+// `beforeLettingGo` returned false (the program has ended). `readAgain` is called, with the lock let
+// go, after tables were read whole again: a run works out again there what it worked out ahead.
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
               const std::function<bool(std::size_t at)>& work,
-              const std::function<bool()>& beforeLettingGo = {});
+              const std::function<bool()>& beforeLettingGo = {},
+              const std::function<void()>& readAgain = {});
 
 // The writes of a run to one table, kept and made together under the update lock: each a record's
 // fields set, written by one rewrite of the table (core::RewriteRecords: the records read as they
@@ -127,7 +149,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
 // written is then marked on `table` (RunTable::Wrote).
 class QueuedWrites {
   public:
-    QueuedWrites(int slot, RunTable& table, std::size_t most = 256) : slot_(slot), table_(table), most_(most) {}
+    QueuedWrites(int slot, RunTable& table, std::size_t most = 1024) : slot_(slot), table_(table), most_(most) {}
     // `bytes` at `position` (1 the deletion flag) of record `recordNo` when it is written. False when
     // a write made because the queue was full failed (the program has then ended).
     bool Put(long recordNo, int position, std::string_view bytes);
