@@ -185,9 +185,8 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         for (;;) {
             if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
             // Followed by the change record under the lock, which costs about a call a record
-            // another desk wrote; read whole only where it does not reach back.
-            // A table read whole is stamped here, under the lock, so that the change record follows it
-            // from the stamp at the next hold.
+            // another desk wrote; read whole only where it does not reach back, stamped here under
+            // the lock so that the change record follows it from that stamp at the next hold.
             bool moved = false;
             for (RunTable* t : tables) {
                 const std::optional<bool> current = t->Follow();

@@ -10,7 +10,13 @@
 // desks' updates wrote read again and their entries moved to their new places, under the lock; only
 // when the change record does not reach back is the table read again whole, with the lock let go
 // so that no desk waits for the reading, and the stamps checked again under it. What another desk
-// saved between two holds is in what the run reckons with before it writes anything.
+// saved between two holds is in what the run reckons with before it writes anything. A table read
+// whole is stamped under the lock first (ReadStamped, StampForRead): a stamp taken without it may
+// fall in the middle of another desk's update, from which the change record cannot follow.
+//
+// A run works out what it writes from what it holds before it takes the lock (the other desks go on
+// saving meanwhile); under the lock it works out again only what the records other desks wrote
+// touch (OnTouched), and its writes of a hold are made together (QueuedWrites).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -155,7 +161,6 @@ class QueuedWrites {
     bool Put(long recordNo, int position, std::string_view bytes);
     // Writes what waits. False when the write failed (the program has then ended).
     bool Flush();
-    bool empty() const { return recordNos_.empty(); }
 
   private:
     int slot_;
