@@ -121,9 +121,10 @@ long d4recNoLow(Data4* d);
 [[nodiscard]] int d4deleteRecords(Data4* d, const std::vector<long>& recNos);
 // Rewrites the records `recNos` (each once, in any order) in one hold of the table's locks: each
 // record read as it stands (runs of them close together in one read), `change(recNo, record)` given
-// it to change, and those whose bytes it changed written, each run of them from its first to its
-// last in one write (the records between them as they stand), with the header's counters moved once
-// for all of them, their old bytes saved into an open journal by one write, and the indexes told.
+// it to change, and those whose bytes it changed written, neighbours by one write (where writes are
+// calls to a file server, also those up to 64 kB apart, the records between them as they stand),
+// with the header's counters moved once for all of them, their old bytes saved into an open journal
+// by one write, and the indexes told.
 // `written`, when given, gets the records written (ascending). Where the handle stands on one of
 // them its buffer is the record as written. 0, or a negative error with nothing written, or, when a
 // write failed half way, as a d4writeVB that failed leaves its record.

@@ -12,14 +12,16 @@ namespace table {
 
 namespace {
 
-// Records close together read (and written back) by one call: a run of at most kStreamBytes, with
-// gaps of at most kAheadBytes between the records asked for.
+// Records close together read by one call: a run of at most kStreamBytes, with gaps of at most
+// kAheadBytes between the records asked for.
 struct Run {
     size_t from, to;  // the records of `numbers` it holds, [from, to)
     long first;       // the first record number it holds
     std::string was;  // the records as they stood
     std::string now;  // as rewritten
-    size_t lo = 0, hi = 0; // the bytes written back, from the first record changed to the end of the last
+    // The bytes written back, each span by one call: from a record changed to the end of the last
+    // one changed within `bridged` bytes of the one before.
+    std::vector<std::pair<size_t, size_t>> spans;
 };
 
 } // namespace
@@ -64,11 +66,14 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
     // Each record changed as asked; those whose bytes moved are written.
     std::vector<long> changed;
     std::vector<std::pair<size_t, size_t>> affected; // the run, the record's place in it
+    // Where a call costs a round trip to a file server, the records between two changed ones are
+    // written back with them, as they stand, rather than make a call more; on a local disk, where
+    // calls are cheap, only the records changed are written.
+    const size_t bridged = d->mapped ? 0 : kAheadBytes;
     if (rc == r4success) {
         std::string record;
         for (size_t r = 0; r < runs.size(); ++r) {
             Run& run = runs[r];
-            run.lo = run.now.size();
             for (size_t k = run.from; k < run.to; ++k) {
                 const size_t at = static_cast<size_t>(numbers[k] - run.first) * w;
                 record.assign(run.now, at, w);
@@ -81,8 +86,10 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
                     moved = moved || o->Affected(before, record);
                 if (moved) affected.emplace_back(r, at);
                 run.now.replace(at, w, record);
-                run.lo = std::min(run.lo, at);
-                run.hi = at + w;
+                if (run.spans.empty() || at > run.spans.back().second + bridged)
+                    run.spans.emplace_back(at, at + w);
+                else
+                    run.spans.back().second = at + w;
                 changed.push_back(numbers[k]);
             }
         }
@@ -105,16 +112,15 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
         if (rc == r4success) {
             std::vector<BytesBefore> ranges;
             for (const Run& run : runs)
-                if (run.lo < run.hi)
-                    ranges.push_back({RecordOffset(d, run.first) + static_cast<off_t>(run.lo), run.hi - run.lo,
-                                      run.was.data() + run.lo});
+                for (auto [lo, hi] : run.spans)
+                    ranges.push_back({RecordOffset(d, run.first) + static_cast<off_t>(lo), hi - lo, run.was.data() + lo});
             if (!BeforeMappedChanges(d->fd, ranges)) rc = e4write;
         }
         for (const Run& run : runs)
-            if (rc == r4success && run.lo < run.hi &&
-                !WriteAt(d->fd, run.now.data() + run.lo, run.hi - run.lo,
-                         RecordOffset(d, run.first) + static_cast<off_t>(run.lo)))
-                rc = e4write;
+            for (auto [lo, hi] : run.spans)
+                if (rc == r4success &&
+                    !WriteAt(d->fd, run.now.data() + lo, hi - lo, RecordOffset(d, run.first) + static_cast<off_t>(lo)))
+                    rc = e4write;
         if (rc == r4success) {
             TableWritten(d);
             ForgetAsRead(d);

@@ -146,11 +146,13 @@ TEST_P(RewriteRecordsTest, LeaveTheTableAndItsIndexAsWritingThemOneByOne) {
             files[atOnce][1] = File(prefix, "small.tix");
         }
         if (update == Update::None) {
-            // The locks taken once, the records read by one call and written by one (the table is
-            // one run of neighbours), the index's pages as one by one at most.
+            // The locks taken once and the records read by one call (the table is one run of
+            // neighbours); by calls, as on a file server, written by one too, and with mappings
+            // each written apart unless it neighbours the one before; the index's pages as one by
+            // one at most.
             EXPECT_LE(made[1].lock, 3u);
             EXPECT_LE(made[1].pread, made[0].pread - writes[0] + 1);
-            EXPECT_LE(made[1].pwrite, made[0].pwrite - writes[0] + 1);
+            EXPECT_LE(made[1].pwrite, GetParam() ? made[0].pwrite : made[0].pwrite - writes[0] + 1);
         }
         // Only the records that changed count as written.
         EXPECT_EQ(writes[0], writes[1]);
