@@ -320,7 +320,7 @@ std::string Trimmed(std::string_view text) {
 // What a walk over every product works out for each product, worked out ahead of the walk's holds
 // from the tables read before the lock is taken, so that no desk waits for the working. Under the
 // lock (Of) only a product that other desks' saves touched since is worked out again: its record,
-// a line of its code, or a document (an order) that a line of its code or any line names.
+// a line of its code, or the header of a document (an order) that one of its lines names.
 template <class Result> class WorkedAhead {
   public:
     // A table of lines by product (the product's code kept first) and the table of the documents
