@@ -460,10 +460,16 @@ double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady
 }
 
 // The run of `which` on the folder `prefix` with the supervisor's tables; its wall time in ms.
-double TimedRun(RunBehind which, const std::string& prefix, const std::function<void()>& started = {}) {
+// `started` is called at its first progress, or as it begins with `startedAtOnce`.
+double TimedRun(RunBehind which, const std::string& prefix, const std::function<void()>& started = {},
+                bool startedAtOnce = false) {
     const bool balances = which == RunBehind::CustomerBalances;
     bench::DataSession session(prefix, core::ProgramKind::Supervisor, balances ? kNewMonth : kToday);
     bool said = false;
+    if (startedAtOnce && started) {
+        started();
+        said = true;
+    }
     auto progress = [&](const std::string&) {
         if (!said && started) started();
         said = true;
@@ -602,7 +608,8 @@ void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
         if (::pipe(pipeMs) != 0) return;
         table_tests::Child run([&] {
             if (go.waitFor() != 'g') return 0;
-            const double ms = TimedRun(which, prefix, [&] { started.raise(); });
+            // The saves begin with the run, its reading and working out before the lock included.
+            const double ms = TimedRun(which, prefix, [&] { started.raise(); }, true);
             done.raise();
             return ::write(pipeMs[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
         });

@@ -220,4 +220,13 @@ void DeleteRecords(int slot, const std::vector<long>& recordNos) {
     if (result < 0) EndAfterWriteFailure(slot);
 }
 
+void RewriteRecords(int slot, const std::vector<long>& recordNos,
+                    const std::function<void(long recordNo, std::string& record)>& change, std::vector<long>* written) {
+    table::Data4* d = SlotTable(slot);
+    if (!d) ProgrammingError("write to table slot " + std::to_string(slot) + ", which holds no table");
+    const int result = table::d4rewriteRecords(d, recordNos, change, written);
+    SetLastResult(result);
+    if (result < 0) EndAfterWriteFailure(slot);
+}
+
 } // namespace core

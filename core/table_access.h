@@ -3,6 +3,7 @@
 // with OpenTable and reads and writes records with FindRecord, GetRecord and WriteRecord. The
 // screens call the table library directly for everything else (tags, skip, top, delete, close).
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -66,5 +67,12 @@ void DeleteRecord(int slot, long recordNo = 0);
 // Deletes the records `recordNos` of the slot's table as DeleteRecord would one after another, in
 // one write of the table (table::d4deleteRecords); a failure ends the program likewise.
 void DeleteRecords(int slot, const std::vector<long>& recordNos);
+// Rewrites the records `recordNos` of the slot's table in one write of the table
+// (table::d4rewriteRecords): `change` gets each as it stands under the table's lock, and those it
+// changed are written; their numbers go into `written` when given. A failure ends the program as a
+// failed write does.
+void RewriteRecords(int slot, const std::vector<long>& recordNos,
+                    const std::function<void(long recordNo, std::string& record)>& change,
+                    std::vector<long>* written = nullptr);
 
 } // namespace core

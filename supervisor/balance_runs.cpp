@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ageing.h"
@@ -184,12 +186,13 @@ class CheckList {
 };
 
 // The account `record`, as stored, recomputed from its transactions (`addTransactions(code,
-// working)`) and listed when its total moved: its buckets rewritten in `record`. False when the
-// account is passed over (deleted or inactive).
+// working)`): its buckets rewritten in `record`, and its check list line in `line` when its total
+// moved (else empty). False when the account is passed over (deleted or inactive).
 template <class AddTransactions>
 bool Recomputed(const AccountRun& run, std::string& record, const Ageing& ageing, AddTransactions addTransactions,
-                CheckList& list, const BalanceRunHooks& hooks) {
+                std::string& line) {
     const auto& l = run.party.layout;
+    line.clear();
     if (record[0] == '*') return false;
     if (run.inactiveTest && l.get(record, "INACTIVE") == "X") return false;
 
@@ -201,10 +204,8 @@ bool Recomputed(const AccountRun& run, std::string& record, const Ageing& ageing
     const double newTotal = core::NumericValue(core::FormatMoney(w.now[0] + w.now[1] + w.now[2] + w.now[3], kTotalWidth));
     // Compared in whole cents: 25.01 against 25.00 is one cent, not a hair above it.
     if (std::fabs(core::RoundCents(oldTotal - newTotal)) > run.tolerance + 1e-9) {
-        const std::string line = code + " " + l.get(record, "NAME") + run.afterName +
-                                 core::FormatMoney(oldTotal, kTotalWidth) + core::FormatMoney(newTotal, kTotalWidth);
-        list.add(line);
-        if (hooks.checkLine) hooks.checkLine(line);
+        line = code + " " + l.get(record, "NAME") + run.afterName + core::FormatMoney(oldTotal, kTotalWidth) +
+               core::FormatMoney(newTotal, kTotalWidth);
     }
     MoveNegativeBuckets(w.now);
     for (size_t i = 0; i < 4; ++i)
@@ -215,6 +216,12 @@ bool Recomputed(const AccountRun& run, std::string& record, const Ageing& ageing
             l.set(record, kLastMonthFields[i], core::FormatMoney(w.lastMonth[i], kBucketWidth));
     }
     return true;
+}
+
+void ListLine(const std::string& line, CheckList& list, const BalanceRunHooks& hooks) {
+    if (line.empty()) return;
+    list.add(line);
+    if (hooks.checkLine) hooks.checkLine(line);
 }
 
 // The fields a run reads and writes of an account.
@@ -242,7 +249,10 @@ void RecomputeAccount(const AccountRun& run, long recordNo, const Ageing& ageing
             });
     };
     // Written only when its buckets change, as the run over every account writes.
-    if (!Recomputed(run, record, ageing, add, list, hooks) || record == before) return;
+    std::string line;
+    const bool counted = Recomputed(run, record, ageing, add, line);
+    ListLine(line, list, hooks);
+    if (!counted || record == before) return;
     core::RecordBuffer = record;
     core::WriteRecord(run.slot, recordNo);
 }
@@ -290,9 +300,21 @@ void RunChosen(const AccountRun& run, std::string_view chosenCode, const Ageing&
     RecomputeAccount(run, recordNo, ageing, list, hooks);
 }
 
+// The code a held transaction keeps first, or an account's, without its blanks.
+std::string_view CodeOf(std::string_view kept) {
+    kept = kept.substr(0, std::min<size_t>(kept.size(), 6));
+    while (!kept.empty() && kept.back() == ' ')
+        kept.remove_suffix(1);
+    return kept;
+}
+
 // Every account, from the tables held in memory (run_tables.h): the accounts in the order of their
-// slot's tag, and each transaction table by account. An account is written only when its buckets
-// change, from the record read afresh, and the table's stamp taken again before the hold lets go.
+// slot's tag, and each transaction table by account. Every account is worked out from the tables
+// read before the lock is taken, so that no desk waits for the working; under the lock, in the walk,
+// only an account that other desks' saves changed since (it, or a transaction of its code) is worked
+// out again. An account is written only when its buckets change, over the record as it stands
+// (read under the table's lock as the writes of a hold are made together), and the table's stamp
+// taken again before the hold lets go.
 void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, const BalanceRunHooks& hooks) {
     const auto& l = run.party.layout;
     const KeptFields fields(l, AccountFields(run, ageing));
@@ -317,7 +339,58 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
     for (auto& t : transactions)
         tables.push_back(t.get());
 
+    std::vector<const records::Field*> written;
+    for (const char* field : kBucketFields)
+        written.push_back(&l.field(field));
+    if (ageing.lastMonth)
+        for (const char* field : kLastMonthFields)
+            written.push_back(&l.field(field));
+    // What an account comes to, worked out from what was kept of it (`kept`): its check list line,
+    // and the bytes of the fields written (`written`, one after another), empty when its buckets
+    // stay as they are or it is passed over.
+    struct Worked {
+        std::string kept, line, bytes;
+    };
+    auto workOut = [&](std::string_view kept, Worked& w) {
+        w.kept.assign(kept);
+        std::string record = fields.Record(kept);
+        const std::string before = record;
+        w.bytes.clear();
+        if (!Recomputed(run, record, ageing, add, w.line) || record == before) return;
+        for (const records::Field* f : written)
+            w.bytes.append(record, static_cast<size_t>(f->position - 1), static_cast<size_t>(f->length));
+    };
+    // The codes whose transactions other desks wrote since the accounts were worked out, and the
+    // tables read whole since.
+    std::unordered_map<long, Worked> ahead;
+    std::unordered_set<std::string> touched;
+    std::vector<size_t> wholeReads;
+    auto readWholeSince = [&] {
+        for (size_t i = 0; i < transactions.size(); ++i)
+            if (transactions[i]->wholeReads() != wholeReads[i]) return true;
+        return false;
+    };
+    auto workOutEvery = [&] {
+        if (!wholeReads.empty() && !readWholeSince()) return;
+        ahead.clear();
+        ahead.reserve(accounts.size());
+        for (size_t at = 0; at < accounts.size(); ++at)
+            workOut(accounts.Kept(at), ahead[accounts.RecordNo(at)]);
+        touched.clear();
+        wholeReads.clear();
+        for (auto& t : transactions)
+            wholeReads.push_back(t->wholeReads());
+    };
+    for (auto& t : transactions)
+        t->OnTouched([&](std::string_view was, std::string_view now) {
+            touched.emplace(CodeOf(was));
+            touched.emplace(CodeOf(now));
+        });
     core::RunUpdateHold hold;
+    if (!ReadStamped(tables, hold)) return;
+    workOutEvery();
+
+    QueuedWrites writes(run.slot, accounts);
     // The last check list goes in the update of the run's first account, so that a run that dies
     // before that is through leaves it, and the tables are read before the lock is taken, so that no
     // desk waits for the reading.
@@ -328,28 +401,35 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
     };
     auto show = [&](std::string_view kept) {
         hold.Yield();
-        const std::string record = fields.Record(kept);
-        if (hooks.progress) hooks.progress(l.get(record, "CODE") + " " + l.get(record, "NAME"));
+        if (hooks.progress) hooks.progress(std::string(fields.Get(kept, 0)) + " " + std::string(fields.Get(kept, 1)));
     };
-    const bool walked = WalkHeld(accounts, tables, hold, show, [&](size_t at) {
-        clear();
-        const long recordNo = accounts.RecordNo(at);
-        std::string record = fields.Record(accounts.Kept(at));
-        const std::string before = record;
-        if (!Recomputed(run, record, ageing, add, list, hooks) || record == before) return true;
-        if (table::d4go(core::Slot(run.slot), recordNo) != 0) return true;
-        std::string stored = core::GetRecord(run.slot);
-        for (const char* field : kBucketFields)
-            l.set(stored, field, l.get(record, field));
-        if (ageing.lastMonth)
-            for (const char* field : kLastMonthFields)
-                l.set(stored, field, l.get(record, field));
-        core::RecordBuffer = stored;
-        core::WriteRecord(run.slot, recordNo);
-        accounts.Wrote();
-        // A write that failed has ended the program.
-        return core::DataHandles[static_cast<size_t>(run.slot)] != nullptr;
-    });
+    Worked now;
+    const bool walked = WalkHeld(
+        accounts, tables, hold, show,
+        [&](size_t at) {
+            clear();
+            const long recordNo = accounts.RecordNo(at);
+            const std::string_view kept = accounts.Kept(at);
+            auto it = ahead.find(recordNo);
+            const bool current = it != ahead.end() && it->second.kept == kept &&
+                                 (touched.empty() || !touched.count(std::string(CodeOf(fields.Get(kept, 0))))) &&
+                                 !readWholeSince();
+            if (!current) workOut(kept, now);
+            const Worked& w = current ? it->second : now;
+            ListLine(w.line, list, hooks);
+            size_t from = 0;
+            for (const records::Field* f : written) {
+                if (w.bytes.empty()) break;
+                if (!writes.Put(recordNo, f->position,
+                                std::string_view(w.bytes).substr(from, static_cast<size_t>(f->length))))
+                    return false;
+                from += static_cast<size_t>(f->length);
+            }
+            return true;
+        },
+        [&] { return writes.Flush(); }, workOutEvery);
+    // The last writes, under the walk's last hold.
+    if (walked && hold.Held() && !writes.Flush()) return;
     if (walked && !cleared) {
         hold.Take();
         if (hold.Held()) clear();

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/dates.h"
@@ -262,28 +264,31 @@ std::string CommitmentTexts(const Quantities& q) {
     return texts;
 }
 
-// WriteCommitments from the held prodmore: written only when the counters differ from those stored.
-// False when the program has ended.
-bool WriteHeldCommitments(HeldCommitments& held, const std::string& code, const Quantities& q) {
-    if (held.written.count(code)) {
+// WriteCommitments from the held prodmore: written only when the counters differ from those stored,
+// into a record the held prodmore has by the writes kept for the hold (`writes`), else at once (the
+// writes kept made first). False when the program has ended.
+bool WriteHeldCommitments(HeldCommitments& held, QueuedWrites& writes, const std::string& code, const Quantities& q) {
+    auto now = [&] {
+        if (!writes.Flush()) return false;
         WriteCommitments(code, q);
         held.prodmore.Wrote();
         return core::Slot(kProdmoreSlot) != nullptr;
-    }
+    };
+    if (held.written.count(code)) return now();
     const size_t at = held.prodmore.Seek(code);
-    if (held.prodmore.Begins(at, code) && ProdmoreFields().Get(held.prodmore.Kept(at), 1) == CommitmentTexts(q))
-        return true;
+    const std::string texts = CommitmentTexts(q);
+    const bool found = held.prodmore.Begins(at, code);
+    if (found && ProdmoreFields().Get(held.prodmore.Kept(at), 1) == texts) return true;
     held.written.insert(code);
-    WriteCommitments(code, q);
-    held.prodmore.Wrote();
-    return core::Slot(kProdmoreSlot) != nullptr;
+    if (!found) return now();
+    return writes.Put(held.prodmore.RecordNo(at), records::kFirstCommitmentPosition, texts);
 }
 
 // The stock on order's tables, held (the lines' PRODCODE, DELIVDATE, ORDNUM and QTY, the orders'
 // DATE and FINDATE), and the counting rules' reads from them.
 struct HeldOrders {
     KeptFields lineFields{records::SordProd, std::vector<std::string_view>{"PRODCODE", "DELIVDATE", "ORDNUM", "QTY"}};
-    KeptFields orderFields{records::Sorder, std::vector<std::string_view>{"DATE", "FINDATE"}};
+    KeptFields orderFields{records::Sorder, std::vector<std::string_view>{"DATE", "FINDATE", "ORDERNUM"}};
     RunTable lines{kSordProdSlot, "SordProd", lineFields.Keeper()};
     RunTable orders{kSorderSlot, "Sorder", orderFields.Keeper()};
 
@@ -301,6 +306,120 @@ struct HeldOrders {
         const std::string_view order = orders.Kept(found);
         return OrderHeader{orderFields.Get(order, 0), orderFields.Get(order, 1)};
     }
+};
+
+std::string_view TrimmedView(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+std::string Trimmed(std::string_view text) {
+    return std::string(TrimmedView(text));
+}
+
+// What a walk over every product works out for each product, worked out ahead of the walk's holds
+// from the tables read before the lock is taken, so that no desk waits for the working. Under the
+// lock (Of) only a product that other desks' saves touched since is worked out again: its record,
+// a line of its code, or the header of a document (an order) that one of its lines names.
+template <class Result> class WorkedAhead {
+  public:
+    // A table of lines by product (the product's code kept first) and the table of the documents
+    // they belong to; `number` is the document's number in a line's kept fields and in a document's.
+    struct Side {
+        RunTable* lines;
+        const KeptFields* lineFields;
+        std::size_t lineNumber;
+        RunTable* documents;
+        const KeptFields* documentFields;
+        std::size_t documentNumber;
+    };
+    WorkedAhead(RunTable& products, const KeptFields& productFields, std::vector<Side> sides,
+                std::function<Result(const std::string& code)> workOut)
+        : products_(products), productFields_(productFields), sides_(std::move(sides)), workOut_(std::move(workOut)),
+          pending_(sides_.size()) {}
+
+    // What other desks write from now on noted, once the tables are read.
+    void Watch() {
+        for (std::size_t i = 0; i < sides_.size(); ++i) {
+            const Side& side = sides_[i];
+            side.lines->OnTouched([this, &side](std::string_view was, std::string_view now) {
+                for (std::string_view kept : {was, now})
+                    if (!kept.empty()) touched_.insert(Trimmed(side.lineFields->Get(kept, 0)));
+            });
+            side.documents->OnTouched([this, &side, i](std::string_view was, std::string_view now) {
+                for (std::string_view kept : {was, now})
+                    if (!kept.empty()) pending_[i].push_back(Trimmed(side.documentFields->Get(kept, side.documentNumber)));
+            });
+        }
+    }
+
+    // Every product worked out again, with the lock let go, when a table was read whole since.
+    void WorkOutAgain() {
+        if (!wholeReads_.empty() && !ReadWholeSince()) return;
+        results_.clear();
+        results_.reserve(products_.size());
+        for (std::size_t at = 0; at < products_.size(); ++at) {
+            const std::string_view kept = products_.Kept(at);
+            if (productFields_.Deleted(kept)) continue;
+            Worked& w = results_[products_.RecordNo(at)];
+            w.kept.assign(kept);
+            w.result = workOut_(std::string(productFields_.Get(kept, 0)));
+        }
+        touched_.clear();
+        for (auto& pending : pending_)
+            pending.clear();
+        wholeReads_.clear();
+        for (const Side& side : sides_) {
+            wholeReads_.push_back(side.lines->wholeReads());
+            wholeReads_.push_back(side.documents->wholeReads());
+        }
+    }
+
+    // The product at `at` of the walk's held products, as its tables stand now.
+    Result Of(std::size_t at) {
+        const std::string_view kept = products_.Kept(at);
+        const std::string code(productFields_.Get(kept, 0));
+        NotePending();
+        const auto it = results_.find(products_.RecordNo(at));
+        if (it != results_.end() && it->second.kept == kept && !touched_.count(Trimmed(code)) && !ReadWholeSince())
+            return it->second.result;
+        return workOut_(code);
+    }
+
+  private:
+    // The documents touched, by the products of the lines that name them.
+    void NotePending() {
+        for (std::size_t i = 0; i < sides_.size(); ++i) {
+            if (pending_[i].empty()) continue;
+            const Side& side = sides_[i];
+            side.lines->EachKept([&](std::string_view line) {
+                const std::string_view number = TrimmedView(side.lineFields->Get(line, side.lineNumber));
+                if (std::find(pending_[i].begin(), pending_[i].end(), number) != pending_[i].end())
+                    touched_.insert(Trimmed(side.lineFields->Get(line, 0)));
+            });
+            pending_[i].clear();
+        }
+    }
+    bool ReadWholeSince() const {
+        for (std::size_t i = 0; i < sides_.size(); ++i)
+            if (sides_[i].lines->wholeReads() != wholeReads_[2 * i] ||
+                sides_[i].documents->wholeReads() != wholeReads_[2 * i + 1])
+                return true;
+        return false;
+    }
+
+    struct Worked {
+        std::string kept;
+        Result result;
+    };
+    RunTable& products_;
+    const KeptFields& productFields_;
+    std::vector<Side> sides_;
+    std::function<Result(const std::string& code)> workOut_;
+    std::unordered_map<long, Worked> results_;
+    std::unordered_set<std::string> touched_;          // product codes, without their blanks
+    std::vector<std::vector<std::string>> pending_;    // each side's documents touched, not yet looked for
+    std::vector<std::size_t> wholeReads_;
 };
 
 // One part over the chosen product or every product: `work` runs under the update lock (kept across
@@ -370,44 +489,79 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
             if (progress) progress(held.ProgressOf(kept));
         };
     };
-    if (parts.statusQuantities && chosenCode.empty()) {
-        HeldCommitments commitments;
+    // The tables of both parts over every product read at once, stamped under one short hold, and
+    // every product worked out for both before either walk.
+    HeldCommitments commitments;
+    const std::vector<RunTable*> commitmentTables = {&held.products,          &commitments.invoices,
+                                                     &commitments.quotes,      &commitments.invoiceLines,
+                                                     &commitments.quoteLines,  &commitments.prodmore};
+    WorkedAhead<Quantities> commitmentsAhead(
+        held.products, held.productFields,
+        {{&commitments.invoiceLines, &LineFields(), 2, &commitments.invoices, &DocumentFields(), 0},
+         {&commitments.quoteLines, &LineFields(), 2, &commitments.quotes, &DocumentFields(), 0}},
+        [&](const std::string& code) { return CountCommitments(commitments, code, start); });
+    HeldOrders orders;
+    const std::vector<RunTable*> orderTables = {&held.products, &orders.lines, &orders.orders};
+    WorkedAhead<double> ordersAhead(held.products, held.productFields,
+                                    {{&orders.lines, &orders.lineFields, 2, &orders.orders, &orders.orderFields, 2}},
+                                    [&](const std::string& code) { return CountOnOrder(orders, code, start); });
+    const bool everyCommitment = parts.statusQuantities && chosenCode.empty();
+    const bool everyOnOrder = parts.stockOnOrder && chosenCode.empty();
+    bool read = true;
+    if (everyCommitment || everyOnOrder) {
+        std::vector<RunTable*> both;
+        if (everyCommitment) both = commitmentTables;
+        if (everyOnOrder) both.insert(both.end(), orderTables.begin() + (everyCommitment ? 1 : 0), orderTables.end());
+        core::RunUpdateHold stamps;
+        read = ReadStamped(both, stamps);
+    }
+    if (read) {
+        if (everyCommitment) {
+            commitmentsAhead.Watch();
+            commitmentsAhead.WorkOutAgain();
+        }
+        if (everyOnOrder) {
+            ordersAhead.Watch();
+            ordersAhead.WorkOutAgain();
+        }
+    }
+    if (read && everyCommitment) {
+        auto& ahead = commitmentsAhead;
+        QueuedWrites writes(kProdmoreSlot, commitments.prodmore);
         core::RunUpdateHold hold;
-        WalkHeld(
-            held.products,
-            {&held.products, &commitments.invoices, &commitments.quotes, &commitments.invoiceLines,
-             &commitments.quoteLines, &commitments.prodmore},
-            hold,
-            showWith(hold),
+        const bool walked = WalkHeld(
+            held.products, commitmentTables, hold, showWith(hold),
             [&](size_t at) {
                 const std::string_view kept = held.products.Kept(at);
                 if (held.productFields.Deleted(kept)) return true;
                 const std::string code(held.productFields.Get(kept, 0));
-                return WriteHeldCommitments(commitments, code, CountCommitments(commitments, code, start));
-            });
+                return WriteHeldCommitments(commitments, writes, code, ahead.Of(at));
+            },
+            [&] { return writes.Flush(); }, [&] { ahead.WorkOutAgain(); });
+        // The last writes, under the walk's last hold (a write that fails ends the program).
+        if (walked && hold.Held()) writes.Flush();
     }
     if (parts.stockOnOrder && core::Slot(kProductSlot) && !chosenCode.empty())
         ForEachProduct(chosenCode, progress, [&](long recordNo, std::string product) {
             WriteOnOrder(recordNo, product, core::FormatMoney(CountOnOrder(tables, p.get(product, "CODE"), start), 8));
         });
-    if (parts.stockOnOrder && core::Slot(kProductSlot) && chosenCode.empty()) {
-        HeldOrders orders;
+    if (read && everyOnOrder && core::Slot(kProductSlot)) {
+        auto& ahead = ordersAhead;
+        QueuedWrites writes(kProductSlot, held.products);
+        const auto& onOrderField = p.field("ONORDER");
         core::RunUpdateHold hold;
-        WalkHeld(
-            held.products, {&held.products, &orders.lines, &orders.orders}, hold,
-            showWith(hold),
+        const bool walked = WalkHeld(
+            held.products, orderTables, hold, showWith(hold),
             [&](size_t at) {
                 const std::string_view kept = held.products.Kept(at);
                 if (held.productFields.Deleted(kept)) return true;
-                const std::string onOrder =
-                    core::FormatMoney(CountOnOrder(orders, std::string(held.productFields.Get(kept, 0)), start), 8);
+                std::string onOrder = core::FormatMoney(ahead.Of(at), 8);
                 if (held.productFields.Get(kept, 2) == onOrder) return true;
-                const long recordNo = held.products.RecordNo(at);
-                if (table::d4go(core::Slot(kProductSlot), recordNo) != 0) return true;
-                WriteOnOrder(recordNo, core::GetRecord(kProductSlot), onOrder);
-                held.products.Wrote();
-                return core::Slot(kProductSlot) != nullptr;
-            });
+                onOrder.resize(static_cast<size_t>(onOrderField.length), ' ');
+                return writes.Put(held.products.RecordNo(at), onOrderField.position, onOrder);
+            },
+            [&] { return writes.Flush(); }, [&] { ahead.WorkOutAgain(); });
+        if (walked && hold.Held()) writes.Flush();
     }
     if (parts.stockOnOrder && core::Slot(kProductSlot)) {
         core::CloseTable(kSordProdSlot);

@@ -19,10 +19,16 @@ bool RunTable::Refresh() {
     if (read_) {
         const std::optional<bool> followed = Follow();
         if (!followed) return false;
-        if (*followed) return true;
+        if (*followed) {
+            stampedForRead_ = false;
+            return true;
+        }
     }
     table::TableStamp now;
-    if (table::d4stamp(d, now) != table::r4success) {
+    if (stampedForRead_) {
+        now = stampForRead_;
+        stampedForRead_ = false;
+    } else if (table::d4stamp(d, now) != table::r4success) {
         core::EndAfterFailure("Could Not Read " + name_);
         return false;
     }
@@ -65,8 +71,15 @@ std::optional<bool> RunTable::Follow() {
             }
             const std::string& record = table::d4recordLow(d);
             const bool inTag = there && table::TagKeyOf(tag, record, key);
+            if (touched_) {
+                const std::size_t at = entries_.OfRecord(recordNo);
+                was_.assign(at < entries_.size() ? Kept(at) : std::string_view());
+            }
             const std::size_t i = entries_.Update(recordNo, inTag ? &key : nullptr);
             if (i < entries_.added()) KeepOf(record, i);
+            if (touched_)
+                touched_(was_, i < entries_.added() ? std::string_view(kept_).substr(keptAt_[i], keptLength_[i])
+                                                    : std::string_view());
         }
     }
     readNow_ = true;
@@ -83,6 +96,17 @@ std::optional<bool> RunTable::Moved() {
         return std::nullopt;
     }
     return !read_ || !(now == stamp_);
+}
+
+bool RunTable::StampForRead() {
+    table::Data4* d = core::Slot(slot_);
+    if (!d) return true;
+    if (table::d4stamp(d, stampForRead_) == table::r4success) {
+        stampedForRead_ = true;
+        return true;
+    }
+    core::EndAfterFailure("Could Not Read " + name_);
+    return false;
 }
 
 bool RunTable::Restamp() {
@@ -129,12 +153,22 @@ bool RunTable::Read() {
     entries_.Sort();
     read_ = true;
     ++reads_;
+    ++wholeReads_;
     return true;
+}
+
+bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold) {
+    hold.Take();
+    if (!hold.Held()) return false; // the lock could not be taken: the program has ended
+    const bool stamped = std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->StampForRead(); });
+    hold.Release();
+    return stamped && std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
 }
 
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
-              const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo) {
+              const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo,
+              const std::function<void()>& readAgain) {
     auto refresh = [&] {
         return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
     };
@@ -151,11 +185,13 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         for (;;) {
             if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
             // Followed by the change record under the lock, which costs about a call a record
-            // another desk wrote; read whole only where it does not reach back.
+            // another desk wrote; read whole only where it does not reach back, stamped here under
+            // the lock so that the change record follows it from that stamp at the next hold.
             bool moved = false;
             for (RunTable* t : tables) {
                 const std::optional<bool> current = t->Follow();
                 if (!current) return false;
+                if (!*current && !t->StampForRead()) return false;
                 moved = moved || !*current;
                 rowsRead = rowsRead || (t == &rows && rows.readNow());
             }
@@ -165,6 +201,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
             if (!refresh()) return false;
             rowsRead = rowsRead || rows.readNow();
             if (!letGo) return true;
+            if (readAgain) readAgain();
             hold.Take();
         }
     };
@@ -209,6 +246,36 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         if (!work(at)) return false;
         ++at;
     }
+    return true;
+}
+
+bool QueuedWrites::Put(long recordNo, int position, std::string_view bytes) {
+    if (recordNos_.empty() || recordNos_.back() != recordNo) recordNos_.push_back(recordNo);
+    fields_.push_back({recordNo, position, bytes_.size(), bytes.size()});
+    bytes_ += bytes;
+    return recordNos_.size() < most_ || Flush();
+}
+
+bool QueuedWrites::Flush() {
+    if (recordNos_.empty()) return true;
+    // The fields by record, each record's in the order put.
+    std::stable_sort(fields_.begin(), fields_.end(),
+                     [](const Field& a, const Field& b) { return a.recordNo < b.recordNo; });
+    std::vector<long> written;
+    core::RewriteRecords(
+        slot_, recordNos_,
+        [&](long recordNo, std::string& record) {
+            auto it = std::lower_bound(fields_.begin(), fields_.end(), recordNo,
+                                       [](const Field& f, long n) { return f.recordNo < n; });
+            for (; it != fields_.end() && it->recordNo == recordNo; ++it)
+                records::Put(record, it->position, std::string_view(bytes_).substr(it->at, it->length));
+        },
+        &written);
+    recordNos_.clear();
+    fields_.clear();
+    bytes_.clear();
+    if (!core::Slot(slot_)) return false; // the write failed: the program has ended
+    if (!written.empty()) table_.Wrote();
     return true;
 }
 

@@ -10,7 +10,13 @@
 // desks' updates wrote read again and their entries moved to their new places, under the lock; only
 // when the change record does not reach back is the table read again whole, with the lock let go
 // so that no desk waits for the reading, and the stamps checked again under it. What another desk
-// saved between two holds is in what the run reckons with before it writes anything.
+// saved between two holds is in what the run reckons with before it writes anything. A table read
+// whole is stamped under the lock first (ReadStamped, StampForRead): a stamp taken without it may
+// fall in the middle of another desk's update, from which the change record cannot follow.
+//
+// A run works out what it writes from what it holds before it takes the lock (the other desks go on
+// saving meanwhile); under the lock it works out again only what the records other desks wrote
+// touch (OnTouched), and its writes of a hold are made together (QueuedWrites).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,6 +58,20 @@ class RunTable {
     // How many times the entries have changed (read, or followed): what a run works out of them is
     // worked out again when this moves.
     std::size_t reads() const { return reads_; }
+    // How many times the table was read whole: what a run worked out ahead of its holds from the
+    // entries of before is all to be worked out again when this moves.
+    std::size_t wholeReads() const { return wholeReads_; }
+    // Called by Follow for each record another desk wrote, with what was kept of it before and what
+    // is kept now (empty where the tag held or holds no entry of it): a run that worked out ahead
+    // what depends on a record works that out again.
+    using Touched = std::function<void(std::string_view was, std::string_view now)>;
+    void OnTouched(Touched touched) { touched_ = std::move(touched); }
+    // Under the update lock: the stamp the next whole read (Refresh, with the lock let go) takes as
+    // its own, so that what other desks write from here on is followed by the change record; a
+    // stamp taken without the lock may stand in the middle of another desk's update, from which
+    // the change record cannot follow. False when the table could not be read (the program has
+    // then ended).
+    bool StampForRead();
     // The run wrote the table under this hold: its stamp is taken again before the lock is let go
     // (WalkHeld), once a hold rather than once a write. The run itself knows which of its entries
     // are older than its own writes.
@@ -73,6 +93,13 @@ class RunTable {
         return std::string_view(kept_).substr(keptAt_[i], keptLength_[i]);
     }
 
+    // What is kept of every record read, in the order read (not the tag's; records the tag left out
+    // since among them): the quickest way through all of it.
+    template <class Each> void EachKept(Each each) const {
+        for (std::size_t i = 0; i < keptAt_.size(); ++i)
+            each(std::string_view(kept_).substr(keptAt_[i], keptLength_[i]));
+    }
+
   private:
     bool Read();
     // Keeps what the run needs of `record` for the entry added as `i` (a new one when it is
@@ -85,14 +112,24 @@ class RunTable {
     bool read_ = false;
     bool readNow_ = false;
     bool written_ = false;
+    bool stampedForRead_ = false;
+    table::TableStamp stampForRead_;
     std::size_t reads_ = 0;
+    std::size_t wholeReads_ = 0;
+    Touched touched_;
     table::TableStamp stamp_;
     core::TagEntries entries_;
     std::string kept_;
     std::vector<std::size_t> keptAt_;
     std::vector<std::uint32_t> keptLength_;
     std::string scratch_;
+    std::string was_;
 };
+
+// Reads `tables` with the lock let go, each stamped under a short hold of the update lock first
+// (RunTable::StampForRead): what a run reads before its walk. False when a table could not be read
+// or the lock taken (the program has ended).
+bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold);
 
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
 // under the update lock as a run by record does: `show(kept)` before the hold is taken (the
@@ -103,11 +140,42 @@ class RunTable {
 // on after its place, when the tag leaves it out now). The tables `work` wrote (RunTable::Wrote) are
 // restamped whenever the hold lets the lock go during the walk, after `beforeLettingGo` (writes the
 // run keeps for then) when there is one. False when a table could not be read or `work` or
-// `beforeLettingGo` returned false (the program has ended).
+// `beforeLettingGo` returned false (the program has ended). `readAgain` is called, with the lock let
+// go, after tables were read whole again: a run works out again there what it worked out ahead.
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
               const std::function<bool(std::size_t at)>& work,
-              const std::function<bool()>& beforeLettingGo = {});
+              const std::function<bool()>& beforeLettingGo = {},
+              const std::function<void()>& readAgain = {});
+
+// The writes of a run to one table, kept and made together under the update lock: each a record's
+// fields set, written by one rewrite of the table (core::RewriteRecords: the records read as they
+// stand under the table's lock, those whose bytes change written, neighbours by one call) once
+// `most` records wait, and whenever the run's hold is about to let the lock go (Flush). The table
+// written is then marked on `table` (RunTable::Wrote).
+class QueuedWrites {
+  public:
+    QueuedWrites(int slot, RunTable& table, std::size_t most = 1024) : slot_(slot), table_(table), most_(most) {}
+    // `bytes` at `position` (1 the deletion flag) of record `recordNo` when it is written. False when
+    // a write made because the queue was full failed (the program has then ended).
+    bool Put(long recordNo, int position, std::string_view bytes);
+    // Writes what waits. False when the write failed (the program has then ended).
+    bool Flush();
+
+  private:
+    int slot_;
+    RunTable& table_;
+    std::size_t most_;
+    std::vector<long> recordNos_;
+    // Each record's fields in the order put: its number, position, and the bytes' place in bytes_.
+    struct Field {
+        long recordNo;
+        int position;
+        std::size_t at, length;
+    };
+    std::vector<Field> fields_;
+    std::string bytes_;
+};
 
 // Some fields of a layout (or spans of its records), kept of each record one after another after
 // its deletion flag, and given back one by one or in a record of blanks of the full width.

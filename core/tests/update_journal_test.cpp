@@ -138,6 +138,39 @@ TEST_F(UpdateJournalTest, AnUpdateKilledAtAnyCallIsUndoneByTheNextStart) {
     EXPECT_NE(Log().find("Update.jnl: rolled back an update begun"), std::string::npos);
 }
 
+// Many records rewritten by one call of the table layer (a supervisor run's writes of a hold): runs of
+// neighbours, records apart, a key moved and a record left as it stood; killed at any call, the table,
+// its index and the change record are as before or as after.
+TEST_F(UpdateJournalTest, ARewriteOfManyRecordsKilledAtAnyCallIsUndoneByTheNextStart) {
+    auto update = [] {
+        core::LockUpdates();
+        table::Code4* cb = table::code4initVB();
+        table::code4autoOpen(cb, 1);
+        table::Data4* d = table::d4open(cb, core::DataFolder + "stock");
+        if (!d) return 1;
+        std::vector<long> written;
+        const int rc = table::d4rewriteRecords(
+            d, {2, 3, 4, 5, 17, 30, 12},
+            [](long n, std::string& r) {
+                if (n == 5) return;
+                r.replace(7, 8, "     " + std::to_string(100 + n));
+                if (n == 17) r.replace(1, 6, "K17   ");
+            },
+            &written);
+        if (rc != 0 || written != std::vector<long>{2, 3, 4, 12, 17, 30}) return 2;
+        table::code4initUndo(cb);
+        core::CloseFile(core::kUpdateLockFile);
+        return 0;
+    };
+    const testing_support::CrashRuns runs =
+        testing_support::CrashAtEveryCall(folder.path(), update, [] { core::RollBackInterruptedUpdate(); });
+    EXPECT_EQ(runs.failure, "");
+    EXPECT_GT(runs.killed, 10);
+    const FolderBytes after = testing_support::ReadFolder(folder.path());
+    EXPECT_FALSE(after.count("Update.jnl"));
+    EXPECT_NE(after.at("stock.dbf").find("K17" + std::string(8, ' ') + "117"), std::string::npos);
+}
+
 // A journal left by a desk killed in the middle of its update, then changed as each case says.
 TEST_F(UpdateJournalTest, AJournalIsRolledBackOnlyWhenItIsWholeOursAndNoOneHoldsTheLock) {
     struct Case {

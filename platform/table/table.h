@@ -2,6 +2,7 @@
 // xBase tables (.dbf, dBASE III) and their compound index files, under the names the programs call.
 // Handles are pointers; nullptr means the call failed. Results: 0 done, 2 a seek stopped on a greater
 // key, 3 end of file, 4 before the first record, negative an error (also kept on the instance).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,18 @@ long d4recNoLow(Data4* d);
 // buffer is the deleted record. 0, or a negative error that leaves the indexes to be brought up to
 // date and some of the records perhaps deleted, as a d4delete that failed half way does.
 [[nodiscard]] int d4deleteRecords(Data4* d, const std::vector<long>& recNos);
+// Rewrites the records `recNos` (each once, in any order) in one hold of the table's locks: each
+// record read as it stands (runs of them close together in one read), `change(recNo, record)` given
+// it to change, and those whose bytes it changed written, neighbours by one write (where writes are
+// calls to a file server, also those up to 64 kB apart, the records between them as they stand),
+// with the header's counters moved once for all of them, their old bytes saved into an open journal
+// by one write, and the indexes told.
+// `written`, when given, gets the records written (ascending). Where the handle stands on one of
+// them its buffer is the record as written. 0, or a negative error with nothing written, or, when a
+// write failed half way, as a d4writeVB that failed leaves its record.
+[[nodiscard]] int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
+                                   const std::function<void(long recNo, std::string& record)>& change,
+                                   std::vector<long>* written = nullptr);
 [[nodiscard]] int d4pack(Data4* d);
 int d4unlock(Data4* d);
 // Writes the table anew as `path` (".dbf" added; another folder of the same file system): its live

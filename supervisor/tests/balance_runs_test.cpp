@@ -254,6 +254,30 @@ TEST_F(BalanceRunsTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
     EXPECT_EQ(BucketsOf(StoredCustomer("000100")), V({Money(110), Money(0), Money(0), Money(120)}));
 }
 
+// A desk let in between two holds saves an invoice of a customer the run has not reached, and
+// leaves the customer's record as it was: the run, which worked every account out before it took
+// the lock, counts the invoice all the same.
+TEST_F(BalanceRunsTest, AnotherDesksTransactionAloneIsCountedForItsAccount) {
+    MakeCustomerTables();
+    core_tests::WaitingDesk desk([&] {
+        StoreRecord("Invoice", 0, balance_fixture::Invoice("00000009", "000500", "20261213", "0", "0", "12.00", ""));
+        return true;
+    });
+    OpenAccounts();
+    supervisor::BalanceRunHooks hooks;
+    hooks.progress = [&](const std::string& text) {
+        progress.push_back(text);
+        if (progress.size() == 1) {
+            desk.Go();
+            OutlastThePace();
+        }
+    };
+    EXPECT_EQ(supervisor::RecomputeCustomerBalances("", true, hooks), "");
+    core::CloseAllTables();
+    ASSERT_TRUE(desk.Saved());
+    EXPECT_EQ(BucketsOf(StoredCustomer("000500")), V({Money(42), Money(40), Money(0), Money(0)}));
+}
+
 // Desks saving while the run goes through a few thousand customers: a desk that finds the run's
 // hold is let in at the run's next hand-over, the run going on only after its save, and one desk
 // after another when several wait; a desk that dies while it waits holds nobody up. Each save adds

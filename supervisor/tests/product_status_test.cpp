@@ -136,4 +136,37 @@ TEST_F(ProductStatusTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
     EXPECT_EQ(records::Product.get(products[2], "ONORDER"), "    1.50");
 }
 
+// Desks let in between two holds of the run, once it has done the first product, change only
+// documents' headers, none of their lines: the quote with GL200's line becomes one of kind 3 (the
+// status quantities), and the order with its line is finished (the stock on order). The run,
+// which worked every product out before it took the lock, counts both for GL200.
+TEST_F(ProductStatusTest, AnotherDeskChangesOnlyDocumentHeadersBetweenTwoHolds) {
+    MakeTables();
+    core_tests::WaitingDesk quote([&] {
+        StoreRecord("Quote", 1, Header(records::Quote, "00000001", "20261204", "3", "0"));
+        return true;
+    });
+    core_tests::WaitingDesk order([&] {
+        StoreRecord("Sorder", 4, Order("00000104", "20261213", "20261214"));
+        return true;
+    });
+    supervisor::RebuildProductStatus("", 10, supervisor::ProductStatusPartsOf(true, false), [&](const std::string& t) {
+        shown.push_back(t);
+        if (shown.size() == 1) quote.Go();
+        if (shown.size() == 4) order.Go();
+        if (shown.size() == 1 || shown.size() == 4) OutlastThePace();
+    });
+    ASSERT_TRUE(quote.Saved());
+    ASSERT_TRUE(order.Saved());
+    const V extensions = StoredRecords("prodmore");
+    ASSERT_EQ(extensions.size(), 3u);
+    EXPECT_EQ(records::Prodmore.get(extensions[2], "CODE").substr(0, 5), "GL200");
+    EXPECT_EQ(Counters(extensions[2]), CountersOf({0, 0, 0, 1, 0}));
+    // FR100, done before the saves, as they found it.
+    EXPECT_EQ(Counters(extensions[0]), CountersOf({5, 0, 8, 3, 4}));
+    const V products = StoredRecords("Product");
+    EXPECT_EQ(records::Product.get(products[0], "ONORDER"), "    5.50");
+    EXPECT_EQ(records::Product.get(products[1], "ONORDER"), "    0.00");
+}
+
 } // namespace

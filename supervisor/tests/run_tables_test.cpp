@@ -43,6 +43,8 @@ struct Case {
     // Done to the folder after the save.
     std::function<void(const std::string& folder)> spoil;
     bool followed;
+    // The records the held table is told were touched, when it follows (-1: not counted).
+    int touched = -1;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -61,6 +63,22 @@ bool SeveralWrites(table::Data4* d) {
     return Rewrite(d, 3, "CURRENT", "     33.00") && Rewrite(d, 10, "CODE", "Z99999") &&
            table::d4append(d) == table::r4success && table::d4go(d, 20) == table::r4success &&
            table::d4delete(d) == table::r4success;
+}
+
+// A run's writes of a hold made together: balances of neighbours and of records apart, a code moved,
+// one asked for and left as it stood.
+bool BatchOfRewrites(table::Data4* d) {
+    std::vector<long> written;
+    const int rc = table::d4rewriteRecords(
+        d, {3, 4, 5, 60, 61, 200, 299},
+        [](long n, std::string& r) {
+            if (n == 5) return;
+            const std::string amount = std::to_string(n) + ".00";
+            records::Customer.set(r, "CURRENT", std::string(10 - amount.size(), ' ') + amount);
+            if (n == 61) records::Customer.set(r, "CODE", "Z00061");
+        },
+        &written);
+    return rc == table::r4success && written == std::vector<long>{3, 4, 60, 61, 200, 299};
 }
 
 class RunTableFollowTest : public supervisor_tests::SupervisorRunTest, public ::testing::WithParamInterface<Case> {
@@ -105,6 +123,11 @@ TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
     ASSERT_TRUE(held.Refresh());
     ASSERT_EQ(held.size(), static_cast<std::size_t>(kCustomers));
     const std::size_t readsBefore = held.reads();
+    int touched = 0;
+    held.OnTouched([&](std::string_view was, std::string_view now) {
+        ++touched;
+        EXPECT_NE(was, now);
+    });
 
     ASSERT_EQ(OtherDeskSaves(c.save), 0);
     if (c.spoil) c.spoil(folder.prefix());
@@ -118,6 +141,9 @@ TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
         EXPECT_LT(made.pread, 20u) << "only the records written read again";
         EXPECT_TRUE(held.readNow());
         EXPECT_EQ(held.reads(), readsBefore + 1);
+        if (c.touched >= 0) {
+            EXPECT_EQ(touched, c.touched);
+        }
     } else {
         ASSERT_TRUE(held.Refresh());
     }
@@ -135,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"ABalanceRewritten", [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }, {}, true},
         Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
+        Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
         Case{"APack",
              [](table::Data4* d) {
                  return table::d4go(d, 5) == table::r4success && table::d4delete(d) == table::r4success &&

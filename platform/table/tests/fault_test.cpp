@@ -248,6 +248,25 @@ TEST_P(WriteFaultTest, DeleteSeveralAtOnce) {
     EXPECT_GT(failures, MinFailures());
 }
 
+// Keys and names rewritten in records close together and far apart, one asked for and left as it
+// stands, and a deleted one: written by a few calls, each run of neighbours by one.
+TEST_P(WriteFaultTest, RewriteSeveralAtOnce) {
+    const std::vector<long> recNos = {31, 7, 10, 1, 40, 8, 9};
+    auto change = [](long n, std::string& r) {
+        if (n == 9) return;
+        r[1] = 'Z';
+        r[8] = static_cast<char>('a' + n % 20);
+    };
+    int failures = RunFailing([&](Data4* d) { return d4rewriteRecords(d, recNos, change); },
+                              [&](const std::vector<std::string>& recs) {
+                                  Expectation e{recs, recs, true};
+                                  for (long n : recNos)
+                                      change(n, e.after[static_cast<size_t>(n - 1)]);
+                                  return e;
+                              });
+    EXPECT_GT(failures, MinFailures());
+}
+
 // A pack: the records as before, or without the deleted ones.
 Expectation Packed(const std::vector<std::string>& recs) {
     Expectation e{recs, {}};
