@@ -50,7 +50,6 @@ void ResetDocumentState() {
     DocumentState = 0;
     InvoiceBalanceAdjust = 0.0;
     InvoiceCheckState = 0;
-    RetainedConsignmentNumber.clear();
     EmailMode = 0;
     EmailCustomerRecord.clear();
     EmailAddress.clear();

@@ -52,7 +52,6 @@ constexpr const char* kCaption =
 constexpr int kPickListCaller = 2;
 constexpr int kInvoiceCounter = 1;
 constexpr size_t kLongestText = 110;
-constexpr size_t kScratchAPlaces = 251;
 constexpr std::uint32_t kDispatchedColour = 0x00C0FFC0;
 
 constexpr HeaderBox kBoxes[] = {
@@ -89,7 +88,7 @@ double ListedProductTotal(std::string_view line) {
 
 } // namespace
 
-Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces, 6, "Exit Invoice screen?  Are you sure?") {
+Invoice::Invoice() : DocumentEditor("Invoice", 6, "Exit Invoice screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -178,7 +177,7 @@ void Invoice::Form_Load() {
     ClearLineArrays();
     jobs::JobTaskList = {};
     jobs::ClearJobCharges();
-    core::HotKeyCountdown = 0;
+    HotKeyCountdown = 0;
     core::ResetDocumentState();
     core::LoadFormulaRecord();
     core::MasterRecord.clear();
@@ -325,13 +324,12 @@ void Invoice::ClearForNextInvoice() {
     Label1(31).SetCaption("");
     Label1(11).SetCaption("");
     // The boxes' and ticks' own handlers do nothing meanwhile.
-    core::PickListState = 3;
+    PickListState = 3;
     for (int i = 1; i <= 5; ++i)
         Check1(i).SetValue(ui::vbUnchecked);
     core::InvoiceCheckState = 0;
     for (int i = 27; i <= 29; ++i)
         Label1(i).SetCaption("");
-    core::RetainedConsignmentNumber.clear();
     jobs::JobNumber.clear();
     for (int i = 0; i < 3; ++i)
         List1(i).Clear();
@@ -341,7 +339,7 @@ void Invoice::ClearForNextInvoice() {
     for (int i = 0; i <= 8; ++i)
         Text1(i).SetText("");
     DispatchInfo("");
-    core::PickListState = 0;
+    PickListState = 0;
     Command3.SetCaption("&Job ");
     // The customer block stays empty until the next customer is entered.
     for (int i : {19, 16, 22, 21, 23, 24, 32, 26})
@@ -423,17 +421,17 @@ void Invoice::DispatchInfo(std::string_view record) {
 void Invoice::Text1_GotFocus(int Index) {
     if (Index == 0) Command6.SetEnabled(false);
     if (Index == 1) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(1).SetText(core::Trim(Text1(1).Text()));
-        core::PickListState = 0;
+        PickListState = 0;
     }
     Text1(Index).SelectAll();
 }
 
 void Invoice::Text1_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
+    if (Index != 1 || PickListState == 3) return;
     CustomerTypeAhead(kPickListCaller);
-    if (core::PickListState == 2 && core::PickListOff == 0) Text1(2).SetFocus();
+    if (PickListState == 2 && pickListOff_ == 0) Text1(2).SetFocus();
 }
 
 void Invoice::ClearLines() {
@@ -507,7 +505,7 @@ void Invoice::LeaveOrderNumber() {
 }
 
 void Invoice::Check1_Click(int Index) {
-    if (core::PickListState == 3) return;
+    if (PickListState == 3) return;
     const bool ticked = Check1(Index).Value() == ui::vbChecked;
     switch (Index) {
     case 1:
@@ -563,7 +561,7 @@ void Invoice::InvThere() {
     SetDeposit(core::Trim(field("DEPOSIT")), code);
     const StoredCustomer customer = ShowStoredCustomer(code, "invoice");
     if (customer == StoredCustomer::Declined) return;
-    if (customer == StoredCustomer::Shown) core::PickListState = 0;
+    if (customer == StoredCustomer::Shown) PickListState = 0;
     DispatchInfo(inv);
     ShowStoredHeader(records::Invoice, inv);
 

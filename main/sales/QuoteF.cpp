@@ -53,7 +53,6 @@ constexpr const char* kCaption =
 constexpr const char* kNewQuote = "00000000";
 constexpr int kQuoteCounter = 8;
 constexpr int kPickListCaller = 4;
-constexpr size_t kScratchAPlaces = 201;
 constexpr int kMostProductLines = 500;
 constexpr int kMostServiceLines = 100;
 // The customer under which web quotes arrive.
@@ -68,7 +67,7 @@ using core::Slot;
 
 } // namespace
 
-QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces, 5, "Exit Quote screen?  Are you sure?") {
+QuoteF::QuoteF() : DocumentEditor("QuoteF", 5, "Exit Quote screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -185,7 +184,7 @@ void QuoteF::Form_Load() {
     jobs::TaskFileName.clear();
     ClearLineArrays();
     core::ResetDocumentState();
-    core::HotKeyCountdown = 0;
+    HotKeyCountdown = 0;
     WebQuoteFlag = 0;
     if (!jobs::CreateTaskFile()) return;
     Label1(34).SetCaption(CurrentStockJobText());
@@ -370,12 +369,12 @@ void QuoteF::ClearDocument() {
         List1(i).Clear();
     Combo1(1).SetText("");
     Combo1(2).SetText("");
-    core::PickListState = 3;
+    PickListState = 3;
     for (int i = 0; i <= 6; ++i)
         Text1(i).SetText("");
     for (int i : {16, 19, 21, 22, 23, 24, 26, 31})
         Label1(i).SetCaption("");
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void QuoteF::Command7_Click() {
@@ -500,9 +499,9 @@ void QuoteF::Text1_GotFocus(int Index) {
 }
 
 void QuoteF::Text1_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
+    if (Index != 1 || PickListState == 3) return;
     CustomerTypeAhead(kPickListCaller);
-    if (core::PickListState == 2) Text1(2).SetFocus();
+    if (PickListState == 2) Text1(2).SetFocus();
 }
 
 void QuoteF::LeaveNumber() {
@@ -532,7 +531,7 @@ void QuoteF::LeaveNumber() {
 
 void QuoteF::CustomerLookup() {
     const std::string text = CustomerBoxKey();
-    core::PickListState = 0;
+    PickListState = 0;
     bool found = core::FindRecord(text, kCustomer) == 0;
     if (found && records::Customer.get(core::RecordBuffer, "INACTIVE") == "X") {
         core::MsgBox(core::TrimRight(records::Customer.get(core::RecordBuffer, "NAME")) +

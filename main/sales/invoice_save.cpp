@@ -202,8 +202,9 @@ void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
 // The stored invoice of the number entered, after the credit-limit questions: a refusal when there
 // is none. An unfinished one saved as finished on a later day takes today's date; a consignment
 // one saved as a standard invoice asks what to do with it, and converted under a new number it
-// becomes the retained consignment invoice, `inUse` the new number.
-std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bool& redated) {
+// becomes the retained consignment invoice (its number in `retained`), `inUse` the new number.
+std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bool& redated,
+                               std::string& retained) {
     if (core::NumericValue(inUse) == 0) return {};
     if (core::FindRecord(inUse, kInvoice) != 0)
         return "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new "
@@ -215,7 +216,7 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bo
     } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma && !entry.unfinished) {
         core::OpenScreen("ConsAction");
         if (ConsignmentChoice == 2) {
-            core::RetainedConsignmentNumber = inUse;
+            retained = inUse;
             inUse = kNewNumber;
         }
     }
@@ -326,9 +327,9 @@ InvoiceKind KindOf(const InvoiceEntry& e) {
 
 // The second pass of a conversion under a new number: the entry becomes the retained consignment
 // invoice with what the new invoice did not take of it, and nothing else of the new one.
-void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse) {
+void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, const std::string& retained) {
     entry.consignment = true;
-    inUse = core::RetainedConsignmentNumber;
+    inUse = retained;
     ConsignmentChoice = 0;
     std::vector<std::string> taken;
     for (const std::string& line : core::ProductLines) {
@@ -388,9 +389,10 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     }
     JobStockCost = 0;
     ConsignmentChoice = 0;
-    core::RetainedConsignmentNumber.clear();
+    // The consignment invoice that keeps what remains of it when it is converted under a new number.
+    std::string retained;
     std::string inUse = entry.number;
-    if (message.empty()) message = CheckStoredInvoice(entry, inUse, result.redated);
+    if (message.empty()) message = CheckStoredInvoice(entry, inUse, result.redated, retained);
     if (!message.empty()) return result;
 
     core::UpdateLockHold lock;
@@ -426,7 +428,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
             message = "Invoice saved!";
             return result;
         }
-        KeepRemainderOnConsignment(entry, inUse);
+        KeepRemainderOnConsignment(entry, inUse, retained);
     }
 }
 

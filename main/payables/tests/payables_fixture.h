@@ -53,7 +53,6 @@ class PayablesTest : public core_tests::DataFolderTest {
         core::FunctionCode = 24;
         core::NotesKey.clear();
         core::MasterRecord.clear();
-        core::PickListState = 0;
         core::ConfigRecord1 = std::string(256, ' ');
     }
     void TearDown() override {
@@ -71,7 +70,6 @@ class PayablesTest : public core_tests::DataFolderTest {
         core::ReportNumber = 0;
         core::Busy = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
-        core::PickListState = core::PickListOff = core::HotKeyCountdown = 0;
         core::SuppSrchCaller = core::ProdSrchCaller = 0;
         core::ConfigRecord1.clear();
         DataFolderTest::TearDown();

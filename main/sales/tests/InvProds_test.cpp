@@ -59,7 +59,6 @@ class InvProdsTest : public ProductTablesTest {
         core::TakeTag(2, "GROUP", 32);
         table::d4tagSelect(core::DataHandles[2], core::TagHandles[2]);
         core::DocumentKind = 0;
-        core::HotKeyCountdown = 0;
         ProductLines.assign(kProductLinePlaces, std::string());
     }
     void TearDown() override {

@@ -52,7 +52,6 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
         core::FinYearStart.clear();
         core::PrevFinYearStart.clear();
         sales::ConsignmentChoice = 0;
-        core::RetainedConsignmentNumber.clear();
         jobs::JobNumber.clear();
         InvoiceFolderTest::TearDown();
     }

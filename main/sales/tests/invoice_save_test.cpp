@@ -62,7 +62,6 @@ class InvoiceSave : public sales_tests::InvoiceFolderTest {
     }
     void TearDown() override {
         sales::ConsignmentChoice = 0;
-        core::RetainedConsignmentNumber.clear();
         InvoiceFolderTest::TearDown();
     }
 

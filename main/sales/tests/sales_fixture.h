@@ -57,7 +57,6 @@ class SalesTest : public core_tests::DataFolderTest {
         core::DocumentTotalArray = {};
         core::StoredTotals = {};
         core::EditLineIndex = 0;
-        core::PickListState = 0;
         core::PickedText.clear();
         core::NotesKey.clear();
         core::MasterRecord.clear();
