@@ -99,20 +99,10 @@ inline std::vector<std::string> ServiceLines(kServiceLinePlaces);
 // the invoice save gives back.
 inline std::vector<std::string> LineScratchB;
 inline std::vector<std::string> LineScratchC;
-// The document the invoice or quote editor holds: 0 a new one; the quote editor 1 for a stored
-// quote loaded; the invoice editor after a load 1 finished standard, 2 unfinished of any kind,
-// 3 finished consignment, 4 finished proforma.
-inline int DocumentState = 0;
-// The loaded invoice's total with GST that the credit-limit check leaves out of the balance when
-// the invoice is saved again; 0 for a new, unfinished, consignment or proforma one.
-inline double InvoiceBalanceAdjust = 0.0;
 // Non-zero while a business document printed now starts each copy with the e-mail instruction
 // block, and the customer record (its code in characters 2-7) that block addresses.
 inline int EmailMode = 0;
 inline std::string EmailCustomerRecord;
-// The cost of the stock that the job stock adjustment of the invoice save under way took; 0 when
-// none ran.
-inline double JobStockCost = 0.0;
 // 1 while the receipts screen takes a deposit for the invoice or quote editor.
 inline int DepositMode = 0;
 // The last unfinished invoice made from a quote, shown when the invoice editor opens.
@@ -121,10 +111,9 @@ inline std::string LastConvertedInvoice;
 inline int InvoiceCheckState = 0;
 
 // Sets the values that belong to one document (GstFree, GstRate, PriceLevel, DocumentDate, the
-// totals, DocumentState, InvoiceBalanceAdjust, InvoiceCheckState, EmailMode with its customer and
-// EmailAddress, JobStockCost) back to what they are before any
-// document was handled. A document editor calls it when it opens and when it loads a stored
-// document, so that nothing an earlier screen left behind reaches the document it holds.
+// totals, InvoiceCheckState, EmailMode with its customer and EmailAddress) back to what they are
+// before any document was handled. A document editor calls it when it opens and when it loads a
+// stored document, so that nothing an earlier screen left behind reaches the document it holds.
 void ResetDocumentState();
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
@@ -204,10 +193,6 @@ inline int PageCount = 1;
 inline std::string EmailAddress;
 // The balance of a customer at the start of PeriodFrom (CustomerBroughtForward).
 inline double BroughtForward = 0;
-
-// The line-entry screens' line that the next entry replaces, -1 to add one; the comments
-// editor's record number of the entry chosen for change, 0 when none.
-inline int EditLineIndex = 0;
 
 // The text of the entry a pick list or the product search picked.
 inline std::string PickedText;

@@ -42,11 +42,8 @@ namespace {
     X(ServiceLines)                                                                                          \
     X(LineScratchB)                                                                                          \
     X(LineScratchC)                                                                                          \
-    X(DocumentState)                                                                                         \
-    X(InvoiceBalanceAdjust)                                                                                  \
     X(EmailMode)                                                                                             \
     X(EmailCustomerRecord)                                                                                   \
-    X(JobStockCost)                                                                                          \
     X(DepositMode)                                                                                           \
     X(LastConvertedInvoice)                                                                                  \
     X(InvoiceCheckState)                                                                                     \
@@ -83,7 +80,6 @@ namespace {
     X(PageCount)                                                                                             \
     X(EmailAddress)                                                                                          \
     X(BroughtForward)                                                                                        \
-    X(EditLineIndex)                                                                                         \
     X(PickedText)                                                                                            \
     X(SearchGroupIndex)
 

@@ -428,7 +428,6 @@ void Sinvoice::ResetScreen() {
     core::DocumentDate.clear();
     IncompleteOrders("");
     Text1(kNumberBox).SetFocus();
-    core::DocumentState = 0;
 }
 
 void Sinvoice::Command3_Click() {

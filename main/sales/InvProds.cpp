@@ -225,7 +225,7 @@ void InvProds::Form_Load() {
     if (quote) SetCaption("Quote  Products        F3=Customers   F4=Products");
     Command4.SetVisible(quote);
     Check1(0).SetValue(ui::vbChecked);
-    core::EditLineIndex = -1;
+    EditLineIndex = -1;
     const bool trade = core::PriceLevel != 0;
     Label1(4).SetCaption(trade ? "Ex  GST" : "ex GST");
     Label1(6).SetCaption(trade ? " Trade  " : " W'sale ");
@@ -252,7 +252,7 @@ void InvProds::Form_Unload(int&) {
     for (int i = 0; i < count; ++i)
         ProductLines[static_cast<size_t>(i)] = List1(kLines).List(i);
     core::ProductLineCount = count;
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
 }
 
 // --- entry boxes ------------------------------------------------------------------------------
@@ -348,7 +348,7 @@ void InvProds::List1_Click(int Index) {
     if (Index != kLines) return;
     const int index = List1(kLines).ListIndex();
     if (index < 0) return;
-    core::EditLineIndex = index;
+    EditLineIndex = index;
     const std::string line = List1(kLines).List(index);
     Text1(kCodeBox).SetText(ProductLineCode(line));
     List2.SetVisible(false);

@@ -179,6 +179,7 @@ void Invoice::Form_Load() {
     jobs::ClearJobCharges();
     HotKeyCountdown = 0;
     core::ResetDocumentState();
+    DocumentState = 0;
     core::LoadFormulaRecord();
     core::MasterRecord.clear();
     core::CustomerCaller = 0;
@@ -202,7 +203,7 @@ void Invoice::Form_Unload(int& Cancel) {
     (void)Cancel;
     unloading_ = true;
     List2.SetVisible(false);
-    core::DocumentState = 0;
+    DocumentState = 0;
     core::InvoiceCheckState = 0;
     SetDocumentScreen(0, nullptr);
     core::CloseAllTables();
@@ -243,7 +244,7 @@ void Invoice::Command3_Click() {
         RefuseWithoutCustomer();
         return;
     }
-    if (core::DocumentState == 1) {
+    if (DocumentState == 1) {
         core::MsgBox("Cannot Change a Job linked to a finished invoice / Cannot Add a Job to a finished invoice!");
         return;
     }
@@ -301,6 +302,7 @@ void Invoice::Command4_Click() {
     e.proforma = ticked(2);
     e.unfinished = ticked(3);
     e.loadedJobNumber = LoadedJobNumber;
+    e.loadedTotal = LoadedTotal;
 
     const InvoiceSaveResult r = SaveInvoice(e);
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
@@ -344,7 +346,7 @@ void Invoice::ClearForNextInvoice() {
     // The customer block stays empty until the next customer is entered.
     for (int i : {19, 16, 22, 21, 23, 24, 32, 26})
         Label1(i).SetCaption("");
-    core::DocumentState = 0;
+    DocumentState = 0;
     Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
     storedInvoiceShown_ = false;
     SetDeposit(core::FormatMoney(0, 8), "");
@@ -355,8 +357,10 @@ void Invoice::StartAfterStoredInvoice() {
     ClearForNextInvoice();
     SetBoxText(0, number);
     core::ResetDocumentState();
+    DocumentState = 0;
     core::MasterRecord.clear();
     LoadedJobNumber.clear();
+    LoadedTotal = 0;
     core::LineScratchB.assign(core::kProductLinePlaces, "");
     core::LineScratchC.assign(core::kServiceLinePlaces, "");
 }
@@ -449,7 +453,7 @@ void Invoice::LeaveNumber() {
     ClearLines();
     Command3.SetCaption("&Job ");
     Label1(29).SetCaption("");
-    core::InvoiceBalanceAdjust = 0;
+    LoadedTotal = 0;
     if (!newInvoice) {
         InvThere();
     } else {
@@ -469,11 +473,11 @@ void Invoice::CustomerLookup() {
         const std::string c = core::MasterRecord;
         auto field = [&c](const char* name) { return records::Customer.get(c, name); };
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
-        if (core::DocumentState == 0) SetBoxText(8, core::CustomerEmail(c));
+        if (DocumentState == 0) SetBoxText(8, core::CustomerEmail(c));
         ShowCustomerDetails(c, 32);
         Label1(23).SetCaption("PostC " + core::Trim(field("ADDR4")) + " Ph: " + field("PHONE1") + " Fax " +
                               field("FAX"));
-        if (core::DocumentState == 0) {
+        if (DocumentState == 0) {
             TakeCustomerDelivery(field("CODE"));
             SetBoxText(7, core::Trim(field("REPCOMM")));
         }
@@ -541,7 +545,9 @@ void Invoice::InvThere() {
     core::LineScratchB.assign(core::kProductLinePlaces, "");
     core::LineScratchC.assign(core::kServiceLinePlaces, "");
     core::ResetDocumentState();
+    DocumentState = 0;
     LoadedJobNumber.clear();
+    LoadedTotal = 0;
 
     const std::string number = Text1(0).Text();
     if (core::FindRecord(number, kInvoice) != 0) {
@@ -551,7 +557,7 @@ void Invoice::InvThere() {
     Label1(31).SetCaption(number);
     // The save of a loaded invoice writes it again under its own number, finished or not.
     Label1(3).SetCaption(number);
-    core::DocumentState = 1;
+    DocumentState = 1;
     storedInvoiceShown_ = true;
     const std::string inv = core::GetRecord(kInvoice);
     auto field = [&inv](const char* name) { return records::Invoice.get(inv, name); };
@@ -582,14 +588,14 @@ void Invoice::InvThere() {
     const int kind = core::ParseInt(field("INVTYPE2"));
     if (kind == 1) {
         Check1(1).SetValue(ui::vbChecked);
-        core::DocumentState = 3;
+        DocumentState = 3;
     } else if (kind == 2) {
         Check1(2).SetValue(ui::vbChecked);
-        core::DocumentState = 4;
+        DocumentState = 4;
     }
     if (core::InvoiceCheckState != 0) {
         Check1(4).SetValue(ui::vbUnchecked);
-        core::DocumentState = 2;
+        DocumentState = 2;
         Check1(4).SetVisible(true);
         if (RecordPart(inv, records::kInvoiceUrgentPosition, 1) == "1") Check1(4).SetValue(ui::vbChecked);
     }
@@ -630,12 +636,12 @@ void Invoice::InvThere() {
     // A finished standard invoice stands in the customer's balance: the credit-limit check of its
     // next save leaves that amount out. A consignment invoice's amount is in the consignment
     // amount instead, and unfinished and proforma ones stand nowhere.
-    if (core::DocumentState == 1) {
+    if (DocumentState == 1) {
         core::DocumentDate = field("DATE");
         const int gstFree = std::exchange(core::GstFree, taxIndex);
         DocumentTotals(*this);
         core::GstFree = gstFree;
-        core::InvoiceBalanceAdjust = core::DocumentTotalArray[10] + core::DocumentTotalArray[9];
+        LoadedTotal = core::DocumentTotalArray[10] + core::DocumentTotalArray[9];
         core::DocumentDate.clear();
     }
     Text1(1).SetFocus();

@@ -184,6 +184,7 @@ void QuoteF::Form_Load() {
     jobs::TaskFileName.clear();
     ClearLineArrays();
     core::ResetDocumentState();
+    DocumentState = 0;
     HotKeyCountdown = 0;
     WebQuoteFlag = 0;
     if (!jobs::CreateTaskFile()) return;
@@ -206,7 +207,7 @@ void QuoteF::Form_Unload(int& Cancel) {
     (void)Cancel;
     unloading_ = true;
     List2.SetVisible(false);
-    core::DocumentState = 0;
+    DocumentState = 0;
     SetDocumentScreen(1, nullptr);
     InvProds::ConvertSelected = nullptr;
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
@@ -352,6 +353,7 @@ void QuoteF::StartAfterStoredQuote() {
     ClearForNextQuote();
     SetBoxText(0, number);
     core::ResetDocumentState();
+    DocumentState = 0;
     core::MasterRecord.clear();
 }
 
@@ -362,7 +364,7 @@ void QuoteF::ClearDocument() {
     jobs::EmptyTaskFile();
     jobs::ClearJobCharges();
     LoadedQuote.clear();
-    core::DocumentState = 0;
+    DocumentState = 0;
     WebQuoteFlag = 0;
     Command7.SetEnabled(false);
     for (int i = 0; i < 3; ++i)
@@ -508,12 +510,12 @@ void QuoteF::LeaveNumber() {
     SetBoxText(0, core::ZeroPad(Text1(0).Text(), 8));
     if (storedQuoteShown_ && core::NumericValue(Text1(0).Text()) == 0) StartAfterStoredQuote();
     // Another document: the previous one's job and deposit go with it.
-    if (core::DocumentState == 1 || Text1(0).Text() != kNewQuote) {
+    if (DocumentState == 1 || Text1(0).Text() != kNewQuote) {
         jobs::EmptyTaskFile();
         jobs::ClearJobCharges();
         Label2.SetCaption("");
     }
-    core::DocumentState = 0;
+    DocumentState = 0;
     LoadedQuote.clear();
     SetBoxText(7, "");
     core::DocumentDate.clear();
@@ -548,7 +550,7 @@ void QuoteF::CustomerLookup() {
         core::MasterRecord = c;
         auto field = [&c](const char* name) { return records::Customer.get(c, name); };
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
-        const bool takesCustomerDefaults = core::DocumentState == 0 || WebQuoteFlag == 1;
+        const bool takesCustomerDefaults = DocumentState == 0 || WebQuoteFlag == 1;
         if (takesCustomerDefaults) SetBoxText(7, core::CustomerEmail(c));
         ShowCustomerDetails(c, 31);
         Label1(23).SetCaption("Ph: " + field("PHONE1") + " " + field("PHONE2") + " Fax " + field("FAX"));
@@ -583,12 +585,13 @@ void QuoteF::StayNewQuote() {
     if (storedQuoteShown_) StartAfterStoredQuote();
     LoadedQuote.clear();
     SetBoxText(0, kNewQuote);
-    core::DocumentState = 0;
+    DocumentState = 0;
     Command7.SetEnabled(false);
 }
 
 void QuoteF::InvThere() {
     core::ResetDocumentState();
+    DocumentState = 0;
     WebQuoteFlag = 0;
     const std::string number = Text1(0).Text();
     std::string message;
@@ -608,7 +611,7 @@ void QuoteF::InvThere() {
     auto field = [&quote](const char* name) { return records::Quote.get(quote, name); };
     LoadedQuote = StoredQuoteLines(number);
 
-    core::DocumentState = 1;
+    DocumentState = 1;
     storedQuoteShown_ = true;
     Command7.SetEnabled(true);
     const StoredCustomer customer = ShowStoredCustomer(StoredCustomerCode(records::Quote, quote), "Quote");

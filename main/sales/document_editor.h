@@ -71,6 +71,11 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     ui::CommandButton Command8{*this}; // "&Deposit"
     ui::CommandButton Command9{*this}; // each editor's own
 
+    // The document the editor holds: 0 a new one; the quote editor 1 for a stored quote loaded; the
+    // invoice editor after a load 1 finished standard, 2 unfinished of any kind, 3 finished
+    // consignment, 4 finished proforma.
+    int DocumentState = 0;
+
   protected:
     // Up moves back from the boxes 1..`lastUpBox`; "E&xit" asks `exitQuestion` while a list holds
     // a line.

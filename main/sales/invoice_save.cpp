@@ -382,12 +382,11 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     const InvoiceCheckFacts facts = ReadCheckFacts(entry, account);
     if (entry.printAsPdf) TakeEmailAddress(entry, result);
     message = InvoiceRefusal(entry, facts);
-    if (CheckCreditLimit(entry, entry.unfinished) != 0) {
+    if (CheckCreditLimit(entry, entry.unfinished, entry.loadedTotal) != 0) {
         result.outcome = InvoiceSaveResult::Cancelled;
         message.clear();
         return result;
     }
-    JobStockCost = 0;
     ConsignmentChoice = 0;
     // The consignment invoice that keeps what remains of it when it is converted under a new number.
     std::string retained;
@@ -403,8 +402,6 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
     jobs::QuietFormulaFaults quietCosting;
 
     for (int pass = 1;; ++pass) {
-        // Each pass costs only the job it takes: the retained consignment invoice has none.
-        JobStockCost = 0;
         core::InvoiceCheckState = entry.unfinished ? 1 : 0;
         const StoredVersion stored = ReverseStoredOrDrawNumber(inUse);
         // The retained consignment invoice of a later pass has no job of its own.

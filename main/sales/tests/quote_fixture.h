@@ -119,7 +119,6 @@ class QuoteTest : public sales_tests::SalesTest {
         core::ProdSrchCaller = 0;
         core::CustomerCaller = 0;
         core::DepositMode = 0;
-        core::DocumentState = 0;
         core::LastResult = 0;
         core::SetClockForTesting("");
         core::TodayMonthIndex = 0;
