@@ -184,8 +184,6 @@ inline int Busy = 0;
 // also names the attachment of a business document e-mailed through the PDF device.
 inline std::string PeriodFrom;
 inline std::string PeriodTo;
-// 1 when a report screen sends its report to the printer rather than the viewer.
-inline int PrintRequested = 0;
 // Printed business documents: the copies the last print dialog asked for, the page total shown
 // in the page banner, and the recipient of a document e-mailed through the PDF device.
 inline int Copies = 1;

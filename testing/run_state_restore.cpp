@@ -75,7 +75,6 @@ namespace {
     X(Busy)                                                                                                  \
     X(PeriodFrom)                                                                                            \
     X(PeriodTo)                                                                                              \
-    X(PrintRequested)                                                                                        \
     X(Copies)                                                                                                \
     X(PageCount)                                                                                             \
     X(EmailAddress)                                                                                          \

@@ -377,7 +377,6 @@ TEST_F(SalesReportScreenTest, NoClosingDuringARunAndTheDisplayShowsTheScreensRep
     ui.VerifyAllShown();
     ui.Click(q.Option1(1));
     ui.ExpectModal("Printing", [](ui::Form& printer) {
-        EXPECT_EQ(core::PrintRequested, 1);
         printer.Unload();
     });
     ui.Click(q.Command2);
