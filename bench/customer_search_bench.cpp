@@ -8,7 +8,7 @@
 #include "bench/bench_folder.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/customers/CustSrch.h"
+#include "main/customers/screens/CustSrch.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 

@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/ledger/sales_analysis.h"
+#include "main/ledger/screens/ledger_report_runs.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/invoice.h"

@@ -9,7 +9,7 @@
 
 #include "bench/bench_folder.h"
 #include "core/run_state.h"
-#include "main/worksheets/WorkSheet.h"
+#include "main/worksheets/screens/WorkSheet.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "records/customer.h"

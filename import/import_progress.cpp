@@ -21,7 +21,6 @@
 #include "import/import_file.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
-#include "platform/ui/app.h"
 
 namespace data_import {
 namespace {
@@ -235,9 +234,9 @@ std::string AppliedAgain(const EarlierRun& earlier) {
 
 EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier) {
     // Asked once the run has begun under the hourglass: the arrow while the question is open.
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     struct Hourglass {
-        ~Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
+        ~Hourglass() { core::SetMousePointer(ui::vbHourglass); }
     } hourglassAfter;
     const std::string line = std::to_string(earlier.lastLine);
     if (earlier.sameFile && !earlier.complete) {
@@ -276,9 +275,9 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
 }
 
 bool AskToWaitWithMessageBox(const RunningImport& other) {
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     struct Hourglass {
-        ~Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
+        ~Hourglass() { core::SetMousePointer(ui::vbHourglass); }
     } hourglassAfter;
     return core::MsgBox("The import of " + other.name + " at desk " + other.desk + " is under way since " +
                           other.since +
@@ -316,7 +315,7 @@ RunProgress::Claim RunProgress::TryClaim(RunningImport& other) {
 
 RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, OrderMode mode,
                                       const AskAboutEarlierRun& ask, const AskAboutRunningImport& busy,
-                                      LeftOutLines& leftOut) {
+                                      LeftOutLines& leftOut, const WhileWaiting& waiting) {
     Start start;
     file_ = file;
     option_ = option;
@@ -348,7 +347,7 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
         }
         // Looked at without the update lock, so that the run under way is not held up.
         while (!table::LockByte(fd_, kClaimByte, true, false)) {
-            ui::DoRunEvents();
+            if (waiting) waiting();
             std::this_thread::sleep_for(std::chrono::milliseconds(kWaitLookMs));
         }
         table::UnlockByte(fd_, kClaimByte);

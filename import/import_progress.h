@@ -85,6 +85,9 @@ struct RunningImport {
 // Asked when another import has the not-found lists: true to wait until it ends, false to import
 // nothing.
 using AskAboutRunningImport = std::function<bool(const RunningImport& other)>;
+// Called between looks while a run waits for that import to end: the screen handles its window
+// events meanwhile.
+using WhileWaiting = std::function<void()>;
 
 // The questions a screen asks, as message boxes. The first: go on after the earlier run's last
 // line (in its mode), start again, or import nothing (going on is offered only where the same file
@@ -132,9 +135,10 @@ class RunProgress {
     // `mode`: waits for (or leaves to) an import under way elsewhere as `busy` says (empty: waits);
     // then asks `ask` about an earlier run of the file (empty: every run starts at the top); then
     // opens `leftOut` (emptied, or kept where the run goes on after lines whose not-found lines are
-    // still there) and this run's progress. The claim is held until this object ends.
+    // still there) and this run's progress. The claim is held until this object ends. `waiting` is
+    // called while it waits.
     Start Begin(const FileIdentity& file, int option, OrderMode mode, const AskAboutEarlierRun& ask,
-                const AskAboutRunningImport& busy, LeftOutLines& leftOut);
+                const AskAboutRunningImport& busy, LeftOutLines& leftOut, const WhileWaiting& waiting = {});
 
     // Before a line's progress is shown: lets the lock go when the events are due and a desk waits
     // for it, or the update has lasted its span (core::RunUpdateHold::Yield).

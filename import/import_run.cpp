@@ -122,7 +122,7 @@ std::string CheckImport(int option, const std::string& pathText, int modesTicked
 
 RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
                      const std::function<void(const std::string&)>& showLine, const AskAboutEarlierRun& ask,
-                     const AskAboutRunningImport& busy) {
+                     const AskAboutRunningImport& busy, const WhileWaiting& waiting) {
     const ImportOption& option = Option(number);
     RunOutcome outcome;
     ImportFileReader file;
@@ -132,7 +132,7 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
     // due: its writes, what is said of it and the file's progress are one update.
     LeftOutLines leftOut;
     RunProgress progress;
-    const RunProgress::Start start = progress.Begin(*identity, number, mode, ask, busy, leftOut);
+    const RunProgress::Start start = progress.Begin(*identity, number, mode, ask, busy, leftOut, waiting);
     if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     mode = start.mode;

@@ -44,9 +44,11 @@ std::string EndMessage(const RunOutcome& outcome);
 // Runs option `option` over the file at `path` (already checked). `showLine` is told each line
 // before it is handled (the progress label) and may let the screen repaint. `ask` decides where
 // a run of a file with an earlier run on record starts; without it every run starts at the top.
-// `busy` decides whether to wait for another import that has the not-found lists (empty: wait).
+// `busy` decides whether to wait for another import that has the not-found lists (empty: wait);
+// `waiting` is called while it waits.
 RunOutcome RunImport(int option, const std::string& path, OrderMode mode,
                      const std::function<void(const std::string&)>& showLine = {},
-                     const AskAboutEarlierRun& ask = {}, const AskAboutRunningImport& busy = {});
+                     const AskAboutEarlierRun& ask = {}, const AskAboutRunningImport& busy = {},
+                     const WhileWaiting& waiting = {});
 
 } // namespace data_import

@@ -147,7 +147,8 @@ bool OpenWebQuoteTables() {
 
 WebImportOutcome ImportWebQuotes(const std::string& pathText,
                                  const std::function<void(const std::vector<std::string>&)>& showLines,
-                                 const AskAboutEarlierRun& ask, const AskAboutRunningImport& busy) {
+                                 const AskAboutEarlierRun& ask, const AskAboutRunningImport& busy,
+                                 const WhileWaiting& waiting) {
     WebImportOutcome outcome;
     const std::string path = core::Trim(pathText);
     std::error_code error;
@@ -169,7 +170,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     // due: its quote, what is said of it and the file's progress are one update.
     LeftOutLines leftOut;
     RunProgress progress;
-    const RunProgress::Start start = progress.Begin(*identity, 0, OrderMode::Replace, ask, busy, leftOut);
+    const RunProgress::Start start = progress.Begin(*identity, 0, OrderMode::Replace, ask, busy, leftOut, waiting);
     if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     outcome.quotesAdded = static_cast<int>(start.counts[0]);

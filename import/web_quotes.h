@@ -51,9 +51,10 @@ std::string EndMessage(const WebImportOutcome& outcome);
 // `showLines` receives, for each line, the product lines of its quote as they are listed. `ask`
 // decides where a run of a file with an earlier run on record starts; without it every run
 // starts at the first line. `busy` decides whether to wait for another import that has the
-// not-found lists (empty: wait).
+// not-found lists (empty: wait); `waiting` is called while it waits.
 WebImportOutcome ImportWebQuotes(const std::string& path,
                                  const std::function<void(const std::vector<std::string>&)>& showLines = {},
-                                 const AskAboutEarlierRun& ask = {}, const AskAboutRunningImport& busy = {});
+                                 const AskAboutEarlierRun& ask = {}, const AskAboutRunningImport& busy = {},
+                                 const WhileWaiting& waiting = {});
 
 } // namespace data_import

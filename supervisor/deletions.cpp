@@ -18,11 +18,11 @@
 #include "core/notes_files.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -406,7 +406,7 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     // hold lets the lock go, or sooner when deleting them would take half the screen's pace, so
     // that a desk waiting for the lock is not kept waiting by a long hold; what a deletion takes is
     // measured as the run goes.
-    const auto pace = std::chrono::milliseconds(ui::kRunEventsPaceMs);
+    const auto pace = std::chrono::milliseconds(core::kRunEventsPaceMs);
     std::vector<long> customersGoing, deliveriesGoing;
     std::vector<std::string> notesGoing;
     std::chrono::duration<double> eachTakes = std::chrono::milliseconds(1);

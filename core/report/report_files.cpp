@@ -291,4 +291,12 @@ void WritePageIndex(const std::string& reportPath, const std::string& indexPath)
     CloseFd(index);
 }
 
+std::string StyledReportLine(bool bold, bool italic, int size, int column, std::string_view text) {
+    auto twoDigits = [](int n) {
+        return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+    };
+    return std::string("`") + (bold ? 'b' : ' ') + (italic ? 'i' : ' ') + twoDigits(size) +
+           twoDigits(column) + std::string(text);
+}
+
 } // namespace core

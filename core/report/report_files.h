@@ -65,6 +65,10 @@ void SetLinesPerPage(int fontSize);
 // The page index of one report file at LinesPerPage lines a page (IndexReportFile's work).
 void WritePageIndex(const std::string& reportPath, const std::string& indexPath);
 
+// A styled line of a report file: a grave accent, "b" or a blank, "i" or a blank, the font size
+// and the character column in two digits each, then the text ("`b 1430STATEMENT").
+std::string StyledReportLine(bool bold, bool italic, int size, int column, std::string_view text);
+
 // Reads a report file line by line, holding the report lock shared so that the same user on
 // another workstation cannot produce it meanwhile.
 class ReportReader {

@@ -5,8 +5,8 @@
 
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
-#include "import/ImportD.h"
-#include "import/program_start.h"
+#include "import/screens/ImportD.h"
+#include "import/screens/program_start.h"
 #include "import/tests/import_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -13,10 +13,8 @@
 #include "core/numbered_files.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
-#include "import/ImportWeb.h"
-#include "import/tests/import_fixture.h"
+#include "import/tests/web_quotes_fixture.h"
 #include "import/web_quotes.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "records/customer.h"
 #include "records/layout.h"
 #include "records/product.h"
@@ -30,43 +28,7 @@ using data_import::WebImportOutcome;
 using records::Mid;
 using testing_support::Record;
 
-class WebQuotesTest : public import_tests::ImportTest {
-  protected:
-    void SetUp() override {
-        ImportTest::SetUp();
-        Make(records::Customer, {Record(records::Customer, {{"CODE", "000004"}, {"SEARCHKEY", "PENCIL"}}),
-                                 Record(records::Customer, {{"CODE", "000009"}, {"SEARCHKEY", "PENCUSINP1"}})});
-        Make(records::Product, {Product("P1", "5.00", "12.00", "10.00"), Product("P2", "2.00", "4.00", "3.00"),
-                                Product("P3", "6.00", "10.00", "8.50")});
-        Make(records::Quote);
-        Make(records::Qprod);
-        folder.writeFile("gst.dat", std::string("10  20000101        "));
-        SetQuoteCounter(500);
-    }
-    void TearDown() override {
-        core::CloseAllTables();
-        ImportTest::TearDown();
-    }
-
-    static std::string Product(const std::string& code, const std::string& cost, const std::string& wholesale,
-                               const std::string& trade) {
-        auto money = [](const std::string& s) { return std::string(8 - s.size(), ' ') + s; };
-        return Record(records::Product,
-                      {{"CODE", code}, {"UNITCOST", money(cost)}, {"WSPRICE", money(wholesale)}, {"TRPRICE", money(trade)}});
-    }
-    void SetQuoteCounter(std::int32_t value) {
-        std::string bytes(80, '\0');
-        std::memcpy(&bytes[28], &value, 4);
-        folder.writeFile("number.dat", bytes);
-    }
-    WebImportOutcome Import(const std::string& bytes, const std::string& name = "orders.csv") {
-        const std::string path = folder.writeFile(name, bytes);
-        EXPECT_TRUE(data_import::OpenWebQuoteTables());
-        const WebImportOutcome outcome = ImportWebQuotes(path);
-        core::CloseAllTables();
-        return outcome;
-    }
-};
+using WebQuotesTest = import_tests::WebQuotesTest;
 
 TEST_F(WebQuotesTest, AnOrderLineBecomesAQuoteOfTheWebCustomerWithItsProductLines) {
     const auto outcome = Import("1,20261201,ORD1,WEBSITE,P1,2,10.50,P2,1,4\n");
@@ -258,47 +220,6 @@ TEST_F(WebQuotesTest, AnotherDeskDrawingQuoteNumbersMeanwhileGetsOtherNumbers) {
     EXPECT_EQ(core::NextNumber(8, 0), "00000531");
     ::close(numbers[0]);
     ::close(numbers[1]);
-}
-
-TEST_F(WebQuotesTest, TheScreenListsCsvFilesAndImportsTheOneClicked) {
-    std::filesystem::create_directories(folder.path() / "shop");
-    folder.writeFile("shop/A.CSV", "1,20261201,ORD1,WEBSITE,P1,2,10.50\n");
-    folder.writeFile("shop/notes.txt", "not an order file");
-    folder.writeFile("WEBORDERS.CSV", "");
-    ui::testing::UiDriver ui;
-    data_import::ImportWeb f;
-    ui.Open(f);
-    EXPECT_EQ(f.Label1(0).Caption(), "");
-    // The lists start at the data folder in use, and show which folder they are in.
-    const std::string dataFolder = folder.prefix().substr(0, folder.prefix().size() - 1);
-    EXPECT_EQ(f.Dir1.Path(), dataFolder);
-    EXPECT_EQ(f.Label3.Caption(), dataFolder);
-    ASSERT_EQ(f.File1.ListCount(), 1);
-    EXPECT_EQ(f.File1.List(0), "WEBORDERS.CSV");
-    f.Dir1.SetPath(folder.prefix() + "shop");
-    EXPECT_EQ(f.Label3.Caption(), folder.prefix() + "shop");
-    ASSERT_EQ(f.File1.ListCount(), 1);
-    EXPECT_EQ(f.File1.List(0), "A.CSV");
-    f.File1.SetListIndex(0);
-    EXPECT_EQ(f.Label1(0).Caption(), folder.prefix() + "shop/A.CSV");
-    ui.ExpectMsgBox("File Imported! 1 Quotes added!");
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(f.List1.ListCount(), 1);
-    EXPECT_EQ(f.List1.List(0), "P1          2     10.50");
-    EXPECT_EQ(Stored("Quote").size(), 1u);
-}
-
-TEST_F(WebQuotesTest, DoItWithoutAFileSaysSo) {
-    ui::testing::UiDriver ui;
-    data_import::ImportWeb f;
-    ui.Open(f);
-    ui.ExpectMsgBox("No file selected!");
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    EXPECT_TRUE(f.isVisible());
-    f.Unload();
 }
 
 // Cells a spreadsheet writes in quotes (a comma or a line break in them, or every one), empty

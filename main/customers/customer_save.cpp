@@ -12,7 +12,7 @@
 #include "core/customer_fields.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/custadd.h"
 #include "records/customer.h"
@@ -129,7 +129,7 @@ std::string WriteCustAdd(const std::string& customer, const CustomerEntry& entry
 
 // Ends the save: the lock released, the pointer back, the find order selected again.
 void FinishSave(const CustomerEntry& entry) {
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
     SelectTag(kCustomerSlot, entry.findTagSlot);
 }
@@ -142,7 +142,7 @@ CustomerSaveResult SaveCustomer(const CustomerEntry& entry) {
     result.message = SaveFault(entry);
     if (!result.message.empty()) return result;
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
 

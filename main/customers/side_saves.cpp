@@ -10,7 +10,7 @@
 #include "customer_codes.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
@@ -82,7 +82,7 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<
         result.message = "No Name!";
         return result;
     }
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
 
@@ -100,7 +100,7 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<
         if (!free.empty()) code = free;
     }
     if (wasShown && stored.empty()) {
-        ui::SetMousePointer(ui::vbDefault);
+        core::SetMousePointer(ui::vbDefault);
         core::CloseFile(core::kUpdateLockFile);
         result.message = core::kRecordGoneMessage;
         return result;
@@ -110,7 +110,7 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<
     core::RecordBuffer = wasShown ? core::MergeEdits(records::Reps, RepRecord(code, *shown), RepRecord(code, text), stored)
                                   : RepRecord(code, text);
     core::WriteRecord(kRepSlot, recordNo);
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 
     result.saved = true;

@@ -4,11 +4,10 @@
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
-#include "platform/ui/vb.h"
 #include "records/instruction_codes.h"
 
 namespace jobs {
@@ -49,7 +48,7 @@ bool SaveSpecInst(std::string_view code, std::string_view text, std::string_view
                   const ShownSpecInst* shown) {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return false;
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     const bool wasShown = shown && shown->code == code;
     long recordNo = 0;
     bool written = true;
@@ -67,7 +66,7 @@ bool SaveSpecInst(std::string_view code, std::string_view text, std::string_view
         core::RecordBuffer = SpecInstRecord(code, text, priceText);
         core::WriteRecord(kSpecInstSlot, 0);
     }
-    ui::SetMousePointer(ui::vbArrow);
+    core::SetMousePointer(ui::vbArrow);
     core::CloseFile(core::kUpdateLockFile);
     return written;
 }

@@ -16,7 +16,6 @@
 #include "job_records.h"
 #include "job_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "records/job.h"
 #include "records/layout.h"
 #include "records/prodmore.h"
@@ -52,12 +51,12 @@ void Append(int slot, const std::string& record) {
 
 void ReleaseLock() {
     core::CloseFile(core::kUpdateLockFile);
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
 }
 
 void TakeLock() {
     core::LockUpdates();
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
 }
 
 // Deletes every task of the job: the partial key finds the next one until none is left (a

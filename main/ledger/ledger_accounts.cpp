@@ -12,7 +12,7 @@
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/genled.h"
 
@@ -72,7 +72,7 @@ std::string SaveLedgerAccount(std::string_view typedCode, std::string_view descr
     if (core::UserLevel > 1) refusal = "You have No Access to this function!";
     if (!refusal.empty()) return refusal;
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     if (core::FindRecord(code, kGenledSlot) == 0) {
@@ -90,7 +90,7 @@ std::string SaveLedgerAccount(std::string_view typedCode, std::string_view descr
         core::WriteRecord(kGenledSlot, 0);
     }
     core::CloseFile(core::kUpdateLockFile);
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     return "Information Saved";
 }
 

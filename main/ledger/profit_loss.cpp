@@ -1,17 +1,16 @@
 #include "profit_loss.h"
 
-#include <QWidget>
 #include <array>
 
 #include "core/formats.h"
+#include "core/report/column_report.h"
 #include "core/report/report_files.h"
-#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/date4.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/genled.h"
 
@@ -222,11 +221,9 @@ void ProfitLossPeriod(int month, bool previousYear, std::string_view today) {
     core::PeriodTo = days + "-" + mm + "-" + std::to_string(year);
 }
 
-bool ProduceProfitLossReport(int month, bool yearToDate, bool previousYear, ProfitLossKind which,
-                             const std::set<std::string>& excludedCodes) {
-    core::ReportNumber = kProfitLossReport;
-    if (!core::BeginReportFile(kProfitLossReport)) return false;
-    ui::SetMousePointer(ui::vbHourglass);
+void WriteProfitLossReport(int month, bool yearToDate, bool previousYear, ProfitLossKind which,
+                           const std::set<std::string>& excludedCodes) {
+    core::SetMousePointer(ui::vbHourglass);
     ProfitLossPeriod(month, previousYear, core::Today);
     core::ReportFontSize = 9;
     core::ReportWriter& out = core::ReportOutput();
@@ -267,9 +264,8 @@ bool ProduceProfitLossReport(int month, bool yearToDate, bool previousYear, Prof
     }
     const bool written = out.Close();
     core::IndexReportFile();
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::WarnIfUnwritten(written);
-    return true;
 }
 
 } // namespace ledger

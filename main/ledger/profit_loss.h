@@ -22,9 +22,8 @@ std::string FinancialYearText(int startYear);
 // in it, both dd-mm-yyyy.
 void ProfitLossPeriod(int month, bool previousYear, std::string_view today);
 
-// Writes report 34 of the current user, closes and indexes it. False, after "Report is being
-// produced by another user!", when the file is held.
-bool ProduceProfitLossReport(int month, bool yearToDate, bool previousYear, ProfitLossKind which,
-                             const std::set<std::string>& excludedCodes);
+// Writes report 34 into the report file opened for it, closes and indexes it.
+void WriteProfitLossReport(int month, bool yearToDate, bool previousYear, ProfitLossKind which,
+                           const std::set<std::string>& excludedCodes);
 
 } // namespace ledger

@@ -1,6 +1,5 @@
 #include "sales_analysis.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -18,7 +17,6 @@
 #include "core/purge_cut_offs.h"
 #include "core/report/auto_report.h"
 #include "core/report/report_files.h"
-#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
 #include "core/report/tab_export.h"
 #include "core/run_state.h"
@@ -26,7 +24,6 @@
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/invprod.h"
 #include "records/layout.h"
@@ -460,79 +457,9 @@ void OpenSalesAnalysisTables() {
     core::TakeTag(kInvoice, "DATE", kInvoiceDateTag);
 }
 
-void ProduceSalesAnalysis(SalesAnalysisSelection& selection) {
-    if (core::Busy != 0) return;
-    core::ReportNumber = kSalesAnalysisReport;
-    core::ReportWriter& out = core::ReportOutput();
-    core::TabExport tab;
-    const bool automatic = !core::AutoReportName.empty();
-    if (automatic) {
-        out.Close();
-        if (!out.Create(core::AutoReportFileName(core::AutoReportName))) {
-            core::WarnIfUnwritten(false);
-            return;
-        }
-        if (selection.Check(14) == 1)
-            tab.Create(core::AutoReportName == "11" ? "SalesMonth.tab" : "SalesFinYear.tab");
-    } else {
-        std::string message;
-        if (selection.Check(0) == 1) {
-            if (core::NumericValue(selection.Box(3)) == 0) message = "Need Invoice Number!";
-        } else if (core::Trim(selection.Box(1)).empty()) {
-            message = "You must specify a Valid Date!";
-        }
-        if (!core::BeginCheckedReportFile(kSalesAnalysisReport, message)) return;
-    }
-
-    core::Busy = 1;
-    ui::SetMousePointer(ui::vbHourglass);
-    // GST-free is a document's switch; an earlier screen may have left it on.
-    const int gstFree = core::GstFree;
-    core::GstFree = 0;
-    {
-        // Every line looks its rate up: the periods are read once a run (so does the hold).
-        const core::RunReadHold hold;
-        SalesAnalysisRun run(selection, out, tab.IsOpen() ? &tab : nullptr);
-        run.Run();
-    }
-    core::GstFree = gstFree;
-    const bool tabWritten = tab.Close();
-    const bool written = out.Close();
-    ui::SetMousePointer(ui::vbArrow);
-    core::IndexReportFile();
-    selection.FocusDisplay();
-    core::Busy = 0;
-    core::WarnIfUnwritten(written && tabWritten);
-}
-
-void AutoReportSalesAnalysis(SalesAnalysisSelection& selection) {
-    if (core::Busy != 0) return;
-    const std::string today = core::Today;
-    core::AutoReportName = "11";
-    core::ReportPeriod period = core::AutoReportPeriod(today, "1");
-    core::PeriodFrom = period.first;
-    core::PeriodTo = period.last;
-    selection.SetBox(0, core::DateToDisplay(period.first));
-    selection.SetBox(1, core::DateToDisplay(period.last));
-
-    selection.SetLabels(">All customers   ", ">All products   ");
-    core::MasterRecord.clear();
-    core::WorkRecord.clear();
-    selection.SelectAllTypes();
-    selection.SetStandardInCodeOrder();
-    selection.SetGroupAndRepIndex(0, 0);
-    for (int box : {1, 5, 7, 8})
-        selection.SetCheck(box, 1);
-    for (int box : {0, 2, 3, 4, 6, 9, 10})
-        selection.SetCheck(box, 0);
-    ProduceSalesAnalysis(selection);
-
-    core::AutoReportName = "12";
-    period = core::AutoReportPeriod(today, "2");
-    core::PeriodFrom = period.first;
-    selection.SetBox(0, core::DateToDisplay(period.first));
-    ProduceSalesAnalysis(selection);
-    core::AutoReportName.clear();
+void WriteSalesAnalysis(SalesAnalysisSelection& selection, core::ReportWriter& out, core::TabExport* tab) {
+    SalesAnalysisRun run(selection, out, tab);
+    run.Run();
 }
 
 void ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n) {

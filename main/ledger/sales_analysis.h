@@ -6,6 +6,11 @@
 // invoice or product see a change made during a run.
 #include <string>
 
+namespace core {
+class ReportWriter;
+class TabExport;
+} // namespace core
+
 namespace ledger {
 
 inline constexpr int kSalesAnalysisReport = 11;
@@ -62,13 +67,9 @@ class SalesAnalysisSelection {
 // the SEARCHKEY, GROUP and DATE tags fetched beside them.
 void OpenSalesAnalysisTables();
 
-// "&Produce Report": report 11, or in an AutoReport pass (AutoReportName set) the pass's
-// automatic report with its TAB file. Nothing while Busy.
-void ProduceSalesAnalysis(SalesAnalysisSelection& selection);
-
-// "AutoReport": the selection reset, then the passes "11" (this month) and "12" (this financial
-// year), both up to today. Nothing while Busy.
-void AutoReportSalesAnalysis(SalesAnalysisSelection& selection);
+// The run of report 11 over the selection: its lines into `out` and, when given, into the TAB file
+// `tab`.
+void WriteSalesAnalysis(SalesAnalysisSelection& selection, core::ReportWriter& out, core::TabExport* tab);
 
 // "Activate 1" / "Activate 2": the automatic report "11" or "12" over report 11. Nothing while
 // Busy.

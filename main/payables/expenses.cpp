@@ -14,7 +14,7 @@
 #include "core/user_rights.h"
 #include "payables_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/expense.h"
@@ -127,7 +127,7 @@ ExpenseDeleteResult DeleteExpense(std::string_view searchKey, std::string_view l
     const long recordNo = static_cast<long>(core::NumericValue(
         line.size() >= kLineRecordNumber ? line.substr(kLineRecordNumber - 1) : std::string_view()));
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
     // The line may be old: the record must still be live and hold the expense the line shows.

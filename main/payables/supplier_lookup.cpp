@@ -3,16 +3,12 @@
 #include "core/ageing.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "core/screens/picklists/party_search.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "payables_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
-#include "platform/ui/form.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/supplier.h"
 
@@ -57,7 +53,7 @@ std::optional<StoredSupplier> FindSupplierByCode(std::string_view code) {
 }
 
 std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code) {
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return std::nullopt;
     auto stored = FindSupplierByCode(code);
@@ -66,7 +62,7 @@ std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code) {
 }
 
 void ReleaseUpdateLock() {
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -74,29 +70,6 @@ void AgeSupplier(double amount, int bucket, long recordNo) {
     core::AgeBuckets(amount, bucket, core::kSupplierParty);
     core::RecordBuffer = core::MasterRecord;
     core::WriteRecord(kSupplierSlot, recordNo);
-}
-
-core::PartyBoxSide SupplierBoxSide(int caller) {
-    return {core::kSupplierParty, caller};
-}
-
-bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form) {
-    switch (KeyCode) {
-    case ui::vbKeyF3:
-        KeyCode = 0;
-        core::LookUpInPartySearch(core::kSupplierParty, core::SearchTable::Callers);
-        return true;
-    case ui::vbKeyF4:
-        KeyCode = 0;
-        core::LookUpInProductSearch();
-        return true;
-    case ui::vbKeyEscape:
-        KeyCode = 0;
-        form.Unload();
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::array<std::string, 5> SupplierPanel(std::string_view supplier) {

@@ -5,12 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/screens/picklists/party_box.h"
-
-namespace ui {
-class Form;
-}
-
 namespace payables {
 
 // Opens the supplier table in its slot on its CODE and SEARCHKEY tags and has the supplier search
@@ -48,14 +42,6 @@ void ReleaseUpdateLock();
 // Adds `amount` to bucket `bucket` of the supplier held in MasterRecord (the credits meeting the
 // oldest balances first) and rewrites it at `recordNo`.
 void AgeSupplier(double amount, int bucket, long recordNo);
-
-// The supplier box of an entry screen, its list filled as for pick-list caller `caller`.
-core::PartyBoxSide SupplierBoxSide(int caller);
-
-// The keys of a supplier report screen that takes nothing from the searches: F3 and F4 show the
-// supplier and the product search as look-ups only, Esc closes `form`. True, with KeyCode 0, when
-// the key was one of them.
-bool SupplierReportLookUpKeys(int& KeyCode, ui::Form& form);
 
 // The payments screen's supplier panel, Label1(20) .. Label1(24): code and name, the address,
 // the phones, and the buckets in two lines.

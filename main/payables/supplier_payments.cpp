@@ -12,7 +12,7 @@
 #include "core/update_lock.h"
 #include "payables_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
@@ -100,7 +100,7 @@ PaymentDeleteResult DeleteSupplierPayment(std::string_view searchKey, std::strin
 
     const long recordNo = static_cast<long>(core::NumericValue(
         line.size() >= kLineRecordNumber ? line.substr(kLineRecordNumber - 1) : std::string_view()));
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
     // The line may be old: the record must still be live and hold the payment the line shows

@@ -5,7 +5,6 @@
 #include "core/formats.h"
 #include "core/held_tags.h"
 #include "core/report/report_files.h"
-#include "core/report/screens/report_lines.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/transaction_merge.h"

@@ -8,6 +8,7 @@
 #include "core/ledger_posting.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
@@ -15,7 +16,6 @@
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/prodmore.h"
@@ -108,7 +108,7 @@ bool AmountsFit(const SupplierInvoiceEntry& entry) {
 }
 
 void Unlock() {
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -593,7 +593,7 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
         reestablish = ask("Re-Establish Order?");
     const bool deletion = seen.recordNo != 0 && EnteredAmounts(entry).ex == 0;
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
     StoredVersions stored;
@@ -645,7 +645,7 @@ std::string MovePendingStock(const std::string& numberBox, bool& done) {
     if (!message.empty()) return message;
     if (!core::UserMay(core::UserAction::Save)) return std::string();
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return std::string();
     // Another desk may have moved it meanwhile.

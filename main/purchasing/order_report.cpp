@@ -8,8 +8,7 @@
 #include "core/run_state.h"
 #include "core/sought_records.h"
 #include "core/table_access.h"
-#include "order_document.h"
-#include "order_drawing.h"
+#include "order_figures.h"
 #include "platform/table/table.h"
 #include "records/genled.h"
 #include "records/product.h"
@@ -137,14 +136,15 @@ bool ListOrder(const OrderReportChoice& c, const std::string& order, double& qua
 }
 
 // Previews or prints the order; false when the run is to stop.
-bool ShowOrder(const OrderReportChoice& c, const std::string& order, int& firstOrder) {
+bool ShowOrder(const OrderReportChoice& c, const OrderDocumentShow& show, const std::string& order,
+               int& firstOrder) {
     core::PageCount = OrderPages(order);
     OrderTotals(order);
     if (c.toScreen) {
-        PreviewOrder(order);
+        show.preview(order);
         return !core::PrintRunEnded;
     }
-    const bool goOn = PrintOrder(order, firstOrder);
+    const bool goOn = show.print(order, firstOrder);
     firstOrder = 0;
     // The document printer ends its own Busy; the run is still going.
     core::Busy = 1;
@@ -153,7 +153,8 @@ bool ShowOrder(const OrderReportChoice& c, const std::string& order, int& firstO
 
 } // namespace
 
-int RunOrderReport(const OrderReportChoice& choice, const std::function<void(const std::string&)>& progress) {
+int RunOrderReport(const OrderReportChoice& choice, const std::function<void(const std::string&)>& progress,
+                   const OrderDocumentShow& show) {
     OrderReportChoice c = choice;
     if (!c.showProducts) c.allProducts = true;
     if (!c.numberRange) {
@@ -183,7 +184,7 @@ int RunOrderReport(const OrderReportChoice& choice, const std::function<void(con
         }
         core::FindRecord(records::Sorder.get(order, "SUPPCODE"), kOrderSupplierSlot);
         const long recordNo = table::d4recNoLow(orders);
-        const bool goOn = ShowOrder(c, order, firstOrder);
+        const bool goOn = ShowOrder(c, show, order, firstOrder);
         ++listed;
         core::MasterRecord = supplierCopy;
         if (!goOn || table::d4go(orders, recordNo) != table::r4success) break;

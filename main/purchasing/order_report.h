@@ -4,10 +4,11 @@
 // of one product) and service lines; or, in print mode, each such order previewed or printed as
 // the ORDER document.
 //
-// It works on the orders report's tables: the order print set (order_drawing.h) with Sorder's
+// It works on the orders report's tables: the order print set (order_figures.h) with Sorder's
 // ORDERNUM tag in tag slot 4 and its DATE tag in tag slot 24.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace purchasing {
 
@@ -33,9 +34,19 @@ struct OrderReportChoice {
     std::string supplier;
 };
 
+// How print mode shows an order, the screens' part of it: `preview` shows it on the preview screen
+// until that closes (PrintRunEnded when the user ended the run); `print` prints it Copies times,
+// after the print dialog when its second argument is not 0, and answers false when the run is to
+// stop.
+struct OrderDocumentShow {
+    std::function<void(std::string_view order)> preview;
+    std::function<bool(std::string_view order, int showDialog)> print;
+};
+
 // Runs the report into ReportOutput(), opened by the caller (left empty in print mode); the caller
 // closes and indexes it. `progress` gets each order number read. Busy stays 1 throughout, also
 // after the document printer cleared it. Returns the number of orders listed.
-int RunOrderReport(const OrderReportChoice& choice, const std::function<void(const std::string&)>& progress);
+int RunOrderReport(const OrderReportChoice& choice, const std::function<void(const std::string&)>& progress,
+                   const OrderDocumentShow& show);
 
 } // namespace purchasing

@@ -5,11 +5,11 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "order_lines.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/product.h"
@@ -106,7 +106,7 @@ OpenLine FindHeader(const std::string& number) {
 }
 
 void Unlock() {
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -143,7 +143,7 @@ OrderResult SavePurchaseOrder(const OrderEntry& entry) {
     result.message = SaveFault(entry);
     if (!result.message.empty()) return result;
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
 
@@ -221,7 +221,7 @@ OrderResult DeletePurchaseOrder(const std::string& orderBox,
     }
     if (!confirm("Proceed to delete Order " + number + "?")) return result;
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
     const OpenLine stored = FindHeader(number);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "adjustment_note.h"
+#include "core/party.h"
 
 namespace receivables {
 

@@ -12,7 +12,7 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "receipt_slots.h"
 #include "records/customer.h"
@@ -35,7 +35,7 @@ constexpr const char* kOwedAccount = "2140";
 constexpr const char* kReceivedAccount = "2110";
 
 void ReleaseLock() {
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -116,7 +116,7 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
         return result;
     }
 
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
     // The customer found before the lock, read again under it; one that cannot be read takes no receipt.
@@ -148,7 +148,7 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
 }
 
 ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return ReceiptDeleteOutcome::Gone;
     auto outcome = ReceiptDeleteOutcome::Gone;

@@ -7,7 +7,6 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
-#include "core/report/screens/report_lines.h"
 #include "core/run_state.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/config1.h"

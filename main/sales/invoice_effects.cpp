@@ -18,7 +18,6 @@
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 #include "records/config1.h"
 #include "records/customer.h"
 #include "records/invoice.h"

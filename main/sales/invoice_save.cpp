@@ -5,12 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "ConsAction.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
@@ -201,10 +199,11 @@ void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
 
 // The stored invoice of the number entered, after the credit-limit questions: a refusal when there
 // is none. An unfinished one saved as finished on a later day takes today's date; a consignment
-// one saved as a standard invoice asks what to do with it, and converted under a new number it
-// becomes the retained consignment invoice (its number in `retained`), `inUse` the new number.
-std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bool& redated,
-                               std::string& retained) {
+// one saved as a standard invoice asks what to do with it (`consignmentChoice` the answer), and
+// converted under a new number it becomes the retained consignment invoice (its number in
+// `retained`), `inUse` the new number.
+std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks& asks, std::string& inUse,
+                               bool& redated, int& consignmentChoice, std::string& retained) {
     if (core::NumericValue(inUse) == 0) return {};
     if (core::FindRecord(inUse, kInvoice) != 0)
         return "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new "
@@ -214,8 +213,9 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, std::string& inUse, bo
         core::DocumentDate = core::Today;
         redated = true;
     } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma && !entry.unfinished) {
-        core::OpenScreen("ConsAction");
-        if (ConsignmentChoice == 2) {
+        if (!asks.consignmentAction) throw core::UnansweredQuestion("Consignment Action");
+        consignmentChoice = asks.consignmentAction();
+        if (consignmentChoice == 2) {
             retained = inUse;
             inUse = kNewNumber;
         }
@@ -327,10 +327,11 @@ InvoiceKind KindOf(const InvoiceEntry& e) {
 
 // The second pass of a conversion under a new number: the entry becomes the retained consignment
 // invoice with what the new invoice did not take of it, and nothing else of the new one.
-void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, const std::string& retained) {
+void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, int& consignmentChoice,
+                                const std::string& retained) {
     entry.consignment = true;
     inUse = retained;
-    ConsignmentChoice = 0;
+    consignmentChoice = 0;
     std::vector<std::string> taken;
     for (const std::string& line : core::ProductLines) {
         if (line.empty()) break;
@@ -372,7 +373,7 @@ std::string InvoiceRefusal(const InvoiceEntry& e, const InvoiceCheckFacts& f) {
     return {};
 }
 
-InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
+InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) {
     InvoiceSaveResult result;
     std::string& message = result.message;
 
@@ -387,11 +388,12 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         message.clear();
         return result;
     }
-    ConsignmentChoice = 0;
+    int consignmentChoice = 0;
     // The consignment invoice that keeps what remains of it when it is converted under a new number.
     std::string retained;
     std::string inUse = entry.number;
-    if (message.empty()) message = CheckStoredInvoice(entry, inUse, result.redated, retained);
+    if (message.empty())
+        message = CheckStoredInvoice(entry, asks, inUse, result.redated, consignmentChoice, retained);
     if (!message.empty()) return result;
 
     core::UpdateLockHold lock;
@@ -419,13 +421,13 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry) {
         WriteInvoice(entry, inUse, header, stored.recordNo);
         if (pass == 1) result.header = header;
         if (core::InvoiceCheckState == 0) ApplyFinishedInvoice(KindOf(entry), header);
-        if (ConsignmentChoice != 2) {
+        if (consignmentChoice != 2) {
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Saved;
             message = "Invoice saved!";
             return result;
         }
-        KeepRemainderOnConsignment(entry, inUse, retained);
+        KeepRemainderOnConsignment(entry, inUse, consignmentChoice, retained);
     }
 }
 

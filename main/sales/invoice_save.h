@@ -6,6 +6,7 @@
 // consignment invoice converted under a new number is saved in two passes, the second rewriting
 // the consignment invoice with what remains on it. Works on the invoice editor's table slots
 // (invoice_slots.h).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -70,11 +71,18 @@ std::string InvoiceRefusal(const InvoiceEntry& entry, const InvoiceCheckFacts& f
 // product (`productFound` false: the product is gone, shown as such at no cost).
 std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound, std::string_view product);
 
+// What the save asks of the screen that saves, besides its messages.
+struct InvoiceSaveAsks {
+    // A finished consignment invoice saved as a standard one: 1 to convert it under the same
+    // number, 2 to take a new number and keep the consignment invoice for the products still on it.
+    std::function<int()> consignmentAction;
+};
+
 // Saves the invoice `entry` describes, with ProductLines, ServiceLines, LineScratchB, JobNumber,
 // JobCharges, JobTaskTotals, PriceLevel and DocumentDate. May show "No email Address!" (and then
-// untick entry.printAsPdf), the credit-limit questions and the consignment action dialog, all
+// untick entry.printAsPdf), the credit-limit questions and the consignment action (asks), all
 // before the update lock is taken. An unfinished invoice saved as finished on a later day takes
 // today's date (DocumentDate and entry's date both follow). Empties entry.loadedJobNumber.
-InvoiceSaveResult SaveInvoice(InvoiceEntry& entry);
+InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks = {});
 
 } // namespace sales

@@ -42,7 +42,7 @@ class InvoiceRun {
   public:
     InvoiceRun(const InvoiceReportCriteria& c, core::ReportWriter& out, core::ReportWriter* period,
                const InvoiceProgress& progress)
-        : c_(c), out_(out), period_(period), progress_(progress), batch_(c.preview) {}
+        : c_(c), out_(out), period_(period), progress_(progress), batch_(c.preview, c.documents) {}
 
     InvoiceReportTotals Run();
 

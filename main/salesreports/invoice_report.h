@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/salesreports/document_show.h"
+
 namespace core {
 class ReportWriter;
 }
@@ -41,6 +43,7 @@ struct InvoiceReportCriteria {
     bool printInvoices = false;
     bool preview = false; // "&Screen": the batch previews instead of printing
     bool asPdf = false; // EmailMode: each document printed is e-mailed
+    DocumentShow documents; // how the printing shows each document
     bool showDetail = false, showUser = false, showConNote = false;
     // The value of Check1(index), read when it is needed.
     std::function<int(int index)> check;

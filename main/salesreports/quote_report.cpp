@@ -27,7 +27,7 @@ class QuoteRun {
   public:
     QuoteRun(const QuoteReportCriteria& c, core::ReportWriter& out, core::ReportWriter* period,
              const QuoteProgress& progress)
-        : c_(c), out_(out), period_(period), progress_(progress), batch_(c.preview) {}
+        : c_(c), out_(out), period_(period), progress_(progress), batch_(c.preview, c.documents) {}
     QuoteReportTotals Run();
 
   private:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "main/salesreports/document_show.h"
+
 namespace core {
 class ReportWriter;
 }
@@ -34,6 +36,7 @@ struct QuoteReportCriteria {
     bool printQuotes = false;
     bool preview = false; // "&Screen": "Print Quotes" previews
     bool asPdf = false;   // "Print Quotes" e-mails: only quotes whose customer has an address
+    DocumentShow documents; // how the printing shows each document
     bool showDetail = false, showUser = false;
     std::function<int(int index)> check;
 };

@@ -5,7 +5,6 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/sales/document_print.h"
 #include "main/salesreports/invoice_report.h"
 #include "main/salesreports/tab_rows.h"
 #include "platform/table/table.h"
@@ -121,15 +120,15 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
 }
 
 bool DocumentBatch::Show(const std::string& record, long recordNumber, const std::string& masterRecord) {
-    core::PageCount = sales::InvoicePageCount(record);
+    core::PageCount = show_.pageCount(record);
     bool goOn;
     if (preview_) {
-        sales::PreviewInvoice(record);
+        show_.preview(record);
         goOn = !core::PrintRunEnded;
     } else {
         core::PrintCancelled = 0;
         // A printer failure has been reported and the batch goes on; a cancelled dialog ends it.
-        sales::PrintDocument(record, firstPrint_);
+        show_.print(record, firstPrint_);
         firstPrint_ = 0;
         goOn = core::PrintCancelled == 0;
         // The document printer ends its own Busy; the run is still going.

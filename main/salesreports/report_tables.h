@@ -7,6 +7,7 @@
 
 #include "core/lines_by_owner.h"
 #include "core/sought_records.h"
+#include "main/salesreports/document_show.h"
 
 namespace core {
 class ReportWriter;
@@ -75,10 +76,10 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
 
 // "Print Invoices" / "Print Quotes": each selected stored document in turn on the preview or the
 // printer (the printer dialog before the first one only), the walk of slot 4 kept whatever the
-// document routines move.
+// document routines move. `show` does the showing and printing.
 class DocumentBatch {
   public:
-    explicit DocumentBatch(bool preview) : preview_(preview) {}
+    DocumentBatch(bool preview, const DocumentShow& show) : preview_(preview), show_(show) {}
     // Shows or prints `record` (its real number, its totals in StoredTotals), then puts
     // `masterRecord` back and slot 4 on `recordNumber`. False when the batch ends here: "E&xit"
     // on the preview, or Cancel in the printer dialog.
@@ -86,6 +87,7 @@ class DocumentBatch {
 
   private:
     bool preview_;
+    const DocumentShow& show_;
     int firstPrint_ = 1;
 };
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/screens/screen_registry.h"
-#include "main/program_start.h"
+#include "main/screens/program_start.h"
 #include "main/tests/screens_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"

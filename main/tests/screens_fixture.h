@@ -1,7 +1,7 @@
 #pragma once
 // The main program's screens registered over a fresh demo folder, the program folder being the
 // data folder; the scripted dialogs are put back after each test.
-#include "main/program_start.h"
+#include "main/screens/program_start.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "tools/mkdata/tests/demo_folder_fixture.h"

@@ -15,7 +15,6 @@
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/product.h"
@@ -103,7 +102,7 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     }
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return run; // the program has ended
-    ui::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(ui::vbHourglass);
     // A frame formula fault of the costing is told once the lock is released.
     std::string formulaFault;
     {
@@ -135,7 +134,7 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
         formulaFault = jobs::LastFormulaFault();
     }
     core::CloseFile(core::kUpdateLockFile);
-    ui::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(ui::vbDefault);
     if (!formulaFault.empty()) core::MsgBox(formulaFault);
     return run;
 }

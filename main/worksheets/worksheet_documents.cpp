@@ -4,7 +4,6 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/report/screens/Printing.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
@@ -33,14 +32,13 @@ void EndDocument() {
     core::ReportOutput().PrintLine("WorksheetNewPage");
 }
 
-bool PrintWorksheetReport() {
+bool CloseWorksheetReport() {
     const bool written = core::ReportOutput().Close();
     core::Busy = 0;
     if (!written) {
         core::MsgBox("Report Error!");
         return false;
     }
-    core::ShowPrinting();
     return true;
 }
 

@@ -19,9 +19,9 @@ void WriteDocumentLine(std::string_view line);
 // Ends a document; the printer reads a new header after it.
 void EndDocument();
 
-// Closes report 200 and clears Busy, then shows the report printer modally. A report cut short by
-// a full disk is not printed as if it were whole: "Report Error!" and false.
-bool PrintWorksheetReport();
+// Closes report 200 and clears Busy; the caller then shows the report printer. A report cut short
+// by a full disk is not printed as if it were whole: "Report Error!" and false.
+bool CloseWorksheetReport();
 
 // A size or quantity as RightAlignNum writes it: a whole number (halves to even) right-aligned.
 std::string RightAlignNumber(double value, int width);

@@ -5,7 +5,8 @@ namespace ui {
 QString FromAnsi(std::string_view bytes) {
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* to = out.data();
-    for (char c : bytes) *to++ = QChar(cp1252::CharOf(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        *to++ = QChar(AnsiCharOf(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -13,7 +14,7 @@ std::string ToAnsi(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
     for (QChar ch : text) {
-        const auto byte = cp1252::ByteOf(ch.unicode());
+        const auto byte = AnsiByteOf(ch.unicode());
         out.push_back(byte ? static_cast<char>(*byte) : '?');
     }
     return out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/windows1252.h"
+#include "text_bytes.h"
 
 namespace ui {
 
@@ -16,8 +16,5 @@ QString FromAnsi(std::string_view bytes);
 
 // Characters outside Windows-1252 become '?'.
 std::string ToAnsi(const QString& text);
-
-using cp1252::IsUtf8;
-using cp1252::Utf8ToAnsi;
 
 } // namespace ui

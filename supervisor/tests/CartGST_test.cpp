@@ -4,7 +4,7 @@
 
 #include "core/gst_rates.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "supervisor/CartGST.h"
+#include "supervisor/screens/CartGST.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/print/recording.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/config1.h"
-#include "supervisor/ConfigInv.h"
+#include "supervisor/screens/ConfigInv.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "platform/ui/testing/ui_driver.h"
 #include "records/config1.h"
 #include "records/prodgrp.h"
-#include "supervisor/Configure.h"
+#include "supervisor/configuration_saves.h"
+#include "supervisor/screens/Configure.h"
 #include "supervisor/tests/supervisor_fixture.h"
 #include "testing/fixture_tables.h"
 

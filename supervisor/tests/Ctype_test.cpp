@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/ui/testing/ui_driver.h"
-#include "supervisor/Ctype.h"
+#include "supervisor/screens/Ctype.h"
 #include "supervisor/supervisor_state.h"
 #include "supervisor/tests/supervisor_fixture.h"
 

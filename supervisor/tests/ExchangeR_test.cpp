@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/ui/testing/ui_driver.h"
-#include "supervisor/ExchangeR.h"
+#include "supervisor/screens/ExchangeR.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/run_state.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/formula.h"
-#include "supervisor/FrameFormula.h"
+#include "supervisor/screens/FrameFormula.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/freight.h"
-#include "supervisor/FreightTable.h"
+#include "supervisor/screens/FreightTable.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "supervisor/Setup.h"
+#include "supervisor/screens/Setup.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

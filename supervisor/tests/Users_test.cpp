@@ -8,7 +8,7 @@
 #include "core/users/user_file.h"
 #include "platform/table/file_io.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "supervisor/Users.h"
+#include "supervisor/screens/Users.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "core/tests/catalogue_tables.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "records/adjust.h"
 #include "records/customer.h"
 #include "records/expense.h"
@@ -28,21 +26,19 @@
 #include "records/sinvoice.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
-#include "supervisor/ReAdjust.h"
 #include "supervisor/balance_runs.h"
 #include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/balance_runs_fixture.h"
 #include "supervisor/tests/run_fixture.h"
 
 namespace {
+
+using namespace supervisor_tests;
 
 using supervisor::AgeOfDate;
 using supervisor::Buckets;
 using supervisor::MonthStarts;
 using supervisor::MoveNegativeBuckets;
-using testing_support::Record;
-using V = std::vector<std::string>;
-
-std::string Money(double amount) { return core::FormatMoney(amount, 10); }
 
 TEST(MonthStartsTest, EachMonthBackAndJanuaryIntoTheYearBefore) {
     struct Case {
@@ -88,72 +84,6 @@ TEST(MoveNegativeBucketsTest, CreditsGoOldestFirstThenBack) {
         EXPECT_EQ(b, c.out) << c.in[0] << " " << c.in[1] << " " << c.in[2] << " " << c.in[3];
     }
 }
-
-// 14-12-2026: months from 1 Dec, 1 Nov, 1 Oct, 1 Sep.
-class BalanceRunsTest : public supervisor_tests::SupervisorRunTest {
-  protected:
-    void MakeCustomerTables() {
-        Make(records::Customer, customers);
-        Make(records::Adjust, adjustments);
-        Make(records::Invoice, invoices);
-        Make(records::Receipt, receipts);
-        Make(records::Supplier, {});
-    }
-    void OpenAccounts() {
-        core::OpenTable("customer", 1, "CODE", 1);
-        core::OpenTable("Supplier", 2, "CODE", 2);
-    }
-    std::string RunCustomers(const std::string& chosen = "", bool lastMonth = true) {
-        OpenAccounts();
-        supervisor::BalanceRunHooks hooks;
-        hooks.progress = [this](const std::string& text) { progress.push_back(text); };
-        hooks.checkLine = [this](const std::string& line) { listed.push_back(line); };
-        const std::string failure = supervisor::RecomputeCustomerBalances(chosen, lastMonth, hooks);
-        core::CloseAllTables();
-        return failure;
-    }
-    std::string StoredCustomer(const std::string& code) {
-        for (const auto& r : StoredRecords("customer"))
-            if (records::Customer.get(r, "CODE") == code) return r;
-        ADD_FAILURE() << code;
-        return {};
-    }
-    V BucketsOf(const std::string& record, bool lastMonth = false) {
-        V out;
-        static const V now = {"CURRENT", "DAYS30", "DAYS60", "DAYS90"};
-        static const V last = {"LMCURRENT", "LMDAYS30", "LMDAYS60", "LMDAYS90"};
-        for (const auto& f : lastMonth ? last : now)
-            out.push_back(records::Customer.get(record, f));
-        return out;
-    }
-
-    V customers = {
-        balance_fixture::Customer("000100", "Framers Guild", {"", "", "", ""}),
-        balance_fixture::Customer("000200", "Asleep Pty Ltd", {"5", "", "", ""}, "X"),
-        balance_fixture::Customer("000300", "No Business", {"100", "", "", ""}),
-        balance_fixture::Customer("000400", "Nearly Right", {"50.01", "", "", ""}),
-        balance_fixture::Customer("000500", "Two Months", {"70", "", "", ""}),
-    };
-    V adjustments = {
-        balance_fixture::Adjustment("000100", "20261205", "100", "3"),
-        balance_fixture::Adjustment("000100", "20261115", "50", "2"),
-        balance_fixture::Adjustment("000200", "20261205", "999", "0"),
-    };
-    V invoices = {
-        balance_fixture::Invoice("00000001", "000100", "20261201", "0", "0", "100.00", "10.00"),
-        balance_fixture::Invoice("00000002", "000100", "20261201", "1", "0", "500.00", "50.00"), // consignment
-        balance_fixture::Invoice("00000003", "000100", "20261201", "2", "0", "600.00", "60.00"), // proforma
-        balance_fixture::Invoice("00000004", "000100", "20261201", "0", "1", "700.00", "70.00"), // unfinished
-        balance_fixture::Invoice("00000005", "000400", "20261210", "0", "0", "50.00", "0.00"),
-        balance_fixture::Invoice("00000006", "000500", "20261205", "0", "0", "30.00", "0.00"),
-        balance_fixture::Invoice("00000007", "000500", "20261120", "0", "0", "40.00", "0.00"),
-    };
-    V receipts = {
-        balance_fixture::Receipt("000100", "20261010", {"", "", "20", ""}),
-        balance_fixture::Receipt("000100", "20261203", {"", "10", "", ""}),
-    };
-    V progress, listed;
-};
 
 TEST_F(BalanceRunsTest, CustomerRunAgesEveryTransactionAndListsTheMovedTotals) {
     MakeCustomerTables();
@@ -526,81 +456,6 @@ TEST_F(BalanceRunsTest, SupplierRunCountsUnfinishedInvoicesAndListsBeyondOneCent
         "000030 " + core::PadRight("Card Co", 30) + "   " + core::FormatMoney(0, 14) + core::FormatMoney(9.99, 14)};
     EXPECT_EQ(listed, lines);
     EXPECT_EQ(folder.readFile("CheckS.lst"), lines[0] + "\r\n" + lines[1] + "\r\n");
-}
-
-TEST_F(BalanceRunsTest, TheScreenRunsTheChosenCustomerAndShowsItsLineWhenReopened) {
-    MakeCustomerTables();
-    ui::testing::UiDriver ui;
-    {
-        supervisor::ReAdjust f;
-        ui.Open(f);
-        EXPECT_EQ(core::CustSrchCaller, 1);
-        EXPECT_EQ(f.Combo1.List(0), "000000            All Suppliers");
-        EXPECT_EQ(f.Text1(2).Text(), "365");
-        EXPECT_FALSE(f.Check1.Enabled());
-        // "Current Financial Year Only (General Ledger)" is read by no run, the ledger's included.
-        for (int option : {0, 2}) {
-            ui.Click(f.Option1(option));
-            EXPECT_FALSE(f.Check1.widget()->isVisible());
-        }
-        ui.Click(f.Option1(0));
-        ui.Type(f.Text1(1), "300");
-        ui.Focus(f.Text1(2));
-        EXPECT_EQ(f.Text1(1).Text(), "000300");
-        EXPECT_EQ(f.Label1(3).Caption(), core::PadRight("No Business", 32));
-        ui.ExpectMsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbNo);
-        ui.Click(f.Command4);
-        ui.VerifyAllShown();
-        EXPECT_FALSE(std::filesystem::exists(folder.prefix() + "Check.lst"));
-
-        ui.Focus(f.Text1(1));
-        ui.ExpectMsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbYes);
-        ui.ExpectMsgBox("Operation Complete!");
-        ui.Click(f.Command4);
-        ui.VerifyAllShown();
-        ASSERT_EQ(f.List1(0).ListCount(), 1);
-        EXPECT_EQ(f.List1(0).List(0).substr(0, 6), "000300");
-        EXPECT_EQ(core::Busy, 0);
-        ui.PressKey(ui::vbKeyEscape);
-        EXPECT_FALSE(f.IsLoaded());
-        EXPECT_EQ(core::CustSrchCaller, 0);
-    }
-    EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(0), Money(0), Money(0), Money(0)}));
-    EXPECT_EQ(StoredCustomer("000100"), customers[0]);
-    supervisor::ReAdjust again;
-    ui.Open(again);
-    ASSERT_EQ(again.List1(0).ListCount(), 1);
-    EXPECT_EQ(again.List1(0).List(0).substr(0, 6), "000300");
-    again.Unload();
-}
-
-// "Operation Complete!" can leave the screen inactive (no window manager hands the activation
-// back): the supervisor's next click on an option still chooses it, and "&Do It" runs that one.
-TEST_F(BalanceRunsTest, TheOptionClickedAfterARunIsTheOneRun) {
-    MakeCustomerTables();
-    Make(records::Sadjust, {});
-    Make(records::Sinvoice, {});
-    Make(records::Spayment, {});
-    Make(records::Expense, {});
-    ui::testing::UiDriver ui;
-    supervisor::ReAdjust f;
-    ui.Open(f);
-    ui.ExpectMsgBox("Proceed to Age and Re-Adjust Customer Balances?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Complete!");
-    ui.Click(f.Command4);
-    ui.VerifyAllShown();
-    EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "Check.lst"));
-
-    QApplication::setActiveWindow(nullptr);
-    ui.MouseClick(f.Option1(1));
-    EXPECT_TRUE(f.Option1(1).Value());
-    EXPECT_FALSE(f.Option1(0).Value());
-    ui.ExpectMsgBox("Proceed to Age and Re-Adjust Supplier Balances?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Complete!");
-    ui.Click(f.Command4);
-    ui.VerifyAllShown();
-    EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "CheckS.lst"));
-    f.Unload();
 }
 
 } // namespace

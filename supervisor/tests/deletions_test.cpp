@@ -1,5 +1,3 @@
-#include <QRect>
-#include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -10,8 +8,6 @@
 #include "core/formats.h"
 #include "core/table_access.h"
 #include "platform/table/file_io.h"
-#include "platform/ui/app.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -25,104 +21,14 @@
 #include "records/sinvprod.h"
 #include "records/sordprod.h"
 #include "records/task.h"
-#include "supervisor/DeleteProds.h"
-#include "supervisor/Housekp.h"
 #include "supervisor/deletions.h"
 #include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/deletions_fixture.h"
 #include "supervisor/tests/run_fixture.h"
 
 namespace {
 
-namespace bf = balance_fixture;
-using testing_support::Record;
-using V = std::vector<std::string>;
-
-std::string Product(const std::string& group, const std::string& code, const std::string& stock) {
-    return Record(records::Product, {{"GROUP", group},
-                                     {"CODE", code},
-                                     {"DESCRIPTIN", "Product " + code},
-                                     {"CURSTOCK", bf::Money(stock, 8)}});
-}
-
-std::string Group(const std::string& number) {
-    return Record(records::ProdGrp, {{"GROUPNUM", number}, {"DESCRIPTN", "Group " + number}});
-}
-
-std::set<std::string> Codes(const V& rows, const records::Layout& layout, const char* field) {
-    std::set<std::string> codes;
-    for (const auto& r : rows)
-        if (r[0] != '*') codes.insert(core::Trim(layout.get(r, field)));
-    return codes;
-}
-
-class DeletionsTest : public supervisor_tests::SupervisorRunTest {
-  protected:
-    void MakeProducts() {
-        Make(records::Product, {
-                                   Product("  10", "FR100", "0.20"),  // unused: goes with its prodmore
-                                   Product("  10", "FR200", "0.21"),  // in stock
-                                   Product("  10", "FR300", "-5"),    // negative stock, no lines: goes
-                                   Product("  10", "FR400", "0"),     // on an invoice
-                                   Product("  10", "FR500", "0"),     // on a supplier invoice
-                                   Product("  10", "FR600", "0"),     // on a purchase order
-                                   Product("  10", "FR700", "0"),     // listed in NewProd.txt
-                                   Product("  10", "FR800", "0"),     // listed with a leading blank: goes
-                                   Product("  50", "MT900", "0"),     // its group listed in Group.txt
-                               });
-        Make(records::Prodmore, {Record(records::Prodmore, {{"CODE", "FR100"}}),
-                                 Record(records::Prodmore, {{"CODE", "FR200"}})});
-        Make(records::Invprod, {Record(records::Invprod, {{"INVNUM", "00000001"}, {"PRODCODE", "FR400"}, {"QTY", "   1"}})});
-        Make(records::SinvProd, {Record(records::SinvProd, {{"INVNUM", "A1"}, {"PRODCODE", "FR500"}})});
-        Make(records::SordProd, {Record(records::SordProd, {{"ORDNUM", "00000001"}, {"PRODCODE", "FR600"}})});
-        Make(records::ProdGrp, {Group("   5"), Group("   7"), Group("  10"), Group("  20"), Group("  50"), Group("  60")});
-        folder.writeFile("NewProd.txt", "fr700\r\n\r\n FR800\r\nGL100\r\n");
-        folder.writeFile("group.TXT", "50\r\n  60 \r\n");
-        MakeDocuments();
-    }
-    // The quotes, jobs, invoices and tasks the runs look at, none unless given.
-    void MakeDocuments(const V& quotes = {}, const V& quoteLines = {}, const V& jobs = {},
-                       const V& invoices = {}, const V& tasks = {}) {
-        Make(records::Quote, quotes);
-        Make(records::Qprod, quoteLines);
-        Make(records::Job, jobs);
-        Make(records::Invoice, invoices);
-        Make(records::Task, tasks);
-    }
-};
-
-std::string Quote(const std::string& number, char kind, const std::string& closed,
-                  const std::string& deposit = "") {
-    return Record(records::Quote, {{"INVNUM", number},
-                                   {"CONVERTED", closed},
-                                   {"INVTYPE2", std::string(1, kind)},
-                                   {"UNFINISHED", closed},
-                                   {"DATE", "20261201"},
-                                   {"CUSTCODE", "000100"},
-                                   {"DEPOSIT", bf::Money(deposit, 8)}});
-}
-
-std::string QuoteLine(const std::string& number, const std::string& code, const std::string& flag = "") {
-    return Record(records::Qprod,
-                  {{"INVNUM", number}, {"PRODCODE", code}, {"QTY", "   1"}, {"LINEFLAG", flag}});
-}
-
-std::string Job(const std::string& number, char type, const std::string& customer,
-                const std::string& invoice) {
-    return Record(records::Job, {{"JOBNUM", number},
-                                 {"JOBTYPE", std::string(1, type)},
-                                 {"DATE", "20261201"},
-                                 {"CUSTCODE", customer},
-                                 {"INVOICENUM", invoice}});
-}
-
-// A task of the job naming `code` at `position` (9 characters) and the product group `group`.
-std::string TaskNaming(const std::string& job, const std::string& taskNo, int position,
-                       const std::string& code, const std::string& group = "  10") {
-    std::string task =
-        Record(records::Task, {{"JOBNUM", job}, {"TASKNUM", taskNo}, {"PRODGRP", group}, {"QTY", "   1"}});
-    records::Put(task, position, core::PadRight(code, 9));
-    return task;
-}
+using namespace supervisor_tests;
 
 TEST_F(DeletionsTest, KeepListsAreJoinedAsTheirLinesAreMade) {
     MakeProducts();
@@ -130,55 +36,6 @@ TEST_F(DeletionsTest, KeepListsAreJoinedAsTheirLinesAreMade) {
     EXPECT_EQ(supervisor::GroupKeepList(), "  50  60");
     std::filesystem::remove(folder.prefix() + "group.TXT");
     EXPECT_EQ(supervisor::GroupKeepList(), "");
-}
-
-TEST_F(DeletionsTest, UnusedProductsAndGroupsGoAndTheMessageCountsBoth) {
-    MakeProducts();
-    ui::testing::UiDriver ui;
-    supervisor::Housekp f;
-    ui.Open(f);
-    ui.ExpectMsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!  4 Groups deleted!");
-    ui.Click(f.Command3);
-    ui.VerifyAllShown();
-    EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(core::Busy, 0);
-    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
-
-    // Packed: the deleted records are gone from the files.
-    const V products = StoredRecords("Product");
-    EXPECT_EQ(Codes(products, records::Product, "CODE"),
-              (std::set<std::string>{"FR200", "FR400", "FR500", "FR600", "FR700", "MT900"}));
-    EXPECT_EQ(products.size(), 6u);
-    EXPECT_EQ(Codes(StoredRecords("prodmore"), records::Prodmore, "CODE"), (std::set<std::string>{"FR200"}));
-    // The first two groups both went; a listed group without products went all the same.
-    EXPECT_EQ(Codes(StoredRecords("ProdGrp"), records::ProdGrp, "GROUPNUM"), (std::set<std::string>{"10", "50"}));
-}
-
-// "Operation has completed!" shows in a place of its own: no button below it moves.
-TEST_F(DeletionsTest, TheCompletedNoticeMovesNoButton) {
-    MakeProducts();
-    ui::testing::UiDriver ui;
-    supervisor::Housekp f;
-    ui.Open(f);
-    ui::DoEvents();
-    auto places = [&f] {
-        std::vector<QRect> rects;
-        for (ui::CommandButton* b : {&f.Command1, &f.Command3, &f.Command4, &f.Command5(0), &f.Command5(1)})
-            rects.push_back(QRect(b->widget()->mapTo(&f, QPoint(0, 0)), b->widget()->size()));
-        return rects;
-    };
-    const std::vector<QRect> before = places();
-    ui.ExpectMsgBox("Delete ALL unused products & Groups.  Are you sure?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Completeed Successfully!   3 Products deleted!  4 Groups deleted!");
-    ui.Click(f.Command3);
-    ui.VerifyAllShown();
-    EXPECT_EQ(f.Label3.Caption(), "Operation has completed!");
-    EXPECT_TRUE(f.Label3.Visible());
-    EXPECT_EQ(places(), before);
-    for (size_t i = 0; i + 1 < before.size(); ++i)
-        for (size_t j = i + 1; j < before.size(); ++j)
-            EXPECT_FALSE(before[i].intersects(before[j])) << i << " overlaps " << j;
 }
 
 TEST_F(DeletionsTest, WhatOpenQuotesAndUnfinishedJobsNameStays) {
@@ -457,34 +314,6 @@ TEST_F(DeletionsTest, NotesBelowTheNumberGoByExactName) {
     }
 }
 
-TEST_F(DeletionsTest, TheNotesButtonsAskWithTheBoxText) {
-    folder.writeFile("V00000005.txt", "x");
-    ui::testing::UiDriver ui;
-    supervisor::Housekp f;
-    ui.Open(f);
-    ui.Type(f.Text2(1), "6");
-    ui.Focus(f.Text2(0));
-    EXPECT_EQ(f.Text2(1).Text(), "00000006");
-    EXPECT_EQ(f.Text2(0).Text(), "");
-    ui.ExpectMsgBox("You are about to delete Notes for Invoice numbers preceding 00000006!  Proceed?", ui::vbYes);
-    ui.ExpectMsgBox("Operation complete.");
-    ui.Click(f.Command5(1));
-    ui.VerifyAllShown();
-    EXPECT_FALSE(std::filesystem::exists(folder.prefix() + "V00000005.txt"));
-    EXPECT_TRUE(f.IsLoaded());
-    f.Unload();
-}
-
-class Group6666Test : public supervisor_tests::SupervisorRunTest {
-  protected:
-    void MakeGroup() {
-        Make(records::Product, {Product("6666", "OLD1", "3"), Product("  10", "FR100", "1"), Product("6666", "OLD2", "0"),
-                                Product("6667", "ZZ1", "0")});
-        Make(records::Prodmore, {Record(records::Prodmore, {{"CODE", "OLD1"}}), Record(records::Prodmore, {{"CODE", "FR100"}})});
-        Make(records::Product3, {Record(records::Product3, {{"CODE", "OLD2"}, {"STUDIODESC", "Studio"}})});
-    }
-};
-
 TEST_F(Group6666Test, WaitsForTheLockThenDeletesTheGroupWithItsRecordsAndPacks) {
     MakeGroup();
     V shown;
@@ -521,29 +350,6 @@ TEST_F(Group6666Test, ATableAnotherDeskHoldsKeepsItsMarksOutOfEveryTag) {
     ASSERT_EQ(extensions.size(), 2u); // not packed
     EXPECT_EQ(extensions[0][0], '*');
     EXPECT_EQ(StoredRecords("Product").size(), 2u);
-}
-
-TEST_F(Group6666Test, TheScreenRunsOnceAndStays) {
-    MakeGroup();
-    ui::testing::UiDriver ui;
-    supervisor::DeleteProds f;
-    ui.Open(f);
-    EXPECT_EQ(f.Caption(), " ");
-    ui.ExpectMsgBox("Proceed to Delete ALL Products in Group 6666?", ui::vbYes);
-    ui.ExpectMsgBox("Operation complete!");
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    EXPECT_TRUE(f.IsLoaded());
-    EXPECT_EQ(f.Label1(1).Caption(), "OLD2      Product OLD2" + std::string(20, ' '));
-    EXPECT_EQ(StoredRecords("Product").size(), 2u);
-    // While a run is going on, a second start and a close are refused.
-    core::Busy = 1;
-    ui.Click(f.Command1);
-    ui.Click(f.Command2);
-    EXPECT_TRUE(f.IsLoaded());
-    core::Busy = 0;
-    ui.Click(f.Command2);
-    EXPECT_FALSE(f.IsLoaded());
 }
 
 } // namespace

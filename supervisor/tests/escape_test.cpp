@@ -10,8 +10,8 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "supervisor/Mmenu.h"
-#include "supervisor/screens.h"
+#include "supervisor/screens/Mmenu.h"
+#include "supervisor/screens/screens.h"
 #include "testing/escape_closes.h"
 #include "tools/mkdata/tests/demo_folder_fixture.h"
 

@@ -10,8 +10,6 @@
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/update_lock.h"
-#include "platform/ui/app.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "records/customer.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -21,135 +19,13 @@
 #include "records/sorder.h"
 #include "records/sordprod.h"
 #include "records/supplier.h"
-#include "supervisor/ReAdjust.h"
 #include "supervisor/product_status.h"
+#include "supervisor/tests/product_status_fixture.h"
 #include "supervisor/tests/run_fixture.h"
 
 namespace {
 
-using testing_support::Record;
-using V = std::vector<std::string>;
-
-std::string Header(const records::Layout& layout, const std::string& number, const std::string& date,
-                   const std::string& kind, const std::string& unfinished) {
-    return Record(layout, {{"INVNUM", number}, {"INVTYPE2", kind}, {"UNFINISHED", unfinished}, {"DATE", date},
-                           {"CUSTCODE", "000100"}});
-}
-
-std::string Line(const records::Layout& layout, const std::string& number, const std::string& code,
-                 const std::string& quantity, const std::string& flag = "") {
-    return Record(layout, {{"INVNUM", number},
-                           {"PRODCODE", code},
-                           {"QTY", core::RightAlignNum(quantity, 4)},
-                           {"SPECIAL", ""},
-                           {"LINEFLAG", flag},
-                           {"PRICE", "    1.00"}});
-}
-
-std::string OrderLine(const std::string& order, const std::string& code, const std::string& quantity,
-                      const std::string& delivered = "") {
-    return Record(records::SordProd, {{"ORDNUM", order},
-                                      {"PRODCODE", code},
-                                      {"QTY", core::FormatMoney(core::NumericValue(quantity), 8)},
-                                      {"DELIVDATE", delivered}});
-}
-
-std::string Order(const std::string& number, const std::string& date, const std::string& finished = "") {
-    return Record(records::Sorder, {{"ORDERNUM", number}, {"SUPPCODE", "000010"}, {"DATE", date}, {"FINDATE", finished}});
-}
-
-std::string Product(const std::string& code, const std::string& description) {
-    return Record(records::Product, {{"GROUP", "  10"},
-                                     {"CODE", code},
-                                     {"DESCRIPTIN", description},
-                                     {"CURSTOCK", "   12.00"},
-                                     {"ONORDER", "   99.00"},
-                                     {"UNITCOST", "    3.50"}});
-}
-
-std::string Extension(const std::string& code) {
-    std::string r = Record(records::Prodmore, {{"CODE", code}, {"BARCODE", "9300000000001"}, {"SUPPPROD", "SUP-" + code}});
-    for (int k = 0; k < 5; ++k)
-        records::Put(r, records::kFirstCommitmentPosition + 8 * k, "   77.00");
-    return r;
-}
-
-std::string Counters(const std::string& record) {
-    return records::Mid(record, records::kFirstCommitmentPosition, 40);
-}
-
-std::string CountersOf(std::vector<double> q) {
-    std::string out;
-    for (double x : q)
-        out += core::FormatMoney(x, 8);
-    return out;
-}
-
-// 14-12-2026; ten days back is 04-12-2026.
-class ProductStatusTest : public supervisor_tests::SupervisorRunTest {
-  protected:
-    void MakeTables() {
-        Make(records::Product, {Product("FR100", "Oak frame 20mm"), Product("GL200", "Clear glass 2mm"),
-                                Product("MT300", "Mat board white")});
-        Make(records::Prodmore, {Extension("FR100"), Extension("MT300")});
-        Make(records::Quote, {
-                                 Header(records::Quote, "00000001", "20261204", "0", "0"), // on the start date
-                                 Header(records::Quote, "00000002", "20261205", "1", "1"), // closed
-                                 Header(records::Quote, "00000003", "20261206", "4", "0"), // plain quote
-                                 Header(records::Quote, "00000004", "20261203", "2", "0"), // before the start
-                                 Header(records::Quote, "00000005", "20261210", "3", "0"),
-                                 Header(records::Quote, "00000006", "20261214", "2", "0"),
-                             });
-        Make(records::Qprod, {
-                                 Line(records::Qprod, "00000001", "FR100", "2"),
-                                 Line(records::Qprod, "00000001", "FR100", "7", "X"),
-                                 Line(records::Qprod, "00000001", "FR100", "3"),
-                                 Line(records::Qprod, "00000001", "GL200", "1"),
-                                 Line(records::Qprod, "00000002", "FR100", "4"),
-                                 Line(records::Qprod, "00000003", "FR100", "9"),
-                                 Line(records::Qprod, "00000004", "FR100", "6"),
-                                 Line(records::Qprod, "00000005", "FR100", "1"),
-                                 Line(records::Qprod, "00000006", "FR100", "8"),
-                                 Line(records::Qprod, "00000000", "FR100", "50"), // no such quote
-                                 Line(records::Qprod, "00000099", "FR100", "50"), // no such quote
-                             });
-        Make(records::Invoice, {
-                                   Header(records::Invoice, "00000011", "20261205", "2", "1"), // unfinished proforma
-                                   Header(records::Invoice, "00000012", "20261205", "1", "0"), // consignment
-                                   Header(records::Invoice, "00000013", "20261214", "2", "0"), // proforma
-                                   Header(records::Invoice, "00000014", "20261205", "0", "0"), // standard
-                                   Header(records::Invoice, "00000015", "20261201", "2", "1"), // before the start
-                               });
-        Make(records::Invprod, {
-                                   Line(records::Invprod, "00000011", "FR100", "2"),
-                                   Line(records::Invprod, "00000012", "FR100", "5"),
-                                   Line(records::Invprod, "00000013", "FR100", "4"),
-                                   Line(records::Invprod, "00000014", "FR100", "3"),
-                                   Line(records::Invprod, "00000015", "FR100", "30"),
-                                   Line(records::Invprod, "00000010", "FR100", "60"), // no such invoice
-                                   Line(records::Invprod, "00000016", "FR100", "60"), // no such invoice
-                               });
-        Make(records::Sorder, {Order("00000101", "20261205"), Order("00000102", "20261205", "20261210"),
-                               Order("00000103", "20261204"), Order("00000104", "20261213")});
-        Make(records::SordProd, {
-                                    OrderLine("00000101", "FR100", "10", "20261209"), // received
-                                    OrderLine("00000101", "FR100", "3"),
-                                    OrderLine("00000102", "FR100", "4"), // completed order
-                                    OrderLine("00000103", "FR100", "5"), // dated on the start date
-                                    OrderLine("00000109", "FR100", "6"), // no such order
-                                    OrderLine("00000104", "FR100", "2.5"),
-                                    OrderLine("00000104", "GL200", "1"),
-                                });
-    }
-    void Run(const std::string& chosen, int daysBack, supervisor::ProductStatusParts parts) {
-        supervisor::RebuildProductStatus(chosen, daysBack, parts, [this](const std::string& t) { shown.push_back(t); });
-        EXPECT_FALSE(ended());
-        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
-        for (int slot = 3; slot <= 18; ++slot)
-            EXPECT_EQ(core::Slot(slot), nullptr) << slot;
-    }
-    V shown;
-};
+using namespace supervisor_tests;
 
 TEST_F(ProductStatusTest, TheFiveQuantitiesComeFromTheOpenDocumentsFromTheStartDateOn) {
     MakeTables();
@@ -258,30 +134,6 @@ TEST_F(ProductStatusTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
     const V products = StoredRecords("Product");
     EXPECT_EQ(records::Product.get(products[0], "ONORDER"), "    5.50");
     EXPECT_EQ(records::Product.get(products[2], "ONORDER"), "    1.50");
-}
-
-TEST_F(ProductStatusTest, TheScreenRunsTheTypedProduct) {
-    MakeTables();
-    Make(records::Customer, {});
-    Make(records::Supplier, {});
-    ui::testing::UiDriver ui;
-    supervisor::ReAdjust f;
-    ui.Open(f);
-    ui.Type(f.Text1(0), "fr100");
-    ui.Focus(f.Text1(2));
-    EXPECT_EQ(f.Label1(8).Caption(), core::PadRight("Oak frame 20mm", 32));
-    ui.Type(f.Text1(2), "10");
-    ui.Click(f.Option1(3));
-    ui.ExpectMsgBox("Proceed to Re-Adjust Product Status File?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Complete!");
-    ui.Click(f.Command4);
-    ui.VerifyAllShown();
-    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
-    EXPECT_EQ(f.Label1(0).Caption(), "FR100     " + core::PadRight("Oak frame 20mm", 32));
-    const V stored = StoredRecords("prodmore");
-    EXPECT_EQ(Counters(stored[0]), CountersOf({5, 0, 8, 3, 4}));
-    EXPECT_EQ(stored.size(), 2u); // GL200 was not chosen
-    f.Unload();
 }
 
 } // namespace

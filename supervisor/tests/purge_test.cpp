@@ -19,7 +19,6 @@
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table_check.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "records/genled.h"
 #include "records/invdeliv.h"
 #include "records/invprod.h"
@@ -36,154 +35,18 @@
 #include "records/sordserv.h"
 #include "records/supplier.h"
 #include "records/task.h"
-#include "supervisor/Housekp.h"
 #include "supervisor/balance_runs.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/purge.h"
 #include "supervisor/tests/balance_fixture.h"
+#include "supervisor/tests/purge_fixture.h"
 #include "supervisor/tests/run_fixture.h"
 #include "testing/child_process.h"
+#include "testing/engine_messages.h"
 
 namespace {
 
-namespace bf = balance_fixture;
-using testing_support::Record;
-using V = std::vector<std::string>;
-
-std::string Line(const records::Layout& layout, const std::string& number) {
-    return Record(layout, {{"INVNUM", number}});
-}
-
-std::string Job(const std::string& number, const std::string& date, const std::string& customer,
-                const std::string& worksheet, const std::string& invoice = "",
-                const std::string& type = "0") {
-    return Record(records::Job, {{"JOBNUM", number},
-                                 {"JOBTYPE", type},
-                                 {"DATE", date},
-                                 {"CUSTCODE", customer},
-                                 {"WKSHTNUM", worksheet},
-                                 {"INVOICENUM", invoice}});
-}
-
-std::string Task(const std::string& job, const std::string& task) {
-    return Record(records::Task, {{"JOBNUM", job}, {"TASKNUM", task}});
-}
-
-// The document or job number at position 2 of each record.
-V Numbers(const V& rows) {
-    V numbers;
-    for (const auto& r : rows)
-        numbers.push_back(records::Mid(r, 2, 8));
-    return numbers;
-}
-
-V Live(const V& rows) {
-    V live;
-    for (const auto& r : rows)
-        if (r[0] != '*') live.push_back(r);
-    return live;
-}
-
-class PurgeTest : public supervisor_tests::SupervisorRunTest {
-  protected:
-    void MakeCustomerSide() {
-        Make(records::Customer, {bf::Customer("000100", "Framers Guild", {"", "", "", "-125.40"}),
-                                 bf::Customer("000200", "Small Change", {"", "", "", "0.10"}),
-                                 bf::Customer("000300", "Tiny Credit", {"", "", "", "-0.11"})});
-        Make(records::Product, {});
-        Make(records::Prodmore, {});
-        Make(records::Supplier, {});
-        Make(records::Adjust, {bf::Adjustment("000100", "20260101", "100", "0"),
-                               bf::Adjustment("000100", "20260701", "7", "0"),
-                               bf::Adjustment("000200", "        ", "0.10", "0"), // blank date: purged
-                               bf::Adjustment("000300", "20260630", "-0.11", "0")});
-        Make(records::Invoice, {
-                                   bf::Invoice("00000001", "000100", "20260301", "0", "0", "100", "10"),
-                                   bf::Invoice("00000002", "000100", "20260302", "1", "0", "50", "5"),
-                                   bf::Invoice("00000003", "000100", "20260303", "2", "0", "60", "6"),
-                                   bf::Invoice("00000004", "000100", "20260304", "0", "1", "70", "7"),
-                                   bf::Invoice("00000005", "000100", "20260801", "0", "0", "80", "8"),
-                               });
-        V lines, services, deliveries;
-        for (const char* n : {"00000001", "00000002", "00000003", "00000004", "00000005"}) {
-            lines.push_back(Line(records::Invprod, n));
-            lines.push_back(Line(records::Invprod, n));
-            services.push_back(Line(records::Invserv, n));
-            deliveries.push_back(Record(records::Invdeliv, {{"INVNUM", n}, {"FLAG", "0"}}));
-        }
-        Make(records::Invprod, lines);
-        Make(records::Invserv, services);
-        Make(records::Invdeliv, deliveries);
-        // Worksheet order puts the later job first. The earlier one is done with: worked and invoiced.
-        Make(records::Job, {Job("00000010", "20260801", "000100", "000001"),
-                            Job("00000011", "20260115", "000100", "000002", "00000001"),
-                            Job("00000012", "20260101", "*STOCK", "000003")});
-        Make(records::Task, {Task("00000010", "01"), Task("00000011", "01"), Task("00000011", "02"),
-                             Task("00000012", "01")});
-        Make(records::Receipt, {bf::Receipt("000100", "20260401", {"", "", "300", "35.40"}),
-                                bf::Receipt("000100", "20260702", {"", "", "", "1"})});
-        Make(records::Quote, {});
-        // Counter 11 stands at 5.
-        core::OpenDataFile("number", 3, 4);
-        core::WriteFileLong(3, 11, 5);
-        core::CloseFile(3);
-    }
-    // Each customer's four buckets as the balance run works them out from the transactions.
-    std::map<std::string, V> Balances() {
-        core::OpenTable("customer", 1, "CODE", 1);
-        core::OpenTable("Supplier", 2, "CODE", 2);
-        supervisor::RecomputeCustomerBalances("", false, {});
-        core::CloseAllTables();
-        std::map<std::string, V> balances;
-        for (const auto& r : StoredRecords("customer")) {
-            V buckets;
-            for (const char* f : {"CURRENT", "DAYS30", "DAYS60", "DAYS90"})
-                buckets.push_back(records::Customer.get(r, f));
-            balances[records::Customer.get(r, "CODE")] = buckets;
-        }
-        return balances;
-    }
-    // Every file of the data folder by name, with its bytes.
-    std::map<std::string, std::string> FolderBytes() {
-        std::map<std::string, std::string> bytes;
-        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-            bytes[e.path().filename().string()] = folder.readFile(e.path().filename().string());
-        return bytes;
-    }
-    // Every file of `before` holds what it held (the update lock's files aside).
-    void ExpectUnchanged(const std::map<std::string, std::string>& before) {
-        for (const auto& [name, content] : before)
-            if (name != "Update.tst" && name != "Update.jnl") {
-                EXPECT_EQ(folder.readFile(name), content) << name;
-            }
-    }
-    // The supplier 000010 with no transactions.
-    void MakeSupplierTables() {
-        Make(records::Supplier,
-             {Record(records::Supplier, {{"CODE", "000010"}, {"NAME", "Moulding Mills"}})});
-        for (const auto* layout : {&records::Sadjust, &records::Sinvoice, &records::SinvProd,
-                                   &records::SinvServ, &records::Spayment, &records::Expense,
-                                   &records::Sorder, &records::SordProd, &records::SordServ})
-            Make(*layout, {});
-    }
-    std::string Purge(bool customers, bool suppliers, bool invoicesOnly = false, const std::string& cutOff = "20260630") {
-        supervisor::PurgeChoice choice;
-        choice.cutOff = cutOff;
-        choice.customers = customers;
-        choice.suppliers = suppliers;
-        choice.invoicesOnly = invoicesOnly;
-        shown.clear();
-        const std::string result = supervisor::PurgeBefore(choice, [this](const std::string& s) { shown.push_back(s); });
-        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
-        return result;
-    }
-    V shown;
-};
-
-std::string ForwardRecord(const std::string& code, const std::string& total, const std::string& number) {
-    return " " + code + "2026063020260630" + total + "      0.00" + core::PadRight("Balance at 30-06-2026", 32) + "13" +
-           number + "   ";
-}
+using namespace supervisor_tests;
 
 TEST_F(PurgeTest, TheCustomerSideRemovesThePeriodAndCarriesEachBalanceForward) {
     MakeCustomerSide();
@@ -865,7 +728,7 @@ TEST_F(PurgeTest, WithoutAdjustTheCustomerSideEndsBeforeAnyWrite) {
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         if (core::UpperCase(e.path().stem().string()) == "ADJUST") std::filesystem::remove(e.path());
     const auto bytes = FolderBytes();
-    ui::testing::UiDriver ui;
+    testing_support::EngineMessages ui;
     ui.ExpectMsgBox("Could Not Open adjust (No such file or directory). Nothing was saved.");
     supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
     ui.VerifyAllShown();
@@ -891,7 +754,7 @@ TEST_F(PurgeTest, ACopyThatCannotBeWrittenEndsTheRunWithNothingSaved) {
     };
     table::SetFileOps(full);
     {
-        ui::testing::UiDriver ui;
+        testing_support::EngineMessages ui;
         ui.ExpectMsgBox("Could Not Write to Invoice. Nothing was saved.");
         supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
         ui.VerifyAllShown();
@@ -900,79 +763,6 @@ TEST_F(PurgeTest, ACopyThatCannotBeWrittenEndsTheRunWithNothingSaved) {
     EXPECT_TRUE(ended());
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
     ExpectUnchanged(bytes);
-}
-
-TEST_F(PurgeTest, TheScreenRefusesACutOffInTheCurrentYearBeforeItAsks) {
-    MakeCustomerSide();
-    const auto bytes = FolderBytes();
-    ui::testing::UiDriver ui;
-    supervisor::Housekp f;
-    ui.Open(f);
-    ui.Type(f.Text1, "01-07-2026");
-    ui.Focus(f.Check1);
-    ui.Click(f.Check1);
-    ui.ExpectMsgBox("Cut-off date must not be after 30-06-2026, the end of the last financial year!");
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    EXPECT_TRUE(f.IsLoaded());
-    EXPECT_EQ(core::Busy, 0);
-    ExpectUnchanged(bytes);
-}
-
-TEST_F(PurgeTest, TheScreenTellsOfAMissingSadjustAndEndsTheCustomerRun) {
-    for (bool customers : {false, true}) {
-        MakeCustomerSide();
-        MakeSupplierTables();
-        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-            if (core::UpperCase(e.path().stem().string()) == "SADJUST") std::filesystem::remove(e.path());
-        ui::testing::UiDriver ui;
-        supervisor::Housekp f;
-        ui.Open(f);
-        ui.Type(f.Text1, "30-06-2026");
-        ui.Focus(f.Check2);
-        if (customers) ui.Click(f.Check1);
-        ui.Click(f.Check2);
-        ui.ExpectMsgBox("Remove ALL transactions to 30-06-2026.  Are you sure?", ui::vbYes);
-        ui.ExpectMsgBox("Sadjust table is missing: supplier details not removed!");
-        if (customers) ui.ExpectMsgBox("Operation Completeed Successfully!");
-        ui.Click(f.Command1);
-        ui.VerifyAllShown();
-        EXPECT_EQ(f.IsLoaded(), !customers) << customers;
-        EXPECT_EQ(core::Busy, 0);
-        EXPECT_EQ(StoredRecords("Invoice").size(), customers ? 4u : 5u); // only the standard one goes
-        if (f.IsLoaded()) ui.Click(f.Command2);
-    }
-}
-
-TEST_F(PurgeTest, TheScreenAsksAndClosesWhenDone) {
-    MakeCustomerSide();
-    const std::string adjustments = folder.readFile("Adjust.dbf");
-    ui::testing::UiDriver ui;
-    supervisor::Housekp f;
-    ui.Open(f);
-    EXPECT_EQ(core::ReportNumber, 1);
-    EXPECT_FALSE(f.Label3.Visible());
-    // Leaving the box empty fills in today; a box of blanks the user never left has no date.
-    ui.Focus(f.Check1);
-    f.Text1.SetText("   ");
-    ui.ExpectMsgBox("No Date !!");
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    ui.Type(f.Text1, "30/6/26");
-    ui.Focus(f.Check1);
-    EXPECT_EQ(f.Text1.Text(), "30-06-2026");
-    ui.Click(f.Check1);
-    ui.ExpectMsgBox("Remove ALL transactions to 30-06-2026.  Are you sure?", ui::vbNo);
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    EXPECT_EQ(folder.readFile("Adjust.dbf"), adjustments);
-    ui.ExpectMsgBox("Remove ALL transactions to 30-06-2026.  Are you sure?", ui::vbYes);
-    ui.ExpectMsgBox("Operation Completeed Successfully!");
-    ui.Click(f.Command1);
-    ui.VerifyAllShown();
-    EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(StoredRecords("Adjust").size(), 3u);
-    EXPECT_EQ(core::Busy, 0);
 }
 
 } // namespace

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "platform/ui/app.h"
 #include "supervisor/tests/supervisor_fixture.h"
 #include "testing/child_process.h"
 
@@ -56,7 +56,7 @@ class SupervisorRunTest : public SupervisorTest {
     }
     // Keeps the update lock past the events' pace, so that the run lets a desk that waits in before
     // its next record.
-    static void OutlastThePace() { std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 20)); }
+    static void OutlastThePace() { std::this_thread::sleep_for(std::chrono::milliseconds(core::kRunEventsPaceMs + 20)); }
 };
 
 } // namespace supervisor_tests

@@ -17,7 +17,7 @@
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
-#include "platform/text/windows1252.h"
+#include "platform/ui/text_bytes.h"
 #include "records/text_numbers.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::string TablePath(std::string table) {
 }
 
 // The files hold Windows-1252; a terminal wants UTF-8.
-std::string Utf8(std::string_view windows1252) { return cp1252::AnsiToUtf8(windows1252); }
+std::string Utf8(std::string_view windows1252) { return ui::AnsiToUtf8(windows1252); }
 
 int Dump(const std::string& table) {
     table::Code4* cb = table::code4initVB();

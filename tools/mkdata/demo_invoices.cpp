@@ -19,7 +19,7 @@
 #include "core/table_access.h"
 #include "core/customer_fields.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/Dispatch.h"
+#include "main/sales/dispatch_details.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"

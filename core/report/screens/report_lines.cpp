@@ -70,14 +70,6 @@ LineDirective LineDirectiveOf(std::string_view line) {
     }
 }
 
-std::string StyledReportLine(bool bold, bool italic, int size, int column, std::string_view text) {
-    auto twoDigits = [](int n) {
-        return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-    };
-    return std::string("`") + (bold ? 'b' : ' ') + (italic ? 'i' : ' ') + twoDigits(size) +
-           twoDigits(column) + std::string(text);
-}
-
 int CharacterCell(double width, int pageWidth) {
     if (pageWidth < 1) return 0;
     return static_cast<int>(width) / pageWidth;

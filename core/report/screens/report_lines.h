@@ -49,10 +49,6 @@ enum class LineDirective {
 };
 LineDirective LineDirectiveOf(std::string_view line);
 
-// A styled line: a grave accent, "b" or a blank, "i" or a blank, the font size and the character
-// column in two digits each, then the text ("`b 1430STATEMENT").
-std::string StyledReportLine(bool bold, bool italic, int size, int column, std::string_view text);
-
 // Width of one character cell in twips: the whole width divided by the page width in characters.
 // A page width below 1 gives 0 (everything at the left edge) instead of a division by zero.
 int CharacterCell(double width, int pageWidth);

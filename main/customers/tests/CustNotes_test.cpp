@@ -1,10 +1,10 @@
-#include "main/customers/CustNotes.h"
+#include "main/customers/screens/CustNotes.h"
 
 #include <filesystem>
 
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
-#include "customer_fixture.h"
+#include "customer_screen_fixture.h"
 #include "core/notes_files.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

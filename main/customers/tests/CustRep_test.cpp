@@ -1,4 +1,4 @@
-#include "main/customers/CustRep.h"
+#include "main/customers/screens/CustRep.h"
 
 #include <QTimer>
 #include <filesystem>
@@ -10,9 +10,10 @@
 #include "core/report/report_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "customer_fixture.h"
+#include "customer_report_fixture.h"
+#include "customer_screen_fixture.h"
 #include "main/customers/customer_report.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
 #include "records/delivery_instructions.h"
@@ -21,98 +22,14 @@
 #include "records/receipt.h"
 #include "records/reps.h"
 
-using customer_tests::CustomerRow;
 using customers::CustRep;
 
 namespace {
 
-using Codes = std::vector<std::string>;
+using namespace customer_report_tests;
 
-// Information list places (0-based) of some columns.
-constexpr int kCode = 0, kName = 2, kEmail = 11, kRep = 18, kType = 20, kAddressType = 23, kBalance = 31;
-
-class CustRepTest : public customer_tests::CustomerTest {
+class CustRepTest : public CustomerReportTest {
   protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        Make(records::Customer,
-             {
-                 CustomerRow("000001", "ALPHA",
-                             {{"NAME", "Alpha Art"},
-                              {"ADDR4", "2000"},
-                              {"CONTACT", "john smith"},
-                              {"CUSTTYPE", " 1"},
-                              {"REPCODE", "  1"},
-                              {"TRADE", "T"},
-                              {"CURRENT", "    100.00"},
-                              {"LAYOUT", "*"},
-                              {"ADDRTYPE", "A"},
-                              {"ZONE", "N"}}),
-                 // Buckets that cancel out: a balance of nothing.
-                 CustomerRow("000002", "BETA",
-                             {{"NAME", "Beta Gallery"},
-                              {"ADDR4", "1999"},
-                              {"CUSTTYPE", " 3"},
-                              {"REPCODE", "  2"},
-                              {"TRADE", "Y"},
-                              {"CURRENT", "      0.10"},
-                              {"DAYS30", "      0.20"},
-                              {"DAYS60", "     -0.30"},
-                              {"LAYOUT", "*"},
-                              {"ADDRTYPE", "@"},
-                              {"ZONE", "S"}}),
-                 // A branch in the older layout, its rep not in the list.
-                 CustomerRow("000003", "GAMMA",
-                             {{"NAME", "Gamma Prints"},
-                              {"ADDR4", "3000"},
-                              {"REPCODE", "  7"},
-                              {"HEADOFFICE", "000150"},
-                              {"DAYS90", "     50.00"},
-                              {"ADDRTYPE", "B"},
-                              {"ZONE", "n"}}),
-                 CustomerRow("000004", "DELTA", {{"NAME", "Delta"}, {"INACTIVE", "X"}, {"TRADE", "W"}}),
-                 CustomerRow("000005", "EPS", {{"NAME", "smith & co"}}),
-                 CustomerRow("000006", "ZETA", {{"NAME", "Zeta"}, {"ADDR4", "4000"}, {"CURRENT", "    -20.00"}}),
-                 CustomerRow("000000", "FREE", {{"NAME", "Free record smith"}}),
-                 CustomerRow("000008", "THETA", {{"NAME", "Theta Framing"}}),
-             });
-        Make(records::Reps, {Rep("  1", "Rep One"), Rep("  2", "Rep Two")});
-        Make(records::CustAdd, {testing_support::Record(records::CustAdd, {{"CODE", "000001"}, {"CHECKNOTES", "1"}})});
-        Make(records::Adjust, {Row(records::Adjust, "000001", "20240310")});
-        Make(records::Invoice,
-             {
-                 // Billed to customer 5 for its branch 3: the seek of 3 lands on it.
-                 Row(records::Invoice, "000005", "20240401", {{"BRANCHCODE", "000003"}}),
-                 // The seek of 6 lands on customer 7's invoice, before the one for branch 6.
-                 Row(records::Invoice, "000007", "20240101"),
-                 Row(records::Invoice, "000009", "20240320", {{"BRANCHCODE", "000006"}}),
-             });
-        Make(records::Quote,
-             {Row(records::Quote, "000002", "20240305", {{"UNFINISHED", "1"}}),
-              Row(records::Quote, "000008", "20240301", {{"UNFINISHED", "0"}})});
-        Make(records::Receipt, {Row(records::Receipt, "000006", "20240201")});
-        Make(records::Cdeliv);
-        folder.writeFile("ctype.dat", core::PadRight("Retail", 20) + core::PadRight("Trade", 20) +
-                                          core::PadRight("Gallery", 20));
-        folder.writeFile("AddressT.dat", core::PadRight("Street", 10) + core::PadRight("PO Box", 10));
-    }
-    void TearDown() override {
-        core::Busy = 0;
-        core::ReportNumber = 0;
-        CustomerTest::TearDown();
-    }
-
-    static std::string Rep(const std::string& code, const std::string& name) {
-        return testing_support::Record(records::Reps, {{"CODE", code}, {"NAME", name}});
-    }
-    static std::string Row(const records::Layout& layout, const std::string& customer, const std::string& date,
-                           customer_tests::Fields more = {}) {
-        more.insert(more.begin(), {{"CUSTCODE", customer}, {"DATE", date}});
-        return testing_support::Record(layout, more);
-    }
-
-    std::vector<std::string> Lines(const std::string& fileName) const { return folder.readLines(fileName); }
-
     void Choose(CustRep& f, std::initializer_list<int> places) {
         for (int i : places)
             ui.Pick(f.List1(4), i);
@@ -120,96 +37,6 @@ class CustRepTest : public customer_tests::CustomerTest {
 
     ui::testing::UiDriver ui;
 };
-
-// The codes a run lists as the first column of the TAB file.
-class CustomerFilters : public CustRepTest {
-  protected:
-    void SetUp() override {
-        CustRepTest::SetUp();
-        ASSERT_TRUE(customers::OpenCustomerReportTables());
-    }
-    void TearDown() override {
-        core::CloseAllTables();
-        CustRepTest::TearDown();
-    }
-
-    customers::CustomerReportChoice Base() const {
-        customers::CustomerReportChoice c;
-        c.types = customers::CustomerTypeList();
-        c.reps = customers::RepList();
-        c.addressTypes = customers::AddressTypeList();
-        for (auto* list : {&c.types, &c.reps, &c.addressTypes})
-            list->selected[0] = true;
-        c.descriptors = {std::string(customers::kCustomerReportFields[kCode])};
-        c.tabFile = true;
-        return c;
-    }
-    Codes Listed(const customers::CustomerReportChoice& c) {
-        core::ReportWriter out;
-        EXPECT_TRUE(out.Create(folder.prefix() + "run.tab"));
-        const long count = customers::WriteCustomerReport(c, out, {});
-        out.Close();
-        Codes codes;
-        const auto lines = Lines("run.tab");
-        for (size_t i = 1; i < lines.size(); ++i)
-            codes.push_back(lines[i].substr(0, 6));
-        EXPECT_EQ(count, static_cast<long>(codes.size()));
-        return codes;
-    }
-};
-
-TEST_F(CustomerFilters, EachFilterPassesOverTheCustomersItLeavesOut) {
-    using Choice = customers::CustomerReportChoice;
-    struct Case {
-        const char* what;
-        std::function<void(Choice&)> set;
-        Codes listed;
-    } cases[] = {
-        {"active only (the free record never listed)", [](Choice&) {}, {"000001", "000002", "000003", "000005", "000006", "000008"}},
-        {"inactive only", [](Choice& c) { c.activeOnly = false, c.inactiveOnly = true; }, {"000004"}},
-        {"not with H/O", [](Choice& c) { c.notWithHeadOffice = true; }, {"000001", "000002", "000005", "000006", "000008"}},
-        {"with H/O only", [](Choice& c) { c.withHeadOfficeOnly = true; }, {"000003"}},
-        {"both H/O ticks", [](Choice& c) { c.notWithHeadOffice = c.withHeadOfficeOnly = true; }, {}},
-        {"must check notes", [](Choice& c) { c.mustCheckNotes = true; }, {"000001"}},
-        {"not must check notes", [](Choice& c) { c.notMustCheckNotes = true; }, {"000002", "000003", "000005", "000006", "000008"}},
-        {"both notes ticks", [](Choice& c) { c.mustCheckNotes = c.notMustCheckNotes = true; }, {"000001", "000002", "000003", "000005", "000006", "000008"}},
-        {"zone, case counts", [](Choice& c) { c.zone = "N"; }, {"000001"}},
-        {"code range", [](Choice& c) { c.codeFrom = "000002", c.codeTo = "000005"; }, {"000002", "000003", "000005"}},
-        {"search key To equal kept", [](Choice& c) { c.searchKeyFrom = "b", c.searchKeyTo = "gamma"; }, {"000002", "000003", "000005"}},
-        {"name To equal kept", [](Choice& c) { c.nameTo = "beta gallery"; }, {"000001", "000002"}},
-        {"postcode To equal to a shorter one left out", [](Choice& c) { c.postcodeFrom = "1000", c.postcodeTo = "2000"; }, {"000002"}},
-        {"head office as a number", [](Choice& c) { c.headOfficeFrom = "100"; }, {"000003"}},
-        {"balance range, To equal kept", [](Choice& c) { c.balanceFrom = "50", c.balanceTo = "100"; }, {"000001", "000003"}},
-        {"balance From that is no number", [](Choice& c) { c.balanceFrom = "abc"; }, {"000001", "000002", "000003", "000005", "000008"}},
-        {"non-zero balance", [](Choice& c) { c.nonZeroBalance = true; }, {"000001", "000003", "000006"}},
-        {"containing SMITH", [](Choice& c) { c.containing = "SMITH  "; }, {"000001", "000005"}},
-        {"old retail", [](Choice& c) { c.oldRetailOnly = true; }, {"000002"}},
-        {"trade", [](Choice& c) { c.tradeOnly = true; }, {"000001"}},
-        {"wholesale", [](Choice& c) { c.wholesaleOnly = true; }, {"000002", "000003", "000005", "000006", "000008"}},
-        {"trade and wholesale", [](Choice& c) { c.tradeOnly = c.wholesaleOnly = true; }, {}},
-        {"types 1 and 3, type 0 left out",
-         [](Choice& c) { c.types.selected = {false, true, false, true}; }, {"000001", "000002"}},
-        {"rep 2", [](Choice& c) { c.reps.selected = {false, false, true}; }, {"000002"}},
-        {"active from 01-03-2024", [](Choice& c) { c.activeFrom = "01-03-2024"; }, {"000001", "000002", "000003", "000005", "000008"}},
-        {"address types A and B, older layout left out",
-         [](Choice& c) { c.addressTypes.selected = {false, true, true}; }, {"000001"}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        Choice c = Base();
-        k.set(c);
-        EXPECT_EQ(Listed(c), k.listed);
-    }
-}
-
-TEST_F(CustomerFilters, OrderFollowsTheChosenTag) {
-    customers::CustomerReportChoice c = Base();
-    c.activeOnly = false;
-    c.orderTagSlot = 21;
-    EXPECT_EQ(Listed(c), (Codes{"000001", "000002", "000004", "000005", "000003", "000008", "000006"}));
-    c.orderTagSlot = 22; // postcode, then code
-    EXPECT_EQ(Listed(c), (Codes{"000004", "000005", "000008", "000002", "000001", "000003", "000006"}));
-}
 
 TEST_F(CustRepTest, LoadFillsTheListsAndTheDefaults) {
     CustRep f;

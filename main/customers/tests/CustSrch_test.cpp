@@ -1,9 +1,9 @@
-#include "main/customers/CustSrch.h"
+#include "main/customers/screens/CustSrch.h"
 
 #include "core/report/screens/Printing.h"
 #include "core/report/report_files.h"
 #include "core/table_access.h"
-#include "customer_fixture.h"
+#include "customer_screen_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/reps.h"

@@ -1,10 +1,10 @@
-#include "main/customers/Customer.h"
+#include "main/customers/screens/Customer.h"
 
 #include "core/formats.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "customer_fixture.h"
-#include "main/customers/CustSrch.h"
+#include "customer_screen_fixture.h"
+#include "main/customers/screens/CustSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A data folder for the customer screens: the tables made from their records/ layouts with the
+// A data folder for the customer rules and screens: the tables made from their records/ layouts with the
 // catalogue's tags, user "ab", and the run state the screens share put back after each test.
 #include <string>
 #include <utility>
@@ -10,9 +10,6 @@
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
 #include "core/update_lock.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/testing/ui_driver.h"
-#include "platform/ui/vb.h"
 #include "records/customer.h"
 
 namespace customer_tests {
@@ -23,15 +20,6 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 inline std::string CustomerRow(const std::string& code, const std::string& searchKey, Fields fields = {}) {
     fields.insert(fields.begin(), {{"CODE", code}, {"SEARCHKEY", searchKey}});
     return testing_support::Record(records::Customer, fields);
-}
-
-// Types the lines into a multi-line box, Enter between them; no lines leaves the box as it is.
-inline void TypeLines(ui::testing::UiDriver& ui, ui::TextBox& box, const std::vector<std::string>& lines) {
-    if (!lines.empty()) ui.Type(box, lines[0]);
-    for (size_t i = 1; i < lines.size(); ++i) {
-        ui.PressKey(ui::vbKeyReturn);
-        ui.TypeKeys(lines[i]);
-    }
 }
 
 class CustomerTest : public core_tests::DataFolderTest {

@@ -9,7 +9,7 @@
 #include "core/update_lock.h"
 #include "core/table_access.h"
 #include "customer_fixture.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
@@ -79,7 +79,7 @@ class CustomerSave : public customer_tests::CustomerTest {
         return entry;
     }
 
-    ui::testing::UiDriver ui;
+    testing_support::EngineMessages ui;
 };
 
 std::string Buckets(const std::string& record) {

@@ -1,4 +1,4 @@
-#include "main/jobs/InstructionCodesForm.h"
+#include "main/jobs/screens/InstructionCodesForm.h"
 
 #include "core/run_state.h"
 #include "core/update_lock.h"

@@ -1,12 +1,12 @@
-#include "main/jobs/Job.h"
+#include "main/jobs/screens/Job.h"
 
 #include <filesystem>
 
 #include "core/document_counters.h"
 #include "job_screen_fixture.h"
-#include "main/customers/Customer.h"
-#include "main/customers/screens.h"
-#include "main/jobs/quote_job_link.h"
+#include "main/customers/screens/Customer.h"
+#include "main/customers/screens/screens.h"
+#include "main/jobs/screens/quote_job_link.h"
 #include "platform/table/index.h"
 #include "records/quote.h"
 

@@ -1,4 +1,4 @@
-#include "main/jobs/Task.h"
+#include "main/jobs/screens/Task.h"
 
 #include <QTest>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "main/jobs/Task.h"
+#include "main/jobs/screens/Task.h"
 
 #include <QTest>
 
-#include "main/jobs/AddFreeText.h"
+#include "main/jobs/screens/AddFreeText.h"
 #include "records/config1.h"
 #include "task_screen_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "main/jobs/AvailJob.h"
+#include "main/jobs/screens/AvailJob.h"
 
 #include "job_screen_fixture.h"
-#include "main/jobs/ShowJobs.h"
+#include "main/jobs/screens/ShowJobs.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/index.h"
 #include "records/quote.h"

@@ -6,14 +6,17 @@
 #include "core/numbered_files.h"
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
-#include "job_screen_fixture.h"
+#include "costing_fixture.h"
+#include "job_rows.h"
 #include "main/jobs/job_records.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
-#include "platform/ui/dialogs.h"
+#include "records/invoice.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "testing/child_process.h"
+#include "testing/engine_message_hook.h"
+#include "testing/engine_messages.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ using jobs_tests::Fields;
 using jobs_tests::JobFields;
 using jobs_tests::Put;
 using jobs_tests::TaskRow;
-using ui::testing::UiDriver;
+using testing_support::EngineMessages;
 
 std::string ProductRow(const std::string& code, const Fields& more = {}) {
     Fields fields = {{"GROUP", "   9"}, {"CODE", code}, {"DESCRIPTIN", code + " product"},
@@ -134,8 +137,8 @@ class JobSaveTest : public core_tests::DataFolderTest {
 TEST_F(JobSaveTest, NewCustomerJobIsWrittenWithItsTasksUnderTheNextNumber) {
     Open({{"00000141"}}, {}, {TaskRow("", "07", "Sunset print", 2, 30, 50, 5), TaskRow("", "", "Mirror", 1, 40, 100, 10)});
     core::PriceLevel = 1;
-    UiDriver ui;
-    ui.ExpectMsgBox("Job 00000142 Saved!");
+    EngineMessages messages;
+    messages.ExpectMsgBox("Job 00000142 Saved!");
     JobEntries e = Entries("kewart");
     e.taxCode = 2;
     EXPECT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
@@ -155,9 +158,9 @@ TEST_F(JobSaveTest, StockJobsAreMarkedAndFinishedOnesCannotBeLoadedAgain) {
         SCOPED_TRACE(finish ? "finished" : "open");
         core::CloseAllTables();
         Open({}, {}, {StockTask("FRM-A4OAK")});
-        UiDriver ui;
-        ui.ExpectMsgBox("Save this as a Stock Job?", ui::vbYes);
-        ui.ExpectMsgBox("Job 00000141 Saved!");
+        EngineMessages messages;
+        messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbYes);
+        messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("");
         e.finishStockJob = finish;
         ASSERT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
@@ -179,10 +182,10 @@ TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
         core::CloseAllTables();
         Open({}, {}, {TaskRow("", "", "Sunset print", 1, 1, 1, 0)});
         core::UserLevel = level;
-        UiDriver ui;
-        ui.ExpectMsgBox(level <= 4 ? "Job 00000141 Saved!" : "You have No Access to this function!");
+        EngineMessages messages;
+        messages.ExpectMsgBox(level <= 4 ? "Job 00000141 Saved!" : "You have No Access to this function!");
         EXPECT_EQ(jobs::SaveJob(Entries()), level <= 4 ? JobSaveResult::Saved : JobSaveResult::NotSaved);
-        ui.VerifyAllShown();
+        messages.VerifyAllShown();
         EXPECT_EQ(Live("Job").size(), level <= 4 ? 1u : 0u);
         jobs::RemoveTaskFile();
         core::OpenDataFile("number.dat", 3, 4);
@@ -201,10 +204,10 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
               TaskRow("00000123", "02", "Old two", 1, 1, 1, 0), TaskRow("00000123", "03", "Old three", 1, 1, 1, 0)},
              {TaskRow("00000123", "01", "New one", 1, 5, 10, 1), TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
         jobs::JobNumber = "00000123";
-        UiDriver ui;
-        ui.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
-        ui.ExpectMsgBox("Remove from Worksheet?", answer);
-        ui.ExpectMsgBox("Job 00000123 Saved!");
+        EngineMessages messages;
+        messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
+        messages.ExpectMsgBox("Remove from Worksheet?", answer);
+        messages.ExpectMsgBox("Job 00000123 Saved!");
         ASSERT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
         EXPECT_EQ(Live("Job").size(), 2u);
         const std::string job = JobRecord("00000123");
@@ -223,13 +226,13 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
 TEST_F(JobSaveTest, EmptyingTheTasksOfAStoredJobDeletesIt) {
     Open({{"00000123"}}, {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
     jobs::JobNumber = "00000123";
-    UiDriver ui;
-    ui.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbNo);
+    EngineMessages messages;
+    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbNo);
     EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::NotSaved);
     EXPECT_EQ(TasksOf("00000123").size(), 2u);
 
-    ui.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbYes);
-    ui.ExpectMsgBox("Job 00000123 Saved!");
+    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbYes);
+    messages.ExpectMsgBox("Job 00000123 Saved!");
     EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_TRUE(Live("Job").empty());
     EXPECT_TRUE(Live("Task").empty());
@@ -246,8 +249,8 @@ TEST_F(JobSaveTest, TasksAreNumberedByTheirPlaceAndStoredWithoutNuls) {
     tasks.push_back(withNuls);
     Open({}, {}, tasks);
     jobs::DeleteTask(2); // the second of them goes before the save
-    UiDriver ui;
-    ui.ExpectMsgBox("Job 00000141 Saved!");
+    EngineMessages messages;
+    messages.ExpectMsgBox("Job 00000141 Saved!");
     ASSERT_EQ(jobs::SaveJob(Entries()), JobSaveResult::Saved);
     const auto stored = TasksOf("00000141");
     ASSERT_EQ(stored.size(), 17u);
@@ -280,8 +283,8 @@ TEST_F(JobSaveTest, StockJobMakesItsNewProductAndTouchesAnExistingOneOnlyWhenTic
         core::OpenDataFile("number.dat", 3, 4);
         core::WriteFileLong(3, 2, 140);
         core::CloseFile(3);
-        UiDriver ui;
-        ui.ExpectMsgBox("Job 00000141 Saved!");
+        EngineMessages messages;
+        messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("*STOCK");
         e.updateStockJob = c.update;
         ASSERT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
@@ -361,12 +364,12 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
         jobs::JobNumber = c.loaded;
         const auto jobsBefore = jobs_tests::StoredRecords(folder.prefix(), "Job");
         const auto tasksBefore = jobs_tests::StoredRecords(folder.prefix(), "Task");
-        UiDriver ui;
+        EngineMessages messages;
         for (const auto& [text, answer] : c.boxes)
-            ui.ExpectMsgBox(text, answer);
+            messages.ExpectMsgBox(text, answer);
         EXPECT_EQ(jobs::SaveJob(c.entries), JobSaveResult::NotSaved);
-        ui.VerifyAllShown();
-        EXPECT_EQ(ui.MessagesShown().size(), c.boxes.size());
+        messages.VerifyAllShown();
+        EXPECT_EQ(messages.MessagesShown().size(), c.boxes.size());
         EXPECT_EQ(jobs_tests::StoredRecords(folder.prefix(), "Job"), jobsBefore);
         EXPECT_EQ(jobs_tests::StoredRecords(folder.prefix(), "Task"), tasksBefore);
         EXPECT_EQ(core::NextNumber(2, 0), "00000141");
@@ -376,8 +379,8 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
     // A blank customer not taken as a stock job: no message either.
     core::CloseAllTables();
     Open({}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
-    UiDriver ui;
-    ui.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
+    EngineMessages messages;
+    messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
     EXPECT_EQ(jobs::SaveJob(Entries("")), JobSaveResult::StockJobDeclined);
     EXPECT_TRUE(Live("Job").empty());
 }
@@ -458,8 +461,8 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
     std::string second = StockTask("ABD", "");
     Put(second, 10, "07");
     Open({}, {}, {first, second}, {ProductRow("MLD1", {{"U_NEXTYEAR", "  A12"}})});
-    UiDriver ui;
-    ui.ExpectMsgBox("Job 00000141 Saved!");
+    EngineMessages messages;
+    messages.ExpectMsgBox("Job 00000141 Saved!");
     ASSERT_EQ(jobs::SaveJob(Entries("*STOCK")), JobSaveResult::Saved);
 
     std::string task1 = StockTask("ABC");
@@ -502,9 +505,9 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
 
 TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
     Open({{"00000141"}}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
-    UiDriver ui;
-    ui.ExpectMsgBox("Will Use Next Job Number!  Proceed?", ui::vbYes);
-    ui.ExpectMsgBox("Job 00000142 Saved!");
+    EngineMessages messages;
+    messages.ExpectMsgBox("Will Use Next Job Number!  Proceed?", ui::vbYes);
+    messages.ExpectMsgBox("Job 00000142 Saved!");
     EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_FALSE(JobRecord("00000142").empty());
     EXPECT_TRUE(JobRecord("00000123").empty());
@@ -514,7 +517,7 @@ TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
 // file of its own, every question answered Yes.
 void OpenAsAnotherDesk() {
     core_tests::BecomeAnotherDesk();
-    ui::SetDialogHooks({[](const ui::MsgBoxCall&) { return ui::vbYes; }, {}, {}});
+    testing_support::EngineMessageHook::AnswerAll(ui::vbYes);
 }
 
 TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
@@ -533,8 +536,8 @@ TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
         core_tests::RaiseWhenWaiting tell(waiting);
         return jobs::SaveJob(Entries("KEWART")) == JobSaveResult::Saved ? 0 : 1;
     });
-    UiDriver ui;
-    ui.ExpectMsgBoxContaining(" Saved!");
+    EngineMessages messages;
+    messages.ExpectMsgBoxContaining(" Saved!");
     // This desk holds the update lock until the other desk's save waits on it, then saves too.
     core::LockUpdates();
     go.raise();
@@ -559,30 +562,29 @@ TEST_F(JobSaveTest, AJobInvoicedWhileTheReplaceQuestionIsOpenIsNotWrittenOver) {
          {TaskRow("", "", "New", 1, 1, 1, 0)});
     jobs::JobNumber = "00000123";
     std::vector<std::string> shown;
-    const ui::DialogHooks before = ui::CurrentDialogHooks();
-    ui::SetDialogHooks({[&](const ui::MsgBoxCall& box) {
-                            shown.push_back(box.prompt);
-                            if (box.prompt.rfind("About to replace", 0) == 0) {
-                                // Another desk's invoice save bills the job meanwhile.
-                                table_tests::Child invoicing([&] {
-                                    OpenAsAnotherDesk();
-                                    core::LockUpdates();
-                                    core::OpenTable("job", 12, "JOBNUM", 12);
-                                    if (core::FindRecord("00000123", 12) != 0) return 1;
-                                    records::Job.set(core::RecordBuffer, "INVOICENUM", "00000502");
-                                    core::WriteRecord(12, table::d4recNoLow(core::DataHandles[12]));
-                                    core::CloseFile(core::kUpdateLockFile); // the save complete
-                                    return 0;
-                                });
-                                EXPECT_EQ(invoicing.wait(), 0);
-                                return ui::vbYes;
-                            }
-                            return ui::vbNo;
-                        },
-                        {},
-                        {}});
-    const JobSaveResult result = jobs::SaveJob(Entries("HARBOUR", "00000123"));
-    ui::SetDialogHooks(before);
+    JobSaveResult result = JobSaveResult::Saved;
+    {
+        testing_support::EngineMessageHook hook([&](std::string_view prompt) {
+            shown.emplace_back(prompt);
+            if (prompt.rfind("About to replace", 0) == 0) {
+                // Another desk's invoice save bills the job meanwhile.
+                table_tests::Child invoicing([&] {
+                    OpenAsAnotherDesk();
+                    core::LockUpdates();
+                    core::OpenTable("job", 12, "JOBNUM", 12);
+                    if (core::FindRecord("00000123", 12) != 0) return 1;
+                    records::Job.set(core::RecordBuffer, "INVOICENUM", "00000502");
+                    core::WriteRecord(12, table::d4recNoLow(core::DataHandles[12]));
+                    core::CloseFile(core::kUpdateLockFile); // the save complete
+                    return 0;
+                });
+                EXPECT_EQ(invoicing.wait(), 0);
+                return ui::vbYes;
+            }
+            return ui::vbNo;
+        });
+        result = jobs::SaveJob(Entries("HARBOUR", "00000123"));
+    }
     EXPECT_EQ(result, JobSaveResult::NotSaved);
     EXPECT_EQ(shown, (std::vector<std::string>{"About to replace  existing Job Details!  Proceed?",
                                                "Remove from Worksheet?",

@@ -1,7 +1,7 @@
 #include "main/jobs/task_costing.h"
 
 #include "costing_fixture.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ using jobs::CostTask;
 using jobs::FormulaValue;
 using jobs::FrameTot;
 using jobs_tests::Labour;
-using ui::testing::UiDriver;
+using testing_support::EngineMessages;
 
 class TaskCostingTest : public jobs_tests::CostingTest {
   protected:
@@ -255,15 +255,15 @@ TEST_F(TaskCostingTest, BlankFactorStopsThePassWithTheComponentNumber) {
     EXPECT_TRUE(Screen().ok) << "no matt board: the factor is not used";
     Set(2, "MB1", 0, "N", 50, 50, 50);
     {
-        UiDriver ui;
-        ui.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=5)");
+        EngineMessages messages;
+        messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=5)");
         EXPECT_FALSE(Screen().ok);
     }
     jobs_tests::SetFormula("MattLabourA", "2");
     Set(15, "H20");
     {
-        UiDriver ui;
-        ui.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=15)");
+        EngineMessages messages;
+        messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=15)");
         EXPECT_FALSE(Screen().ok);
     }
 }
@@ -298,8 +298,8 @@ TEST_F(TaskCostingTest, SharedCostingRoundsMouldingWidthsAndKeepsLengthsIn16Bits
     Image(16300, 50); // P = 32700; 8 x 20 more overflows
     Set(2, "MB1");
     Set(13, "GLS");
-    UiDriver ui;
-    ui.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=6)");
+    EngineMessages messages;
+    messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=6)");
     CostTask(0);
     // It returns with what it costed before the fault.
     EXPECT_GT(E(2).CompCost, 0.0);

@@ -2,7 +2,7 @@
 // The task screen as the job screen opens it: the costing tables, the Task table in slot 13, a
 // temp task file holding the tasks given, TaskElem.dat with the default lines.
 #include "costing_fixture.h"
-#include "main/jobs/Task.h"
+#include "main/jobs/screens/Task.h"
 #include "main/jobs/orientations.h"
 #include "main/jobs/task_record.h"
 #include "main/jobs/temp_task_file.h"

@@ -1,12 +1,12 @@
-#include "main/jobs/TaskSrch.h"
+#include "main/jobs/screens/TaskSrch.h"
 
 #include <filesystem>
 
 #include "core/report/report_files.h"
 #include "job_screen_fixture.h"
-#include "main/jobs/Job.h"
-#include "main/jobs/oTaskSch.h"
-#include "main/jobs/screens.h"
+#include "main/jobs/screens/Job.h"
+#include "main/jobs/screens/oTaskSch.h"
+#include "main/jobs/screens/screens.h"
 #include "main/jobs/task_search.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"

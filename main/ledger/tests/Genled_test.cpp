@@ -1,10 +1,10 @@
-#include "main/ledger/Genled.h"
+#include "main/ledger/screens/Genled.h"
 #include "main/ledger/ledger_accounts.h"
 
 #include "core/formats.h"
 #include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"

@@ -1,10 +1,10 @@
-#include "main/ledger/Posting.h"
+#include "main/ledger/screens/Posting.h"
 
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "ledger_fixture.h"
-#include "main/customers/screens.h"
+#include "main/customers/screens/screens.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"

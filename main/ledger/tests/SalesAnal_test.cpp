@@ -1,4 +1,4 @@
-#include "main/ledger/SalesAnal.h"
+#include "main/ledger/screens/SalesAnal.h"
 
 #include <QTimer>
 
@@ -6,7 +6,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"

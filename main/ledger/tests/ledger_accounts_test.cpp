@@ -9,7 +9,7 @@
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
 #include "ledger_fixture.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 #include "testing/child_process.h"
 
 using ledger_tests::AccountRow;
@@ -135,7 +135,7 @@ TEST_F(LedgerAccounts, SavesAndDeletesAsTheirChecksAllow) {
 }
 
 TEST_F(LedgerAccounts, LevelsFourAndFiveMayNotDelete) {
-    ui::testing::UiDriver ui;
+    testing_support::EngineMessages ui;
     for (int level : {4, 5}) {
         UseFreshFolder();
         core::UserLevel = level;

@@ -5,7 +5,7 @@
 #include "core/formats.h"
 #include "ledger_fixture.h"
 #include "main/ledger/ledger_accounts.h"
-#include "platform/ui/testing/ui_driver.h"
+#include "testing/engine_messages.h"
 #include "testing/child_process.h"
 
 using ledger_tests::AccountRow;
@@ -156,7 +156,7 @@ TEST_F(ManualPostings, RefusalsWriteNothing) {
         EXPECT_EQ(ledger::SaveManualPosting(c.date, "T", c.code1, c.code2, "10", ""), c.message);
         EXPECT_EQ(Stored(Posting).size(), c.message == "Information Saved!" ? 1u : 0u);
     }
-    ui::testing::UiDriver ui;
+    testing_support::EngineMessages ui;
     core::UserLevel = 5;
     ui.ExpectMsgBox("You have No Access to this function!");
     EXPECT_EQ(ledger::SaveManualPosting("05-11-2026", "T", "2110", "4110", "10", ""), "");

@@ -5,7 +5,8 @@
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "ledger_fixture.h"
-#include "main/ledger/ProfitL.h"
+#include "main/ledger/screens/ProfitL.h"
+#include "main/ledger/screens/ledger_report_runs.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "testing/golden.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/table_access.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "main/ledger/screens/ledger_report_runs.h"
 #include "sales_analysis_fixture.h"
 #include "testing/golden.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/gst_rates.h"
-#include "main/payables/Expense.h"
-#include "payables_fixture.h"
+#include "main/payables/screens/Expense.h"
+#include "payables_screen_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/expense.h"

@@ -2,9 +2,9 @@
 
 #include "core/screens/screen_registry.h"
 #include "core/tests/other_desk.h"
-#include "main/payables/SuppPay.h"
-#include "main/purchasing/SuppSrch.h"
-#include "payables_fixture.h"
+#include "main/payables/screens/SuppPay.h"
+#include "main/purchasing/screens/SuppSrch.h"
+#include "payables_screen_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/spayment.h"

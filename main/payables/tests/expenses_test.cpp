@@ -12,10 +12,10 @@ namespace {
 using namespace payables_tests;
 using payables::ExpenseEntry;
 
-class Expenses : public PayablesTest {
+class Expenses : public PayablesRulesTest {
   protected:
     void SetUp() override {
-        PayablesTest::SetUp();
+        PayablesRulesTest::SetUp();
         MakeTable(records::Supplier, {SupplierRow("000001", "FRAMECO", "Frame Co", {0, 0, 40, 30}),
                                       SupplierRow("000002", "GLASSWORKS", "Glass Works")});
         MakeTable(records::Expense, expenses);

@@ -1,5 +1,5 @@
 #pragma once
-// A data folder for the supplier payment and expense screens: suppliers, their payments and
+// A data folder for the supplier payment and expense rules and screens: suppliers, their payments and
 // expenses, genled with the accounts these screens post to, signed in on 14-12-2026 with the
 // financial year from July 2026 and entries open from July 2025.
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
@@ -42,7 +41,7 @@ inline std::string SupplierRow(const std::string& code, const std::string& key, 
     return testing_support::Record(records::Supplier, more);
 }
 
-class PayablesTest : public core_tests::DataFolderTest {
+class PayablesRulesTest : public core_tests::DataFolderTest {
   protected:
     void SetUp() override {
         DataFolderTest::SetUp();
@@ -56,7 +55,6 @@ class PayablesTest : public core_tests::DataFolderTest {
         core::ConfigRecord1 = std::string(256, ' ');
     }
     void TearDown() override {
-        core::SetScreenOpener({});
         core::SetLockWaitObserver({});
         core::CloseAllTables();
         core::CloseFile(core::kUpdateLockFile);

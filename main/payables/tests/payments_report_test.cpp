@@ -1,83 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "core/report/report_files.h"
-#include "core/report_settings.h"
-#include "main/payables/SpayRep.h"
 #include "main/payables/payments_report.h"
-#include "payables_fixture.h"
-#include "platform/ui/testing/ui_driver.h"
-#include "records/config2.h"
-#include "records/spayment.h"
-#include "testing/golden.h"
+
+#include "payments_report_fixture.h"
 
 namespace {
 
-using namespace payables_tests;
-using payables::PaymentReportChoice;
-
-std::string Payment(const std::string& date, const std::string& code, const std::string& cheque,
-                    double amount, int type, const std::string& reference, const std::string& details) {
-    return testing_support::Record(records::Spayment, {{"DATE", date},
-                                                       {"CODE", code},
-                                                       {"CHEQNUM", cheque},
-                                                       {"AMOUNT", Money(amount)},
-                                                       {"PERIOD", "3"},
-                                                       {"DETAILS", details},
-                                                       {"REFERENCE", reference},
-                                                       {"TYPE", std::to_string(type)}});
-}
-
-class PaymentsReport : public PayablesTest {
-  protected:
-    void SetUp() override {
-        PayablesTest::SetUp();
-        MakeTable(records::Supplier, {SupplierRow("000001", "FRAMECO", "Frame Co"),
-                                      SupplierRow("000002", "GLASSWORKS", "Glass Works Pty Ltd")});
-        MakeTable(records::Spayment,
-                  {Payment("20261201", "000001", "00000500", 120.5, 1, "A ", "October statement"),
-                   Payment("20261203", "000002", "00000550", 80, 3, "AB", "Direct debit glass"),
-                   Payment("20261203", "000009", "00000600", 15, 0, "  ", "Supplier since removed"),
-                   Payment("20261205", "000001", "00000450", -20, 1, "B ", "Returned cheque"),
-                   Payment("20261210", "000002", "500     ", 33, 5, "A ", "Typed without zeros"),
-                   Payment("20261211", "000001", "00000601", 44, 2, "  ", "After the to date")});
-        core::ReportNumber = payables::kPaymentReport;
-    }
-    void TearDown() override {
-        core::ReportOutput().Close();
-        PayablesTest::TearDown();
-    }
-    static void OpenTables() {
-        core::OpenTable("Supplier", 1, "CODE", 1);
-        core::TakeTag(1, "SEARCHKEY", 21);
-        core::OpenTable("Spayment", 12, "CHEQNUM", 12);
-        core::TakeTag(12, "DATE", 24);
-    }
-    static PaymentReportChoice ByDate(const std::string& from, const std::string& to) {
-        PaymentReportChoice c;
-        c.dateFrom = from;
-        c.dateTo = to;
-        c.types.fill(true);
-        return c;
-    }
-    static PaymentReportChoice ByCheque(const std::string& from, const std::string& to) {
-        PaymentReportChoice c = ByDate("", "");
-        c.byCheque = true;
-        c.chequeFrom = from;
-        c.chequeTo = to;
-        return c;
-    }
-    std::string Run(const PaymentReportChoice& choice) {
-        OpenTables();
-        EXPECT_EQ(payables::BeginPaymentReport(choice), "");
-        std::vector<std::string> read;
-        payables::WritePaymentReport(choice, [&](const std::string& cheque) { read.push_back(cheque); });
-        EXPECT_TRUE(core::ReportOutput().Close());
-        core::CloseAllTables();
-        return folder.readFile("abreport26.fil");
-    }
-    std::vector<std::string> Lines() const { return folder.readLines("abreport26.fil"); }
-    static std::string Golden(const char* name) { return std::string(PAYABLES_GOLDEN_DIR) + name; }
-};
+using namespace payments_report_tests;
 
 TEST_F(PaymentsReport, ByDateListsEveryTickedTypeToTheToDate) {
     testing_support::ExpectGoldenFile(Golden("payments_by_date.fil"), Run(ByDate("", "10-12-2026")));
@@ -187,61 +114,6 @@ TEST_F(PaymentsReport, ChecksGiveTheLastFailingMessage) {
         EXPECT_EQ(payables::BeginPaymentReport(c.choice), c.message);
         core::ReportOutput().Close();
     }
-}
-
-TEST_F(PaymentsReport, TheScreenKeepsItsCriteriaInSettingsRecord9) {
-    ui::testing::UiDriver ui;
-    {
-        payables::SpayRep f;
-        ui.Open(f);
-        EXPECT_EQ(f.Caption(), "Supplier Payments Report");
-        EXPECT_EQ(core::ReportNumber, 26);
-        EXPECT_TRUE(f.Option1(2).Value());
-        ui.Type(f.Text1(0), "1/12/26");
-        ui.PressKey(ui::vbKeyReturn);
-        EXPECT_TRUE(f.Text1(1).HasFocus());
-        ui.Type(f.Text1(1), "10/12/26");
-        ui.Type(f.Text1(2), "");
-        ui.Type(f.Text1(3), "600");
-        ui.Type(f.Text1(4), "AB");
-        ui.Type(f.Text1(5), "C");
-        ui.Focus(f.Text1(0));
-        EXPECT_EQ(f.Text1(3).Text(), "00000600");
-        EXPECT_EQ(f.Text1(2).Text(), "");
-        for (int i : {2, 4})
-            ui.Click(f.Check1(i));
-        ui.Click(f.Command1);
-        EXPECT_TRUE(f.Command2.HasFocus());
-        EXPECT_EQ(core::Busy, 0);
-        const auto lines = Lines();
-        ASSERT_EQ(lines.size(), 4u + 1 + 3) << "the one direct deposit with reference AB";
-        EXPECT_EQ(lines[4].substr(1, 8), "00000550");
-        ui.CloseWindow(f);
-    }
-    const std::string settings = core::ReadReportSettings(records::kSupplierPaymentReportSettingsRecord);
-    EXPECT_EQ(settings.substr(0, 56), "01-12-2026"
-                                      "10-12-2026"
-                                      "00000000"
-                                      "00000600"
-                                      "AC" +
-                                          std::string(11, ' ') + "0010100");
-    payables::SpayRep g;
-    ui.Open(g);
-    EXPECT_EQ(g.Text1(0).Text(), "01-12-2026");
-    EXPECT_EQ(g.Text1(2).Text(), "00000000");
-    EXPECT_EQ(g.Text1(4).Text(), "A");
-    EXPECT_EQ(g.Text1(5).Text(), "C");
-    EXPECT_EQ(g.Check1(2).Value(), ui::vbChecked);
-    EXPECT_EQ(g.Check1(3).Value(), ui::vbUnchecked);
-    EXPECT_EQ(g.Check1(4).Value(), ui::vbChecked);
-    bool shown = false;
-    ui.ExpectModal("RepShow2", [&](ui::Form& viewer) {
-        shown = true;
-        viewer.Unload();
-    });
-    ui.Click(g.Command2);
-    ui.VerifyAllShown();
-    EXPECT_TRUE(shown) << "the report of the last run, before any run of this visit";
 }
 
 } // namespace

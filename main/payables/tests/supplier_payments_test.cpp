@@ -13,10 +13,10 @@ namespace {
 using namespace payables_tests;
 using payables::PaymentEntry;
 
-class SupplierPayments : public PayablesTest {
+class SupplierPayments : public PayablesRulesTest {
   protected:
     void SetUp() override {
-        PayablesTest::SetUp();
+        PayablesRulesTest::SetUp();
         MakeTable(records::Supplier, {SupplierRow("000001", "FRAMECO", "Frame Co", {0, 0, 40, 30}),
                                       SupplierRow("000002", "GLASSWORKS", "Glass Works", {10, 0, 0, 0})});
         MakeTable(records::Spayment, payments);

@@ -1,4 +1,4 @@
-#include "main/products/BulkPic.h"
+#include "main/products/screens/BulkPic.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "main/products/ProdList.h"
+#include "main/products/screens/ProdList.h"
 
 #include <QTimer>
 #include <filesystem>

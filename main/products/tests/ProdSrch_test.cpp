@@ -1,4 +1,4 @@
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "main/products/ProductGrp.h"
+#include "main/products/screens/ProductGrp.h"
 
-#include "main/products/ProdSrch.h"
+#include "main/products/screens/ProdSrch.h"
 
 #include "core/formats.h"
 #include "core/record_merge.h"

@@ -10,7 +10,7 @@
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
 #include "core/update_lock.h"
-#include "main/products/Product.h"
+#include "main/products/screens/Product.h"
 #include "main/products/product_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"

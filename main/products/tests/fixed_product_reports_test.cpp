@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "core/report/report_files.h"
-#include "main/products/ProdList.h"
+#include "main/products/screens/ProdList.h"
 #include "main/products/product_fields.h"
 #include "prodlist_fixture.h"
 

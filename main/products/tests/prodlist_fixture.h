@@ -7,7 +7,7 @@
 #include "core/formats.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
-#include "main/products/ProdList.h"
+#include "main/products/screens/ProdList.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "products_fixture.h"
 #include "records/customer.h"

@@ -5,11 +5,11 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "products_fixture.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "testing/engine_messages.h"
 
 namespace products_tests {
 namespace {
@@ -109,13 +109,13 @@ TEST_F(SellPricesTest, PricesOfRecordTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::testing::UiDriver ui;
-        if (c.message) ui.ExpectMsgBox(*c.message);
+        testing_support::EngineMessages messages;
+        if (c.message) messages.ExpectMsgBox(*c.message);
         SetRounding(c.roundWs, c.roundTr);
         core::GstFree = c.gstFree ? 1 : 0;
         core::RecordBuffer = "untouched";
         CalcSellPrices(c.product, "20250310");
-        ui.VerifyAllShown();
+        messages.VerifyAllShown();
         EXPECT_NEAR(core::WholesalePrices[1], c.w1, 1e-9);
         EXPECT_NEAR(core::WholesalePrices[2], c.w2, 1e-9);
         EXPECT_NEAR(core::WholesalePrices[3], c.w3, 1e-9);
@@ -179,11 +179,11 @@ TEST_F(SellPricesByCodeTest, ACodeFindsTheProductAndLeavesItInTheBuffer) {
 }
 
 TEST_F(SellPricesByCodeTest, AnUnknownCodePricesAsZeroAndReportsOnlyTheGroup) {
-    ui::testing::UiDriver ui;
-    ui.ExpectMsgBox("Product Group for Product Code           was Not Found!");
+    testing_support::EngineMessages messages;
+    messages.ExpectMsgBox("Product Group for Product Code           was Not Found!");
     table::d4top(core::DataHandles[2]);
     CalcSellPrices("NOSUCH   ", kToday);
-    ui.VerifyAllShown();
+    messages.VerifyAllShown();
     EXPECT_EQ(core::RecordBuffer, std::string(196, ' '));
     EXPECT_EQ(core::WorkRecord, std::string(196, ' '));
     EXPECT_NE(core::LastResult, 0);

@@ -1,9 +1,9 @@
 #include "core/dates.h"
 #include "editor_fixture.h"
-#include "main/products/AdjustStock.h"
-#include "main/products/EdStock.h"
-#include "main/products/ProdDim.h"
-#include "main/products/ProdStatus.h"
+#include "main/products/screens/AdjustStock.h"
+#include "main/products/screens/EdStock.h"
+#include "main/products/screens/ProdDim.h"
+#include "main/products/screens/ProdStatus.h"
 #include "main/products/stock_editing.h"
 
 namespace products_tests {

@@ -1,11 +1,11 @@
-#include "main/purchasing/OrdCanvas.h"
+#include "main/purchasing/screens/OrdCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include "core/formats.h"
 #include "core/report/screens/viewer_canvas.h"
 #include "core/screens/screen_registry.h"
-#include "main/purchasing/screens.h"
+#include "main/purchasing/screens/screens.h"
 #include "order_print_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 

@@ -1,4 +1,4 @@
-#include "main/purchasing/OrderRep.h"
+#include "main/purchasing/screens/OrderRep.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/screens/screen_registry.h"
-#include "main/purchasing/OrdCanvas.h"
-#include "main/purchasing/screens.h"
+#include "main/purchasing/screens/OrdCanvas.h"
+#include "main/purchasing/screens/screens.h"
 #include "order_print_fixture.h"
 #include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -1,4 +1,4 @@
-#include "main/purchasing/PurchaseOrd.h"
+#include "main/purchasing/screens/PurchaseOrd.h"
 
 #include <algorithm>
 #include <map>
@@ -8,14 +8,14 @@
 #include "core/gst_rates.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/purchasing/OrdProds.h"
-#include "main/purchasing/OrdServs.h"
+#include "main/purchasing/screens/OrdProds.h"
+#include "main/purchasing/screens/OrdServs.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
-#include "purchasing_fixture.h"
+#include "order_fixture.h"
 #include "records/delivery_instructions.h"
 #include "records/genled.h"
 #include "records/prodgrp.h"
@@ -32,71 +32,19 @@ using ui::testing::UiDriver;
 
 namespace {
 
-const std::string kBlack = purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm", 10, 5.80, 0.58);
-const std::string kGlass = purchasing::BuildOrderProductLine("GLS-UV", "UV glass", 2, 40, 4);
-const std::string kFreight = purchasing::BuildOrderServiceLine("Freight", "1", "6160", 50, 5);
+using namespace purchasing_tests;
 
-// The order screen's tables in a data folder: two suppliers (000001 with a standing delivery
-// instruction), two products (MLD-BLK35 with 4.00 on order), counter 4 at 104.
-class PurchaseOrders : public purchasing_tests::PurchasingTest {
+class PurchaseOrders : public PurchaseOrderTest {
   protected:
     void SetUp() override {
-        PurchasingTest::SetUp();
-        OpenGstRates();
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 4, 104);
-        core::CloseFile(3);
-        Make(records::Supplier, {SupplierRow("000001", "ALPINE", {{"NAME", "Alpine Mouldings"},
-                                                                  {"PHONE1", "03 9555 0400"},
-                                                                  {"ONORDER", "      0.00"}}),
-                                 SupplierRow("000002", "CLEARVIEW", {{"NAME", "Clearview Glass"}})});
-        Make(records::Product,
-             {Record(records::Product, {{"CODE", "MLD-BLK35"}, {"DESCRIPTIN", "Black 35mm"}, {"ONORDER", "    4.00"}}),
-              Record(records::Product, {{"CODE", "GLS-UV"}, {"DESCRIPTIN", "UV glass"}})});
-        Make(records::Sdeliv,
-             {Record(records::Sdeliv, {{"SUPPCODE", "000001"}, {"DESCRIPTN", "Rear loading dock"}})});
-        for (const records::Layout* layout : {&records::ProdGrp, &records::Sorder, &records::SordProd,
-                                              &records::SordServ, &records::ServDes, &records::DelivIns,
-                                              &records::Genled, &records::Prodmore})
-            Make(*layout);
+        PurchaseOrderTest::SetUp();
         previousOpener = core::SetScreenOpener([this](std::string_view name) {
             if (auto it = standIns.find(std::string(name)); it != standIns.end()) it->second();
         });
     }
     void TearDown() override {
         core::SetScreenOpener(previousOpener);
-        core::DocumentDate.clear();
-        core::ReportNumber = 0;
-        core::ProdSrchCaller = 0;
-        PurchasingTest::TearDown();
-    }
-
-    // Opens the screen's tables as it does, for the plain functions.
-    void OpenTables() {
-        core::OpenTable("Supplier", 1, "CODE", 1);
-        ASSERT_TRUE(core::TakeTag(1, "SEARCHKEY", 21));
-        core::OpenTable("Product", 2, "CODE", 2);
-        core::OpenTable("Sorder", 4, "ORDERNUM", 4);
-        core::OpenTable("Sordprod", 6, "ORDNUM", 6);
-        core::OpenTable("Sordserv", 7, "ORDNUM", 7);
-    }
-
-    // A new order of supplier 000001 dated 14-12-2026 with these lines.
-    static purchasing::OrderEntry NewOrder(std::vector<std::string> products, std::vector<std::string> services) {
-        purchasing::OrderEntry entry;
-        entry.orderBox = "00000000";
-        entry.supplierCode = "000001";
-        entry.documentDate = "20261214";
-        entry.dueBox = "24-12-2026";
-        entry.delivery = "Rear loading dock";
-        entry.productLines = std::move(products);
-        entry.serviceLines = std::move(services);
-        return entry;
-    }
-
-    std::string Field(const records::Layout& layout, size_t index, const char* field) {
-        const auto rows = Stored(layout);
-        return index < rows.size() ? layout.get(rows[index], field) : std::string("(none)");
+        PurchaseOrderTest::TearDown();
     }
 
     // Types the order's supplier and dates on the screen.
@@ -193,63 +141,6 @@ TEST_F(PurchaseOrders, ARaisedOrderIsStoredChangedAndDeletedWithItsValuesOnOrder
     ui.Click(f.Command5);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::SuppSrchCaller, 0);
-}
-
-TEST_F(PurchaseOrders, SavesAndDeletesMoveOnlyWhatIsOpen) {
-    OpenTables();
-    // The counter's next number is already an order: it is passed over.
-    Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000105"}, {"SUPPCODE", "000002"},
-                                                    {"FINDATE", "20261201"}})});
-    core::OpenTable("Sorder", 4, "ORDERNUM", 4);
-    purchasing::OrderResult saved = purchasing::SavePurchaseOrder(NewOrder({}, {}));
-    EXPECT_EQ(saved.number, "00000106");
-    EXPECT_EQ(Field(records::Sorder, 1, "FINDATE"), "20261214") << "an order without lines is complete";
-    EXPECT_EQ(Field(records::Supplier, 0, "ONORDER"), "      0.00");
-
-    // A returned line of -2 lowers the stock on order; 10 taken back from 4.00 leaves 0.00.
-    const std::string returned = purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm", -2, 5.80, 0.58);
-    saved = purchasing::SavePurchaseOrder(NewOrder({returned}, {}));
-    EXPECT_EQ(saved.message, "Order Saved");
-    EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "    2.00");
-    saved = purchasing::SavePurchaseOrder(NewOrder({kBlack}, {kFreight}));
-    EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "   12.00");
-    // Another desk lowers the stock on order; this desk's received line stays when deleting.
-    WriteAsAnotherDesk(records::Product, 1, {{"ONORDER", "    4.00"}});
-    WriteAsAnotherDesk(records::SordServ, 1, {{"DELIVDATE", "20261215"}, {"INVNUM", "INV-77  "}});
-    const purchasing::OrderResult deleted =
-        purchasing::DeletePurchaseOrder(saved.number, [](const std::string&) { return true; });
-    EXPECT_EQ(deleted.message, "Order Number 00000108 deleted!");
-    EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "    0.00");
-    EXPECT_EQ(Field(records::SordServ, 0, "DELIVDATE"), "20261215");
-    EXPECT_EQ(Stored(records::SordServ)[0][0], ' ') << "the received line is not deleted";
-    EXPECT_EQ(Field(records::Supplier, 0, "ONORDER"), "     42.24") << "only the open line is given back";
-}
-
-TEST_F(PurchaseOrders, AStoredOrderIsTakenBackFromItsOwnSupplierAndRefusedWhenChangedElsewhere) {
-    OpenTables();
-    const purchasing::OrderResult first = purchasing::SavePurchaseOrder(NewOrder({kBlack}, {}));
-    ASSERT_EQ(first.number, "00000105");
-    EXPECT_EQ(Field(records::Supplier, 0, "ONORDER"), "     63.80");
-
-    // Loaded, then moved to the other supplier: the first gives back, the second takes it on.
-    purchasing::OrderEntry loaded = NewOrder({kBlack}, {});
-    loaded.orderBox = first.number;
-    loaded.loadedProductLines = {kBlack};
-    loaded.supplierCode = "000002";
-    EXPECT_EQ(purchasing::SavePurchaseOrder(loaded).message, "Order Saved");
-    EXPECT_EQ(Field(records::Supplier, 0, "ONORDER"), "      0.00");
-    EXPECT_EQ(Field(records::Supplier, 1, "ONORDER"), "     63.80");
-    EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "   14.00");
-
-    // Received at another desk after it was loaded: refused, nothing written.
-    WriteAsAnotherDesk(records::SordProd, 2, {{"DELIVDATE", "20261215"}});
-    const auto before = std::vector{Stored(records::Sorder), Stored(records::SordProd), Stored(records::Supplier),
-                                    Stored(records::Product)};
-    EXPECT_EQ(purchasing::SavePurchaseOrder(loaded).message, "Order has been changed by another user! Load it again.");
-    EXPECT_EQ((std::vector{Stored(records::Sorder), Stored(records::SordProd), Stored(records::Supplier),
-                           Stored(records::Product)}),
-              before);
-    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 
 TEST_F(PurchaseOrders, ChecksAndTheClosingQuestion) {

@@ -1,4 +1,4 @@
-#include "main/purchasing/Sinvoice.h"
+#include "main/purchasing/screens/Sinvoice.h"
 
 #include <QLabel>
 #include <functional>
@@ -7,8 +7,8 @@
 #include "core/formats.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/purchasing/SinvProd.h"
-#include "main/purchasing/SinvServ.h"
+#include "main/purchasing/screens/SinvProd.h"
+#include "main/purchasing/screens/SinvServ.h"
 #include "main/purchasing/order_lines.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -1,4 +1,4 @@
-#include "main/purchasing/SuppSrch.h"
+#include "main/purchasing/screens/SuppSrch.h"
 
 #include "core/report/report_files.h"
 #include "core/table_access.h"

@@ -1,12 +1,12 @@
-#include "main/purchasing/Supplier.h"
+#include "main/purchasing/screens/Supplier.h"
 
 #include <string_view>
 
 #include "core/formats.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/customers/CustNotes.h"
-#include "main/purchasing/SuppSrch.h"
+#include "main/customers/screens/CustNotes.h"
+#include "main/purchasing/screens/SuppSrch.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "purchasing_fixture.h"

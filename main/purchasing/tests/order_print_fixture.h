@@ -9,7 +9,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/purchasing/order_document.h"
+#include "main/purchasing/screens/order_document.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
 #include "purchasing_fixture.h"

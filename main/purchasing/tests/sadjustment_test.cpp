@@ -8,12 +8,12 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
-#include "main/products/ProdSrch.h"
-#include "main/purchasing/SAdjust.h"
-#include "main/purchasing/SuppSrch.h"
+#include "main/products/screens/ProdSrch.h"
+#include "main/purchasing/screens/SAdjust.h"
+#include "main/purchasing/screens/SuppSrch.h"
 #include "main/purchasing/sadjustment_save.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "purchasing_fixture.h"
+#include "sadjustment_fixture.h"
 #include "records/config1.h"
 #include "records/genled.h"
 #include "records/prodgrp.h"
@@ -23,184 +23,10 @@
 
 namespace {
 
-using purchasing::SupplierAdjustmentEntry;
-
-class SupplierAdjustments : public purchasing_tests::PurchasingTest {
+class SupplierAdjustments : public purchasing_tests::SupplierAdjustmentsTest {
   protected:
-    void SetUp() override {
-        PurchasingTest::SetUp();
-        core::FinYearStart = "20260701";
-        core::PrevFinYearStart = "20250701";
-        core::EarliestOpenDate = "20250701";
-        core::ConfigRecord1 = std::string(256, ' ');
-        // No pick list opens for the few letters the test types.
-        records::BusinessDetails.set(core::ConfigRecord1, "CustomerListAfter", "9");
-        OpenGstRates();
-        Make(records::Supplier,
-             {purchasing_tests::SupplierRow("000101", "ACME",
-                                            {{"NAME", "Acme Mouldings"},
-                                             {"ADDR1", "5 Mill Lane"},
-                                             {"ADDR2", "Dandenong"},
-                                             {"CURRENT", Money(40)},
-                                             {"DAYS30", Money(0)},
-                                             {"DAYS60", Money(0)},
-                                             {"DAYS90", Money(0)}})});
-        Make(records::Sadjust);
-        std::vector<std::string> ledger;
-        for (const char* code : {"0999", "1010", "1500", "2999", "3110", "3120", "4010", "5020"})
-            ledger.push_back(core_tests::Account(code));
-        core_tests::MakeGenled(folder.prefix(), ledger);
-        // number.dat: counter 12 at 20.
-        std::string bytes(20 * 4, '\0');
-        bytes[11 * 4] = 20;
-        folder.writeFile("number.dat", bytes);
-    }
-    void TearDown() override {
-        core::CloseAllTables();
-        for (auto* text : {&core::EarliestOpenDate, &core::FinYearStart, &core::PrevFinYearStart})
-            text->clear();
-        core::ConfigRecord1.clear();
-        core::PriceLevel = 0;
-        PurchasingTest::TearDown();
-    }
-    static std::string Money(double amount) { return core::FormatMoney(amount, 10); }
-    static void OpenTables() {
-        core::OpenTable("supplier", 1, "CODE", 1);
-        core::TakeTag(1, "SEARCHKEY", 21);
-        core::OpenTable("SAdjust", 3, "CODE", 3);
-        core::TakeTag(3, "NUMBER", 13);
-        core::OpenTable("genled", 7, "CODE", 7);
-    }
-    static SupplierAdjustmentEntry Entry(const std::string& amount, const std::string& gst,
-                                         const std::string& account, int type = 0, int period = 1) {
-        SupplierAdjustmentEntry e;
-        e.code = "000101";
-        e.date = "10-12-2026";
-        e.taxInvoice = "CR-55";
-        e.amount = amount;
-        e.gst = gst;
-        e.details = "Short delivery";
-        e.type = type;
-        e.period = period;
-        e.account = account;
-        return e;
-    }
-    // December's cell of the current financial year.
-    double Cell(const std::string& code) const {
-        for (const std::string& r : core_tests::StoredGenled(folder.prefix()))
-            if (r.substr(1, 4) == code)
-                return core::NumericValue(r.substr(records::GenledCellPosition(1, 12) - 1, 12));
-        return -999999;
-    }
-    std::vector<double> Buckets() {
-        std::vector<double> b;
-        const std::string r = Stored(records::Supplier).at(0);
-        for (int p : records::kSupplierBucketPositions)
-            b.push_back(core::FieldVal10(r, p));
-        return b;
-    }
     ui::testing::UiDriver ui;
 };
-
-TEST_F(SupplierAdjustments, TheAccountTakesTheAmountLessGstByItsSign) {
-    const struct {
-        const char* account;
-        double accountCell;
-    } cases[] = {{"5020", 100}, {"4010", -100}, {"1500", -100}, {"2999", 100}, {"0999", 100}};
-    int number = 21;
-    double bucket = 0;
-    // The supplier's buckets are aged without the notes key telling the side.
-    const std::string notesKey = core::NotesKey;
-    for (const auto& c : cases) {
-        OpenTables();
-        const auto r = purchasing::SaveSupplierAdjustment(Entry("110", "10", c.account));
-        ASSERT_TRUE(r.saved) << r.message;
-        EXPECT_EQ(r.number, "000000" + std::to_string(number++));
-        bucket += 110;
-        EXPECT_EQ(Cell(c.account), c.accountCell) << c.account;
-        core::CloseAllTables();
-    }
-    const std::string record = Stored(records::Sadjust).at(0);
-    EXPECT_EQ(record, " 000101"
-                      "20261210"
-                      "CR-55   "
-                      "    110.00"
-                      "     10.00" +
-                          core::PadRight("Short delivery", 32) +
-                          "0"
-                          "1"
-                          "5020"
-                          "00000021"
-                          "   ");
-    EXPECT_EQ(Cell("3110"), 5 * 110);
-    EXPECT_EQ(Cell("3120"), -5 * 10);
-    EXPECT_EQ(Buckets(), (std::vector<double>{40, bucket, 0, 0}));
-    EXPECT_EQ(core::NotesKey, notesKey);
-    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
-}
-
-TEST_F(SupplierAdjustments, AnOpeningBalanceStoresItsGstAndPosts1010Only) {
-    OpenTables();
-    const auto r = purchasing::SaveSupplierAdjustment(Entry("500", "45.45", "5020", 1, 0));
-    ASSERT_TRUE(r.saved) << r.message;
-    const std::string record = Stored(records::Sadjust).at(0);
-    EXPECT_EQ(records::Sadjust.get(record, "TOTAL"), "    500.00");
-    EXPECT_EQ(records::Sadjust.get(record, "GST"), "     45.45");
-    EXPECT_EQ(records::Sadjust.get(record, "GLCODE"), "1010");
-    EXPECT_EQ(Cell("3110"), 500);
-    EXPECT_EQ(Cell("1010"), -500);
-    EXPECT_EQ(Cell("3120"), 0);
-    EXPECT_EQ(Cell("5020"), 0);
-    EXPECT_EQ(Buckets(), (std::vector<double>{540, 0, 0, 0}));
-}
-
-TEST_F(SupplierAdjustments, ADeleteTakesEverythingBackOnceAndThenIsARefernceError) {
-    OpenTables();
-    ASSERT_TRUE(purchasing::SaveSupplierAdjustment(Entry("110", "10", "4010", 0, 2)).saved);
-    const auto lines = purchasing::SupplierAdjustmentLines("000101");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "10-12-2026     110.00     10.00 00000021 " + core::PadRight("Short delivery", 32) +
-                            " 4010 " + "       1");
-    // Another desk moves the bucket meanwhile: the delete takes the total off what is stored now.
-    WriteAsAnotherDesk(records::Supplier, 1, {{"DAYS60", Money(200)}});
-    EXPECT_TRUE(purchasing::DeleteSupplierAdjustment(lines[0], "000101"));
-    EXPECT_EQ(Buckets(), (std::vector<double>{40, 0, 90, 0}));
-    for (const char* code : {"3110", "3120", "4010"})
-        EXPECT_EQ(Cell(code), 0) << code;
-    EXPECT_TRUE(Stored(records::Sadjust).at(0).front() == '*');
-    EXPECT_FALSE(purchasing::DeleteSupplierAdjustment(lines[0], "000101"));
-    EXPECT_EQ(Buckets(), (std::vector<double>{40, 0, 90, 0}));
-    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
-}
-
-TEST_F(SupplierAdjustments, ChecksShowTheLastFailingMessageAndStoreNothing) {
-    OpenTables();
-    const struct {
-        std::string code, date, amount, account;
-        int level;
-        std::string message;
-    } cases[] = {
-        {"000101", "10-12-2026", "", "5020", 1, "No amount specified!"},
-        {"000101", "", "5", "5020", 1, "You must specify a Valid Date!"},
-        {"000101", "30-06-2025", "5", "5020", 1, "Closed Period!"},
-        {"", "10-12-2026", "5", "5020", 1, "Supplier Not Selected!"},
-        {"", "", "5", "5020", 1, "You must specify a Valid Date!"},
-        {"000999", "10-12-2026", "5", "5020", 1, "Supplier Not Selected!"},
-        {"000101", "10-12-2026", "5", "5020", 4, "You have No Access to this function!"},
-        {"000101", "10-12-2026", "5", "", 1, "No GL account selected!"},
-        {"000101", "10-12-2026", "10000000", "5020", 1, "Amount too large!"},
-    };
-    for (const auto& c : cases) {
-        core::UserLevel = c.level;
-        SupplierAdjustmentEntry e = Entry(c.amount, "", c.account);
-        e.code = c.code;
-        e.date = c.date;
-        const auto r = purchasing::SaveSupplierAdjustment(e);
-        EXPECT_FALSE(r.saved) << c.message;
-        EXPECT_EQ(r.message, c.message);
-    }
-    EXPECT_TRUE(Stored(records::Sadjust).empty());
-}
 
 TEST_F(SupplierAdjustments, TheScreenMovesTheAccountWithTheTypeAndWorksOutTheGst) {
     purchasing::SAdjust f;

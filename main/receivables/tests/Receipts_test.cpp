@@ -6,11 +6,11 @@
 
 #include "core/screens/screen_registry.h"
 #include "core/tests/other_desk.h"
-#include "main/customers/CustSrch.h"
-#include "main/receivables/Receipts.h"
-#include "main/receivables/screens.h"
+#include "main/customers/screens/CustSrch.h"
+#include "main/receivables/screens/Receipts.h"
+#include "main/receivables/screens/screens.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "receivables_fixture.h"
+#include "receivables_screen_fixture.h"
 
 namespace {
 

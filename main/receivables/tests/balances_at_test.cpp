@@ -1,91 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
-#include "core/report/report_files.h"
-#include "core/screens/screen_registry.h"
-#include "main/receivables/BalanceAt.h"
 #include "main/receivables/balances_at.h"
-#include "platform/ui/testing/ui_driver.h"
-#include "receivables_fixture.h"
-#include "records/adjust.h"
-#include "records/invoice.h"
-#include "records/reps.h"
+
+#include "balances_at_fixture.h"
 
 namespace {
 
-using namespace receivables_tests;
-using receivables::BalancesAtChoice;
-using Lines = std::vector<std::string>;
-
-std::string InvoiceRow(const std::string& number, const std::string& date, const std::string& code, double products,
-                       const std::string& kind = "0", const std::string& unfinished = "0") {
-    return testing_support::Record(records::Invoice, {{"INVNUM", number},
-                                                      {"INVTYPE2", kind},
-                                                      {"UNFINISHED", unfinished},
-                                                      {"DATE", date},
-                                                      {"CUSTCODE", code},
-                                                      {"PRODTOTAL", Money(products, 8)},
-                                                      {"GST", Money(products / 10, 8)}});
-}
-
-std::string AdjustmentRow(const std::string& date, const std::string& code, double total) {
-    return testing_support::Record(records::Adjust, {{"CUSTCODE", code}, {"DATE", date}, {"TOTAL", Money(total)}});
-}
-
-std::string ReceiptRow(const std::string& date, const std::string& code, double paid) {
-    return testing_support::Record(records::Receipt, {{"DATE", date},
-                                                      {"CUSTCODE", code},
-                                                      {"PAID90", Money(paid / 2, 8)},
-                                                      {"PAID60", Money(0, 8)},
-                                                      {"PAID30", Money(0, 8)},
-                                                      {"PAIDCUR", Money(paid / 2, 8)}});
-}
-
-// A (000001) trade, type 1, rep 2, with transactions on and after the date; R (000002) retail and
-// inactive, type 0; W (000003) wholesale, type 7 (beyond the list), without transactions.
-class BalancesAt : public ReceivablesTest {
-  protected:
-    void SetUp() override {
-        ReceivablesTest::SetUp();
-        MakeTable(records::Customer,
-                  {CustomerRow("000000", "", "", {5, 0, 0, 0}),
-                   CustomerRow("000001", "ALPHA", "Alpha Framing", {100, 20, 0, 0},
-                               {{"TRADE", "T"}, {"CUSTTYPE", "01"}, {"REPCODE", "  2"}}),
-                   CustomerRow("000002", "RETAIL", "Mrs Retail", {0, 0, 0, 15},
-                               {{"TRADE", "Y"}, {"INACTIVE", "X"}, {"CUSTTYPE", "00"}}),
-                   CustomerRow("000003", "WHOLESALE", "Wholesale Co", {40, 0, 0, 0},
-                               {{"TRADE", "N"}, {"CUSTTYPE", "07"}})});
-        MakeTable(records::Reps);
-        MakeTable(records::Adjust, {AdjustmentRow("20240630", "000001", 10), AdjustmentRow("20240701", "000001", 1000),
-                                    AdjustmentRow("20240101", "000002", 15)});
-        MakeTable(records::Invoice, {InvoiceRow("00000001", "20240615", "000001", 200),
-                                     InvoiceRow("00000002", "20240630", "000001", 1000, "1"),
-                                     InvoiceRow("00000003", "20240630", "000001", 1000, "2"),
-                                     InvoiceRow("00000004", "20240630", "000001", 1000, "0", "1"),
-                                     InvoiceRow("00000005", "20240701", "000001", 1000)});
-        MakeTable(records::Receipt, {ReceiptRow("20240630", "000001", 90), ReceiptRow("20240701", "000001", 1000)});
-        core::OpenTable("customer", 1, "CODE", 1);
-        core::TakeTag(1, "SEARCHKEY", 21);
-        core::OpenTable("reps", 2, "CODE", 2);
-        core::OpenTable("invoice", 4, "CODE", 4);
-        core::OpenTable("Adjust", 5, "CODE", 5);
-        core::OpenTable("receipt", 6, "CODE", 6);
-        choice.date = "30-06-2024";
-    }
-    Lines Run() {
-        EXPECT_EQ(core::OpenReportFile(8), 0);
-        receivables::WriteBalancesAt(choice, [](const std::string&) {});
-        core::ReportOutput().Close();
-        return folder.readLines("abreport8.fil");
-    }
-    static std::string Line(const std::string& code, const std::string& key, const std::string& name, double current,
-                            double at) {
-        return " " + code + " " + core::PadRight(key, 10) + " " + core::PadRight(name, 32) +
-               core::FormatMoney(current, 13) + core::FormatMoney(at, 13);
-    }
-    BalancesAtChoice choice;
-};
+using namespace balances_at_tests;
 
 TEST_F(BalancesAt, TheBalanceCountsWhatIsDatedUpToTheDate) {
     EXPECT_EQ(Run(), (Lines{
@@ -182,34 +101,6 @@ TEST_F(BalancesAt, TheFiltersChooseTheCustomers) {
     const Lines lines = Run();
     EXPECT_EQ(lines[1], "Trial Balance at .");
     EXPECT_EQ(lines[4], Line("000001", "ALPHA", "Alpha Framing", 120, 0)) << "an empty date counts nothing";
-}
-
-TEST_F(BalancesAt, TheScreenStartsWithEveryoneAndRefusesToCloseWhileRunning) {
-    core::CloseAllTables();
-    folder.writeFile("ctype.dat", core::PadRight("Framers", 20));
-    ui::testing::UiDriver ui;
-    receivables::BalanceAt f;
-    ui.Open(f);
-    EXPECT_EQ(core::ReportNumber, 8);
-    for (int i : {0, 1, 5, 6})
-        EXPECT_TRUE(ui::Ticked(f.Check1(i))) << i;
-    EXPECT_EQ(f.List1(2).ListCount(), 2);
-    EXPECT_TRUE(f.List1(2).Selected(0));
-    EXPECT_EQ(f.List1(3).List(0), "   Any Rep " + std::string(21, ' '));
-    EXPECT_TRUE(f.List1(3).Selected(0));
-    ui.Type(f.Text1(0), "30/6/24");
-    ui.Focus(f.Command1);
-    EXPECT_EQ(f.Text1(0).Text(), "30-06-2024");
-    ui.Screenshot(f, "/tmp/balanceat.png");
-    ui.Click(f.Command1);
-    EXPECT_EQ(folder.readLines("abreport8.fil").back(), "# 5Number = 3");
-    EXPECT_FALSE(f.Label1(20).Visible());
-    core::Busy = 1;
-    ui.CloseWindow(f);
-    EXPECT_TRUE(f.IsLoaded());
-    core::Busy = 0;
-    ui.Click(f.Command3);
-    EXPECT_FALSE(f.IsLoaded());
 }
 
 } // namespace

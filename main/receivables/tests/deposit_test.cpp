@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/genled_fixture.h"
-#include "main/receivables/Receipts.h"
-#include "main/receivables/screens.h"
-#include "main/sales/Invoice.h"
+#include "main/receivables/screens/Receipts.h"
+#include "main/receivables/screens/screens.h"
+#include "main/sales/screens/Invoice.h"
 #include "main/sales/invoice_slots.h"
 #include "main/sales/tests/invoice_fixture.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -13,10 +13,10 @@ namespace {
 using namespace receivables_tests;
 using receivables::ReceiptEntry;
 
-class ReceiptSave : public ReceivablesTest {
+class ReceiptSave : public ReceivablesRulesTest {
   protected:
     void SetUp() override {
-        ReceivablesTest::SetUp();
+        ReceivablesRulesTest::SetUp();
         MakeTable(records::Customer, {CustomerRow("000001", "GALLERY", "Harbour Gallery", {100, 50, 20, 30}),
                                       CustomerRow("000002", "STUDIO", "North Studio", {0, 0, 0, 0})});
         MakeTable(records::Receipt, receipts);

@@ -1,84 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "core/report/report_files.h"
-#include "main/receivables/RecReport.h"
 #include "main/receivables/receipts_report.h"
-#include "platform/ui/testing/ui_driver.h"
-#include "receivables_fixture.h"
-#include "records/config2.h"
-#include "records/receipt.h"
+
+#include "receipts_report_fixture.h"
 
 namespace {
 
-using namespace receivables_tests;
-using receivables::ReceiptLayout;
-using receivables::ReceiptReportChoice;
-using Lines = std::vector<std::string>;
-
-std::string ReceiptRow(const std::string& number, const std::string& date, const std::string& code, int type,
-                       std::array<double, 4> paid, const std::string& reference = "",
-                       const std::string& payment = "") {
-    return testing_support::Record(records::Receipt, {{"RECEIPTNUM", number},
-                                                      {"DATE", date},
-                                                      {"CUSTCODE", code},
-                                                      {"PAID90", Money(paid[0], 8)},
-                                                      {"PAID60", Money(paid[1], 8)},
-                                                      {"PAID30", Money(paid[2], 8)},
-                                                      {"PAIDCUR", Money(paid[3], 8)},
-                                                      {"DETAILS", "Receipt " + number.substr(6)},
-                                                      {"REFERENCE", reference},
-                                                      {"TYPE", std::to_string(type)},
-                                                      {"PAYMENT", payment}});
-}
-
-// A cheque block and a card block as the receipts save lays them out from 85.
-std::string ChequeBlock() {
-    return core::PadRight("004417", 9) + core::PadRight("Westpac", 14) + core::PadRight("Fitzroy", 20) +
-           core::PadRight("Fitzroy Art Studio", 25);
-}
-std::string CardBlock(const std::string& number) {
-    return "01" + core::PadRight("M TRAN", 24) + core::PadRight(number, 19) + "0828";
-}
-
-class ReceiptsReport : public ReceivablesTest {
-  protected:
-    void SetUp() override {
-        ReceivablesTest::SetUp();
-        MakeTable(records::Customer, {CustomerRow("000042", "FITZROYART", "Fitzroy Art Studio"),
-                                      CustomerRow("000007", "GALLERY", "Gallery One")});
-        MakeTable(records::Receipt,
-                  {
-                      ReceiptRow("00000010", "20240531", "000042", 0, {0, 0, 0, 5}),
-                      ReceiptRow("00000011", "20240601", "000042", 0, {0, 50, 0, 25}, "A1"),
-                      ReceiptRow("00000012", "20240605", "000042", 1, {0, 0, 0, 100}, "B2", ChequeBlock()),
-                      ReceiptRow("00000013", "20240610", "000007", 2, {0, 0, 20, 0}, "",
-                                 CardBlock("4556 7375 8689 9855")),
-                      ReceiptRow("00000014", "20240615", "000099", 3, {10, 0, 0, 0}),
-                      ReceiptRow("00000015", "20240620", "000007", 4, {0, 0, 0, 30}, "A2"),
-                      ReceiptRow("00000016", "20240630", "000007", 5, {0, 0, 0, 40}),
-                      ReceiptRow("00000017", "20240701", "000007", 0, {0, 0, 0, 1000}),
-                  });
-        core::OpenTable("customer", 1, "CODE", 1);
-        core::TakeTag(1, "SEARCHKEY", 21);
-        core::OpenTable("receipt", 12, "RECEIPTNUM", 12);
-        core::TakeTag(12, "DATE", 24);
-        choice.dateFrom = "01-06-2024";
-        choice.dateTo = "30-06-2024";
-    }
-    Lines Run() {
-        EXPECT_EQ(core::OpenReportFile(6), 0);
-        receivables::WriteReceiptsReport(choice, [](const std::string&) {});
-        core::ReportOutput().Close();
-        return folder.readLines("abreport6.fil");
-    }
-    // The common start of a line, through position 47.
-    static std::string Start(const std::string& number, const std::string& date, const std::string& type,
-                             const std::string& reference, double total, const std::string& key) {
-        return " " + number + " " + date + " " + type + " " + core::PadRight(reference, 2) + " " +
-               core::FormatMoney(total, 10) + " " + core::PadRight(key, 10) + " ";
-    }
-    ReceiptReportChoice choice;
-};
+using namespace receipts_report_tests;
 
 TEST_F(ReceiptsReport, TheAgeAnalysisOfADateRange) {
     const std::string fitzroy = core::PadRight("Fitzroy Art Studio", 32) + " ";
@@ -187,61 +113,6 @@ TEST_F(ReceiptsReport, NumbersCustomersReferencesAndTypesChooseTheReceipts) {
             EXPECT_EQ(lines.back(), "# 10 Receipts.") << c.what;
         }
     }
-}
-
-TEST_F(ReceiptsReport, TheScreenChecksItsBoxesAndKeepsItsChoicesInRecordTwo) {
-    core::CloseAllTables();
-    ui::testing::UiDriver ui;
-    {
-        receivables::RecReport f;
-        ui.Open(f);
-        EXPECT_EQ(f.Caption(), "Receipt  Reports");
-        EXPECT_TRUE(f.Option1(3).Value()) << "no record 2 yet: age analysis";
-        EXPECT_FALSE(ui::Ticked(f.Check1(1)));
-        ui.ExpectMsgBox("You must specify a Valid Date!");
-        ui.Click(f.Command1);
-        ui.Click(f.Check1(0));
-        ui.Type(f.Text1(3), "0");
-        ui.Focus(f.Text1(6));
-        EXPECT_EQ(f.Text1(3).Text(), "") << "a number box at 0 is emptied";
-        ui.ExpectMsgBox("Need Receipt Number!");
-        ui.Click(f.Command1);
-        EXPECT_EQ(folder.readFile("abreport6.fil"), "") << "no file touched";
-        ui.Click(f.Check1(0));
-        ui.Type(f.Text1(0), "1/6/24");
-        ui.Type(f.Text1(1), "30/6/24");
-        ui.Type(f.Text1(2), "5");
-        ui.Type(f.Text1(6), "42");
-        ui.Type(f.Text1(4), "A");
-        ui.Focus(f.Text1(5));
-        EXPECT_EQ(f.Text1(2).Text(), "00000005");
-        EXPECT_EQ(f.Text1(6).Text(), "000042");
-        for (int i : {1, 2})
-            ui.Click(f.Check1(i));
-        ui.Click(f.Option1(6));
-        ui.Screenshot(f, "/tmp/recreport.png");
-        ui.Click(f.Command1);
-        const Lines lines = folder.readLines("abreport6.fil");
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "# 11 Receipts.");
-        core::Busy = 1;
-        ui.CloseWindow(f);
-        EXPECT_TRUE(f.IsLoaded());
-        core::Busy = 0;
-        ui.Click(f.Command3);
-    }
-    const std::string s = folder.readFile("config2.dat").substr(128, 128);
-    EXPECT_EQ(s.substr(0, 38), "01-06-202430-06-20240000000500000000A ");
-    EXPECT_EQ(s.substr(49, 7), "0110000");
-    EXPECT_EQ(s.substr(62, 4), "   1");
-    receivables::RecReport again;
-    ui.Open(again);
-    EXPECT_EQ(again.Text1(1).Text(), "30-06-2024");
-    EXPECT_EQ(again.Text1(6).Text(), "") << "the customer code is not kept";
-    EXPECT_TRUE(again.Option1(6).Value());
-    EXPECT_TRUE(ui::Ticked(again.Check1(2)));
-    ui.Click(again.Command3);
-    ui.VerifyAllShown();
 }
 
 } // namespace

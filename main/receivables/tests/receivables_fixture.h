@@ -1,5 +1,5 @@
 #pragma once
-// A data folder for the customer-accounts screens: customers, receipts, genled with the accounts
+// A data folder for the customer-accounts rules and screens: customers, receipts, genled with the accounts
 // these screens post to, number.dat, signed in on 14-12-2026 with the financial year from July
 // 2026 and entries open from July 2025.
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
@@ -44,7 +43,7 @@ inline std::string CustomerRow(const std::string& code, const std::string& key, 
     return testing_support::Record(records::Customer, more);
 }
 
-class ReceivablesTest : public core_tests::DataFolderTest {
+class ReceivablesRulesTest : public core_tests::DataFolderTest {
   protected:
     void SetUp() override {
         DataFolderTest::SetUp();
@@ -60,7 +59,6 @@ class ReceivablesTest : public core_tests::DataFolderTest {
         core::ConfigRecord1 = std::string(256, ' ');
     }
     void TearDown() override {
-        core::SetScreenOpener({});
         core::CloseAllTables();
         core::CloseFile(core::kUpdateLockFile);
         core::SetClockForTesting("");

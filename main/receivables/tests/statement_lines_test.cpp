@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "core/report/report_files.h"
-#include "core/report/screens/report_lines.h"
 #include "main/receivables/statement_lines.h"
 #include "receivables_fixture.h"
 #include "records/config1.h"
@@ -14,10 +13,10 @@ namespace {
 using namespace receivables_tests;
 using Lines = std::vector<std::string>;
 
-class StatementLines : public ReceivablesTest {
+class StatementLines : public ReceivablesRulesTest {
   protected:
     void SetUp() override {
-        ReceivablesTest::SetUp();
+        ReceivablesRulesTest::SetUp();
         core::ConfigRecord1 = std::string(512, ' ');
         SetBusiness({{"BusinessName", "Acme Frames"},
                      {"Abn", "12 345 678 901"},
@@ -66,13 +65,6 @@ class StatementLines : public ReceivablesTest {
                                         {"LMDAYS60", Money(3)},
                                         {"LMDAYS90", Money(4)}});
 };
-
-TEST(StyledReportLine, BuildsTheLineTheReportReaderTakesForStyledText) {
-    EXPECT_EQ(core::StyledReportLine(true, true, 14, 6, "Acme"), "`bi1406Acme");
-    EXPECT_EQ(core::StyledReportLine(false, false, 8, 15, "x"), "`  0815x");
-    EXPECT_EQ(core::LineDirectiveOf(core::StyledReportLine(true, false, 14, 30, "STATEMENT")),
-              core::LineDirective::StyledLine);
-}
 
 TEST_F(StatementLines, TheEmailBlockFillsTheInstructionPageWhateverTheMessage) {
     const std::string head[] = {"PDFinstructions", "#_ email art@house.example _#",

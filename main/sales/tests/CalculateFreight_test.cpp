@@ -1,4 +1,4 @@
-#include "main/sales/CalculateFreight.h"
+#include "main/sales/screens/CalculateFreight.h"
 
 #include <gtest/gtest.h>
 

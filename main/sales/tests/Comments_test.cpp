@@ -1,4 +1,4 @@
-#include "main/sales/Comments.h"
+#include "main/sales/screens/Comments.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/sales/screens.h"
+#include "main/sales/screens/screens.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/standard_texts.h"

@@ -1,10 +1,11 @@
-#include "main/sales/Dispatch.h"
+#include "main/sales/screens/Dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "main/sales/ConsAction.h"
+#include "fake_screens.h"
+#include "main/sales/screens/ConsAction.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
@@ -192,6 +193,19 @@ TEST(ConsActionTest, TheChosenOptionIsTheAnswerHoweverTheDialogCloses) {
     ui.Click(f.Option1(1));
     ui.PressKey(ui::vbKeyEscape);
     EXPECT_EQ(sales::ConsignmentChoice, 2);
+    sales::ConsignmentChoice = 0;
+}
+
+// The invoice save's consignment question, asked of the invoice screen: the dialog opens and its
+// answer is the save's; a dialog closed before it answered leaves none.
+TEST(ConsActionTest, TheInvoiceSavesQuestionIsTheDialogsAnswer) {
+    sales_tests::FakeScreens screens;
+    screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
+    sales::ConsignmentChoice = 1;
+    EXPECT_EQ(sales::AskConsignmentAction(), 2);
+    EXPECT_EQ(screens.opened, std::vector<std::string>{"ConsAction"});
+    screens.actions.clear();
+    EXPECT_EQ(sales::AskConsignmentAction(), 0);
     sales::ConsignmentChoice = 0;
 }
 

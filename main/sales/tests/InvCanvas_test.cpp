@@ -1,4 +1,4 @@
-#include "main/sales/InvCanvas.h"
+#include "main/sales/screens/InvCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/formats.h"
 #include "core/report/screens/viewer_canvas.h"
 #include "core/screens/screen_registry.h"
-#include "main/sales/screens.h"
+#include "main/sales/screens/screens.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/user_settings.h"

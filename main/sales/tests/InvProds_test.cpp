@@ -1,4 +1,4 @@
-#include "main/sales/InvProds.h"
+#include "main/sales/screens/InvProds.h"
 
 #include <gtest/gtest.h>
 

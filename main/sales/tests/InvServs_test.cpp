@@ -1,4 +1,4 @@
-#include "main/sales/InvServs.h"
+#include "main/sales/screens/InvServs.h"
 
 #include <gtest/gtest.h>
 

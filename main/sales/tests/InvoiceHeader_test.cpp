@@ -5,9 +5,10 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "fake_screens.h"
 #include "invoice_fixture.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/Invoice.h"
+#include "main/sales/screens/Invoice.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 

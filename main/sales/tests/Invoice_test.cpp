@@ -1,4 +1,4 @@
-#include "main/sales/Invoice.h"
+#include "main/sales/screens/Invoice.h"
 
 #include <QApplication>
 
@@ -6,10 +6,11 @@
 #include "core/formats.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "fake_screens.h"
 #include "invoice_fixture.h"
-#include "main/customers/Customer.h"
+#include "main/customers/screens/Customer.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/Dispatch.h"
+#include "main/sales/screens/Dispatch.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"

@@ -1,7 +1,7 @@
 // Loading a stored quote into the quote editor by its number.
 #include "main/jobs/temp_task_file.h"
-#include "main/sales/FullDet.h"
-#include "main/sales/QuoteF.h"
+#include "main/sales/screens/FullDet.h"
+#include "main/sales/screens/QuoteF.h"
 #include "platform/ui/vb.h"
 #include "quote_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "main/sales/QuoteF.h"
+#include "main/sales/screens/QuoteF.h"
 
 #include "core/table_access.h"
 #include "main/jobs/temp_task_file.h"

@@ -13,9 +13,8 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/document_lines.h"
 #include "main/sales/invoice_slots.h"
-#include "platform/ui/testing/ui_driver.h"
-#include "platform/ui/vb.h"
 #include "records/config1.h"
+#include "testing/engine_messages.h"
 
 using sales::InvoiceKind;
 using sales_tests::CustomerRecord;
@@ -154,7 +153,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     tables["Task"] = {task1, task2, other};
     tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}})};
     Open();
-    ui::testing::UiDriver ui; // no formula message expected
+    testing_support::EngineMessages messages; // no formula message expected
     jobs::JobNumber = "00000501";
     EXPECT_NEAR(sales::JobStockAdjust(), 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 0.01, 1e-9);
     core::CloseAllTables();
@@ -194,7 +193,7 @@ TEST_F(InvoiceEffects, WhatTheCostingGatheredIsTakenAsACostingAgainWouldTakeIt) 
     put(task2, 498, "--");
     tables["Task"] = {task1, task2};
     tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}})};
-    ui::testing::UiDriver ui; // no formula message expected
+    testing_support::EngineMessages messages; // no formula message expected
     for (const bool gathered : {false, true}) {
         SCOPED_TRACE(gathered ? "taken as gathered" : "costed again");
         Open();
@@ -341,7 +340,7 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
     GstFreeScreen screen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::testing::UiDriver ui;
+        testing_support::EngineMessages messages;
         core::MasterRecord = CustomerRecord("000001", "SMITHART",
                                             {{"CREDLIMIT", c.limit}, {"DAYS60", core::FormatMoney(c.balance, 10)}});
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctSmall", "10");
@@ -351,10 +350,10 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
         core::UserLevel = c.level;
         core::GstFree = 0;
         core::LastResult = -1;
-        if (c.asked) ui.ExpectMsgBox("The customer credit limit will be exceeded!  Proceed anyway!", c.asked);
-        if (c.cancelledMessage) ui.ExpectMsgBox("Credit Limit Exceded!! Invoice is cancelled!");
+        if (c.asked) messages.ExpectMsgBox("The customer credit limit will be exceeded!  Proceed anyway!", c.asked);
+        if (c.cancelledMessage) messages.ExpectMsgBox("Credit Limit Exceded!! Invoice is cancelled!");
         EXPECT_EQ(sales::CheckCreditLimit(screen, c.unfinished, c.adjust), c.result);
-        ui.VerifyAllShown();
+        messages.VerifyAllShown();
         if (c.asked) {
             EXPECT_EQ(core::LastResult, c.asked);
         }

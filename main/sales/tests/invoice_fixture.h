@@ -12,13 +12,11 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/update_lock.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/testing/ui_driver.h"
 #include "records/custadd.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
@@ -95,7 +93,6 @@ class InvoiceFolderTest : public SalesTest {
     void TearDown() override {
         core::FinYearStart.clear();
         core::PrevFinYearStart.clear();
-        core::SetScreenOpener({});
         core::CloseAllTables();
         core::CloseFile(core::kUpdateLockFile);
         core::SetClockForTesting("");
@@ -198,25 +195,6 @@ class InvoiceFolderTest : public SalesTest {
 
     // Rows of each table by its layout's name.
     std::map<std::string, std::vector<std::string>> tables;
-};
-
-// The screens the editor opens by name: each opening is recorded with what it was handed, and
-// answered by the action registered for its name (none: it closes at once, as a placeholder).
-class FakeScreens {
-  public:
-    FakeScreens() {
-        core::SetScreenOpener([this](std::string_view name) {
-            opened.emplace_back(name);
-            const auto it = actions.find(std::string(name));
-            if (it != actions.end()) it->second();
-        });
-    }
-    ~FakeScreens() { core::SetScreenOpener({}); }
-    FakeScreens(const FakeScreens&) = delete;
-    FakeScreens& operator=(const FakeScreens&) = delete;
-
-    std::vector<std::string> opened;
-    std::map<std::string, std::function<void()>> actions;
 };
 
 } // namespace sales_tests

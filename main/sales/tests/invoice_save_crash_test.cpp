@@ -11,7 +11,6 @@
 #include "core/update_lock.h"
 #include "invoice_fixture.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/ConsAction.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "records/invoice.h"
@@ -51,21 +50,20 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
     void TearDown() override {
         core::FinYearStart.clear();
         core::PrevFinYearStart.clear();
-        sales::ConsignmentChoice = 0;
         jobs::JobNumber.clear();
         InvoiceFolderTest::TearDown();
     }
 
-    // Saves `entry` with `lines` on freshly opened tables: 0 when saved.
+    // Saves `entry` with `lines` on freshly opened tables, answering as `asks` does: 0 when saved.
     static int SaveOnFreshTables(sales::InvoiceEntry entry, const std::vector<std::string>& lines,
-                                 const std::string& job) {
+                                 const std::string& job, const sales::InvoiceSaveAsks& asks = {}) {
         if (!sales::invoice_slots::OpenInvoiceTables()) return 1;
         core::ProductLines.assign(core::kProductLinePlaces, "");
         core::ServiceLines.assign(core::kServiceLinePlaces, "");
         for (size_t i = 0; i < lines.size(); ++i)
             core::ProductLines[i] = lines[i];
         jobs::JobNumber = job;
-        const InvoiceSaveResult r = sales::SaveInvoice(entry);
+        const InvoiceSaveResult r = sales::SaveInvoice(entry, asks);
         core::CloseAllTables();
         return r.outcome == InvoiceSaveResult::Saved ? 0 : 2;
     }
@@ -94,8 +92,6 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
         e.comment = "Thank you";
         return e;
     }
-
-    sales_tests::FakeScreens screens;
 };
 
 TEST_F(InvoiceSaveCrash, ANewInvoiceOfFiveLinesWithItsJob) {
@@ -111,10 +107,11 @@ TEST_F(InvoiceSaveCrash, ANewInvoiceOfFiveLinesWithItsJob) {
 
 TEST_F(InvoiceSaveCrash, AConsignmentInvoiceConvertedUnderANewNumber) {
     AddStoredConsignmentInvoice();
-    screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
     MakeTables();
     const std::vector<std::string> lines = {ProductLine("P1", 2, 30, false, 4), ProductLine("P2", 2, 10, false, 8)};
-    ExpectUndoneAtEveryCall([&] { return SaveOnFreshTables(Entry("00000007"), lines, ""); });
+    // Asked what to do with the consignment invoice: a new number, the consignment invoice kept.
+    const sales::InvoiceSaveAsks asks{[] { return 2; }};
+    ExpectUndoneAtEveryCall([&] { return SaveOnFreshTables(Entry("00000007"), lines, "", asks); });
     EXPECT_EQ(Lines(records::Invprod, "00000021").size(), 2u) << "the new invoice";
     EXPECT_EQ(Lines(records::Invprod, "00000007").size(), 1u) << "what stays on consignment";
 }

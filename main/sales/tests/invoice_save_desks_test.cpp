@@ -2,6 +2,7 @@
 // the parent saves, or while the parent's save waits on the credit question, and nothing either
 // did is lost or counted twice.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,12 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
-#include "platform/ui/dialogs.h"
 #include "records/config1.h"
 #include "records/instruction_codes.h"
 #include "records/job.h"
 #include "records/task.h"
 #include "testing/child_process.h"
+#include "testing/engine_message_hook.h"
 
 using sales::InvoiceSaveResult;
 using sales_tests::CustomerRecord;
@@ -126,26 +127,25 @@ TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCredit
     const double loaded = 33;
     std::vector<std::string> asked;
     int theirs = -1;
-    const ui::DialogHooks before = ui::CurrentDialogHooks();
-    ui::SetDialogHooks({[&](const ui::MsgBoxCall& call) {
-                            asked.push_back(call.prompt);
-                            // With the lock held here the other desk could never save.
-                            EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "asked under the update lock";
-                            if (core::IsFileOpen(core::kUpdateLockFile)) return ui::vbNo;
-                            table_tests::Child other([&] {
-                                ui::SetDialogHooks({[](const ui::MsgBoxCall&) { return ui::vbNo; }, {}, {}});
-                                // The tables this desk had open belong to the other one.
-                                core::CloseAllTables();
-                                if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
-                                return static_cast<int>(Save(number, 2, "", loaded).outcome);
-                            });
-                            theirs = other.wait();
-                            return ui::vbYes;
-                        },
-                        {}, {}});
+    std::optional<testing_support::EngineMessageHook> hook;
+    hook.emplace([&](std::string_view prompt) {
+        asked.emplace_back(prompt);
+        // With the lock held here the other desk could never save.
+        EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "asked under the update lock";
+        if (core::IsFileOpen(core::kUpdateLockFile)) return ui::vbNo;
+        table_tests::Child other([&] {
+            testing_support::EngineMessageHook::AnswerAll(ui::vbNo);
+            // The tables this desk had open belong to the other one.
+            core::CloseAllTables();
+            if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
+            return static_cast<int>(Save(number, 2, "", loaded).outcome);
+        });
+        theirs = other.wait();
+        return ui::vbYes;
+    });
     ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
     const InvoiceSaveResult mine = Save(number, 4, "", loaded);
-    ui::SetDialogHooks(before);
+    hook.reset();
     core::CloseAllTables();
 
     ASSERT_EQ(asked, std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"});
@@ -173,17 +173,16 @@ TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingC
     // Saves a new invoice with the job; `meanwhile` runs while the message is open.
     auto saveTelling = [&](const std::function<void()>& meanwhile) {
         std::vector<std::string> shown;
-        const ui::DialogHooks before = ui::CurrentDialogHooks();
-        ui::SetDialogHooks({[&](const ui::MsgBoxCall& call) {
-                                shown.push_back(call.prompt);
-                                EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "shown under the update lock";
-                                meanwhile();
-                                return ui::vbOK;
-                            },
-                            {}, {}});
+        std::optional<testing_support::EngineMessageHook> hook;
+        hook.emplace([&](std::string_view prompt) {
+            shown.emplace_back(prompt);
+            EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile)) << "shown under the update lock";
+            meanwhile();
+            return ui::vbOK;
+        });
         EXPECT_TRUE(sales::invoice_slots::OpenInvoiceTables());
         const InvoiceSaveResult result = Save("00000000", 1, "00000501");
-        ui::SetDialogHooks(before);
+        hook.reset();
         core::CloseAllTables();
         EXPECT_EQ(shown, std::vector<std::string>{fault});
         return result;

@@ -16,7 +16,7 @@
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "main/sales/document_drawing.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/document_print.h"
 #include "main/sales/document_totals.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"

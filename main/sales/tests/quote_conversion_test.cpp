@@ -1,9 +1,9 @@
 // Converting stored quotes into unfinished invoices: the whole quote through the quote editor,
 // chosen lines through the conversion itself.
 #include "core/update_lock.h"
-#include "main/sales/InvProds.h"
-#include "main/sales/QuoteF.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/InvProds.h"
+#include "main/sales/screens/QuoteF.h"
+#include "main/sales/screens/document_print.h"
 #include "main/sales/quote_conversion.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"

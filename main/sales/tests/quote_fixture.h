@@ -20,7 +20,7 @@
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "main/jobs/tests/jobs_fixture.h"
-#include "main/sales/QuoteF.h"
+#include "main/sales/screens/QuoteF.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/custadd.h"

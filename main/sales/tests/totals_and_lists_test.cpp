@@ -2,8 +2,8 @@
 
 #include "core/table_access.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/FullDet.h"
-#include "main/sales/QuoteLst.h"
+#include "main/sales/screens/FullDet.h"
+#include "main/sales/screens/QuoteLst.h"
 #include "main/sales/document_totals.h"
 #include "platform/table/index.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -8,7 +8,7 @@
 #include "core/lines_by_owner.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 #include "main/salesreports/tab_rows.h"
 #include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"

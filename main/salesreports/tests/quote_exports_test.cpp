@@ -5,7 +5,7 @@
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "sales_report_fixture.h"

@@ -1,4 +1,4 @@
-#include "main/salesreports/sales_report_screen.h"
+#include "main/salesreports/screens/sales_report_screen.h"
 
 #include <filesystem>
 
@@ -6,8 +6,8 @@
 #include "core/report/report_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "main/products/ProdSrch.h"
-#include "main/sales/document_print.h"
+#include "main/products/screens/ProdSrch.h"
+#include "main/sales/screens/document_print.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"

@@ -1,4 +1,4 @@
-#include "main/worksheets/JobProd.h"
+#include "main/worksheets/screens/JobProd.h"
 
 #include <filesystem>
 

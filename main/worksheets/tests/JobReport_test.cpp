@@ -1,4 +1,4 @@
-#include "main/worksheets/JobReport.h"
+#include "main/worksheets/screens/JobReport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

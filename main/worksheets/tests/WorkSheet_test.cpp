@@ -1,11 +1,11 @@
-#include "main/worksheets/WorkSheet.h"
+#include "main/worksheets/screens/WorkSheet.h"
 
 #include "core/formats.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/tests/other_desk.h"
 #include "main/worksheets/worksheet_numbers.h"
-#include "main/worksheets/screens.h"
+#include "main/worksheets/screens/screens.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "worksheet_fixture.h"

@@ -14,7 +14,7 @@
 #include "core/report/report_state.h"
 #include "core/run_state.h"
 #include "main/jobs/tests/jobs_fixture.h"
-#include "main/worksheets/WorkSheet.h"
+#include "main/worksheets/screens/WorkSheet.h"
 #include "platform/print/devices.h"
 #include "platform/print/print_dialog.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/update_lock.h"
-#include "main/worksheets/WorkSheet.h"
+#include "main/worksheets/screens/WorkSheet.h"
 #include "main/worksheets/stock_finishing.h"
 #include "main/worksheets/worksheet_numbers.h"
 #include "platform/ui/testing/ui_driver.h"

@@ -12,7 +12,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/sales/document_drawing.h"
-#include "main/sales/document_print.h"
+#include "main/sales/screens/document_print.h"
 #include "main/sales/document_totals.h"
 #include "platform/print/devices.h"
 #include "platform/print/printer.h"

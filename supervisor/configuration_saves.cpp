@@ -1,0 +1,60 @@
+#include "configuration_saves.h"
+
+#include <utility>
+
+#include "core/configuration.h"
+#include "core/formats.h"
+#include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/update_lock.h"
+#include "records/config1.h"
+
+namespace supervisor {
+
+bool WriteStartingCounters(const std::array<std::int32_t, kStartingNumbers>& counters) {
+    core::LockUpdates();
+    core::OpenDataFile("Number", kNumberFile, kCounterLength);
+    const bool opened = core::IsFileOpen(kNumberFile);
+    if (opened) {
+        for (int i = 0; i < kStartingNumbers; ++i)
+            core::WriteFileLong(kNumberFile, i + 1, counters[static_cast<size_t>(i)]);
+        core::CloseFile(kNumberFile);
+    }
+    core::CloseFile(core::kUpdateLockFile);
+    return opened;
+}
+
+void SaveBusinessConfiguration(const std::string& record1, std::string_view overLimitSmall,
+                               std::string_view overLimitLarge) {
+    core::LockUpdates();
+    auto fresh1 = core::ReadConfigRecord(1);
+    auto fresh2 = core::ReadConfigRecord(2);
+    if (fresh1 && fresh2) {
+        std::string written1 = record1;
+        for (const char* untouched : {"Reserved", "Spare"})
+            records::BusinessDetails.set(written1, untouched, records::BusinessDetails.get(*fresh1, untouched));
+        std::string written2 = *fresh2;
+        records::DocumentLayout.set(written2, "OverLimitPctSmall", core::PadRight(overLimitSmall, 2));
+        records::DocumentLayout.set(written2, "OverLimitPctLarge", core::PadRight(overLimitLarge, 2));
+        core::WriteConfigRecord(1, written1);
+        core::WriteConfigRecord(2, written2);
+        core::ConfigRecord1 = std::move(written1);
+        core::ConfigRecord2 = std::move(written2);
+    }
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+void SaveDocumentLayout(const std::string& record2) {
+    // The tolerances belong to the other editor, the reserved bytes to nobody: take them as the
+    // file holds them now.
+    auto fresh = core::ReadConfigRecord(2);
+    if (!fresh) return;
+    std::string written = record2;
+    written.resize(static_cast<size_t>(records::DocumentLayout.recordWidth()), ' ');
+    for (const char* kept : {"Reserved2A", "OverLimitPctSmall", "OverLimitPctLarge", "Reserved2B"})
+        records::DocumentLayout.set(written, kept, records::DocumentLayout.get(*fresh, kept));
+    core::WriteConfigRecord(2, written);
+    core::ConfigRecord2 = std::move(written);
+}
+
+} // namespace supervisor
