@@ -176,7 +176,6 @@ void Keystroke(benchmark::State& state, const std::string& typed, Pick pick, boo
     screen.Show();
     bench::CallCount calls;
     for (auto _ : state) {
-        core::PickListState = 0;
         if (first) table::ForgetAllKeptRecords();
         calls.start();
         pick(typed, screen.List, &screen.Box);
@@ -239,7 +238,6 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
     // after a change no update of ours names are not kept beyond their hold).
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     auto typeJA = [&] {
-        core::PickListState = 0;
         core::CustomerPickList("JA", screen.List, kInvoiceCaller, &screen.Box);
     };
     typeJA();

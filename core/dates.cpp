@@ -46,17 +46,17 @@ bool IsFutureMonth(int year, int month) {
 }
 
 // The supervisor and the import program set up no accounting periods, so they have no future.
-bool FutureTestApplies() {
+bool FutureTestApplies(const DateRules& rules) {
     return RunningProgram == ProgramKind::Main && ReportNumber == 0 && FunctionCode != 17 &&
-           FunctionCode != 43 && FutureDatesAllowed != 100;
+           FunctionCode != 43 && !rules.futureAllowed;
 }
 
 } // namespace
 
-std::string ValidateDate(std::string_view typed) {
+std::string ValidateDate(std::string_view typed, DateRules rules) {
     std::size_t first = typed.find_first_not_of(' ');
     typed = first == std::string_view::npos ? std::string_view() : typed.substr(first);
-    if (typed.empty() && AllowBlankDate != 0) return {};
+    if (typed.empty() && rules.blankAllowed) return {};
     typed = typed.substr(0, typed.find_last_not_of(' ') + 1);
 
     std::string result;
@@ -89,7 +89,7 @@ std::string ValidateDate(std::string_view typed) {
     // Divisibility by 4 only: 29-02-2100 passes.
     if (month == 2 && day == 29 && year % 4 != 0) return {};
 
-    if (FutureTestApplies() && IsFutureMonth(year, month)) {
+    if (FutureTestApplies(rules) && IsFutureMonth(year, month)) {
         MsgBox("Cannot enter a future date");
         return {};
     }

@@ -47,14 +47,10 @@ void ResetDocumentState() {
     DocumentDate.clear();
     DocumentTotalArray = {};
     StoredTotals = {};
-    DocumentState = 0;
-    InvoiceBalanceAdjust = 0.0;
     InvoiceCheckState = 0;
-    RetainedConsignmentNumber.clear();
     EmailMode = 0;
     EmailCustomerRecord.clear();
     EmailAddress.clear();
-    JobStockCost = 0.0;
 }
 
 int LastTableSlot() {

@@ -23,10 +23,6 @@ enum class ProgramKind { Main, Supervisor, Import };
 // Which program is running; its start-up sets it once.
 inline ProgramKind RunningProgram = ProgramKind::Main;
 
-// Non-zero while a screen accepts an empty date.
-inline int AllowBlankDate = 0;
-// 100 while a screen accepts a future date in one field.
-inline int FutureDatesAllowed = 0;
 // Number of the report being produced or shown; while it is not 0 no date is refused as future.
 inline int ReportNumber = 0;
 // The menu function in use (-1 while the reports menu is active).
@@ -99,41 +95,25 @@ inline constexpr size_t kProductLinePlaces = 501;
 inline constexpr size_t kServiceLinePlaces = 101;
 inline std::vector<std::string> ProductLines(kProductLinePlaces);
 inline std::vector<std::string> ServiceLines(kServiceLinePlaces);
-// The invoice editor's save working lines (0..250); emptied with the quote editor's lines.
-inline std::vector<std::string> LineScratchA;
 // The product and service lines of the stored invoice as it was loaded (0..500, 0..100), which
 // the invoice save gives back.
 inline std::vector<std::string> LineScratchB;
 inline std::vector<std::string> LineScratchC;
-// The document the invoice or quote editor holds: 0 a new one; the quote editor 1 for a stored
-// quote loaded; the invoice editor after a load 1 finished standard, 2 unfinished of any kind,
-// 3 finished consignment, 4 finished proforma.
-inline int DocumentState = 0;
-// The loaded invoice's total with GST that the credit-limit check leaves out of the balance when
-// the invoice is saved again; 0 for a new, unfinished, consignment or proforma one.
-inline double InvoiceBalanceAdjust = 0.0;
 // Non-zero while a business document printed now starts each copy with the e-mail instruction
 // block, and the customer record (its code in characters 2-7) that block addresses.
 inline int EmailMode = 0;
 inline std::string EmailCustomerRecord;
-// The cost of the stock that the job stock adjustment of the invoice save under way took; 0 when
-// none ran.
-inline double JobStockCost = 0.0;
 // 1 while the receipts screen takes a deposit for the invoice or quote editor.
 inline int DepositMode = 0;
 // The last unfinished invoice made from a quote, shown when the invoice editor opens.
 inline std::string LastConvertedInvoice;
 // The invoice editor's "Unfinished" tick as last taken, 0 or 1.
 inline int InvoiceCheckState = 0;
-// The number of the consignment invoice that keeps what remains of it while the invoice save
-// converts it under a new number.
-inline std::string RetainedConsignmentNumber;
 
 // Sets the values that belong to one document (GstFree, GstRate, PriceLevel, DocumentDate, the
-// totals, DocumentState, InvoiceBalanceAdjust, InvoiceCheckState, RetainedConsignmentNumber,
-// EmailMode with its customer and EmailAddress, JobStockCost) back to what they are before any
-// document was handled. A document editor calls it when it opens and when it loads a stored
-// document, so that nothing an earlier screen left behind reaches the document it holds.
+// totals, InvoiceCheckState, EmailMode with its customer and EmailAddress) back to what they are
+// before any document was handled. A document editor calls it when it opens and when it loads a
+// stored document, so that nothing an earlier screen left behind reaches the document it holds.
 void ResetDocumentState();
 
 // The logged-in user: two characters (the prefix of the per-user files) and the rights level,
@@ -160,8 +140,6 @@ inline std::string CommentsMode;
 inline int CustSrchCaller = 0;
 inline int SuppSrchCaller = 0;
 inline int ProdSrchCaller = 0;
-// Counts down the keys after Ctrl that pick an entry of a visible pick list.
-inline int HotKeyCountdown = 0;
 // Non-zero: printed and previewed quotes show the lines converted into invoices (the quote
 // report's "Show Converted Products").
 inline int ShowConvertedLines = 0;
@@ -179,8 +157,6 @@ inline std::string CustomerEditorKey;
 inline std::string DepositCustomerKey;
 // The code of the customer whose jobs not yet invoiced the jobs list shows.
 inline std::string JobsListCustomer;
-// The code of the customer whose jobs' tasks the task search lists; empty for every customer's.
-inline std::string TaskSearchCustomer;
 // The customer record the consignment screen wrote, handed back to the customer editor; empty
 // when it wrote none.
 inline std::string ConsignmentRecord;
@@ -208,8 +184,6 @@ inline int Busy = 0;
 // also names the attachment of a business document e-mailed through the PDF device.
 inline std::string PeriodFrom;
 inline std::string PeriodTo;
-// 1 when a report screen sends its report to the printer rather than the viewer.
-inline int PrintRequested = 0;
 // Printed business documents: the copies the last print dialog asked for, the page total shown
 // in the page banner, and the recipient of a document e-mailed through the PDF device.
 inline int Copies = 1;
@@ -218,18 +192,6 @@ inline std::string EmailAddress;
 // The balance of a customer at the start of PeriodFrom (CustomerBroughtForward).
 inline double BroughtForward = 0;
 
-// The line-entry screens' line that the next entry replaces, -1 to add one; the comments
-// editor's record number of the entry chosen for change, 0 when none.
-inline int EditLineIndex = 0;
-
-// Type-ahead pick lists: 3 while the program itself writes a code box, 2 right after a single
-// match was written into it.
-inline int PickListState = 0;
-// 1 while a key of a document or job screen took its customer from the customer search or the
-// customer editor: the customer box then shows no type-ahead list and keeps the focus.
-inline int PickListOff = 0;
-// 1 once the product pick list has written a product into its caller's box.
-inline int ProductPicked = 0;
 // The text of the entry a pick list or the product search picked.
 inline std::string PickedText;
 // The group list entry the product search selects when it opens (0 "All Groups").

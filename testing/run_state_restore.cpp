@@ -11,8 +11,6 @@ namespace {
 // Every variable of core/run_state.h: one added there is added here.
 #define CORVA_RUN_STATE(X)                                                                                   \
     X(RunningProgram)                                                                                        \
-    X(AllowBlankDate)                                                                                        \
-    X(FutureDatesAllowed)                                                                                    \
     X(ReportNumber)                                                                                          \
     X(FunctionCode)                                                                                          \
     X(TodayMonthIndex)                                                                                       \
@@ -42,18 +40,13 @@ namespace {
     X(StoredTotals)                                                                                          \
     X(ProductLines)                                                                                          \
     X(ServiceLines)                                                                                          \
-    X(LineScratchA)                                                                                          \
     X(LineScratchB)                                                                                          \
     X(LineScratchC)                                                                                          \
-    X(DocumentState)                                                                                         \
-    X(InvoiceBalanceAdjust)                                                                                  \
     X(EmailMode)                                                                                             \
     X(EmailCustomerRecord)                                                                                   \
-    X(JobStockCost)                                                                                          \
     X(DepositMode)                                                                                           \
     X(LastConvertedInvoice)                                                                                  \
     X(InvoiceCheckState)                                                                                     \
-    X(RetainedConsignmentNumber)                                                                             \
     X(UserId)                                                                                                \
     X(UserLevel)                                                                                             \
     X(ConfigRecord1)                                                                                         \
@@ -65,14 +58,12 @@ namespace {
     X(CustSrchCaller)                                                                                        \
     X(SuppSrchCaller)                                                                                        \
     X(ProdSrchCaller)                                                                                        \
-    X(HotKeyCountdown)                                                                                       \
     X(ShowConvertedLines)                                                                                    \
     X(NotesKey)                                                                                              \
     X(PickedCode)                                                                                            \
     X(CustomerEditorKey)                                                                                     \
     X(DepositCustomerKey)                                                                                    \
     X(JobsListCustomer)                                                                                      \
-    X(TaskSearchCustomer)                                                                                    \
     X(ConsignmentRecord)                                                                                     \
     X(ProductLineCount)                                                                                      \
     X(PrintRunEnded)                                                                                         \
@@ -84,15 +75,10 @@ namespace {
     X(Busy)                                                                                                  \
     X(PeriodFrom)                                                                                            \
     X(PeriodTo)                                                                                              \
-    X(PrintRequested)                                                                                        \
     X(Copies)                                                                                                \
     X(PageCount)                                                                                             \
     X(EmailAddress)                                                                                          \
     X(BroughtForward)                                                                                        \
-    X(EditLineIndex)                                                                                         \
-    X(PickListState)                                                                                         \
-    X(PickListOff)                                                                                           \
-    X(ProductPicked)                                                                                         \
     X(PickedText)                                                                                            \
     X(SearchGroupIndex)
 

@@ -40,26 +40,26 @@ bool SaveServiceDescription(const std::string& typed, int slot) {
     return true;
 }
 
-bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines) {
+bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines, int& editLine) {
     const int count = lines.ListCount();
-    const bool replaces = EditLineIndex >= 0 && EditLineIndex < count;
+    const bool replaces = editLine >= 0 && editLine < count;
     if (!replaces && count >= mostLines) {
         core::MsgBox("Too many lines!");
         return false;
     }
     if (replaces)
-        lines.SetList(EditLineIndex, line);
+        lines.SetList(editLine, line);
     else
         lines.AddItem(line);
-    EditLineIndex = -1;
+    editLine = -1;
     return true;
 }
 
-void DeleteSelectedLine(ui::ListBox& lines) {
+void DeleteSelectedLine(ui::ListBox& lines, int& editLine) {
     const int selected = lines.ListIndex();
     if (selected < 0) return;
     lines.RemoveItem(selected);
-    EditLineIndex = -1;
+    editLine = -1;
 }
 
 void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, size_t places) {

@@ -21,14 +21,13 @@ void FillServiceDescriptions(ui::ListBox& list, int slot);
 // True when it was written, so the caller lists the descriptions again.
 bool SaveServiceDescription(const std::string& typed, int slot);
 
-// Puts `line` over the line EditLineIndex points at, or after the last one, where "Too many
-// lines!" refuses once the list holds `mostLines`. EditLineIndex is -1 afterwards. False when
-// refused.
-bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines);
+// Puts `line` over the line `editLine` points at, or after the last one, where "Too many lines!"
+// refuses once the list holds `mostLines`. `editLine` is -1 afterwards. False when refused.
+bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines, int& editLine);
 
-// "&Delete": removes the selected line (none selected: nothing); a pending edit ends, so the next
-// add appends rather than replacing whatever moved up.
-void DeleteSelectedLine(ui::ListBox& lines);
+// "&Delete": removes the selected line (none selected: nothing); a pending edit ends (`editLine`
+// -1), so the next add appends rather than replacing whatever moved up.
+void DeleteSelectedLine(ui::ListBox& lines, int& editLine);
 
 // The list's lines into `lines`, made `places` empty elements first; the last element stays empty.
 void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, size_t places);

@@ -26,7 +26,7 @@ class DateEntry : public testing::Test {
     void TearDown() override {
         SetClockForTesting("");
         RunningProgram = ProgramKind::Main;
-        AllowBlankDate = FutureDatesAllowed = ReportNumber = FunctionCode = 0;
+        ReportNumber = FunctionCode = 0;
         TodayMonthIndex = FirstOpenMonth = 0;
     }
     testing_support::EngineMessages ui;
@@ -69,42 +69,41 @@ TEST_F(DateEntry, RefusesALaterMonthOnlyOnEntryScreens) {
     struct Case {
         const char* what;
         std::string typed;
-        int reportNumber, functionCode, futureDatesAllowed, firstOpenMonth;
+        int reportNumber, functionCode;
+        bool futureAllowed;
+        int firstOpenMonth;
         std::string expected;
         bool message;
     };
     const int open = 2023 * 12 + 7;
     const std::vector<Case> cases = {
-        {"later day this month", "25-03-2024", 0, 0, 0, open, "25-03-2024", false},
-        {"past month", "28-02-2024", 0, 0, 0, open, "28-02-2024", false},
-        {"next month", "01-04-2024", 0, 0, 0, open, "", true},
-        {"next year", "5-1-25", 0, 0, 0, open, "", true},
-        {"report screen", "01-04-2024", 5, 0, 0, open, "01-04-2024", false},
-        {"receipts", "01-04-2024", 0, 17, 0, open, "01-04-2024", false},
-        {"rep details", "01-04-2024", 0, 43, 0, open, "01-04-2024", false},
-        {"another function", "01-04-2024", 0, 31, 0, open, "", true},
-        {"future allowed", "01-04-2024", 0, 0, 100, open, "01-04-2024", false},
-        {"future flag other than 100", "01-04-2024", 0, 0, 1, open, "", true},
-        {"before the first open month", "01-04-2024", 0, 0, 0, 2024 * 12 + 5, "01-04-2024", false},
-        {"impossible and future", "31-04-2024", 0, 0, 0, open, "", false},
+        {"later day this month", "25-03-2024", 0, 0, false, open, "25-03-2024", false},
+        {"past month", "28-02-2024", 0, 0, false, open, "28-02-2024", false},
+        {"next month", "01-04-2024", 0, 0, false, open, "", true},
+        {"next year", "5-1-25", 0, 0, false, open, "", true},
+        {"report screen", "01-04-2024", 5, 0, false, open, "01-04-2024", false},
+        {"receipts", "01-04-2024", 0, 17, false, open, "01-04-2024", false},
+        {"rep details", "01-04-2024", 0, 43, false, open, "01-04-2024", false},
+        {"another function", "01-04-2024", 0, 31, false, open, "", true},
+        {"future allowed", "01-04-2024", 0, 0, true, open, "01-04-2024", false},
+        {"before the first open month", "01-04-2024", 0, 0, false, 2024 * 12 + 5, "01-04-2024", false},
+        {"impossible and future", "31-04-2024", 0, 0, false, open, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.message) ui.ExpectMsgBox("Cannot enter a future date");
         ReportNumber = c.reportNumber;
         FunctionCode = c.functionCode;
-        FutureDatesAllowed = c.futureDatesAllowed;
         FirstOpenMonth = c.firstOpenMonth;
-        EXPECT_EQ(ValidateDate(c.typed), c.expected);
+        EXPECT_EQ(ValidateDate(c.typed, {.futureAllowed = c.futureAllowed}), c.expected);
         ui.VerifyAllShown();
     }
 }
 
 TEST_F(DateEntry, BlankStaysBlankWhileAllowed) {
-    AllowBlankDate = 1;
-    EXPECT_EQ(ValidateDate(""), "");
-    EXPECT_EQ(ValidateDate("    "), "");
-    EXPECT_EQ(ValidateDate("5"), "05-03-2024");
+    EXPECT_EQ(ValidateDate("", {.blankAllowed = true}), "");
+    EXPECT_EQ(ValidateDate("    ", {.blankAllowed = true}), "");
+    EXPECT_EQ(ValidateDate("5", {.blankAllowed = true}), "05-03-2024");
 }
 
 TEST_F(DateEntry, SupervisorAndImportNeverRefuseTheFuture) {

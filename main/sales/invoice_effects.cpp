@@ -142,10 +142,10 @@ void GatherJobStock(const std::string& number, bool stopAtFault, JobStockTakes& 
     takes.complete = jobs::LastFormulaFault().empty();
 }
 
-// Takes what `takes` gathered from the stock of each product as it is stored now, and sets
-// JobStockCost to its cost; a product that is gone takes nothing.
-void ApplyJobStock(const JobStockTakes& takes) {
-    JobStockCost = 0;
+// Takes what `takes` gathered from the stock of each product as it is stored now; the cost of what
+// it took. A product that is gone takes nothing.
+double ApplyJobStock(const JobStockTakes& takes) {
+    double taken = 0;
     for (const JobStockTakes::Take& t : takes.takes) {
         if (core::FindRecord(t.code, kProduct) != 0) continue;
         const double u = core::FieldVal8(core::RecordBuffer, UnitCostPosition());
@@ -163,18 +163,18 @@ void ApplyJobStock(const JobStockTakes& takes) {
             if (u > 0.01) s -= cost / u;
         }
         RewriteAmount(kProduct, StockPosition(), 8, s);
-        JobStockCost += cost;
+        taken += cost;
     }
+    return taken;
 }
 
 } // namespace
 
-void JobStockAdjust() {
-    JobStockCost = 0;
-    if (jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0) return;
+double JobStockAdjust() {
+    if (jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0) return 0;
     JobStockTakes takes;
     GatherJobStock(core::PadRight(jobs::JobNumber, 8), false, takes);
-    ApplyJobStock(takes);
+    return ApplyJobStock(takes);
 }
 
 namespace {
@@ -187,15 +187,10 @@ bool KeepsStoredJobCost(std::string_view reversed) {
 
 } // namespace
 
-void TakeJobStock(std::string_view reversed, const JobStockTakes* takes) {
-    if (KeepsStoredJobCost(reversed)) {
-        JobStockCost = core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
-        return;
-    }
-    if (takes && takes->complete)
-        ApplyJobStock(*takes);
-    else
-        JobStockAdjust();
+double TakeJobStock(std::string_view reversed, const JobStockTakes* takes) {
+    if (KeepsStoredJobCost(reversed)) return core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
+    if (takes && takes->complete) return ApplyJobStock(*takes);
+    return JobStockAdjust();
 }
 
 std::string JobCostingFault(std::string_view stored, JobStockTakes* takes) {
@@ -239,7 +234,7 @@ void ReverseExistInv(std::string_view header) {
     DeleteLines(number, kInvdeliv);
 }
 
-int CheckCreditLimit(const DocumentScreen& screen, bool unfinished) {
+int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loadedTotal) {
     const std::string& m = core::MasterRecord;
     if (!core::HasCreditLimit(m)) return 0;
     const double limit = core::CustomerCreditLimit(m);
@@ -247,7 +242,7 @@ int CheckCreditLimit(const DocumentScreen& screen, bool unfinished) {
     DocumentTotals(screen);
     const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
     if (total <= kNegligible) return 0;
-    const double excess = core::CreditExcess(m, total, core::InvoiceBalanceAdjust);
+    const double excess = core::CreditExcess(m, total, loadedTotal);
     if (excess <= kNegligible) return 0;
 
     auto cancelled = [] {

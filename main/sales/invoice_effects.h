@@ -13,11 +13,6 @@
 
 namespace sales {
 
-// The cost of the stock that the job stock adjustment of the save under way took; 0 when none ran.
-// Kept with the document's other values in the run state. Not posted: the ledger takes the job's
-// stored cost.
-inline double& JobStockCost = core::JobStockCost;
-
 // The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
 inline constexpr int kOnUnfinishedPosition = 59;
 inline constexpr int kOnProformaPosition = 67;
@@ -35,9 +30,9 @@ enum class InvoiceKind { Standard, Consignment, Proforma };
 // recompute and the ledger rebuild make of it. A proforma invoice changes none of them.
 void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header);
 
-// Takes the materials of the tasks of JobNumber from stock and sets JobStockCost to their cost.
-// A job that is not found takes nothing.
-void JobStockAdjust();
+// Takes the materials of the tasks of JobNumber from stock; their cost. A job that is not found
+// takes nothing. The cost is not posted: the ledger takes the job's stored cost.
+double JobStockAdjust();
 
 // What the materials of a job's tasks take from stock, as costing the tasks found them: per stock
 // component of each task, the product and the quantities and material cost that decide it.
@@ -59,7 +54,7 @@ struct JobStockTakes {
 // stands for them instead of taking them twice. `takes`, when complete, are what JobCostingFault
 // gathered of the same job under the same update lock: the tasks are not costed again (the stock
 // it changes plays no part in a costing).
-void TakeJobStock(std::string_view reversed, const JobStockTakes* takes = nullptr);
+double TakeJobStock(std::string_view reversed, const JobStockTakes* takes = nullptr);
 
 // The frame formula message that TakeJobStock(stored) would give costing the job's tasks, found
 // without showing it and without writing anything; "" when there is none or no costing is due.
@@ -72,9 +67,10 @@ std::string JobCostingFault(std::string_view stored, JobStockTakes* takes = null
 // header alone and leaves GstFree, GstRate and PriceLevel as they are.
 void ReverseExistInv(std::string_view header);
 
-// Compares what the account customer will owe, this invoice included, with its credit limit.
-// 0: go on with the save; 1: cancelled (the user was told). `unfinished` is the Unfinished tick.
-// Sets GstFree from the screen's tax code before totalling.
-int CheckCreditLimit(const DocumentScreen& screen, bool unfinished);
+// Compares what the account customer will owe, this invoice included, with its credit limit; the
+// invoice's `loadedTotal` as it was called up is part of the balance already. 0: go on with the
+// save; 1: cancelled (the user was told). `unfinished` is the Unfinished tick. Sets GstFree from
+// the screen's tax code before totalling.
+int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loadedTotal);
 
 } // namespace sales

@@ -200,9 +200,10 @@ void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
 // The stored invoice of the number entered, after the credit-limit questions: a refusal when there
 // is none. An unfinished one saved as finished on a later day takes today's date; a consignment
 // one saved as a standard invoice asks what to do with it (`consignmentChoice` the answer), and
-// converted under a new number it becomes the retained consignment invoice, `inUse` the new number.
+// converted under a new number it becomes the retained consignment invoice (its number in
+// `retained`), `inUse` the new number.
 std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks& asks, std::string& inUse,
-                               bool& redated, int& consignmentChoice) {
+                               bool& redated, int& consignmentChoice, std::string& retained) {
     if (core::NumericValue(inUse) == 0) return {};
     if (core::FindRecord(inUse, kInvoice) != 0)
         return "The Invoice number specified does NOT exist!\rLeave the Invoice number blank to create a new "
@@ -215,7 +216,7 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks&
         if (!asks.consignmentAction) throw core::UnansweredQuestion("Consignment Action");
         consignmentChoice = asks.consignmentAction();
         if (consignmentChoice == 2) {
-            core::RetainedConsignmentNumber = inUse;
+            retained = inUse;
             inUse = kNewNumber;
         }
     }
@@ -326,9 +327,10 @@ InvoiceKind KindOf(const InvoiceEntry& e) {
 
 // The second pass of a conversion under a new number: the entry becomes the retained consignment
 // invoice with what the new invoice did not take of it, and nothing else of the new one.
-void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, int& consignmentChoice) {
+void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, int& consignmentChoice,
+                                const std::string& retained) {
     entry.consignment = true;
-    inUse = core::RetainedConsignmentNumber;
+    inUse = retained;
     consignmentChoice = 0;
     std::vector<std::string> taken;
     for (const std::string& line : core::ProductLines) {
@@ -381,16 +383,17 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
     const InvoiceCheckFacts facts = ReadCheckFacts(entry, account);
     if (entry.printAsPdf) TakeEmailAddress(entry, result);
     message = InvoiceRefusal(entry, facts);
-    if (CheckCreditLimit(entry, entry.unfinished) != 0) {
+    if (CheckCreditLimit(entry, entry.unfinished, entry.loadedTotal) != 0) {
         result.outcome = InvoiceSaveResult::Cancelled;
         message.clear();
         return result;
     }
-    JobStockCost = 0;
     int consignmentChoice = 0;
-    core::RetainedConsignmentNumber.clear();
+    // The consignment invoice that keeps what remains of it when it is converted under a new number.
+    std::string retained;
     std::string inUse = entry.number;
-    if (message.empty()) message = CheckStoredInvoice(entry, asks, inUse, result.redated, consignmentChoice);
+    if (message.empty())
+        message = CheckStoredInvoice(entry, asks, inUse, result.redated, consignmentChoice, retained);
     if (!message.empty()) return result;
 
     core::UpdateLockHold lock;
@@ -401,8 +404,6 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
     jobs::QuietFormulaFaults quietCosting;
 
     for (int pass = 1;; ++pass) {
-        // Each pass costs only the job it takes: the retained consignment invoice has none.
-        JobStockCost = 0;
         core::InvoiceCheckState = entry.unfinished ? 1 : 0;
         const StoredVersion stored = ReverseStoredOrDrawNumber(inUse);
         // The retained consignment invoice of a later pass has no job of its own.
@@ -426,7 +427,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
             message = "Invoice saved!";
             return result;
         }
-        KeepRemainderOnConsignment(entry, inUse, consignmentChoice);
+        KeepRemainderOnConsignment(entry, inUse, consignmentChoice, retained);
     }
 }
 

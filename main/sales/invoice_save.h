@@ -24,6 +24,9 @@ struct InvoiceEntry : DocumentScreen, DocumentHeaderEntry {
     bool unfinished = false;
     // The job of the invoice as it was called up; empty for a new invoice.
     std::string loadedJobNumber;
+    // The total with GST of the invoice as it was called up, which the credit-limit check leaves
+    // out of the balance; 0 for a new, unfinished, consignment or proforma one.
+    double loadedTotal = 0;
 
     int TaxCodeIndex() const override { return taxIndex; }
     std::string DepositText() const override { return deposit; }

@@ -101,7 +101,7 @@ menu::menu() : ui::Form("menu") {
 }
 
 void menu::Form_Load() {
-    core::HotKeyCountdown = 0;
+    HotKeyCountdown = 0;
     core::CustSrchCaller = 0;
     core::SuppSrchCaller = 0;
     core::ProdSrchCaller = 0;
@@ -112,7 +112,6 @@ void menu::Form_Load() {
     core::CustomerEditorKey.clear();
     core::DepositCustomerKey.clear();
     core::JobsListCustomer.clear();
-    core::TaskSearchCustomer.clear();
     core::ConsignmentRecord.clear();
     core::ProductLineCount = 0;
     core::PrintRunEnded = false;

@@ -240,13 +240,12 @@ TEST_F(Menus, MainMenuLoadClearsTheSearchStateAndShowsBusinessAndUser) {
         SCOPED_TRACE(c.label0);
         core::ConfigRecord1 = c.configRecord1;
         core::UserId = c.userId;
-        core::HotKeyCountdown = 3;
         core::CustSrchCaller = core::SuppSrchCaller = core::ProdSrchCaller = 1;
         core::DocumentKind = 2;
         core::ShowConvertedLines = 1;
         core::NotesKey = "Supplier";
         core::PickedCode = core::CustomerEditorKey = core::DepositCustomerKey = "000001";
-        core::JobsListCustomer = core::TaskSearchCustomer = core::ConsignmentRecord = "000001";
+        core::JobsListCustomer = core::ConsignmentRecord = "000001";
         core::ProductLineCount = 2;
         core::PrintRunEnded = true;
         UiDriver ui;
@@ -254,7 +253,6 @@ TEST_F(Menus, MainMenuLoadClearsTheSearchStateAndShowsBusinessAndUser) {
         ui.Open(m);
         EXPECT_EQ(m.Label1(0).Caption(), c.label0);
         EXPECT_EQ(m.Label1(1).Caption(), c.label1);
-        EXPECT_EQ(core::HotKeyCountdown, 0);
         EXPECT_EQ(core::CustSrchCaller, 0);
         EXPECT_EQ(core::SuppSrchCaller, 0);
         EXPECT_EQ(core::ProdSrchCaller, 0);
@@ -264,7 +262,7 @@ TEST_F(Menus, MainMenuLoadClearsTheSearchStateAndShowsBusinessAndUser) {
         // What the screens hand each other starts afresh with the menu, as the notes key does.
         for (const std::string* handed :
              {&core::PickedCode, &core::CustomerEditorKey, &core::DepositCustomerKey, &core::JobsListCustomer,
-              &core::TaskSearchCustomer, &core::ConsignmentRecord})
+              &core::ConsignmentRecord})
             EXPECT_EQ(*handed, "");
         EXPECT_EQ(core::ProductLineCount, 0);
         EXPECT_FALSE(core::PrintRunEnded);

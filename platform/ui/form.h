@@ -57,6 +57,12 @@ public:
 
     bool KeyPreview = false;
     bool EscapeExits = true;
+    // The type-ahead hand-shake of the screen's code boxes: 3 while the screen itself writes one
+    // (its change event then starts no pick list), 2 right after a pick list wrote a single match
+    // into one. A screen may give it values of its own besides.
+    int PickListState = 0;
+    // Counts down the keys after Ctrl that pick an entry of the screen's visible pick list.
+    int HotKeyCountdown = 0;
 
     void Load();
     bool IsLoaded() const { return loaded_; }

@@ -21,4 +21,7 @@ bool IsUtf8(std::string_view bytes);
 // hold a character Windows-1252 has not.
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 
+// Windows-1252 bytes as UTF-8, every byte a character (AnsiCharOf).
+std::string AnsiToUtf8(std::string_view windows1252);
+
 } // namespace ui

@@ -17,7 +17,7 @@
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
-#include "platform/ui/text_codec.h"
+#include "platform/ui/text_bytes.h"
 #include "records/text_numbers.h"
 
 namespace {
@@ -74,9 +74,7 @@ std::string TablePath(std::string table) {
 }
 
 // The files hold Windows-1252; a terminal wants UTF-8.
-std::string Utf8(std::string_view windows1252) {
-    return ui::FromAnsi(windows1252).toUtf8().toStdString();
-}
+std::string Utf8(std::string_view windows1252) { return ui::AnsiToUtf8(windows1252); }
 
 int Dump(const std::string& table) {
     table::Code4* cb = table::code4initVB();

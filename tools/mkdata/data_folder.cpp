@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/maintenance/index_catalogue.h"
+#include "core/screen_seams.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "platform/table/resolve_data_file.h"
@@ -180,14 +181,19 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         }
         result.created.push_back(f.name);
     }
-    if (options.demo && !SaveDemoStockAdjustments(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoJobsAndQuotes(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoPurchaseOrders(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoSupplierInvoices(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoSupplierAdjustments(prefix, result.error)) return result;
-    if (options.demo && !SaveDemoPayables(prefix, result.error)) return result;
+    try {
+        if (options.demo && !SaveDemoStockAdjustments(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoJobsAndQuotes(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoInvoices(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoReceivables(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoPurchaseOrders(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoSupplierInvoices(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoSupplierAdjustments(prefix, result.error)) return result;
+        if (options.demo && !SaveDemoPayables(prefix, result.error)) return result;
+    } catch (const core::UnansweredQuestion& unanswered) {
+        result.error = std::string("cannot save the demo documents: ") + unanswered.what();
+        return result;
+    }
     result.ok = true;
     return result;
 }

@@ -23,7 +23,6 @@
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 #include "records/customer.h"
 #include "records/invprod.h"
 #include "records/job.h"

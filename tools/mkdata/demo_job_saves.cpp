@@ -23,7 +23,6 @@
 #include "main/sales/quote_slots.h"
 #include "main/worksheets/worksheet_numbers.h"
 #include "main/worksheets/worksheet_slots.h"
-#include "platform/ui/dialogs.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/quote.h"
@@ -247,15 +246,7 @@ void Add(DemoJobEntries& all, DemoJobEntries part) {
 
 bool OpenJobSaveTables(std::string& shown) {
     // The job save ends with its "Job n Saved!": any other message means the data is wrong.
-    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
-                            const std::string& p = call.prompt;
-                            const bool saved = p.rfind("Job ", 0) == 0 && p.size() > 7 &&
-                                               p.compare(p.size() - 7, 7, " Saved!") == 0;
-                            if (!saved && shown.empty()) shown = p;
-                            return ui::vbNo;
-                        },
-                        {},
-                        {}});
+    demoMessages = {&shown, true};
     if (!core::IsFileOpen(core::kGstRateFile)) core::OpenDataFile("gst", core::kGstRateFile, 20);
     core::LoadFormulaRecord();
     return core::IsFileOpen(core::kGstRateFile) && OpenQuoteTables() &&

@@ -3,16 +3,35 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/configuration.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/dialogs.h"
 
 namespace tools {
+
+// What the demo's message answer knows: where the first message goes, and whether the job save's
+// "Job n Saved!" is expected.
+struct DemoMessages {
+    std::string* shown = nullptr;
+    bool jobSavedExpected = false;
+};
+inline DemoMessages demoMessages;
+
+// Nobody is there to answer: the job save's own notice is taken as read, and any other message
+// means the demo data is wrong. It lands in `shown` for the error, and the save under way is given
+// up, as no answer would be right.
+inline int AnswerDemoMessage(std::string_view prompt, int, std::string_view) {
+    const bool jobSaved = prompt.starts_with("Job ") && prompt.size() > 7 && prompt.ends_with(" Saved!");
+    if (demoMessages.jobSavedExpected && jobSaved) return ui::vbOK;
+    if (demoMessages.shown && demoMessages.shown->empty()) *demoMessages.shown = prompt;
+    throw core::UnansweredQuestion(prompt);
+}
 
 // Puts back the run state the saves use, so that the caller's process goes on as before.
 class RunStateKept {
@@ -25,7 +44,7 @@ class RunStateKept {
           numbers_{core::UserLevel, core::PriceLevel, core::GstFree, core::DocumentKind,
                    core::InvoiceCheckState},
           months_{core::TodayMonthIndex, core::FirstOpenMonth}, program_(core::RunningProgram),
-          codeBase_(core::CodeBaseHandle), hooks_(ui::CurrentDialogHooks()) {}
+          codeBase_(core::CodeBaseHandle), seams_(core::CurrentScreenSeams()), messages_(demoMessages) {}
     ~RunStateKept() {
         core::CloseAllTables();
         core::CloseAllFiles();
@@ -47,7 +66,8 @@ class RunStateKept {
         core::ProductLines.assign(core::kProductLinePlaces, "");
         core::ServiceLines.assign(core::kServiceLinePlaces, "");
         jobs::ClearJobCharges();
-        ui::SetDialogHooks(hooks_);
+        core::SetScreenSeams(seams_);
+        demoMessages = messages_;
     }
     RunStateKept(const RunStateKept&) = delete;
     RunStateKept& operator=(const RunStateKept&) = delete;
@@ -58,19 +78,18 @@ class RunStateKept {
     std::int32_t months_[2];
     core::ProgramKind program_;
     table::Code4* codeBase_;
-    ui::DialogHooks hooks_;
+    core::ScreenSeams seams_;
+    DemoMessages messages_;
 };
 
 // Signs the demo's manager in on the data folder at `prefix` in December 2026 (financial year from
 // July 2026) with the folder's configuration records, as sign-in reads them. Nobody is there to answer: the first message a save
-// shows lands in `shown`, which means the demo data is wrong.
+// shows lands in `shown`, which means the demo data is wrong, and throws core::UnansweredQuestion.
 inline void StartDemoSaves(const std::string& prefix, std::string& shown) {
-    ui::SetDialogHooks({[&shown](const ui::MsgBoxCall& call) {
-                            if (shown.empty()) shown = call.prompt;
-                            return ui::vbNo;
-                        },
-                        {},
-                        {}});
+    demoMessages = {&shown, false};
+    core::ScreenSeams seams = core::CurrentScreenSeams();
+    seams.msgBox = AnswerDemoMessage;
+    core::SetScreenSeams(seams);
     // The saves are the main program's, in its table slots.
     core::RunningProgram = core::ProgramKind::Main;
     core::DataFolder = prefix;

@@ -607,9 +607,13 @@ ScaleResult MakeScaleFolder(const ScaleOptions& options) {
         const long firstYear = FinancialYearOf(kFirstDay);
         const long lastYear = FinancialYearOf(kLastDay);
         Saver saver(masters, plan, shown, options.progress);
-        for (long year = firstYear; year <= lastYear && result.error.empty(); ++year) {
-            result.error = saver.Year(year);
-            if (result.error.empty() && year < lastYear) core::YearEndRollover();
+        try {
+            for (long year = firstYear; year <= lastYear && result.error.empty(); ++year) {
+                result.error = saver.Year(year);
+                if (result.error.empty() && year < lastYear) core::YearEndRollover();
+            }
+        } catch (const core::UnansweredQuestion& unanswered) {
+            result.error = std::string("documents: ") + unanswered.what();
         }
         core::CloseAllTables();
         result.saves = saver.saves();

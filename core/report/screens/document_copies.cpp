@@ -70,7 +70,6 @@ CopiesOutcome PrintDocumentCopies(int ask, const std::function<void()>& drawCopy
     }
     Busy = 0;
     PrintCancelled = 0;
-    PrintRequested = 0;
     if (outcome == CopiesOutcome::Failed) core::MsgBox(PrinterProblem(document, cause));
     return outcome;
 }

@@ -176,7 +176,6 @@ void DisplayReport(bool onScreen) {
         RepShow2 viewer;
         ui::ShowModal(viewer);
     } else {
-        PrintRequested = 1;
         ShowPrinting();
     }
 }

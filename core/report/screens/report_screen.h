@@ -114,7 +114,7 @@ std::function<void(const std::string&)> ProgressIn(ui::Label& label);
 void FillNumberedCustomerTypes(ui::ListBox& list, int file);
 
 // "&Display Report": nothing while a run is going on; otherwise the current user's report of
-// ReportNumber in the viewer or, with PrintRequested set, on the printer.
+// ReportNumber in the viewer, or on the printer when not `onScreen`.
 void DisplayReport(bool onScreen);
 // "&Display Report" of a screen whose own report is `n`: as DisplayReport when report n has been
 // produced; otherwise the clerk is told so, and nothing opens and nothing is written.

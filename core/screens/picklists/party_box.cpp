@@ -11,9 +11,9 @@
 namespace core {
 
 void SetTextQuietly(ui::TextBox& box, const std::string& text) {
-    const int state = std::exchange(PickListState, 3);
+    const int state = std::exchange(box.form().PickListState, 3);
     box.SetText(text);
-    PickListState = state;
+    box.form().PickListState = state;
 }
 
 PartyBox::PartyBox(PartyBoxSide side, ui::Form& form, ui::ControlArray<ui::TextBox>& boxes, int box, int next,
@@ -31,10 +31,10 @@ void PartyBox::Prepare() {
 }
 
 void PartyBox::Changed(int Index) {
-    if (Index != box_ || PickListState == 3) return;
+    if (Index != box_ || form_.PickListState == 3) return;
     PlaceTypeAheadList(list_, boxes_(box_), form_, side_.listWidth);
     PartyPickList(side_.party, boxes_(box_).Text(), list_, side_.caller, &boxes_(box_));
-    if (PickListState == 2) boxes_(next_).SetFocus();
+    if (form_.PickListState == 2) boxes_(next_).SetFocus();
 }
 
 void PartyBox::ItemCheck(int Item) {

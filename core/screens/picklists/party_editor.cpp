@@ -35,7 +35,7 @@ bool PartyEditor::MayLeaveShown() const {
 }
 
 void PartyEditor::BoxChanged(int index) {
-    if (PickListState == 3) return;
+    if (form_.PickListState == 3) return;
     if (index != 0) {
         RecordChanged = 1;
         return;
@@ -49,7 +49,7 @@ void PartyEditor::SearchKeyLeft() {
 }
 
 void PartyEditor::LookUpSearchKey() {
-    PickListState = 3;
+    form_.PickListState = 3;
     ui::TextBox& box = boxes_(0);
     const std::string text = UpperCase(box.Text());
     if (text != box.Text()) box.SetText(text);
@@ -64,7 +64,7 @@ void PartyEditor::LookUpSearchKey() {
         else
             labels_(0).SetCaption("**New**");
     }
-    PickListState = 0;
+    form_.PickListState = 0;
     list_.SetVisible(false);
 }
 

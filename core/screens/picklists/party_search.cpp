@@ -40,7 +40,7 @@ bool TakePartyFromSearch(const Party& party, ui::ListBox& list, ui::TextBox& box
     const auto record = PartyFromSearch(party);
     if (!record) return false;
     list.SetVisible(false);
-    PickListState = 3;
+    box.form().PickListState = 3;
     box.SetText(SearchKeyOf(party, *record));
     leave();
     next.SetFocus();

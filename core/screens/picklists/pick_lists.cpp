@@ -109,12 +109,12 @@ void ShowSeveral(ui::ListBox& list, int count) {
     ShowList(list, std::min(count, kMostRowsShown) * kRowTwips + kFrameTwips);
 }
 
-// Writes a single match with PickListState 3, so that the box's change event starts no new
-// search, then leaves it at 2 for the caller and hides the list.
+// Writes a single match with the screen's PickListState 3, so that the box's change event starts
+// no new search, then leaves it at 2 for the caller and hides the list.
 template <class Write> void TakeSingleMatch(ui::ListBox& list, Write write) {
-    PickListState = 3;
+    list.form().PickListState = 3;
     write();
-    PickListState = 2;
+    list.form().PickListState = 2;
     list.SetVisible(false);
 }
 
@@ -141,7 +141,7 @@ void WriteKey(ui::TextBox* box, std::string_view key, const std::string& typed) 
 // The customer and supplier lists: the SEARCHKEY tag for the search, the CODE tag again after.
 void SearchKeyPickList(const PickTable& t, std::span<const int> callersWithBox, std::string_view typed,
                        ui::ListBox& list, int caller, ui::TextBox* box) {
-    if (PickListState == 3) return;
+    if (list.form().PickListState == 3) return;
     const std::string text = SearchText(typed);
     if (static_cast<int>(text.size()) < LeastTyped("CustomerListAfter")) return;
     table::Data4* d = DataHandles[static_cast<size_t>(t.slot)];
@@ -186,11 +186,11 @@ void SupplierPickList(std::string_view typed, ui::ListBox& list, int caller, ui:
     PartyPickList(kSupplierParty, typed, list, caller, box);
 }
 
-void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
-    ProductPicked = 0;
-    if (PickListState == 3) return;
+bool ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box) {
+    if (list.form().PickListState == 3) return false;
     const std::string text = SearchText(typed);
-    if (static_cast<int>(text.size()) < LeastTyped("ProductListAfter")) return;
+    if (static_cast<int>(text.size()) < LeastTyped("ProductListAfter")) return false;
+    bool picked = false;
     const Matches found = FillList(kProducts, text, list);
 
     if (found.count == 0) {
@@ -202,16 +202,17 @@ void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::
         TakeSingleMatch(list, [&] {
             if (!Knows(kProductCallers, caller)) return;
             WriteKey(box, found.firstEntry.substr(0, kProducts.keyLength), text);
-            if (caller == kTaskElementCaller) ProductPicked = 1;
+            picked = caller == kTaskElementCaller;
         });
     } else {
         ShowSeveral(list, found.count);
     }
+    return picked;
 }
 
 void ServicePickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* codeBox,
                      ui::TextBox* priceBox) {
-    if (PickListState == 3) return;
+    if (list.form().PickListState == 3) return;
     const std::string text = SearchText(typed);
     if (text.empty()) return;
     const Matches found = FillList(kInstructions, text, list);
@@ -233,9 +234,10 @@ void ServicePickList(std::string_view typed, ui::ListBox& list, int caller, ui::
 
 int PickListHotKey(int& KeyCode, const ui::ListBox& list) {
     int picked = -1;
+    int& countdown = list.form().HotKeyCountdown;
     if (KeyCode == ui::vbKeyControl && list.Visible()) {
-        HotKeyCountdown = 2;
-    } else if (HotKeyCountdown == 1) {
+        countdown = 2;
+    } else if (countdown == 1) {
         const int place = KeyCode - ui::vbKeyA;
         if (place >= 0 && place < list.ListCount()) {
             picked = place;
@@ -243,18 +245,18 @@ int PickListHotKey(int& KeyCode, const ui::ListBox& list) {
             KeyCode = 0;
         }
     }
-    if (HotKeyCountdown > 0) --HotKeyCountdown;
+    if (countdown > 0) --countdown;
     return picked;
 }
 
 bool LookUpSearchKey(ui::TextBox& box, int slot, int searchTag) {
-    PickListState = 3;
+    box.form().PickListState = 3;
     box.SetText(UpperCase(PadRight(box.Text(), 10)));
     SelectTag(slot, searchTag);
     const bool found = FindRecord(box.Text(), slot) == 0;
     MasterRecord = RecordBuffer;
     SelectTag(slot, slot);
-    PickListState = 0;
+    box.form().PickListState = 0;
     return found;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Type-ahead pick lists: after every change of a code box the screen calls one of these with the
 // box's text, and the list box under it fills with every record whose key begins with that text.
-// A single match is written into the caller's box (with PickListState 3 while it is written, 2
-// after); several are shown for a click or Ctrl and a letter.
+// A single match is written into the caller's box (with the screen's PickListState 3 while it is
+// written, 2 after); several are shown for a click or Ctrl and a letter.
 //
 // Each entry is the key, a mark (" ^" + a letter + two blanks for the first 26 entries, five
 // blanks after) and the record's text, so the text starts at the key's length plus 5.
@@ -33,10 +33,10 @@ void CustomerPickList(std::string_view typed, ui::ListBox& list, int caller, ui:
 // `box`; caller 20 (the supplier screen) sees a one-entry list.
 void SupplierPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box = nullptr);
 
-// Products by code; every call first clears ProductPicked. Callers 2 and 4..11 get a single match's
-// 9-character code in `box` and its description in PickedText (caller 4 also sets ProductPicked); callers 1
-// and 3 see a list.
-void ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box = nullptr);
+// Products by code. Callers 2 and 4..11 get a single match's 9-character code in `box` and its
+// description in PickedText; callers 1 and 3 see a list. True when a single match was written for
+// caller 4 (the task editor's element box), which moves on to the quantity.
+bool ProductPickList(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box = nullptr);
 
 // Special instructions by code. A single match leaves its description in PickedText; caller 1
 // (the task editor) gets the 3-character code in `codeBox` and the instruction's price in
@@ -52,8 +52,8 @@ int PickListHotKey(int& KeyCode, const ui::ListBox& list);
 
 // The look-up of a customer or supplier search-key box: the box's text padded to 10 and upper-cased
 // (no pick list opening), found on tag slot `searchTag` of table `slot`, whose code tag (tag slot
-// `slot`) is selected again. MasterRecord holds the record (blanks when none); PickListState is 0
-// after. True when found.
+// `slot`) is selected again. MasterRecord holds the record (blanks when none); the screen's
+// PickListState is 0 after. True when found.
 bool LookUpSearchKey(ui::TextBox& box, int slot, int searchTag);
 
 } // namespace core

@@ -11,31 +11,31 @@
 
 namespace core {
 
-void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, TypeAheadPickList pickList,
+void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, const TypeAheadPickList& pickList,
                     int caller, ui::Control& next) {
     PlaceTypeAheadList(list, box, form, 6000);
     pickList(box.Text(), list, caller, &box);
-    if (PickListState == 2) next.SetFocus();
+    if (form.PickListState == 2) next.SetFocus();
 }
 
 void TakeTypeAheadEntry(ui::ListBox& list, int place, ui::TextBox& box, size_t width, ui::Control& next,
                         const std::function<void()>& leave) {
     if (place < 0 || place >= list.ListCount()) return;
-    PickListState = 3;
+    box.form().PickListState = 3;
     box.SetText(list.List(place).substr(0, width));
     if (!box.HasFocus()) leave();
     next.SetFocus();
     list.SetVisible(false);
-    PickListState = 0;
+    box.form().PickListState = 0;
 }
 
 bool LookUpProductCode(ui::TextBox& box, int slot) {
-    PickListState = 3;
+    box.form().PickListState = 3;
     box.SetText(UpperCase(PadRight(box.Text(), 9)));
     SelectTag(slot, slot);
     const bool found = FindRecord(box.Text(), slot) == 0;
     WorkRecord = RecordBuffer;
-    PickListState = 0;
+    box.form().PickListState = 0;
     return found;
 }
 

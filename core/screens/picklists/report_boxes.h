@@ -10,12 +10,13 @@
 namespace core {
 
 // A pick list as CustomerPickList and ProductPickList fill one.
-using TypeAheadPickList = void (*)(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box);
+using TypeAheadPickList =
+    std::function<void(std::string_view typed, ui::ListBox& list, int caller, ui::TextBox* box)>;
 
 // Typing into a box with a type-ahead list: `list` placed 6000 twips wide under `box` on `form`
 // and filled by `pickList` as for `caller`; a single match, written into the box (PickListState
 // 2), moves the focus on to `next`.
-void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, TypeAheadPickList pickList,
+void TypeAheadTyped(ui::Form& form, ui::TextBox& box, ui::ListBox& list, const TypeAheadPickList& pickList,
                     int caller, ui::Control& next);
 
 // Line `place` of the type-ahead `list` taken (a click, a tick or a hot key): its first `width`

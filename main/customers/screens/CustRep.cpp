@@ -135,7 +135,6 @@ CustRep::CustRep() : core::ColumnReportScreen("CustRep") {
 }
 
 void CustRep::Form_Load() {
-    core::AllowBlankDate = 1;
     core::ReportNumber = kCustomerReportNumber;
     Text1(11).SetText("CustList");
     Check1(5).SetValue(ui::vbChecked);
@@ -161,7 +160,6 @@ void CustRep::FillList(int index, const PickList& list) {
 
 void CustRep::Form_Unload(int& Cancel) {
     (void)Cancel;
-    core::AllowBlankDate = 0;
     core::CloseAllTables();
 }
 
@@ -183,7 +181,7 @@ void CustRep::Text1_LostFocus(int Index) {
     if ((Index == 0 || Index == 1) && !core::Trim(text).empty())
         Text1(Index).SetText(core::ZeroPad(text, 6));
     else if (Index == 10)
-        Text1(Index).SetText(core::ValidateDate(text));
+        Text1(Index).SetText(core::ValidateDate(text, {.blankAllowed = true}));
 }
 
 PickList CustRep::ListState(int index) const {

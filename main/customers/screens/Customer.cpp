@@ -229,7 +229,7 @@ Customer* Customer::Loaded() {
 
 void Customer::Form_Load() {
     loadedEditor = this;
-    core::PickListState = 0;
+    PickListState = 0;
     CustomerFindTag = kCodeTagSlot;
     if (core::CustomerCaller == 0) {
         core::CustSrchCaller = 1;
@@ -263,7 +263,7 @@ void Customer::Form_Load() {
 }
 
 void Customer::FillLists() {
-    core::PickListState = 3;
+    PickListState = 3;
     ui::ComboBox& reps = Combo1(0);
     reps.Clear();
     reps.AddItem("No Rep Specified");
@@ -294,7 +294,7 @@ void Customer::FillLists() {
     }
     core::CloseFile(kScratchFile);
     addressTypes.SetListIndex(0);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Customer::DisplayCust() {
@@ -308,7 +308,7 @@ void Customer::DisplayCust() {
         record = core::GetRecord(kCustomerSlot);
     }
     core::CustAddFields = {};
-    core::PickListState = 3;
+    PickListState = 3;
 
     Label1(0).SetCaption(records::Customer.get(record, "CODE"));
     for (const BoxField& b : kShownFields)
@@ -350,7 +350,7 @@ void Customer::DisplayCust() {
     loadedAdd_ = add.empty() ? std::string() : CustAddRecordOf(add, record, Entry(), core::CustAddFields);
     core::MasterRecord.clear();
     core::RecordChanged = 0;
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Customer::ShowNew() {
@@ -383,7 +383,7 @@ CustomerEntry Customer::Entry() const {
 
 void Customer::Command1_Click() {
     const CustomerSaveResult result = SaveCustomer(Entry());
-    core::PickListState = 3;
+    PickListState = 3;
     if (result.storedBuckets) {
         ShownTotal = 0;
         for (int k = 0; k < 4; ++k) {
@@ -394,7 +394,7 @@ void Customer::Command1_Click() {
         }
     }
     if (result.creditLimitBox) Text1(13).SetText(*result.creditLimitBox);
-    core::PickListState = 0;
+    PickListState = 0;
     if (result.saved) {
         Label1(0).SetCaption(result.code);
         loaded_ = CustomerRecordOf(result.record, Entry());
@@ -480,7 +480,7 @@ void Customer::Form_Unload(int& Cancel) {
 }
 
 void Customer::MarkChanged() {
-    if (core::PickListState != 3) core::RecordChanged = 1;
+    if (PickListState != 3) core::RecordChanged = 1;
 }
 
 void Customer::Combo1_Click(int Index) {
@@ -508,10 +508,10 @@ void Customer::Text1_Change(int Index) {
 }
 
 void Customer::Text1_GotFocus(int Index) {
-    const int state = std::exchange(core::PickListState, 3);
+    const int state = std::exchange(PickListState, 3);
     const std::string trimmed = core::TrimRight(Text1(Index).Text());
     if (trimmed != Text1(Index).Text()) Text1(Index).SetText(trimmed);
-    core::PickListState = state;
+    PickListState = state;
     Text1(Index).SetSelStart(0);
     Text1(Index).SetSelLength(static_cast<int>(trimmed.size()));
     if (Index == 14)
@@ -544,9 +544,9 @@ void Customer::Text1_LostFocus(int Index) {
     if (Index == 0) {
         party_.SearchKeyLeft();
     } else if (Index == 14) {
-        const int state = std::exchange(core::PickListState, 3);
+        const int state = std::exchange(PickListState, 3);
         Text1(14).SetText(core::ZeroPad(Text1(14).Text(), 6));
-        core::PickListState = state;
+        PickListState = state;
     }
 }
 

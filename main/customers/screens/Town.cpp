@@ -65,8 +65,7 @@ Town::Town() : ui::Form("Town") {
 }
 
 void Town::Form_Load() {
-    openerPickListState_ = core::PickListState;
-    core::PickListState = 0;
+    lastFocusedBox_ = 0;
     ownTable_.emplace(std::initializer_list<int>{kTownSlot},
                       std::initializer_list<int>{kTownTagSlot, kPostcodeTagSlot});
     core::OpenTable("town", kTownSlot, "TOWN", kTownTagSlot);
@@ -77,7 +76,6 @@ void Town::Form_Load() {
 
 void Town::Form_Unload(int&) {
     ownTable_.reset();
-    core::PickListState = openerPickListState_;
 }
 
 void Town::ShowTown() {
@@ -93,7 +91,7 @@ void Town::Command1_Click(int Index) {
     switch (Index) {
     case 0: {
         // The box that had the focus last is the one to find by.
-        const int box = core::PickListState == kPostcodeBox ? kPostcodeBox : 0;
+        const int box = lastFocusedBox_ == kPostcodeBox ? kPostcodeBox : 0;
         table::d4tagSelect(towns, core::TagHandles[box == kPostcodeBox ? kPostcodeTagSlot : kTownTagSlot]);
         const std::string key = core::Trim(Text1(box).Text());
         if (key.empty()) return;
@@ -119,7 +117,7 @@ void Town::Command1_Click(int Index) {
 }
 
 void Town::Text1_GotFocus(int Index) {
-    core::PickListState = Index;
+    lastFocusedBox_ = Index;
     Text1(Index).SelectAll();
 }
 

@@ -28,7 +28,8 @@ class Town : public ui::Form {
     void ShowTown();
 
     std::optional<core::SlotGuard> ownTable_;
-    int openerPickListState_ = 0;
+    // The box that had the focus last, which "F&ind" finds by.
+    int lastFocusedBox_ = 0;
 };
 
 } // namespace customers

@@ -42,7 +42,6 @@ TEST_F(CustRepTest, LoadFillsTheListsAndTheDefaults) {
     CustRep f;
     ui.Open(f);
     ui.Screenshot(f, "/tmp/customers_CustRep.png");
-    EXPECT_EQ(core::AllowBlankDate, 1);
     EXPECT_EQ(core::ReportNumber, 3);
     EXPECT_EQ(f.Text1(11).Text(), "CustList");
     EXPECT_EQ(f.List1(4).ListCount(), 33);
@@ -76,7 +75,6 @@ TEST_F(CustRepTest, LoadFillsTheListsAndTheDefaults) {
 
     ui.Click(f.Command3);
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(core::AllowBlankDate, 0);
     EXPECT_EQ(core::DataHandles[1], nullptr);
 }
 

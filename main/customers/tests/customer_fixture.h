@@ -42,7 +42,6 @@ class CustomerTest : public core_tests::DataFolderTest {
         core::RecordChanged = 0;
         core::CustAddFields = {};
         core::DeliveryOwnerCode.clear();
-        core::PickListState = 0;
         core::MasterRecord.clear();
         core::CloseFile(core::kUpdateLockFile);
         DataFolderTest::TearDown();

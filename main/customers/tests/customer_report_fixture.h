@@ -95,7 +95,6 @@ class CustomerReportTest : public customer_tests::CustomerTest {
     void TearDown() override {
         core::Busy = 0;
         core::ReportNumber = 0;
-        core::AllowBlankDate = 0;
         CustomerTest::TearDown();
     }
 

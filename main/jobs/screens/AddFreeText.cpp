@@ -3,13 +3,12 @@
 #include <QVBoxLayout>
 
 #include "core/formats.h"
-#include "core/run_state.h"
 #include "platform/ui/vb.h"
 #include "main/jobs/task_state.h"
 
 namespace jobs {
 
-AddFreeText::AddFreeText() : ui::Form("AddFreeText") {
+AddFreeText::AddFreeText(ui::Form& opener) : ui::Form("AddFreeText"), opener_(opener) {
     SetCaption("Free Text");
     KeyPreview = true;
     auto* page = new QVBoxLayout(this);
@@ -42,7 +41,7 @@ void AddFreeText::Form_KeyPress(int& KeyAscii) {
 void AddFreeText::Form_Unload(int& Cancel) {
     (void)Cancel;
     FreeText = Text1.Text();
-    core::PickListState = 4;
+    opener_.PickListState = 4;
 }
 
 } // namespace jobs

@@ -7,13 +7,17 @@ namespace jobs {
 
 class AddFreeText : public ui::Form {
   public:
-    AddFreeText();
+    // `opener` is the task screen, whose PickListState becomes 4 as the text is taken.
+    explicit AddFreeText(ui::Form& opener);
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_Unload(int& Cancel) override;
 
     ui::TextBox Text1{*this};
+
+  private:
+    ui::Form& opener_;
 };
 
 } // namespace jobs

@@ -272,7 +272,7 @@ void Job::Form_Load() {
     quoteMode_ = core::DocumentKind != 0;
     JobTaskList = {};
     LoadOrientations();
-    core::PickListOff = 0;
+    pickListOff_ = 0;
     TaskEntryBlocked = 0;
     Combo1(0).Clear();
     for (const char* code : kTaxCodes)
@@ -282,7 +282,7 @@ void Job::Form_Load() {
     if (quoteMode_) {
         Command4.SetVisible(false);
         QuoteJobLink* quote = QuoteForJob;
-        core::PickListState = 3;
+        PickListState = 3;
         if (quote) {
             Text1(1).SetText(quote->CustomerBoxText());
             Combo1(0).SetListIndex(quote->TaxCodeIndex());
@@ -290,7 +290,7 @@ void Job::Form_Load() {
         Text1(0).SetText(core::TrimRight(JobCharges[0]));
         ShowDates(JobCharges[1], JobCharges[2]);
         Text1(4).SetText(core::TrimRight(JobCharges[3]));
-        core::PickListState = 0;
+        PickListState = 0;
         FillTaskList(0);
         GetJobInfo();
     } else {
@@ -347,10 +347,10 @@ void Job::Command3_Click() {
 
 void Job::Text1_GotFocus(int Index) {
     ui::TextBox& box = Text1(Index);
-    const int state = core::PickListState;
-    core::PickListState = 3;
+    const int state = PickListState;
+    PickListState = 3;
     box.SetText(core::TrimRight(box.Text()));
-    core::PickListState = state;
+    PickListState = state;
     box.SelectAll();
     const bool header = Index <= 1;
     TaskEntryBlocked = header ? 1 : 0;
@@ -367,10 +367,10 @@ void Job::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void Job::Text1_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
+    if (Index != 1 || PickListState == 3) return;
     core::CustomerPickList(Text1(1).Text(), List2, 3, &Text1(1));
     Form_Resize();
-    if (core::PickListState == 2 && core::PickListOff == 0) Text1(2).SetFocus();
+    if (PickListState == 2 && pickListOff_ == 0) Text1(2).SetFocus();
 }
 
 void Job::Text1_LostFocus(int Index) {
@@ -386,9 +386,7 @@ void Job::Text1_LostFocus(int Index) {
         JobDate = core::DateToKey(Text1(2).Text());
         break;
     case 3:
-        core::FutureDatesAllowed = 100;
-        Text1(3).SetText(core::ValidateDate(Text1(3).Text()));
-        core::FutureDatesAllowed = 0;
+        Text1(3).SetText(core::ValidateDate(Text1(3).Text(), {.futureAllowed = true}));
         break;
     default:
         break;
@@ -453,13 +451,13 @@ bool Job::GetExistJob() {
     }
 
     core::FindRecord(records::Job.get(job, "CUSTCODE"), kCustomerSlot);
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(1).SetText(core::TrimRight(records::Customer.get(core::RecordBuffer, "SEARCHKEY")));
     ShowDates(records::Job.get(job, "DATE"), records::Job.get(job, "DUEDATE"));
     Text1(4).SetText(records::Job.get(job, "DISCOUNT"));
     const int taxCode = job[10] - '0';
     if (taxCode >= 0 && taxCode < Combo1(0).ListCount()) Combo1(0).SetListIndex(taxCode);
-    core::PickListState = 0;
+    PickListState = 0;
 
     LoadJobTasks(JobNumber, kTaskSlot);
     FillTaskList(0);
@@ -476,7 +474,7 @@ void Job::ShowDates(const std::string& date, const std::string& dueDate) {
 void Job::LeaveCustomer() {
     StockJobFlag = 0;
     const std::string key = core::UpperCase(core::PadRight(Text1(1).Text(), 10));
-    core::PickListState = 3;
+    PickListState = 3;
     if (Text1(1).Text() != key) Text1(1).SetText(key);
     bool found = false;
     if (key == std::string(10, ' ') || key == "*STOCK    ") {
@@ -505,7 +503,7 @@ void Job::LeaveCustomer() {
         Label1(4).SetCaption("Normal Job");
     }
     List2.SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Job::List2_ItemCheck(int Item) {
@@ -634,10 +632,10 @@ void Job::ClearForNextJob() {
     CurrentElement = 1;
     CurrentTaskNo = 1;
     FreeText.clear();
-    core::PickListState = 3;
+    PickListState = 3;
     for (int i = 0; i <= 4; ++i)
         Text1(i).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
     for (int i : {12, 14, 18, 20, 22, 24, 27, 30, 31, 34, 35, 38, 40, 41, 42, 43})
         Label1(i).SetCaption("");
     List1.Clear();
@@ -653,7 +651,7 @@ void Job::Form_KeyDown(int& KeyCode, int Shift) {
         CustomerSearch();
         break;
     case ui::vbKeyF4:
-        core::PickListOff = 1;
+        pickListOff_ = 1;
         SelectTag(kProductSlot, kProductGroupTag);
         core::OpenScreen("ProdSrch");
         SelectTag(kProductSlot, kProductCodeTag);
@@ -679,33 +677,33 @@ void Job::Form_KeyDown(int& KeyCode, int Shift) {
         break;
     case ui::vbKeyEscape:
         KeyCode = 0;
-        core::PickListOff = 0;
+        pickListOff_ = 0;
         Unload();
         return;
     default: {
         const int picked = core::PickListHotKey(KeyCode, List2);
         if (picked >= 0 && List2.Visible()) List2_ItemCheck(picked);
-        core::PickListOff = 0;
+        pickListOff_ = 0;
         return;
     }
     }
-    if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
-    core::PickListOff = 0;
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
+    pickListOff_ = 0;
 }
 
 void Job::CustomerSearch() {
-    core::PickListOff = 1;
+    pickListOff_ = 1;
     const auto customer = core::PartyFromSearch(core::kCustomerParty);
     if (!customer) return;
     List2.SetVisible(false);
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(1).SetText(core::TrimRight(core::SearchKeyOf(core::kCustomerParty, *customer)));
     LeaveCustomer();
     Text1(2).SetFocus();
 }
 
 void Job::CustomerEditor() {
-    core::PickListOff = 1;
+    pickListOff_ = 1;
     core::CustomerCaller = 2;
     // The editor hands back the search key it shows; nothing when it was not shown.
     core::CustomerEditorKey.clear();
@@ -718,7 +716,7 @@ void Job::TaskSearch() {
     // A copy's GST is the rate of today; the last save leaves GstFree at that job's tax code.
     core::GstFree = 0;
     core::GetGstRate(core::Today);
-    core::PickListOff = 1;
+    pickListOff_ = 1;
     PickedTaskCount = 0;
     core::OpenScreen("TaskSrch");
     SelectTag(kTaskSlot, kTaskJobTag);
@@ -730,7 +728,7 @@ void Job::TaskSearch() {
 }
 
 void Job::OldTaskSearch() {
-    core::PickListOff = 1;
+    pickListOff_ = 1;
     PickedTaskCount = 0;
     core::OpenScreen("oTaskSch");
     SelectTag(kProductSlot, kProductCodeTag);

@@ -70,6 +70,9 @@ class Job : public ui::Form {
     void ClearForNextJob();
 
     bool quoteMode_ = false;
+    // 1 while a key took the customer from the customer search or the customer editor: the
+    // customer box then shows no type-ahead list and keeps the focus.
+    int pickListOff_ = 0;
 };
 
 // The task list line of record k of the temp task file (TaskBuffer) in mode 0 or 1.

@@ -319,8 +319,8 @@ Task::Task() : ui::Form("Task") {
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
-    Combo1.On().GotFocus = [](int) { core::PickListState = 5; };
-    Combo1.On().LostFocus = [](int) { core::PickListState = 0; };
+    Combo1.On().GotFocus = [this](int) { PickListState = 5; };
+    Combo1.On().LostFocus = [this](int) { PickListState = 0; };
     Combo1.On().KeyPress = [this](int, int& KeyAscii) {
         if (KeyAscii != ui::vbKeyReturn) return;
         KeyAscii = 0;
@@ -371,10 +371,10 @@ void Task::Form_Load() {
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1(13), &Label1(16), &Text1(2)})
         c->SetVisible(!trade);
     if (CurrentTaskNo == 0) CurrentTaskNo = 1;
-    core::PickListState = 3;
+    PickListState = 3;
     if (!NextPrevTask(0, 0)) return;
     if (!PutInList()) return;
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Task::FillGroups() {
@@ -447,7 +447,7 @@ void Task::NextElem(int n) {
         StoreRow();
         if (!PutInList()) return;
     }
-    core::PickListState = 3;
+    PickListState = 3;
     CurrentElement = n == -1 ? 1 : n;
     const TaskComponent& c = TaskElements[static_cast<size_t>(std::clamp(CurrentElement, 0, kElements))];
     Text2(1).SetText(core::Trim(NoNuls(c.CompCode)));
@@ -460,7 +460,7 @@ void Task::NextElem(int n) {
     Text2(8).SetText(core::GeneralNumber(c.CompCost));
     for (int i = 1; i <= kColumns; ++i)
         if (core::Trim(Text2(i).Text()) == "0") Text2(i).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
     ShowInfo();
     ListClickQuiet = 1;
     List1.SetListIndex(CurrentElement - 1);
@@ -558,7 +558,7 @@ void Task::CloseAfterFault() {
 // --- the entry row --------------------------------------------------------------------------
 
 void Task::Text2_GotFocus(int Index) {
-    if (core::PickListState == 5) return;
+    if (PickListState == 5) return;
     HeaderHasFocus = 0;
     int j = EnabledColumnFrom(Index);
     if (j == Index) {
@@ -610,8 +610,8 @@ void Task::Text2_KeyDown(int Index, int& KeyCode, int Shift) {
 
 void Task::Text2_LostFocus(int Index) {
     RestoreColour(Text2(Index));
-    if (core::PickListState == 5) return;
-    if (core::PickListState == 4) {
+    if (PickListState == 5) return;
+    if (PickListState == 4) {
         Text2(kColumns).SetFocus();
         return;
     }
@@ -633,7 +633,7 @@ void Task::Text2_LostFocus(int Index) {
 }
 
 void Task::LeaveCodeColumn() {
-    core::PickListState = 3;
+    PickListState = 3;
     if (CurrentElement == 15 || CurrentElement == 16) {
         const std::string code = Upper(core::PadRight(Text2(1).Text(), 3));
         Text2(1).SetText(ShownCode(code));
@@ -655,42 +655,40 @@ void Task::LeaveCodeColumn() {
         }
     }
     List2(1).SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Task::ShowFreeText() {
-    core::PickListState = 5;
-    AddFreeText box;
+    PickListState = 5;
+    AddFreeText box(*this);
     ui::ShowModal(box);
     Label1(10).SetCaption(FreeText);
 }
 
 void Task::Text2_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
+    if (Index != 1 || PickListState == 3) return;
     const std::string text = Text2(1).Text();
+    bool productPicked = false;
     if (CurrentElement != 15 && CurrentElement != 16) {
-        core::ProductPickList(text, List2(1), 4, &Text2(1));
+        productPicked = core::ProductPickList(text, List2(1), 4, &Text2(1));
     } else if (CurrentElement == 16 && (text == "Z" || text == "z")) {
         Label1(10).SetCaption(FreeText);
         return;
     } else {
         core::ServicePickList(text, List2(1), 1, &Text2(1), &Text2(8));
     }
-    if (core::PickListState == 2) {
+    if (PickListState == 2) {
         Label1(10).SetCaption(core::PickedText);
-        core::PickListState = 0;
-        if (core::ProductPicked != 0) {
-            core::ProductPicked = 0;
-            Text2(2).SetFocus();
-        }
+        PickListState = 0;
+        if (productPicked) Text2(2).SetFocus();
     }
 }
 
 void Task::List2_ItemCheck(int Index, int Item) {
-    if (!List2(Index).Visible() || core::PickListState == 3 || Item < 0 || Item >= List2(Index).ListCount())
+    if (!List2(Index).Visible() || PickListState == 3 || Item < 0 || Item >= List2(Index).ListCount())
         return;
     const std::string entry = List2(Index).List(Item);
-    core::PickListState = 3;
+    PickListState = 3;
     if (Index == 1) {
         Text2(1).SetText(entry.substr(0, CurrentElement == 15 || CurrentElement == 16 ? 3 : 9));
         LeaveCodeColumn();
@@ -701,15 +699,15 @@ void Task::List2_ItemCheck(int Index, int Item) {
         Text1(1).SetFocus();
     }
     List2(Index).SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Task::List1_Click() {
     if (ListClickQuiet == 1 || List1.ListIndex() < 0) return;
     NextElem(List1.ListIndex() + 1);
     if (CurrentElement == 16 && core::TrimRight(Text2(1).Text()) == "Z") {
-        core::PickListState = 5;
-        AddFreeText box;
+        PickListState = 5;
+        AddFreeText box(*this);
         ui::ShowModal(box);
         Label1(10).SetCaption(FreeText);
     }
@@ -739,9 +737,9 @@ void Task::Image1_Click(int Index) {
 // --- the header -----------------------------------------------------------------------------
 
 void Task::Text1_Change(int Index) {
-    if (Index != 0 || core::PickListState == 3) return;
+    if (Index != 0 || PickListState == 3) return;
     core::ProductPickList(Text1(0).Text(), List2(0), 3, &Text1(0));
-    if (core::PickListState == 2) Text1(1).SetFocus();
+    if (PickListState == 2) Text1(1).SetFocus();
 }
 
 void Task::Text1_GotFocus(int Index) {
@@ -767,7 +765,7 @@ void Task::Text1_LostFocus(int Index) {
 }
 
 void Task::LeaveProductCode() {
-    core::PickListState = 3;
+    PickListState = 3;
     const std::string code = Upper(core::PadRight(Text1(0).Text(), 9));
     Text1(0).SetText(ShownCode(code));
     if (core::FindRecord(code, kProductSlot) == 0) {
@@ -777,7 +775,7 @@ void Task::LeaveProductCode() {
         if (Check1.Value() == ui::vbChecked) GetOriginalDetails(product);
     }
     List2(0).SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 // The product's template task replaces the task shown, its price converted to the customer's
@@ -810,7 +808,7 @@ void Task::ProductSearch() {
     select(kCodeTagSlot, "CODE");
     if (core::Trim(core::PickedText).empty() || !IsLoaded()) return;
     const std::string code = core::PadRight(core::PickedText, 9);
-    core::PickListState = 3;
+    PickListState = 3;
     core::FindRecord(code, kProductSlot);
     const std::string description = Mid(core::RecordBuffer, 15, 32);
     if (HeaderHasFocus == 1) {
@@ -822,7 +820,7 @@ void Task::ProductSearch() {
         Label1(10).SetCaption(description);
         Text2(2).SetFocus();
     }
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Task::Form_KeyDown(int& KeyCode, int Shift) {
@@ -846,7 +844,7 @@ void Task::Form_KeyDown(int& KeyCode, int Shift) {
     }
     case ui::vbKeyPageDown:
     case ui::vbKeyPageUp:
-        if (core::PickListState == 0) Command2_Click(KeyCode == ui::vbKeyPageDown ? 0 : 1);
+        if (PickListState == 0) Command2_Click(KeyCode == ui::vbKeyPageDown ? 0 : 1);
         KeyCode = 0;
         break;
     default: {
@@ -860,13 +858,13 @@ void Task::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     }
-    if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
 }
 
 // --- tasks ----------------------------------------------------------------------------------
 
 bool Task::NextPrevTask(int direction, int mode) {
-    core::PickListState = 3;
+    PickListState = 3;
     if (mode != 0) {
         if (!FrameTot(1)) return false;
         auto price = [](int k) {
@@ -891,7 +889,7 @@ bool Task::NextPrevTask(int direction, int mode) {
         TaskBuffer = core::RecordBuffer;
         WriteTask(CurrentTaskNo);
         if (mode == -1) {
-            core::PickListState = 0;
+            PickListState = 0;
             return true;
         }
     }
@@ -915,7 +913,7 @@ bool Task::NextPrevTask(int direction, int mode) {
     LoadTaskComponents(t);
     FixedPriceBox().SetText(Mid(t, 500, 1) == "#" ? core::FormatMoney(core::FieldVal8(t, 70), 8) : "");
     FreeText = core::TrimRight(NoNuls(Mid(t, 444, 54)));
-    core::PickListState = 0;
+    PickListState = 0;
     if (!PutInList()) return false;
     NextElem(-1);
     ShowInfo();
@@ -1016,7 +1014,7 @@ void Task::Form_Unload(int& Cancel) {
     (void)Cancel;
     TaskFormLoaded = 0;
     SelectTaskHanging = {};
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 } // namespace jobs

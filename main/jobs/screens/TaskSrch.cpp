@@ -114,7 +114,7 @@ void TaskSrch::Form_Resize() {
 
 void TaskSrch::Form_Load() {
     products::FillGroupList(Combo1, core::SearchGroupIndex);
-    core::TaskSearchCustomer.clear();
+    customerCode_.clear();
 }
 
 void TaskSrch::Form_Unload(int& Cancel) {
@@ -138,7 +138,7 @@ void TaskSrch::Command2_Click() {
     criteria.second = Text1(1).Text();
     if (Combo1.ListIndex() > 0) criteria.group = Combo1.List(Combo1.ListIndex()).substr(0, 4);
     criteria.jobNumber = Text1(3).Text();
-    criteria.customerCode = core::TaskSearchCustomer;
+    criteria.customerCode = customerCode_;
     criteria.notOnWorksheet = Check1(0).Value() == ui::vbChecked;
     criteria.notInvoiced = Check1(1).Value() == ui::vbChecked;
     SearchTasks(criteria, [this](const std::string& line) { List2.AddItem(line); });
@@ -173,10 +173,10 @@ void TaskSrch::Text1_KeyPress(int Index, int& KeyAscii) {
 }
 
 void TaskSrch::Text1_Change(int Index) {
-    if (Index != 2 || core::PickListState == 3) return;
+    if (Index != 2 || PickListState == 3) return;
     core::CustomerPickList(Text1(2).Text(), List1, kCustomerCaller, &Text1(2));
     Form_Resize();
-    if (core::PickListState == 2) Command2.SetFocus();
+    if (PickListState == 2) Command2.SetFocus();
 }
 
 void TaskSrch::Text1_LostFocus(int Index) {
@@ -186,19 +186,19 @@ void TaskSrch::Text1_LostFocus(int Index) {
 
 void TaskSrch::LeaveCustomer() {
     const std::string key = core::UpperCase(core::PadRight(Text1(2).Text(), 10));
-    core::PickListState = 3;
+    PickListState = 3;
     if (Text1(2).Text() != key) Text1(2).SetText(key);
     SelectTag(kCustomerSlot, kSearchKeyTag);
     const bool found = !core::Trim(key).empty() && core::FindRecord(key, kCustomerSlot) == 0;
     SelectTag(kCustomerSlot, kCustomerCodeTag);
     if (found) {
         Label1(5).SetCaption(records::Customer.get(core::RecordBuffer, "NAME"));
-        core::TaskSearchCustomer = records::Customer.get(core::RecordBuffer, "CODE");
+        customerCode_ = records::Customer.get(core::RecordBuffer, "CODE");
     } else {
         Label1(5).SetCaption("All customers");
-        core::TaskSearchCustomer.clear();
+        customerCode_.clear();
     }
-    core::PickListState = 0;
+    PickListState = 0;
     List1.SetVisible(false);
 }
 

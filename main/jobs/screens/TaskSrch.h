@@ -39,6 +39,9 @@ class TaskSrch : public ui::Form {
     void Text1_LostFocus(int Index);
     void List1_ItemCheck(int Item);
     void LeaveCustomer();
+
+    // The code of the customer whose tasks the search lists; empty for every customer's.
+    std::string customerCode_;
 };
 
 // Shared by the two task searches: the found list's lines; and PickedTasks from the picked lines,

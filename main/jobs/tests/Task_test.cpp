@@ -306,7 +306,7 @@ TEST_F(TaskTest, AfterTheListsFreeTextEveryLeavingLandsInTheCostBox) {
     ExpectFreeText(ui, "Customer's own glass, handle with care");
     ui.Pick(f.List1, 15);
     ui.VerifyAllShown();
-    EXPECT_EQ(core::PickListState, 4);
+    EXPECT_EQ(f.PickListState, 4);
     ui.Focus(f.Text2(2));
     EXPECT_TRUE(f.Text2(8).HasFocus());
     ui.Focus(f.Text1(0));
@@ -315,7 +315,7 @@ TEST_F(TaskTest, AfterTheListsFreeTextEveryLeavingLandsInTheCostBox) {
     EXPECT_EQ(CurrentElement, 16);
     ui.Pick(f.List1, 0);
     EXPECT_EQ(CurrentElement, 1);
-    EXPECT_EQ(core::PickListState, 0);
+    EXPECT_EQ(f.PickListState, 0);
     ui.Focus(f.Text2(2));
     EXPECT_TRUE(f.Text2(2).HasFocus());
 }

@@ -24,7 +24,6 @@ class JobScreenTest : public TaskScreenTest {
         core::SetClockForTesting("20260301");
         core::TodayMonthIndex = 2026 * 12 + 3;
         core::DocumentKind = 0;
-        core::PickListOff = 0;
         core::NotesKey.clear();
         core::MasterRecord.clear();
         core::ConfigRecord1.clear();

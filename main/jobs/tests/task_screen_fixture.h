@@ -28,8 +28,6 @@ class TaskScreenTest : public CostingTest {
         jobs::TaskBuffer.clear();
         jobs::StockJobFlag = 0;
         jobs::CustomerPriceLevel = 0;
-        core::PickListState = 0;
-        core::HotKeyCountdown = 0;
     }
     void TearDown() override {
         jobs::TaskFileName.clear();

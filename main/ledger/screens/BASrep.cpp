@@ -130,9 +130,9 @@ void BASrep::Form_Load() {
         Combo1.AddItem(Mid(supplier, 2, 6) + " " + Mid(supplier, 8, 10) + " " + Mid(supplier, 18, 30));
     }
     Combo1.SetListIndex(0);
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
     if (!Text1(kCustomerBox).Text().empty()) {
         core::SelectTag(kCustomer, kSearchKeyTag);
         if (core::FindRecord(core::TrimRight(Text1(kCustomerBox).Text()), kCustomer) == 0) {
@@ -213,14 +213,14 @@ void BASrep::Form_KeyDown(int& KeyCode, int) {
         return;
     }
     }
-    if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
 }
 
 void BASrep::Text1_Change(int Index) {
-    if (Index != kCustomerBox || core::PickListState == 3 || core::Busy != 0) return;
+    if (Index != kCustomerBox || PickListState == 3 || core::Busy != 0) return;
     core::PlaceTypeAheadList(List2, Text1(kCustomerBox), *this, 6000);
     core::CustomerPickList(Text1(kCustomerBox).Text(), List2, kCustomerCaller, &Text1(kCustomerBox));
-    if (core::PickListState == 2) Command1.SetFocus();
+    if (PickListState == 2) Command1.SetFocus();
 }
 
 void BASrep::Text1_GotFocus(int Index) {
@@ -240,7 +240,7 @@ void BASrep::Text1_LostFocus(int Index) {
 }
 
 void BASrep::CustomerLostFocus() {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kCustomerBox).SetText(core::UpperCase(core::PadRight(Text1(kCustomerBox).Text(), 10)));
     core::SelectTag(kCustomer, kSearchKeyTag);
     const bool found = core::FindRecord(Text1(kCustomerBox).Text(), kCustomer) == 0;
@@ -248,7 +248,7 @@ void BASrep::CustomerLostFocus() {
     Label1(kCustomerName).SetCaption(found ? Mid(chosenCustomer_, 18, 32) : kAllCustomers);
     List2.SetVisible(false);
     core::SelectTag(kCustomer, kCustomer);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void BASrep::List2_Click() {

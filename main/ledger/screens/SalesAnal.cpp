@@ -180,9 +180,9 @@ void SalesAnal::Form_Load() {
     OpenSalesAnalysisTables();
     if (!core::Slot(kReps)) return; // the program has ended
     FillLists();
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
 
     core::SelectTag(kCustomer, kSearchKeyTag);
     if (core::FindRecord(Text1(kCustomerBox).Text(), kCustomer) == 0) {
@@ -264,7 +264,7 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
         core::ReportNumber = kSalesAnalysisReport;
         if (!core::PickedText.empty()) {
             List2(kProductList).SetVisible(false);
-            core::PickListState = 3;
+            PickListState = 3;
             Text1(kProductBox).SetText(core::PickedText);
             ProductLostFocus();
             Text1(kProductBox).SetFocus();
@@ -274,11 +274,11 @@ void SalesAnal::Form_KeyDown(int& KeyCode, int) {
         core::TypeAheadHotKey(KeyCode, List2, [this](int list, int line) { List2_ItemCheck(list, line); });
         return;
     }
-    if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
 }
 
 void SalesAnal::Text1_Change(int Index) {
-    if (core::PickListState == 3 || core::Busy != 0) return;
+    if (PickListState == 3 || core::Busy != 0) return;
     if (Index == kCustomerBox) {
         core::TypeAheadTyped(*this, Text1(kCustomerBox), List2(kCustomerList), core::CustomerPickList, 13,
                              Text1(kProductBox));

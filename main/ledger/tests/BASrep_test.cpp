@@ -102,7 +102,7 @@ TEST_F(BasScreen, ACustomerClickedInTheListIsLookedUp) {
     EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Beta Galleries South", 32));
     EXPECT_FALSE(f.List2.Visible());
     EXPECT_TRUE(f.Command1.HasFocus());
-    EXPECT_EQ(core::PickListState, 0);
+    EXPECT_EQ(f.PickListState, 0);
     ui.PressKey(ui::vbKeyEscape);
 }
 

@@ -228,7 +228,7 @@ TEST_F(SalesAnalScreen, BoxesThatNameNothingChooseAllAndLeaveTheCustomersOnTheir
     EXPECT_FALSE(f.List2(1).Visible());
     // The search-key look-up hands the customer table back on its code tag.
     EXPECT_EQ(core::FindRecord("000002", 1), 0);
-    EXPECT_EQ(core::PickListState, 0);
+    EXPECT_EQ(f.PickListState, 0);
 }
 
 // Closes its window while the run shows its first product.

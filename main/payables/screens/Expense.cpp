@@ -157,9 +157,9 @@ void Expense::Form_KeyDown(int& KeyCode, int) {
 
 void Expense::Text1_GotFocus(int Index) {
     if (Index == 0) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(0).SetText(core::Trim(Text1(0).Text()));
-        core::PickListState = 0;
+        PickListState = 0;
     }
     Text1(Index).SelectAll();
 }
@@ -226,7 +226,7 @@ void Expense::SupplierLookup() {
         GetExpenses();
     }
     List2.SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Expense::GetExpenses() {

@@ -75,11 +75,11 @@ void ExpenseRep::Form_Load() {
     core::ReportNumber = kExpenseReport;
     const records::Layout& layout = records::ExpenseReportSettings;
     const std::string settings = core::ReadReportSettings(records::kExpenseReportSettingsRecord);
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(0).SetText(core::TrimRight(layout.get(settings, "Supplier")));
     Text1(1).SetText(core::TrimRight(layout.get(settings, "DateFrom")));
     Text1(2).SetText(core::TrimRight(layout.get(settings, "DateTo")));
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(0).SetFocus();
 }
 

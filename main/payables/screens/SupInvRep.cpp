@@ -117,7 +117,7 @@ SupInvRep::SupInvRep() : core::ReportScreen("SupInvRep") {
 void SupInvRep::Form_Load() {
     core::SupplierNotes = 1;
     core::MasterRecord.clear();
-    core::PickListState = 3;
+    PickListState = 3;
     core::SuppSrchCaller = 1;
     core::ProdSrchCaller = 1;
     core::OpenTable("Supplier", kSupplierSlot, "Code", kSupplierCodeTag);
@@ -136,7 +136,7 @@ void SupInvRep::Form_Load() {
     // The restored supplier is not looked up: until its box is left the report covers all
     // suppliers.
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(0).SetFocus();
 }
 
@@ -196,23 +196,23 @@ void SupInvRep::Form_KeyDown(int& KeyCode, int) {
 
 void SupInvRep::Text1_GotFocus(int Index) {
     if (Index == kSupplierBox || Index == kProductBox) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(Index).SetText(core::Trim(Text1(Index).Text()));
-        core::PickListState = 0;
+        PickListState = 0;
     }
     Text1(Index).SelectAll();
 }
 
 void SupInvRep::Text1_Change(int Index) {
-    if (core::PickListState == 3) return;
+    if (PickListState == 3) return;
     if (Index == kSupplierBox) {
         core::PlaceTypeAheadList(List2(0), Text1(kSupplierBox), *this);
         core::SupplierPickList(Text1(kSupplierBox).Text(), List2(0), kSupplierListCaller, &Text1(kSupplierBox));
-        if (core::PickListState == 2) Text1(kProductBox).SetFocus();
+        if (PickListState == 2) Text1(kProductBox).SetFocus();
     } else if (Index == kProductBox) {
         core::PlaceTypeAheadList(List2(1), Text1(kProductBox), *this);
         core::ProductPickList(Text1(kProductBox).Text(), List2(1), kProductListCaller, &Text1(kProductBox));
-        if (core::PickListState == 2) Command1.SetFocus();
+        if (PickListState == 2) Command1.SetFocus();
     }
 }
 
@@ -230,9 +230,9 @@ void SupInvRep::Text1_KeyPress(int Index, int& KeyAscii) {
 void SupInvRep::Text1_LostFocus(int Index) {
     if (!IsLoaded()) return;
     if (Index == 0 || Index == 1) {
-        const int state = std::exchange(core::PickListState, 3);
+        const int state = std::exchange(PickListState, 3);
         Text1(Index).SetText(core::ValidateDate(Text1(Index).Text()));
-        core::PickListState = state;
+        PickListState = state;
     } else if (Index == kSupplierBox) {
         // A click on the type-ahead list takes the entry itself.
         if (!List2(0).HasFocus()) SupplierLookup();
@@ -251,7 +251,7 @@ void SupInvRep::List2_ItemCheck(int list, int Item) {
 }
 
 void SupInvRep::SupplierLookup() {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kSupplierBox).SetText(SupplierBoxKey(Text1(kSupplierBox).Text()));
     const auto supplier = FindSupplierByKey(Text1(kSupplierBox).Text());
     if (!supplier) {
@@ -268,11 +268,11 @@ void SupInvRep::SupplierLookup() {
                 core::Trim(core::FormatMoney(core::AccountBalance(*supplier, core::kSupplierParty), 10)));
     }
     List2(0).SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void SupInvRep::ProductLookup() {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kProductBox).SetText(core::UpperCase(core::PadRight(Text1(kProductBox).Text(), 9)));
     core::SelectTag(kInvoiceReportProducts, kProductCodeTag);
     const bool found = core::FindRecord(Text1(kProductBox).Text(), kInvoiceReportProducts) == 0;
@@ -280,7 +280,7 @@ void SupInvRep::ProductLookup() {
     Label1(kProductFound).SetCaption(found ? records::Product.get(core::RecordBuffer, "DESCRIPTIN")
                                            : std::string("> All products"));
     List2(1).SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void SupInvRep::Command1_Click() {

@@ -190,11 +190,11 @@ void SuppPay::SupplierLookup() {
         const auto panel = SupplierPanel(*supplier);
         for (int i = 0; i < 5; ++i)
             Label1(20 + i).SetCaption(panel[static_cast<size_t>(i)]);
-        core::PickListState = 0;
+        PickListState = 0;
         GetPayments();
     }
     List2.SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void SuppPay::GetPayments() {

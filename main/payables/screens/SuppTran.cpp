@@ -80,9 +80,9 @@ void SuppTran::Form_Load() {
     core::OpenTable("Spayment", kPayment, "CODE", kPayment);
     core::OpenTable("Expense", kExpense, "CODE", kExpense);
     core::ReportNumber = kSupplierStatementReport;
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(0).SetFocus();
 }
 

@@ -31,7 +31,7 @@ SupplierDateBoxes::SupplierDateBoxes(ui::Form& form, ui::ControlArray<ui::TextBo
 
 void SupplierDateBoxes::TakeSupplier(const std::string& searchKey) {
     list_.SetVisible(false);
-    core::PickListState = 3;
+    form_.PickListState = 3;
     text_(0).SetText(searchKey);
     LookUp();
     text_(1).SetFocus();
@@ -43,10 +43,10 @@ void SupplierDateBoxes::HotKey(int& KeyCode) {
 }
 
 void SupplierDateBoxes::Change(int Index) {
-    if (Index != 0 || core::PickListState == 3) return;
+    if (Index != 0 || form_.PickListState == 3) return;
     core::PlaceTypeAheadList(list_, text_(0), form_);
     core::SupplierPickList(text_(0).Text(), list_, caller_, &text_(0));
-    if (core::PickListState == 2) text_(1).SetFocus();
+    if (form_.PickListState == 2) text_(1).SetFocus();
 }
 
 void SupplierDateBoxes::KeyPress(int Index, int& KeyAscii) {
@@ -60,9 +60,9 @@ void SupplierDateBoxes::LostFocus(int Index) {
         // A click on the type-ahead list takes the entry itself.
         if (!list_.HasFocus()) LookUp();
     } else if (Index <= 2) {
-        const int state = std::exchange(core::PickListState, 3);
+        const int state = std::exchange(form_.PickListState, 3);
         text_(Index).SetText(core::ValidateDate(text_(Index).Text()));
-        core::PickListState = state;
+        form_.PickListState = state;
     }
 }
 
@@ -73,7 +73,7 @@ void SupplierDateBoxes::ItemCheck(int Item) {
 void SupplierDateBoxes::LookUp() {
     labels_(foundLabel_).SetCaption(LookUpReportSupplier(text_(0).Text()));
     list_.SetVisible(false);
-    core::PickListState = 0;
+    form_.PickListState = 0;
 }
 
 } // namespace payables

@@ -52,7 +52,6 @@ class PayablesRulesTest : public core_tests::DataFolderTest {
         core::FunctionCode = 24;
         core::NotesKey.clear();
         core::MasterRecord.clear();
-        core::PickListState = 0;
         core::ConfigRecord1 = std::string(256, ' ');
     }
     void TearDown() override {
@@ -69,7 +68,6 @@ class PayablesRulesTest : public core_tests::DataFolderTest {
         core::ReportNumber = 0;
         core::Busy = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
-        core::PickListState = core::PickListOff = core::HotKeyCountdown = 0;
         core::SuppSrchCaller = core::ProdSrchCaller = 0;
         core::ConfigRecord1.clear();
         DataFolderTest::TearDown();

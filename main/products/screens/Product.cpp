@@ -346,16 +346,16 @@ void Product::SearchProducts() {
     table::d4tagSelect(products, core::TagHandles[kCodeTagSlot]);
     if (core::PickedText.empty()) return;
     core::MasterRecord.clear();
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(0).SetText(core::PickedText);
     core::FindRecord(core::PickedText, kProductSlot);
     DisplayProd();
     Text1(1).SetFocus();
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Product::DisplayProd() {
-    core::PickListState = 3;
+    PickListState = 3;
     const bool blank = core::MasterRecord == kBlankDisplayMark;
     const std::string record = blank ? records::Product.blankRecord() : core::GetRecord(kProductSlot);
     int position = 6;
@@ -425,7 +425,7 @@ void Product::DisplayProd() {
     } else {
         KeepLoadedImages(record, extension);
     }
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Product::KeepLoadedImages(const std::string& product, const std::string& more) {
@@ -445,9 +445,9 @@ void Product::ShowSellPrices(const std::string& code) {
 }
 
 void Product::ShowStock(const std::string& stock) {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(14).SetText(stock);
-    core::PickListState = 0;
+    PickListState = 0;
     shownStock_ = Text1(14).Text();
 }
 
@@ -595,7 +595,7 @@ void Product::Combo1_KeyPress(int& KeyAscii) {
 }
 
 void Product::Text1_Change(int Index) {
-    if (Index != 0 || core::PickListState == 3) return;
+    if (Index != 0 || PickListState == 3) return;
     // Under the code box, wherever the layout has put it.
     core::PlaceTypeAheadList(List2, Text1(0), *this, 7200);
     core::ProductPickList(Text1(0).Text(), List2, kProductListCaller, &Text1(0));
@@ -607,7 +607,7 @@ void Product::List2_Click() {
 
 void Product::TakePick(int place) {
     if (place < 0 || place >= List2.ListCount()) return;
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(0).SetText(List2.List(place).substr(0, records::kProductCodeLength));
     // Leaving the code box runs its action; from the list it runs here.
     if (!Text1(0).HasFocus()) CodeLostFocus();
@@ -615,16 +615,16 @@ void Product::TakePick(int place) {
 }
 
 void Product::CodeLostFocus() {
-    core::PickListState = 3;
+    PickListState = 3;
     const std::string code = records::ProductCode(Text1(0).Text());
     Text1(0).SetText(code);
     List2.SetVisible(false);
     if (core::FindRecord(code, kProductSlot) == 0) {
         DisplayProd();
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(0).SetText(code);
     }
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Product::Text1_LostFocus(int Index) {

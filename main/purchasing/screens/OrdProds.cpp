@@ -134,10 +134,10 @@ OrdProds::OrdProds(const char* name, const char* caption, const char* heading, i
     List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().Change = [this](int Index) {
-        if (Index != kCodeBox || core::PickListState == 3) return;
+        if (Index != kCodeBox || PickListState == 3) return;
         core::PlaceTypeAheadList(List2, Text1(kCodeBox), *this);
         core::ProductPickList(Text1(kCodeBox).Text(), List2, pickListCaller_, &Text1(kCodeBox));
-        if (core::PickListState == 2) Text1(kQuantityBox).SetFocus();
+        if (PickListState == 2) Text1(kQuantityBox).SetFocus();
     };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().KeyDown = [this](int Index, int& KeyCode, int) { Text1_KeyDown(Index, KeyCode); };
@@ -176,11 +176,11 @@ void OrdProds::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
         const std::string picked = F4Search();
         if (picked.empty()) return;
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(kCodeBox).SetText(picked);
         if (core::FindRecord(core::PadRight(picked, 9), kProductSlot) == 0)
             Label1(kDescriptionLabel).SetCaption(records::Product.get(core::RecordBuffer, "DESCRIPTIN"));
-        core::PickListState = 0;
+        PickListState = 0;
         Text1(kQuantityBox).SetFocus();
         return;
     }
@@ -201,7 +201,7 @@ std::string OrdProds::F4Search() {
 
 void OrdProds::TakePick(int place) {
     if (place < 0 || place >= List2.ListCount()) return;
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kCodeBox).SetText(List2.List(place).substr(0, 9));
     if (!Text1(kCodeBox).HasFocus()) CodeLookup();
     Text1(kQuantityBox).SetFocus();
@@ -236,7 +236,7 @@ void OrdProds::Text1_LostFocus(int Index) {
 }
 
 void OrdProds::CodeLookup() {
-    core::PickListState = 3;
+    PickListState = 3;
     const std::string code = core::UpperCase(core::PadRight(Text1(kCodeBox).Text(), 9));
     Text1(kCodeBox).SetText(code);
     if (core::FindRecord(code, kProductSlot) == 0) {
@@ -253,7 +253,7 @@ void OrdProds::CodeLookup() {
         Label1(kDescriptionLabel).SetCaption("Product Not Found/Selected");
     }
     List2.SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void OrdProds::ClearCarton() {
@@ -311,10 +311,10 @@ void OrdProds::AddItem() {
 
 void OrdProds::EmptyBoxes() {
     Text1(kQuantityBox).SetText("1");
-    core::PickListState = 3;
+    PickListState = 3;
     for (int box : {kCodeBox, kPriceBox, kGstBox})
         Text1(box).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(kCodeBox).SetFocus();
     Label1(kDescriptionLabel).SetCaption("");
 }
@@ -323,13 +323,13 @@ void OrdProds::List1_Click() {
     const int index = List1.ListIndex();
     if (index < 0) return;
     const std::string line = List1.List(index);
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kCodeBox).SetText(Mid(line, 1, 9));
     Label1(kDescriptionLabel).SetCaption(Mid(line, 11, 32));
     Text1(kQuantityBox).SetText(core::Trim(Mid(line, 44, 8)));
     Text1(kPriceBox).SetText(core::Trim(Mid(line, 53, 8)));
     Text1(kGstBox).SetText(core::Trim(Mid(line, 80, 8)));
-    core::PickListState = 0;
+    PickListState = 0;
     core::FindRecord(Mid(line, 1, 9), kProductSlot);
     GetProdStats2();
 }

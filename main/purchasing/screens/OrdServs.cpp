@@ -118,13 +118,13 @@ OrdServs::OrdServs(const char* name, const char* caption) : ui::Form(name) {
             AddServ();
             return;
         }
-        core::DeleteSelectedLine(List1(kLines));
+        core::DeleteSelectedLine(List1(kLines), EditLineIndex);
     };
 }
 
 void OrdServs::Form_Load() {
     core::GetGstRate(core::DocumentDate);
-    core::EditLineIndex = -1;
+    EditLineIndex = -1;
     FillSavedServices();
     for (const std::string& line : core::ServiceLines) {
         if (line.empty()) break;
@@ -188,7 +188,7 @@ void OrdServs::List1_Click(int Index) {
         Text1(kQuantityBox).SetFocus();
         return;
     }
-    core::EditLineIndex = index;
+    EditLineIndex = index;
     Text1(kServiceBox).SetText(core::Trim(Mid(item, 1, 55)));
     Text1(kQuantityBox).SetText(core::Trim(Mid(item, 57, 4)));
     Text1(kPriceBox).SetText(core::Trim(Mid(item, 67, 8)));
@@ -217,7 +217,7 @@ void OrdServs::AddServ() {
     }
     const std::string line = BuildOrderServiceLine(Text1(kServiceBox).Text(), Text1(kQuantityBox).Text(),
                                                    Combo1.List(Combo1.ListIndex()).substr(0, 4), p, g);
-    if (!core::PlaceEditedLine(List1(kLines), line, kMostLines)) return;
+    if (!core::PlaceEditedLine(List1(kLines), line, kMostLines, EditLineIndex)) return;
     for (int box : {kServiceBox, kQuantityBox, kPriceBox, kGstBox})
         Text1(box).SetText("");
     Text1(kQuantityBox).SetText("1");

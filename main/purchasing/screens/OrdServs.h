@@ -25,6 +25,9 @@ class OrdServs : public ui::Form {
 
     void AddServ();
 
+    // The line of the list that the next entry replaces; -1 to add one.
+    int EditLineIndex = 0;
+
   protected:
     // A service line editor of another document, over the same tables.
     OrdServs(const char* name, const char* caption);

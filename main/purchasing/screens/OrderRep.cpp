@@ -133,7 +133,7 @@ void OrderRep::Form_Load() {
     // For the product search of F4.
     core::OpenTable("ProdGrp", kProdGrpSlot, "GROUPNUM", kProdGrpSlot);
     core::OpenTable("prodmore", kProdmoreSlot, "CODE", kProdmoreSlot);
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
     if (!Text1(4).Text().empty()) {
         core::SelectTag(kOrderSupplierSlot, kSearchKeyTagSlot);
@@ -147,7 +147,7 @@ void OrderRep::Form_Load() {
         core::WorkRecord = core::RecordBuffer;
         if (found) Label1(7).SetCaption(records::Product.get(core::RecordBuffer, "DESCRIPTIN"));
     }
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void OrderRep::Form_Unload(int&) {
@@ -252,12 +252,12 @@ void OrderRep::SupplierLeft() {
 }
 
 void OrderRep::ProductLeft() {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(5).SetText(core::UpperCase(core::PadRight(Text1(5).Text(), 9)));
     const bool found = core::FindRecord(Text1(5).Text(), kOrderProductSlot) == 0;
     Label1(7).SetCaption(found ? records::Product.get(core::RecordBuffer, "DESCRIPTIN") : "Not selected!");
     List3.SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void OrderRep::ShowListUnder(ui::ListBox& list, int box) {
@@ -265,7 +265,7 @@ void OrderRep::ShowListUnder(ui::ListBox& list, int box) {
 }
 
 void OrderRep::Text1_Change(int Index) {
-    if (core::PickListState == 3) return;
+    if (PickListState == 3) return;
     if (Index == 4) {
         ShowListUnder(List2, 4);
         core::SupplierPickList(Text1(4).Text(), List2, kSupplierListCaller, &Text1(4));
@@ -275,7 +275,7 @@ void OrderRep::Text1_Change(int Index) {
     } else {
         return;
     }
-    if (core::PickListState == 2) Command1.SetFocus();
+    if (PickListState == 2) Command1.SetFocus();
 }
 
 void OrderRep::TakeSupplier(int place) {

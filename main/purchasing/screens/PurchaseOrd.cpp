@@ -82,7 +82,7 @@ constexpr Opened kTables[] = {
 
 PurchaseOrd::PurchaseOrd()
     : ui::Form("PurchaseOrd"),
-      entry_(*this, {"OrdProds", "OrdServs", "Porder.hlp", kPickListCaller, false}, Text1, Label1, List1,
+      entry_(*this, {"OrdProds", "OrdServs", "Porder.hlp", kPickListCaller, nullptr}, Text1, Label1, List1,
              List2, Command1, Command2, Command5, [this] { SupplierLeft(); }) {
     SetCaption("Purchase Orders    <F3> Supplier     <F4> Product");
     KeyPreview = true;
@@ -165,7 +165,7 @@ PurchaseOrd::PurchaseOrd()
 }
 
 void PurchaseOrd::Form_Load() {
-    StartDocumentScreen();
+    StartDocumentScreen(*this);
     for (const Opened& t : kTables) {
         core::OpenTable(t.name, t.slot, t.tag, t.slot);
         if (!core::Slot(t.slot)) return;
@@ -176,7 +176,7 @@ void PurchaseOrd::Form_Load() {
     core::DocumentDate.clear();
     IncompleteOrd("");
     ShowNextOrderNumber();
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void PurchaseOrd::Form_QueryUnload(int& Cancel, int) {
@@ -198,16 +198,16 @@ void PurchaseOrd::ClearInfo(int keep) {
     entry_.ClearSupplierAndLines();
     Combo1(kDeliveryCombo).SetText("");
     standardDelivery_.clear();
-    core::PickListState = 3;
+    PickListState = 3;
     for (int box = keep == 1 ? kSupplierBox : kOrderBox; box <= kDueBox; ++box)
         Text1(box).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void PurchaseOrd::OrderNumberLeft() {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kOrderBox).SetText(core::ZeroPad(Text1(kOrderBox).Text(), 8));
-    core::PickListState = 0;
+    PickListState = 0;
     ClearInfo(1);
     core::DocumentDate.clear();
     EmptyLineArrays();
@@ -246,7 +246,7 @@ bool PurchaseOrd::OrderThere() {
     if (!core::Trim(o.get(header, "DATE")).empty()) core::DocumentDate = o.get(header, "DATE");
     Text1(kDueBox).SetText(core::DateToDisplay(o.get(header, "DUEDATE")));
     Combo1(kDeliveryCombo).SetText(o.get(header, "DELIVINFO"));
-    core::PickListState = 0;
+    PickListState = 0;
     EmptyLineArrays();
 
     std::vector<std::string> loaded;
@@ -309,9 +309,9 @@ void PurchaseOrd::SupplierLeft() {
 
 void PurchaseOrd::Text1_GotFocus(int Index) {
     if (Index == kSupplierBox) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(Index).SetText(core::Trim(Text1(Index).Text()));
-        core::PickListState = 0;
+        PickListState = 0;
     }
     if (Index == kDueBox) core::ReportNumber = 1;
     Text1(Index).SelectAll();

@@ -28,7 +28,7 @@ void SinvServ::Text1_LostFocus(int Index) {
 }
 
 void SinvServ::AfterHandBack() {
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
 }
 
 } // namespace purchasing

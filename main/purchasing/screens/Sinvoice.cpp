@@ -64,7 +64,7 @@ std::string DescriptionOf(const std::string& code) {
 
 Sinvoice::Sinvoice()
     : ui::Form("Sinvoice"),
-      entry_(*this, {"SinvProd", "SinvServ", "Sinvoice.hlp", kPickListCaller, true}, Text1, Label1, List1,
+      entry_(*this, {"SinvProd", "SinvServ", "Sinvoice.hlp", kPickListCaller, &pickListOff_}, Text1, Label1, List1,
              List2, Command1, Command2, Command5, [this] { SupplierLeft(); }) {
     SetCaption("Supplier Invoice    <F1>=Help   <F3>=Supplier Search");
     KeyPreview = true;
@@ -171,14 +171,14 @@ Sinvoice::Sinvoice()
 
 void Sinvoice::Form_Load() {
     core::ResetDocumentState();
-    core::PickListOff = 0;
+    pickListOff_ = 0;
     LoadedOrderRow = 0;
-    StartDocumentScreen();
+    StartDocumentScreen(*this);
     if (!OpenSupplierInvoiceTables()) return;
     IncompleteOrders("");
     TakenProductCount = 0;
     TakenServiceCount = 0;
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Sinvoice::Form_Unload(int&) {
@@ -259,7 +259,7 @@ void Sinvoice::SinvThere(bool fromUnfinished) {
     const records::Layout& s = records::Sinvoice;
 
     entry_.ShowStoredSupplier(s.get(invoice, "SUPPCODE"), s.get(invoice, "DATE"));
-    core::PickListState = 0;
+    PickListState = 0;
     // The date shown is the invoice's: it holds until the date box is changed.
     core::DocumentDate = s.get(invoice, "DATE");
 
@@ -324,11 +324,11 @@ void Sinvoice::TakeOrder(int row) {
     core::MasterRecord = core::RecordBuffer;
     core::SelectTag(kSupplierSlot, kCodeTagSlot);
     ShwCustSI();
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kSupplierBox).SetText(Mid(order, 10, 10));
     core::DocumentDate = core::Today;
     Text1(kDateBox).SetText(core::DateToDisplay(core::Today));
-    core::PickListState = 0;
+    PickListState = 0;
 
     const std::string number = order.substr(0, 8);
     core::ProductLines.assign(core::kProductLinePlaces, std::string());
@@ -364,9 +364,9 @@ void Sinvoice::PickUnfinished(int row) {
 }
 
 void Sinvoice::Text1_GotFocus(int Index) {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(Index).SetText(core::Trim(Text1(Index).Text()));
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(Index).SelectAll();
 }
 
@@ -420,15 +420,14 @@ void Sinvoice::ResetScreen() {
         List1(list).Clear();
     for (int check : {kUnfinishedCheck, kOrderCompleteCheck, kInvoiceCompletedCheck, kPendingCheck})
         Check1(check).SetValue(ui::vbUnchecked);
-    core::PickListState = 3;
+    PickListState = 3;
     for (int box : {kNumberBox, kSupplierBox, kDateBox, kDetailBox})
         Text1(box).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
     core::MasterRecord.clear();
     core::DocumentDate.clear();
     IncompleteOrders("");
     Text1(kNumberBox).SetFocus();
-    core::DocumentState = 0;
 }
 
 void Sinvoice::Command3_Click() {
@@ -443,20 +442,20 @@ void Sinvoice::Form_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case ui::vbKeyF3:
         KeyCode = 0;
-        core::PickListOff = 1;
+        pickListOff_ = 1;
         entry_.SearchSupplier();
-        core::PickListState = 0;
+        PickListState = 0;
         break;
     case ui::vbKeyF4:
         KeyCode = 0;
-        core::PickListOff = 1;
+        pickListOff_ = 1;
         LookUpProduct(true);
         break;
     default:
         entry_.Key(KeyCode);
         break;
     }
-    core::PickListOff = 0;
+    pickListOff_ = 0;
 }
 
 } // namespace purchasing

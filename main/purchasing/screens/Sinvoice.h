@@ -62,6 +62,8 @@ class Sinvoice : public ui::Form {
     void PickUnfinished(int row);
 
     bool selectingRow_ = false;
+    // 1 while F3 or F4 runs: a supplier taken from the search does not move the focus on.
+    int pickListOff_ = 0;
     DocumentEntry entry_;
 };
 

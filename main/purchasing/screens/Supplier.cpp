@@ -124,7 +124,7 @@ Supplier::Supplier()
 void Supplier::Form_Load() {
     core::SupplierNotes = 1;
     core::RecordChanged = 0;
-    core::PickListState = 0;
+    PickListState = 0;
     party_.FindByCode();
     core::SuppSrchCaller = 1;
     core::OpenTable("Supplier", kSupplierSlot, "Code", kCodeTagSlot);
@@ -141,7 +141,7 @@ void Supplier::Form_Load() {
 
 void Supplier::DisplaySupp(bool blank) {
     if (!party_.MayLeaveShown()) return;
-    core::PickListState = 3;
+    PickListState = 3;
     const std::string record = blank ? records::Supplier.blankRecord() : core::GetRecord(kSupplierSlot);
     const records::Layout& s = records::Supplier;
 
@@ -158,7 +158,7 @@ void Supplier::DisplaySupp(bool blank) {
     KeepShown();
 
     core::RecordChanged = 0;
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Supplier::KeepShown() {

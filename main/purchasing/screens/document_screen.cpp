@@ -188,11 +188,11 @@ bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox)
 }
 
 void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
-                        bool heedPickListOff) {
-    if (core::PickListState == 3) return;
+                        const int* pickListOff) {
+    if (form.PickListState == 3) return;
     core::PlaceTypeAheadList(list, supplierBox, form);
     core::SupplierPickList(supplierBox.Text(), list, caller, &supplierBox);
-    if (core::PickListState == 2 && !(heedPickListOff && core::PickListOff != 0)) next.SetFocus();
+    if (form.PickListState == 2 && !(pickListOff && *pickListOff != 0)) next.SetFocus();
 }
 
 void EmptyLineArrays() {
@@ -210,7 +210,7 @@ void CloseDocumentScreen(ui::ListBox& list) {
 }
 
 bool FindSupplierFromBox(ui::TextBox& supplierBox) {
-    core::PickListState = 3;
+    supplierBox.form().PickListState = 3;
     const std::string key = core::UpperCase(core::PadRight(supplierBox.Text(), 10));
     supplierBox.SetText(key);
     core::SelectTag(kSupplierSlot, kSearchKeyTagSlot);
@@ -220,13 +220,13 @@ bool FindSupplierFromBox(ui::TextBox& supplierBox) {
     return found;
 }
 
-void StartDocumentScreen() {
+void StartDocumentScreen(ui::Form& form) {
     EmptyLineArrays();
-    core::HotKeyCountdown = 0;
+    form.HotKeyCountdown = 0;
     core::SupplierNotes = 1;
     core::SuppSrchCaller = 1;
     core::ProdSrchCaller = 1;
-    core::PickListState = 3;
+    form.PickListState = 3;
 }
 
 QVBoxLayout* DocumentPage(ui::Form& form, QGridLayout* entry, ui::ControlArray<ui::Label>& labels,
@@ -260,7 +260,7 @@ DocumentEntry::DocumentEntry(ui::Form& form, const Side& side, ui::ControlArray<
     boxes.On().Change = [this](int Index) {
         if (Index == kSupplierBox)
             SupplierBoxChanged(form_, typeAhead_, boxes_(kSupplierBox), boxes_(kDateBox),
-                               side_.pickListCaller, side_.heedPickListOff);
+                               side_.pickListCaller, side_.pickListOff);
     };
     boxes.On().KeyPress = [this](int Index, int& KeyAscii) {
         if (Index < boxes_.UBound())
@@ -302,7 +302,7 @@ void DocumentEntry::LeaveSupplierBox(const std::function<void(bool found)>& then
     }
     then(found);
     typeAhead_.SetVisible(false);
-    core::PickListState = 0;
+    form_.PickListState = 0;
 }
 
 void DocumentEntry::ShowStoredSupplier(const std::string& code, const std::string& date) {
@@ -310,7 +310,7 @@ void DocumentEntry::ShowStoredSupplier(const std::string& code, const std::strin
     core::FindRecord(code, kSupplierSlot);
     core::MasterRecord = core::RecordBuffer;
     ShowSupplier(labels_, core::MasterRecord);
-    core::PickListState = 3;
+    form_.PickListState = 3;
     boxes_(kSupplierBox).SetText(core::Trim(records::Supplier.get(core::MasterRecord, "SEARCHKEY")));
     boxes_(kDateBox).SetText(core::DateToDisplay(date));
 }

@@ -72,9 +72,9 @@ void LeaveDocumentDate(ui::TextBox& dateBox);
 bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox);
 
 // The supplier box typed in: the type-ahead `list` placed under it and filled (pick list caller
-// `caller`); a single match moves on to `next` unless `heedPickListOff` and PickListOff is set.
+// `caller`); a single match moves on to `next` unless `pickListOff` points to a non-zero value.
 void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
-                        bool heedPickListOff);
+                        const int* pickListOff);
 
 // Every product and service line place empty, and their copies as loaded.
 void EmptyLineArrays();
@@ -83,14 +83,14 @@ void EmptyLineArrays();
 // hidden and every table closed.
 void CloseDocumentScreen(ui::ListBox& list);
 
-// Leaving the supplier box: its text blank-filled to 10 and in upper case (with PickListState 3,
-// left so for the caller), looked up on the search key tag; MasterRecord takes what the look-up
-// left and the code tag is selected again. True when the supplier was found.
+// Leaving the supplier box: its text blank-filled to 10 and in upper case (with the screen's
+// PickListState 3, left so for the caller), looked up on the search key tag; MasterRecord takes
+// what the look-up left and the code tag is selected again. True when the supplier was found.
 bool FindSupplierFromBox(ui::TextBox& supplierBox);
 
-// The screen's load: the line arrays emptied, the supplier notes and the supplier and product
-// searches answering it, PickListState 3 (for the caller to end).
-void StartDocumentScreen();
+// The load of `form`: the line arrays emptied, the supplier notes and the supplier and product
+// searches answering it, its PickListState 3 (for the caller to end).
+void StartDocumentScreen(ui::Form& form);
 
 // A document screen's page, its top row `entry` (the boxes' grid) beside "Supplier  Details".
 QVBoxLayout* DocumentPage(ui::Form& form, QGridLayout* entry, ui::ControlArray<ui::Label>& labels,
@@ -107,8 +107,9 @@ class DocumentEntry {
         const char* serviceEditor;
         const char* helpFile;
         int pickListCaller;
-        // A single match in the type-ahead list moves on only while PickListOff is clear.
-        bool heedPickListOff;
+        // The screen's PickListOff: while it is set, a single match in the type-ahead list does not
+        // move on. None when a single match always moves on.
+        const int* pickListOff;
     };
     // Wires the boxes' typing and Enter, the type-ahead list's click and the line and exit
     // buttons; `supplierLeft` is the screen's leaving of the supplier box.

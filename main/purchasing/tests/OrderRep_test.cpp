@@ -257,7 +257,7 @@ TEST_F(OrderRepTest, NumberBoxesAndTheTypeAheadPicks) {
     EXPECT_EQ(f.Label1(16).Caption(), core::PadRight("Acorn Frames", 30));
     EXPECT_FALSE(f.List2.Visible());
     EXPECT_TRUE(f.Command1.HasFocus());
-    EXPECT_EQ(core::PickListState, 0);
+    EXPECT_EQ(f.PickListState, 0);
 
     // The product list gives the nine characters of a code.
     ui.Type(f.Text1(5), "oak");

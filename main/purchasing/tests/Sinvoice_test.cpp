@@ -114,7 +114,6 @@ class SupplierInvoices : public purchasing_tests::PurchasingTest {
         core::RegisterScreen("SinvServ", nullptr);
         core::DocumentDate.clear();
         core::ProdSrchCaller = 0;
-        core::EditLineIndex = 0;
         PurchasingTest::TearDown();
     }
 
@@ -329,7 +328,6 @@ TEST_F(SupplierInvoices, TheLineEditorsWorkOnTheScreensLines) {
     ui.VerifyAllShown();
     EXPECT_EQ(f.Label1(28).Caption(), "  Total $12.00 ex");
     EXPECT_EQ(f.Label1(29).Caption(), "   92.00");
-    EXPECT_EQ(core::EditLineIndex, 0);
     ui.Click(f.Command5);
 }
 

@@ -60,7 +60,6 @@ class OrderEditors : public purchasing_tests::PurchasingTest {
         core::DocumentDate.clear();
         core::ProductLines.assign(core::kProductLinePlaces, std::string());
         core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
-        core::EditLineIndex = 0;
         PurchasingTest::TearDown();
     }
 
@@ -373,7 +372,7 @@ TEST_F(OrderEditors, InvoiceServiceLinesAreEditedInPlaceAndTheDescriptionsSaved)
 
     // Edited in place, then a second add appends; quantity 0 reads 1 when left.
     ui.Pick(f.List1(1), 0);
-    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(f.EditLineIndex, 0);
     ui.Pick(f.Combo1, 0);
     ui.Type(f.Text1(1), "0");
     ui.Focus(f.Text1(2));
@@ -396,7 +395,7 @@ TEST_F(OrderEditors, InvoiceServiceLinesAreEditedInPlaceAndTheDescriptionsSaved)
     ui.VerifyAllShown();
     EXPECT_EQ(Stored(records::ServDes).size(), 3u);
     ui.Click(f.Command2);
-    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(f.EditLineIndex, 0);
     EXPECT_EQ(core::ServiceLines[1].substr(0, 6), "Pallet");
 }
 

@@ -45,7 +45,6 @@ class PurchasingTest : public core_tests::DataFolderTest {
         core::SupplierNotes = 0;
         core::RecordChanged = 0;
         core::DeliveryOwnerCode.clear();
-        core::PickListState = 0;
         core::MasterRecord.clear();
     }
 

@@ -217,9 +217,9 @@ void Adjust::Form_KeyDown(int& KeyCode, int) {
 // --- boxes and lists -------------------------------------------------------------------------
 
 void Adjust::Text1_GotFocus(int Index) {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(Index).SetText(core::TrimRight(Text1(Index).Text()));
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(Index).SelectAll();
 }
 
@@ -257,9 +257,9 @@ void Adjust::Text1_LostFocus(int Index) {
     if (Index == 0) {
         PartyLookup();
     } else if (Index == 1) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(1).SetText(core::ValidateDate(Text1(1).Text()));
-        core::PickListState = 0;
+        PickListState = 0;
     } else if (Index == 3) {
         LeaveAmount();
     }
@@ -329,10 +329,10 @@ void Adjust::Command1_Click() {
     const core::AdjustmentSaveResult r = party_.save(b);
     core::MsgBox(r.message);
     if (!r.saved) return;
-    core::PickListState = 3;
+    PickListState = 3;
     for (int i = 0; i <= 4; ++i)
         Text1(i).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
     Label1(12).SetCaption("");
     Label1(14).SetCaption("Not selected");
     Label1(15).SetCaption("");

@@ -124,9 +124,9 @@ void AdjustRep::Form_Load() {
     if (!core::TakeTag(kAdjustReportSlot, "CODE", kAdjustReportCodeTag) ||
         !core::TakeTag(kAdjustReportSlot, "DATE", kAdjustReportDateTag))
         return;
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void AdjustRep::RestoreSettings() {
@@ -209,10 +209,10 @@ void AdjustRep::PartyLookup() {
 }
 
 void AdjustRep::Text1_Change(int Index) {
-    if (Index != 4 || core::PickListState == 3) return;
+    if (Index != 4 || PickListState == 3) return;
     core::PlaceTypeAheadList(List2, Text1(4), *this, -1);
     core::PartyPickList(*party_.party, Text1(4).Text(), List2, party_.pickCaller, &Text1(4));
-    if (core::PickListState == 2) Command1.SetFocus();
+    if (PickListState == 2) Command1.SetFocus();
 }
 
 void AdjustRep::TakeListEntry(int place) {

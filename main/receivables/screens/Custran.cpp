@@ -148,9 +148,9 @@ void Custran::Form_Load() {
     core::OpenTable("receipt", 5, "CODE", 5);
     FillCustomerTypeList(List1(2));
     FillRepList(List1(3), "Any Rep ");
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
     core::PdfStatementDelayText = [this] { return Text1(5).Text(); };
 }
 
@@ -218,11 +218,11 @@ void Custran::Form_KeyDown(int& KeyCode, int) {
 }
 
 void Custran::Text1_Change(int Index) {
-    if ((Index != 0 && Index != 4) || core::PickListState == 3) return;
+    if ((Index != 0 && Index != 4) || PickListState == 3) return;
     const int list = Index == 0 ? 0 : 1;
     core::PlaceTypeAheadList(List2(list), Text1(Index), *this, -1);
     core::CustomerPickList(Text1(Index).Text(), List2(list), kListCallers[list], &Text1(Index));
-    if (core::PickListState == 2) Text1(1).SetFocus();
+    if (PickListState == 2) Text1(1).SetFocus();
 }
 
 void Custran::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -251,7 +251,7 @@ void Custran::LookUp(int box) {
                           : "All Customers");
     List2(box == 0 ? 0 : 1).SetVisible(false);
     core::SelectTag(kCustomers, kCustomers);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void Custran::List2_ItemCheck(int list, int Item) {

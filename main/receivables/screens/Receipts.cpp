@@ -175,10 +175,10 @@ void Receipts::Form_Load() {
     core::OpenTable("receipt", kReceipt, "CODE", kReceipt);
     if (!core::TakeTag(kReceipt, "RECEIPTNUM", kReceiptNumberTag)) return;
     if (depositMode_) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(1).SetText(core::DepositCustomerKey);
         Text1(6).SetText("Deposit ");
-        core::PickListState = 0;
+        PickListState = 0;
     }
     for (const char* type : kPaymentTypes)
         Combo1(0).AddItem(type);
@@ -222,7 +222,7 @@ void Receipts::Form_KeyDown(int& KeyCode, int Shift) {
 // --- boxes -----------------------------------------------------------------------------------
 
 void Receipts::Text1_Change(int Index) {
-    if (core::PickListState == 3) return;
+    if (PickListState == 3) return;
     if (Index == 1) {
         customerBox_.Changed(Index);
     } else if (Index >= 9 && Index <= 12) {
@@ -282,12 +282,12 @@ void Receipts::CustomerLookup() {
                               core::Trim(field("ADDR3")));
         Label1(22).SetCaption("  Ph: " + field("PHONE1") + " " + field("PHONE2") + " Fax " + field("FAX"));
         ShowBalances();
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(10).SetText(core::TrimRight(field("BANK")));
         Text1(11).SetText(core::TrimRight(field("BRANCH")));
         Text1(12).SetText(core::TrimRight(field("DRAWER")));
         FillCardBoxes();
-        core::PickListState = 0;
+        PickListState = 0;
         GetReceipts();
     }
     List2.SetVisible(false);

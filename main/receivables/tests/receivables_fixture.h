@@ -55,7 +55,6 @@ class ReceivablesRulesTest : public core_tests::DataFolderTest {
         core::NotesKey.clear();
         core::MasterRecord.clear();
         core::PickedText.clear();
-        core::PickListState = 0;
         core::DepositMode = 0;
         core::ConfigRecord1 = std::string(256, ' ');
     }
@@ -69,7 +68,7 @@ class ReceivablesRulesTest : public core_tests::DataFolderTest {
         core::UserLevel = 0;
         core::FunctionCode = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
-        core::DepositMode = core::PickListState = core::PickListOff = core::HotKeyCountdown = 0;
+        core::DepositMode = 0;
         core::CustSrchCaller = core::ProdSrchCaller = 0;
         core::PriceLevel = 0;
         core::ConfigRecord1.clear();

@@ -88,7 +88,7 @@ Comments::Comments() : ui::Form("Comments") {
 }
 
 void Comments::Form_Load() {
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
     flag_ = "0";
     services_ = false;
     if (core::CommentsMode == "Comments") {
@@ -165,9 +165,9 @@ void Comments::List1_Click() {
     const std::string item = List1.List(index);
     Text1(0).SetText(core::TrimRight(item.substr(0, kLineLength)));
     if (!services_) Text1(1).SetText(core::TrimRight(item.substr(kLineLength, kLineLength)));
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
     if (core::MsgBox("Modify this entry?", ui::vbYesNo) == ui::vbYes) {
-        core::EditLineIndex = static_cast<int>(core::NumericValue(item.substr(kNumberColumn - 1)));
+        EditLineIndex = static_cast<int>(core::NumericValue(item.substr(kNumberColumn - 1)));
         loaded_ = EntryRecord();
         deletedHere_ = false;
     }
@@ -187,25 +187,25 @@ void Comments::Command1_Click() {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     bool gone = false;
-    if (core::EditLineIndex != 0 && !deletedHere_) {
+    if (EditLineIndex != 0 && !deletedHere_) {
         // An entry changed in place keeps what another desk changed in it meanwhile, unless
         // changed here too; one deleted at another desk is not brought back.
-        gone = core::WriteMerged(kSlot, core::EditLineIndex, services_ ? records::ServDes : records::DelivIns,
+        gone = core::WriteMerged(kSlot, EditLineIndex, services_ ? records::ServDes : records::DelivIns,
                                  services_ ? "" : "FLAG", loaded_, EntryRecord()) == core::MergeOutcome::Gone;
     } else {
         // New, or deleted on this screen: Save writes the shown entry (back) whole.
         core::RecordBuffer = EntryRecord();
-        core::WriteRecord(kSlot, core::EditLineIndex);
+        core::WriteRecord(kSlot, EditLineIndex);
     }
     deletedHere_ = false;
     core::CloseFile(core::kUpdateLockFile);
     FillList();
     core::MsgBox(gone ? core::kRecordGoneMessage : "Information Saved!");
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
 }
 
 void Comments::Command3_Click() {
-    if (core::EditLineIndex == 0) {
+    if (EditLineIndex == 0) {
         core::MsgBox("No item has been selected to delete!");
         return;
     }
@@ -214,7 +214,7 @@ void Comments::Command3_Click() {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return;
     table::Data4* entries = core::DataHandles[kSlot];
-    if (table::d4go(entries, core::EditLineIndex) == table::r4success) core::DeleteRecord(kSlot);
+    if (table::d4go(entries, EditLineIndex) == table::r4success) core::DeleteRecord(kSlot);
     core::CloseFile(core::kUpdateLockFile);
     deletedHere_ = true;
     FillList();

@@ -23,6 +23,9 @@ class Comments : public ui::Form {
     ui::CommandButton Command3{*this}; // "&Delete"
     ui::CommandButton Command2{*this}; // "E&xit"
 
+    // The record number of the entry chosen for change; 0 when none.
+    int EditLineIndex = 0;
+
   private:
     // The entry as shown when picked for changing: a save writes only what changed since.
     std::string loaded_;

@@ -225,7 +225,7 @@ void InvProds::Form_Load() {
     if (quote) SetCaption("Quote  Products        F3=Customers   F4=Products");
     Command4.SetVisible(quote);
     Check1(0).SetValue(ui::vbChecked);
-    core::EditLineIndex = -1;
+    EditLineIndex = -1;
     const bool trade = core::PriceLevel != 0;
     Label1(4).SetCaption(trade ? "Ex  GST" : "ex GST");
     Label1(6).SetCaption(trade ? " Trade  " : " W'sale ");
@@ -252,15 +252,15 @@ void InvProds::Form_Unload(int&) {
     for (int i = 0; i < count; ++i)
         ProductLines[static_cast<size_t>(i)] = List1(kLines).List(i);
     core::ProductLineCount = count;
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
 }
 
 // --- entry boxes ------------------------------------------------------------------------------
 
 void InvProds::Text1_Change(int Index) {
-    if (Index != kCodeBox || core::PickListState == 3) return;
+    if (Index != kCodeBox || PickListState == 3) return;
     core::ProductPickList(Text1(kCodeBox).Text(), List2, 2, &Text1(kCodeBox));
-    if (core::PickListState == 2) Text1(kQuantityBox).SetFocus();
+    if (PickListState == 2) Text1(kQuantityBox).SetFocus();
 }
 
 void InvProds::Text1_GotFocus(int Index) {
@@ -281,7 +281,7 @@ void InvProds::Text1_LostFocus(int Index) {
 }
 
 void InvProds::LookUpCode() {
-    core::PickListState = 3;
+    PickListState = 3;
     const std::string code = core::UpperCase(core::PadRight(Text1(kCodeBox).Text(), 9));
     Text1(kCodeBox).SetText(code);
     if (core::FindRecord(code, kProductSlot) != 0) {
@@ -298,7 +298,7 @@ void InvProds::LookUpCode() {
         Text1(kPriceBox).SetText(core::FormatMoney(price, 8));
         GetProdStats(product);
     }
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void InvProds::ClearStock() {
@@ -332,14 +332,14 @@ void InvProds::GetProdStats(const std::string& product) {
 }
 
 void InvProds::List2_ItemCheck(int Item) {
-    if (!List2.Visible() || core::PickListState == 3 || Item < 0 || Item >= List2.ListCount()) return;
+    if (!List2.Visible() || PickListState == 3 || Item < 0 || Item >= List2.ListCount()) return;
     const std::string entry = List2.List(Item);
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kCodeBox).SetText(entry.substr(0, 9));
     LookUpCode();
     Text1(kQuantityBox).SetFocus();
     List2.SetVisible(false);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 // --- the lines --------------------------------------------------------------------------------
@@ -348,7 +348,7 @@ void InvProds::List1_Click(int Index) {
     if (Index != kLines) return;
     const int index = List1(kLines).ListIndex();
     if (index < 0) return;
-    core::EditLineIndex = index;
+    EditLineIndex = index;
     const std::string line = List1(kLines).List(index);
     Text1(kCodeBox).SetText(ProductLineCode(line));
     List2.SetVisible(false);
@@ -399,12 +399,12 @@ void InvProds::AddItemm() {
             }
             List1(kNumbers).SetListIndex(index);
             Text1(kQuantityBox).SetText("1");
-            core::PickListState = 3;
+            PickListState = 3;
             Text1(kCodeBox).SetText("");
         }
     }
     Text1(kPriceBox).SetText("");
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(kCodeBox).SetFocus();
     Label1(3).SetCaption("");
 }
@@ -439,11 +439,11 @@ void InvProds::ProductSearch() {
     LookUpProduct();
     if (core::Trim(core::PickedText).empty() || !IsLoaded()) return;
     const std::string code = core::PadRight(core::PickedText, 9);
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(kCodeBox).SetText(code);
     if (core::FindRecord(code, kProductSlot) == 0)
         Label1(3).SetCaption(records::Product.get(core::RecordBuffer, "DESCRIPTIN"));
-    core::PickListState = 0;
+    PickListState = 0;
     Text1(kQuantityBox).SetFocus();
 }
 
@@ -467,7 +467,7 @@ void InvProds::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     }
-    if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
 }
 
 } // namespace sales

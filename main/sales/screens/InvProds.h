@@ -38,6 +38,9 @@ class InvProds : public ui::Form {
     // Run by "Convert Selected Products to Unfinished Inv" (set by the quote conversion).
     inline static std::function<void(InvProds&)> ConvertSelected;
 
+    // The line of the list that the next entry replaces; -1 to add one.
+    int EditLineIndex = 0;
+
   private:
     void Text1_Change(int Index);
     void Text1_GotFocus(int Index);

@@ -106,7 +106,7 @@ InvServs::InvServs() : ui::Form("InvServs") {
 
 void InvServs::Form_Load() {
     if (core::DocumentKind == 1) SetCaption("Quote:  Services");
-    core::EditLineIndex = -1;
+    EditLineIndex = -1;
     FillDescriptions();
     const bool trade = core::PriceLevel != 0;
     Label1(5).SetCaption(trade ? "Ex GST" : "ex GST");
@@ -122,7 +122,7 @@ void InvServs::FillDescriptions() {
 
 void InvServs::Form_Unload(int&) {
     core::HandBackLines(List1(kLines), ServiceLines, kServiceLinePlaces);
-    core::EditLineIndex = 0;
+    EditLineIndex = 0;
 }
 
 void InvServs::Text1_GotFocus(int Index) {
@@ -147,7 +147,7 @@ void InvServs::List1_Click(int Index) {
         Text1(kQuantityBox).SetFocus();
         return;
     }
-    core::EditLineIndex = index;
+    EditLineIndex = index;
     Text1(kDescriptionBox).SetText(core::Trim(Mid(item, 1, 55)));
     Text1(kQuantityBox).SetText(core::Trim(Mid(item, 57, 3)));
     Text1(kPriceBox).SetText(core::Trim(Mid(item, 61, 8)));
@@ -161,7 +161,7 @@ void InvServs::AddServ() {
         core::MsgBox("Amount too large!");
         return;
     }
-    if (!core::PlaceEditedLine(List1(kLines), line, kMostLines)) return;
+    if (!core::PlaceEditedLine(List1(kLines), line, kMostLines, EditLineIndex)) return;
     Text1(kDescriptionBox).SetText("");
     Text1(kPriceBox).SetText("");
     Text1(kQuantityBox).SetText("1");
@@ -173,7 +173,7 @@ void InvServs::Command3_Click(int Index) {
         AddServ();
         return;
     }
-    core::DeleteSelectedLine(List1(kLines));
+    core::DeleteSelectedLine(List1(kLines), EditLineIndex);
 }
 
 void InvServs::Command1_Click() {

@@ -24,6 +24,9 @@ class InvServs : public ui::Form {
     // Adds the entered line, or replaces the clicked one.
     void AddServ();
 
+    // The line of the list that the next entry replaces; -1 to add one.
+    int EditLineIndex = 0;
+
   private:
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);

@@ -53,7 +53,6 @@ constexpr const char* kCaption =
 constexpr int kPickListCaller = 2;
 constexpr int kInvoiceCounter = 1;
 constexpr size_t kLongestText = 110;
-constexpr size_t kScratchAPlaces = 251;
 constexpr std::uint32_t kDispatchedColour = 0x00C0FFC0;
 
 constexpr HeaderBox kBoxes[] = {
@@ -90,7 +89,7 @@ double ListedProductTotal(std::string_view line) {
 
 } // namespace
 
-Invoice::Invoice() : DocumentEditor("Invoice", kScratchAPlaces, 6, "Exit Invoice screen?  Are you sure?") {
+Invoice::Invoice() : DocumentEditor("Invoice", 6, "Exit Invoice screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -179,8 +178,9 @@ void Invoice::Form_Load() {
     ClearLineArrays();
     jobs::JobTaskList = {};
     jobs::ClearJobCharges();
-    core::HotKeyCountdown = 0;
+    HotKeyCountdown = 0;
     core::ResetDocumentState();
+    DocumentState = 0;
     core::LoadFormulaRecord();
     core::MasterRecord.clear();
     core::CustomerCaller = 0;
@@ -204,7 +204,7 @@ void Invoice::Form_Unload(int& Cancel) {
     (void)Cancel;
     unloading_ = true;
     List2.SetVisible(false);
-    core::DocumentState = 0;
+    DocumentState = 0;
     core::InvoiceCheckState = 0;
     SetDocumentScreen(0, nullptr);
     core::CloseAllTables();
@@ -245,7 +245,7 @@ void Invoice::Command3_Click() {
         RefuseWithoutCustomer();
         return;
     }
-    if (core::DocumentState == 1) {
+    if (DocumentState == 1) {
         core::MsgBox("Cannot Change a Job linked to a finished invoice / Cannot Add a Job to a finished invoice!");
         return;
     }
@@ -303,6 +303,7 @@ void Invoice::Command4_Click() {
     e.proforma = ticked(2);
     e.unfinished = ticked(3);
     e.loadedJobNumber = LoadedJobNumber;
+    e.loadedTotal = LoadedTotal;
 
     const InvoiceSaveResult r = SaveInvoice(e, {AskConsignmentAction});
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
@@ -326,13 +327,12 @@ void Invoice::ClearForNextInvoice() {
     Label1(31).SetCaption("");
     Label1(11).SetCaption("");
     // The boxes' and ticks' own handlers do nothing meanwhile.
-    core::PickListState = 3;
+    PickListState = 3;
     for (int i = 1; i <= 5; ++i)
         Check1(i).SetValue(ui::vbUnchecked);
     core::InvoiceCheckState = 0;
     for (int i = 27; i <= 29; ++i)
         Label1(i).SetCaption("");
-    core::RetainedConsignmentNumber.clear();
     jobs::JobNumber.clear();
     for (int i = 0; i < 3; ++i)
         List1(i).Clear();
@@ -342,12 +342,12 @@ void Invoice::ClearForNextInvoice() {
     for (int i = 0; i <= 8; ++i)
         Text1(i).SetText("");
     DispatchInfo("");
-    core::PickListState = 0;
+    PickListState = 0;
     Command3.SetCaption("&Job ");
     // The customer block stays empty until the next customer is entered.
     for (int i : {19, 16, 22, 21, 23, 24, 32, 26})
         Label1(i).SetCaption("");
-    core::DocumentState = 0;
+    DocumentState = 0;
     Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
     storedInvoiceShown_ = false;
     SetDeposit(core::FormatMoney(0, 8), "");
@@ -358,8 +358,10 @@ void Invoice::StartAfterStoredInvoice() {
     ClearForNextInvoice();
     SetBoxText(0, number);
     core::ResetDocumentState();
+    DocumentState = 0;
     core::MasterRecord.clear();
     LoadedJobNumber.clear();
+    LoadedTotal = 0;
     core::LineScratchB.assign(core::kProductLinePlaces, "");
     core::LineScratchC.assign(core::kServiceLinePlaces, "");
 }
@@ -424,17 +426,17 @@ void Invoice::DispatchInfo(std::string_view record) {
 void Invoice::Text1_GotFocus(int Index) {
     if (Index == 0) Command6.SetEnabled(false);
     if (Index == 1) {
-        core::PickListState = 3;
+        PickListState = 3;
         Text1(1).SetText(core::Trim(Text1(1).Text()));
-        core::PickListState = 0;
+        PickListState = 0;
     }
     Text1(Index).SelectAll();
 }
 
 void Invoice::Text1_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
+    if (Index != 1 || PickListState == 3) return;
     CustomerTypeAhead(kPickListCaller);
-    if (core::PickListState == 2 && core::PickListOff == 0) Text1(2).SetFocus();
+    if (PickListState == 2 && pickListOff_ == 0) Text1(2).SetFocus();
 }
 
 void Invoice::ClearLines() {
@@ -452,7 +454,7 @@ void Invoice::LeaveNumber() {
     ClearLines();
     Command3.SetCaption("&Job ");
     Label1(29).SetCaption("");
-    core::InvoiceBalanceAdjust = 0;
+    LoadedTotal = 0;
     if (!newInvoice) {
         InvThere();
     } else {
@@ -472,11 +474,11 @@ void Invoice::CustomerLookup() {
         const std::string c = core::MasterRecord;
         auto field = [&c](const char* name) { return records::Customer.get(c, name); };
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
-        if (core::DocumentState == 0) SetBoxText(8, core::CustomerEmail(c));
+        if (DocumentState == 0) SetBoxText(8, core::CustomerEmail(c));
         ShowCustomerDetails(c, 32);
         Label1(23).SetCaption("PostC " + core::Trim(field("ADDR4")) + " Ph: " + field("PHONE1") + " Fax " +
                               field("FAX"));
-        if (core::DocumentState == 0) {
+        if (DocumentState == 0) {
             TakeCustomerDelivery(field("CODE"));
             SetBoxText(7, core::Trim(field("REPCOMM")));
         }
@@ -508,7 +510,7 @@ void Invoice::LeaveOrderNumber() {
 }
 
 void Invoice::Check1_Click(int Index) {
-    if (core::PickListState == 3) return;
+    if (PickListState == 3) return;
     const bool ticked = Check1(Index).Value() == ui::vbChecked;
     switch (Index) {
     case 1:
@@ -544,7 +546,9 @@ void Invoice::InvThere() {
     core::LineScratchB.assign(core::kProductLinePlaces, "");
     core::LineScratchC.assign(core::kServiceLinePlaces, "");
     core::ResetDocumentState();
+    DocumentState = 0;
     LoadedJobNumber.clear();
+    LoadedTotal = 0;
 
     const std::string number = Text1(0).Text();
     if (core::FindRecord(number, kInvoice) != 0) {
@@ -554,7 +558,7 @@ void Invoice::InvThere() {
     Label1(31).SetCaption(number);
     // The save of a loaded invoice writes it again under its own number, finished or not.
     Label1(3).SetCaption(number);
-    core::DocumentState = 1;
+    DocumentState = 1;
     storedInvoiceShown_ = true;
     const std::string inv = core::GetRecord(kInvoice);
     auto field = [&inv](const char* name) { return records::Invoice.get(inv, name); };
@@ -564,7 +568,7 @@ void Invoice::InvThere() {
     SetDeposit(core::Trim(field("DEPOSIT")), code);
     const StoredCustomer customer = ShowStoredCustomer(code, "invoice");
     if (customer == StoredCustomer::Declined) return;
-    if (customer == StoredCustomer::Shown) core::PickListState = 0;
+    if (customer == StoredCustomer::Shown) PickListState = 0;
     DispatchInfo(inv);
     ShowStoredHeader(records::Invoice, inv);
 
@@ -585,14 +589,14 @@ void Invoice::InvThere() {
     const int kind = core::ParseInt(field("INVTYPE2"));
     if (kind == 1) {
         Check1(1).SetValue(ui::vbChecked);
-        core::DocumentState = 3;
+        DocumentState = 3;
     } else if (kind == 2) {
         Check1(2).SetValue(ui::vbChecked);
-        core::DocumentState = 4;
+        DocumentState = 4;
     }
     if (core::InvoiceCheckState != 0) {
         Check1(4).SetValue(ui::vbUnchecked);
-        core::DocumentState = 2;
+        DocumentState = 2;
         Check1(4).SetVisible(true);
         if (RecordPart(inv, records::kInvoiceUrgentPosition, 1) == "1") Check1(4).SetValue(ui::vbChecked);
     }
@@ -633,12 +637,12 @@ void Invoice::InvThere() {
     // A finished standard invoice stands in the customer's balance: the credit-limit check of its
     // next save leaves that amount out. A consignment invoice's amount is in the consignment
     // amount instead, and unfinished and proforma ones stand nowhere.
-    if (core::DocumentState == 1) {
+    if (DocumentState == 1) {
         core::DocumentDate = field("DATE");
         const int gstFree = std::exchange(core::GstFree, taxIndex);
         DocumentTotals(*this);
         core::GstFree = gstFree;
-        core::InvoiceBalanceAdjust = core::DocumentTotalArray[10] + core::DocumentTotalArray[9];
+        LoadedTotal = core::DocumentTotalArray[10] + core::DocumentTotalArray[9];
         core::DocumentDate.clear();
     }
     Text1(1).SetFocus();

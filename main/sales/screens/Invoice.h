@@ -28,6 +28,10 @@ class Invoice : public DocumentEditor {
 
     // The job number of the stored invoice as it was loaded; empty for a new invoice.
     std::string LoadedJobNumber;
+    // The total with GST of the stored invoice as it was loaded, which the credit-limit check
+    // leaves out of the balance when it is saved again; 0 for a new, unfinished, consignment or
+    // proforma one.
+    double LoadedTotal = 0;
 
     // Lists the tasks of JobNumber with the job's charges and totals.
     void GetTaskLst();

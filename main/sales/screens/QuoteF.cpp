@@ -53,7 +53,6 @@ constexpr const char* kCaption =
 constexpr const char* kNewQuote = "00000000";
 constexpr int kQuoteCounter = 8;
 constexpr int kPickListCaller = 4;
-constexpr size_t kScratchAPlaces = 201;
 constexpr int kMostProductLines = 500;
 constexpr int kMostServiceLines = 100;
 // The customer under which web quotes arrive.
@@ -68,7 +67,7 @@ using core::Slot;
 
 } // namespace
 
-QuoteF::QuoteF() : DocumentEditor("QuoteF", kScratchAPlaces, 5, "Exit Quote screen?  Are you sure?") {
+QuoteF::QuoteF() : DocumentEditor("QuoteF", 5, "Exit Quote screen?  Are you sure?") {
     KeyPreview = true;
     SetCaption(kCaption);
 
@@ -185,7 +184,8 @@ void QuoteF::Form_Load() {
     jobs::TaskFileName.clear();
     ClearLineArrays();
     core::ResetDocumentState();
-    core::HotKeyCountdown = 0;
+    DocumentState = 0;
+    HotKeyCountdown = 0;
     WebQuoteFlag = 0;
     if (!jobs::CreateTaskFile()) return;
     Label1(34).SetCaption(CurrentStockJobText());
@@ -207,7 +207,7 @@ void QuoteF::Form_Unload(int& Cancel) {
     (void)Cancel;
     unloading_ = true;
     List2.SetVisible(false);
-    core::DocumentState = 0;
+    DocumentState = 0;
     SetDocumentScreen(1, nullptr);
     InvProds::ConvertSelected = nullptr;
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
@@ -353,6 +353,7 @@ void QuoteF::StartAfterStoredQuote() {
     ClearForNextQuote();
     SetBoxText(0, number);
     core::ResetDocumentState();
+    DocumentState = 0;
     core::MasterRecord.clear();
 }
 
@@ -363,19 +364,19 @@ void QuoteF::ClearDocument() {
     jobs::EmptyTaskFile();
     jobs::ClearJobCharges();
     LoadedQuote.clear();
-    core::DocumentState = 0;
+    DocumentState = 0;
     WebQuoteFlag = 0;
     Command7.SetEnabled(false);
     for (int i = 0; i < 3; ++i)
         List1(i).Clear();
     Combo1(1).SetText("");
     Combo1(2).SetText("");
-    core::PickListState = 3;
+    PickListState = 3;
     for (int i = 0; i <= 6; ++i)
         Text1(i).SetText("");
     for (int i : {16, 19, 21, 22, 23, 24, 26, 31})
         Label1(i).SetCaption("");
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void QuoteF::Command7_Click() {
@@ -500,21 +501,21 @@ void QuoteF::Text1_GotFocus(int Index) {
 }
 
 void QuoteF::Text1_Change(int Index) {
-    if (Index != 1 || core::PickListState == 3) return;
+    if (Index != 1 || PickListState == 3) return;
     CustomerTypeAhead(kPickListCaller);
-    if (core::PickListState == 2) Text1(2).SetFocus();
+    if (PickListState == 2) Text1(2).SetFocus();
 }
 
 void QuoteF::LeaveNumber() {
     SetBoxText(0, core::ZeroPad(Text1(0).Text(), 8));
     if (storedQuoteShown_ && core::NumericValue(Text1(0).Text()) == 0) StartAfterStoredQuote();
     // Another document: the previous one's job and deposit go with it.
-    if (core::DocumentState == 1 || Text1(0).Text() != kNewQuote) {
+    if (DocumentState == 1 || Text1(0).Text() != kNewQuote) {
         jobs::EmptyTaskFile();
         jobs::ClearJobCharges();
         Label2.SetCaption("");
     }
-    core::DocumentState = 0;
+    DocumentState = 0;
     LoadedQuote.clear();
     SetBoxText(7, "");
     core::DocumentDate.clear();
@@ -532,7 +533,7 @@ void QuoteF::LeaveNumber() {
 
 void QuoteF::CustomerLookup() {
     const std::string text = CustomerBoxKey();
-    core::PickListState = 0;
+    PickListState = 0;
     bool found = core::FindRecord(text, kCustomer) == 0;
     if (found && records::Customer.get(core::RecordBuffer, "INACTIVE") == "X") {
         core::MsgBox(core::TrimRight(records::Customer.get(core::RecordBuffer, "NAME")) +
@@ -549,7 +550,7 @@ void QuoteF::CustomerLookup() {
         core::MasterRecord = c;
         auto field = [&c](const char* name) { return records::Customer.get(c, name); };
         core::PriceLevel = field("TRADE") == "T" ? 1 : 0;
-        const bool takesCustomerDefaults = core::DocumentState == 0 || WebQuoteFlag == 1;
+        const bool takesCustomerDefaults = DocumentState == 0 || WebQuoteFlag == 1;
         if (takesCustomerDefaults) SetBoxText(7, core::CustomerEmail(c));
         ShowCustomerDetails(c, 31);
         Label1(23).SetCaption("Ph: " + field("PHONE1") + " " + field("PHONE2") + " Fax " + field("FAX"));
@@ -584,12 +585,13 @@ void QuoteF::StayNewQuote() {
     if (storedQuoteShown_) StartAfterStoredQuote();
     LoadedQuote.clear();
     SetBoxText(0, kNewQuote);
-    core::DocumentState = 0;
+    DocumentState = 0;
     Command7.SetEnabled(false);
 }
 
 void QuoteF::InvThere() {
     core::ResetDocumentState();
+    DocumentState = 0;
     WebQuoteFlag = 0;
     const std::string number = Text1(0).Text();
     std::string message;
@@ -609,7 +611,7 @@ void QuoteF::InvThere() {
     auto field = [&quote](const char* name) { return records::Quote.get(quote, name); };
     LoadedQuote = StoredQuoteLines(number);
 
-    core::DocumentState = 1;
+    DocumentState = 1;
     storedQuoteShown_ = true;
     Command7.SetEnabled(true);
     const StoredCustomer customer = ShowStoredCustomer(StoredCustomerCode(records::Quote, quote), "Quote");

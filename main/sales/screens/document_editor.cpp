@@ -67,9 +67,8 @@ void SelectTag(int slot, int tagSlot) {
 
 } // namespace
 
-DocumentEditor::DocumentEditor(std::string_view name, size_t scratchPlaces, int lastUpBox,
-                               const char* exitQuestion)
-    : ui::Form(name), scratchPlaces_(scratchPlaces), lastUpBox_(lastUpBox), exitQuestion_(exitQuestion) {}
+DocumentEditor::DocumentEditor(std::string_view name, int lastUpBox, const char* exitQuestion)
+    : ui::Form(name), lastUpBox_(lastUpBox), exitQuestion_(exitQuestion) {}
 
 int DocumentEditor::TaxCodeIndex() const {
     return Combo1(0).ListIndex();
@@ -324,15 +323,14 @@ void DocumentEditor::FloatTypeAheadList() {
 }
 
 void DocumentEditor::SetBoxText(int index, std::string_view text) {
-    const int state = std::exchange(core::PickListState, 3);
+    const int state = std::exchange(PickListState, 3);
     Text1(index).SetText(text);
-    core::PickListState = state;
+    PickListState = state;
 }
 
 void DocumentEditor::ClearLineArrays() {
     core::ProductLines.assign(core::kProductLinePlaces, "");
     core::ServiceLines.assign(core::kServiceLinePlaces, "");
-    core::LineScratchA.assign(scratchPlaces_, "");
 }
 
 void DocumentEditor::FillStandardTexts() {
@@ -364,7 +362,7 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
         }
         break;
     case ui::vbKeyF3:
-        if (holdTypeAhead) core::PickListOff = 1;
+        if (holdTypeAhead) pickListOff_ = 1;
         core::TakePartyFromSearch(
             core::kCustomerParty, List2, Text1(1), [this] { CustomerLookup(); }, Text1(2));
         break;
@@ -372,7 +370,7 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
         core::OpenScreen("ProdSrch");
         break;
     case ui::vbKeyF5:
-        if (holdTypeAhead) core::PickListOff = 1;
+        if (holdTypeAhead) pickListOff_ = 1;
         core::CustomerCaller = 1;
         core::OpenScreen("Customer");
         core::CustomerCaller = 0;
@@ -401,7 +399,7 @@ void DocumentEditor::DocumentKeyDown(int& KeyCode, std::string_view notesPrefix,
     }
     const int picked = core::PickListHotKey(KeyCode, List2);
     if (picked >= 0 && List2.Visible()) List2_ItemCheck(picked);
-    if (holdTypeAhead) core::PickListOff = 0;
+    if (holdTypeAhead) pickListOff_ = 0;
 }
 
 void DocumentEditor::Text1_KeyPress(int Index, int& KeyAscii) {
@@ -470,7 +468,7 @@ void DocumentEditor::CustomerTypeAhead(int caller) {
 }
 
 void DocumentEditor::TakeCustomer(std::string_view searchKey) {
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(1).SetText(searchKey);
     CustomerLookup();
     Text1(2).SetFocus();
@@ -532,7 +530,7 @@ void DocumentEditor::TakeCustomerDelivery(const std::string& customerCode) {
 void DocumentEditor::EndCustomerLookup() {
     List2.SetVisible(false);
     SelectTag(kCustomer, kCustomer);
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 std::string DocumentEditor::OrderKey() const {

@@ -71,10 +71,15 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     ui::CommandButton Command8{*this}; // "&Deposit"
     ui::CommandButton Command9{*this}; // each editor's own
 
+    // The document the editor holds: 0 a new one; the quote editor 1 for a stored quote loaded; the
+    // invoice editor after a load 1 finished standard, 2 unfinished of any kind, 3 finished
+    // consignment, 4 finished proforma.
+    int DocumentState = 0;
+
   protected:
-    // `scratchPlaces` is how many places the editor's LineScratchA has; Up moves back from the
-    // boxes 1..`lastUpBox`; "E&xit" asks `exitQuestion` while a list holds a line.
-    DocumentEditor(std::string_view name, size_t scratchPlaces, int lastUpBox, const char* exitQuestion);
+    // Up moves back from the boxes 1..`lastUpBox`; "E&xit" asks `exitQuestion` while a list holds
+    // a line.
+    DocumentEditor(std::string_view name, int lastUpBox, const char* exitQuestion);
 
     // The handlers both editors have; ConnectEditorEvents routes the controls' events to them.
     virtual void Command1_Click() = 0;
@@ -217,6 +222,9 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     static std::string TotalCaption(double sum, std::string_view ending);
 
     bool unloading_ = false;
+    // 1 while a key took the customer from the customer search or the customer editor: the
+    // customer box then shows no type-ahead list and keeps the focus.
+    int pickListOff_ = 0;
 
   private:
     // The handlers both editors run alike: the service lines, "E&xit", Down and Up moving
@@ -230,7 +238,6 @@ class DocumentEditor : public ui::Form, public DocumentScreen {
     void List2_ItemCheck(int Item);
     void FloatTypeAheadList();
 
-    size_t scratchPlaces_;
     int lastUpBox_;
     const char* exitQuestion_;
     std::span<const HeaderBox> boxes_;

@@ -113,16 +113,16 @@ TEST_F(CommentsTest, AnEntryIsChangedInPlaceDeletedAndBroughtBackBySave) {
     ui.Pick(f.List1, 2);
     EXPECT_EQ(f.Text1(0).Text(), "Prices valid for 30 days from the quote date - B");
     EXPECT_EQ(f.Text1(1).Text(), "second");
-    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(f.EditLineIndex, 0);
     ui.ExpectMsgBox("Modify this entry?", ui::vbYes);
     ui.Pick(f.List1, 1);
     EXPECT_EQ(f.Text1(1).Text(), "");
-    EXPECT_EQ(core::EditLineIndex, 1);
+    EXPECT_EQ(f.EditLineIndex, 1);
     ui.Type(f.Text1(1), "from the date of issue");
     ui.ExpectMsgBox("Information Saved!");
     ui.PressKey(ui::vbKeyF2);
     ui.VerifyAllShown();
-    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(f.EditLineIndex, 0);
     EXPECT_EQ(f.Text1(1).Text(), "from the date of issue") << "the boxes keep their text";
     auto stored = Stored(records::DelivIns);
     ASSERT_EQ(stored.size(), 4u) << "a change rewrites its own record only";
@@ -132,7 +132,7 @@ TEST_F(CommentsTest, AnEntryIsChangedInPlaceDeletedAndBroughtBackBySave) {
     // Delete, then Save writes the shown text back at the same record number.
     ui.ExpectMsgBox("Modify this entry?", ui::vbYes);
     ui.Pick(f.List1, 0);
-    EXPECT_EQ(core::EditLineIndex, 3);
+    EXPECT_EQ(f.EditLineIndex, 3);
     ui.ExpectMsgBox("Are you sure you wish to delete this item?", ui::vbNo);
     ui.Click(f.Command3);
     EXPECT_EQ(f.List1.ListCount(), 3);

@@ -59,7 +59,6 @@ class InvProdsTest : public ProductTablesTest {
         core::TakeTag(2, "GROUP", 32);
         table::d4tagSelect(core::DataHandles[2], core::TagHandles[2]);
         core::DocumentKind = 0;
-        core::HotKeyCountdown = 0;
         ProductLines.assign(kProductLinePlaces, std::string());
     }
     void TearDown() override {
@@ -140,7 +139,7 @@ TEST_F(InvProdsTest, AddBuildsTheLineAndReplacesTheLineOfItsCode) {
         EXPECT_EQ(Lines(), c.lines);
         EXPECT_EQ(ProductLines.size(), c.lines.size() + 3);
         EXPECT_EQ(core::ProductLineCount, static_cast<int>(c.lines.size()));
-        EXPECT_EQ(core::EditLineIndex, 0);
+        EXPECT_EQ(f.EditLineIndex, 0);
     }
 }
 
@@ -215,7 +214,7 @@ TEST_F(InvProdsTest, AClickedLineIsEditedInTheBoxesAndDeleteTakesTheLineInFocus)
     ASSERT_EQ(f.List1(0).ListCount(), 3);
     EXPECT_EQ(f.List1(1).List(2), " 3");
     ui.Pick(f.List1(0), 1);
-    EXPECT_EQ(core::EditLineIndex, 1);
+    EXPECT_EQ(f.EditLineIndex, 1);
     EXPECT_EQ(f.Text1(0).Text(), "MLD-OAK20");
     EXPECT_EQ(f.Text1(1).Text(), "1");
     EXPECT_EQ(f.Text1(2).Text(), "12.00");
@@ -266,7 +265,7 @@ TEST_F(InvProdsTest, CaptionLevelLabelsAndConversionButtonFollowTheDocument) {
         EXPECT_EQ(f.Label1(6).Caption(), c.levelLabel);
         EXPECT_EQ(f.Command4.Visible(), c.convert);
         EXPECT_EQ(f.Check1(0).Value(), ui::vbChecked);
-        EXPECT_EQ(core::EditLineIndex, -1);
+        EXPECT_EQ(f.EditLineIndex, -1);
         if (c.level == 1) {
             ui.Type(f.Text1(0), "MLD-OAK20");
             EXPECT_EQ(f.Text1(2).Text(), "   15.00"); // the trade price

@@ -56,7 +56,7 @@ TEST_F(InvServsTest, LinesAreAddedReplacedByTheClickedLineAndHandedBack) {
     EXPECT_EQ(f.Label1(5).Caption(), "Ex GST");
     EXPECT_EQ(f.Label1(7).Caption(), " Trade  ");
     EXPECT_EQ(f.Text1(1).Text(), "1");
-    EXPECT_EQ(core::EditLineIndex, -1);
+    EXPECT_EQ(f.EditLineIndex, -1);
     // The standard descriptions in the order of their first 30 characters, trailing blanks kept.
     ASSERT_EQ(f.List1(0).ListCount(), 2);
     EXPECT_EQ(f.List1(0).List(0), core::PadRight("Delivery within metro area", 55));
@@ -82,14 +82,14 @@ TEST_F(InvServsTest, LinesAreAddedReplacedByTheClickedLineAndHandedBack) {
 
     // A clicked line fills the boxes; the next add replaces it, the one after appends again.
     ui.Pick(f.List1(1), 0);
-    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(f.EditLineIndex, 0);
     EXPECT_EQ(f.Text1(0).Text(), "Hanging on site");
     EXPECT_EQ(f.Text1(1).Text(), "2");
     EXPECT_EQ(f.Text1(2).Text(), "15.50");
     ui.Type(f.Text1(1), "3");
     ui.Click(f.Command3(0));
     EXPECT_EQ(f.List1(1).List(0), "Hanging on site                                           3    15.50    46.50");
-    EXPECT_EQ(core::EditLineIndex, -1);
+    EXPECT_EQ(f.EditLineIndex, -1);
     // A blank description adds nothing and leaves the boxes as they are.
     Enter(f, "   ", "4", "5");
     ui.Click(f.Command3(0));
@@ -109,7 +109,7 @@ TEST_F(InvServsTest, LinesAreAddedReplacedByTheClickedLineAndHandedBack) {
     EXPECT_EQ(ServiceLines.size(), kServiceLinePlaces);
     EXPECT_EQ(Lines().size(), 4u);
     EXPECT_EQ(ServiceLines[1], kDelivery);
-    EXPECT_EQ(core::EditLineIndex, 0);
+    EXPECT_EQ(f.EditLineIndex, 0);
 }
 
 TEST_F(InvServsTest, AmountsThatDoNotFitAndTheHundredAndFirstLineAreRefused) {

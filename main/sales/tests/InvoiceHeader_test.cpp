@@ -126,7 +126,7 @@ TEST_F(InvoiceHeader, AStoredInvoiceIsCalledUpWithItsLinesAndState) {
     ui.Focus(f.Text1(2)); // leaving the number box loads it
     EXPECT_EQ(f.Text1(0).Text(), "00000101");
     EXPECT_EQ(f.Label1(31).Caption(), "00000101");
-    EXPECT_EQ(core::DocumentState, 1);
+    EXPECT_EQ(f.DocumentState, 1);
     EXPECT_EQ(f.Text1(1).Text(), "SMITHART");
     EXPECT_EQ(f.Text1(2).Text(), "01-06-2024");
     EXPECT_EQ(f.Text1(3).Text(), "ABC");
@@ -146,7 +146,7 @@ TEST_F(InvoiceHeader, AStoredInvoiceIsCalledUpWithItsLinesAndState) {
     ASSERT_EQ(f.List1(1).ListCount(), 1) << "a line flagged 1 ends the service lines";
     EXPECT_EQ(core::LineScratchC[0], core::ServiceLines[0]);
     EXPECT_EQ(f.Label1(28).Caption(), "  Total $15.00 ex");
-    EXPECT_NEAR(core::InvoiceBalanceAdjust, 57.5 * 1.1, 1e-9) << "nett and GST at its own date";
+    EXPECT_NEAR(f.LoadedTotal, 57.5 * 1.1, 1e-9) << "nett and GST at its own date";
     EXPECT_EQ(core::DocumentDate, "") << "until the date box is left";
 
     // The lines refuse until the date box is left; the customer labels follow the customer box.
@@ -173,7 +173,7 @@ TEST_F(InvoiceHeader, AStoredInvoiceIsCalledUpWithItsLinesAndState) {
     EXPECT_EQ(jobs::JobNumber, "");
     EXPECT_EQ(f.List1(2).ListCount(), 0);
     EXPECT_EQ(f.Command3.Caption(), "&Job ");
-    EXPECT_DOUBLE_EQ(core::InvoiceBalanceAdjust, 0);
+    EXPECT_DOUBLE_EQ(f.LoadedTotal, 0);
     ui.Click(f.Command5);
 }
 
@@ -195,14 +195,14 @@ TEST_F(InvoiceHeader, EachKindOfStoredInvoiceSetsItsStateAndTicks) {
         SCOPED_TRACE(c.number);
         sales::Invoice f;
         Load(f, c.number);
-        EXPECT_EQ(core::DocumentState, c.state);
+        EXPECT_EQ(f.DocumentState, c.state);
         EXPECT_EQ(f.Check1(3).Value() == ui::vbChecked, c.unfinished);
         EXPECT_EQ(core::InvoiceCheckState, c.unfinished ? 1 : 0);
         EXPECT_EQ(f.Check1(1).Value() == ui::vbChecked, c.consignment);
         EXPECT_EQ(f.Check1(2).Value() == ui::vbChecked, c.proforma);
         EXPECT_EQ(f.Check1(4).Visible(), c.urgentShown);
         EXPECT_EQ(f.Check1(4).Value() == ui::vbChecked, c.urgent);
-        EXPECT_DOUBLE_EQ(core::InvoiceBalanceAdjust, c.adjust) << "finished standard only";
+        EXPECT_DOUBLE_EQ(f.LoadedTotal, c.adjust) << "finished standard only";
         EXPECT_EQ(core::Trim(f.Text1(1).Text()), c.key) << "the customer entered, not its head office";
         EXPECT_EQ(f.Text1(3).Text(), c.order);
         ui.Click(f.Command5);
@@ -215,7 +215,7 @@ TEST_F(InvoiceHeader, AnUnknownNumberOrAMissingCustomerIsReported) {
     ui.ExpectMsgBox("Invoice number does not exist!  Leave blank or enter zero for a new invoice.");
     Load(f, "999");
     ui.VerifyAllShown();
-    EXPECT_EQ(core::DocumentState, 0);
+    EXPECT_EQ(f.DocumentState, 0);
     EXPECT_EQ(f.Label1(31).Caption(), "");
 
     // No stops the load with only the number shown; Yes loads the rest.
@@ -223,7 +223,7 @@ TEST_F(InvoiceHeader, AnUnknownNumberOrAMissingCustomerIsReported) {
     Load(f, "106");
     ui.VerifyAllShown();
     EXPECT_EQ(f.Label1(31).Caption(), "00000106");
-    EXPECT_EQ(core::DocumentState, 1);
+    EXPECT_EQ(f.DocumentState, 1);
     EXPECT_NE(f.Text1(2).Text(), "01-06-2024");
     ui.ExpectMsgBox("Problem: Customer referenced in this invoice was not found!  Proceed anyway?", ui::vbYes);
     Load(f, "106");

@@ -128,7 +128,7 @@ TEST_F(InvoiceScreen, OpensWithItsTablesCombosAndNothingShown) {
     ui.Click(f.Command5);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::DataHandles[1], nullptr);
-    EXPECT_EQ(core::DocumentState, 0);
+    EXPECT_EQ(f.DocumentState, 0);
 }
 
 // A run on another workstation (a purge, a pack) holds the invoices deny-write while it runs: the

@@ -65,7 +65,7 @@ TEST_F(QuoteLoadTest, StoredQuoteFillsTheEditor) {
     Open(form);
     EnterNumber(form, "12");
     EXPECT_EQ(form.Text1(0).Text(), "00000012");
-    EXPECT_EQ(core::DocumentState, 1);
+    EXPECT_EQ(form.DocumentState, 1);
     EXPECT_TRUE(form.Command7.Enabled());
     EXPECT_EQ(form.WebQuoteFlag, 0);
     EXPECT_EQ(form.Text1(1).Text(), "SMITH"); // the box has the focus: its trailing blanks go
@@ -161,7 +161,7 @@ TEST_F(QuoteLoadTest, BranchQuoteShowsTheBranchAndItsTaxCodeChargesNoGst) {
 
     // Back to a new quote: the job and deposit go, and the customer with them.
     EnterNumber(form, "");
-    EXPECT_EQ(core::DocumentState, 0);
+    EXPECT_EQ(form.DocumentState, 0);
     EXPECT_EQ(jobs::TaskCount(), 0);
     EXPECT_EQ(jobs::JobNumber, "");
     EXPECT_EQ(form.List1(2).ListCount(), 0);
@@ -205,7 +205,7 @@ TEST_F(QuoteLoadTest, ANewQuoteAfterAStoredOneStartsClean) {
         EXPECT_EQ(core::TrimRight(form.Combo1(1).Text()), "");
         EXPECT_EQ(core::TrimRight(form.Combo1(2).Text()), "");
         EXPECT_EQ(form.List1(0).ListCount() + form.List1(1).ListCount() + form.List1(2).ListCount(), 0);
-        EXPECT_EQ(core::DocumentState, 0);
+        EXPECT_EQ(form.DocumentState, 0);
         EXPECT_EQ(core::PriceLevel, 0);
         EXPECT_TRUE(form.LoadedQuote.empty());
     }
@@ -247,14 +247,14 @@ TEST_F(QuoteLoadTest, NumbersThatCannotBeLoadedLeaveANewQuote) {
         ui.ExpectMsgBox(c.message, c.answer);
         EnterNumber(form, c.number);
         EXPECT_EQ(form.Text1(0).Text(), "00000000");
-        EXPECT_EQ(core::DocumentState, 0);
+        EXPECT_EQ(form.DocumentState, 0);
         EXPECT_FALSE(form.Command7.Enabled());
     }
     EnterCustomer(form, "SMITH");
     ui.ExpectMsgBox("Problem: Customer referenced in this Quote was not found!  Proceed anyway?", ui::vbYes);
     EnterNumber(form, "15");
     EXPECT_EQ(form.Text1(0).Text(), "00000015");
-    EXPECT_EQ(core::DocumentState, 1);
+    EXPECT_EQ(form.DocumentState, 1);
     EXPECT_EQ(form.Text1(1).Text(), "SMITH");
     EXPECT_EQ(core::MasterRecord, "");
 }
@@ -281,7 +281,7 @@ TEST_F(QuoteLoadTest, QuoteWithMoreLinesThanTheListsHoldIsNotLoaded) {
         EnterNumber(form, number);
         EXPECT_EQ(form.Text1(0).Text(), "00000000");
         EXPECT_EQ(form.List1(0).ListCount(), 0);
-        EXPECT_EQ(core::DocumentState, 0);
+        EXPECT_EQ(form.DocumentState, 0);
     }
 }
 

@@ -38,7 +38,6 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
         core::FinYearStart = "20230701";
         core::PrevFinYearStart = "20220701";
         core::DocumentDate = "20240614";
-        sales::JobStockCost = 0;
         tables["customer"] = {CustomerRecord("000001", "SMITHART",
                                              {{"NAME", "Smith Art"},
                                               {"CREDLIMIT", " 1000"},
@@ -72,7 +71,6 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
     void TearDown() override {
         core::FinYearStart.clear();
         core::PrevFinYearStart.clear();
-        sales::JobStockCost = 0;
         InvoiceFolderTest::TearDown();
     }
 
@@ -157,8 +155,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     Open();
     testing_support::EngineMessages messages; // no formula message expected
     jobs::JobNumber = "00000501";
-    sales::JobStockAdjust();
-    EXPECT_NEAR(sales::JobStockCost, 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 0.01, 1e-9);
+    EXPECT_NEAR(sales::JobStockAdjust(), 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 0.01, 1e-9);
     core::CloseAllTables();
     EXPECT_DOUBLE_EQ(StockOf("P2"), 8);
     EXPECT_DOUBLE_EQ(StockOf("FILLET"), 28) << "cost 10.00 at 5.00 a unit";
@@ -174,8 +171,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     // A job that is not there takes nothing.
     Reopen();
     jobs::JobNumber = "00000999";
-    sales::JobStockAdjust();
-    EXPECT_DOUBLE_EQ(sales::JobStockCost, 0);
+    EXPECT_DOUBLE_EQ(sales::JobStockAdjust(), 0);
 }
 
 // The save costs the job's tasks once under its update lock: what that costing gathered is taken
@@ -202,15 +198,16 @@ TEST_F(InvoiceEffects, WhatTheCostingGatheredIsTakenAsACostingAgainWouldTakeIt) 
         SCOPED_TRACE(gathered ? "taken as gathered" : "costed again");
         Open();
         jobs::JobNumber = "00000501";
+        double cost = 0;
         if (gathered) {
             sales::JobStockTakes takes;
             ASSERT_EQ(sales::JobCostingFault("", &takes), "");
             ASSERT_TRUE(takes.complete);
-            sales::TakeJobStock("", &takes);
+            cost = sales::TakeJobStock("", &takes);
         } else {
-            sales::TakeJobStock("");
+            cost = sales::TakeJobStock("");
         }
-        EXPECT_NEAR(sales::JobStockCost, 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 4.0 + 0.01, 1e-9);
+        EXPECT_NEAR(cost, 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 4.0 + 0.01, 1e-9);
         core::CloseAllTables();
         EXPECT_DOUBLE_EQ(StockOf("P2"), 7) << "2 for the first task, 1 for the second";
         EXPECT_DOUBLE_EQ(StockOf("FILLET"), 28);
@@ -265,8 +262,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
     jobs::JobNumber = "00000501"; // the opening empties it
     const std::string header = Stored(records::Invoice, 2, "00000050");
     sales::ReverseExistInv(header);
-    sales::TakeJobStock(header);
-    EXPECT_DOUBLE_EQ(sales::JobStockCost, 8);
+    EXPECT_DOUBLE_EQ(sales::TakeJobStock(header), 8);
     sales::ApplyFinishedInvoice(InvoiceKind::Standard, header);
     core::CloseAllTables();
     EXPECT_EQ(Ledger(), ledger);
@@ -276,8 +272,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
     // Another job on the re-save takes its own materials.
     Reopen();
     jobs::JobNumber = "00000777";
-    sales::TakeJobStock(header);
-    EXPECT_DOUBLE_EQ(sales::JobStockCost, 0) << "a job that is not there";
+    EXPECT_DOUBLE_EQ(sales::TakeJobStock(header), 0) << "a job that is not there";
 }
 
 TEST_F(InvoiceEffects, TheReversalGivesBackWhatEachKindOfStoredInvoiceDid) {
@@ -352,13 +347,12 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctLarge", "10");
         core::ProductLines.assign(core::kProductLinePlaces, "");
         core::ProductLines[0] = ProductLine("P1", 1, c.total);
-        core::InvoiceBalanceAdjust = c.adjust;
         core::UserLevel = c.level;
         core::GstFree = 0;
         core::LastResult = -1;
         if (c.asked) messages.ExpectMsgBox("The customer credit limit will be exceeded!  Proceed anyway!", c.asked);
         if (c.cancelledMessage) messages.ExpectMsgBox("Credit Limit Exceded!! Invoice is cancelled!");
-        EXPECT_EQ(sales::CheckCreditLimit(screen, c.unfinished), c.result);
+        EXPECT_EQ(sales::CheckCreditLimit(screen, c.unfinished, c.adjust), c.result);
         messages.VerifyAllShown();
         if (c.asked) {
             EXPECT_EQ(core::LastResult, c.asked);

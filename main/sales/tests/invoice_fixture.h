@@ -102,11 +102,8 @@ class InvoiceFolderTest : public SalesTest {
             text->clear();
         core::UserLevel = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
-        core::DocumentState = core::InvoiceCheckState = core::DepositMode = 0;
-        core::PickListState = core::PickListOff = core::HotKeyCountdown = 0;
+        core::InvoiceCheckState = core::DepositMode = 0;
         core::CustomerCaller = core::CustSrchCaller = core::ProdSrchCaller = 0;
-        core::InvoiceBalanceAdjust = 0;
-        core::LineScratchA.clear();
         core::LineScratchB.clear();
         core::LineScratchC.clear();
         SalesTest::TearDown();

@@ -50,7 +50,6 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
     void TearDown() override {
         core::FinYearStart.clear();
         core::PrevFinYearStart.clear();
-        core::RetainedConsignmentNumber.clear();
         jobs::JobNumber.clear();
         InvoiceFolderTest::TearDown();
     }

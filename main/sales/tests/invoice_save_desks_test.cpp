@@ -47,8 +47,10 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
     }
 
     // Saves invoice `number` ("00000000": a new one) of `quantity` of P1 at 30.00 for Smith Art,
-    // with the job when `job` is not empty, on this desk's open tables.
-    static InvoiceSaveResult Save(const std::string& number, int quantity, const std::string& job = "") {
+    // with the job when `job` is not empty, on this desk's open tables, as the editor saves an
+    // invoice it called up at `loadedTotal`.
+    static InvoiceSaveResult Save(const std::string& number, int quantity, const std::string& job = "",
+                                  double loadedTotal = 0) {
         core::DocumentDate = "20240614";
         jobs::JobNumber = job;
         core::ProductLines.assign(core::kProductLinePlaces, "");
@@ -57,6 +59,7 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         e.number = number;
         e.customerCode = "000001";
         e.deposit = "0.00";
+        e.loadedTotal = loadedTotal;
         return sales::SaveInvoice(e);
     }
 
@@ -121,7 +124,7 @@ TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCredit
     const std::string number = records::Invoice.get(first.header, "INVNUM");
 
     // The editor loaded the invoice at 33.00: its own amount is not counted against the limit.
-    core::InvoiceBalanceAdjust = 33;
+    const double loaded = 33;
     std::vector<std::string> asked;
     int theirs = -1;
     std::optional<testing_support::EngineMessageHook> hook;
@@ -135,13 +138,13 @@ TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCredit
             // The tables this desk had open belong to the other one.
             core::CloseAllTables();
             if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
-            return static_cast<int>(Save(number, 2).outcome);
+            return static_cast<int>(Save(number, 2, "", loaded).outcome);
         });
         theirs = other.wait();
         return ui::vbYes;
     });
     ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
-    const InvoiceSaveResult mine = Save(number, 4);
+    const InvoiceSaveResult mine = Save(number, 4, "", loaded);
     hook.reset();
     core::CloseAllTables();
 

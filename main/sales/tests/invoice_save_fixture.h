@@ -36,7 +36,6 @@ class InvoiceSaveFolderTest : public InvoiceFolderTest {
         core::DocumentDate = "20240614";
     }
     void TearDown() override {
-        core::RetainedConsignmentNumber.clear();
         InvoiceFolderTest::TearDown();
     }
 

@@ -115,12 +115,10 @@ class QuoteTest : public sales_tests::SalesTest {
         core::NotesKey.clear();
         core::PickedText.clear();
         core::MasterRecord.clear();
-        core::PickListState = 0;
         core::CustSrchCaller = 0;
         core::ProdSrchCaller = 0;
         core::CustomerCaller = 0;
         core::DepositMode = 0;
-        core::DocumentState = 0;
         core::LastResult = 0;
         core::SetClockForTesting("");
         core::TodayMonthIndex = 0;
@@ -152,9 +150,8 @@ class QuoteTest : public sales_tests::SalesTest {
     // Puts the key into the customer box as a paste would (no type-ahead list) and leaves it.
     void EnterCustomer(sales::QuoteF& form, const std::string& key) {
         ui.Focus(form.Text1(1));
-        core::PickListState = 3;
+        form.PickListState = 3;
         form.Text1(1).SetText(key);
-        core::PickListState = 0;
         ui.Focus(form.Text1(5));
     }
     void EnterDate(sales::QuoteF& form, const std::string& date) {

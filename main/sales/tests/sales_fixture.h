@@ -56,8 +56,6 @@ class SalesTest : public core_tests::DataFolderTest {
         core::PriceLevel = 0;
         core::DocumentTotalArray = {};
         core::StoredTotals = {};
-        core::EditLineIndex = 0;
-        core::PickListState = 0;
         core::PickedText.clear();
         core::NotesKey.clear();
         core::MasterRecord.clear();

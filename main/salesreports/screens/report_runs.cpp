@@ -273,10 +273,10 @@ namespace {
 // the customer and product found, the rep and the customer types.
 void ClearPassCriteria(SalesReportScreen& s, int lastBox) {
     // The program writes the boxes: no type-ahead list for them.
-    core::PickListState = 3;
+    s.PickListState = 3;
     for (int i = 4; i <= lastBox; ++i)
         s.Text1(i).SetText("");
-    core::PickListState = 0;
+    s.PickListState = 0;
     core::WorkRecord.clear();
     core::MasterRecord.clear();
     s.Combo1.SetListIndex(0);

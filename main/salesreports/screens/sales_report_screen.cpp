@@ -248,7 +248,7 @@ void SalesReportScreen::Form_Load() {
     OpenReportTables();
     if (!core::Slot(kRepsSlot)) return; // the program has ended
     core::WorkRecord.clear();
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
     if (!core::Trim(Text1(kCustomerBox).Text()).empty()) {
         core::SelectTag(kCustomerSlot, kSearchKeyTagSlot);
@@ -257,7 +257,7 @@ void SalesReportScreen::Form_Load() {
         if (found) Label1(kCustomerLabel).SetCaption(records::Mid(core::MasterRecord, 18, 32));
         core::SelectTag(kCustomerSlot, kCodeTagSlot);
     }
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void SalesReportScreen::OpenReportTables() {
@@ -376,11 +376,11 @@ void SalesReportScreen::Form_KeyDown(int& KeyCode, int Shift) {
         core::TypeAheadHotKey(KeyCode, List2, [this](int list, int line) { List2_ItemCheck(list, line); });
         return;
     }
-    if (core::HotKeyCountdown > 0) --core::HotKeyCountdown;
+    if (HotKeyCountdown > 0) --HotKeyCountdown;
 }
 
 void SalesReportScreen::Text1_Change(int Index) {
-    if (core::PickListState == 3) return;
+    if (PickListState == 3) return;
     if (Index == kCustomerBox)
         core::TypeAheadTyped(*this, Text1(kCustomerBox), List2(kCustomerList), core::CustomerPickList,
                              kind_.customerCaller, Text1(kReferenceBox));

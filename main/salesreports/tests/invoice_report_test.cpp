@@ -317,9 +317,9 @@ TEST_F(InvoiceReportTest, ChecksComeInOrderAndTheLastFailingOneIsShown) {
         f.Check1(16).SetValue(c.customerOrder ? 1 : 0);
         f.Text1(3).SetText(c.last);
         f.Text1(1).SetText(c.dateTo);
-        core::PickListState = 3;
+        f.PickListState = 3;
         f.Text1(4).SetText(c.customer);
-        core::PickListState = 0;
+        f.PickListState = 0;
         ui.ExpectMsgBox(c.message);
         ui.Click(f.Command1);
         ui.VerifyAllShown();

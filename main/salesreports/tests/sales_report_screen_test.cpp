@@ -46,7 +46,7 @@ TEST_F(SalesReportScreenTest, OpensItsTablesAndFillsItsLists) {
     EXPECT_EQ(f.Caption(), "Invoice Reports");
     EXPECT_EQ(core::DocumentKind, 0);
     EXPECT_EQ(core::CustSrchCaller, 1);
-    EXPECT_EQ(core::PickListState, 0);
+    EXPECT_EQ(f.PickListState, 0);
     for (int slot : {1, 2, 3, 4, 5, 6, 7, 10, 13, 16})
         EXPECT_NE(core::Slot(slot), nullptr) << slot;
     for (int tag : {1, 21, 4, 24, 25, 26, 2, 13, 3, 5, 27, 6, 7, 16, 10})
@@ -141,7 +141,7 @@ TEST_F(SalesReportScreenTest, InvoiceCriteriaAreKeptInRecordThree) {
     EXPECT_TRUE(again.Option1(4).Value());
     EXPECT_FALSE(again.Option1(2).Value());
     EXPECT_FALSE(again.List2(0).Visible());
-    EXPECT_EQ(core::PickListState, 0);
+    EXPECT_EQ(again.PickListState, 0);
 }
 
 TEST_F(SalesReportScreenTest, RepPositionsAreKeptInTwoCharacters) {
@@ -377,7 +377,6 @@ TEST_F(SalesReportScreenTest, NoClosingDuringARunAndTheDisplayShowsTheScreensRep
     ui.VerifyAllShown();
     ui.Click(q.Option1(1));
     ui.ExpectModal("Printing", [](ui::Form& printer) {
-        EXPECT_EQ(core::PrintRequested, 1);
         printer.Unload();
     });
     ui.Click(q.Command2);

@@ -95,9 +95,9 @@ JobProd::JobProd() : ui::Form("JobProd") {
 void JobProd::Form_Load() {
     if (!OpenJobProdTables()) return;
     core::WorkRecord.clear();
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void JobProd::Form_QueryUnload(int& Cancel, int) {

@@ -124,9 +124,9 @@ JobReport::JobReport() : core::ReportScreen("JobReport") {
 void JobReport::Form_Load() {
     core::CustSrchCaller = 1;
     if (!OpenJobReportTables()) return;
-    core::PickListState = 3;
+    PickListState = 3;
     RestoreSettings();
-    core::PickListState = 0;
+    PickListState = 0;
 }
 
 void JobReport::Form_Unload(int&) {
@@ -215,7 +215,7 @@ void JobReport::Text1_LostFocus(int Index) {
 
 void JobReport::CustomerKeyLostFocus() {
     // The program writes the box: no pick list for it.
-    core::PickListState = 3;
+    PickListState = 3;
     Text1(4).SetText(core::UpperCase(core::PadRight(Text1(4).Text(), 10)));
     const std::string customer = FindCustomerByKey(Text1(4).Text());
     if (customer.empty()) {
@@ -225,15 +225,15 @@ void JobReport::CustomerKeyLostFocus() {
         Label1(5).SetCaption(core::TrimRight(records::Customer.get(customer, "NAME")));
         core::MasterRecord = records::Customer.get(customer, "CODE");
     }
-    core::PickListState = 0;
+    PickListState = 0;
     List1.SetVisible(false);
 }
 
 void JobReport::Text1_Change(int Index) {
-    if (Index != 4 || core::PickListState == 3) return;
+    if (Index != 4 || PickListState == 3) return;
     core::PlaceTypeAheadList(List1, Text1(4), *this, 6000);
     core::CustomerPickList(Text1(4).Text(), List1, kCustomerListCaller, &Text1(4));
-    if (core::PickListState == 2) Command1.SetFocus();
+    if (PickListState == 2) Command1.SetFocus();
 }
 
 void JobReport::TakeListEntry(int place) {

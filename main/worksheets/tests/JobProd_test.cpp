@@ -293,7 +293,6 @@ TEST_F(JobProdTest, DisplayClosingAndEnter) {
     ui.Click(f.Option1(1));
     ui.ExpectModal("Printing", [](ui::Form& printer) {
         EXPECT_EQ(core::ReportNumber, 19);
-        EXPECT_EQ(core::PrintRequested, 1);
         printer.Unload();
     });
     ui.Click(f.Command2);

@@ -352,7 +352,6 @@ TEST_F(JobReportTest, DisplayShowsTheMenusReportUntilTheFirstRunThenScreenOrPrin
     ui.Click(f.Option1(1));
     ui.ExpectModal("Printing", [](ui::Form& printer) {
         EXPECT_EQ(core::ReportNumber, 7);
-        EXPECT_EQ(core::PrintRequested, 1);
         printer.Unload();
     });
     ui.Click(f.Command2);

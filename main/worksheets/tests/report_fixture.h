@@ -48,9 +48,6 @@ class ReportScreenTest : public core_tests::DataFolderTest {
     static void ResetSharedState() {
         core::Busy = 0;
         core::ReportNumber = 0;
-        core::PickListState = 0;
-        core::HotKeyCountdown = 0;
-        core::PrintRequested = 0;
         core::CustSrchCaller = 0;
         core::MasterRecord.clear();
         core::WorkRecord.clear();

@@ -54,3 +54,12 @@ TEST(TextCodec, Utf8BecomesWindows1252OnlyWhenEveryCharacterHasItsByte) {
         all.push_back(static_cast<char>(b));
     EXPECT_EQ(ui::Utf8ToAnsi(ui::FromAnsi(all).toUtf8().toStdString()), all);
 }
+
+TEST(TextCodec, Utf8OfEveryByteIsQtsUtf8OfItsCharacter) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(ui::AnsiToUtf8(byte), ui::FromAnsi(byte).toUtf8().toStdString()) << "byte " << b;
+        EXPECT_EQ(ui::Utf8ToAnsi(ui::AnsiToUtf8(byte)), byte) << "byte " << b;
+    }
+    EXPECT_EQ(ui::AnsiToUtf8("Caf\xE9 \x80" "5"), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/screen_seams.h"
 #include "core/stored_invoice_totals.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/users/stored_password.h"
@@ -43,6 +44,7 @@
 #include "testing/temp_data_folder.h"
 #include "tools/mkdata/data_folder.h"
 #include "tools/mkdata/demo_rows.h"
+#include "tools/mkdata/demo_run_state.h"
 
 namespace {
 
@@ -64,6 +66,28 @@ TEST(DataFolderCreator, WritesTheStartUpFiles) {
     EXPECT_EQ(std::count(elements.begin(), elements.end(), '\n'), 21);
     EXPECT_EQ(elements.substr(3, 7), "Artwork");
     EXPECT_EQ(elements.substr(29, 5), " 47\r\n");
+}
+
+// Nobody answers the demo saves' messages: the job save's notice is taken as read, any other
+// message gives the save up and is told; the caller's own answer is back afterwards.
+TEST(DataFolderCreator, DemoSavesTakeOnlyTheJobSavesNotice) {
+    testing_support::TempDataFolder dir;
+    ASSERT_TRUE(tools::CreateDataFolder({dir.path().string(), false}).ok);
+    const auto before = core::CurrentScreenSeams().msgBox;
+    {
+        tools::RunStateKept kept;
+        std::string shown;
+        tools::StartDemoSaves(dir.prefix(), shown);
+        EXPECT_THROW(core::MsgBox("Job 000123 Saved!"), core::UnansweredQuestion) << "outside the job saves";
+        EXPECT_EQ(shown, "Job 000123 Saved!");
+        shown.clear();
+        tools::demoMessages.jobSavedExpected = true;
+        EXPECT_EQ(core::MsgBox("Job 000123 Saved!"), ui::vbOK);
+        EXPECT_THROW(core::MsgBox("Save this as a Stock Job?", ui::vbYesNo), core::UnansweredQuestion);
+        EXPECT_THROW(core::MsgBox("Saved!"), core::UnansweredQuestion);
+        EXPECT_EQ(shown, "Save this as a Stock Job?") << "the first message is the one told";
+    }
+    EXPECT_EQ(core::CurrentScreenSeams().msgBox, before);
 }
 
 TEST(DataFolderCreator, BuildsEachTablesIndexWithTheCatalogueTags) {

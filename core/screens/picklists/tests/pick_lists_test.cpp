@@ -87,9 +87,6 @@ class PickListTest : public core_tests::DataFolderTest {
              {Tag("CODE", "CODE")});
 
         core::ConfigRecord1.assign(256, ' ');
-        core::PickListState = 0;
-        core::HotKeyCountdown = 0;
-        core::ProductPicked = 0;
         core::PickedText.clear();
     }
 
@@ -178,40 +175,40 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
     const std::vector<std::string> leftOver = {"LEFTOVER"};
     const std::string frameText = Padded("Moulding oak 40mm", 32);
     const std::string cutText = Padded("Cut mat", 54);
-    // PickedText is "before" and ProductPicked 1 on entry to every case.
+    // PickedText is "before" on entry to every case. ProductPicked: what ProductPickList answers.
     // clang-format off
     const Case cases[] = {
         // name, list, typed, CustomerListAfter, ProductListAfter, caller, PickListState before;
         // keys, visible, height, box, price box, PickListState, PickedText, ProductPicked
         {"30 customers", List::Customer, "smi", '3', ' ', 2, 0,
-         SmithKeys(), true, 5100, "", "", 0, "before", 1},
+         SmithKeys(), true, 5100, "", "", 0, "before", 0},
         {"customer text below the setting", List::Customer, "sm", '3', ' ', 2, 0,
-         leftOver, true, 1005, "", "", 0, "before", 1},
+         leftOver, true, 1005, "", "", 0, "before", 0},
         {"two customers", List::Customer, "ba", '2', ' ', 2, 0,
-         {"BAKER", "BANKS"}, true, 690, "", "", 0, "before", 1},
+         {"BAKER", "BANKS"}, true, 690, "", "", 0, "before", 0},
         {"one customer on the invoice", List::Customer, " bak ", '3', ' ', 2, 0,
-         {"BAKER"}, false, 0, "BAKER     ", "", 2, "before", 1},
+         {"BAKER"}, false, 0, "BAKER     ", "", 2, "before", 0},
         {"one customer on the customer screen", List::Customer, "bak", '3', ' ', 20, 0,
-         {"BAKER"}, true, 445, "", "", 0, "before", 1},
+         {"BAKER"}, true, 445, "", "", 0, "before", 0},
         {"one customer, unknown caller", List::Customer, "bak", '3', ' ', 15, 0,
-         {"BAKER"}, false, 0, "", "", 2, "before", 1},
+         {"BAKER"}, false, 0, "", "", 2, "before", 0},
         {"typed accented letter", List::Customer, "\xE9" "co", '3', ' ', 2, 0,
-         {"\xC9" "COLE"}, false, 0, "\xC9" "COLE     ", "", 2, "before", 1},
+         {"\xC9" "COLE"}, false, 0, "\xC9" "COLE     ", "", 2, "before", 0},
         {"no customer", List::Customer, "bal", '3', ' ', 2, 0,
-         {}, false, 0, "", "", 0, "before", 1},
+         {}, false, 0, "", "", 0, "before", 0},
         // The search key followed by the first letter of the name: no key begins with it.
         {"text longer than the key", List::Customer, "baker     b", '3', ' ', 2, 0,
-         {}, false, 0, "", "", 0, "before", 1},
+         {}, false, 0, "", "", 0, "before", 0},
         {"customer box written by the program", List::Customer, "bak", '3', ' ', 2, 3,
-         leftOver, true, 1005, "", "", 3, "before", 1},
+         leftOver, true, 1005, "", "", 3, "before", 0},
         {"two suppliers", List::Supplier, "gl", '1', ' ', 3, 0,
-         {"GLASSCO", "GLAZIER"}, true, 690, "", "", 0, "before", 1},
+         {"GLASSCO", "GLAZIER"}, true, 690, "", "", 0, "before", 0},
         {"one supplier on the supplier invoice", List::Supplier, "glaz", '1', ' ', 3, 2,
-         {"GLAZIER"}, false, 0, "GLAZIER   ", "", 2, "before", 1},
+         {"GLAZIER"}, false, 0, "GLAZIER   ", "", 2, "before", 0},
         {"one supplier on the supplier screen", List::Supplier, "fr", '1', ' ', 20, 0,
-         {"FRAMECO"}, true, 445, "", "", 0, "before", 1},
+         {"FRAMECO"}, true, 445, "", "", 0, "before", 0},
         {"one supplier, unknown caller", List::Supplier, "fr", '1', ' ', 5, 0,
-         {"FRAMECO"}, false, 0, "", "", 2, "before", 1},
+         {"FRAMECO"}, false, 0, "", "", 2, "before", 0},
         {"empty product box, blank setting", List::Product, "", ' ', ' ', 2, 0,
          {"AB100", "AB200", "FRAME01", "MAT01", "MAT02"}, true, 1425, "", "", 0, "before", 0},
         {"product text below the setting", List::Product, "ma", ' ', '3', 2, 0,
@@ -229,14 +226,14 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
         {"product box written by the program", List::Product, "fr", ' ', ' ', 2, 3,
          leftOver, true, 1005, "", "", 3, "before", 0},
         {"empty instruction box", List::Service, "  ", ' ', ' ', 1, 0,
-         leftOver, true, 1005, "", "", 0, "before", 1},
+         leftOver, true, 1005, "", "", 0, "before", 0},
         {"two instructions", List::Service, "ab", ' ', ' ', 1, 0,
-         {"AB1", "AB2"}, true, 690, "", "", 0, "before", 1},
+         {"AB1", "AB2"}, true, 690, "", "", 0, "before", 0},
         // CUT is followed by MAT in code order: the price is CUT's.
         {"one instruction in the task editor", List::Service, "cu", ' ', ' ', 1, 0,
-         {"CUT"}, false, 0, "CUT", "12.50", 2, cutText, 1},
+         {"CUT"}, false, 0, "CUT", "12.50", 2, cutText, 0},
         {"one instruction, another caller", List::Service, "cu", ' ', ' ', 2, 0,
-         {"CUT"}, false, 0, "", "", 2, cutText, 1},
+         {"CUT"}, false, 0, "", "", 2, cutText, 0},
     };
     // clang-format on
 
@@ -247,11 +244,11 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
         if (c.which == List::Supplier) OpenSearchKeyTable("Supplier");
         if (c.which == List::Product || c.which == List::Service) OpenCodeTables();
         Settings(c.customerListAfter, c.productListAfter);
-        core::PickListState = c.stateBefore;
         core::PickedText = "before";
-        core::ProductPicked = 1;
         CallerControls ui;
         ui.LeftOver();
+        ui.form.PickListState = c.stateBefore;
+        bool productPicked = false;
 
         switch (c.which) {
         case List::Customer:
@@ -261,7 +258,7 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
             core::SupplierPickList(c.typed, ui.list, c.caller, &ui.box);
             break;
         case List::Product:
-            core::ProductPickList(c.typed, ui.list, c.caller, &ui.box);
+            productPicked = core::ProductPickList(c.typed, ui.list, c.caller, &ui.box);
             break;
         case List::Service:
             core::ServicePickList(c.typed, ui.list, c.caller, &ui.box, &ui.price);
@@ -275,9 +272,9 @@ TEST_F(PickListTest, SearchFillsWritesOrShowsTheListByMatchesAndCaller) {
         }
         EXPECT_EQ(ui.box.Text(), c.box);
         EXPECT_EQ(ui.price.Text(), c.price);
-        EXPECT_EQ(core::PickListState, c.state);
+        EXPECT_EQ(ui.form.PickListState, c.state);
         EXPECT_EQ(core::PickedText, c.pickedText);
-        EXPECT_EQ(core::ProductPicked, c.productPicked);
+        EXPECT_EQ(productPicked ? 1 : 0, c.productPicked);
         // The CODE tag is selected again after the search.
         if (c.which == List::Customer) {
             EXPECT_EQ(FirstCodeInSelectedOrder(), "000050");
@@ -322,7 +319,7 @@ class CustomerBoxForm : public ui::Form {
         List1.Move(120, 420, 5000, 1000);
         List1.SetVisible(false);
         Text1.On().Change = [this](int) {
-            if (core::PickListState != 3) core::CustomerPickList(Text1.Text(), List1, 2, &Text1);
+            if (PickListState != 3) core::CustomerPickList(Text1.Text(), List1, 2, &Text1);
         };
         List1.On().Click = [this](int) { Take(List1.ListIndex()); };
     }
@@ -338,10 +335,10 @@ class CustomerBoxForm : public ui::Form {
   private:
     void Take(int place) {
         if (place < 0) return;
-        core::PickListState = 3;
+        PickListState = 3;
         Text1.SetText(List1.List(place).substr(0, 10));
         List1.SetVisible(false);
-        core::PickListState = 0;
+        PickListState = 0;
     }
 };
 
@@ -360,7 +357,7 @@ TEST_F(PickListTest, TypingFillsTheListAndCtrlWithALetterPicksAnEntry) {
     ui.PressKey(ui::vbKeyA + 2, ui::vbCtrlMask);
     EXPECT_EQ(f.Text1.Text(), "ba");
     EXPECT_TRUE(f.List1.Visible());
-    EXPECT_EQ(core::HotKeyCountdown, 0);
+    EXPECT_EQ(f.HotKeyCountdown, 0);
     ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
     ui.PressKey(ui::vbKeyB, ui::vbCtrlMask);
     EXPECT_EQ(f.Text1.Text(), "BANKS     ");
@@ -374,7 +371,7 @@ TEST_F(PickListTest, TypingFillsTheListAndCtrlWithALetterPicksAnEntry) {
     // A single match is written through the box's own change event without a second search.
     ui.Type(f.Text1, "bak");
     EXPECT_EQ(f.Text1.Text(), "BAKER     ");
-    EXPECT_EQ(core::PickListState, 2);
+    EXPECT_EQ(f.PickListState, 2);
     EXPECT_FALSE(f.List1.Visible());
     EXPECT_EQ(f.List1.ListCount(), 1);
 }
