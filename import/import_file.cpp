@@ -12,7 +12,7 @@
 #include "core/run_state.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
-#include "platform/ui/text_bytes.h"
+#include "platform/text/text_bytes.h"
 
 namespace data_import {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_bytes.h"
+#include "platform/text/text_bytes.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include "records/type_lists.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
-#include "supervisor/supervisor_state.h"
+#include "supervisor/screens/supervisor_state.h"
 
 namespace supervisor {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/update_lock.h"
-#include "supervisor/supervisor_state.h"
+#include "supervisor/screens/supervisor_state.h"
 
 namespace supervisor {
 namespace {

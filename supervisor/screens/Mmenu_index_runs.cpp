@@ -5,7 +5,7 @@
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "supervisor/screens/Mmenu.h"
-#include "supervisor/supervisor_state.h"
+#include "supervisor/screens/supervisor_state.h"
 
 namespace supervisor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/Ctype.h"
-#include "supervisor/supervisor_state.h"
+#include "supervisor/screens/supervisor_state.h"
 #include "supervisor/tests/supervisor_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/maintenance/tests/maintenance_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/Mmenu.h"
-#include "supervisor/supervisor_state.h"
+#include "supervisor/screens/supervisor_state.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "supervisor/screens/Password.h"
 #include "supervisor/screens/program_start.h"
 #include "supervisor/screens/screens.h"
-#include "supervisor/supervisor_state.h"
+#include "supervisor/screens/supervisor_state.h"
 #include "supervisor/tests/supervisor_fixture.h"
 #include "tools/mkdata/data_folder.h"
 

@@ -17,7 +17,7 @@
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
 #include "platform/table/table_internal.h"
-#include "platform/ui/text_bytes.h"
+#include "platform/text/text_bytes.h"
 #include "records/text_numbers.h"
 
 namespace {
