@@ -3,6 +3,7 @@
 // when the table is opened, and the repair is logged in the data folder.
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,12 @@ using namespace table;
 using table_tests::SmallRecord;
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 const std::vector<TagInfo>& kTags = table_tests::ThreeTags();
 
@@ -762,14 +769,17 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
                 live.insert(r);
 
             const Clock::time_point start = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             const IoCallCounts calls = IoCalls();
             Data4* d = Open();
             ASSERT_NE(d, nullptr);
             first.meet(d, damage);
             const IoCallCounts made = IoCalls() - calls;
-            // The unbounded walk this guards against ran for minutes; a loaded machine may take
-            // a second or two for the rebuild, so only a hang fails on time. The read bound below
-            // is the exact guard.
+            // Within a second of this thread's processor time: the unbounded walk this guards
+            // against spun for minutes, while a busy machine or a slow disk can stretch the wall
+            // clock of a sound repair past a second. A wall-clock limit still catches a hang that
+            // waits instead of spinning.
+            EXPECT_LT(ThreadCpuSeconds() - cpuStart, 1.0);
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
             // Beyond what the operation reads of sound files: each page of the damaged file once at
             // most, the table once for the rebuild (500 records of 33 bytes in one call), the new
