@@ -1,11 +1,10 @@
 // Stock jobs finished into stock: products made, components used, the jobs marked finished and
 // the change in stock value posted to the ledger.
-#include "core/formula_file.h"
 #include "core/update_lock.h"
 #include "main/jobs/orientations.h"
 #include "main/jobs/task_state.h"
 #include "main/worksheets/stock_finishing.h"
-#include "main/worksheets/worksheet_slots.h"
+#include "main/worksheets/worksheet_lookups.h"
 #include "stock_finishing_fixture.h"
 #include "testing/engine_messages.h"
 
@@ -19,22 +18,7 @@ class FinishingTest : public FinishingFixture {
     static void OpenTables() {
         jobs::JobTaskList.fill(std::string());
         jobs::LoadOrientations();
-        const struct {
-            const char* table;
-            int slot;
-            const char* tag;
-        } opened[] = {{"customer", worksheets::kCustomerSlot, "CODE"},  {"Product", worksheets::kProductSlot, "CODE"},
-                      {"Genled", worksheets::kGenledSlot, "CODE"},      {"job", worksheets::kJobSlot, "WKSHTNUM"},
-                      {"task", worksheets::kTaskSlot, "JOBNUM"},        {"SpecInst", worksheets::kSpecInstSlot, "CODE"},
-                      {"ProdGrp", worksheets::kProdGrpSlot, "GROUPNUM"}};
-        for (const auto& t : opened) {
-            core::OpenTable(t.table, t.slot, t.tag, t.slot);
-            ASSERT_NE(core::DataHandles[t.slot], nullptr) << t.table;
-        }
-        table::Data4* jobTable = core::DataHandles[worksheets::kJobSlot];
-        core::TagHandles[worksheets::kJobNumberTagSlot] = table::d4tag(jobTable, "JOBNUM");
-        core::TagHandles[worksheets::kJobDateTagSlot] = table::d4tag(jobTable, "DATE");
-        ASSERT_TRUE(core::LoadFormulaRecord());
+        ASSERT_TRUE(worksheets::OpenWorksheetTables());
     }
 };
 
