@@ -1,5 +1,6 @@
 #include "worksheet_lookups.h"
 
+#include "core/formula_file.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/table.h"
@@ -8,6 +9,25 @@
 #include "worksheet_slots.h"
 
 namespace worksheets {
+
+bool OpenWorksheetTables() {
+    const struct {
+        const char* table;
+        int slot;
+        const char* tag;
+    } opened[] = {{"customer", kCustomerSlot, "CODE"},  {"Product", kProductSlot, "CODE"},
+                  {"Genled", kGenledSlot, "CODE"},      {"job", kJobSlot, "WKSHTNUM"},
+                  {"task", kTaskSlot, "JOBNUM"},        {"SpecInst", kSpecInstSlot, "CODE"},
+                  {"ProdGrp", kProdGrpSlot, "GROUPNUM"}};
+    for (const auto& t : opened) {
+        core::OpenTable(t.table, t.slot, t.tag, t.slot);
+        if (!core::DataHandles[t.slot]) return false;
+    }
+    core::TagHandles[kJobNumberTagSlot] = table::d4tag(core::DataHandles[kJobSlot], "JOBNUM");
+    core::TagHandles[kJobDateTagSlot] = table::d4tag(core::DataHandles[kJobSlot], "DATE");
+    core::LoadFormulaRecord();
+    return true;
+}
 
 std::string Mid(std::string_view text, int position, int length) {
     return records::Mid(text, {position, length});

@@ -6,6 +6,11 @@
 
 namespace worksheets {
 
+// Opens the worksheet screen's tables into their slots (worksheet_slots.h), with the job table's
+// JOBNUM and DATE tags, and reads formula.cfg. False when a table could not be opened (the
+// program has ended).
+bool OpenWorksheetTables();
+
 // What a stock job's documents show for the customer: "STOCK" as the search key (8, 10) and
 // "Stock Job" as the name (18, only 9 characters).
 inline const std::string kStockText = "       STOCK     Stock Job";

@@ -9,7 +9,6 @@
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
-#include "core/formula_file.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/screen_seams.h"
@@ -22,6 +21,7 @@
 #include "records/job.h"
 #include "records/product.h"
 #include "main/worksheets/stock_finishing.h"
+#include "main/worksheets/worksheet_lookups.h"
 #include "main/worksheets/worksheet_numbers.h"
 
 namespace worksheets {
@@ -255,21 +255,7 @@ void WorkSheet::BuildLayout() {
 void WorkSheet::Form_Load() {
     jobs::JobTaskList.fill(std::string());
     jobs::LoadOrientations();
-    const struct {
-        const char* table;
-        int slot;
-        const char* tag;
-    } opened[] = {{"customer", kCustomerSlot, "CODE"},  {"Product", kProductSlot, "CODE"},
-                  {"Genled", kGenledSlot, "CODE"},      {"job", kJobSlot, "WKSHTNUM"},
-                  {"task", kTaskSlot, "JOBNUM"},        {"SpecInst", kSpecInstSlot, "CODE"},
-                  {"ProdGrp", kProdGrpSlot, "GROUPNUM"}};
-    for (const auto& t : opened) {
-        core::OpenTable(t.table, t.slot, t.tag, t.slot);
-        if (!core::DataHandles[t.slot]) return; // the program has ended
-    }
-    core::TagHandles[kJobNumberTagSlot] = table::d4tag(Jobs(), "JOBNUM");
-    core::TagHandles[kJobDateTagSlot] = table::d4tag(Jobs(), "DATE");
-    core::LoadFormulaRecord();
+    if (!OpenWorksheetTables()) return; // the program has ended
     GetJobs();
 }
 
