@@ -1,6 +1,9 @@
 #pragma once
 // The start-up screen of the import program: one of 43 import options run over its fixed-name
 // file, and the way to the web-quote import.
+#include <string>
+
+#include "import/screens/waiting_run.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -29,6 +32,7 @@ class ImportD : public ui::Form {
     ui::CommandButton Command1{*this};
     ui::CommandButton Command2{*this};
     ui::CommandButton Command3{*this};
+    ui::CommandButton Command4{*this}; // "Cancel": stops waiting for another desk's import
 
   private:
     void Option1_Click(int Index);
@@ -36,6 +40,10 @@ class ImportD : public ui::Form {
     void Command3_Click();
     // The import folder the path starts from.
     static std::string StartFolder();
+    // The run's progress in the label, cut to its width: a long line never widens the screen.
+    void ShowProgress(const std::string& text);
+
+    WaitingRun wait_{Command4, [this](const std::string& caption) { ShowProgress(caption); }};
 };
 
 } // namespace data_import
