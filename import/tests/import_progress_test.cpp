@@ -117,7 +117,16 @@ TEST_F(ImportProgressTest, AFileWrittenOverInPlaceStopsAfterTheLastLineOfTheFile
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> change;
+        bool stops = true;
     } cases[] = {
+        // A save that writes a new file and puts it in the old one's place: the run reads the file
+        // it began with to its end.
+        {"a new file renamed over it",
+         [&](const std::string& path) {
+             std::ofstream(path + ".new", std::ios::binary) << "Code\tStock\r\nA1\t900001\r\n";
+             std::filesystem::rename(path + ".new", path);
+         },
+         false},
         {"another sheet copied over it",
          [&](const std::string& path) { writeOver(path, "Code\tStock\r\nA1\t900001\r\nA2\t900002\r\n"); }},
         {"cut to nothing", [&](const std::string& path) { writeOver(path, ""); }},
@@ -143,6 +152,11 @@ TEST_F(ImportProgressTest, AFileWrittenOverInPlaceStopsAfterTheLastLineOfTheFile
             data_import::RunImport(3, path, data_import::OrderMode::Replace, [&](const std::string&) {
                 if (++shown == 100) c.change(path); // between two reads of the file
             });
+        if (!c.stops) {
+            EXPECT_EQ(outcome.kind, RunOutcome::Complete);
+            EXPECT_EQ(Stock(), (std::vector<std::string>{"19998.00", "19999.00", "20000.00"}));
+            continue;
+        }
         ASSERT_EQ(outcome.kind, RunOutcome::Stopped);
         const long last = outcome.lines;
         EXPECT_EQ(EndMessage(outcome), "Import stopped after line " + std::to_string(last) +
