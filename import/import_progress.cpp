@@ -482,7 +482,14 @@ bool RunProgress::Write(long lastLine, const RunCounts& counts, bool complete) {
         std::snprintf(count, sizeof count, "%010ld", counts[i]);
         PutField(record, kCountsAt + i * (kCountWidth + 1), count, kCountWidth);
     }
-    if (leftOut_) PutField(record, kListsStateAt, ListsField(leftOut_->Written()), kListsStateWidth);
+    if (leftOut_) {
+        // Most lines leave the lists as they were: the field is made again only when they changed.
+        if (const LeftOutLines::State lists = leftOut_->Written(); !(lists == listsKept_)) {
+            listsKept_ = lists;
+            listsField_ = ListsField(lists);
+        }
+        PutField(record, kListsStateAt, listsField_, kListsStateWidth);
+    }
     return table::WriteAt(fd_, record.data(), kRecordBytes, static_cast<off_t>(at_));
 }
 FileIdentity IdentityOf(const std::string& path, const ImportFileReader& file) {

@@ -172,6 +172,8 @@ class RunProgress {
 
     core::RunUpdateHold hold_;
     const LeftOutLines* leftOut_ = nullptr; // its state is kept with each progress write
+    LeftOutLines::State listsKept_{-1, -1, 0, 0};
+    std::string listsField_; // listsKept_ as the record holds it
     int fd_ = -1;
     long long at_ = -1; // the offset of this file's record, found at the first write
     FileIdentity file_;
