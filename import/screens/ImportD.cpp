@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 
 #include "core/run_state.h"
@@ -159,18 +160,42 @@ void ImportD::Form_QueryUnload(int& Cancel, int) {
     Cancel = 1;
 }
 
+void ImportD::ShowLine(const std::string& text) {
+    // The screen repaints about every 40 ms: a label set for every line would be drawn for few.
+    constexpr auto kPace = std::chrono::milliseconds(20);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lineShown_ < kPace) {
+        lineToShow_ = text;
+        return;
+    }
+    lineShown_ = now;
+    lineToShow_.clear();
+    ShowProgress(text);
+}
+
+void ImportD::ShowLastLine() {
+    if (!lineToShow_.empty()) ShowProgress(lineToShow_);
+    lineToShow_.clear();
+    lineShown_ = {};
+}
+
 void ImportD::ShowProgress(const std::string& text) {
     const int width = Label5.widget()->width();
     if (width <= 0) {
         Label5.SetCaption(text);
         return;
     }
-    const QFontMetrics metrics(Label5.widget()->font());
-    // Most lines fit by their length alone, without measuring them.
-    if (static_cast<long long>(text.size()) * metrics.maxWidth() <= width) {
+    // Most lines fit by their length alone, without measuring them (a line a run).
+    if (width != progressWidth_) {
+        progressWidth_ = width;
+        progressFits_ =
+            static_cast<size_t>(width / std::max(1, QFontMetrics(Label5.widget()->font()).maxWidth()));
+    }
+    if (text.size() <= progressFits_) {
         Label5.SetCaption(text);
         return;
     }
+    const QFontMetrics metrics(Label5.widget()->font());
     const QString shown = ui::FromAnsi(text);
     Label5.SetCaption(metrics.horizontalAdvance(shown) <= width
                           ? text
@@ -207,10 +232,11 @@ void ImportD::Command1_Click() {
         option, file, mode,
         [this](const std::string& line) {
             wait_.Over();
-            ShowProgress(line);
+            ShowLine(line);
             ui::DoRunEvents();
         },
         AskWithMessageBox, wait_.Ask(), wait_.Waiting());
+    ShowLastLine();
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
     if (wait_.End()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up screen of the import program: one of 43 import options run over its fixed-name
 // file, and the way to the web-quote import.
+#include <chrono>
 #include <string>
 
 #include "import/screens/waiting_run.h"
@@ -42,7 +43,15 @@ class ImportD : public ui::Form {
     static std::string StartFolder();
     // The run's progress in the label, cut to its width: a long line never widens the screen.
     void ShowProgress(const std::string& text);
+    // A line's progress: shown at most once a repaint's pace, the others kept for the next.
+    void ShowLine(const std::string& text);
+    void ShowLastLine();
 
+    // The label's width when last measured, and how many characters surely fit it.
+    int progressWidth_ = -1;
+    size_t progressFits_ = 0;
+    std::chrono::steady_clock::time_point lineShown_;
+    std::string lineToShow_;
     WaitingRun wait_{Command4, [this](const std::string& caption) { ShowProgress(caption); }};
 };
 
