@@ -59,16 +59,6 @@ void LedgerCarry::Add(std::string_view code, std::string_view date, double amoun
     amounts_[{PadRight(std::string(code), kCodeWidth), month}] += amount;
 }
 
-std::map<std::string, double> LedgerCarry::AccountTotals(std::string_view fromMonth,
-                                                         std::string_view toMonth) const {
-    std::map<std::string, double> totals;
-    for (const auto& [key, amount] : amounts_)
-        if (key.second >= fromMonth && key.second <= toMonth) totals[key.first] += amount;
-    for (auto it = totals.begin(); it != totals.end();)
-        it = RoundCents(it->second) == 0 ? totals.erase(it) : std::next(it);
-    return totals;
-}
-
 LedgerCarry ReadLedgerCarry() {
     LedgerCarry carry;
     const std::string bytes = FileBytes(kFileName);

@@ -23,9 +23,6 @@ class LedgerCarry {
     void Add(std::string_view code, std::string_view date, double amount);
     bool Empty() const { return amounts_.empty(); }
     const std::map<Key, double>& Amounts() const { return amounts_; }
-    // Each account's amounts of the months `fromMonth` to `toMonth` (yyyymm) added up, by code;
-    // accounts whose amounts there come to nothing are left out.
-    std::map<std::string, double> AccountTotals(std::string_view fromMonth, std::string_view toMonth) const;
 
   private:
     std::map<Key, double> amounts_;
