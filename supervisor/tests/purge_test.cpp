@@ -12,6 +12,7 @@
 
 #include "core/document_counters.h"
 #include "core/formats.h"
+#include "core/ledger_carry.h"
 #include "core/numbered_files.h"
 #include "core/purge_cut_offs.h"
 #include "core/run_state.h"
@@ -589,6 +590,14 @@ TEST_F(PurgeTest, APurgeThenTheLedgerRebuildKeepsTheCurrentYear) {
     EXPECT_NE(Purge(true, true, false, "20261031"), "");
     EXPECT_EQ(Purge(true, true, false, "20260630"), "");
     EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000003", "00000004"}));
+    // What the removed documents fed into the BAS, on their days: sales with GST and their GST,
+    // acquisitions with GST and the GST paid; no receipt, payment or balance forward.
+    const std::map<std::pair<char, std::string>, double> figures = {
+        {{'G', "20251015"}, 20},  {{'G', "20251201"}, -1.5}, {{'G', "20260630"}, 10},
+        {{'P', "20251101"}, 33},  {{'P', "20260301"}, 110},  {{'P', "20260415"}, 11},
+        {{'S', "20251015"}, 220}, {{'S', "20251201"}, -15},  {{'S', "20260630"}, 110},
+        {{'T', "20251101"}, 3},   {{'T', "20260301"}, 10},   {{'T', "20260415"}, 1}};
+    EXPECT_EQ(core::ReadPurgedFigures().Amounts(), figures);
     const auto after = rebuilt();
     EXPECT_EQ(profit(after), profit(before));
     // 4010 407, 4910 -50 (and the stock carried, which 5010 takes back), 5020 60, 6100 40, 6510 37.
