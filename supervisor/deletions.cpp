@@ -379,29 +379,40 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     // Whether a record's key in the held tag begins with the code: the seek that finds one.
     auto has = [](const RunTable& t, const std::string& code) { return t.Begins(t.Seek(code), code); };
 
-    // How many customers name each code as head office, and the codes invoices name as branch:
-    // counted again whenever their table has been read anew.
-    std::unordered_map<std::string, int> headOffices;
-    std::unordered_set<std::string> branches;
-    std::size_t customersRead = 0, invoicesRead = 0;
-    auto recountBranches = [&] {
-        if (invoices.reads() != invoicesRead) {
-            branches.clear();
-            for (std::size_t at = 0; at < invoices.size(); ++at)
-                branches.emplace(branchField.Get(invoices.Kept(at), 0));
-            invoicesRead = invoices.reads();
-        }
-    };
-
+    // How many customers name each code as head office, and how many invoices name it as branch:
+    // counted whole whenever their table has been read whole, and kept up with what other desks
+    // wrote as the table is followed, so that a new hold costs no count of the whole table.
+    std::unordered_map<std::string, int> headOffices, branches;
+    std::size_t customersWhole = 0, invoicesWhole = 0;
     // Records of customers this run deleted: its held tag still has them until it reads the table
     // again, and they name no head office any more.
     std::unordered_set<long> deletedHere;
-    auto recountHeadOffices = [&] {
+    auto countHeadOffices = [&](bool always) {
+        if (!always && customers.wholeReads() == customersWhole) return;
         headOffices.clear();
         for (std::size_t at = 0; at < customers.size(); ++at)
             if (!deletedHere.count(customers.RecordNo(at)))
                 ++headOffices[std::string(records::Customer.get(customers.Kept(at), "HEADOFFICE"))];
-        customersRead = customers.reads();
+        customersWhole = customers.wholeReads();
+    };
+    auto countBranches = [&] {
+        if (invoices.wholeReads() == invoicesWhole) return;
+        branches.clear();
+        for (std::size_t at = 0; at < invoices.size(); ++at)
+            ++branches[std::string(branchField.Get(invoices.Kept(at), 0))];
+        invoicesWhole = invoices.wholeReads();
+    };
+    customers.OnTouched([&](std::string_view was, std::string_view now) {
+        if (!was.empty()) --headOffices[c.get(was, "HEADOFFICE")];
+        if (!now.empty()) ++headOffices[c.get(now, "HEADOFFICE")];
+    });
+    invoices.OnTouched([&](std::string_view was, std::string_view now) {
+        if (!was.empty()) --branches[std::string(branchField.Get(was, 0))];
+        if (!now.empty()) ++branches[std::string(branchField.Get(now, 0))];
+    });
+    auto named = [](const std::unordered_map<std::string, int>& counts, const std::string& code) {
+        const auto it = counts.find(code);
+        return it != counts.end() && it->second > 0;
     };
     // Whether the customer of the record as held goes, the tables as held: no transaction, nothing
     // owed, named by no other customer as head office and by no invoice as branch.
@@ -416,10 +427,10 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
             return false;
         // What a customer still owes is never thrown away with it.
         if (std::fabs(core::RoundCents(core::CustomerBalance(record))) >= 0.005) return false;
-        if (customers.reads() != customersRead) recountHeadOffices();
-        recountBranches();
+        countHeadOffices(false);
+        countBranches();
         // A customer that names itself as head office is named all the same.
-        return headOffices[code] == 0 && branches.count(code) == 0;
+        return !named(headOffices, code) && !named(branches, code);
     };
 
     // Worked out first from the tables read with the lock let go, while other desks go on saving:
@@ -482,6 +493,7 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         return true;
     };
     const RestampOnLettingGo restamped(tables, hold, deleteGoing);
+    bool firstHold = true;
     for (long recordNo : chosen) {
         if (eachTakes * static_cast<double>(customersGoing.size()) >= pace / 2 && !deleteGoing()) return -1;
         hold.Yield();
@@ -490,8 +502,9 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         if (hold.Take()) {
             bool read = false;
             if (!HeldAndCurrent(tables, hold, {}, &customers, read)) return -1;
-            // Counted afresh from the customers as they stand (the last hold deleted what it chose).
-            recountHeadOffices();
+            // Counted afresh as the deletions begin: the working out took off those it chose.
+            countHeadOffices(firstHold);
+            firstHold = false;
             listNotes();
             at = customers.OfRecord(recordNo);
         } else if (!hold.Held()) {

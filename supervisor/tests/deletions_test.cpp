@@ -214,8 +214,9 @@ TEST_F(DeletionsTest, CustomersWithoutTransactionsGoUnlessNamedOrOwing) {
 }
 
 // A head office goes too once the only customer that named it has gone; an invoice another desk
-// saves after the run has worked out what goes, before the run deletes it, keeps its customer: each
-// customer is tested again under the lock, in the hold that deletes it.
+// saves after the run has worked out what goes, before the run deletes it, keeps its customer and
+// the customer it names as branch: each customer is tested again under the lock, in the hold that
+// deletes it.
 TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustomersAfter) {
     const auto& c = records::Customer;
     auto customer = [&](const std::string& code, const std::string& headOffice = "") {
@@ -227,7 +228,7 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
                              customer("000200"),           // named only by 000100: goes after it
                              customer("000300", "000400"), // an invoice
                              customer("000400"),           // head office of 000300: stays
-                             customer("000500"),           // nothing: goes
+                             customer("000500"),           // branch of that invoice
                              customer("000600")});         // invoiced at another desk during the run
     Make(records::Cdeliv, {});
     Make(records::Adjust, {});
@@ -242,7 +243,9 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
         bool saved = d != nullptr;
         if (saved) {
             table::d4appendStart(d, 0);
-            table::d4recordLow(d) = bf::Invoice("00000002", "000600", "20260102", "0", "0", "20", "2");
+            std::string invoice = bf::Invoice("00000002", "000600", "20260102", "0", "0", "20", "2");
+            records::Invoice.set(invoice, "BRANCHCODE", "000500");
+            table::d4recordLow(d) = invoice;
             saved = table::d4append(d) == 0;
         }
         table::code4initUndo(cb);
@@ -260,8 +263,9 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
     // under the lock.
     EXPECT_EQ(shown, (V{"Customer 000300", "Customer 000400", "Customer 000100", "Customer 000200",
                         "Customer 000500", "Customer 000600"}));
-    EXPECT_EQ(deleted, 3);
-    EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"), (std::set<std::string>{"000300", "000400", "000600"}));
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"),
+              (std::set<std::string>{"000300", "000400", "000500", "000600"}));
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 
