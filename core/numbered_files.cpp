@@ -10,6 +10,7 @@
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
+#include "platform/table/table.h"
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"
@@ -185,8 +186,16 @@ long FileLength(int number) {
 void CloseFile(int number) {
     auto it = Files().find(number);
     if (it == Files().end()) return;
-    // The holder of the update lock lets go of it: the update is complete.
-    if (number == kUpdateLockFile) EndUpdate(true);
+    // The holder of the update lock lets go of it: the update is complete, once the records it
+    // appended have gone out (a table that refuses them undoes the update, which the user hears of).
+    if (number == kUpdateLockFile) {
+        std::string failedTable;
+        if (!table::FlushGatheredAppends(&failedTable)) {
+            EndAfterFailure("Could Not Write to " + failedTable);
+            if (it = Files().find(number); it == Files().end()) return;
+        }
+        EndUpdate(true);
+    }
     table::Io().close(it->second.fd);
     Files().erase(it);
 }

@@ -268,6 +268,8 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
             table::SetFileOps(failing);
             RecordBuffer = Cust("000100", "LOST");
             WriteRecord(kSlot, c.recNo);
+            // The save's end, where an update's appends go out together.
+            core::CloseFile(core::kUpdateLockFile);
             table::SetFileOps(table::DefaultFileOps());
         }
         EXPECT_EQ(endStatus, 1) << c.what;

@@ -409,6 +409,8 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
             ui.ExpectMsgBox("Could Not Write to stock. Nothing was saved.");
             core::RecordBuffer = StockRecord("S9", 9);
             core::WriteRecord(1, c.recNo);
+            // The save's end, where an update's appends go out together.
+            core::CloseFile(core::kUpdateLockFile);
         }
         EXPECT_EQ(endStatus, 1);
         EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));

@@ -346,6 +346,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
 
 int d4close(Data4* d) {
     if (!d) return e4parameter;
+    EndGathering(d);
     d->selected = nullptr;
     d->observers.clear();
     EndReadHold(d);

@@ -112,6 +112,13 @@ long d4recNoLow(Data4* d);
 [[nodiscard]] int d4writeVB(Data4* d, long recNo);
 [[nodiscard]] int d4appendStart(Data4* d, int useMemo);
 [[nodiscard]] int d4append(Data4* d);
+// While this process has an update's journal open, the records appended to a table of its folder are
+// gathered and written together (neighbours by one write, the header's count once) when anything
+// of this process next looks at the table, the table is closed, or the update commits; another desk
+// sees none of them before. Writes what is gathered now: false when a table could not take its
+// records, with the journal marked failed (the update is to be undone) and the table's name in
+// `failedTable`.
+bool FlushGatheredAppends(std::string* failedTable = nullptr);
 [[nodiscard]] int d4delete(Data4* d);
 // Deletes the records `recNos` (in that order, as d4delete would one after another, with the same
 // bytes on disk) in one hold of the table's locks: each record read once, and each index page and

@@ -189,6 +189,11 @@ struct Data4 {
         uint64_t serial = 0;
         long recordReads = 0;
     } held;
+    // Records appended under an update and not yet written (table_gathered.cpp), full width one
+    // after another, numbered from gatheredFirst.
+    std::string gathered;
+    long gatheredFirst = 0;
+    long gatheredCount = 0;
 };
 
 // Records a run of read-ahead holds at most, in record order or along a tag.
@@ -366,6 +371,21 @@ int CatchUpObservers(Data4* d);
 // at `was`, is said to cover them at `now`, so that nobody rebuilds it. The caller holds the
 // table's exclusive data lock.
 void CarryIndexCover(const std::string& path, long count, uint64_t was, uint64_t now);
+
+// Appends of an update, gathered (table_gathered.cpp). GatherAppend takes the handle's record as
+// appended when an update of this process is open over the table's folder (true, the result in
+// `rc`); FlushGathered writes what the handle gathered; FlushGatheredOf, called before a lock of
+// the file open as `fd` is taken, writes what any handle of that file gathered; DropGatheredAppends
+// forgets all of it (the update is being undone); EndGathering writes and forgets a closing handle's.
+bool GatherAppend(Data4* d, int& rc);
+// The header of an append written, the count last: `fixed` (its first kHeadMapBytes as read in
+// this hold) given the date, `count` and the counters moved on by `changes` and `writes`, through
+// the mapping or by a call. The caller holds the exclusive data lock. False when it could not.
+bool PutAppendedHead(Data4* d, unsigned char* fixed, long count, uint64_t changes, uint32_t writes);
+int FlushGathered(Data4* d);
+void FlushGatheredOf(int fd);
+void DropGatheredAppends();
+void EndGathering(Data4* d);
 
 // Navigation along the selected tag, and index opening with the table.
 int TagTop(Data4* d);
