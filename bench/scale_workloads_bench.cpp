@@ -211,8 +211,11 @@ BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLettersFirst, "JA", true)->Unit(bench
 // The first keystroke after another desk's save: "JA" typed again (the records it read kept from
 // the last time, as in TwoLetters), right after another process rewrote the balance of one of the
 // customers it lists, under the update lock as an invoice or receipt save rewrites it. The desk
-// reads again what the save wrote (the change record) instead of every listed record.
-void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
+// reads again what the save wrote (the change record) instead of every listed record. With
+// `settled`, the keystroke timed is the one typed two seconds after the save, the one right after
+// it untimed: once the time the save left on the file has settled, what was kept by it is read
+// again (what another program may have written in that tick of the file's time does not show).
+void BM_CustomerKeystrokeAfterSave(benchmark::State& state, bool settled) {
     WorkCopy copy("scale_keystroke");
     MainSession session(copy.prefix());
     core::OpenTable("customer", 1, "CODE", 1);
@@ -268,6 +271,11 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
             state.SkipWithError("the other desk could not save");
             return;
         }
+        if (settled) {
+            const auto saved = std::chrono::steady_clock::now();
+            typeJA();
+            std::this_thread::sleep_until(saved + std::chrono::milliseconds(2100));
+        }
         state.ResumeTiming();
         calls.start();
         typeJA();
@@ -277,10 +285,14 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
     Report(state, calls);
     screen.Unload();
 }
-BENCHMARK(BM_CustomerKeystrokeAfterSave)
+BENCHMARK_CAPTURE(BM_CustomerKeystrokeAfterSave, _, false)
     ->Name("BM_CustomerKeystroke/TwoLettersAfterOtherDeskSave")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK_CAPTURE(BM_CustomerKeystrokeAfterSave, _, true)
+    ->Name("BM_CustomerKeystroke/TwoLettersTwoSecondsAfterOtherDeskSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
     MainSession session(bench::ScaleFolder());

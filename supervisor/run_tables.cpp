@@ -32,7 +32,7 @@ bool RunTable::Refresh() {
         core::EndAfterFailure("Could Not Read " + name_);
         return false;
     }
-    if (read_ && now == stamp_) return true;
+    if (read_ && now == stamp_ && !table::d4stampDue(stamp_)) return true;
     // Taken before the read: a write after it moves it, whatever the read saw.
     stamp_ = now;
     readNow_ = true;
@@ -95,7 +95,7 @@ std::optional<bool> RunTable::Moved() {
         core::EndAfterFailure("Could Not Read " + name_);
         return std::nullopt;
     }
-    return !read_ || !(now == stamp_);
+    return !read_ || !(now == stamp_) || table::d4stampDue(stamp_);
 }
 
 bool RunTable::StampForRead() {
@@ -113,7 +113,7 @@ bool RunTable::Restamp() {
     if (!written_) return true;
     written_ = false;
     table::Data4* d = core::Slot(slot_);
-    if (!d || table::d4stamp(d, stamp_) == table::r4success) return true;
+    if (!d || table::d4restamp(d, stamp_) == table::r4success) return true;
     core::EndAfterFailure("Could Not Read " + name_);
     return false;
 }

@@ -12,7 +12,11 @@
 // so that no desk waits for the reading, and the stamps checked again under it. What another desk
 // saved between two holds is in what the run reckons with before it writes anything. A table read
 // whole is stamped under the lock first (ReadStamped, StampForRead): a stamp taken without it may
-// fall in the middle of another desk's update, from which the change record cannot follow.
+// fall in the middle of another desk's update, from which the change record cannot follow. What a
+// table's stamp cannot show (a write of another program in the same tick of the file's time, or
+// made while one of our updates, the run's own hold among them, had it open) is caught by reading
+// the table whole at the first hold after that time has settled (table::d4stampDue), before the
+// run reckons anything with it: a run never writes from a copy that misses such a write longer.
 //
 // A run works out what it writes from what it holds before it takes the lock (the other desks go on
 // saving meanwhile); under the lock it works out again only what the records other desks wrote

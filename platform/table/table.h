@@ -80,7 +80,11 @@ long long d4changeCount(Data4* d);
 // What tells a reader, in one hold of the data lock and one fstat, whether a table was written
 // since it read it: the header's write counter (moved by every write of ours), change counter and
 // record count, and the file's size and modification time (for programs that write the table
-// without moving the counter).
+// without moving the counter). A write of another program in the same tick of the file's time as
+// a stamp, or during an update of ours, shows in none of them: `unsettledSince` is the earliest
+// file time (nanoseconds; 0 none) that what was read by the stamp relies on and that had not
+// settled when it was taken (change_record.h); once it has, the table is read whole again
+// (d4stampDue). Stamps are equal when they tell the same table state, whatever that time.
 struct TableStamp {
     unsigned writes = 0;
     unsigned long long changes = 0;
@@ -88,15 +92,26 @@ struct TableStamp {
     long long size = -1;
     long long modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
-    bool operator==(const TableStamp&) const = default;
+    long long unsettledSince = 0;
+    bool operator==(const TableStamp& o) const {
+        return writes == o.writes && changes == o.changes && count == o.count && size == o.size &&
+               modifiedSeconds == o.modifiedSeconds && modifiedNanoseconds == o.modifiedNanoseconds;
+    }
 };
 // The table's stamp as it stands now; 0, or a negative error (the stamp then stays as it was).
 [[nodiscard]] int d4stamp(Data4* d, TableStamp& stamp);
+// The stamp taken again after this process's own writes under a hold (whatever another program
+// wrote meanwhile shows no more than those do): what was read by the one before stays to be read
+// whole once the file's time now has settled, if not sooner. 0, or a negative error.
+[[nodiscard]] int d4restamp(Data4* d, TableStamp& stamp);
+// Whether what was read by `stamp` is to be read whole again: a time it relies on has settled.
+bool d4stampDue(const TableStamp& stamp);
 // The records written since the table stood at `from` (its stamp taken before), as the updates'
 // change record of its data folder tells them: `now` becomes the stamp as it stands, `recNos` the
 // records written since (ascending, once each; appended ones among them) and `followed` true, or
-// false when the change record does not reach back to `from` or cannot be trusted: the table is
-// then to be read whole. 0, or a negative error (`now` then stays as it was).
+// false when the change record does not reach back to `from` or cannot be trusted, or `from` is
+// due (d4stampDue) or what it followed ended a settled time ago: the table is then to be read
+// whole. 0, or a negative error (`now` then stays as it was).
 [[nodiscard]] int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos,
                                  bool& followed);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
