@@ -828,4 +828,7 @@ BENCHMARK(BM_Pack_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_RewriteKey_Table)->Apply(Sizes);
 BENCHMARK(BM_RewriteKey_Sqlite)->Apply(Sizes);
 
+// The table layer measured alone: its writes are not a program's updates.
+[[maybe_unused]] const bool kAlone = !table::RequireUpdates(false);
+
 BENCHMARK_MAIN();

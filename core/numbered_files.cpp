@@ -8,6 +8,7 @@
 
 #include "lock_file.h"
 #include "platform/table/file_io.h"
+#include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table.h"
@@ -22,7 +23,8 @@ namespace {
 struct OpenFile {
     int fd = -1;
     int recordLength = 1;
-    std::string name; // for messages: the file's name without its folder
+    std::string name;    // for messages: the file's name without its folder
+    bool shared = false; // a file of the data folder that every desk uses (OpenDataFile)
 };
 
 std::map<int, OpenFile>& Files() {
@@ -74,6 +76,7 @@ std::int32_t OpenDataFile(std::string_view name, int number, int recordLength) {
         EndAfterFailure("Could Not Open " + fileName);
         return 0;
     }
+    Files()[number].shared = true;
     return static_cast<std::int32_t>((FileLength(number) + 1) / recordLength);
 }
 
@@ -152,7 +155,13 @@ void WriteFileRecord(int number, long recordNo, std::string_view bytes) {
     const OpenFile& f = Require(number);
     if (bytes.size() > static_cast<size_t>(f.recordLength))
         ProgrammingError(std::to_string(bytes.size()) + " bytes into a record of " + f.name);
-    // A record that did not reach the disk must not pass for saved (a counter drawn twice).
+    // A record that did not reach the disk must not pass for saved (a counter drawn twice). A shared
+    // file is written within an update, as a shared table is (table::RequireUpdates): never a write
+    // another desk's read-check-write can come between.
+    if (f.shared && table::UpdatesRequired() && !table::JournalOpen()) {
+        EndAfterFailure("Could Not Write to " + f.name);
+        return;
+    }
     if (!table::WriteAt(f.fd, bytes.data(), bytes.size(), RecordOffset(f, recordNo)))
         EndAfterFailure("Could Not Write to " + f.name);
 }

@@ -152,15 +152,32 @@ bool NoOtherDeskHolds(const Tables& tables) {
     return free;
 }
 
-bool OpenSide(Tables& tables) {
+enum class SideOpen { Opened, Held, Ended };
+
+// Opens the side's tables, those it rewrites held against other desks' writing. A desk that opened
+// one since the check (NoOtherDeskHolds) is met here, not as a table that cannot be opened: Held,
+// the program going on.
+SideOpen OpenSide(Tables& tables) {
     for (const auto& t : tables) {
         if (t.optional && !DataFileExists(t.name)) continue;
         table::code4accessMode(core::CodeBaseHandle, t.rewritten ? 1 : 0);
-        core::OpenTable(t.name, t.slot, t.tag, t.tagSlot);
+        bool opened = true;
+        if (t.rewritten)
+            opened = core::OpenTableUnlessHeld(t.name, t.slot, t.tag, t.tagSlot);
+        else
+            core::OpenTable(t.name, t.slot, t.tag, t.tagSlot);
         table::code4accessMode(core::CodeBaseHandle, 0);
-        if (!core::Slot(t.slot)) return false;
+        if (!opened && core::IsFileOpen(core::kUpdateLockFile)) return SideOpen::Held;
+        if (!core::Slot(t.slot)) return SideOpen::Ended;
     }
-    return true;
+    return SideOpen::Opened;
+}
+
+// Another desk has a table of the side open: nothing of the side is done.
+std::string OtherUsers() {
+    core::CloseAllTables();
+    core::CloseFile(core::kUpdateLockFile);
+    return std::string(kOtherUsersMessage);
 }
 
 const core::CatalogueEntry* CatalogueEntryOf(std::string_view name) {
@@ -635,12 +652,11 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         message = kMissingSadjustMessage;
     }
     if ((choice.customers && !NoOtherDeskHolds(customerTables)) ||
-        (suppliers && !NoOtherDeskHolds(supplierTables))) {
-        core::CloseFile(core::kUpdateLockFile);
-        return std::string(kOtherUsersMessage);
-    }
+        (suppliers && !NoOtherDeskHolds(supplierTables)))
+        return OtherUsers();
     if (choice.customers) {
-        if (!OpenSide(customerTables)) return {};
+        if (const SideOpen open = OpenSide(customerTables); open != SideOpen::Opened)
+            return open == SideOpen::Held ? OtherUsers() : std::string();
         const auto& c = records::Customer;
         RemovedDocuments removed;
         const Held held({kCustomer, kAdjust, kInvoice, kReceipt, kJob, kQuote});
@@ -660,7 +676,8 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     if (suppliers) {
-        if (!OpenSide(supplierTables)) return {};
+        if (const SideOpen open = OpenSide(supplierTables); open != SideOpen::Opened)
+            return open == SideOpen::Held ? OtherUsers() : std::string();
         const auto& s = records::Supplier;
         SupplierRemovals removed;
         const Held held({kSupplier, kSadjustSlot, kSinvoiceSlot, kSpaymentSlot, kExpenseSlot, kSorderSlot});

@@ -50,6 +50,7 @@ class UpdateJournalTest : public core_tests::DataFolderTest {
         table::Code4* cb = table::code4initVB();
         table::code4autoOpen(cb, 0);
         table::code4safety(cb, 0);
+        table::code4accessMode(cb, 1); // the table filled alone before the test
         table::Data4* d = table::d4open(cb, folder.prefix() + "stock");
         for (int i = 1; i <= 30; ++i) {
             table::d4appendStart(d, 0);

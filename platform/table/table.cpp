@@ -293,7 +293,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     // Every handle that may write holds the open-for-write byte shared; deny-write holds it
     // exclusively, so either kind fails while the other is held anywhere.
     if (!LockByte(fd, kOpenForWriteLock, cb->accessMode == 1, false)) {
-        cb->openHeld = cb->accessMode != 1 && (errno == EAGAIN || errno == EACCES);
+        cb->openHeld = errno == EAGAIN || errno == EACCES;
         return fail(e4open);
     }
 
@@ -316,6 +316,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     d->path = path;
     d->alias = name;
     d->fd = fd;
+    d->denyWrite = cb->accessMode == 1;
     d->headerLength = layout.headerLength;
     d->statedHeaderLength = layout.headerLength != layout.stated ? layout.stated : 0;
     d->recordWidth = layout.recordWidth;

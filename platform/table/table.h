@@ -34,6 +34,7 @@ inline constexpr int e4expression = -80; // key expression or filter not underst
 inline constexpr int e4tagName = -90;    // no such tag
 inline constexpr int e4noTag = -100;     // a keyed call with no tag selected
 inline constexpr int e4exists = -110;    // safety on and the file already exists
+inline constexpr int e4update = -120;    // a write to a shared table while no update is open
 
 // A field of a table to create.
 struct DbfField {
@@ -56,12 +57,23 @@ int code4close(Code4* cb);
 // The system's reason (an errno) why the last d4open through the instance could not open its file,
 // 0 when it opened or failed for a reason of its own (not a table, held elsewhere).
 int code4openErrno(Code4* cb);
-// Whether the last d4open through the instance (shared) failed because another handle holds the
-// table deny-write, as a pack, index rebuild or purge does while it runs.
+// Whether the last d4open through the instance failed because another handle holds the table
+// against it: deny-write, as a pack, index rebuild or purge does while it runs, or, for a deny-write
+// open, open for writing at all (a desk with the table open).
 bool code4openHeld(Code4* cb);
 // Why the last d4open through the instance refused its file as a table ("its header gives its length
 // as ..."), or empty.
 std::string code4openProblem(Code4* cb);
+
+// A write to a table opened shared (a record written, appended or deleted, a pack), while this
+// process has no update open (journal.h: the holder of the update lock has one), is refused with
+// e4update, nothing written: a check and its write must be one update, or another desk comes between
+// them. A table opened deny-write is its opener's alone. A program alone with its tables (one
+// building a new data folder, the table layer's own tests) turns the rule off; it is on from the
+// start. Returns whether it was on.
+bool RequireUpdates(bool on);
+// Whether the rule above is on.
+bool UpdatesRequired();
 
 // Creates (or replaces) the table folder + name + ".dbf" with no records. An existing file whose
 // name differs only in letter case is replaced under its own name. 0 or a negative error.

@@ -138,7 +138,8 @@ struct Data4 {
     std::string path;
     std::string alias; // the name without folder and extension
     int fd = -1;
-    dev_t device = 0; // the file's identity, shared by every handle of the table
+    bool denyWrite = false; // opened deny-write: no other handle writes the table meanwhile
+    dev_t device = 0;       // the file's identity, shared by every handle of the table
     ino_t inode = 0;
     int headerLength = 0;
     // The length the header states when the field list's was used instead (a damaged header the
@@ -256,6 +257,9 @@ inline void SplitPath(std::string_view path, std::string& folder, std::string& n
 
 // Records an error on the handle's instance and returns it.
 int SetError(Code4* cb, int code);
+// e4update set on the handle when a write through it needs an update and none is open (table.h,
+// RequireUpdates); 0 when it may write.
+int RefuseOutsideUpdate(Data4* d);
 int SetError(Data4* d, int code);
 
 // Takes the shared data lock of a handle under a ReadHold, or goes on with the one it has, as the

@@ -285,6 +285,7 @@ int d4skip(Data4* d, long n) {
 
 int d4writeVB(Data4* d, long recNo) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     if (recNo < 1 || (recNo > d->count && (!RefreshCount(d) || recNo > d->count)))
         return SetError(d, e4record);
     FitToWidth(d, d->record);
@@ -313,6 +314,7 @@ int d4appendStart(Data4* d, int /*useMemo*/) {
 
 int d4append(Data4* d) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     FitToWidth(d, d->record);
     if (int rc; GatherAppend(d, rc)) return rc;
     // The data lock held exclusively makes the count read, the record written, the count updated
@@ -363,6 +365,7 @@ int d4append(Data4* d) {
 
 int d4delete(Data4* d) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     if (d->gatheredCount)
         if (int rc = FlushGathered(d); rc != r4success) return rc;
     if (d->recNo < 1 || d->recNo > d->count) return SetError(d, e4record);
@@ -403,6 +406,7 @@ int d4delete(Data4* d) {
 int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
     if (!d) return e4parameter;
     if (recNos.empty()) return r4success;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     std::vector<long> numbers(recNos);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());

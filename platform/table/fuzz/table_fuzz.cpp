@@ -137,6 +137,9 @@ void Exercise(const std::string& name, std::string_view table, std::string_view 
     table::CheckTable(Folder() + name);
 }
 
+// The layer driven alone over damaged files: its writes are not a program's updates.
+[[maybe_unused]] const bool kAlone = !table::RequireUpdates(false);
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
