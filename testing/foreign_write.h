@@ -59,6 +59,8 @@ class HeldSettleClock {
     void SettlePast(long long time) {
         if (now_ < time + table::kSettleNanoseconds) now_ = time + table::kSettleNanoseconds;
     }
+    // Moves the clock on by `nanoseconds`.
+    void MoveOn(long long nanoseconds) { now_ += nanoseconds; }
     static long long Now() { return now_.load(); }
 
   private:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -145,6 +146,13 @@ std::mutex notedGuard;
 Noted noted;
 thread_local const NotedRecords* innermost = nullptr;
 
+// Counts the updates begun, committed or given up (ForgetUpdateChanges).
+uint64_t updatesBegunOrEnded = 0;
+
+// Writes of this process no update noted, by table file.
+std::mutex unnotedGuard;
+std::map<std::pair<dev_t, ino_t>, uint64_t> unnoted;
+
 // The name of the table `d` in the open update's folder, or empty.
 std::string NameInUpdate(const Data4* d, std::string& folder) {
     folder = JournalFolder();
@@ -203,7 +211,8 @@ void Add(FolderRecord& f, Entry&& x) {
     std::vector<Entry>& list = f.byTable[x.e.table];
     for (auto it = list.rbegin(); it != list.rend() && it - list.rbegin() < 64; ++it)
         if (SameEntry(*it, x)) return;
-    if (list.size() >= kEntriesKept) list.erase(list.begin(), list.begin() + static_cast<long>(kEntriesKept / 4));
+    if (list.size() >= kEntriesKept)
+        list.erase(list.begin(), list.begin() + static_cast<long>(kEntriesKept / 4));
     list.push_back(std::move(x));
 }
 
@@ -222,7 +231,8 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
     piece.resize(kChangeRecordBytes + kLongestEntry);
     const off_t from = f.at;
     for (;;) {
-        const ssize_t got = ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
+        const ssize_t got =
+            ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
         if (got < 0) return false;
         bytes.append(piece.data(), static_cast<size_t>(got));
         if (static_cast<size_t>(got) < piece.size()) break;
@@ -267,8 +277,10 @@ void ReadAgain(const std::string& folder, FolderRecord& f) {
     ReadOn(folder, f);
 }
 
+// `anyWrite`: an entry that names no records (a pack, an index made anew) is followed too.
 bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp,
-           uint32_t to, const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt) {
+           uint32_t to, const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt,
+           bool anyWrite = false) {
     const auto it = f.byTable.find(name);
     if (it == f.byTable.end()) return false;
     const std::vector<Entry>& list = it->second;
@@ -284,7 +296,7 @@ bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const 
                 next = &*e;
                 break;
             }
-        if (!known || !next || next->e.anything) return false;
+        if (!known || !next || (next->e.anything && !anyWrite)) return false;
         const uint32_t step = next->e.to - next->e.from;
         if (step == 0 || step > to - at) return false;
         recNos.insert(recNos.end(), next->e.recNos.begin(), next->e.recNos.end());
@@ -308,16 +320,15 @@ long long TimeOf(long long seconds, long nanoseconds) {
     return seconds * 1'000'000'000 + nanoseconds;
 }
 
+long long SettleNow() {
+    if (const SettleClock clock = settleClock.load(std::memory_order_relaxed)) return clock();
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return TimeOf(ts.tv_sec, ts.tv_nsec);
+}
+
 bool Settled(long long time) {
-    long long now;
-    if (const SettleClock clock = settleClock.load(std::memory_order_relaxed)) {
-        now = clock();
-    } else {
-        struct timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        now = TimeOf(ts.tv_sec, ts.tv_nsec);
-    }
-    return now - time >= kSettleNanoseconds;
+    return SettleNow() - time >= kSettleNanoseconds;
 }
 
 void SetSettleClock(SettleClock clock) {
@@ -351,10 +362,14 @@ void BeforeCountedWrite(Data4* d) {
 }
 
 void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps) {
-    if (steps == 0 || !JournalOpen()) return;
+    if (steps == 0) return;
     std::string folder;
-    const std::string name = NameInUpdate(d, folder);
-    if (name.empty()) return;
+    const std::string name = JournalOpen() ? NameInUpdate(d, folder) : std::string();
+    if (name.empty()) {
+        std::lock_guard<std::mutex> hold(unnotedGuard);
+        ++unnoted[{d->device, d->inode}];
+        return;
+    }
     std::lock_guard<std::mutex> hold(notedGuard);
     NotesOfFolder(folder);
     Note* n = LastNote(name);
@@ -375,6 +390,13 @@ void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps) {
 void ForgetUpdateChanges() {
     std::lock_guard<std::mutex> hold(notedGuard);
     noted.notes.clear();
+    ++updatesBegunOrEnded;
+}
+
+uint64_t OpenUpdateSerial() {
+    if (!JournalOpen()) return 0;
+    std::lock_guard<std::mutex> hold(notedGuard);
+    return updatesBegunOrEnded;
 }
 
 void RecordUpdateChanges() {
@@ -479,6 +501,70 @@ bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromS
     return !Settled(endedAt);
 }
 
+namespace {
+
+// Where the open update of ours began writing the table `d`, when it did: its counter `to` and the
+// file's stamp `toStamp` then (`inOpenUpdate`). Else `to` and `toStamp` stay as given. False when
+// the update's notes of the table do not follow one another to the counter now.
+bool OpenUpdateStart(const Data4* d, uint32_t& to, FileStamp& toStamp, bool& inOpenUpdate) {
+    inOpenUpdate = false;
+    std::string folder, name;
+    if (!JournalOpen() || (name = NameInUpdate(d, folder)).empty()) return true;
+    std::lock_guard<std::mutex> hold(notedGuard);
+    if (noted.folder != folder) return true;
+    const Note* first = nullptr;
+    uint32_t at = 0;
+    for (const Note& n : noted.notes) {
+        if (n.x.e.table != name) continue;
+        if ((n.x.flags & kBeforeUnknown) || (first && n.x.e.from != at)) return false;
+        if (!first) first = &n;
+        at = n.x.e.to;
+    }
+    if (!first) return true;
+    if (at != d->writes) return false;
+    inOpenUpdate = true;
+    to = first->x.e.from;
+    toStamp = first->x.e.before;
+    return true;
+}
+
+} // namespace
+
+bool UpdatesOnlySince(const Data4* d, uint32_t from, const FileStamp& fromStamp, const FileStamp& stamp,
+                      long long& endedAt, bool& inOpenUpdate) {
+    endedAt = 0;
+    uint32_t to = d->writes;
+    FileStamp toStamp = stamp;
+    if (!OpenUpdateStart(d, to, toStamp, inOpenUpdate)) return false;
+    if (from == to) return fromStamp == toStamp;
+    std::string folder, name;
+    SplitPath(d->path, folder, name);
+    name = Upper(name);
+    std::vector<long> recNos;
+    std::lock_guard<std::mutex> hold(readGuard);
+    FolderRecord& f = Folders()[folder];
+    if (Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt, true)) return true;
+    if (!ReadOn(folder, f)) ReadAgain(folder, f);
+    return Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt, true);
+}
+
+bool LeftByUpdates(const Data4* d, const FileStamp& stamp) {
+    uint32_t to = d->writes;
+    FileStamp toStamp = stamp;
+    bool inOpenUpdate = false;
+    return OpenUpdateStart(d, to, toStamp, inOpenUpdate) && LastWrittenByUpdate(d->path, to, toStamp);
+}
+
+uint64_t UnnotedWrites(const Data4* d) {
+    std::lock_guard<std::mutex> hold(unnotedGuard);
+    const auto it = unnoted.find({d->device, d->inode});
+    return it == unnoted.end() ? 0 : it->second;
+}
+
+FileStamp StampOfFile(const struct stat& st) {
+    return StampOf(st);
+}
+
 bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp) {
     std::string folder, name;
     SplitPath(path, folder, name);
@@ -513,7 +599,8 @@ std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder) {
 
 std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes) {
     std::vector<ChangeEntry> all;
-    if (bytes.size() < static_cast<size_t>(kHeaderBytes) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    if (bytes.size() < static_cast<size_t>(kHeaderBytes) ||
+        std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return all;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t at = kHeaderBytes; at < bytes.size();) {

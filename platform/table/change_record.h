@@ -26,6 +26,8 @@
 // another program is seen by every read that begins kSettleNanoseconds after it (or after the end
 // of the update of ours it fell in), and by the next read where it moved the file's time outside
 // our updates.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,8 +68,9 @@ bool Settled(long long time);
 inline long long EarlierUnsettled(long long a, long long b) {
     return a == 0 ? b : b == 0 ? a : (a < b ? a : b);
 }
-// This machine's real-time clock in nanoseconds as Settled reads it; tests put another in its
-// place (null: the system's).
+// This machine's real-time clock in nanoseconds, as Settled reads it.
+long long SettleNow();
+// That clock; tests put another in its place (null: the system's).
 using SettleClock = long long (*)();
 void SetSettleClock(SettleClock clock);
 
@@ -101,6 +104,8 @@ class NotedRecords {
 void RecordUpdateChanges();
 // The update begun or given up: what it noted is forgotten.
 void ForgetUpdateChanges();
+// A number of the update of this process now open, another for each; 0 when none is open.
+uint64_t OpenUpdateSerial();
 
 // ---- following
 
@@ -113,6 +118,24 @@ void ForgetUpdateChanges();
 // time has settled already: read the table whole.
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
                   const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt);
+
+// Whether only updates of ours wrote the table `d` since its write counter stood at `from` with
+// the file stamped `fromStamp`, now that the counter stands at d->writes and the file is stamped
+// `stamp` (the caller holds its data lock): the record's entries, and then the open update's notes
+// of the table when it wrote it (`inOpenUpdate`), follow one another from there to here. Entries
+// that name no records (a pack, an index made anew) are followed too. `endedAt` as ChangesSince
+// gives it (0: nothing followed from the record).
+bool UpdatesOnlySince(const Data4* d, uint32_t from, const FileStamp& fromStamp, const FileStamp& stamp,
+                      long long& endedAt, bool& inOpenUpdate);
+// Whether the table `d` (its counter at d->writes, the file stamped `stamp`) stands as updates of
+// ours left it: the record's last entry for it, and then the open update's notes of it when it
+// wrote it, end here.
+bool LeftByUpdates(const Data4* d, const FileStamp& stamp);
+// How many writes of the table `d` this process made that no update noted (outside an update, or
+// a table outside its folder).
+uint64_t UnnotedWrites(const Data4* d);
+// A file's size and time as fstat gives them.
+FileStamp StampOfFile(const struct stat& st);
 
 // Whether the table at `path`, its write counter at `writes` with the file stamped `stamp`, stands
 // as an update of ours left it: the record's last entry for it ends there.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "change_record.h"
 #include "file_io.h"
 #include "key_expression.h"
 #include "table_internal.h"
@@ -29,6 +30,7 @@ constexpr uint32_t kReplaced = 1; // header flag: a newer file has taken this on
 // without it (written before the checksums, and still readable by that code) is rebuilt once.
 constexpr uint32_t kSealed = 2;
 constexpr size_t kFixedHeader = 64;
+
 constexpr size_t kFlagsAt = 32, kTagsSumAt = 36;
 constexpr size_t kCoveredCountAt = 40, kMadeForAt = 44, kCoveredChangesAt = 48;
 constexpr size_t kPageSumAt = 4;
@@ -40,6 +42,9 @@ constexpr unsigned char kLeaf = 1, kInternal = 2;
 constexpr const char* kExtension = ".tix";
 constexpr size_t kMaxCachedPages = 4096;
 constexpr int kRereadAttempts = 8;
+// How long after a check of an index against another program's writes (CheckAgainstOtherPrograms)
+// a read outside an update goes on without another: a seek a call dearer on a file server.
+constexpr long long kRecheckNanoseconds = 25'000'000;
 // A page holds 16 children at least (the widest key), so a sound tree is never this deep: a descent
 // that goes deeper has met a damaged one.
 constexpr size_t kMaxDepth = 64;
@@ -180,6 +185,30 @@ struct Index4 final : RecordObserver {
     unsigned char* map = nullptr;
     size_t mapBytes = 0;
     bool mapRefused = false;
+    // Another program writes the table without its index, so that a record's keys may no longer be
+    // those the index holds. What this process knows the index holds: every record's keys as the
+    // table stood with its write counter at `vouchWrites` and its file stamped `vouchStamp`, found
+    // at its first read (the file as an update of ours left it, or a check against the table),
+    // then followed on by the change record, with this process's writes that no update noted then
+    // (`vouchUnnoted`).
+    bool vouchKnown = false;
+    uint32_t vouchWrites = 0;
+    FileStamp vouchStamp;
+    uint64_t vouchUnnoted = 0;
+    uint64_t vouchHold = 0;       // the hold of the data lock in which the vouch was last checked
+    uint64_t vouchUpdate = 0;     // the update of ours (OpenUpdateSerial) in which it was, or 0
+    long long vouchCheckedAt = 0; // when (SettleNow) it was, outside an update
+    // The earliest file time, not settled when the vouch was followed on by it, that a write of
+    // another program may hide in (change_record.h): once it has settled, the table is compared
+    // with the index again when this process walks the tag (`walked`). 0: none.
+    long long vouchUnsettled = 0;
+    // A walk along a tag of the index read a run of entries (a search's, a pick list's) in this
+    // process, as one that keeps records does (kept_records.h).
+    bool walked = false;
+    // A record whose keys the index does not hold, found by a check against the table (another
+    // program changed it): the index is not current until it is rebuilt. 0: none.
+    long foreignRecord = 0;
+    std::string foreignTag;
 
     ~Index4() override {
         Unmap();
@@ -257,14 +286,13 @@ struct Index4 final : RecordObserver {
 
 // The open file (index_pages.cpp, index.cpp).
 size_t HeaderBytes(size_t tagCount);
-std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path,
-                                            bool* unreadable = nullptr, bool* missing = nullptr);
+std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path, bool* unreadable = nullptr,
+                                            bool* missing = nullptr);
 bool CatalogueTags(const Data4* d, std::vector<TagInfo>& infos);
 extern const std::string kMadeAnew;
 extern const std::string kUnreadable;
 // A new file in place of the old (index_update.cpp, index_build.cpp).
-bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path,
-                      const std::vector<TagDefinition>& defs);
+bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path, const std::vector<TagDefinition>& defs);
 bool FollowToNewFile(Index4& ix);
 bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs);
 

@@ -1,9 +1,13 @@
 // Moving along the selected tag: seek, top, bottom and skip, reading ahead along the tag.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "file_io.h"
 #include "index_internal.h"
 #include "kept_records.h"
 
@@ -15,15 +19,20 @@ namespace {
 
 enum class Find { AtLeast, After, Before, Last };
 
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix);
+
 // Takes the shared data lock into `lock` with the header read and `ix` in step with its file and
-// covering the table: an index that has fallen behind is brought up to date first, under the
-// exclusive lock, so that no reader ever sees it stale.
+// covering the table: an index that has fallen behind, or that another program's write to the
+// table left without a record's keys, is brought up to date first, under the exclusive lock, so
+// that no reader ever sees it stale.
 int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
     for (int round = 0; round < 3; ++round) {
         lock.emplace(d, false);
         if (!*lock) return e4lock;
         if (!ReadHeadLocked(d)) return e4read;
         if (int rc = ix.Refresh(); rc != r4success) return rc;
+        if (ix.Current())
+            if (int rc = CheckAgainstOtherPrograms(d, ix); rc != r4success) return rc;
         if (ix.Current()) return r4success;
         lock.reset();
         if (int rc = CatchUpObservers(d); rc != r4success) return rc;
@@ -54,7 +63,8 @@ bool NamesHeldRecord(const Data4* d, long recNo) {
 // that key. A current index holds no other; one that does (a page of another tag's, an entry left
 // behind) is damage, so that no record is served under a key it does not have, nor passed over
 // where its own entry should be.
-bool RecordUnderEntry(const Tag4& tag, const char* entry, const char* record, size_t width, std::string& key) {
+bool RecordUnderEntry(const Tag4& tag, const char* entry, const char* record, size_t width,
+                      std::string& key) {
     return TagKeyOf(&tag, std::string_view(record, width), key) &&
            std::memcmp(key.data(), entry, key.size()) == 0;
 }
@@ -105,6 +115,147 @@ bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size
     for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
         if (CollectAfter(ix, ix.NodeAt(page, e).child(j), e, x, max, out, budget, depth + 1)) return true;
     return false;
+}
+
+// Reads the table whole and compares every tag's entries with the keys of its records, the caller
+// holding the data lock with the header read. False on a read error. When a tag lacks a record's
+// entry or holds one its record does not have, `wrong` is that record and `tagName` the tag; a
+// damaged page met marks the index so, as any walk does. In the second way of working the records
+// read are kept (kept_records.h), so that the reads after the check find them.
+bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
+    wrong = 0;
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const long count = d->count;
+    struct Want {
+        Tag4* tag;
+        size_t e;
+        std::string entries;
+    };
+    std::vector<Want> wants;
+    for (auto& tag : ix.tags)
+        if (!tag->gone) {
+            wants.push_back({tag.get(), static_cast<size_t>(tag->entryWidth()), std::string()});
+            wants.back().entries.reserve(static_cast<size_t>(std::max(0L, count)) * wants.back().e);
+        }
+    KeptRecords* kept = CheckedKeptRecords(d, true);
+    const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
+    std::string chunk, key;
+    for (long first = 1; first <= count; first += per) {
+        const long asked = std::min(per, count - first + 1);
+        const long got = ReadRunLocked(d, first, asked, chunk);
+        if (got < 0) return false;
+        KeepRecords(kept, first, chunk.data(), got);
+        for (long i = 0; i < got; ++i) {
+            const std::string_view record(chunk.data() + static_cast<size_t>(i) * w, w);
+            for (Want& want : wants)
+                if (TagKeyOf(want.tag, record, key)) want.entries += Entry(key, first + i);
+        }
+        if (got < asked) break;
+    }
+    for (Want& want : wants) {
+        const size_t e = want.e, n = want.entries.size() / e;
+        const char* at = want.entries.data();
+        std::vector<uint32_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = static_cast<uint32_t>(i);
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return std::memcmp(at + a * e, at + b * e, e) < 0; });
+        std::string held;
+        PageBudget budget(ix);
+        const std::string x(e, '\0');
+        CollectAfter(ix, want.tag->root, static_cast<int>(e),
+                     reinterpret_cast<const unsigned char*>(x.data()), SIZE_MAX, held, budget);
+        if (ix.damaged) return true;
+        const size_t m = held.size() / e;
+        for (size_t i = 0; i < std::max(n, m); ++i) {
+            const char* mine = i < n ? at + order[i] * e : nullptr;
+            const char* its = i < m ? held.data() + i * e : nullptr;
+            if (mine && its && std::memcmp(mine, its, e) == 0) continue;
+            const char* first = !its || (mine && std::memcmp(mine, its, e) < 0) ? mine : its;
+            wrong = EntryRecNoAt(first + e);
+            tagName = want.tag->def.info.name;
+            return true;
+        }
+    }
+    return true;
+}
+
+// Whether another program may have written the table since the index was last known to hold its
+// keys (Index4::vouchKnown), checked by the file's size and time (a call) once a hold of the data
+// lock, and at most once an update of ours or once every kRecheckNanoseconds outside one: when
+// only updates of ours (which keep the index) wrote it since, as the change record follows them,
+// or writes of this process that no update noted (a table no other desk shares), the index stands;
+// otherwise the table is read whole and its keys compared with the index's (IndexHoldsTable). An
+// index that lacks a record's keys is marked so (Index4::foreignRecord), and the caller has it
+// rebuilt before it answers; one that holds them is vouched for at the file's new stamp.
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
+    if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
+    // Within an update of ours, once: another program's write during it is one the file's stamp
+    // need not show (change_record.h), found once its time has settled, as any such write is.
+    // Outside one, once every kRecheckNanoseconds.
+    const uint64_t update = OpenUpdateSerial();
+    const long long checkedAt = SettleNow();
+    if (ix.vouchKnown && ix.foreignRecord == 0 &&
+        (update != 0 ? ix.vouchUpdate == update
+                     : ix.vouchUpdate == 0 && checkedAt >= ix.vouchCheckedAt &&
+                           checkedAt - ix.vouchCheckedAt < kRecheckNanoseconds))
+        return r4success;
+    ix.vouchUpdate = update;
+    ix.vouchCheckedAt = checkedAt;
+    struct stat st;
+    if (Io().fstat(d->fd, &st) != 0) return e4read;
+    const FileStamp now = StampOfFile(st);
+    const long long time = std::max<long long>(1, TimeOf(now));
+    const uint64_t unnoted = UnnotedWrites(d);
+    if (!ix.vouchKnown && (unnoted != 0 || LeftByUpdates(d, now))) {
+        // At the first read: the file as an update of ours left it, or as this process wrote it
+        // outside any update (a table no other desk shares).
+        ix.vouchKnown = true;
+        ix.vouchWrites = d->writes;
+        ix.vouchStamp = now;
+        ix.vouchUnnoted = unnoted;
+    }
+    ix.vouchHold = d->headHold;
+    long long endedAt = 0;
+    bool inOpenUpdate = false;
+    const bool same = ix.vouchKnown && ix.vouchWrites == d->writes && ix.vouchStamp == now;
+    if (ix.vouchKnown &&
+        (same || UpdatesOnlySince(d, ix.vouchWrites, ix.vouchStamp, now, endedAt, inOpenUpdate) ||
+         unnoted != ix.vouchUnnoted)) {
+        // Within an open update of ours the file's stamp is that of its last write, which no entry
+        // names yet: the vouch stays where the update began.
+        if (!inOpenUpdate) {
+            ix.vouchWrites = d->writes;
+            ix.vouchStamp = now;
+        }
+        ix.vouchUnnoted = unnoted;
+        // A write of another program in the tick of a file time followed, or during the updates
+        // followed, shows in no stamp: once that time has settled, a process that walks the tags
+        // (a search, a pick list), as the records it keeps are read again, compares the table with
+        // the index. A table only sought record by record is not read whole for it.
+        ix.vouchUnsettled =
+            EarlierUnsettled(ix.vouchUnsettled, EarlierUnsettled(endedAt, Settled(time) ? 0 : time));
+        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled)) return r4success;
+        ix.vouchUnsettled = 0;
+        if (!ix.walked) return r4success;
+    }
+    long wrong = 0;
+    std::string tagName;
+    if (!IndexHoldsTable(d, ix, wrong, tagName)) return e4read;
+    if (ix.damaged) return r4success;
+    if (wrong != 0) {
+        ix.foreignRecord = wrong;
+        ix.foreignTag = tagName;
+        ix.vouchHold = 0;
+        ix.vouchUpdate = 0;
+        return r4success;
+    }
+    ix.vouchKnown = true;
+    ix.vouchWrites = d->writes;
+    ix.vouchStamp = now;
+    ix.vouchUnnoted = unnoted;
+    ix.vouchUnsettled = Settled(time) ? 0 : time;
+    return r4success;
 }
 
 // Entries of a run along a tag from which its records are kept.
@@ -215,7 +366,8 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
             }
         }
         if (got == Got::Error) return SetError(d, e4read);
-        if (got == Got::Record && !RecordUnderEntry(*tag, entry.data(), a.records.data(), a.records.size(), a.keys)) {
+        if (got == Got::Record &&
+            !RecordUnderEntry(*tag, entry.data(), a.records.data(), a.records.size(), a.keys)) {
             ix.DamagedTree();
             return e4data;
         }
@@ -237,12 +389,12 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
     }
 }
 
-// A walk that met a damaged page of the index (which marked it so) gets the index rebuilt under
-// the exclusive lock, logged, and is made again on the new file.
-template <typename Walk>
-int WalkMended(Data4* d, Index4& ix, Walk walk) {
+// A walk that met a damaged page of the index (which marked it so), or that a check against the
+// table found without a record's keys (CheckAgainstOtherPrograms), gets the index rebuilt under the
+// exclusive lock, logged, and is made again on the new file.
+template <typename Walk> int WalkMended(Data4* d, Index4& ix, Walk walk) {
     const int rc = walk();
-    if (!ix.damaged) return rc;
+    if (!ix.damaged && ix.foreignRecord == 0) return rc;
     if (int r = CatchUpObservers(d); r != r4success) return SetError(d, r);
     return walk();
 }
@@ -306,12 +458,14 @@ int TagStepForwardOnce(Data4* d) {
         if (ix.damaged) return e4data;
         const size_t count = a.entries.size() / e;
         if (count == 0) return r4eof;
+        if (count >= kFirstKeptRun) ix.walked = true;
         // Each entry must lie beyond the one before, the first beyond x, and name a record the
         // table holds: otherwise the tag is damaged (going on could lead the walk round the same
         // entries for ever, or pass over records) and is mended as a damaged page is.
         for (size_t i = 0; i < count; ++i) {
             std::string_view entry(a.entries.data() + i * e, e);
-            if (entry <= (i == 0 ? std::string_view(x) : std::string_view(a.entries.data() + (i - 1) * e, e)) ||
+            if (entry <=
+                    (i == 0 ? std::string_view(x) : std::string_view(a.entries.data() + (i - 1) * e, e)) ||
                 !NamesHeldRecord(d, EntryRecNoAt(entry.data() + e))) {
                 ix.DamagedTree();
                 return e4data;

@@ -182,7 +182,9 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
     if (tagCount == 0 || tagCount > kMaxTags || Io().fstat(fd, &st) != 0) return false;
     bool broken = pages == 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize;
     // A count the file cannot hold is damage; it sizes nothing beyond the pages the file has.
-    if (broken) pages = static_cast<uint32_t>(std::min<uint64_t>(pages, static_cast<uint64_t>(st.st_size) / kPageSize));
+    if (broken)
+        pages =
+            static_cast<uint32_t>(std::min<uint64_t>(pages, static_cast<uint64_t>(st.st_size) / kPageSize));
     // Tag records that fail their checksum may name a wrong root: the pages cannot be trusted.
     const bool withSums = (GetU32(h.data() + kFlagsAt) & kSealed) != 0;
     if (withSums && GetU32(h.data() + kTagsSumAt) != TagsSum(h.data())) broken = true;
@@ -242,6 +244,10 @@ bool Index4::Reopen() {
     Io().close(fd);
     fd = newFd;
     header.clear();
+    // Another file: what was known of the old one says nothing of it.
+    vouchKnown = false;
+    vouchHold = vouchUpdate = 0;
+    foreignRecord = 0;
     return true;
 }
 

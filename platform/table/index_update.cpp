@@ -307,7 +307,6 @@ int Index4::Covered(bool pagesWritten) {
     return r4success;
 }
 
-
 // Writes the new file for `defs` and, when the old file is open as `old`, marks it replaced, so
 // every handle on it (in any process) follows the name to the new file. The caller holds the data
 // lock, so no record changes meanwhile.
@@ -329,25 +328,29 @@ bool FollowToNewFile(Index4& ix) {
 }
 
 bool Index4::Current() const {
-    return !damaged && sealed && madeFor == data->fingerprint && coveredChanges == data->changes &&
-           coveredCount == static_cast<uint32_t>(data->count);
+    return !damaged && sealed && foreignRecord == 0 && madeFor == data->fingerprint &&
+           coveredChanges == data->changes && coveredCount == static_cast<uint32_t>(data->count);
 }
 
 bool Index4::OnlyBehind() const {
-    return !damaged && sealed && madeFor == data->fingerprint && coveredChanges == data->changes &&
-           coveredCount < static_cast<uint32_t>(data->count);
+    return !damaged && sealed && foreignRecord == 0 && madeFor == data->fingerprint &&
+           coveredChanges == data->changes && coveredCount < static_cast<uint32_t>(data->count);
 }
 
 namespace {
 
 std::string AppendedLine(long added) {
-    return std::to_string(added) + (added == 1 ? " record" : " records") + " appended without the index added to it";
+    return std::to_string(added) + (added == 1 ? " record" : " records") +
+           " appended without the index added to it";
 }
 
 } // namespace
 
 std::string Index4::RepairLine(long added) const {
     if (OnlyBehind()) return AppendedLine(added);
+    if (foreignRecord != 0 && !damaged)
+        return "index rebuilt: the index did not hold record " + std::to_string(foreignRecord) +
+               " under its " + foreignTag + " key (the table was written by another program)";
     return std::string("index rebuilt: ") + (damaged   ? "the index file is damaged"
                                              : !sealed ? "the index file's pages carry no checksums"
                                              : madeFor != data->fingerprint

@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "desk_fixture.h"
 #include "platform/table/change_record.h"
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
 #include "platform/table/kept_records.h"
 #include "platform/table/sharing.h"
-#include "table_fixture.h"
 #include "testing/child_process.h"
 #include "testing/foreign_write.h"
 
@@ -32,7 +32,7 @@ using table_tests::SmallRecord;
 
 namespace {
 
-constexpr int kRecords = 3000;
+constexpr int kRecords = table_tests::kDeskRecords;
 
 // Bytes read from the table file through the seam.
 std::atomic<uint64_t> tableBytesRead{0};
@@ -48,45 +48,21 @@ ssize_t CountingPread(int fd, void* buf, size_t n, off_t at) {
 
 using Rows = std::vector<std::pair<long, std::string>>;
 
-class ChangeRecordTest : public table_tests::TableTest {
+class ChangeRecordTest : public table_tests::DeskTableTest {
   protected:
     void SetUp() override {
-        TableTest::SetUp();
-        wasForced_ = ForceCallWrites(true);
-        Data4* d = Open();
-        ASSERT_NE(d, nullptr);
-        for (int i = 1; i <= kRecords; ++i)
-            Append(d, SmallRecord(Code(i), "N" + std::to_string(i * 7919 % 10007)));
-        code4safety(cb, 0);
-        ASSERT_NE(i4create(d, folder.prefix() + "small", table_tests::ThreeTags()), nullptr);
-        d4close(d);
+        SetUpTable(true);
         AgeFile();
-        ForgetAllKeptRecords();
-        ForgetChangeRecords();
         FileOps ops = DefaultFileOps();
         ops.pread = CountingPread;
         SetFileOps(ops);
     }
     void TearDown() override {
         SetFileOps(DefaultFileOps());
-        ForceCallWrites(wasForced_);
-        ForgetAllKeptRecords();
-        ForgetChangeRecords();
-        TableTest::TearDown();
+        DeskTableTest::TearDown();
     }
 
-    static std::string Code(int i) { return "C" + std::to_string(10000 + i); }
-    std::string path(const char* name) const { return folder.prefix() + name; }
-
-    void AgeFile() {
-        const std::string p = path("small.dbf");
-        struct stat st;
-        ASSERT_EQ(::stat(p.c_str(), &st), 0);
-        struct timespec times[2] = {st.st_atim, st.st_mtim};
-        times[1].tv_sec -= 10;
-        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
-        tableInode = static_cast<long>(st.st_ino);
-    }
+    void AgeFile() { tableInode = DeskTableTest::AgeFile(); }
 
     // Every live record along the NAME tag, with its number, and the bytes read of the table file.
     static Rows Walk(Data4* d, uint64_t* bytes = nullptr) {
@@ -118,37 +94,18 @@ class ChangeRecordTest : public table_tests::TableTest {
         const std::string text = folder.readFile("fresh.txt");
         for (size_t at = 0; at < text.size();) {
             const size_t space = text.find(' ', at), end = text.find('\n', at);
-            rows.emplace_back(std::stol(text.substr(at, space - at)), text.substr(space + 1, end - space - 1));
+            rows.emplace_back(std::stol(text.substr(at, space - at)),
+                              text.substr(space + 1, end - space - 1));
             at = end + 1;
         }
         std::remove(out.c_str());
         return rows;
     }
 
-    // Another process's update of the table: `work` under a journal, committed.
-    int OtherDeskUpdate(const std::function<int(Data4*)>& work) {
-        return Child([&] {
-                   std::string error;
-                   if (!BeginJournal(folder.prefix(), error)) return 90;
-                   Code4* c = code4initVB();
-                   Data4* t = d4open(c, path("small"));
-                   if (!t) return 91;
-                   if (int rc = work(t); rc != 0) return rc;
-                   return CommitJournal() ? 0 : 92;
-               })
-            .wait();
-    }
-
-    static int Rewrite(Data4* t, long recNo, const char* amount, const char* name = nullptr) {
-        if (d4go(t, recNo) != r4success) return 1;
-        d4recordLow(t).replace(17, 8, amount);
-        if (name) d4recordLow(t).replace(7, 10, std::string(name).append(10, ' ').substr(0, 10));
-        return d4writeVB(t, recNo) == r4success ? 0 : 2;
-    }
-
     // Rewrites, a key rewritten, an append and a deletion.
     static int SeveralWrites(Data4* t) {
-        if (Rewrite(t, 5, "    5.00") || Rewrite(t, 2900, "   29.00") || Rewrite(t, 40, "    4.00", "AAAFIRST"))
+        if (Rewrite(t, 5, "    5.00") || Rewrite(t, 2900, "   29.00") ||
+            Rewrite(t, 40, "    4.00", "AAAFIRST"))
             return 1;
         d4appendStart(t, 0);
         d4recordLow(t) = SmallRecord("NEW001", "ZZZLAST");
@@ -156,9 +113,6 @@ class ChangeRecordTest : public table_tests::TableTest {
         if (d4go(t, 77) != r4success || d4delete(t) != r4success) return 3;
         return 0;
     }
-
-    bool wasForced_ = false;
-    testing_support::HeldSettleClock clock;
 };
 
 TEST_F(ChangeRecordTest, ADeskFollowsAnotherDesksUpdatesByReadingOnlyWhatTheyWrote) {
@@ -276,11 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         Fallback{"OlderThanTheDesk",
                  [](const std::string& f, const std::string& older) { Spit(f + kChangeRecordName, older); }},
-        Fallback{"Removed", [](const std::string& f, const std::string&) {
-                     std::filesystem::remove(f + kChangeRecordName);
-                 }},
-        Fallback{"AWriteOfNoUpdateBefore", {}, true},
-        Fallback{"Pack", {}, false, true}),
+        Fallback{"Removed", [](const std::string& f,
+                               const std::string&) { std::filesystem::remove(f + kChangeRecordName); }},
+        Fallback{"AWriteOfNoUpdateBefore", {}, true}, Fallback{"Pack", {}, false, true}),
     [](const ::testing::TestParamInfo<Fallback>& info) { return std::string(info.param.what); });
 
 // Another program's write that leaves the table's counters, size and time as an update of ours

@@ -1,0 +1,181 @@
+// Another program rewrites a field a tag is keyed on (a customer's name rewritten in place by a
+// .dbf library or a raw write): the table's file changes, its index file does not. A desk reading
+// the table afterwards, in both ways of working, finds the record under its new key by a seek,
+// walks every record once in the order of the new keys both ways, and the repair of the index is
+// logged; whether the write moved the file's time (seen at once), or hid in an update of ours or
+// in the tick of the file's time such an update left (seen once that tick has settled).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desk_fixture.h"
+#include "platform/table/change_record.h"
+#include "platform/table/index_internal.h"
+#include "platform/table/journal.h"
+#include "platform/table/kept_records.h"
+#include "platform/table/sharing.h"
+#include "testing/child_process.h"
+#include "testing/foreign_write.h"
+
+using namespace table;
+using table_tests::Child;
+using table_tests::SmallRecord;
+
+namespace {
+
+constexpr int kRecords = table_tests::kDeskRecords;
+constexpr long kForeign = 48;
+
+using Rows = std::vector<std::pair<std::string, long>>; // (NAME+CODE key, record number)
+
+enum class When {
+    MovingTheFilesTime,   // between our updates, the file's time moved on
+    DuringAnUpdateOfOurs, // between two writes of another desk's update
+    InTheTickAfterOurs,   // right after another desk's update, the time put back as it left it
+};
+
+struct Case {
+    const char* what;
+    bool calls; // the second way of working: every write a system call, records kept
+    When when;
+    const char* newName;
+    bool lookAtOnce = false; // the desk walks the tag after the update, before its tick settles
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ForeignKeyWriteTest : public table_tests::DeskTableTest, public ::testing::WithParamInterface<Case> {
+  protected:
+    void SetUp() override { SetUpTable(GetParam().calls); }
+
+    // The NAME tag's key of a record: NAME, then CODE.
+    static std::string NameKey(const std::string& record) {
+        return record.substr(7, 10) + record.substr(1, 6);
+    }
+
+    // Every live record along the NAME tag, forward or back.
+    static Rows Walk(Data4* d, bool back = false) {
+        Rows rows;
+        EXPECT_EQ(d4tagSelect(d, d4tag(d, "NAME")), r4success);
+        for (int rc = back ? d4bottom(d) : d4top(d); rc == r4success; rc = d4skip(d, back ? -1 : 1))
+            rows.emplace_back(NameKey(d4recordLow(d)), d4recNoLow(d));
+        if (back) std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // What the table holds, in the order of the NAME tag, read record by record in another
+    // process (no tag: the index is not asked).
+    Rows Holds() {
+        Child([&] {
+            Code4* c = code4initVB();
+            code4autoOpen(c, 0);
+            Data4* t = d4open(c, path("small"));
+            if (!t) return 1;
+            std::string text;
+            for (int rc = d4top(t); rc == r4success; rc = d4skip(t, 1))
+                text += std::to_string(d4recNoLow(t)) + " " + d4recordLow(t) + "\n";
+            folder.writeFile("holds.txt", text);
+            return 0;
+        }).wait();
+        Rows rows;
+        const std::string text = folder.readFile("holds.txt");
+        for (size_t at = 0; at < text.size();) {
+            const size_t space = text.find(' ', at), end = text.find('\n', at);
+            const std::string record = text.substr(space + 1, end - space - 1);
+            rows.emplace_back(NameKey(record), std::stol(text.substr(at, space - at)));
+            at = end + 1;
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    std::string RepairLog() const {
+        struct stat st;
+        return ::stat((folder.prefix() + kRepairLogName).c_str(), &st) == 0 ? folder.readFile(kRepairLogName)
+                                                                            : "";
+    }
+};
+
+TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
+    const Case& c = GetParam();
+    const std::string table = path("small.dbf");
+    std::string name = c.newName;
+    name.resize(10, ' ');
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    const Rows before = Walk(d);
+    ASSERT_EQ(before.size(), static_cast<size_t>(kRecords));
+    const std::string oldKey =
+        std::find_if(before.begin(), before.end(), [](const auto& r) { return r.second == kForeign; })->first;
+
+    long long settleFrom = 0;
+    if (c.when == When::MovingTheFilesTime) {
+        ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, kForeign, 8, name), 0);
+        // A desk asks whether another program wrote the table at most every 25 ms.
+        clock.MoveOn(kRecheckNanoseconds);
+    } else {
+        ASSERT_EQ(OtherDeskUpdate([&](Data4* t) {
+                      if (Rewrite(t, 271, "  271.00")) return 1;
+                      if (c.when == When::DuringAnUpdateOfOurs &&
+                          testing_support::WriteAsAnotherProgram(table, kForeign, 8, name) != 0)
+                          return 2;
+                      return Rewrite(t, 103, "  103.00");
+                  }),
+                  0);
+        const ChangeEntry update = ReadChangeRecord(folder.prefix()).back();
+        settleFrom = TimeOf(update.after);
+        if (c.when == When::InTheTickAfterOurs) {
+            const struct timespec time = {static_cast<time_t>(update.after.seconds),
+                                          update.after.nanoseconds};
+            ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, kForeign, 8, name, true, time), 0);
+        }
+        // The desk follows the update before the tick has settled, or first looks once it has.
+        if (c.lookAtOnce) Walk(d);
+        clock.SettlePast(settleFrom);
+    }
+
+    const Rows holds = Holds();
+    const std::string newKey = name + Code(kForeign);
+    ASSERT_NE(std::find(holds.begin(), holds.end(), std::make_pair(newKey, kForeign)), holds.end());
+
+    ASSERT_EQ(d4tagSelect(d, d4tag(d, "NAME")), r4success);
+    EXPECT_EQ(d4seek(d, newKey), r4success) << "a seek of the new key";
+    EXPECT_EQ(d4recNoLow(d), kForeign);
+    EXPECT_EQ(NameKey(d4recordLow(d)), newKey);
+    EXPECT_NE(d4seek(d, oldKey), r4success) << "no record under the old key";
+    EXPECT_EQ(Walk(d), holds) << "forward along the tag";
+    EXPECT_EQ(Walk(d, true), holds) << "back along the tag";
+    // A walk in the first way may meet the record under its old entry first, which is mended as a
+    // damaged page is.
+    EXPECT_NE(
+        RepairLog().find(c.lookAtOnce && !c.calls
+                             ? "small: index rebuilt: "
+                             : "small: index rebuilt: the index did not hold record 48 under its NAME key"),
+        std::string::npos)
+        << RepairLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignKeyWriteTest,
+    ::testing::Values(
+        Case{"MovedTheTimeFirstOfTheTag", false, When::MovingTheFilesTime, "AAAFOREIGN"},
+        Case{"MovedTheTimeLastOfTheTag", false, When::MovingTheFilesTime, "ZZZFOREIGN"},
+        Case{"MovedTheTimeFirstOfTheTagByCalls", true, When::MovingTheFilesTime, "AAAFOREIGN"},
+        Case{"MovedTheTimeLastOfTheTagByCalls", true, When::MovingTheFilesTime, "ZZZFOREIGN"},
+        Case{"DuringAnUpdateFollowedAtOnce", false, When::DuringAnUpdateOfOurs, "AAAFOREIGN", true},
+        Case{"DuringAnUpdateLookedAtLater", false, When::DuringAnUpdateOfOurs, "AAAFOREIGN"},
+        Case{"DuringAnUpdateFollowedAtOnceByCalls", true, When::DuringAnUpdateOfOurs, "AAAFOREIGN", true},
+        Case{"DuringAnUpdateLookedAtLaterByCalls", true, When::DuringAnUpdateOfOurs, "ZZZFOREIGN"},
+        Case{"InTheTickAfterAnUpdateFollowedAtOnce", false, When::InTheTickAfterOurs, "N5000X", true},
+        Case{"InTheTickAfterAnUpdateLookedAtLater", false, When::InTheTickAfterOurs, "N5000X"},
+        Case{"InTheTickAfterAnUpdateFollowedAtOnceByCalls", true, When::InTheTickAfterOurs, "N5000X", true},
+        Case{"InTheTickAfterAnUpdateLookedAtLaterByCalls", true, When::InTheTickAfterOurs, "N5000X"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+} // namespace
