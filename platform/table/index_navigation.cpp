@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -117,6 +118,32 @@ bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size
     return false;
 }
 
+// In the second way of working, brings the index file's pages into its cache in pieces of a
+// megabyte, so that a walk over every leaf (IndexHoldsTable) costs a call a megabyte, not a call a
+// page. A page that fails its checks is left to be read, and found damaged, by the walk.
+void PrefetchPages(Index4& ix) {
+    if (ix.data->mapped || ix.pageCount <= 1) return;
+    constexpr uint32_t kPagesAPiece = static_cast<uint32_t>(kStreamBytes / kPageSize);
+    std::vector<unsigned char> piece(static_cast<size_t>(kPagesAPiece) * kPageSize);
+    for (uint32_t first = 1; first < ix.pageCount; first += kPagesAPiece) {
+        const uint32_t n = std::min(kPagesAPiece, ix.pageCount - first);
+        const ssize_t got = ReadUpTo(ix.fd, piece.data(), static_cast<size_t>(n) * kPageSize,
+                                     static_cast<off_t>(first) * static_cast<off_t>(kPageSize));
+        if (got < 0) return;
+        for (uint32_t i = 0; i < n && static_cast<size_t>(i + 1) * kPageSize <= static_cast<size_t>(got);
+             ++i) {
+            const uint32_t page = first + i;
+            const unsigned char* p = piece.data() + static_cast<size_t>(i) * kPageSize;
+            if ((page < ix.cache.size() && ix.cache[page]) || (p[0] != kLeaf && p[0] != kInternal) ||
+                (ix.sealed && !PageSealed(p, page, p[1])))
+                continue;
+            auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+            std::memcpy(buf.get(), p, kPageSize);
+            ix.Keep(page, std::move(buf));
+        }
+    }
+}
+
 // Reads the table whole and compares every tag's entries with the keys of its records, the caller
 // holding the data lock with the header read. False on a read error. When a tag lacks a record's
 // entry or holds one its record does not have, `wrong` is that record and `tagName` the tag; a
@@ -152,6 +179,7 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
         }
         if (got < asked) break;
     }
+    PrefetchPages(ix);
     for (Want& want : wants) {
         const size_t e = want.e, n = want.entries.size() / e;
         const char* at = want.entries.data();
