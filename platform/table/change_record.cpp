@@ -152,6 +152,13 @@ uint64_t updatesBegunOrEnded = 0;
 // Writes of this process no update noted, by table file.
 std::mutex unnotedGuard;
 std::map<std::pair<dev_t, ino_t>, uint64_t> unnoted;
+// The table's counter, file stamp and unnoted writes when this process last built its index file.
+struct Built {
+    uint32_t writes;
+    FileStamp stamp;
+    uint64_t unnoted;
+};
+std::map<std::pair<dev_t, ino_t>, Built> built;
 
 // The name of the table `d` in the open update's folder, or empty.
 std::string NameInUpdate(const Data4* d, std::string& folder) {
@@ -230,6 +237,12 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
     std::vector<char>& piece = f.piece;
     piece.resize(kChangeRecordBytes + kLongestEntry);
     const off_t from = f.at;
+    if (from > 0) {
+        // Made shorter, or removed or replaced, since: what it holds past where reading went on is
+        // not the record's any more.
+        struct stat st;
+        if (io.fstat(f.fd, &st) != 0 || st.st_nlink == 0 || st.st_size < from) return false;
+    }
     for (;;) {
         const ssize_t got =
             ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
@@ -260,13 +273,7 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
         at += used;
     }
     f.at = from + static_cast<off_t>(at);
-    if (!sound) return false;
-    if (bytes.empty() && from > 0) {
-        // Nothing past where reading went on: made shorter, or replaced, since?
-        struct stat st;
-        if (io.fstat(f.fd, &st) != 0 || st.st_nlink == 0 || st.st_size < from) return false;
-    }
-    return true;
+    return sound;
 }
 
 // Starts reading the folder's record again from its beginning (what was read of it stays).
@@ -553,6 +560,23 @@ bool LeftByUpdates(const Data4* d, const FileStamp& stamp) {
     FileStamp toStamp = stamp;
     bool inOpenUpdate = false;
     return OpenUpdateStart(d, to, toStamp, inOpenUpdate) && LastWrittenByUpdate(d->path, to, toStamp);
+}
+
+void NoteIndexBuilt(const Data4* d) {
+    struct stat st;
+    if (Io().fstat(d->fd, &st) != 0) return;
+    std::lock_guard<std::mutex> hold(unnotedGuard);
+    built[{d->device, d->inode}] = {d->writes, StampOf(st), unnoted[{d->device, d->inode}]};
+}
+
+bool IndexBuiltAt(const Data4* d, uint32_t& writes, FileStamp& stamp, uint64_t& unnotedThen) {
+    std::lock_guard<std::mutex> hold(unnotedGuard);
+    const auto it = built.find({d->device, d->inode});
+    if (it == built.end()) return false;
+    writes = it->second.writes;
+    stamp = it->second.stamp;
+    unnotedThen = it->second.unnoted;
+    return true;
 }
 
 uint64_t UnnotedWrites(const Data4* d) {

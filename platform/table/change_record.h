@@ -134,6 +134,11 @@ bool LeftByUpdates(const Data4* d, const FileStamp& stamp);
 // How many writes of the table `d` this process made that no update noted (outside an update, or
 // a table outside its folder).
 uint64_t UnnotedWrites(const Data4* d);
+// This process built the index file of the table `d` (the caller holding its data lock): it holds
+// the keys of every record as the table stands now (a call). IndexBuiltAt gives the counter, stamp
+// and UnnotedWrites of the last such build, false when this process built none.
+void NoteIndexBuilt(const Data4* d);
+bool IndexBuiltAt(const Data4* d, uint32_t& writes, FileStamp& stamp, uint64_t& unnotedThen);
 // A file's size and time as fstat gives them.
 FileStamp StampOfFile(const struct stat& st);
 

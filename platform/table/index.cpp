@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "change_record.h"
 #include "file_io.h"
 #include "index_internal.h"
 
@@ -60,6 +61,7 @@ std::unique_ptr<Index4> RebuildFromCatalogue(Data4* d, const std::string& path, 
     }
     // The counter moves first, so that every handle drops what it held of the old file.
     if (!CountChangeLocked(d) || !WriteIndexFile(d, path, defs)) return nullptr;
+    NoteIndexBuilt(d);
     TableWritten(d);
     ForgetAsRead(d);
     ReportRepair(d, what);
@@ -135,7 +137,6 @@ int i4close(Index4* index) {
     obs.erase(std::remove_if(obs.begin(), obs.end(), [&](auto& o) { return o.get() == index; }), obs.end());
     return r4success;
 }
-
 
 bool AutoOpenIndex(Data4* d) {
     std::string folder, name;

@@ -212,7 +212,8 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
 // keys (Index4::vouchKnown), checked by the file's size and time (a call) once a hold of the data
 // lock, and at most once an update of ours or once every kRecheckNanoseconds outside one: when
 // only updates of ours (which keep the index) wrote it since, as the change record follows them,
-// or writes of this process that no update noted (a table no other desk shares), the index stands;
+// or writes of this process that no update noted (a table no other desk shares, a scratch table),
+// the index stands;
 // otherwise the table is read whole and its keys compared with the index's (IndexHoldsTable). An
 // index that lacks a record's keys is marked so (Index4::foreignRecord), and the caller has it
 // rebuilt before it answers; one that holds them is vouched for at the file's new stamp.
@@ -235,13 +236,16 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     const FileStamp now = StampOfFile(st);
     const long long time = std::max<long long>(1, TimeOf(now));
     const uint64_t unnoted = UnnotedWrites(d);
-    if (!ix.vouchKnown && (unnoted != 0 || LeftByUpdates(d, now))) {
-        // At the first read: the file as an update of ours left it, or as this process wrote it
-        // outside any update (a table no other desk shares).
-        ix.vouchKnown = true;
-        ix.vouchWrites = d->writes;
-        ix.vouchStamp = now;
-        ix.vouchUnnoted = unnoted;
+    if (!ix.vouchKnown) {
+        // At the first read: from where this process built the index, or the file as an update of
+        // ours left it.
+        ix.vouchKnown = IndexBuiltAt(d, ix.vouchWrites, ix.vouchStamp, ix.vouchUnnoted);
+        if (!ix.vouchKnown && LeftByUpdates(d, now)) {
+            ix.vouchKnown = true;
+            ix.vouchWrites = d->writes;
+            ix.vouchStamp = now;
+            ix.vouchUnnoted = unnoted;
+        }
     }
     ix.vouchHold = d->headHold;
     long long endedAt = 0;

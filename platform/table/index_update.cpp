@@ -314,6 +314,7 @@ bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path,
                       const std::vector<TagDefinition>& defs) {
     bool current = old && old->Refresh() == r4success;
     bool ok = WriteIndexFile(d, path, defs);
+    if (ok) NoteIndexBuilt(d);
     if (current && ok) {
         PutU32(old->header.data() + 32, GetU32(old->header.data() + 32) | kReplaced);
         old->WriteHeader();
@@ -349,8 +350,9 @@ std::string AppendedLine(long added) {
 std::string Index4::RepairLine(long added) const {
     if (OnlyBehind()) return AppendedLine(added);
     if (foreignRecord != 0 && !damaged)
-        return "index rebuilt: the index did not hold record " + std::to_string(foreignRecord) +
-               " under its " + foreignTag + " key (the table was written by another program)";
+        return "index rebuilt: the index file is damaged, or the table was written by another program: "
+               "record " +
+               std::to_string(foreignRecord) + " is not under its " + foreignTag + " key";
     return std::string("index rebuilt: ") + (damaged   ? "the index file is damaged"
                                              : !sealed ? "the index file's pages carry no checksums"
                                              : madeFor != data->fingerprint

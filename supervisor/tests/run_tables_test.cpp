@@ -34,7 +34,8 @@ std::string Code(int i) {
 std::vector<std::string> Entries(const supervisor::RunTable& t) {
     std::vector<std::string> out;
     for (std::size_t at = 0; at < t.size(); ++at)
-        out.push_back(std::string(t.KeyAt(at)) + "|" + std::to_string(t.RecordNo(at)) + "|" + std::string(t.Kept(at)));
+        out.push_back(std::string(t.KeyAt(at)) + "|" + std::to_string(t.RecordNo(at)) + "|" +
+                      std::string(t.Kept(at)));
     return out;
 }
 
@@ -93,7 +94,8 @@ class RunTableTest : public supervisor_tests::SupervisorRunTest {
         SupervisorRunTest::SetUp();
         std::vector<std::string> rows;
         for (int i = 1; i <= kCustomers; ++i)
-            rows.push_back(balance_fixture::Customer(Code(i), "CUSTOMER " + std::to_string(i), {"1.00", "", "", ""}));
+            rows.push_back(
+                balance_fixture::Customer(Code(i), "CUSTOMER " + std::to_string(i), {"1.00", "", "", ""}));
         Make(records::Customer, rows);
         table::ForgetChangeRecords();
     }
@@ -172,22 +174,26 @@ TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunTableFollowTest,
-    ::testing::Values(
-        Case{"ABalanceRewritten", [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }, {}, true},
-        Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
-        Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
-        Case{"APack",
-             [](table::Data4* d) {
-                 return table::d4go(d, 5) == table::r4success && table::d4delete(d) == table::r4success &&
-                        table::d4pack(d) == table::r4success;
-             },
-             {}, false},
-        Case{"TheChangeRecordDamaged", SeveralWrites,
-             [](const std::string& folder) {
-                 const std::string p = folder + table::kChangeRecordName;
-                 std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
-             },
-             false}),
+    ::testing::Values(Case{"ABalanceRewritten",
+                           [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); },
+                           {},
+                           true},
+                      Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
+                      Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
+                      Case{"APack",
+                           [](table::Data4* d) {
+                               return table::d4go(d, 5) == table::r4success &&
+                                      table::d4delete(d) == table::r4success &&
+                                      table::d4pack(d) == table::r4success;
+                           },
+                           {},
+                           false},
+                      Case{"TheChangeRecordDamaged", SeveralWrites,
+                           [](const std::string& folder) {
+                               const std::string p = folder + table::kChangeRecordName;
+                               std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
+                           },
+                           false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 // Another program's balance written (a field of the held record) where the table's stamp cannot
@@ -233,6 +239,52 @@ TEST_F(RunTableTest, AWriteTheStampCannotShowIsReadOnceItsTickHasSettled) {
                                [&](const std::string& e) { return e.find(amount) != std::string::npos; }),
                   entries.end());
         EXPECT_EQ(held.Follow(), std::optional<bool>(true)) << "read whole once";
+        core::CloseAllTables();
+    }
+}
+
+// Another program rewrites the code of a held customer (the key of the slot's tag), moving the
+// file's time, or in the tick right after another desk's save (the time put back as the save left
+// it): once the stamp shows it, or that tick has settled, the run holds the record under its new
+// code and under no other, and a seek of the table's own tag finds it there.
+TEST_F(RunTableTest, ARecordWhoseKeyAnotherProgramRewroteIsHeldUnderItsNewKey) {
+    const std::string table = folder.prefix() + "customer.dbf";
+    const int code = records::Customer.field("CODE").position;
+    for (const bool inTheTick : {false, true}) {
+        SCOPED_TRACE(inTheTick ? "in the tick after another desk's save" : "moving the file's time");
+        OpenCustomers();
+        supervisor::RunTable held(kSlot, "customer", KeepWhole);
+        ASSERT_TRUE(held.Refresh());
+        const std::string was = Code(48), now = inTheTick ? "A0048T" : "A0048M";
+        if (inTheTick) {
+            ASSERT_EQ(OtherDeskSaves([](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }),
+                      0);
+            const table::FileStamp after = table::ReadChangeRecord(folder.prefix()).back().after;
+            const struct timespec time = {static_cast<time_t>(after.seconds), after.nanoseconds};
+            ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, 48, code, now, true, time), 0);
+            EXPECT_EQ(held.Follow(), std::optional<bool>(true)) << "the stamp shows nothing more";
+            struct stat st;
+            ASSERT_EQ(::stat(table.c_str(), &st), 0);
+            clock.SettlePast(table::TimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+        } else {
+            ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, 48, code, now), 0);
+            clock.MoveOn(table::kSettleNanoseconds);
+        }
+        EXPECT_EQ(held.Follow(), std::optional<bool>(false)) << "to be read whole";
+        ASSERT_TRUE(held.Refresh());
+        EXPECT_EQ(Entries(held), Fresh());
+        const std::size_t at = held.Seek(now);
+        ASSERT_LT(at, held.size());
+        EXPECT_TRUE(held.Begins(at, now));
+        EXPECT_EQ(held.RecordNo(at), 48);
+        const std::size_t old = held.Seek(was);
+        EXPECT_FALSE(old < held.size() && held.Begins(old, was)) << "nothing under the old code";
+        if (!inTheTick) {
+            table::Data4* d = core::Slot(kSlot);
+            ASSERT_EQ(table::d4tagSelect(d, table::d4tag(d, "CODE")), table::r4success);
+            EXPECT_EQ(table::d4seek(d, now), table::r4success) << "the table's own tag";
+            EXPECT_EQ(table::d4recNoLow(d), 48);
+        }
         core::CloseAllTables();
     }
 }

@@ -156,7 +156,8 @@ TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
     EXPECT_NE(
         RepairLog().find(c.lookAtOnce && !c.calls
                              ? "small: index rebuilt: "
-                             : "small: index rebuilt: the index did not hold record 48 under its NAME key"),
+                             : "small: index rebuilt: the index file is damaged, or the table was written by "
+                               "another program: record 48 is not under its NAME key"),
         std::string::npos)
         << RepairLog();
 }
