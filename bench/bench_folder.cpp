@@ -1,6 +1,7 @@
 #include "bench_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,13 @@ void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& 
         if (!e.is_regular_file()) continue;
         const fs::path copy = to / e.path().filename();
         fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
+        // With the files' times, as a copy kept for a restore has them (cp -p): the change record's
+        // stamps then still tell the tables as its updates left them.
+        struct stat st;
+        if (::stat(e.path().c_str(), &st) == 0) {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::utimensat(AT_FDCWD, copy.c_str(), times, 0);
+        }
         if (!synced) continue;
         const int fd = ::open(copy.c_str(), O_RDONLY);
         if (fd < 0 || ::fsync(fd) != 0) {

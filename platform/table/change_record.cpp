@@ -555,11 +555,26 @@ bool UpdatesOnlySince(const Data4* d, uint32_t from, const FileStamp& fromStamp,
     return Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt, true);
 }
 
-bool LeftByUpdates(const Data4* d, const FileStamp& stamp) {
+int LeftByUpdates(const Data4* d, const FileStamp& stamp) {
     uint32_t to = d->writes;
     FileStamp toStamp = stamp;
     bool inOpenUpdate = false;
-    return OpenUpdateStart(d, to, toStamp, inOpenUpdate) && LastWrittenByUpdate(d->path, to, toStamp);
+    if (!OpenUpdateStart(d, to, toStamp, inOpenUpdate)) return -1;
+    std::string folder, name;
+    SplitPath(d->path, folder, name);
+    name = Upper(name);
+    std::lock_guard<std::mutex> hold(readGuard);
+    FolderRecord& f = Folders()[folder];
+    // The last entry of the table: 1 when it ends as the table stands, -1 elsewhere, 0 none.
+    auto last = [&] {
+        const auto it = f.byTable.find(name);
+        if (it == f.byTable.end() || it->second.empty()) return 0;
+        const Entry& e = it->second.back();
+        return e.e.to == to && !(e.flags & kAfterUnknown) && e.e.after == toStamp ? 1 : -1;
+    };
+    if (last() == 1) return 1;
+    if (!ReadOn(folder, f)) ReadAgain(folder, f);
+    return last();
 }
 
 void NoteIndexBuilt(const Data4* d) {

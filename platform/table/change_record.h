@@ -128,9 +128,11 @@ bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromS
 bool UpdatesOnlySince(const Data4* d, uint32_t from, const FileStamp& fromStamp, const FileStamp& stamp,
                       long long& endedAt, bool& inOpenUpdate);
 // Whether the table `d` (its counter at d->writes, the file stamped `stamp`) stands as updates of
-// ours left it: the record's last entry for it, and then the open update's notes of it when it
-// wrote it, end here.
-bool LeftByUpdates(const Data4* d, const FileStamp& stamp);
+// ours left it: 1 when the record's last entry for it, and then the open update's notes of it when
+// it wrote it, end here; 0 when the record holds no entry of it (none since the record began, or
+// its older half dropped); -1 when its last entry ends elsewhere (written since by a program that
+// keeps no change record, or the folder copied).
+int LeftByUpdates(const Data4* d, const FileStamp& stamp);
 // How many writes of the table `d` this process made that no update noted (outside an update, or
 // a table outside its folder).
 uint64_t UnnotedWrites(const Data4* d);

@@ -238,9 +238,11 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     const uint64_t unnoted = UnnotedWrites(d);
     if (!ix.vouchKnown) {
         // At the first read: from where this process built the index, or the file as an update of
-        // ours left it.
+        // ours left it. A table the change record holds no entry of is taken as it stands, as
+        // before there was a check: nothing tells when it was last written, and a program
+        // reading every table of the folder whole at its start would take seconds.
         ix.vouchKnown = IndexBuiltAt(d, ix.vouchWrites, ix.vouchStamp, ix.vouchUnnoted);
-        if (!ix.vouchKnown && LeftByUpdates(d, now)) {
+        if (!ix.vouchKnown && LeftByUpdates(d, now) >= 0) {
             ix.vouchKnown = true;
             ix.vouchWrites = d->writes;
             ix.vouchStamp = now;

@@ -179,4 +179,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InTheTickAfterAnUpdateLookedAtLaterByCalls", true, When::InTheTickAfterOurs, "N5000X"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
+// A desk that starts after another program rewrote a key, the table last written by an update of
+// ours before that: its first seek finds the record under its new key.
+class ForeignKeyWriteFreshDeskTest : public table_tests::DeskTableTest {
+  protected:
+    void SetUp() override { SetUpTable(true); }
+};
+
+TEST_F(ForeignKeyWriteFreshDeskTest, ItsFirstSeekFindsTheNewKey) {
+    ASSERT_EQ(OtherDeskUpdate([](Data4* t) { return Rewrite(t, 271, "  271.00"); }), 0);
+    ASSERT_EQ(testing_support::WriteAsAnotherProgram(path("small.dbf"), kForeign, 8, "AAAFOREIGN"), 0);
+    const std::string newKey = "AAAFOREIGN" + Code(kForeign);
+    EXPECT_EQ(Child([&] {
+                  Code4* c = code4initVB();
+                  Data4* t = d4open(c, path("small"));
+                  if (!t || d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 1;
+                  return d4seek(t, newKey) == r4success && d4recNoLow(t) == kForeign ? 0 : 2;
+              }).wait(),
+              0);
+}
+
 } // namespace
