@@ -1,12 +1,8 @@
 #include "ledger_carry.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "formats.h"
 #include "numbered_files.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/genled.h"
 #include "run_failures.h"
@@ -29,11 +25,9 @@ std::string FilePath() {
 // The file's bytes; empty when there is no file. Read without a file number, so that a report
 // with its own files open can read it too.
 std::string FileBytes() {
-    const std::string path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    table::ReadWholeFile(FilePath(), bytes);
+    return bytes;
 }
 
 } // namespace

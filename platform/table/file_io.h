@@ -34,11 +34,20 @@ struct FileOps {
     int (*fstatfs)(int fd, struct statfs* st);
     int (*stat)(const char* path, struct stat* st);
     int (*link)(const char* from, const char* to);
+    // The name itself, a link not followed (counted with stat).
+    int (*lstat)(const char* path, struct stat* st);
 };
 
 const FileOps& DefaultFileOps();
-// The functions in use, counted; the table layer calls nothing else for file I/O.
+// The functions in use, counted; the table layer calls nothing else for file I/O. Its open takes a
+// file as itself: a symbolic link under the name is not followed, and anything but a plain file (a
+// link, a directory, a fifo) is refused, said in the log of the file's folder (errno ELOOP, EISDIR
+// or ENXIO); a directory is opened only when asked with O_DIRECTORY.
 const FileOps& Io();
+// Whether the name `path` may be replaced by a rename: nothing, a plain file or a link stands
+// under it (the link goes as itself, never followed); a directory or a special file is refused,
+// said in the log of its folder (errno EISDIR or ENXIO).
+bool Replaceable(const char* path);
 // Replaces the functions in use (tests); pass DefaultFileOps() to restore.
 void SetFileOps(const FileOps& ops);
 

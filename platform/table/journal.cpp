@@ -299,10 +299,14 @@ bool KeepAside(Journal& j, const std::string& name, const std::string& path, boo
     return true;
 }
 
-bool Exists(const std::string& path, bool& exists) {
+// Whether a name is taken, by a file or by anything else (a link is not followed), and by what.
+bool Exists(const std::string& path, bool& exists, mode_t* mode = nullptr) {
     struct stat st;
     Inside in;
-    if (Io().stat(path.c_str(), &st) == 0) return exists = true;
+    if (Io().lstat(path.c_str(), &st) == 0) {
+        if (mode) *mode = st.st_mode;
+        return exists = true;
+    }
     exists = false;
     return errno == ENOENT;
 }
@@ -683,6 +687,16 @@ JournalRecovery Recover(const std::string& folder) {
     int fd = io.open(path.c_str(), O_RDONLY, 0);
     if (fd < 0) {
         if (errno == ENOENT) return {};
+        // Refused as no plain file (a link, a directory planted under the name): nothing to roll
+        // back, and no update could begin beside it.
+        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
+            struct stat st;
+            const bool got = io.lstat(path.c_str(), &st) == 0;
+            const char* what = got && S_ISLNK(st.st_mode)   ? "a symbolic link"
+                               : got && S_ISDIR(st.st_mode) ? "a directory"
+                                                            : "a special file";
+            return SetAside(folder, path, std::string(what) + " stands under the journal's name");
+        }
         return Report(folder, JournalRecovery::Failed,
                       std::string("the journal could not be opened (") + std::strerror(errno) +
                           "), so no update can start");
@@ -941,7 +955,10 @@ bool BeforeOpen(const char* path, int flags) {
     if (known != j.files.end() && known->second.isNew) return true;
     if (known == j.files.end()) {
         bool exists = false;
-        if (!Exists(path, exists)) return false;
+        mode_t mode = 0;
+        if (!Exists(path, exists, &mode)) return false;
+        // A link or a directory: the open refuses it, and nothing is to be saved.
+        if (exists && !S_ISREG(mode)) return true;
         if (!exists) {
             if ((flags & O_CREAT) == 0) return true; // the open fails by itself
             std::string out;
@@ -1013,9 +1030,15 @@ bool BeforeRename(const char* from, const char* to) {
         return it != j.files.end() && it->second.isNew;
     };
     if (!toName.empty() && !isNew(toName)) {
-        // The file under the new name: kept aside when it was there, else noted as made.
+        // The file under the new name: kept aside when it was there, else noted as made. A
+        // directory there is refused: no file of the folder replaces it, nor is it moved aside.
         bool exists = false;
-        if (!Exists(to, exists)) return false;
+        mode_t mode = 0;
+        if (!Exists(to, exists, &mode)) return false;
+        if (exists && !S_ISREG(mode) && !S_ISLNK(mode)) {
+            Inside in;
+            return Replaceable(to);
+        }
         if (exists) {
             if (!KeepAside(j, toName, to, true)) return false;
         } else {
@@ -1062,6 +1085,10 @@ bool KeptAside(const char* path, int& rc) {
     const std::string name = NameIn(j, path);
     if (name.empty()) return false;
     if (auto it = j.files.find(name); it != j.files.end() && it->second.isNew) return false;
+    // A directory is not removed by an unlink: nothing to keep aside.
+    bool exists = false;
+    mode_t mode = 0;
+    if (!Exists(path, exists, &mode) || (!S_ISREG(mode) && !S_ISLNK(mode))) return false;
     rc = j.failedErrno ? (Refuse(j), -1) : KeepAside(j, name, path, false) ? 0 : -1;
     if (rc == 0) j.files.erase(name);
     return true;

@@ -1,5 +1,6 @@
 #include "main/customers/screens/CustNotes.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/numbered_files.h"
@@ -126,8 +127,14 @@ TEST_F(Notes, NoteThatCannotBeWrittenStaysOnTheScreenUnlessGivenUp) {
         EXPECT_FALSE(f.IsLoaded());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "000123.txt"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
-        << "no file left behind";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"000123.txt", "TableRepair.log"})) << "no file left behind";
+    EXPECT_NE(
+        folder.readFile("TableRepair.log").find("000123.txt: refused: a directory stands under the name"),
+        std::string::npos);
 }
 
 } // namespace
