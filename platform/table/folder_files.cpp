@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "file_io.h"
 #include "table_internal.h"
@@ -88,6 +89,19 @@ bool CopyWholeFile(const std::string& from, const std::string& to, size_t most) 
         at += got;
     }
     return true;
+}
+
+std::string AsideName(const std::string& folder, const std::string& name) {
+    char stamp[32] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = name + "." + stamp + ".bad";
+    struct stat st;
+    for (int n = 2; Io().lstat((folder + aside).c_str(), &st) == 0; ++n)
+        aside = name + "." + stamp + "-" + std::to_string(n) + ".bad";
+    return aside;
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {

@@ -30,6 +30,10 @@ bool ReadFileTail(const std::string& path, std::string& out, size_t most);
 // `most` is not copied, as ReadWholeFile does not read it. False, errno set, when it cannot be.
 bool CopyWholeFile(const std::string& from, const std::string& to, size_t most);
 
+// A name for a file of `folder` set aside as no file of ours (damaged, planted): `name`, a dot, the
+// date and time, ".bad", with a number when that is taken.
+std::string AsideName(const std::string& folder, const std::string& name);
+
 // Makes `bytes` the file at `path` in one step: written under a temporary name beside it, synced,
 // and renamed over it, so that no reader and no other desk sees half of it. A link under the name
 // is replaced, never written through; a directory is refused (file_io.h, Replaceable). False, errno

@@ -20,6 +20,7 @@
 
 #include "change_record.h"
 #include "file_io.h"
+#include "folder_files.h"
 #include "journal_format.h"
 #include "journal_seam.h"
 #include "table_internal.h"
@@ -321,26 +322,13 @@ struct Record {
     size_t dataLength = 0;
 };
 
-std::string AsideName(const std::string& folder) {
-    char stamp[32] = "";
-    std::time_t now = std::time(nullptr);
-    std::tm local;
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = std::string(kJournalName) + "." + stamp + ".bad";
-    bool exists = true;
-    for (int n = 2; Exists(folder + name, exists) && exists; ++n)
-        name = std::string(kJournalName) + "." + stamp + "-" + std::to_string(n) + ".bad";
-    return name;
-}
-
 JournalRecovery Report(const std::string& folder, JournalRecovery::Outcome outcome, const std::string& message) {
     WriteFolderLog(folder, std::string(kJournalName) + ": " + message);
     return {outcome, message};
 }
 
 JournalRecovery SetAside(const std::string& folder, const std::string& path, const std::string& why) {
-    const std::string aside = AsideName(folder);
+    const std::string aside = AsideName(folder, kJournalName);
     if (Io().rename(path.c_str(), (folder + aside).c_str()) != 0)
         return Report(folder, JournalRecovery::Failed,
                       why + "; it could not be renamed aside (" +
@@ -350,7 +338,9 @@ JournalRecovery SetAside(const std::string& folder, const std::string& path, con
 }
 
 // Reads the records after the header up to the first that does not check (the one being written
-// when the holder died: its change was never made).
+// when the holder died: its change was never made). A record longer than any the journal writes
+// (an image of kStreamBytes at most, a name of 4096) does not check either: nothing read is sized
+// by what a file says beyond that.
 bool ReadRecords(int fd, off_t size, uint64_t nonce, std::vector<Record>& records) {
     std::string data;
     for (off_t at = kHeaderBytes; at + static_cast<off_t>(kRecordHead) <= size;) {
@@ -360,7 +350,8 @@ bool ReadRecords(int fd, off_t size, uint64_t nonce, std::vector<Record>& record
         const uint64_t dataLength = GetU64(head + 16);
         const off_t bodyAt = at + static_cast<off_t>(kRecordHead);
         if (kind < kLength || kind > kRenamed || nameLength == 0 || nameLength > 4096 ||
-            dataLength > static_cast<uint64_t>(size - bodyAt) || nameLength > size - bodyAt - off_t(dataLength))
+            dataLength > kStreamBytes || dataLength > static_cast<uint64_t>(size - bodyAt) ||
+            nameLength > size - bodyAt - off_t(dataLength))
             break;
         data.resize(nameLength + dataLength);
         if (!ReadAt(fd, data.data(), data.size(), bodyAt)) return false;

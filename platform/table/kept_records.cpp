@@ -169,7 +169,9 @@ bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
     std::vector<long> changed;
     const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                         static_cast<long>(st.st_mtim.tv_nsec)};
-    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed)) return false;
+    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed) ||
+        !WithinTable(changed, d->count))
+        return false;
     std::string record;
     const size_t w = k.width;
     for (long recNo : changed) {

@@ -405,9 +405,12 @@ int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vecto
         followed = true;
         return r4success;
     }
-    followed = ChangesSince(d->path, from.writes, FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds},
-                            stamp.writes, FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds},
-                            recNos);
+    followed =
+        ChangesSince(d->path, from.writes,
+                     FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds}, stamp.writes,
+                     FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos) &&
+        WithinTable(recNos, stamp.count);
+    if (!followed) recNos.clear();
     return r4success;
 }
 

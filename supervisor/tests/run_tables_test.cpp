@@ -2,7 +2,9 @@
 // read again and their entries moved to their places, and what the run holds then equals a fresh
 // read, entry for entry; where the change record cannot be trusted, or a pack renumbered the
 // records, the table is read whole, with the same result.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +81,16 @@ bool BatchOfRewrites(table::Data4* d) {
         },
         &written);
     return rc == table::r4success && written == std::vector<long>{3, 4, 60, 61, 200, 299};
+}
+
+// The last entry of the folder's change record names record `recordNo` too.
+void NameInLastEntry(const std::string& folder, long recordNo) {
+    std::vector<table::ChangeEntry> entries = table::ReadChangeRecord(folder);
+    ASSERT_FALSE(entries.empty());
+    entries.back().recNos.push_back(recordNo);
+    std::sort(entries.back().recNos.begin(), entries.back().recNos.end());
+    std::ofstream(folder + table::kChangeRecordName, std::ios::binary | std::ios::trunc)
+        << table::ChangeRecordBytes(entries);
 }
 
 class RunTableFollowTest : public supervisor_tests::SupervisorRunTest, public ::testing::WithParamInterface<Case> {
@@ -158,22 +170,33 @@ TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunTableFollowTest,
-    ::testing::Values(
-        Case{"ABalanceRewritten", [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }, {}, true},
-        Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
-        Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
-        Case{"APack",
-             [](table::Data4* d) {
-                 return table::d4go(d, 5) == table::r4success && table::d4delete(d) == table::r4success &&
-                        table::d4pack(d) == table::r4success;
-             },
-             {}, false},
-        Case{"TheChangeRecordDamaged", SeveralWrites,
-             [](const std::string& folder) {
-                 const std::string p = folder + table::kChangeRecordName;
-                 std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
-             },
-             false}),
+    ::testing::Values(Case{"ABalanceRewritten",
+                           [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); },
+                           {},
+                           true},
+                      Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
+                      Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
+                      Case{"APack",
+                           [](table::Data4* d) {
+                               return table::d4go(d, 5) == table::r4success &&
+                                      table::d4delete(d) == table::r4success &&
+                                      table::d4pack(d) == table::r4success;
+                           },
+                           {},
+                           false},
+                      Case{"TheChangeRecordDamaged", SeveralWrites,
+                           [](const std::string& folder) {
+                               const std::string p = folder + table::kChangeRecordName;
+                               std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
+                           },
+                           false},
+                      // Entries whose checksums hold, naming a record the table never had: read whole, the
+                      // run going on.
+                      Case{"AnEntryNamesRecordZero", SeveralWrites,
+                           [](const std::string& folder) { NameInLastEntry(folder, 0); }, false},
+                      Case{"AnEntryNamesARecordBeyondTheCount", SeveralWrites,
+                           [](const std::string& folder) { NameInLastEntry(folder, kCustomers + 50); },
+                           false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 } // namespace
