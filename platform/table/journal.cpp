@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -654,13 +655,27 @@ std::string Shown(std::string_view name) {
 }
 
 // What makes the records unfit to apply, or empty: a name that is not a plain name of a file in the
-// folder, or an offset or length beyond any file. Checked before anything is undone.
-std::string Unfit(const std::vector<Record>& records) {
+// folder, longer than a name may be, or under which something other than a plain file stands now
+// (a directory, a link: the rollback writes, renames or removes only a plain file or nothing), or
+// an offset or length beyond any file. Checked before anything is undone.
+std::string Unfit(const std::string& folder, const std::vector<Record>& records) {
     constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+    constexpr size_t kLongestName = 255;
+    std::set<std::string> looked;
     for (const Record& r : records) {
         for (const std::string* name : {&r.name, &r.second}) {
             if (name == &r.second && r.kind != kKeptAside && r.kind != kRenamed) continue;
             if (!PlainName(*name)) return "names " + Shown(*name) + ", which is not a file of the data folder";
+            if (name->size() > kLongestName)
+                return "names " + Shown(*name) + ", longer than the name of a file may be";
+            if (!looked.insert(*name).second) continue;
+            struct stat st;
+            if (Io().lstat((folder + *name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                return "names " + Shown(*name) + ", under which " +
+                       (S_ISDIR(st.st_mode)   ? "a directory"
+                        : S_ISLNK(st.st_mode) ? "a symbolic link"
+                                              : "a special file") +
+                       " stands, not a file";
         }
         if ((r.kind == kLength || r.kind == kImage) &&
             (r.number > kMaxOffset || r.dataLength > kMaxOffset - r.number))
@@ -720,7 +735,7 @@ JournalRecovery Recover(const std::string& folder) {
         return Report(folder, JournalRecovery::Failed,
                       std::string("the journal could not be read (") + std::strerror(errno) + ")");
     // Whoever can write the folder could have planted it: it acts on nothing beyond the folder.
-    if (const std::string unfit = Unfit(records); !unfit.empty())
+    if (const std::string unfit = Unfit(folder, records); !unfit.empty())
         return SetAside(folder, path, "the journal of " + Holder(header) + " " + unfit);
     if (GetU32(header + 12) & kComplete) {
         // The update was committed: only what it kept aside is left to remove.
@@ -1030,7 +1045,8 @@ bool BeforeRename(const char* from, const char* to) {
             Inside in;
             return Replaceable(to);
         }
-        if (exists) {
+        // A link under the name goes with the rename, as itself; no rollback puts it back.
+        if (exists && S_ISREG(mode)) {
             if (!KeepAside(j, toName, to, true)) return false;
         } else {
             std::string out;
@@ -1076,10 +1092,11 @@ bool KeptAside(const char* path, int& rc) {
     const std::string name = NameIn(j, path);
     if (name.empty()) return false;
     if (auto it = j.files.find(name); it != j.files.end() && it->second.isNew) return false;
-    // A directory is not removed by an unlink: nothing to keep aside.
+    // Only a plain file is kept aside: a directory is not removed by an unlink, and a link goes as
+    // itself, for good.
     bool exists = false;
     mode_t mode = 0;
-    if (!Exists(path, exists, &mode) || (!S_ISREG(mode) && !S_ISLNK(mode))) return false;
+    if (!Exists(path, exists, &mode) || !S_ISREG(mode)) return false;
     rc = j.failedErrno ? (Refuse(j), -1) : KeepAside(j, name, path, false) ? 0 : -1;
     if (rc == 0) j.files.erase(name);
     return true;
