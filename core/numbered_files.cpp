@@ -153,7 +153,7 @@ void WriteFileRecord(int number, long recordNo, std::string_view bytes) {
         ProgrammingError(std::to_string(bytes.size()) + " bytes into a record of " + f.name);
     // A record that did not reach the disk must not pass for saved (a counter drawn twice).
     if (!table::WriteAt(f.fd, bytes.data(), bytes.size(), RecordOffset(f, recordNo)))
-        EndAfterFailure("Could Not Write to " + f.name);
+        EndAfterFailure(CouldNotWriteTo(f.name));
 }
 
 std::int32_t ReadFileLong(int number, long recordNo) {

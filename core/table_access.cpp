@@ -67,7 +67,7 @@ void SetLastResult(int result) {
 }
 
 void EndAfterWriteFailure(int slot) {
-    EndAfterFailure("Could Not Write to " + SlotNames()[static_cast<size_t>(slot)]);
+    EndAfterFailure(CouldNotWriteTo(SlotNames()[static_cast<size_t>(slot)]));
 }
 
 } // namespace

@@ -103,6 +103,7 @@ ExclusiveOpen OpenLockFile(const std::function<ExclusiveOpen(int fd)>& take) {
 // not start.
 bool OpenJournal(std::string& message) {
     std::string error;
+    table::TakeWriteFailure();
     bool open = table::BeginJournal(DataFolder, error);
     if (!open && table::JournalPresent(DataFolder)) {
         const table::JournalRecovery recovery = table::RecoverJournal(DataFolder);
@@ -115,7 +116,9 @@ bool OpenJournal(std::string& message) {
         open = table::BeginJournal(DataFolder, error);
     }
     if (!open) {
-        message = std::string("Could Not Write ") + table::kJournalName + " (" + error + "). ";
+        message =
+            std::string("Could Not Write ") + table::kJournalName +
+            (table::DiskFull(table::TakeWriteFailure()) ? ": the disk is full. " : " (" + error + "). ");
         message += kNothingWasSaved;
         CloseFile(kUpdateLockFile);
     }

@@ -177,7 +177,7 @@ void WriteSide(Tables& tables) {
     const std::string folder = CopyFolder();
     std::error_code ec;
     std::vector<std::string> names;
-    const auto failed = [](const std::string& name) { core::EndAfterFailure("Could Not Write to " + name); };
+    const auto failed = [](const std::string& name) { core::EndAfterFailure(core::CouldNotWriteTo(name)); };
     // Made here, as a folder of its own: whatever stood under its name (a link planted to lead the
     // copies out of the data folder, what a dead run of this process number left) goes first, the
     // link itself and not what it names.

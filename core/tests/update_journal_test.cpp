@@ -334,7 +334,7 @@ TEST_F(UpdateJournalTest, AJournalThatCannotBeWrittenStopsTheUpdateBeforeAnyChan
     {
         FailingJournal full(ENOSPC, false);
         testing_support::EngineMessages ui;
-        ui.ExpectMsgBox("Could Not Write Update.jnl (No space left on device). Nothing was saved.");
+        ui.ExpectMsgBox("Could Not Write Update.jnl: the disk is full. Nothing was saved.");
         core::LockUpdates();
     }
     EXPECT_EQ(endStatus, 1);
@@ -406,7 +406,7 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
             ASSERT_FALSE(ended());
             FullDisk::full = true;
             testing_support::EngineMessages ui;
-            ui.ExpectMsgBox("Could Not Write to stock. Nothing was saved.");
+            ui.ExpectMsgBox("Could Not Write to stock: the disk is full. Nothing was saved.");
             core::RecordBuffer = StockRecord("S9", 9);
             core::WriteRecord(1, c.recNo);
         }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace table {
 namespace {
@@ -32,6 +33,14 @@ struct Counters {
 
 void Count(std::atomic<uint64_t>& c) {
     c.fetch_add(1, std::memory_order_relaxed);
+}
+
+thread_local int writeFailure = 0;
+
+// A call that writes: its failure noted with its errno, which it keeps.
+template <typename Result> Result Wrote(Result rc) {
+    if (rc < 0) writeFailure = errno;
+    return rc;
 }
 
 bool IsRepairLog(std::string_view name) {
@@ -102,31 +111,31 @@ int OpenAsItself(const char* path, int flags, mode_t mode) {
 constexpr FileOps kCounting = {
     [](const char* p, int f, mode_t m) {
         Count(counters.open);
-        if (!seam::BeforeOpen(p, f)) return -1;
+        if (!seam::BeforeOpen(p, f)) return (f & O_CREAT) ? Wrote(-1) : -1;
         int fd = OpenAsItself(p, f, m);
         if (fd >= 0) seam::Opened(fd, p, f);
-        return fd;
+        return (f & O_CREAT) ? Wrote(fd) : fd;
     },
     [](int fd) { return Count(counters.close), seam::Closing(fd), installed.close(fd); },
     [](int fd, void* b, size_t n, off_t at) { return Count(counters.pread), installed.pread(fd, b, n, at); },
     [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
         Count(counters.pwrite);
-        if (!seam::BeforeWrite(fd, at, n)) return -1;
-        return installed.pwrite(fd, b, n, at);
+        if (!seam::BeforeWrite(fd, at, n)) return Wrote(ssize_t(-1));
+        return Wrote(installed.pwrite(fd, b, n, at));
     },
     [](int fd, int cmd, struct flock* l) { return Count(counters.lock), installed.lock(fd, cmd, l); },
     [](int fd, off_t n) {
         Count(counters.ftruncate);
-        return seam::BeforeTruncate(fd, n) ? installed.ftruncate(fd, n) : -1;
+        return Wrote(seam::BeforeTruncate(fd, n) ? installed.ftruncate(fd, n) : -1);
     },
     [](const char* a, const char* b) {
         Count(counters.rename);
-        if (!seam::BeforeRename(a, b)) return -1;
-        int rc = installed.rename(a, b);
+        if (!seam::BeforeRename(a, b)) return Wrote(-1);
+        int rc = Wrote(installed.rename(a, b));
         if (rc == 0) seam::Renamed(a, b);
         return rc;
     },
-    [](int fd) { return Count(counters.fsync), installed.fsync(fd); },
+    [](int fd) { return Count(counters.fsync), Wrote(installed.fsync(fd)); },
     [](int fd, struct stat* st) { return Count(counters.fstat), installed.fstat(fd, st); },
     [](const char* p) {
         Count(counters.unlink);
@@ -154,6 +163,14 @@ const FileOps& DefaultFileOps() {
 const FileOps& Io() {
     return kCounting;
 }
+int TakeWriteFailure() {
+    return std::exchange(writeFailure, 0);
+}
+
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
 bool Replaceable(const char* path) {
     struct stat st;
     if (Io().lstat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return true;

@@ -51,6 +51,13 @@ bool Replaceable(const char* path);
 // Replaces the functions in use (tests); pass DefaultFileOps() to restore.
 void SetFileOps(const FileOps& ops);
 
+// The errno of the last write, truncation, sync or creating open through Io() on this thread that
+// failed, or 0; cleared by the call. What a message about a failed write says of its cause (a
+// full disk).
+int TakeWriteFailure();
+// Whether `error` says the disk (or the user's share of it) is full.
+bool DiskFull(int error);
+
 // Calls made through Io() since the program started, by function.
 struct IoCallCounts {
     uint64_t open = 0, close = 0, pread = 0, pwrite = 0, lock = 0, ftruncate = 0, rename = 0, fsync = 0,

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -430,10 +431,7 @@ class HeldTables {
         const bool index = EndsWith(upper, ".TIX");
         if (!index && !EndsWith(upper, ".DBF")) return;
         Table& t = tables_[upper.substr(0, upper.size() - 4)];
-        if (index)
-            t.indexTouched = true;
-        else
-            t.name = name;
+        if (!index) t.name = name;
         if (t.name.empty()) t.name = name.substr(0, name.size() - 4) + ".dbf";
     }
     // Takes every table's lock. It never waits holding one: when a lock is taken elsewhere it
@@ -480,9 +478,23 @@ class HeldTables {
         return at < kWritesOffset + 4 && at + static_cast<off_t>(n) > kChangesOffset &&
                EndsWith(Upper(name), ".DBF");
     }
+    // The bytes [at, at + n) of `name` as they were before the update: when they hold the table's
+    // change counter, the counter its index covered then.
+    void NoteOldCounters(const std::string& name, off_t at, const std::string& bytes) {
+        const std::string upper = Upper(name);
+        if (!EndsWith(upper, ".DBF") || at > kChangesOffset ||
+            at + static_cast<off_t>(bytes.size()) < kChangesOffset + 8)
+            return;
+        auto it = tables_.find(upper.substr(0, upper.size() - 4));
+        if (it != tables_.end())
+            it->second.changesBefore =
+                GetU64(reinterpret_cast<const unsigned char*>(bytes.data()) + (kChangesOffset - at));
+    }
     // Moves the counters of every table on from where they stand, and with them what its index
-    // says it covers when the update did not touch the index and it covered the table as it now
-    // stands. False on a failed write.
+    // says it covers, when it covered the table as it now stands: that is, the table as it stood
+    // before the update, put back, at the change counter it had then (the update may have moved
+    // the counter, and been killed before or after it wrote the index, which is put back too; a
+    // table put back whole by a rename has that counter again). False on a failed write.
     bool MoveCountersOn() {
         for (auto& [base, t] : tables_) {
             unsigned char head[kHeadMapBytes];
@@ -492,7 +504,7 @@ class HeldTables {
             const uint64_t changes = GetU64(head + kChangesOffset);
             PutU64(head + kChangesOffset, changes + 1);
             PutU32(head + kWritesOffset, GetU32(head + kWritesOffset) + 1);
-            if (!t.indexTouched) CarryIndexCover(folder_ + t.name, count, changes, changes + 1);
+            CarryIndexCover(folder_ + t.name, count, t.changesBefore.value_or(changes), changes + 1);
             if (!WriteAt(t.fd, head + kChangesOffset, kHeadMapBytes - kChangesOffset, kChangesOffset))
                 return false;
         }
@@ -502,7 +514,7 @@ class HeldTables {
   private:
     struct Table {
         std::string name; // the table's file in the folder
-        bool indexTouched = false;
+        std::optional<uint64_t> changesBefore; // the change counter before the update, when saved
         int fd = -1; // the file under the name, -1 when there is none
         bool held = false;
     };
@@ -548,6 +560,7 @@ bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& r
             if (!ReadAt(journalFd, data.data(), data.size(), r->dataAt)) return failed("could not read", kJournalName);
             const off_t at = static_cast<off_t>(r->number);
             if (HeldTables::HoldsCounters(r->name, at, data.size())) {
+                tables.NoteOldCounters(r->name, at, data);
                 // All but the counters, which move on at the end.
                 const off_t from = std::max(at, kChangesOffset),
                             to = std::min(at + off_t(data.size()), kWritesOffset + 4);

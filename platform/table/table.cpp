@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -64,12 +65,22 @@ bool RecordsFitAt(int fd, off_t start, int width, off_t size) {
     return whole == 0 || (ReadAt(fd, &byte, 1, start) && (byte == ' ' || byte == '*'));
 }
 
+// A field's name as a message shows it: on one line.
+std::string Shown(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
 // Reads the field list after the fixed header `fixed` of the file open as `fd` (`size` bytes). The
 // field list, ended by 0x0D, gives where the records begin; a header whose own length disagrees is
 // damaged (one byte off, say, every record would read one byte off) and the field list's length is
 // used, unless only the stated length fits the file (another program's padding after the list).
-// When neither fits, `problem` says why the table cannot be opened. False when the header cannot be
-// read or is not a table's.
+// When neither fits, or the fields do not make up the records (an empty list, a list cut short by an
+// early end mark or one descriptor too many, widths that add up to another record length, a field
+// of no width among them), `problem` says why the table cannot be opened. False when the header
+// cannot be read.
 bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayout& out) {
     constexpr off_t kLongestFieldList = kHeaderFixed + kFieldDescriptor * 255 + 1;
     out.stated = GetU16(fixed + 8);
@@ -104,7 +115,21 @@ bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayo
         offset += f.length;
         out.fields.push_back(f);
     }
-    if (out.fields.empty() || offset != out.recordWidth) return false;
+    if (out.fields.empty()) {
+        out.problem = "its field list holds no field";
+        return true;
+    }
+    if (offset != out.recordWidth) {
+        const auto empty = std::find_if(out.fields.begin(), out.fields.end(),
+                                        [](const FieldInfo& f) { return f.length == 0; });
+        out.problem =
+            (empty != out.fields.end() ? "its field " + Shown(empty->name) + " is 0 bytes wide, and "
+                                       : "its ") +
+            std::to_string(out.fields.size()) + (out.fields.size() == 1 ? " field adds" : " fields add") +
+            " up to " + std::to_string(offset) + " bytes with the deletion flag, where its header gives " +
+            std::to_string(out.recordWidth) + " bytes a record";
+        return true;
+    }
     out.headerLength = out.stated;
     if (end == std::string::npos || static_cast<int>(end) + 1 == out.stated) return true;
     const int listed = static_cast<int>(end) + 1;
@@ -301,13 +326,27 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     if (!LockByte(fd, kDataLock, false, true)) return fail(e4lock);
     struct stat st;
     HeaderLayout layout;
-    const bool ok = ReadAt(fd, fixed, sizeof fixed, 0) && io.fstat(fd, &st) == 0 &&
-                    (fixed[0] & 0x07) == 0x03 && ReadHeaderLayout(fd, fixed, st.st_size, layout);
+    bool ok = io.fstat(fd, &st) == 0;
+    if (ok && st.st_size < static_cast<off_t>(sizeof fixed)) {
+        layout.problem = "it holds " + std::to_string(st.st_size) + " bytes, fewer than the " +
+                         std::to_string(sizeof fixed) + " of a table's header";
+    } else if (ok && (ok = ReadAt(fd, fixed, sizeof fixed, 0))) {
+        // dBASE III: version 3 in the low bits (0x83 when a memo file goes with it).
+        char version[8];
+        std::snprintf(version, sizeof version, "0x%02X", fixed[0]);
+        if ((fixed[0] & 0x07) != 0x03)
+            layout.problem =
+                std::string("its version byte is ") + version + ", not a dBASE III table's (0x03, 0x83)";
+        else
+            ok = ReadHeaderLayout(fd, fixed, st.st_size, layout);
+    }
     UnlockByte(fd, kDataLock);
-    // dBASE III: version 3 in the low bits (0x83 when a memo file goes with it).
-    if (!ok) return fail(e4data);
     if (!layout.problem.empty()) {
         cb->openProblem = layout.problem;
+        return fail(e4data);
+    }
+    if (!ok) {
+        cb->openProblem = "its header cannot be read";
         return fail(e4data);
     }
 
