@@ -515,18 +515,34 @@ class HeldTables {
     struct Table {
         std::string name; // the table's file in the folder
         std::optional<uint64_t> changesBefore; // the change counter before the update, when saved
-        int fd = -1; // the file under the name, -1 when there is none
+        int fd = -1; // the file under the name, -1 when there is none (or another table holds it)
+        dev_t device = 0;
+        ino_t inode = 0;
         bool held = false;
     };
 
     // Opens the file under the table's name, unless it is open. False on an error but its absence
     // (a table the update made, gone again).
+    // One file under two of the names (renamed from one to the other meanwhile) is held once, by
+    // the table that opened it first: a second open description of it would wait for the first's
+    // lock, and the two would let each other go and wait in turn for ever.
     bool Open(Table& t) {
         if (t.fd >= 0) return true;
         const std::string path = ResolveDataFile(folder_, t.name);
         t.name = path.substr(folder_.size());
         t.fd = Io().open(path.c_str(), O_RDWR | O_NOFOLLOW, 0);
-        return t.fd >= 0 || errno == ENOENT;
+        if (t.fd < 0) return errno == ENOENT;
+        struct stat st;
+        if (Io().fstat(t.fd, &st) != 0) return false;
+        t.device = st.st_dev;
+        t.inode = st.st_ino;
+        for (const auto& [base, other] : tables_)
+            if (&other != &t && other.fd >= 0 && other.device == t.device && other.inode == t.inode) {
+                Io().close(t.fd);
+                t.fd = -1;
+                break;
+            }
+        return true;
     }
 
     std::string folder_;

@@ -3,7 +3,11 @@
 // every handle appends where the table ends, finds what the others appended and nothing of the
 // dead update, and the index is what the records say.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
+#include "platform/table/journal_format.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table_check.h"
 #include "table_fixture.h"
@@ -172,6 +177,35 @@ TEST_F(DeadDeskTest, AnUpdateThatChangedKeysIsRolledBackWithItsIndexAsSoundAsIts
         folder.writeFile("small.dbf", table);
         folder.writeFile("small.tix", index);
     }
+}
+
+// A journal whose records rename a table under another table's name (so that one file stands under
+// two names the rollback holds): the rollback ends, holding the file once, instead of letting go
+// of one name to wait for the other and back for ever.
+TEST_F(DeadDeskTest, ARollbackHoldsAFileUnderTwoNamesOnce) {
+    namespace jf = journal_format;
+    struct stat st;
+    ASSERT_EQ(::stat(folder.path().c_str(), &st), 0);
+    const uint64_t nonce = 0x1234567812345678ULL;
+    std::string journal(jf::kHeaderBytes, '\0');
+    auto* h = reinterpret_cast<unsigned char*>(journal.data());
+    std::memcpy(h, jf::kMagic, sizeof jf::kMagic);
+    PutU32(h + 8, jf::kVersion);
+    PutU64(h + jf::kNonceAt, nonce);
+    PutU64(h + jf::kFolderAt, static_cast<uint64_t>(st.st_ino));
+    jf::SealHeader(h);
+    const std::string count(4, '\0');
+    jf::AddRecord(journal, nonce, jf::kImage, "small.dbf", 4, count.data(), count.size());
+    jf::AddRecord(journal, nonce, jf::kRenamed, "other.dbf", 0, "small.dbf", 9);
+    folder.writeFile(kJournalName, journal);
+    // In a child: a rollback that waited for ever would end it here, not hang the tests. Whatever
+    // it makes of these records (the image names a file renamed away: it stops there), it ends.
+    const int rc = table_tests::Child([&] {
+                       ::alarm(60);
+                       RecoverJournal(folder.prefix());
+                       return 0;
+                   }).wait();
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_P(RollbackTest, HandlesOpenBeforeTheRollbackOfADeadUpdateGoOnFromTheTableAsPutBack) {
