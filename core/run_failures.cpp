@@ -32,9 +32,12 @@ void EndAfterFailure(std::string_view message) {
     EndProgram(1);
 }
 
+std::string WriteFailureCause() {
+    return table::DiskFull(table::TakeWriteFailure()) ? ": the disk is full" : "";
+}
+
 std::string CouldNotWriteTo(std::string_view name) {
-    return "Could Not Write to " + std::string(name) +
-           (table::DiskFull(table::TakeWriteFailure()) ? ": the disk is full" : "");
+    return "Could Not Write to " + std::string(name) + WriteFailureCause();
 }
 
 void ProgrammingError(std::string_view what) {

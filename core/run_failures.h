@@ -13,8 +13,10 @@ inline constexpr std::string_view kNothingWasSaved = "Nothing was saved.";
 // back first and the message ends with kNothingWasSaved.
 void EndAfterFailure(std::string_view message);
 
-// "Could Not Write to " and `name`, saying that the disk is full when that is why the last write
-// through the table layer's I/O failed.
+// ": the disk is full" when that is why the last write through the table layer's I/O failed, else
+// empty; for the message that tells of the failure.
+std::string WriteFailureCause();
+// "Could Not Write to " and `name`, with the cause a full disk gives (WriteFailureCause).
 std::string CouldNotWriteTo(std::string_view name);
 
 // A caller broke a rule of a shared procedure (a numbered file opened twice, a slot out of

@@ -31,15 +31,12 @@ void CloseFd(int& fd) {
     fd = -1;
 }
 
+// Report files are written from their start to their end: opened to append, every write goes
+// after the last, through the table layer's I/O, which notes why one failed (a full disk).
+constexpr int kAppending = O_APPEND;
+
 bool WriteAll(int fd, const char* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+    return table::WriteAt(fd, data, count, 0);
 }
 
 } // namespace
@@ -65,7 +62,8 @@ ReportWriter::~ReportWriter() {
 
 bool ReportWriter::Create(const std::string& path) {
     Close();
-    fd_ = table::Io().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    table::TakeWriteFailure(); // what an earlier write met says nothing of this file
+    fd_ = table::Io().open(path.c_str(), O_WRONLY | kAppending | O_CREAT | O_TRUNC, 0666);
     failed_ = false;
     return fd_ >= 0;
 }
@@ -98,7 +96,8 @@ ReportWriter& ReportOutput() {
 bool ReportWriter::CreateLocked(const std::string& path) {
     Close();
     // Not emptied at open: only the holder of the exclusive lock may empty it.
-    int fd = table::Io().open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    table::TakeWriteFailure(); // what an earlier write met says nothing of this file
+    int fd = table::Io().open(path.c_str(), O_RDWR | kAppending | O_CREAT, 0666);
     if (fd < 0) return false;
     if (!table::LockByte(fd, kReportLockOffset, true, false) || table::Io().ftruncate(fd, 0) != 0) {
         CloseFd(fd);

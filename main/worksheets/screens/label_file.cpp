@@ -4,6 +4,7 @@
 #include "WorkSheet.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "core/table_access.h"
@@ -90,7 +91,7 @@ void WorkSheet::Command7_Click() {
     core::CloseFile(core::kUpdateLockFile);
     ui::SetMousePointer(ui::vbDefault);
     core::MsgBox(written ? "Labels.tab file has been created in the system data folder."
-                       : "Labels.tab could not be created!");
+                         : "Labels.tab could not be created" + core::WriteFailureCause() + "!");
 }
 
 } // namespace worksheets
