@@ -136,7 +136,7 @@ bool ExamineFileEnd(int fd, int headerLength, int recordWidth, long counted, off
     }
     // What follows is read only up to the bound: beyond it, only whether the end mark comes first.
     const off_t length = size - out.tailAt;
-    out.tail.resize(static_cast<size_t>(std::min(length, kMostTailBytes + 1)));
+    out.tail.resize(static_cast<size_t>(length > kMostTailBytes + 1 ? 1 : length));
     if (!ReadAt(fd, out.tail.data(), out.tail.size(), out.tailAt)) return false;
     out.markFound = out.tail[0] == kEndMark;
     out.tailLength = length - (out.markFound ? 1 : 0);
