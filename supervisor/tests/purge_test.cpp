@@ -18,7 +18,6 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
-#include "platform/table/sharing.h"
 #include "platform/table/table_check.h"
 #include "records/genled.h"
 #include "records/invdeliv.h"
