@@ -3,10 +3,12 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "core/run_state.h"
@@ -56,7 +58,7 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
     separator_ = separator;
     stops_ = {separator, '\r', '\n'};
     error_.clear();
-    failed_ = false;
+    failed_ = changed_ = false;
     encoding_ = Encoding::Windows1252;
     bigEndian_ = false;
     markBytes_ = 0;
@@ -79,28 +81,98 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
         markBytes_ = 2;
     }
 
-    // A first pass takes the file's digest and, without a mark, decides the code page from the
-    // whole file. Line ends are ASCII, never inside a UTF-8 character, so the file is UTF-8 exactly
-    // when every line is.
+    // A first pass takes the file's digest, block by block, and judges its lines. The file must
+    // stay as it is meanwhile: its size and time are taken before and compared after.
+    sizeAtStart_ = -1;
+    bool same = true;
+    if (!Look(same)) return Failed(errno);
     digesting_ = true;
-    sawNul_ = false;
+    nulsAtEven_ = nulsAtOdd_ = 0;
     size_ = 0;
     digest_ = kDigestSeed;
+    blocks_.clear();
     if (!Rewind()) return false;
-    bool high = false, wellFormed = true;
-    std::string line;
-    while (markBytes_ == 0 && wellFormed && ReadLine(line) == Next::Record) {
-        const bool lineHigh = std::any_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
-        if (lineHigh) wellFormed = ui::IsUtf8(line);
-        high = high || lineHigh;
-    }
+    JudgeLines();
     for (position_ = buffer_.size(); Fill(); position_ = buffer_.size()) {
     }
     digesting_ = false;
     if (failed_) return false;
-    if (sawNul_ && encoding_ != Encoding::Utf16 && content_ == Content::Text) content_ = Content::NotText;
-    if (markBytes_ == 0 && high && wellFormed) encoding_ = Encoding::Utf8;
+    if (!Look(same)) return Failed(errno);
+    if (!same || static_cast<unsigned long long>(sizeAtStart_) != size_) return ChangedUnderRun();
+    if (nulsAtEven_ + nulsAtOdd_ > 0 && encoding_ != Encoding::Utf16 && content_ != Content::Workbook &&
+        content_ != Content::OldWorkbook) {
+        // UTF-16 text of the Latin letters has a NUL in every other byte, and nearly none between.
+        const auto most = std::max(nulsAtEven_, nulsAtOdd_), fewest = std::min(nulsAtEven_, nulsAtOdd_);
+        content_ = most * 4 >= size_ && fewest * 16 <= most ? Content::Utf16WithoutMark : Content::NulBytes;
+    }
     return Rewind();
+}
+
+void ImportFileReader::JudgeLines() {
+    // Without a mark the code page is decided from the whole file. Line ends are ASCII, never
+    // inside a UTF-8 character, so the file is UTF-8 exactly when every line is.
+    bool high = false, wellFormed = true;
+    long controlLines = 0, noCodePageLines = 0;
+    lines_ = 0;
+    std::string line;
+    while (ReadLine(line) == Next::Record) {
+        ++lines_;
+        bool lineHigh = false, control = false;
+        for (char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            lineHigh = lineHigh || byte >= 0x80;
+            control = control || (byte < 0x20 && byte != '\t' && byte != 0) || byte == 0x7F;
+        }
+        controlLines += control ? 1 : 0;
+        if (!lineHigh || markBytes_ != 0) continue;
+        high = true;
+        if (ui::IsUtf8(line)) continue;
+        wellFormed = false;
+        // Neither UTF-8 nor Windows-1252, which has no character for these five bytes.
+        if (line.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos) ++noCodePageLines;
+    }
+    if (markBytes_ == 0 && high && wellFormed) encoding_ = Encoding::Utf8;
+    // A stray control character is a line's fault, refused with it; in many lines, the file is no
+    // text at all.
+    const auto many = [&](long count) { return count > 0 && count * 10 > lines_; };
+    if (content_ != Content::Text) return;
+    if (many(controlLines))
+        content_ = Content::ControlCharacters;
+    else if (many(noCodePageLines))
+        content_ = Content::NoCodePage;
+}
+
+bool ImportFileReader::Look(bool& same) {
+    struct stat st;
+    if (table::Io().fstat(fd_, &st) != 0) return false;
+    const auto size = static_cast<long long>(st.st_size);
+    const long long time[2] = {static_cast<long long>(st.st_mtim.tv_sec),
+                               static_cast<long long>(st.st_mtim.tv_nsec)};
+    if (sizeAtStart_ < 0) {
+        sizeAtStart_ = size;
+        timeAtStart_[0] = time[0];
+        timeAtStart_[1] = time[1];
+    }
+    same = size == sizeAtStart_ && time[0] == timeAtStart_[0] && time[1] == timeAtStart_[1];
+    return true;
+}
+
+bool ImportFileReader::SameBlock(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        runDigest_ = (runDigest_ ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
+    if (blocksRead_ >= blocks_.size()) return false; // more than the file held
+    const auto& [end, digest] = blocks_[blocksRead_++];
+    return end == offset_ && digest == runDigest_;
+}
+
+bool ImportFileReader::ChangedUnderRun() {
+    changed_ = failed_ = true;
+    error_ = "the file changed while it was read";
+    return false;
+}
+
+std::string ImportFileReader::ReadFailure() const {
+    return changed_ ? error_ : "the file could not be read (" + error_ + ")";
 }
 
 bool ImportFileReader::Rewind() {
@@ -111,6 +183,8 @@ bool ImportFileReader::Rewind() {
     atEnd_ = failed_ = false;
     markToPass_ = markBytes_;
     offset_ = 0;
+    blocksRead_ = 0;
+    runDigest_ = kDigestSeed;
     return true;
 }
 
@@ -179,25 +253,36 @@ void ImportFileReader::Decode(const char* bytes, size_t count) {
 
 bool ImportFileReader::Fill() {
     if (atEnd_ || failed_ || fd_ < 0) return false;
+    // The run's pass reads only the file the first pass read: a file written over in place
+    // meanwhile (a copy over it) shows by its size or time, or by the digest of a block.
+    bool same = true;
+    if (!digesting_ && !Look(same)) return Failed(errno);
+    if (!same) return ChangedUnderRun();
     buffer_.erase(0, position_);
     position_ = 0;
     chunk_.resize(kChunk);
     const ssize_t read = table::ReadUpTo(fd_, chunk_.data(), kChunk, static_cast<off_t>(offset_));
     if (read < 0) return Failed(errno);
     const auto got = static_cast<size_t>(read);
+    if (digesting_) {
+        for (size_t i = 0; i < got; ++i) {
+            const auto byte = static_cast<unsigned char>(chunk_[i]);
+            if (byte == 0) ((offset_ + static_cast<long long>(i)) % 2 == 0 ? nulsAtEven_ : nulsAtOdd_)++;
+            digest_ = (digest_ ^ byte) * kDigestPrime;
+        }
+        size_ += got;
+    }
     offset_ += read;
+    if (digesting_ && got > 0) blocks_.emplace_back(offset_, digest_);
+    if (!digesting_ &&
+        (got > 0 ? !SameBlock(chunk_.data(), got) : static_cast<unsigned long long>(offset_) != size_))
+        return ChangedUnderRun();
     if (got == 0) {
         atEnd_ = true;
         if (pending_.empty()) return false;
         buffer_ += kNotACharacter; // the file ends inside a character
         pending_.clear();
         return true;
-    }
-    if (digesting_) {
-        sawNul_ = sawNul_ || std::memchr(chunk_.data(), 0, got) != nullptr;
-        size_ += got;
-        for (size_t i = 0; i < got; ++i)
-            digest_ = (digest_ ^ static_cast<unsigned char>(chunk_[i])) * kDigestPrime;
     }
     const size_t mark = std::min(markToPass_, got);
     markToPass_ -= mark;
@@ -325,16 +410,40 @@ LeftOutLines::~LeftOutLines() {
     Close();
 }
 
+namespace {
+
+unsigned long long Digested(unsigned long long digest, const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        digest = (digest ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
+    return digest;
+}
+
+// The size and digest of what the open file holds; false when it cannot be read.
+bool Measure(int fd, long long& size, unsigned long long& digest) {
+    size = 0;
+    digest = kDigestSeed;
+    std::string block(kChunk, '\0');
+    for (;;) {
+        const ssize_t got = table::ReadUpTo(fd, block.data(), block.size(), static_cast<off_t>(size));
+        if (got < 0) return false;
+        if (got == 0) return true;
+        digest = Digested(digest, block.data(), static_cast<size_t>(got));
+        size += got;
+    }
+}
+
+} // namespace
+
 std::string LeftOutLines::Open(std::string importName, bool keep) {
     Close();
     importName_ = std::move(importName);
     for (auto [file, name] : {std::pair{&notFound_, kNotFoundName}, std::pair{&reasons_, kReasonsName}}) {
         // Emptied by a truncation, not at the open, so that an update that holds it can undo it.
         file->fd = table::Io().open(table::ResolveDataFile(core::DataFolder, name).c_str(),
-                                    O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+                                    O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         file->size = 0;
-        struct stat st;
-        if (file->fd >= 0 && keep) file->size = table::Io().fstat(file->fd, &st) == 0 ? st.st_size : -1;
+        file->digest = kDigestSeed;
+        if (file->fd >= 0 && keep && !Measure(file->fd, file->size, file->digest)) file->size = -1;
         if (file->fd >= 0 && !keep && table::Io().ftruncate(file->fd, 0) != 0) file->size = -1;
         if (file->fd < 0 || file->size < 0) {
             Close();
@@ -344,12 +453,29 @@ std::string LeftOutLines::Open(std::string importName, bool keep) {
     return {};
 }
 
+LeftOutLines::State LeftOutLines::Written() const {
+    return {notFound_.size, reasons_.size, notFound_.digest, reasons_.digest};
+}
+
+LeftOutLines::State LeftOutLines::Now() {
+    State state;
+    for (auto [size, digest, name] : {std::tuple{&state.notFoundSize, &state.notFoundDigest, kNotFoundName},
+                                      std::tuple{&state.reasonsSize, &state.reasonsDigest, kReasonsName}}) {
+        const int fd =
+            table::Io().open(table::ResolveDataFile(core::DataFolder, name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0 || !Measure(fd, *size, *digest)) *size = -1;
+        if (fd >= 0) table::Io().close(fd);
+    }
+    return state;
+}
+
 bool LeftOutLines::Append(File& file, const std::string& text) {
     if (file.fd < 0) return false;
     const ssize_t written =
         table::Io().pwrite(file.fd, text.data(), text.size(), static_cast<off_t>(file.size));
     if (written != static_cast<ssize_t>(text.size())) return false;
     file.size += written;
+    file.digest = Digested(file.digest, text.data(), text.size());
     return true;
 }
 
@@ -390,6 +516,15 @@ std::string NotTextMessage(const std::string& name, ImportFileReader::Content co
     case ImportFileReader::Content::OldWorkbook:
         what = " is a workbook of an older Excel (.xls), not a text file";
         break;
+    case ImportFileReader::Content::Utf16WithoutMark:
+        what = " is text saved as UTF-16 without its byte-order mark, which tells how to read it";
+        break;
+    case ImportFileReader::Content::ControlCharacters:
+        what = " is not a text file: its lines hold control characters, which no text holds";
+        break;
+    case ImportFileReader::Content::NoCodePage:
+        what = " is not a text file: its lines are neither UTF-8 nor Windows-1252 text";
+        break;
     default:
         what = " is not a text file: it holds NUL bytes";
         break;
@@ -397,6 +532,19 @@ std::string NotTextMessage(const std::string& name, ImportFileReader::Content co
     return name + what + "! Nothing was imported.\n\nOpen it in the spreadsheet and save it as a " +
            (separator == ',' ? "comma separated (CSV)" : "TAB separated") +
            " text file using the 'Save As' option.";
+}
+
+std::string ControlCharacterReason(std::string_view line) {
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) return "a NUL character, which no cell holds";
+        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", byte);
+            return std::string("a control character (byte ") + hex + "), which no cell holds";
+        }
+    }
+    return {};
 }
 
 std::string UnreadableMessage(const std::string& cause) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace data_import {
@@ -34,18 +35,30 @@ class ImportFileReader {
     ImportFileReader& operator=(const ImportFileReader&) = delete;
 
     enum class Encoding { Windows1252, Utf8, Utf16 };
-    // What the file is, by its first bytes and, without the UTF-16 mark, by whether it holds NUL
-    // bytes, which no text in an 8-bit code page holds.
-    enum class Content { Text, Workbook, OldWorkbook, NotText };
+    // What the file is, by its first bytes and, without the UTF-16 mark, by what its lines hold.
+    enum class Content {
+        Text,
+        Workbook,          // a zip archive: .xlsx, .ods
+        OldWorkbook,       // a compound file: .xls
+        NulBytes,          // NUL bytes, which no text in an 8-bit code page holds
+        Utf16WithoutMark,  // NUL bytes as UTF-16 text has them, every other byte
+        ControlCharacters, // many lines hold control characters other than TAB, CR and LF
+        NoCodePage,        // many lines are neither UTF-8 nor Windows-1252
+    };
 
-    // Opens the file and reads it once through (its code page and digest); false, with the cause
-    // in Error(), when it cannot be opened or read.
+    // Opens the file and reads it once through (its code page, digest and lines); false, with the
+    // cause in Error(), when it cannot be opened or read, or changed while it was read.
     bool Open(const std::string& path, char separator = '\t');
     void Close();
 
     enum class Next { Record, End, Failed };
-    // The next record; after Failed, Error() says why.
+    // The next record; after Failed, Error() and ReadFailure() say why. The bytes are those the
+    // first pass read: once the file changes under the run (its size, its time or the digest of a
+    // block read again), no record from then on is given and Changed() is set.
     Next Read(ImportRecord& record);
+    bool Changed() const { return changed_; }
+    // Why Read failed, in words for "Import stopped after line N: ...".
+    std::string ReadFailure() const;
 
     Encoding encoding() const { return encoding_; }
     Content content() const { return content_; }
@@ -53,6 +66,8 @@ class ImportFileReader {
     // same name.
     unsigned long long size() const { return size_; }
     unsigned long long digest() const { return digest_; }
+    // The file's lines, as the records count them (a line break inside a quoted cell included).
+    long lines() const { return lines_; }
     // The system's words for why the file could not be opened or read.
     const std::string& Error() const { return error_; }
 
@@ -72,6 +87,15 @@ class ImportFileReader {
     Next ReadLine(std::string& line);
     void Decode(const char* bytes, size_t count);
     bool Failed(int error);
+    // The first pass: what the lines hold decides the code page and whether the file is text.
+    void JudgeLines();
+    // Whether the file at the descriptor has the size and time it had when the first pass began
+    // (taken at the first look); false when they cannot be had.
+    bool Look(bool& same);
+    // The block just read, of `count` bytes, against the digest the first pass took of it.
+    bool SameBlock(const char* bytes, size_t count);
+    // Stops the reading: the file changed while it was read.
+    bool ChangedUnderRun();
 
     int fd_ = -1;
     long long offset_ = 0; // of the next byte to read from the file
@@ -89,9 +113,17 @@ class ImportFileReader {
     size_t markToPass_ = 0; // what of it is still to be passed over
     std::string pending_;   // UTF-16 bytes of a character not read whole yet
     bool digesting_ = false;
-    bool sawNul_ = false;
+    unsigned long long nulsAtEven_ = 0, nulsAtOdd_ = 0; // by the parity of their offset
     unsigned long long size_ = 0, digest_ = 0;
-    long line_ = 0; // the file's lines read
+    // After each block of the first pass: where it ended and the digest of the file up to there.
+    std::vector<std::pair<long long, unsigned long long>> blocks_;
+    size_t blocksRead_ = 0;             // of the run's pass
+    unsigned long long runDigest_ = 0;  // of what the run's pass read
+    long long sizeAtStart_ = -1;        // by fstat, once the first pass ended
+    long long timeAtStart_[2] = {0, 0}; // the modification time then
+    bool changed_ = false;
+    long line_ = 0;  // the file's lines read
+    long lines_ = 0; // all of them, counted by the first pass
     std::string error_;
 };
 
@@ -122,10 +154,22 @@ class LeftOutLines {
     bool Note(long lineNumber, std::string_view reason, std::string_view line);
     bool Close();
 
+    // What the two files hold: their sizes and digests (a size of -1: the file is not there).
+    struct State {
+        long long notFoundSize = 0, reasonsSize = 0;
+        unsigned long long notFoundDigest = 0, reasonsDigest = 0;
+        bool operator==(const State&) const = default;
+    };
+    // As this run has written them so far.
+    State Written() const;
+    // As they stand in the data folder now.
+    static State Now();
+
   private:
     struct File {
         int fd = -1;
         long long size = 0;
+        unsigned long long digest = 0;
     };
     static bool Append(File& file, const std::string& text);
 
@@ -140,6 +184,11 @@ std::string SeeLeftOut(long copied, long noted);
 // The message of a run refused because its file `name` is not text: what it is, and how to save it
 // as text separated by `separator` (a TAB, or a comma for web orders).
 std::string NotTextMessage(const std::string& name, ImportFileReader::Content content, char separator);
+
+// Why a line is refused for a control character other than TAB, CR and LF, which no cell of a
+// sheet saved as text holds ("a control character (byte 0B), which no cell holds"); "" when it
+// holds none.
+std::string ControlCharacterReason(std::string_view line);
 
 // The message of a run whose file could not be opened or read at its start: `cause` in the
 // system's words.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/dates.h"
@@ -30,23 +31,26 @@ namespace {
 // is a name in capitals (64). An import file's record then holds, a blank before each: its size (16
 // digits), digest (16 hex digits), "C" when the run reached its end or "S" when it stopped or is
 // under way, the last line handled (10 digits), the date and time yyyymmddhhmm, the option (2
-// digits, 00 for web quotes), the mode (R, A or N), the run's stamp (16 hex digits) and the five
-// counts (10 digits each). The record of the not-found lists, named kListsName, holds the stamp of
-// the run whose lines they hold, its import file's name (64) and when it emptied them, then the
-// desk (64), import file (64) and start of the import that has them now.
-// An older build wrote records of 128 bytes that end after the date and time; they are read as
-// they stand and written again in this layout at the first write.
+// digits, 00 for web quotes), the mode (R, A or N), the run's stamp (16 hex digits), the five
+// counts (10 digits each), and the not-found lists as the run left them with that line: the size
+// (16 digits) and digest (16 hex digits) of NotFound.txt, then of its reasons file (blanks in a
+// record written before they were kept). The record of the not-found lists, named kListsName, holds the stamp
+// of the run whose lines they hold, its import file's name (64) and when it emptied them, then the desk (64),
+// import file (64) and start of the import that has them now. An older build wrote records of 128 bytes that
+// end after the date and time; they are read as they stand and written again in this layout at the first
+// write.
 constexpr size_t kNameWidth = 64;
 constexpr size_t kSizeAt = 65, kDigestAt = 82, kStateAt = 99, kLineAt = 101, kWhenAt = 112, kOptionAt = 125,
                  kModeAt = 128, kStampAt = 130, kCountsAt = 147;
 constexpr size_t kCountWidth = 10;
+constexpr size_t kListsStateAt = 203, kListsStateWidth = 67;
 constexpr size_t kOwnerAt = 65, kOwnerNameAt = 82, kOwnerWhenAt = 147, kDeskAt = 160, kRunningNameAt = 225,
                  kRunningSinceAt = 290;
 constexpr size_t kRecordBytes = 384, kOlderRecordBytes = 128;
 constexpr const char* kListsName = "<NotFound.txt>";
 // The claim of the lists: a lock far beyond the file's data, held while a run is under way.
 constexpr off_t kClaimByte = 0x40000000;
-constexpr int kWaitLookMs = 250;
+constexpr int kWaitLookMs = 50;
 
 std::string RecordName(const std::string& name) {
     return core::PadRight(core::UpperCase(name), static_cast<int>(kNameWidth));
@@ -188,6 +192,14 @@ bool ChangeRecord(int fd, const std::string& name, const std::function<void(std:
     return at >= 0 && table::WriteAt(fd, record.data(), record.size(), static_cast<off_t>(at));
 }
 
+// The lists' state as a progress record keeps it.
+std::string ListsField(const LeftOutLines::State& lists) {
+    char field[kListsStateWidth + 1];
+    std::snprintf(field, sizeof field, "%016lld %016llx %016lld %016llx", lists.notFoundSize,
+                  lists.notFoundDigest, lists.reasonsSize, lists.reasonsDigest);
+    return field;
+}
+
 // What the last run of `file`'s name left, read under the update lock (so that an update a dead
 // run left half done is rolled back first); nothing when none is on record, or when no question is
 // due: the last run was of another file and reached its end. False when the program is ending.
@@ -222,16 +234,43 @@ bool FindEarlierRun(int fd, const FileIdentity& file, std::optional<EarlierRun>&
         earlier.listsTakenBy = core::Trim(Field(owner, kOwnerNameAt, kNameWidth));
         earlier.listsTakenWhen = Shown(Field(owner, kOwnerWhenAt, 12));
     }
+    // Lists the run kept are compared with what it wrote into them, as far as it is on record.
+    const std::string kept = Field(record, kListsStateAt, kListsStateWidth);
+    if (earlier.listsKept && !core::Trim(kept).empty() && !earlier.complete)
+        earlier.listsEdited = kept != ListsField(LeftOutLines::Now());
     found = earlier;
     return true;
 }
 
-// How applying the first part again works out.
+// Whether what the clerk was asked about an earlier run (or that there was none) still stands.
+bool SameAsAsked(const std::optional<EarlierRun>& asked, const std::optional<EarlierRun>& now) {
+    if (!asked || !now) return asked.has_value() == now.has_value();
+    const auto basis = [](const EarlierRun& e) {
+        return std::tie(e.sameFile, e.complete, e.lastLine, e.when, e.option, e.mode, e.stamp, e.listsKept,
+                        e.listsEdited, e.listsTakenBy, e.listsTakenWhen);
+    };
+    return basis(*asked) == basis(*now);
+}
+
+// How applying the first part again works out, in the mode the run from the first line takes.
 std::string AppliedAgain(const EarlierRun& earlier) {
-    return earlier.option == 7 && earlier.mode == OrderMode::Add
-               ? "the lines already imported are applied again: in Add Mode their quantities are added a "
-                 "second time"
-               : "the lines already imported are applied again";
+    const std::string again = "the lines already imported are applied again";
+    if (earlier.option != 7) return again;
+    switch (earlier.modeNow) {
+    case OrderMode::Add:
+        return again + ": in Add Mode their quantities are added a second time";
+    case OrderMode::Replace:
+        return again + ": in Replace Mode their quantities replace those of the open order lines";
+    case OrderMode::New:
+        return again + ": in 'New' mode each goes onto its order a second time, as a line of its own";
+    }
+    return again;
+}
+
+// The mode a run from the first line takes, where the option has modes: " in Add Mode, as ticked
+// now".
+std::string InModeNow(const EarlierRun& earlier) {
+    return earlier.option == 7 ? " in " + ModeCaption(earlier.modeNow) + ", as ticked now" : "";
 }
 
 } // namespace
@@ -251,28 +290,32 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
                         ModeCaption(earlier.mode) + " too, whatever is ticked now.";
         if (!earlier.listsKept)
             question += "\n\nNotFound.txt no longer holds the lines it left out up to line " + line + ": " +
-                        (earlier.listsTakenBy.empty()
-                             ? std::string("another import has replaced them.")
-                             : "the import of " + earlier.listsTakenBy + " on " + earlier.listsTakenWhen +
-                                   " replaced them.");
+                        (earlier.listsTakenBy.empty() ? std::string("another import has replaced them.")
+                                                      : "the import of " + earlier.listsTakenBy + " on " +
+                                                            earlier.listsTakenWhen + " replaced them.");
+        else if (earlier.listsEdited)
+            question +=
+                "\n\nNotFound.txt is no longer as that run left it (emptied or edited since): going on "
+                "adds the lines left out after line " +
+                line + " to what it holds now.";
         const int answer = core::MsgBox(question +
-                                          "\n\nYes: go on with the lines not yet imported.\n"
-                                          "No: start again from the first line (" +
-                                          AppliedAgain(earlier) +
-                                          ").\n"
-                                          "Cancel: import nothing.",
-                                      ui::vbYesNoCancel + ui::vbQuestion);
+                                            "\n\nYes: go on with the lines not yet imported.\n"
+                                            "No: start again from the first line" +
+                                            InModeNow(earlier) + " (" + AppliedAgain(earlier) +
+                                            ").\n"
+                                            "Cancel: import nothing.",
+                                        ui::vbYesNoCancel + ui::vbQuestion);
         return answer == ui::vbYes  ? EarlierRunChoice::GoOn
                : answer == ui::vbNo ? EarlierRunChoice::StartAgain
                                     : EarlierRunChoice::Cancel;
     }
     const std::string question =
         earlier.sameFile
-            ? name + " was imported in full on " + earlier.when +
-                  ". Import it again, applying every line a second time?"
+            ? name + " was imported in full on " + earlier.when + ". Import it again" + InModeNow(earlier) +
+                  ", applying every line a second time?"
             : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
-                  ", and the file has changed since. Import this file from its first line? Then " +
-                  AppliedAgain(earlier) + ".";
+                  ", and the file has changed since. Import this file from its first line" +
+                  InModeNow(earlier) + "? Then " + AppliedAgain(earlier) + ".";
     return core::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes
                ? EarlierRunChoice::StartAgain
                : EarlierRunChoice::Cancel;
@@ -284,10 +327,10 @@ bool AskToWaitWithMessageBox(const RunningImport& other) {
         ~Hourglass() { core::SetMousePointer(ui::vbHourglass); }
     } hourglassAfter;
     return core::MsgBox("The import of " + other.name + " at desk " + other.desk + " is under way since " +
-                          other.since +
-                          ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
-                          "Yes: wait, then import.\nNo: import nothing.",
-                      ui::vbYesNo + ui::vbQuestion) == ui::vbYes;
+                            other.since +
+                            ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
+                            "Yes: wait, then import.\nNo: import nothing.",
+                        ui::vbYesNo + ui::vbQuestion) == ui::vbYes;
 }
 
 std::string WaitingCaption(const RunningImport& other) {
@@ -323,76 +366,80 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
     Start start;
     file_ = file;
     option_ = option;
-    mode_ = mode;
     at_ = -1;
+    leftOut_ = &leftOut;
     const auto unwritable = [&](std::string name) {
         start.kind = Start::Unwritable;
         start.unwritable = std::move(name);
         return start;
     };
+    const auto ending = [&] {
+        start.kind = Start::Ending;
+        return start;
+    };
+    const auto cancelled = [&] {
+        start.kind = Start::Cancelled;
+        return start;
+    };
     fd_ = OpenProgressFile(O_RDWR | O_CREAT);
     if (fd_ < 0) return unwritable(kFileName);
 
-    RunningImport other;
-    for (bool asked = false;;) {
-        const Claim claim = TryClaim(other);
-        if (claim == Claim::Taken) break;
-        if (claim == Claim::Ending) {
-            start.kind = Start::Ending;
-            return start;
+    // The question about an earlier run is asked holding nothing; the claim is taken with its
+    // answer, and holds only while what the answer was given to still stands.
+    std::optional<EarlierRun> earlier;
+    EarlierRunChoice choice = EarlierRunChoice::StartAgain;
+    bool askedToWait = false;
+    for (;;) {
+        if (ask && !FindEarlierRun(fd_, file, earlier)) return ending();
+        if (earlier) {
+            earlier->modeNow = mode;
+            choice = ask(file.name, *earlier);
+            if (choice == EarlierRunChoice::Cancel) return cancelled();
         }
-        if (claim == Claim::Failed) return unwritable(kFileName);
-        if (!asked) {
-            asked = true;
-            if (busy && !busy(other)) {
-                start.kind = Start::Cancelled;
-                return start;
+        RunningImport other;
+        Claim claim;
+        while ((claim = TryClaim(other)) == Claim::Busy) {
+            if (!askedToWait) {
+                askedToWait = true;
+                if (busy && !busy(other)) return cancelled();
             }
+            // Looked at without the update lock, so that the run under way is not held up; the
+            // screen's events are handled between the looks, and may stop the wait.
+            while (!table::LockByte(fd_, kClaimByte, true, false)) {
+                if (waiting && !waiting()) return cancelled();
+                std::this_thread::sleep_for(std::chrono::milliseconds(kWaitLookMs));
+            }
+            table::UnlockByte(fd_, kClaimByte);
         }
-        // Looked at without the update lock, so that the run under way is not held up.
-        while (!table::LockByte(fd_, kClaimByte, true, false)) {
-            if (waiting) waiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitLookMs));
-        }
+        if (claim == Claim::Ending) return ending();
+        if (claim == Claim::Failed) return unwritable(kFileName);
+        std::optional<EarlierRun> now;
+        if (ask && !FindEarlierRun(fd_, file, now)) return ending();
+        if (SameAsAsked(earlier, now)) break;
+        // Another run of the file (or of the lists) came between the question and the claim.
         table::UnlockByte(fd_, kClaimByte);
     }
 
-    std::optional<EarlierRun> earlier;
-    if (ask && !FindEarlierRun(fd_, file, earlier)) {
-        start.kind = Start::Ending;
-        return start;
-    }
     stamp_ = NewStamp();
+    mode_ = mode;
     bool keepLists = false;
-    if (earlier) {
-        switch (ask(file.name, *earlier)) {
-        case EarlierRunChoice::GoOn:
-            if (!earlier->sameFile || earlier->complete) break;
-            start.startAfter = earlier->lastLine;
-            start.mode = mode_ = earlier->mode;
-            start.counts = earlier->counts;
-            if (!earlier->stamp.empty()) stamp_ = earlier->stamp;
-            keepLists = earlier->listsKept;
-            start.listsLost = !earlier->listsKept;
-            start.listsTakenBy = earlier->listsTakenBy;
-            start.listsTakenWhen = earlier->listsTakenWhen;
-            break;
-        case EarlierRunChoice::StartAgain:
-            break;
-        case EarlierRunChoice::Cancel:
-            start.kind = Start::Cancelled;
-            return start;
-        }
+    if (earlier && choice == EarlierRunChoice::GoOn && earlier->sameFile && !earlier->complete) {
+        start.startAfter = earlier->lastLine;
+        mode_ = earlier->mode;
+        start.counts = earlier->counts;
+        if (!earlier->stamp.empty()) stamp_ = earlier->stamp;
+        keepLists = earlier->listsKept;
+        start.listsLost = !earlier->listsKept;
+        start.listsEdited = earlier->listsKept && earlier->listsEdited;
+        start.listsTakenBy = earlier->listsTakenBy;
+        start.listsTakenWhen = earlier->listsTakenWhen;
     }
-    if (start.startAfter == 0) start.mode = mode_;
+    start.mode = mode_;
     written_ = holdStart_ = start.startAfter;
 
     // The lists change hands in one update: emptied, and named this run's.
     core::UpdateLockHold lock;
-    if (!core::IsFileOpen(core::kUpdateLockFile)) {
-        start.kind = Start::Ending;
-        return start;
-    }
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return ending();
     if (std::string name = leftOut.Open(file.name, keepLists); !name.empty()) return unwritable(name);
     const bool owned = keepLists || ChangeRecord(fd_, kListsName, [&](std::string& record) {
                            PutField(record, kOwnerAt, stamp_, 16);
@@ -439,12 +486,19 @@ bool RunProgress::Write(long lastLine, const RunCounts& counts, bool complete) {
         std::snprintf(count, sizeof count, "%010ld", counts[i]);
         PutField(record, kCountsAt + i * (kCountWidth + 1), count, kCountWidth);
     }
+    if (leftOut_) {
+        // Most lines leave the lists as they were: the field is made again only when they changed.
+        if (const LeftOutLines::State lists = leftOut_->Written(); !(lists == listsKept_)) {
+            listsKept_ = lists;
+            listsField_ = ListsField(lists);
+        }
+        PutField(record, kListsStateAt, listsField_, kListsStateWidth);
+    }
     return table::WriteAt(fd_, record.data(), kRecordBytes, static_cast<off_t>(at_));
 }
 FileIdentity IdentityOf(const std::string& path, const ImportFileReader& file) {
     return {std::filesystem::path(path).filename().string(), file.size(), file.digest()};
 }
-
 
 std::string WentOnNote(const RunProgress::Start& start) {
     if (start.startAfter == 0) return {};
@@ -454,8 +508,13 @@ std::string WentOnNote(const RunProgress::Start& start) {
     if (start.listsLost)
         note += " NotFound.txt holds only the lines left out after line " + line + ": " +
                 (start.listsTakenBy.empty() ? std::string("another import replaced those before.")
-                                            : "the import of " + start.listsTakenBy + " on " + start.listsTakenWhen +
-                                                  " replaced those before.");
+                                            : "the import of " + start.listsTakenBy + " on " +
+                                                  start.listsTakenWhen + " replaced those before.");
+    else if (start.listsEdited)
+        note +=
+            " NotFound.txt was emptied or edited after the last run stopped: it holds what was left in it "
+            "then and the lines left out after line " +
+            line + ", which may not add up to the counts.";
     return note;
 }
 

@@ -66,9 +66,12 @@ struct EarlierRun {
     std::string stamp;     // tells this run from every other
     // NotFound.txt and its reasons file still hold what it wrote; otherwise `listsTakenBy` names
     // the import file of the run that emptied them since ("" when none is on record), on
-    // `listsTakenWhen`.
-    bool listsKept = false;
+    // `listsTakenWhen`. Kept, but `listsEdited`: they are no longer as it left them (emptied or
+    // edited by hand since).
+    bool listsKept = false, listsEdited = false;
     std::string listsTakenBy, listsTakenWhen;
+    // Not of the earlier run: the mode a run from the first line takes, the one ticked now.
+    OrderMode modeNow = OrderMode::Replace;
 };
 
 enum class EarlierRunChoice { GoOn, StartAgain, Cancel };
@@ -86,12 +89,13 @@ struct RunningImport {
 // nothing.
 using AskAboutRunningImport = std::function<bool(const RunningImport& other)>;
 // Called between looks while a run waits for that import to end: the screen handles its window
-// events meanwhile.
-using WhileWaiting = std::function<void()>;
+// events meanwhile. False: the clerk stopped waiting, and the run imports nothing.
+using WhileWaiting = std::function<bool()>;
 
 // The questions a screen asks, as message boxes. The first: go on after the earlier run's last
-// line (in its mode), start again, or import nothing (going on is offered only where the same file
-// stopped part-way). The second: wait for the other import, or import nothing.
+// line (in its mode), start again (in the mode ticked now, which it names), or import nothing
+// (going on is offered only where the same file stopped part-way). The second: wait for the other
+// import, or import nothing.
 EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier);
 bool AskToWaitWithMessageBox(const RunningImport& other);
 
@@ -128,15 +132,18 @@ class RunProgress {
         // (the import file `listsTakenBy`, "" when unknown, on `listsTakenWhen`).
         bool listsLost = false;
         std::string listsTakenBy, listsTakenWhen;
+        // Going on, the not-found lists were no longer as the first part left them.
+        bool listsEdited = false;
         std::string unwritable;
     };
 
-    // Claims the not-found lists for a run of option `option` (0: web quotes) over `file` in
-    // `mode`: waits for (or leaves to) an import under way elsewhere as `busy` says (empty: waits);
-    // then asks `ask` about an earlier run of the file (empty: every run starts at the top); then
-    // opens `leftOut` (emptied, or kept where the run goes on after lines whose not-found lines are
-    // still there) and this run's progress. The claim is held until this object ends. `waiting` is
-    // called while it waits.
+    // Asks `ask` about an earlier run of the file (empty: every run starts at the top), holding
+    // nothing while it asks; then claims the not-found lists for a run of option `option` (0: web
+    // quotes) over `file` in `mode`, waiting for (or leaving to) an import under way elsewhere as
+    // `busy` says (empty: waits; `waiting` is called while it waits and may stop it). Where the
+    // earlier run's record changed meanwhile, the claim is let go and the question asked again.
+    // Then opens `leftOut` (emptied, or kept where the run goes on after lines whose not-found
+    // lines are still there) and this run's progress. The claim is held until this object ends.
     Start Begin(const FileIdentity& file, int option, OrderMode mode, const AskAboutEarlierRun& ask,
                 const AskAboutRunningImport& busy, LeftOutLines& leftOut, const WhileWaiting& waiting = {});
 
@@ -164,6 +171,9 @@ class RunProgress {
     Claim TryClaim(RunningImport& other);
 
     core::RunUpdateHold hold_;
+    const LeftOutLines* leftOut_ = nullptr; // its state is kept with each progress write
+    LeftOutLines::State listsKept_{-1, -1, 0, 0};
+    std::string listsField_; // listsKept_ as the record holds it
     int fd_ = -1;
     long long at_ = -1; // the offset of this file's record, found at the first write
     FileIdentity file_;

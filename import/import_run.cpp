@@ -168,7 +168,7 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         const auto next = file.Read(record);
         if (next == ImportFileReader::Next::End) break;
         if (next == ImportFileReader::Next::Failed) {
-            stop("the file could not be read (" + file.Error() + ")", false);
+            stop(file.ReadFailure(), false);
             break;
         }
         outcome.lines = record.lastLine;
@@ -177,7 +177,8 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         if (record.lastLine <= startAfter) {
             // The first part: what it applied is in the tables; its keys are learnt again, so that
             // a key applied twice in the file is told across the two parts.
-            if (showLine && record.lastLine % kLinesReadAgainBetweenRepaints == 0) showLine(record.text);
+            if (showLine && record.lastLine % kLinesReadAgainBetweenRepaints == 0)
+                showLine(ProgressText(record.firstLine, file.lines(), record.text));
             if (heading || (!option.HandlesBlankLines() && IsBlank(unquoted))) continue;
             if (!TableFields(file, record, fields, reason)) continue;
             const LineResult result = option.handler(option, fields, mode, false);
@@ -186,7 +187,7 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         }
         progress.Yield();
         const auto text = file.TableText(record.text, reason);
-        if (showLine) showLine(text ? *text : record.text);
+        if (showLine) showLine(ProgressText(record.firstLine, file.lines(), text ? *text : record.text));
         if (!heading && !option.HandlesBlankLines() && IsBlank(unquoted)) continue;
         if (!progress.Take()) {
             stop({});
@@ -201,8 +202,8 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
             if (!key.empty())
                 result.warnings.push_back("the first line, taken as the heading, holds " + key +
                                           ", which is on file: it was not imported");
-        } else if (record.text.find('\0') != std::string::npos) {
-            result = Refused("a NUL character, which no cell holds");
+        } else if (std::string control = ControlCharacterReason(record.text); !control.empty()) {
+            result = Refused(std::move(control));
         } else if (TableFields(file, record, fields, reason)) {
             result = option.handler(option, fields, mode, true);
         } else {
@@ -259,6 +260,15 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
         stop(std::string(LeftOutLines::kNotFoundName) + " could not be written" + core::WriteFailureCause());
     core::CloseAllTables();
     return outcome;
+}
+
+std::string ProgressText(long line, long lines, std::string_view text) {
+    std::string shown = "Line " + std::to_string(line) + " of " + std::to_string(lines) + ": ";
+    shown.reserve(shown.size() + text.size());
+    // A quoted cell's line breaks would make the label taller.
+    for (char c : text)
+        shown += c == '\r' || c == '\n' ? ' ' : c;
+    return shown;
 }
 
 std::string EndMessage(const RunOutcome& outcome) {

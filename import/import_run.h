@@ -3,6 +3,7 @@
 // read line by line, each line applied by the option's rules.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "import/import_options.h"
 #include "import/import_progress.h"
@@ -41,9 +42,13 @@ struct RunOutcome {
 // nothing when the user chose to import nothing.
 std::string EndMessage(const RunOutcome& outcome);
 
+// What the progress label shows of a line: how far the run is, and the line on one line
+// ("Line 12 of 600000: ABC123<TAB>5").
+std::string ProgressText(long line, long lines, std::string_view text);
+
 // Runs option `option` over the file at `path` (already checked). `showLine` is told each line
-// before it is handled (the progress label) and may let the screen repaint. `ask` decides where
-// a run of a file with an earlier run on record starts; without it every run starts at the top.
+// before it is handled (its ProgressText, for the progress label) and may let the screen repaint. `ask`
+// decides where a run of a file with an earlier run on record starts; without it every run starts at the top.
 // `busy` decides whether to wait for another import that has the not-found lists (empty: wait);
 // `waiting` is called while it waits.
 RunOutcome RunImport(int option, const std::string& path, OrderMode mode,

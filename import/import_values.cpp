@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/formats.h"
 #include "core/money_rules.h"
@@ -41,7 +42,8 @@ std::string FormatMoneyFit(double amount, int width) {
     std::snprintf(buffer, sizeof buffer, "%.2f", cents);
     std::string text = buffer;
     // Plain decimal text first: no trailing zeros, no point for a whole number.
-    while (text.back() == '0') text.pop_back();
+    while (text.back() == '0')
+        text.pop_back();
     if (text.back() == '.') text.pop_back();
     const size_t point = text.find('.');
     if (point == std::string::npos) {
@@ -57,21 +59,66 @@ std::string PlainDecimalText(double value) {
     return core::GeneralNumber(value);
 }
 
+namespace {
+
+bool AllDigits(std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Digits in groups of three after a first group of one to three, each group after `separator`.
+bool Grouped(std::string_view whole, char separator) {
+    const size_t first = whole.find(separator);
+    if (first == std::string_view::npos || first == 0 || first > 3 || !AllDigits(whole.substr(0, first)))
+        return false;
+    for (size_t at = first; at < whole.size(); at += 4)
+        if (whole[at] != separator || at + 4 > whole.size() || !AllDigits(whole.substr(at + 1, 3)))
+            return false;
+    return true;
+}
+
+bool IsCurrencySign(char c) {
+    // $, and in Windows-1252 the euro, pound and yen signs.
+    return c == '$' || c == '\x80' || c == '\xA3' || c == '\xA5';
+}
+
+std::string_view WithoutSign(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    return text;
+}
+
+} // namespace
+
 std::string NotPlainNumber(std::string_view text) {
     constexpr auto npos = std::string_view::npos;
-    const auto digits = [](std::string_view t) { return !t.empty() && t.find_first_not_of("0123456789") == npos; };
     const std::string_view number = WithoutBlanksAround(text);
-    std::string_view rest = number;
-    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) rest.remove_prefix(1);
+    // A currency sign before or after the number, a sign on either side of it.
+    std::string_view rest = WithoutSign(number);
+    bool currency = false;
+    if (!rest.empty() && IsCurrencySign(rest.front())) {
+        currency = true;
+        rest = WithoutSign(WithoutBlanksAround(rest.substr(1)));
+    } else if (!rest.empty() && IsCurrencySign(rest.back())) {
+        currency = true;
+        rest = WithoutBlanksAround(rest.substr(0, rest.size() - 1));
+    }
+    // What stands where a plain number would: a thousands separator (1,234.50), a decimal comma
+    // (12,5 or 1.234,50), or a plain number after all.
     const size_t point = rest.find('.');
     const std::string_view whole = rest.substr(0, point);
-    const size_t first = whole.find(',');
-    bool grouped = (point == npos || digits(rest.substr(point + 1))) && first != npos && first <= 3 &&
-                   digits(whole.substr(0, first));
-    for (size_t at = first; grouped && at < whole.size(); at += 4)
-        grouped = whole[at] == ',' && at + 4 <= whole.size() && digits(whole.substr(at + 1, 3));
-    if (!grouped) return "is not a plain number";
-    return std::string(number) + " is not a plain number: it has a thousands separator";
+    const bool thousands = (point == npos || AllDigits(rest.substr(point + 1))) && Grouped(whole, ',');
+    const size_t comma = rest.rfind(',');
+    const bool decimalComma = !thousands && comma != npos && AllDigits(rest.substr(comma + 1)) &&
+                              (AllDigits(rest.substr(0, comma)) || Grouped(rest.substr(0, comma), '.'));
+    const bool plain = !thousands && !decimalComma && !rest.empty() &&
+                       rest.find_first_not_of("0123456789.") == npos && ReadPlainNumber(rest).has_value();
+    std::vector<std::string> found;
+    if (currency && (thousands || decimalComma || plain)) found.push_back("a currency sign");
+    if (thousands) found.push_back("a thousands separator");
+    if (decimalComma) found.push_back("a decimal comma");
+    if (found.empty()) return "is not a plain number";
+    std::string why = std::string(number) + " is not a plain number: it has " + found[0];
+    if (found.size() > 1) why += " and " + found[1];
+    return why;
 }
 
 std::optional<double> ReadPlainNumber(std::string_view text, bool* tooLarge) {
@@ -128,7 +175,8 @@ std::optional<long> ReadWholeNumber(std::string_view text, int maxDigits) {
 }
 
 bool MoneyFits(double amount, int width) {
-    return std::isfinite(amount) && ReadsBackAs(FormatMoneyFit(amount, width), core::RoundCents(amount), 0.01);
+    return std::isfinite(amount) &&
+           ReadsBackAs(FormatMoneyFit(amount, width), core::RoundCents(amount), 0.01);
 }
 
 bool FourDecimalsFit(double amount, int width) {

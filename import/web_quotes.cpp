@@ -109,7 +109,7 @@ std::optional<WebOrder> ReadOrder(std::vector<std::string>& fields, std::string&
         if (static_cast<int>(trimmedCode.size()) > kCodeWidth)
             return refuse(product + "code longer than 9 characters");
         if (!count) return refuse(product + "quantity is not a whole number of up to 4 digits");
-        if (!amount && !tooLarge) return refuse(product + "price is not a plain number");
+        if (!amount && !tooLarge) return refuse(product + "price " + NotPlainNumber(products[i + 2]));
         if (!amount || !MoneyFits(*amount, 8)) return refuse(product + "price does not fit its 8 characters");
         const std::string price = core::Trim(products[i + 2]);
         Item item{TrimPadRight(products[i], kCodeWidth), *count, *amount, {}};
@@ -213,7 +213,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         const auto next = file.Read(line);
         if (next == ImportFileReader::Next::End) break;
         if (next == ImportFileReader::Next::Failed) {
-            stop("the file could not be read (" + file.Error() + ")", false);
+            stop(file.ReadFailure(), false);
             break;
         }
         outcome.lines = line.lastLine;
@@ -228,14 +228,16 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
             break;
         }
 
-        std::string refusal;
+        std::string refusal = ControlCharacterReason(line.text);
         std::vector<std::string> fields;
         for (const std::string& field : line.fields) {
+            if (!refusal.empty()) break;
             auto text = file.TableText(field, refusal);
             if (!text) break;
             fields.push_back(std::move(*text));
         }
-        const auto order = fields.size() == line.fields.size() ? ReadOrder(fields, refusal) : std::nullopt;
+        const auto order = refusal.empty() && fields.size() == line.fields.size() ? ReadOrder(fields, refusal)
+                                                                                  : std::nullopt;
         std::vector<std::string> listed;
         if (!order) {
             leaveOut(outcome.refused, refusal);

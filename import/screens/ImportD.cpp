@@ -1,17 +1,21 @@
 #include "ImportD.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "import/import_options.h"
 #include "import/import_run.h"
 #include "platform/ui/app.h"
+#include "platform/ui/text_codec.h"
 
 namespace data_import {
 namespace {
@@ -109,8 +113,15 @@ ImportD::ImportD() : ui::Form("ImportD") {
     pathRow->addWidget(Label1(0).widget());
     pathRow->addWidget(Text1.Add(0).widget(), 1);
     page->addLayout(pathRow);
+    auto* progressRow = new QHBoxLayout;
     Label5.SetFontName("Courier New");
-    page->addWidget(Label5.widget());
+    // The label takes the width the screen gives it, whatever it shows.
+    if (auto* label = qobject_cast<QLabel*>(Label5.widget())) label->setTextFormat(Qt::PlainText);
+    Label5.widget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label5.widget()->setMinimumWidth(0);
+    progressRow->addWidget(Label5.widget(), 1);
+    progressRow->addWidget(Command4.widget());
+    page->addLayout(progressRow);
 
     auto* buttons = new QHBoxLayout;
     Command1.SetCaption("&Do It");
@@ -142,7 +153,53 @@ void ImportD::Form_Load() {
 }
 
 void ImportD::Form_QueryUnload(int& Cancel, int) {
-    if (core::Busy != 0) Cancel = 1;
+    if (core::Busy == 0) return;
+    // Closed while the run waits for another desk's import: it stops waiting, then the screen
+    // closes. A run under way keeps it open.
+    wait_.Stop(true);
+    Cancel = 1;
+}
+
+void ImportD::ShowLine(const std::string& text) {
+    // The screen repaints about every 40 ms: a label set for every line would be drawn for few.
+    constexpr auto kPace = std::chrono::milliseconds(20);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lineShown_ < kPace) {
+        lineToShow_ = text;
+        return;
+    }
+    lineShown_ = now;
+    lineToShow_.clear();
+    ShowProgress(text);
+}
+
+void ImportD::ShowLastLine() {
+    if (!lineToShow_.empty()) ShowProgress(lineToShow_);
+    lineToShow_.clear();
+    lineShown_ = {};
+}
+
+void ImportD::ShowProgress(const std::string& text) {
+    const int width = Label5.widget()->width();
+    if (width <= 0) {
+        Label5.SetCaption(text);
+        return;
+    }
+    // Most lines fit by their length alone, without measuring them (a line a run).
+    if (width != progressWidth_) {
+        progressWidth_ = width;
+        progressFits_ =
+            static_cast<size_t>(width / std::max(1, QFontMetrics(Label5.widget()->font()).maxWidth()));
+    }
+    if (text.size() <= progressFits_) {
+        Label5.SetCaption(text);
+        return;
+    }
+    const QFontMetrics metrics(Label5.widget()->font());
+    const QString shown = ui::FromAnsi(text);
+    Label5.SetCaption(metrics.horizontalAdvance(shown) <= width
+                          ? text
+                          : ui::ToAnsi(metrics.elidedText(shown, Qt::ElideRight, width)));
 }
 
 void ImportD::Form_Unload(int&) {
@@ -174,18 +231,19 @@ void ImportD::Command1_Click() {
     const RunOutcome outcome = RunImport(
         option, file, mode,
         [this](const std::string& line) {
-            Label5.SetCaption(line);
+            wait_.Over();
+            ShowLine(line);
             ui::DoRunEvents();
         },
-        AskWithMessageBox,
-        [this](const RunningImport& other) {
-            if (!AskToWaitWithMessageBox(other)) return false;
-            Label5.SetCaption(WaitingCaption(other));
-            return true;
-        },
-        ui::DoRunEvents);
+        AskWithMessageBox, wait_.Ask(), wait_.Waiting());
+    ShowLastLine();
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
+    if (wait_.End()) {
+        Unload();
+        return;
+    }
+    if (outcome.kind == RunOutcome::Cancelled) Label5.SetCaption("");
     if (const std::string message = EndMessage(outcome); !message.empty()) core::MsgBox(message);
 }
 

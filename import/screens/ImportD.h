@@ -1,6 +1,10 @@
 #pragma once
 // The start-up screen of the import program: one of 43 import options run over its fixed-name
 // file, and the way to the web-quote import.
+#include <chrono>
+#include <string>
+
+#include "import/screens/waiting_run.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -29,6 +33,7 @@ class ImportD : public ui::Form {
     ui::CommandButton Command1{*this};
     ui::CommandButton Command2{*this};
     ui::CommandButton Command3{*this};
+    ui::CommandButton Command4{*this}; // "Cancel": stops waiting for another desk's import
 
   private:
     void Option1_Click(int Index);
@@ -36,6 +41,18 @@ class ImportD : public ui::Form {
     void Command3_Click();
     // The import folder the path starts from.
     static std::string StartFolder();
+    // The run's progress in the label, cut to its width: a long line never widens the screen.
+    void ShowProgress(const std::string& text);
+    // A line's progress: shown at most once a repaint's pace, the others kept for the next.
+    void ShowLine(const std::string& text);
+    void ShowLastLine();
+
+    // The label's width when last measured, and how many characters surely fit it.
+    int progressWidth_ = -1;
+    size_t progressFits_ = 0;
+    std::chrono::steady_clock::time_point lineShown_;
+    std::string lineToShow_;
+    WaitingRun wait_{Command4, [this](const std::string& caption) { ShowProgress(caption); }};
 };
 
 } // namespace data_import

@@ -42,6 +42,7 @@ ImportWeb::ImportWeb() : ui::Form("ImportWeb") {
     page->addWidget(List1.widget());
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command3.widget());
     buttons->addStretch(1);
     Command1.SetCaption("&Do  it");
     Command2.SetCaption("E&xit");
@@ -66,7 +67,10 @@ void ImportWeb::Form_Load() {
 }
 
 void ImportWeb::Form_QueryUnload(int& Cancel, int) {
-    if (core::Busy != 0) Cancel = 1;
+    if (core::Busy == 0) return;
+    // Closed while the import waits for another desk's: it stops waiting, then the screen closes.
+    wait_.Stop(true);
+    Cancel = 1;
 }
 
 void ImportWeb::Form_Unload(int&) {
@@ -95,22 +99,23 @@ void ImportWeb::Command1_Click() {
     const WebImportOutcome outcome = ImportWebQuotes(
         Label1(0).Caption(),
         [this](const std::vector<std::string>& lines) {
+            wait_.Over();
             List1.Clear();
             for (const std::string& line : lines)
                 List1.AddItem(line);
             ui::DoRunEvents();
         },
-        AskWithMessageBox,
-        [this](const RunningImport& other) {
-            if (!AskToWaitWithMessageBox(other)) return false;
-            List1.Clear();
-            List1.AddItem(WaitingCaption(other));
-            return true;
-        },
-        ui::DoRunEvents);
+        AskWithMessageBox, wait_.Ask(), wait_.Waiting());
     ui::SetMousePointer(ui::vbDefault);
     core::Busy = 0;
-    if (outcome.kind == WebImportOutcome::Cancelled) return;
+    if (wait_.End()) {
+        Unload();
+        return;
+    }
+    if (outcome.kind == WebImportOutcome::Cancelled) {
+        List1.Clear();
+        return;
+    }
     core::MsgBox(EndMessage(outcome));
     // The screen stays for another choice when the import could not start.
     if (outcome.kind != WebImportOutcome::Done && outcome.kind != WebImportOutcome::Stopped) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The web-quote import screen: a web shop's order file chosen from the folders, then imported as
 // quotes of the web customer.
+#include "import/screens/waiting_run.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -22,12 +23,18 @@ class ImportWeb : public ui::Form {
     ui::ListBox List1{*this};
     ui::CommandButton Command1{*this};
     ui::CommandButton Command2{*this};
+    ui::CommandButton Command3{*this}; // "Cancel": stops waiting for another desk's import
 
   private:
     void Drive1_Change();
     void Dir1_Change();
     void File1_Click();
     void Command1_Click();
+
+    WaitingRun wait_{Command3, [this](const std::string& caption) {
+                         List1.Clear();
+                         List1.AddItem(caption);
+                     }};
 };
 
 } // namespace data_import

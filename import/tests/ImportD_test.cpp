@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "import/tests/import_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "platform/ui/text_codec.h"
 #include "records/prodmore.h"
 #include "records/product.h"
 #include "testing/escape_closes.h"
@@ -62,7 +65,7 @@ TEST_F(ImportDTest, AnOptionFillsThePathAndDoItRunsItOverTheFile) {
     ui.ExpectMsgBox("Operation Complete! 1 line applied");
     ui.Click(f.Command1);
     ui.VerifyAllShown();
-    EXPECT_EQ(f.Label5.Caption(), "ABC123\t12");
+    EXPECT_EQ(f.Label5.Caption(), "Line 2 of 2: ABC123\t12");
     EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "   12.00");
     EXPECT_EQ(core::Busy, 0);
 
@@ -79,6 +82,34 @@ TEST_F(ImportDTest, AnOptionFillsThePathAndDoItRunsItOverTheFile) {
     ui.Click(f.Command3);
     core::SetScreenOpener(previous);
     EXPECT_EQ(opened, "ImportWeb");
+}
+
+// A long line in the progress label (a product information cell, or junk) keeps the screen's size:
+// the label shows how far the run is and as much of the line as its width holds.
+TEST_F(ImportDTest, ALongLineInTheProgressLabelKeepsTheScreensSize) {
+    Make(records::Product, {testing_support::Record(records::Product, {{"CODE", "ABC123"}})});
+    UiDriver ui;
+    ImportD f;
+    ui.Open(f);
+    const QSize size = f.size();
+    const int least = f.minimumSizeHint().width();
+    const std::string junk(450, 'W');
+    const std::string path =
+        folder.writeFile("PRODINFO.TXT", "Code\tInfo\r\nABC123\tframed\r\nX\t" + junk + "\r\n");
+    ui.Click(f.Option1(32));
+    ui.Type(f.Text1(0), path);
+    ui.ExpectMsgBox("Operation Complete! 1 line applied, 1 not found: see NotFound.txt");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    const std::string shown = f.Label5.Caption();
+    EXPECT_EQ(shown.rfind("Line 3 of 3: X\tWWW", 0), 0u) << shown;
+    EXPECT_LT(shown.size(), junk.size());
+    EXPECT_EQ(shown.back(), '\x85') << "elided"; // the ellipsis
+    EXPECT_EQ(f.size(), size);
+    EXPECT_EQ(f.minimumSizeHint().width(), least);
+    EXPECT_LE(QFontMetrics(f.Label5.widget()->font()).horizontalAdvance(ui::FromAnsi(shown)),
+              f.Label5.widget()->width());
+    f.Unload();
 }
 
 TEST_F(ImportDTest, WhileARunIsGoingOnNothingStartsAndTheScreenDoesNotClose) {

@@ -207,7 +207,7 @@ TEST_F(FieldMapsTest, RefusedLinesGoToNotFoundUnchangedWithTheirReasonAndNothing
         // Numbers.
         {3, "ABC123\t1,234.50", "the value 1,234.50 is not a plain number: it has a thousands separator"},
         {3, "ABC123\t1,23.50", notPlain},
-        {3, "ABC123\t$12", notPlain},
+        {3, "ABC123\t$12", "the value $12 is not a plain number: it has a currency sign"},
         {3, "ABC123\tN/A", notPlain},
         {3, "ABC123\t", notPlain},
         {3, "ABC123\t123456.78", fits8},

@@ -23,6 +23,7 @@
 #include "import/tests/import_fixture.h"
 #include "platform/table/file_io.h"
 #include "records/product.h"
+#include "testing/child_process.h"
 
 namespace import_tests {
 
@@ -93,6 +94,26 @@ class KillPoint {
     bool armed_ = false;
 };
 
+// In a forked child, another desk's run of option 3 over the file at `path`, held between two holds
+// of the update lock (as a desk's run is while its screen repaints) once `fromLine` lines were
+// shown: `paused` is raised, and the run goes on once `goOn` is.
+inline data_import::RunOutcome RunHeldPartWay(const std::string& path, long fromLine,
+                                              table_tests::Signal& paused, table_tests::Signal& goOn) {
+    core_tests::BecomeAnotherDesk();
+    long shown = 0;
+    bool held = false;
+    return data_import::RunImport(3, path, data_import::OrderMode::Replace, [&](const std::string&) {
+        if (held || ++shown < fromLine) return;
+        if (core::IsFileOpen(core::kUpdateLockFile)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(core::kRunUpdateSpanMs / 4));
+            return;
+        }
+        held = true;
+        paused.raise();
+        goOn.waitFor();
+    });
+}
+
 class SeamGuard {
   public:
     explicit SeamGuard(const table::FileOps& ops) { table::SetFileOps(ops); }
@@ -130,17 +151,19 @@ class ImportProgressRunTest : public ImportTest {
             stock.push_back(core::Trim(records::Product.get(p, "CURSTOCK")));
         return stock;
     }
-    // What a run of option 3 over the file at `path` that stopped after line `last` leaves: the
-    // lines it left out (number, line) in the not-found lists, its counts on record.
+    // What a run of option `option` (in `mode`) over the file at `path` that stopped after line
+    // `last` leaves: the lines it left out (number, line) in the not-found lists, its counts on
+    // record.
     void StoppedRun(const std::string& path, long last, const data_import::RunCounts& counts,
-                    const std::vector<std::pair<long, std::string>>& leftOut) {
+                    const std::vector<std::pair<long, std::string>>& leftOut, int option = 3,
+                    data_import::OrderMode mode = data_import::OrderMode::Replace) {
         data_import::ImportFileReader reader;
         ASSERT_TRUE(reader.Open(path));
         data_import::LeftOutLines lists;
         data_import::RunProgress progress;
         const auto start =
             progress.Begin({std::filesystem::path(path).filename().string(), reader.size(), reader.digest()},
-                           3, data_import::OrderMode::Replace, {}, {}, lists);
+                           option, mode, {}, {}, lists);
         ASSERT_EQ(start.kind, data_import::RunProgress::Start::Go);
         ASSERT_TRUE(progress.Take());
         for (const auto& [number, line] : leftOut)

@@ -4,14 +4,20 @@
 
 #include <signal.h>
 
+#include <QTimer>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/formats.h"
 #include "core/table_access.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "import/import_progress.h"
 #include "import/import_values.h"
@@ -144,6 +150,176 @@ TEST_F(ImportProgressTest, AStoppedRunGoesOnAfterItsLastLineOrStartsAgain) {
                   "its first line? Then the lines already imported are applied again."),
               std::string::npos);
     EXPECT_EQ(Stock(), (std::vector<std::string>{"8.00", "6.00", "7.00"}));
+}
+
+// Going on after NotFound.txt was emptied or edited by hand since the run stopped: the question and
+// the end message say that the list is not what the run left, as when another import replaced it.
+TEST_F(ImportProgressTest, AGoOnAfterNotFoundWasEmptiedOrEditedSaysSo) {
+    const std::string file = "Code\tStock\r\nA1\t5\r\nNOPE\t1\r\nA2\t6\r\nGONE\t2\r\n";
+    const struct {
+        const char* name;
+        std::string notFound; // as the clerk left it; "-": untouched
+        bool said;
+    } cases[] = {
+        {"untouched", "-", false},
+        {"emptied", "", true},
+        {"edited", "NOPE\t1\r\nworked through\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyFolder();
+        MakeStock();
+        const std::string path = folder.writeFile("CURSTOCK.TXT", file);
+        StoppedRun(path, 3, {1, 1, 0, 0, 0}, {{3, "NOPE\t1"}});
+        if (std::string(c.notFound) != "-") folder.writeFile("NotFound.txt", c.notFound);
+        UiDriver ui;
+        ui.ExpectMsgBoxContaining("The last import of CURSTOCK.TXT stopped after line 3 on ", ui::vbYes);
+        ui.ExpectMsgBoxContaining("Operation Complete! 2 lines applied, 2 not found: see NotFound.txt");
+        RunFromScreen(ui, 3, path);
+        const std::string& question = ui.MessagesShown().front().prompt;
+        const std::string& end = ui.MessagesShown().back().prompt;
+        EXPECT_EQ(
+            question.find("\n\nNotFound.txt is no longer as that run left it (emptied or edited since): "
+                          "going on adds the lines left out after line 3 to what it holds now.") !=
+                std::string::npos,
+            c.said)
+            << question;
+        EXPECT_EQ(
+            end.find(" NotFound.txt was emptied or edited after the last run stopped: it holds what was "
+                     "left in it then and the lines left out after line 3, which may not add up to the "
+                     "counts.") != std::string::npos,
+            c.said)
+            << end;
+        EXPECT_EQ(NotFoundText(),
+                  (std::string(c.notFound) == "-" ? "NOPE\t1\r\n" : c.notFound) + "GONE\t2\r\n");
+    }
+}
+
+// A desk waiting for another desk's import can leave: Esc, the Cancel beside the waiting caption, or
+// closing the screen stop the wait, and nothing is imported: every file of the folder stays as it
+// was.
+TEST_F(ImportProgressTest, AWaitGivenUpImportsNothingAndLeavesEveryFileAsItWas) {
+    std::string first = "Code\tStock\r\n";
+    for (int n = 2; n <= 60; ++n)
+        first += "A" + std::to_string(n % 3 + 1) + "\t" + std::to_string(n) + "\r\n";
+    const struct {
+        const char* name;
+        std::function<void(UiDriver&, data_import::ImportD&)> leave;
+        bool closes;
+    } cases[] = {
+        {"Esc", [](UiDriver& ui, data_import::ImportD&) { ui.PressKey(ui::vbKeyEscape); }, false},
+        {"Cancel", [](UiDriver& ui, data_import::ImportD& f) { ui.Click(f.Command4); }, false},
+        {"the screen closed", [](UiDriver& ui, data_import::ImportD& f) { ui.CloseWindow(f); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyFolder();
+        MakeStock();
+        const std::string firstPath = folder.writeFile("CURSTOCK.TXT", first);
+        const std::string secondPath =
+            folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA1\t2.5\r\nGONE\t1\r\n");
+        folder.writeFile("NotFound.txt", "earlier\r\n");
+        table_tests::Signal paused, goOn;
+        table_tests::Child desk(
+            [&] { return RunHeldPartWay(firstPath, 20, paused, goOn).kind == RunOutcome::Complete ? 0 : 1; });
+        paused.waitFor();
+        std::map<std::string, std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            before[entry.path().filename().string()] = folder.readFile(entry.path().filename().string());
+
+        UiDriver ui;
+        data_import::ImportD f;
+        ui.Open(f);
+        ui.Click(f.Option1(1));
+        ui.Type(f.Text1(0), secondPath);
+        ui.ExpectMsgBoxContaining("The import of CURSTOCK.TXT at desk ", ui::vbYes);
+        bool left = false;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (left || !f.Command4.Visible()) return;
+            left = true;
+            EXPECT_EQ(f.Label5.Caption().rfind("Waiting for the import of CURSTOCK.TXT at desk ", 0), 0u)
+                << f.Label5.Caption();
+            c.leave(ui, f);
+        });
+        look.start();
+        ui.Click(f.Command1);
+        look.stop();
+        ui.VerifyAllShown();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(ui.MessagesShown().size(), 1u);
+        EXPECT_FALSE(f.Command4.Visible());
+        EXPECT_EQ(core::Busy, 0);
+        EXPECT_EQ(f.isVisible(), !c.closes);
+        std::map<std::string, std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            after[entry.path().filename().string()] = folder.readFile(entry.path().filename().string());
+        EXPECT_EQ(after, before);
+        if (!c.closes) f.Unload();
+        goOn.raise();
+        ASSERT_EQ(desk.wait(), 0);
+    }
+}
+
+// After an Add Mode run that stopped, a run from the first line (the clerk answering "No: start
+// again", or "Yes" to the file that has changed since) runs in the mode ticked now, which its
+// question names: the order's quantities are those of that mode.
+TEST_F(ImportProgressTest, ARunFromTheFirstLineRunsInTheModeItsQuestionNames) {
+    const std::string firstPart = "Order\tProduct\tQty\r\n42\tP\t8\r\n";
+    const std::string file = firstPart + "42\tQ\t3\r\n";
+    struct Case {
+        bool changed; // the file changed since the run stopped
+        int modeBox;  // ticked now: 0 Replace, 1 Add
+        const char* named;
+        const char* lineP; // the quantity of P's open line at the end
+        const char* onOrderP;
+        double supplier;
+    } cases[] = {
+        // Replace: 8 takes the place of the 13 the first part left (5 + 8); P on order 13 - 5 = 8.
+        {false, 0, " in Replace Mode, as ticked now", "    8.00", "    8.00", 88.0 - 143.0 + 88.0 + 6.6},
+        // Add: 8 is added again.
+        {false, 1, " in Add Mode, as ticked now", "   21.00", "   21.00", 88.0 + 88.0 + 6.6},
+        {true, 0, " in Replace Mode, as ticked now", "    8.00", "    8.00", 88.0 - 143.0 + 88.0 + 6.6},
+        {true, 1, " in Add Mode, as ticked now", "   21.00", "   21.00", 88.0 + 88.0 + 6.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.changed ? "changed file," : "same file,") + c.named);
+        EmptyFolder();
+        Make(records::Product,
+             {Record(records::Product, {{"CODE", "P"}, {"UNITCOST", "   10.00"}, {"ONORDER", "    5.00"}}),
+              Record(records::Product, {{"CODE", "Q"}, {"UNITCOST", "    2.00"}, {"ONORDER", "    0.00"}})});
+        Make(records::SordProd,
+             {Record(records::SordProd, {{"ORDNUM", "00000042"}, {"PRODCODE", "P"}, {"QTY", "    5.00"}})});
+        Make(records::Supplier, {Record(records::Supplier, {{"CODE", "000001"}, {"ONORDER", "      0.00"}})});
+        Make(records::Sorder, {Record(records::Sorder, {{"ORDERNUM", "00000042"}, {"SUPPCODE", "000001"}})});
+        // The first part in Add Mode: P's line 5 + 8.
+        const std::string path = folder.writeFile("PURCHORD.TXT", firstPart);
+        ASSERT_EQ(data_import::RunImport(7, path, data_import::OrderMode::Add).kind, RunOutcome::Complete);
+        folder.writeFile("PURCHORD.TXT", file);
+        StoppedRun(path, 2, {1, 0, 0, 0, 0}, {}, 7, data_import::OrderMode::Add);
+        if (c.changed) folder.writeFile("PURCHORD.TXT", file + "42\tNOPE\t1\r\n");
+
+        UiDriver ui;
+        ui.ExpectMsgBoxContaining("The last import of PURCHORD.TXT stopped after line 2 on ",
+                                  c.changed ? ui::vbYes : ui::vbNo);
+        ui.ExpectMsgBoxContaining("Operation Complete! 2 lines applied");
+        RunFromScreen(ui, 7, path, c.modeBox);
+        const std::string& question = ui.MessagesShown().front().prompt;
+        EXPECT_NE(question.find(c.changed
+                                    ? std::string("Import this file from its first line") + c.named + "?"
+                                    : std::string("No: start again from the first line") + c.named + " ("),
+                  std::string::npos)
+            << question;
+        const auto lines = Stored("SordProd");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(records::SordProd.get(lines[0], "QTY"), c.lineP);
+        EXPECT_EQ(records::SordProd.get(lines[1], "QTY"), "    3.00");
+        EXPECT_EQ(records::Product.get(Stored("Product")[0], "ONORDER"), c.onOrderP);
+        EXPECT_EQ(records::Product.get(Stored("Product")[1], "ONORDER"), "    3.00");
+        EXPECT_DOUBLE_EQ(core::NumericValue(records::Supplier.get(Stored("Supplier")[0], "ONORDER")),
+                         core::RoundCents(c.supplier));
+    }
 }
 
 // A progress file an older build wrote (records of 128 bytes, no mode or counts) is read, and
@@ -358,8 +534,10 @@ TEST_F(KilledOrderRunTest, ARunGoneOnAfterAnotherImportKeepsItsModeAndSaysItsNot
                             ": the import of CURSTOCK.TXT on 14-12-2026 "),
               std::string::npos)
         << question;
-    EXPECT_NE(question.find("No: start again from the first line (the lines already imported are applied "
-                            "again: in Add Mode their quantities are added a second time)."),
+    // Starting again would run in the mode ticked now, which the question names.
+    EXPECT_NE(question.find("No: start again from the first line in Replace Mode, as ticked now (the lines "
+                            "already imported are applied again: in Replace Mode their quantities replace "
+                            "those of the open order lines)."),
               std::string::npos)
         << question;
     const std::string& end = shown.back().prompt;

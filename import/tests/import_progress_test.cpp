@@ -2,9 +2,13 @@
 // turns with the not-found lists.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,23 +61,7 @@ TEST_F(ImportProgressTest, ASecondImportWhileOneRunsIsToldAndLeavesOrWaits) {
             folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA1\t2.5\r\nGONE\t1\r\n");
         table_tests::Signal paused, goOn;
         table_tests::Child desk([&] {
-            core_tests::BecomeAnotherDesk();
-            long shown = 0;
-            bool held = false;
-            const RunOutcome outcome = data_import::RunImport(
-                3, firstPath, data_import::OrderMode::Replace, [&](const std::string&) {
-                    if (held || ++shown < 30) return;
-                    // Held between two holds of the update lock, as a desk's run is while its
-                    // screen repaints.
-                    if (core::IsFileOpen(core::kUpdateLockFile)) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(core::kRunUpdateSpanMs / 4));
-                        return;
-                    }
-                    held = true;
-                    paused.raise();
-                    goOn.waitFor();
-                });
-            return EndMessage(outcome) == firstEnd ? 0 : 1;
+            return EndMessage(import_tests::RunHeldPartWay(firstPath, 30, paused, goOn)) == firstEnd ? 0 : 1;
         });
         paused.waitFor();
         std::vector<data_import::RunningImport> told;
@@ -111,6 +99,137 @@ TEST_F(ImportProgressTest, ASecondImportWhileOneRunsIsToldAndLeavesOrWaits) {
             EXPECT_NE(unitCost, "    2.50");
         }
     }
+}
+
+// A file written over in place while it is read (a copy over it, as `cat new > FILE` does) stops the
+// run after the last line of the file it began with; its record stays stopped at that line, so
+// the same file is later gone on with, and no line of the other bytes is applied.
+TEST_F(ImportProgressTest, AFileWrittenOverInPlaceStopsAfterTheLastLineOfTheFileItBeganWith) {
+    // Line n sets A1, A2 or A3 to n; the file spans three blocks of the reader.
+    std::string file = "Code\tStock\r\n";
+    constexpr long kLines = 20000;
+    for (long n = 2; n <= kLines; ++n)
+        file += "A" + std::to_string(n % 3 + 1) + "\t" + std::to_string(n) + "\r\n";
+    const auto writeOver = [](const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc); // the same file, emptied and written
+        out << bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        bool stops = true;
+    } cases[] = {
+        // A save that writes a new file and puts it in the old one's place: the run reads the file
+        // it began with to its end.
+        {"a new file renamed over it",
+         [&](const std::string& path) {
+             std::ofstream(path + ".new", std::ios::binary) << "Code\tStock\r\nA1\t900001\r\n";
+             std::filesystem::rename(path + ".new", path);
+         },
+         false},
+        {"another sheet copied over it",
+         [&](const std::string& path) { writeOver(path, "Code\tStock\r\nA1\t900001\r\nA2\t900002\r\n"); }},
+        {"cut to nothing", [&](const std::string& path) { writeOver(path, ""); }},
+        {"other bytes of the same size, its time set back",
+         [&](const std::string& path) {
+             struct stat before;
+             ASSERT_EQ(::stat(path.c_str(), &before), 0);
+             std::string other = file;
+             for (size_t at = 70000; at < other.size(); ++at)
+                 if (other[at] == '\t') other[at + 1] = '9'; // every later value starts with 9
+             writeOver(path, other);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyFolder();
+        MakeStock();
+        const std::string path = folder.writeFile("CURSTOCK.TXT", file);
+        long shown = 0;
+        const RunOutcome outcome =
+            data_import::RunImport(3, path, data_import::OrderMode::Replace, [&](const std::string&) {
+                if (++shown == 100) c.change(path); // between two reads of the file
+            });
+        if (!c.stops) {
+            EXPECT_EQ(outcome.kind, RunOutcome::Complete);
+            EXPECT_EQ(Stock(), (std::vector<std::string>{"19998.00", "19999.00", "20000.00"}));
+            continue;
+        }
+        ASSERT_EQ(outcome.kind, RunOutcome::Stopped);
+        const long last = outcome.lines;
+        EXPECT_EQ(EndMessage(outcome), "Import stopped after line " + std::to_string(last) +
+                                           ": the file changed while it was read!");
+        // Every line of the first block of the file, and none after it.
+        EXPECT_GT(last, 100);
+        EXPECT_LT(last, kLines / 2);
+        std::vector<std::string> stock(3);
+        for (long n = last - 2; n <= last; ++n)
+            stock[static_cast<size_t>(n % 3)] = std::to_string(n) + ".00";
+        EXPECT_EQ(Stock(), stock);
+
+        // The record stays stopped at that line: the file as it began is gone on with after it.
+        folder.writeFile("CURSTOCK.TXT", file);
+        std::vector<data_import::EarlierRun> asked;
+        const RunOutcome again =
+            data_import::RunImport(3, path, data_import::OrderMode::Replace, {},
+                                   [&](const std::string&, const data_import::EarlierRun& earlier) {
+                                       asked.push_back(earlier);
+                                       return data_import::EarlierRunChoice::GoOn;
+                                   });
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].sameFile);
+        EXPECT_FALSE(asked[0].complete);
+        EXPECT_EQ(asked[0].lastLine, last);
+        EXPECT_EQ(again.kind, RunOutcome::Complete);
+        EXPECT_EQ(Stock(), (std::vector<std::string>{"19998.00", "19999.00", "20000.00"}));
+    }
+}
+
+// A desk that only asks about an earlier run holds nothing: another desk imports meanwhile,
+// untold. The claim taken with the answer finds the record changed (the lists replaced), and the
+// question is asked again with what now stands.
+TEST_F(ImportProgressTest, ADeskAskingAboutAnEarlierRunHoldsNoClaim) {
+    MakeStock();
+    const std::string path = folder.writeFile("CURSTOCK.TXT", "Code\tStock\r\nA1\t5\r\nNOPE\t1\r\nA2\t6\r\n");
+    StoppedRun(path, 3, {1, 1, 0, 0, 0}, {{3, "NOPE\t1"}});
+    const std::string otherPath = folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA3\t2.5\r\nGONE\t1\r\n");
+    std::vector<data_import::EarlierRun> asked;
+    const RunOutcome outcome = data_import::RunImport(
+        3, path, data_import::OrderMode::Replace, {},
+        [&](const std::string&, const data_import::EarlierRun& earlier) {
+            asked.push_back(earlier);
+            if (asked.size() == 1) {
+                // Another desk's import while the question is open: it is not told of this one.
+                table_tests::Child desk([&] {
+                    core_tests::BecomeAnotherDesk();
+                    bool told = false;
+                    const RunOutcome other = data_import::RunImport(
+                        2, otherPath, data_import::OrderMode::Replace, {}, {},
+                        [&](const data_import::RunningImport&) { return told = true, false; });
+                    return !told && EndMessage(other) ==
+                                        "Operation Complete! 1 line applied, 1 not found: see NotFound.txt"
+                               ? 0
+                               : 1;
+                });
+                EXPECT_EQ(desk.wait(), 0) << "the other desk was held or told";
+            }
+            return data_import::EarlierRunChoice::GoOn;
+        });
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].listsKept);
+    EXPECT_FALSE(asked[1].listsKept);
+    EXPECT_EQ(asked[1].listsTakenBy, "UNITCOST.TXT");
+    EXPECT_EQ(outcome.kind, RunOutcome::Complete);
+    EXPECT_NE(
+        EndMessage(outcome).find("NotFound.txt holds only the lines left out after line 3: the import of "
+                                 "UNITCOST.TXT on 14-12-2026 "),
+        std::string::npos)
+        << EndMessage(outcome);
+    EXPECT_EQ(Stock(), (std::vector<std::string>{"1.00", "6.00", "1.00"}));
+    EXPECT_EQ(records::Product.get(Stored("Product")[2], "UNITCOST"), "    2.50");
+    EXPECT_EQ(NotFoundText(), "");
 }
 
 // Web quotes: each order of the file becomes one quote, also across a kill and a go-on.

@@ -15,9 +15,10 @@ TEST(ImportValues, FormatMoneyFitRightAlignsAndFillsTowardsTwoDecimalsAsRoomAllo
         int width;
         const char* text;
     } cases[] = {
-        {12, 8, "   12.00"},      {12.5, 8, "   12.50"},      {-3.456, 8, "   -3.46"}, {123456, 8, "123456.0"},
-        {1234567, 8, "1234567."}, {12345678, 8, "12345678"},  {0.005, 8, "    0.01"}, {-0.004, 8, "    0.00"},
-        {7, 4, "7.00"},           {70, 4, "70.0"},            {123456.78, 8, "23456.78"}, {-12.3, 7, " -12.30"},
+        {12, 8, "   12.00"},     {12.5, 8, "   12.50"},      {-3.456, 8, "   -3.46"},
+        {123456, 8, "123456.0"}, {1234567, 8, "1234567."},   {12345678, 8, "12345678"},
+        {0.005, 8, "    0.01"},  {-0.004, 8, "    0.00"},    {7, 4, "7.00"},
+        {70, 4, "70.0"},         {123456.78, 8, "23456.78"}, {-12.3, 7, " -12.30"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatMoneyFit(c.amount, c.width), c.text) << c.amount << " in " << c.width;
@@ -31,15 +32,31 @@ TEST(ImportValues, TrimPadRightDropsLeadingBlanksThenPadsOrCuts) {
     EXPECT_EQ(RightAligned("7", 3), "  7");
 }
 
-// A number written with thousands separators (the #,##0.00 format) is refused saying so.
-TEST(ImportValues, ANumberWithThousandsSeparatorsIsNamedAsSuch) {
+// A number written with thousands separators (the #,##0.00 format), a decimal comma or a currency
+// sign is refused saying so.
+TEST(ImportValues, ANumberWithThousandsSeparatorsADecimalCommaOrACurrencySignIsNamedAsSuch) {
     const std::string plain = "is not a plain number";
     const std::pair<const char*, std::string> cases[] = {
         {"1,234.50", "1,234.50 is not a plain number: it has a thousands separator"},
         {" -12,345,678 ", "-12,345,678 is not a plain number: it has a thousands separator"},
         {"999,000", "999,000 is not a plain number: it has a thousands separator"},
-        {"1,5", plain},      {"1234,567.00", plain}, {",123", plain},   {"1,2345", plain},
-        {"1,234.", plain},   {"1,234.5x", plain},    {"$1,234", plain}, {"N/A", plain},
+        {"12,5", "12,5 is not a plain number: it has a decimal comma"},
+        {"1,5", "1,5 is not a plain number: it has a decimal comma"},
+        {"1,2345", "1,2345 is not a plain number: it has a decimal comma"},
+        {"-1.234,50", "-1.234,50 is not a plain number: it has a decimal comma"},
+        {"$1,234.50", "$1,234.50 is not a plain number: it has a currency sign and a thousands separator"},
+        {"$1,234", "$1,234 is not a plain number: it has a currency sign and a thousands separator"},
+        {"-$12.00", "-$12.00 is not a plain number: it has a currency sign"},
+        {"12,50 \x80", "12,50 \x80 is not a plain number: it has a currency sign and a decimal comma"},
+        {"\xA3 7", "\xA3 7 is not a plain number: it has a currency sign"},
+        {"1234,567.00", plain},
+        {",123", plain},
+        {"1,234.", plain},
+        {"1,234.5x", plain},
+        {"N/A", plain},
+        {"$", plain},
+        {"$ N/A", plain},
+        {"12,", plain},
     };
     for (const auto& [text, why] : cases)
         EXPECT_EQ(data_import::NotPlainNumber(text), why) << text;
@@ -51,9 +68,9 @@ TEST(ImportValues, OnlyPlainNumbersAreRead) {
         bool read;
         double value;
     } cases[] = {
-        {"12", true, 12},   {" -3.5 ", true, -3.5}, {"+4", true, 4},   {".5", true, 0.5},   {"7.", true, 7},
-        {"1,234.50", false}, {"$12", false},         {"N/A", false},    {"", false},         {"  ", false},
-        {"1.2.3", false},    {"-", false},           {"1 2", false},    {"12\t", false},     {"1e3", false},
+        {"12", true, 12},    {" -3.5 ", true, -3.5}, {"+4", true, 4}, {".5", true, 0.5}, {"7.", true, 7},
+        {"1,234.50", false}, {"$12", false},         {"N/A", false},  {"", false},       {"  ", false},
+        {"1.2.3", false},    {"-", false},           {"1 2", false},  {"12\t", false},   {"1e3", false},
     };
     for (const auto& c : cases) {
         const auto value = ReadPlainNumber(c.text);

@@ -124,7 +124,7 @@ TEST_F(OrderImportTest, RefusedAndUnknownLinesGoToNotFoundWithNothingWritten) {
     const struct {
         std::string line, reason;
     } lines[] = {
-        {"42\tP\t1,5", "quantity is not a plain number"},
+        {"42\tP\t1,5", "quantity 1,5 is not a plain number: it has a decimal comma"},
         {"ABC1\tP\t1", notOrder},
         {"123456789\tP\t1", notOrder},
         {"42\tP123456789\t1", "product code longer than 9 characters"},

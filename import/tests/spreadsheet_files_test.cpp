@@ -253,9 +253,8 @@ TEST_F(SpreadsheetFilesTest, AUnicodeTextLineTheTablesCannotHoldIsRefusedAlone) 
     EXPECT_EQ(outcome.lines, 4);
     EXPECT_EQ(EndMessage(outcome), "Operation Complete! 2 lines applied, 1 refused: see NotFound.txt");
     EXPECT_EQ(NotFoundText(), "P2\t\xE4\xB8\xAD\r\n");
-    EXPECT_EQ(
-        ReasonsText(),
-        "PRODDESC.TXT\t3\ta character the tables cannot hold (they are Windows-1252)\t\"P2\t\xE4\xB8\xAD\"\r\n");
+    EXPECT_EQ(ReasonsText(), "PRODDESC.TXT\t3\ta character the tables cannot hold (they are "
+                             "Windows-1252)\t\"P2\t\xE4\xB8\xAD\"\r\n");
     EXPECT_EQ(records::Product.get(Stored("Product")[3], "DESCRIPTIN"), PadRight("last", 32));
 }
 
@@ -271,6 +270,16 @@ TEST_F(SpreadsheetFilesTest, AFileThatIsNotTextIsRefusedAndTouchesNothing) {
         random += static_cast<char>(state >> 16);
     }
     ASSERT_NE(random.find('\0'), std::string::npos);
+    std::string withoutNul = random;
+    for (char& c : withoutNul)
+        if (c == '\0') c = 'x';
+    // Lines a sheet never writes: control characters, or bytes that are no character of UTF-8 or of
+    // Windows-1252.
+    std::string controls = "Code\tStock\r\n", noCodePage = "Code\tStock\r\n";
+    for (int n = 0; n < 20; ++n) {
+        controls += "ABC123\t\x01\x1B" + std::to_string(n) + "\x7F\r\n";
+        noCodePage += "ABC123\t\x81\x9D\xC3" + std::to_string(n) + "\r\n";
+    }
     const std::string howToSave =
         "! Nothing was imported.\n\nOpen it in the spreadsheet and save it as a TAB separated text file "
         "using the 'Save As' option.";
@@ -278,14 +287,25 @@ TEST_F(SpreadsheetFilesTest, AFileThatIsNotTextIsRefusedAndTouchesNothing) {
         std::string name, bytes;
         std::string message; // empty: read as text
     } cases[] = {
-        {"a zipped workbook (.xlsx)", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml" + random,
+        {"a zipped workbook (.xlsx)",
+         std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml" + random,
          "CURSTOCK.TXT is a workbook (.xlsx or .ods), not a text file" + howToSave},
         {"an old binary workbook (.xls)", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) + random,
          "CURSTOCK.TXT is a workbook of an older Excel (.xls), not a text file" + howToSave},
         {"random bytes", random, "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
-        {"NUL bytes", std::string(1000, '\0'), "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
-        {"UTF-16 without its mark", Utf16("Code\tStock\r\nABC123\t5\r\n").substr(2),
+        {"random bytes without a NUL", withoutNul,
+         "CURSTOCK.TXT is not a text file: its lines hold control characters, which no text holds" +
+             howToSave},
+        {"control characters in most lines", controls,
+         "CURSTOCK.TXT is not a text file: its lines hold control characters, which no text holds" +
+             howToSave},
+        {"bytes of no code page in most lines", noCodePage,
+         "CURSTOCK.TXT is not a text file: its lines are neither UTF-8 nor Windows-1252 text" + howToSave},
+        {"NUL bytes", std::string(1000, '\0'),
          "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
+        {"UTF-16 without its mark", Utf16("Code\tStock\r\nABC123\t5\r\n").substr(2),
+         "CURSTOCK.TXT is text saved as UTF-16 without its byte-order mark, which tells how to read it" +
+             howToSave},
         {"a line of text, then NUL bytes", "Code\tStock\r\nABC123\t5\r\n" + std::string(832, '\0'),
          "CURSTOCK.TXT is not a text file: it holds NUL bytes" + howToSave},
         {"UTF-16 (Unicode text)", Utf16("Code\tStock\r\nABC123\t5\r\nNOPE\t1\r\n"), ""},
@@ -298,7 +318,8 @@ TEST_F(SpreadsheetFilesTest, AFileThatIsNotTextIsRefusedAndTouchesNothing) {
         folder.writeFile("NotFound-reasons.txt", "earlier run\r\n");
         const RunOutcome outcome = Run(3, c.bytes);
         if (c.message.empty()) {
-            EXPECT_EQ(EndMessage(outcome), "Operation Complete! 1 line applied, 1 not found: see NotFound.txt");
+            EXPECT_EQ(EndMessage(outcome),
+                      "Operation Complete! 1 line applied, 1 not found: see NotFound.txt");
             EXPECT_EQ(records::Product.get(Stored("Product")[0], "CURSTOCK"), "    5.00");
             EXPECT_EQ(NotFoundText(), "NOPE\t1\r\n");
             continue;
@@ -310,6 +331,25 @@ TEST_F(SpreadsheetFilesTest, AFileThatIsNotTextIsRefusedAndTouchesNothing) {
         EXPECT_EQ(Stored("Product"), before);
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "ImportProgress.dat"));
     }
+}
+
+// A stray control character in a file of text is the fault of its line alone: that line is
+// refused, saying which byte, and the others are imported.
+TEST_F(SpreadsheetFilesTest, AStrayControlCharacterRefusesItsLineAlone) {
+    MakeProducts();
+    std::string file = "Code\tStock\r\n";
+    for (int n = 1; n <= 12; ++n)
+        file += "ABC123\t" + std::to_string(n) + "\r\n";
+    file += "P2\t7\x0B\r\nQ4\t8\r\n";
+    const RunOutcome outcome = Run(3, file);
+    EXPECT_EQ(EndMessage(outcome),
+              "Operation Complete! 13 lines applied, 1 refused, 11 warnings: see NotFound.txt");
+    EXPECT_EQ(NotFoundText(), "P2\t7\x0B\r\n");
+    EXPECT_NE(ReasonsText().find("CURSTOCK.TXT\t14\ta control character (byte 0B), which no cell holds\t"),
+              std::string::npos)
+        << ReasonsText();
+    EXPECT_EQ(core::Trim(records::Product.get(Stored("Product")[1], "CURSTOCK")), "");
+    EXPECT_EQ(records::Product.get(Stored("Product")[3], "CURSTOCK"), "    8.00");
 }
 
 // Item by item, what a price list saved from a sheet says of itself: a first line of data taken as

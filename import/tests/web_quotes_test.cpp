@@ -141,7 +141,8 @@ TEST_F(WebQuotesTest, RefusedLinesGoToNotFoundWithTheirReasonAndWriteNothing) {
         {"1,20261201,O1,WEBSITE,P1,2.0,10", wholeQuantity}, // not a whole quantity
         {"1,20261201,O1,WEBSITE,P1,-2,10", wholeQuantity},
         {"1,20261201,O1,WEBSITE,P1,12345,10", wholeQuantity}, // five digits
-        {"1,20261201,O1,WEBSITE,P1,1,$10", "product 1: price is not a plain number"},
+        {"1,20261201,O1,WEBSITE,P1,1,$10",
+         "product 1: price $10 is not a plain number: it has a currency sign"},
         {"1,20261201,O1,WEBSITE,P1,1,10,P2,1,123456.78", "product 2: price does not fit its 8 characters"},
         {"1,20261201,O1,WEBSITE,P1,1," + std::string(400, '9'),
          "product 1: price does not fit its 8 characters"},

@@ -20,10 +20,6 @@ namespace table {
 
 // Memory all kept records of a process may take.
 constexpr size_t kKeptBytes = 64u << 20;
-// A file changed less than this before its records were read may have changed again since
-// without its time showing it, unless that change was an update of ours that the change record
-// names (its stamp taken after its last write).
-constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
 
 // The bytes of a table's kept records, in one stretch of address space reserved for the most a
 // process keeps (nothing is committed until used). Its pages are put in place a piece at a time as
@@ -47,14 +43,15 @@ class KeptBytes {
     // Appends `n` bytes; false when the system gives no memory for them.
     bool Append(const char* bytes, size_t n) {
         if (!base_) {
-            void* p = ::mmap(nullptr, kKeptBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                             -1, 0);
+            void* p = ::mmap(nullptr, kKeptBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (p == MAP_FAILED) return false;
             base_ = static_cast<char*>(p);
         }
         if (used_ + n > kKeptBytes) return false;
         if (used_ + n > populated_) {
-            const size_t more = std::min(kKeptBytes - populated_, RoundUp(std::max(used_ + n - populated_, kPiece)));
+            const size_t more =
+                std::min(kKeptBytes - populated_, RoundUp(std::max(used_ + n - populated_, kPiece)));
 #ifdef MADV_POPULATE_WRITE
             // No harm if the system cannot: the pages then come at their first touch.
             ::madvise(base_ + populated_, more, MADV_POPULATE_WRITE);
@@ -66,7 +63,9 @@ class KeptBytes {
         return true;
     }
     // Forgets the bytes, keeping the memory.
-    void Reset() { used_ = 0; }
+    void Reset() {
+        used_ = 0;
+    }
     // Gives the memory back.
     void Release() {
         if (base_) ::munmap(base_, kKeptBytes);
@@ -101,6 +100,10 @@ struct KeptRecords {
     // Whether the file stands as an update of ours left it, followed by the change record: its
     // time is then that of our last write, not of a program that keeps no counter.
     bool ours = false;
+    // The earliest file time, not settled when it was trusted, that the records were kept or
+    // followed by (0: none): a write of another program in its tick, or during an update of ours
+    // followed, would not show. Once it has settled the records are read again.
+    long long unsettledSince = 0;
     // The table's counter and stamp when the change record was last asked whether an update of
     // ours left the file so, and its answer: asked once, not at every hold.
     uint32_t askedWrites = 0;
@@ -141,13 +144,11 @@ size_t BytesHeld() {
     return bytes;
 }
 
+// A file changed less than a tick of its time before its records were read may have changed again
+// since without its time showing it (change_record.h). A time ahead of this machine's clock (a
+// server's clock) is taken as racy too.
 bool Racy(const struct timespec& modified) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000 +
-                             (now.tv_nsec - modified.tv_nsec);
-    // A time ahead of this machine's clock (a server's clock) is taken as racy too.
-    return age < kRacyNanoseconds;
+    return !Settled(TimeOf(modified.tv_sec, modified.tv_nsec));
 }
 
 KeptRecords* Find(dev_t device, ino_t inode) {
@@ -169,13 +170,15 @@ bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
     std::vector<long> changed;
     const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                         static_cast<long>(st.st_mtim.tv_nsec)};
-    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed) ||
+    long long endedAt = 0;
+    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed, endedAt) ||
         !WithinTable(changed, d->count))
         return false;
     std::string record;
     const size_t w = k.width;
     for (long recNo : changed) {
-        if (recNo < 1 || static_cast<size_t>(recNo) >= k.place.size() || k.place[static_cast<size_t>(recNo)] == 0)
+        if (recNo < 1 || static_cast<size_t>(recNo) >= k.place.size() ||
+            k.place[static_cast<size_t>(recNo)] == 0)
             continue;
         uint32_t& at = k.place[static_cast<size_t>(recNo)];
         const Got got = ReadRecordLocked(d, recNo, record);
@@ -191,6 +194,7 @@ bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
     k.count = d->count;
     k.size = st.st_size;
     k.modified = st.st_mtim;
+    k.unsettledSince = EarlierUnsettled(k.unsettledSince, endedAt);
     return true;
 }
 
@@ -214,10 +218,13 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->checkedHold = 0;
         return nullptr;
     }
-    const bool same = !k->racy && k->width == static_cast<size_t>(d->recordWidth) && k->writes == d->writes &&
-                      k->changes == d->changes && k->count == d->count && k->size == st.st_size &&
-                      k->modified.tv_sec == st.st_mtim.tv_sec && k->modified.tv_nsec == st.st_mtim.tv_nsec;
-    const bool followed = !same && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
+    // Kept or followed by a file time that has settled since: read again, whatever the file shows.
+    const bool due = k->unsettledSince != 0 && Settled(k->unsettledSince);
+    const bool same = !due && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
+                      k->writes == d->writes && k->changes == d->changes && k->count == d->count &&
+                      k->size == st.st_size && k->modified.tv_sec == st.st_mtim.tv_sec &&
+                      k->modified.tv_nsec == st.st_mtim.tv_nsec;
+    const bool followed = !due && !same && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
                           k->records.size() != 0 && FollowChanges(d, *k, st);
     if (!same && !followed) {
         k->Clear();
@@ -227,6 +234,7 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->count = d->count;
         k->size = st.st_size;
         k->modified = st.st_mtim;
+        k->unsettledSince = 0;
     }
     // Brought up to date by the change record, the file stands as our update's last write left it.
     if (followed) {
@@ -241,6 +249,8 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
             k->askedAnswer = LastWrittenByUpdate(d->path, d->writes, now);
         }
         k->ours = Racy(st.st_mtim) && k->askedAnswer;
+        // Kept beyond the hold, until the time of our update's last write has settled.
+        if (k->ours) k->unsettledSince = std::max<long long>(1, TimeOf(now));
     }
     k->racy = Racy(st.st_mtim) && !k->ours;
     k->checkedHold = d->headHold;
@@ -273,7 +283,8 @@ void KeepRecords(KeptRecords* k, long first, const char* records, long n) {
         oldest->Release();
     }
     const size_t room = kKeptBytes - std::min(kKeptBytes, others);
-    if (k->place.size() < static_cast<size_t>(k->count) + 1) k->place.resize(static_cast<size_t>(k->count) + 1, 0);
+    if (k->place.size() < static_cast<size_t>(k->count) + 1)
+        k->place.resize(static_cast<size_t>(k->count) + 1, 0);
     for (long i = 0; i < n;) {
         if (k->place[static_cast<size_t>(first + i)] != 0) {
             ++i;
@@ -285,9 +296,12 @@ void KeepRecords(KeptRecords* k, long first, const char* records, long n) {
             ++j;
         const size_t kept = k->records.size() / w;
         j = std::min(j, i + static_cast<long>(room / w - std::min(room / w, kept)));
-        if (j == i || !k->records.Append(records + static_cast<size_t>(i) * w, static_cast<size_t>(j - i) * w)) return;
+        if (j == i ||
+            !k->records.Append(records + static_cast<size_t>(i) * w, static_cast<size_t>(j - i) * w))
+            return;
         for (long r = i; r < j; ++r)
-            k->place[static_cast<size_t>(first + r)] = static_cast<uint32_t>(kept + static_cast<size_t>(r - i) + 1);
+            k->place[static_cast<size_t>(first + r)] =
+                static_cast<uint32_t>(kept + static_cast<size_t>(r - i) + 1);
         i = j;
     }
 }
@@ -298,6 +312,7 @@ void ForgetKeptRecords(const Data4* d) {
         k->checkedHold = 0;
         k->racy = true;
         k->ours = false;
+        k->unsettledSince = 0;
     }
 }
 
@@ -307,6 +322,7 @@ void ForgetAllKeptRecords() {
         k->checkedHold = 0;
         k->racy = true;
         k->ours = false;
+        k->unsettledSince = 0;
     }
 }
 

@@ -43,7 +43,6 @@ void RepairFileEndOnOpen(Data4* d, const struct stat& opened) {
         RepairFileEnd(d, end);
 }
 
-
 // Where a table's records begin and what they hold, from its header and field list.
 struct HeaderLayout {
     int stated = 0;       // the header's own length
@@ -86,7 +85,8 @@ bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayo
     out.stated = GetU16(fixed + 8);
     out.recordWidth = GetU16(fixed + 10);
     // Read as far as the header says, and on to the longest field list when its end is not there.
-    std::string header(static_cast<size_t>(std::min<off_t>(size, std::max<off_t>(out.stated, kHeaderFixed))), '\0');
+    std::string header(static_cast<size_t>(std::min<off_t>(size, std::max<off_t>(out.stated, kHeaderFixed))),
+                       '\0');
     if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
     auto endOfList = [&] {
         for (size_t pos = kHeaderFixed; pos < header.size(); pos += kFieldDescriptor)
@@ -97,7 +97,8 @@ bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayo
     const off_t further = std::min(size, kLongestFieldList);
     if (end == std::string::npos && static_cast<off_t>(header.size()) < further) {
         header.resize(static_cast<size_t>(further));
-        if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
+        if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+            return false;
         end = endOfList();
     }
     // Without its end mark the list runs to the stated length, as other programs' files may.
@@ -136,8 +137,8 @@ bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayo
     if (RecordsFitAt(fd, listed, out.recordWidth, size)) {
         out.headerLength = listed;
     } else if (out.stated <= listed || !RecordsFitAt(fd, out.stated, out.recordWidth, size)) {
-        out.problem = "its header gives its length as " + std::to_string(out.stated) + " bytes, its field list " +
-                      std::to_string(listed) + ", and its records fit neither";
+        out.problem = "its header gives its length as " + std::to_string(out.stated) +
+                      " bytes, its field list " + std::to_string(listed) + ", and its records fit neither";
     }
     return true;
 }
@@ -173,7 +174,6 @@ uint32_t Fingerprint(const Data4* d) {
     }
     return h == 0 ? 1 : h;
 }
-
 
 } // namespace
 
@@ -318,7 +318,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     // Every handle that may write holds the open-for-write byte shared; deny-write holds it
     // exclusively, so either kind fails while the other is held anywhere.
     if (!LockByte(fd, kOpenForWriteLock, cb->accessMode == 1, false)) {
-        cb->openHeld = cb->accessMode != 1 && (errno == EAGAIN || errno == EACCES);
+        cb->openHeld = errno == EAGAIN || errno == EACCES;
         return fail(e4open);
     }
 
@@ -355,6 +355,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     d->path = path;
     d->alias = name;
     d->fd = fd;
+    d->denyWrite = cb->accessMode == 1;
     d->headerLength = layout.headerLength;
     d->statedHeaderLength = layout.headerLength != layout.stated ? layout.stated : 0;
     d->recordWidth = layout.recordWidth;
@@ -385,6 +386,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
 
 int d4close(Data4* d) {
     if (!d) return e4parameter;
+    EndGathering(d);
     d->selected = nullptr;
     d->observers.clear();
     EndReadHold(d);
@@ -431,25 +433,47 @@ int d4stamp(Data4* d, TableStamp& stamp) {
     stamp.size = st.st_size;
     stamp.modifiedSeconds = st.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    const long long time = std::max<long long>(1, TimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+    stamp.unsettledSince = Settled(time) ? 0 : time;
     return r4success;
 }
 
-int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos, bool& followed) {
+int d4restamp(Data4* d, TableStamp& stamp) {
+    const long long was = stamp.unsettledSince;
+    if (int rc = d4stamp(d, stamp); rc != r4success) return rc;
+    stamp.unsettledSince = EarlierUnsettled(
+        was, std::max<long long>(1, TimeOf(stamp.modifiedSeconds, stamp.modifiedNanoseconds)));
+    return r4success;
+}
+
+bool d4stampDue(const TableStamp& stamp) {
+    return stamp.unsettledSince != 0 && Settled(stamp.unsettledSince);
+}
+
+int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos,
+                   bool& followed) {
     followed = false;
     recNos.clear();
     TableStamp stamp;
     if (int rc = d4stamp(d, stamp); rc != r4success) return rc;
     now = stamp;
-    if (stamp == from) {
+    if (d4stampDue(from)) return r4success;
+    long long endedAt = 0;
+    if (stamp == from)
         followed = true;
+    else
+        followed =
+            ChangesSince(d->path, from.writes,
+                         FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds}, stamp.writes,
+                         FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos,
+                         endedAt) &&
+            WithinTable(recNos, stamp.count);
+    if (!followed) {
+        recNos.clear();
         return r4success;
     }
-    followed =
-        ChangesSince(d->path, from.writes,
-                     FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds}, stamp.writes,
-                     FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos) &&
-        WithinTable(recNos, stamp.count);
-    if (!followed) recNos.clear();
+    now.unsettledSince =
+        EarlierUnsettled(from.unsettledSince, EarlierUnsettled(endedAt, stamp.unsettledSince));
     return r4success;
 }
 
