@@ -200,7 +200,7 @@ void CloseFile(int number) {
     if (number == kUpdateLockFile) {
         std::string failedTable;
         if (!table::FlushGatheredAppends(&failedTable)) {
-            EndAfterFailure("Could Not Write to " + failedTable);
+            EndAfterFailure(CouldNotWriteTo(failedTable));
             if (it = Files().find(number); it == Files().end()) return;
         }
         EndUpdate(true);
