@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,16 @@ bool BatchOfRewrites(table::Data4* d) {
         },
         &written);
     return rc == table::r4success && written == std::vector<long>{3, 4, 60, 61, 200, 299};
+}
+
+// The last entry of the folder's change record names record `recordNo` too.
+void NameInLastEntry(const std::string& folder, long recordNo) {
+    std::vector<table::ChangeEntry> entries = table::ReadChangeRecord(folder);
+    ASSERT_FALSE(entries.empty());
+    entries.back().recNos.push_back(recordNo);
+    std::sort(entries.back().recNos.begin(), entries.back().recNos.end());
+    std::ofstream(folder + table::kChangeRecordName, std::ios::binary | std::ios::trunc)
+        << table::ChangeRecordBytes(entries);
 }
 
 class RunTableTest : public supervisor_tests::SupervisorRunTest {
@@ -193,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                                const std::string p = folder + table::kChangeRecordName;
                                std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
                            },
+                           false},
+                      // Entries whose checksums hold, naming a record the table never had: read whole, the
+                      // run going on.
+                      Case{"AnEntryNamesRecordZero", SeveralWrites,
+                           [](const std::string& folder) { NameInLastEntry(folder, 0); }, false},
+                      Case{"AnEntryNamesARecordBeyondTheCount", SeveralWrites,
+                           [](const std::string& folder) { NameInLastEntry(folder, kCustomers + 50); },
                            false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
