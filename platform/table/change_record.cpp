@@ -230,8 +230,10 @@ void Add(FolderRecord& f, Entry&& x) {
 // again from its start.
 bool ReadOn(const std::string& folder, FolderRecord& f) {
     const FileOps& io = Io();
-    if (f.fd < 0) {
-        f.fd = io.open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    const std::string path = folder + kChangeRecordName;
+    const bool wasOpen = f.fd >= 0;
+    if (!wasOpen) {
+        f.fd = io.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
         if (f.fd < 0) return true; // no record yet: nothing to follow by
         f.at = 0;
     }
@@ -242,9 +244,19 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
     std::vector<char>& piece = f.piece;
     piece.resize(kChangeRecordBytes + kLongestEntry);
     const off_t from = f.at;
-    // Made shorter, or removed or replaced, since: what it holds past where reading went on is not
-    // the record's any more.
-    if (from > 0 && (st.st_nlink == 0 || st.st_size < from)) return false;
+    // Kept open from an earlier read (a process that reads it from one update to the next, as the
+    // index checks do): removed, set aside, made shorter or written over since, what it holds past
+    // where reading went on is not the record's any more.
+    if (wasOpen) {
+        struct stat named;
+        if (st.st_nlink == 0 || st.st_size < from || io.stat(path.c_str(), &named) != 0 ||
+            named.st_ino != st.st_ino || named.st_dev != st.st_dev)
+            return false;
+        unsigned char head[kHeaderBytes];
+        if (from > 0 && (!ReadAt(f.fd, head, sizeof head, 0) ||
+                         std::memcmp(head, kMagic, sizeof kMagic) != 0 || GetU32(head + 8) != kVersion))
+            return false;
+    }
     for (;;) {
         const ssize_t got =
             ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
