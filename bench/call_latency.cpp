@@ -66,6 +66,7 @@ constexpr table::FileOps kWaiting = {
     [](int fd, struct statfs* st) { return Wait(), Sys().fstatfs(fd, st); },
     [](const char* p, struct stat* st) { return Wait(), Sys().stat(p, st); },
     [](const char* a, const char* b) { return Wait(), Sys().link(a, b); },
+    [](const char* p, struct stat* st) { return Wait(), Sys().lstat(p, st); },
 };
 
 void TellWaits() {
