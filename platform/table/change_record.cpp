@@ -737,10 +737,14 @@ std::string ChangeRecordBytes(const std::vector<ChangeEntry>& entries) {
 }
 
 void ForgetChangeRecords() {
-    std::lock_guard<std::mutex> hold(readGuard);
-    for (auto& [folder, f] : Folders())
-        if (f.fd >= 0) Io().close(f.fd);
-    Folders().clear();
+    {
+        std::lock_guard<std::mutex> hold(readGuard);
+        for (auto& [folder, f] : Folders())
+            if (f.fd >= 0) Io().close(f.fd);
+        Folders().clear();
+    }
+    std::lock_guard<std::mutex> hold(unnotedGuard);
+    built.clear();
 }
 
 } // namespace table

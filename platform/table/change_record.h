@@ -171,7 +171,8 @@ std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder);
 std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes);
 // The bytes of a record holding `entries`, oldest first, as an update writes them (tests).
 std::string ChangeRecordBytes(const std::vector<ChangeEntry>& entries);
-// Forgets what this process read of every folder's record (tests of a damaged record).
+// Forgets what this process read of every folder's record, and which index files it built (tests
+// of a damaged record; a desk that comes to a folder as another process would).
 void ForgetChangeRecords();
 
 } // namespace table

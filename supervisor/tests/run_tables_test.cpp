@@ -274,6 +274,10 @@ TEST_F(RunTableTest, ARecordWhoseKeyAnotherProgramRewroteIsHeldUnderItsNewKey) {
         supervisor::RunTable held(kSlot, "customer", KeepWhole);
         ASSERT_TRUE(held.Refresh());
         const std::string was = Code(48), now = inTheTick ? "A0048T" : "A0048M";
+        // The run's table has been sought along its tag before the other program writes.
+        table::Data4* d = core::Slot(kSlot);
+        ASSERT_EQ(table::d4tagSelect(d, table::d4tag(d, "CODE")), table::r4success);
+        ASSERT_EQ(table::d4top(d), table::r4success);
         if (inTheTick) {
             ASSERT_EQ(OtherDeskSaves([](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }),
                       0);
@@ -298,8 +302,6 @@ TEST_F(RunTableTest, ARecordWhoseKeyAnotherProgramRewroteIsHeldUnderItsNewKey) {
         const std::size_t old = held.Seek(was);
         EXPECT_FALSE(old < held.size() && held.Begins(old, was)) << "nothing under the old code";
         if (!inTheTick) {
-            table::Data4* d = core::Slot(kSlot);
-            ASSERT_EQ(table::d4tagSelect(d, table::d4tag(d, "CODE")), table::r4success);
             EXPECT_EQ(table::d4seek(d, now), table::r4success) << "the table's own tag";
             EXPECT_EQ(table::d4recNoLow(d), 48);
         }
