@@ -251,20 +251,25 @@ struct Index4 final : RecordObserver {
         size_t changedFrom = kPageSize;
         size_t used = 0;
     };
+    // Reads into the cache, by few calls, the pages the descents to `entries` (by tag) will need.
+    void ReadPagesAhead(const std::vector<std::vector<std::string>>& entries);
     // Writes the leaves, each once, the bytes they replace saved into an open journal by one write.
     bool WriteLeaves(const std::map<uint32_t, LeafWrite>& leaves);
+    // Those of the leaves that the file's header does not count yet, each written whole.
+    bool WriteNewLeaves(const std::map<uint32_t, LeafWrite>& leaves);
+    // The same where the file is written by calls (not mapped): leaves close together by one write.
+    bool WriteLeavesByCalls(const std::map<uint32_t, LeafWrite>& leaves);
 };
 
 // The open file (index_pages.cpp, index.cpp).
 size_t HeaderBytes(size_t tagCount);
-std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path,
-                                            bool* unreadable = nullptr, bool* missing = nullptr);
+std::unique_ptr<Index4> OpenIndexFileLocked(Data4* d, const std::string& path, bool* unreadable = nullptr,
+                                            bool* missing = nullptr);
 bool CatalogueTags(const Data4* d, std::vector<TagInfo>& infos);
 extern const std::string kMadeAnew;
 extern const std::string kUnreadable;
 // A new file in place of the old (index_update.cpp, index_build.cpp).
-bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path,
-                      const std::vector<TagDefinition>& defs);
+bool ReplaceIndexFile(Data4* d, Index4* old, const std::string& path, const std::vector<TagDefinition>& defs);
 bool FollowToNewFile(Index4& ix);
 bool WriteIndexFile(Data4* d, const std::string& path, const std::vector<TagDefinition>& defs);
 
