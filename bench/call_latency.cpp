@@ -33,7 +33,8 @@ std::atomic<int64_t> overNs{0};
 
 void Wait() {
     const uint64_t start = Now();
-    const uint64_t asked = static_cast<uint64_t>(std::max<int64_t>(0, waitNs - overNs.load(std::memory_order_relaxed)));
+    const uint64_t asked =
+        static_cast<uint64_t>(std::max<int64_t>(0, waitNs - overNs.load(std::memory_order_relaxed)));
     const uint64_t end = start + asked;
     const timespec until{static_cast<time_t>(end / 1000000000u), static_cast<long>(end % 1000000000u)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
@@ -72,8 +73,9 @@ constexpr table::FileOps kWaiting = {
 void TellWaits() {
     const uint64_t n = waits.load();
     if (n == 0) return;
-    std::fprintf(stderr, "call latency %lld us: %llu calls waited %.1f us each on average\n", static_cast<long long>(waitNs / 1000),
-                 static_cast<unsigned long long>(n), static_cast<double>(waitedNs.load()) / 1000.0 / static_cast<double>(n));
+    std::fprintf(stderr, "call latency %lld us: %llu calls waited %.1f us each on average\n",
+                 static_cast<long long>(waitNs / 1000), static_cast<unsigned long long>(n),
+                 static_cast<double>(waitedNs.load()) / 1000.0 / static_cast<double>(n));
 }
 
 } // namespace

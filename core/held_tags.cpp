@@ -21,7 +21,8 @@ HeldTag::HeldTag(int slot, std::size_t keptWidth) : slot_(slot) {
     // The records' bytes are taken at once with their pages in place: touched one by one, each
     // page would cost a fault of its own.
     const std::size_t bytes = std::max<std::size_t>(count * width_, 1);
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* mapped =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     records_ = std::unique_ptr<char, Unmap>(static_cast<char*>(mapped), Unmap{bytes});
     entries_.Reserve(count);
@@ -96,23 +97,30 @@ std::size_t TagEntries::PlaceOf(std::uint32_t i) const {
     return at != order_.end() && *at == i ? static_cast<std::size_t>(at - order_.begin()) : size();
 }
 
-std::size_t TagEntries::Update(long recordNo, const std::string* key) {
-    std::uint32_t i = static_cast<std::uint32_t>(recordNos_.size());
+std::uint32_t TagEntries::AddedOf(long recordNo) const {
     if (rising_) {
         const auto it = std::lower_bound(recordNos_.begin(), recordNos_.end(), recordNo);
-        if (it != recordNos_.end() && *it == recordNo) i = static_cast<std::uint32_t>(it - recordNos_.begin());
+        if (it != recordNos_.end() && *it == recordNo)
+            return static_cast<std::uint32_t>(it - recordNos_.begin());
     } else {
         const auto it = std::find(recordNos_.begin(), recordNos_.end(), recordNo);
-        if (it != recordNos_.end()) i = static_cast<std::uint32_t>(it - recordNos_.begin());
+        if (it != recordNos_.end()) return static_cast<std::uint32_t>(it - recordNos_.begin());
     }
+    return static_cast<std::uint32_t>(recordNos_.size());
+}
+
+std::size_t TagEntries::Update(long recordNo, const std::string* key) {
+    std::uint32_t i = AddedOf(recordNo);
     if (i < recordNos_.size()) {
-        if (const std::size_t at = PlaceOf(i); at < size()) order_.erase(order_.begin() + static_cast<long>(at));
+        if (const std::size_t at = PlaceOf(i); at < size())
+            order_.erase(order_.begin() + static_cast<long>(at));
     } else {
         if (!key) return added();
         Add(*key, recordNo);
     }
     if (!key) return added();
-    std::memcpy(keys_.data() + static_cast<std::size_t>(i) * keyWidth_, key->data(), std::min(key->size(), keyWidth_));
+    std::memcpy(keys_.data() + static_cast<std::size_t>(i) * keyWidth_, key->data(),
+                std::min(key->size(), keyWidth_));
     const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t j) {
         const std::string_view k = Key(j);
         return k < *key || (k == *key && recordNos_[j] < recordNo);
@@ -122,8 +130,13 @@ std::size_t TagEntries::Update(long recordNo, const std::string* key) {
 }
 
 std::size_t TagEntries::OfRecord(long recordNo) const {
+    // Found by its key in the order rather than walked to: a run asks for each record it visits.
+    const std::uint32_t i = AddedOf(recordNo);
+    if (i == recordNos_.size()) return size();
+    if (const std::size_t at = PlaceOf(i); at < size()) return at;
+    // Left out of the tag, or among equal keys out of record order: walked to, as it always was.
     for (std::size_t at = 0; at < order_.size(); ++at)
-        if (RecordNo(at) == recordNo) return at;
+        if (order_[at] == i) return at;
     return size();
 }
 

@@ -50,6 +50,8 @@ class TagEntries {
   private:
     // Where the record added as `i` stands in the order, or size() when it is not there.
     std::size_t PlaceOf(std::uint32_t i) const;
+    // Which record added is `recordNo`, or added() when none is.
+    std::uint32_t AddedOf(long recordNo) const;
     std::string_view Key(std::uint32_t i) const {
         return std::string_view(keys_).substr(static_cast<std::size_t>(i) * keyWidth_, keyWidth_);
     }

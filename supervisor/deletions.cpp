@@ -473,12 +473,16 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     // customer tested again with whatever other desks saved since followed first, and deleted in the
     // same hold. Those a hold chose are deleted together (one write of each table, each index page
     // written once) just before it lets the lock go, or sooner when deleting them would take half
-    // the screen's pace; what a deletion takes is measured as the run goes.
+    // the screen's pace; what a deletion takes is measured as the run goes. What deleting them
+    // together costs hardly grows with how many they are (the records and index pages lie
+    // together in the file and go by a write a span), so a measure taken on few overstates
+    // many: each time deletes at least four times as many as the time before.
     int count = 0;
     const auto pace = std::chrono::milliseconds(core::kRunEventsPaceMs);
     std::vector<long> customersGoing, deliveriesGoing;
     std::vector<std::string> notesGoing;
     std::chrono::duration<double> eachTakes = std::chrono::milliseconds(1);
+    std::size_t lastDeleted = 0; // how many the last time deleted together
     // Instructions deleted since Cdeliv was last read: the next one for a code comes after them.
     std::unordered_set<long> deliveriesGone;
     std::size_t deliveriesRead = 0;
@@ -505,6 +509,7 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         for (const std::string& code : notesGoing)
             core::DeleteNotesFile(code);
         eachTakes = (std::chrono::steady_clock::now() - began) / static_cast<double>(customersGoing.size());
+        lastDeleted = customersGoing.size();
         customersGoing.clear();
         deliveriesGoing.clear();
         notesGoing.clear();
@@ -513,7 +518,9 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     const RestampOnLettingGo restamped(tables, hold, deleteGoing);
     bool firstHold = true;
     for (long recordNo : chosen) {
-        if (eachTakes * static_cast<double>(customersGoing.size()) >= pace / 2 && !deleteGoing()) return -1;
+        if (customersGoing.size() >= 4 * lastDeleted &&
+            eachTakes * static_cast<double>(customersGoing.size()) >= pace / 2 && !deleteGoing())
+            return -1;
         hold.Yield();
         std::size_t at = customers.OfRecord(recordNo);
         if (progress && at < customers.size()) progress(std::string(c.get(customers.Kept(at), "NAME")));

@@ -280,8 +280,14 @@ struct Index4 final : RecordObserver {
         size_t changedFrom = kPageSize;
         size_t used = 0;
     };
+    // Reads into the cache, by few calls, the pages the descents to `entries` (by tag) will need.
+    void ReadPagesAhead(const std::vector<std::vector<std::string>>& entries);
     // Writes the leaves, each once, the bytes they replace saved into an open journal by one write.
     bool WriteLeaves(const std::map<uint32_t, LeafWrite>& leaves);
+    // Those of the leaves that the file's header does not count yet, each written whole.
+    bool WriteNewLeaves(const std::map<uint32_t, LeafWrite>& leaves);
+    // The same where the file is written by calls (not mapped): leaves close together by one write.
+    bool WriteLeavesByCalls(const std::map<uint32_t, LeafWrite>& leaves);
 };
 
 // The open file (index_pages.cpp, index.cpp).

@@ -215,13 +215,21 @@ int Index4::RecordsChanged(const std::vector<Change>& changes) {
             }
     readFailed = false;
     bool ok = true;
+    // The entries taken out, by tag.
+    std::vector<std::vector<std::string>> entries(tags.size());
+    for (size_t t = 0; t < tags.size(); ++t) {
+        const Tag4& tag = *tags[t];
+        if (tag.gone) continue;
+        for (const Change& c : changes)
+            if (c.before && InTag(tag.def, *c.before) && !InTag(tag.def, *c.after))
+                entries[t].push_back(Entry(BuildKey(tag.def.pieces, *c.before), c.recNo));
+    }
+    ReadPagesAhead(entries);
     std::map<uint32_t, LeafWrite> leaves;
-    for (auto& tag : tags) {
-        if (tag->gone) continue;
+    for (size_t t = 0; t < tags.size(); ++t) {
+        Tag4* tag = tags[t].get();
         const int e = tag->entryWidth();
-        for (const Change& c : changes) {
-            if (!c.before || !InTag(tag->def, *c.before) || InTag(tag->def, *c.after)) continue;
-            const std::string entry = Entry(BuildKey(tag->def.pieces, *c.before), c.recNo);
+        for (const std::string& entry : entries[t]) {
             const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
             const uint32_t page = LeafFor(*tag, x);
             if (page == 0) {
@@ -245,48 +253,164 @@ int Index4::RecordsChanged(const std::vector<Change>& changes) {
     return Covered(WriteLeaves(leaves) && ok);
 }
 
+void Index4::ReadPagesAhead(const std::vector<std::vector<std::string>>& entries) {
+    // Only where a call costs a round trip: a mapped file is read as the pages are met.
+    if (!mapRefused) return;
+    // A level of the trees at a time: for each entry the first page its descent needs that the
+    // cache lacks, those read together, until every descent reaches its leaf in the cache.
+    for (size_t level = 0; level < kMaxDepth; ++level) {
+        std::map<uint32_t, int> missing; // page, the entry width of its tag
+        for (size_t t = 0; t < tags.size(); ++t) {
+            const int e = tags[t]->entryWidth();
+            for (const std::string& entry : entries[t]) {
+                const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
+                uint32_t page = tags[t]->root;
+                for (size_t depth = 0; depth < kMaxDepth; ++depth) {
+                    if (page == 0 || page >= pageCount) break; // a damaged tree: met as it is walked
+                    if (page >= cache.size() || !cache[page]) {
+                        missing.emplace(page, e);
+                        break;
+                    }
+                    const Node n{cache[page].get(), e};
+                    if (n.leaf() || n.count() > n.internalCapacity()) break;
+                    page = n.child(n.rank(x, true));
+                }
+            }
+        }
+        if (missing.empty()) return;
+        // Pages close together in the file by one read, the pages between them read with them and
+        // left aside. Each page is checked as a page read alone is; one that fails is left for the
+        // walk to meet (NodeAt), which reads it again and takes the index as damaged.
+        size_t kept = 0;
+        std::vector<unsigned char> run;
+        for (auto at = missing.begin(); at != missing.end();) {
+            const uint32_t first = at->first;
+            auto end = std::next(at);
+            uint32_t last = first;
+            while (end != missing.end() && size_t(end->first - last - 1) * kPageSize <= kAheadBytes &&
+                   size_t(end->first - first + 1) * kPageSize <= kStreamBytes)
+                last = (end++)->first;
+            run.resize(size_t(last - first + 1) * kPageSize);
+            const ssize_t got = ReadUpTo(fd, run.data(), run.size(), off_t(first) * off_t(kPageSize));
+            for (; at != end; ++at) {
+                const size_t from = size_t(at->first - first) * kPageSize;
+                if (got < 0 || size_t(got) < from + kPageSize) continue;
+                const Node n{run.data() + from, at->second};
+                if ((n.p[0] != kLeaf && n.p[0] != kInternal) ||
+                    n.count() > (n.leaf() ? n.leafCapacity() : n.internalCapacity()) ||
+                    (sealed && !PageSealed(n.p, at->first, at->second)))
+                    continue;
+                auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+                std::memcpy(buf.get(), n.p, kPageSize);
+                Keep(at->first, std::move(buf));
+                ++kept;
+            }
+        }
+        if (kept == 0) return;
+    }
+}
+
+bool Index4::WriteNewLeaves(const std::map<uint32_t, LeafWrite>& leaves) {
+    // A page the file's header does not count yet is written whole, as alone.
+    for (const auto& [page, leaf] : leaves)
+        if (leaf.used != 0 && page >= headerPageCount && !WritePage(page, leaf.e)) return false;
+    return true;
+}
+
 bool Index4::WriteLeaves(const std::map<uint32_t, LeafWrite>& leaves) {
     if (readFailed) return false;
+    if (!Mapped(headerPageCount)) return WriteLeavesByCalls(leaves);
     // What each leaf's writes one after another would have saved into an open journal and written:
-    // its head and, in the mapping, its bytes from the first that changed; by a call, all of it up
-    // to the most it used. The bytes saved are taken from the mapping, or from the page as cached
-    // before it changed, which is what the file holds.
-    const bool mapped = Mapped(headerPageCount);
+    // its head and, in the mapping, its bytes from the first that changed. The bytes saved are
+    // taken from the mapping, which is what the file holds.
     std::vector<BytesBefore> ranges;
     std::vector<std::vector<unsigned char>> fromMap;
     for (const auto& [page, leaf] : leaves) {
         if (leaf.used == 0 || page >= headerPageCount) continue;
         const off_t at = off_t(page) * off_t(kPageSize);
         const size_t bytes = std::min(leaf.used, kPageSize);
-        if (!mapped) {
-            ranges.push_back({at, bytes, leaf.was.data()});
-            continue;
-        }
         const size_t head = std::min<size_t>(8, bytes), start = std::clamp(leaf.changedFrom, head, bytes);
         std::vector<unsigned char>& was = fromMap.emplace_back(bytes);
         if (!MappedCopy(was.data(), map + at, bytes)) return CutShort();
         ranges.push_back({at, head, was.data()});
         if (start < bytes) ranges.push_back({at + off_t(start), bytes - start, was.data() + start});
     }
-    if (!BeforeMappedChanges(fd, ranges)) return false;
+    if (!BeforeMappedChanges(fd, ranges) || !WriteNewLeaves(leaves)) return false;
     for (const auto& [page, leaf] : leaves) {
-        if (leaf.used == 0) continue;
-        // A page the file's header does not count yet is written whole, as alone.
-        if (page >= headerPageCount) {
-            if (!WritePage(page, leaf.e)) return false;
-            continue;
-        }
+        if (leaf.used == 0 || page >= headerPageCount) continue;
         const off_t at = off_t(page) * off_t(kPageSize);
         unsigned char* p = Page(page);
         SealPage(p, page, leaf.e);
         const size_t bytes = std::min(leaf.used, kPageSize);
-        if (!mapped) {
-            if (!WriteAt(fd, p, bytes, at)) return false;
-            continue;
-        }
         const size_t head = std::min<size_t>(8, bytes), start = std::clamp(leaf.changedFrom, head, bytes);
         if (!MappedCopy(map + at, p, head) || !MappedCopy(map + at + start, p + start, bytes - start))
             return CutShort();
+    }
+    return true;
+}
+
+bool Index4::WriteLeavesByCalls(const std::map<uint32_t, LeafWrite>& leaves) {
+    // Where a call costs a round trip to a file server, leaves that lie together in the file go by
+    // one write: those next to each other, and those apart by a few pages the cache holds, the
+    // pages between written back as they stand. A cached page is the file's page byte for byte (it
+    // is read whole, every write puts its bytes at their place, and the cache is dropped when
+    // another handle writes), so what is written between the leaves changes nothing; the journal
+    // saves it all the same, from the cache, so that the span is put back whole.
+    struct Span {
+        uint32_t first, last;
+        size_t lastBytes; // of the last page: a leaf needs only its bytes in use
+    };
+    std::vector<Span> spans;
+    auto cached = [&](uint32_t page) { return page < cache.size() && cache[page] != nullptr; };
+    for (const auto& [page, leaf] : leaves) {
+        if (leaf.used == 0 || page >= headerPageCount) continue;
+        const size_t bytes = std::min(leaf.used, kPageSize);
+        if (!spans.empty()) {
+            Span& s = spans.back();
+            bool joins = size_t(page - s.last - 1) * kPageSize <= kAheadBytes &&
+                         size_t(page - s.first + 1) * kPageSize <= kStreamBytes;
+            for (uint32_t between = s.last + 1; joins && between < page; ++between)
+                joins = cached(between);
+            if (joins) {
+                s.last = page;
+                s.lastBytes = bytes;
+                continue;
+            }
+        }
+        spans.push_back({page, page, bytes});
+    }
+    // Each span as the file holds it: a changed leaf as it was cached before it changed, a page
+    // between as cached.
+    auto spanBytes = [](const Span& s) { return size_t(s.last - s.first) * kPageSize + s.lastBytes; };
+    std::vector<std::string> was(spans.size());
+    std::vector<BytesBefore> ranges;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        std::string& image = was[i];
+        image.resize(spanBytes(s));
+        for (uint32_t page = s.first; page <= s.last; ++page) {
+            const auto leaf = leaves.find(page);
+            const unsigned char* from = leaf != leaves.end() ? leaf->second.was.data() : cache[page].get();
+            const size_t at = size_t(page - s.first) * kPageSize;
+            std::memcpy(image.data() + at, from, std::min(kPageSize, image.size() - at));
+        }
+        ranges.push_back({off_t(s.first) * off_t(kPageSize), image.size(), image.data()});
+    }
+    if (!BeforeMappedChanges(fd, ranges) || !WriteNewLeaves(leaves)) return false;
+    for (const auto& [page, leaf] : leaves)
+        if (leaf.used != 0 && page < headerPageCount) SealPage(Page(page), page, leaf.e);
+    std::string out;
+    for (const Span& s : spans) {
+        if (s.first == s.last) {
+            if (!WriteAt(fd, Page(s.first), s.lastBytes, off_t(s.first) * off_t(kPageSize))) return false;
+            continue;
+        }
+        out.resize(spanBytes(s));
+        for (uint32_t page = s.first; page <= s.last; ++page) {
+            const size_t at = size_t(page - s.first) * kPageSize;
+            std::memcpy(out.data() + at, Page(page), std::min(kPageSize, out.size() - at));
+        }
+        if (!WriteAt(fd, out.data(), out.size(), off_t(s.first) * off_t(kPageSize))) return false;
     }
     return true;
 }

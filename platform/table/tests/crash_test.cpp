@@ -19,6 +19,24 @@ namespace {
 
 const std::vector<TagInfo>& kTags = table_tests::ThreeTags();
 
+// An update begun in a child: its journal, the table open to write and a second handle to read it
+// along `tag`. 0, or the child's exit code for what failed.
+struct UpdateHandles {
+    Code4* own = nullptr;
+    Data4* d = nullptr;
+    Data4* reader = nullptr;
+    int Begin(const std::string& prefix, const char* tag) {
+        own = code4initVB();
+        std::string error;
+        if (!BeginJournal(prefix, error)) return 1;
+        d = d4open(own, prefix + "small");
+        reader = d4open(own, prefix + "small");
+        if (!d || !reader) return 2;
+        d4tagSelect(reader, d4tag(reader, tag));
+        return 0;
+    }
+};
+
 class CrashTest : public table_tests::TableTest {
   protected:
     // Whether record `at` (from 0) of the table, rewritten from `was` to `to` when the kill came,
@@ -34,6 +52,22 @@ class CrashTest : public table_tests::TableTest {
         const size_t cut = (start / page + 1) * page - start;
         if (cut >= width || now.size() != width || was.size() != width || to.size() != width) return false;
         return now == to.substr(0, cut) + was.substr(cut);
+    }
+
+    // `update` (in a child) killed at each of its calls in turn, the journal it leaves rolled back:
+    // the folder is as before or as after it every time. The table as a whole run leaves it, checked.
+    Data4* KilledAtEveryCall(const std::function<int()>& update) {
+        const std::string prefix = folder.prefix();
+        const testing_support::CrashRuns runs =
+            testing_support::CrashAtEveryCall(folder.path(), update, [prefix] {
+                if (JournalPresent(prefix)) RecoverJournal(prefix);
+            });
+        EXPECT_EQ(runs.failure, "");
+        EXPECT_GT(runs.killed, 5);
+        const TableCheck check = CheckTable(prefix + "small");
+        EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                                << table_tests::JoinLines(check.indexProblems);
+        return Open();
     }
 
     // Record numbers along every tag.
@@ -148,13 +182,10 @@ TEST_F(CrashTest, GatheredAppendsOfAnUpdateAreAllOrNothingKilledAtAnyCall) {
     }
     const std::string prefix = folder.prefix();
     auto update = [prefix] {
-        Code4* own = code4initVB();
-        std::string error;
-        if (!BeginJournal(prefix, error)) return 1;
-        Data4* d = d4open(own, prefix + "small");
-        Data4* reader = d4open(own, prefix + "small");
-        if (!d || !reader) return 2;
-        d4tagSelect(reader, d4tag(reader, "NAME"));
+        UpdateHandles h;
+        if (int rc = h.Begin(prefix, "NAME"); rc != 0) return rc;
+        Code4* own = h.own;
+        Data4 *d = h.d, *reader = h.reader;
         for (int i = 0; i < 30; ++i) {
             d4appendStart(d, 0);
             d4recordLow(d) = table_tests::SmallRecord("A" + std::to_string(i), "new", "20261201");
@@ -165,17 +196,49 @@ TEST_F(CrashTest, GatheredAppendsOfAnUpdateAreAllOrNothingKilledAtAnyCall) {
         code4initUndo(own);
         return 0;
     };
-    const testing_support::CrashRuns runs =
-        testing_support::CrashAtEveryCall(folder.path(), update, [prefix] {
-            if (JournalPresent(prefix)) RecoverJournal(prefix);
-        });
-    EXPECT_EQ(runs.failure, "");
-    EXPECT_GT(runs.killed, 5);
-    Data4* d = Open();
+    Data4* d = KilledAtEveryCall(update);
     EXPECT_EQ(d4recCount(d), 33);
-    const TableCheck check = CheckTable(folder.prefix() + "small");
-    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
-                            << table_tests::JoinLines(check.indexProblems);
+}
+
+// Records deleted together within an update where the index is written by calls: the leaves
+// changed, with the pages between them, go out by one write a span (index_update.cpp). Killed at
+// any call, the table and its index are as before the update or as after it.
+TEST_F(CrashTest, GatheredIndexPageWritesOfAnUpdateAreAllOrNothingKilledAtAnyCall) {
+    constexpr long kRecords = 1500;
+    auto code = [](long n) { return "C" + std::to_string(10000 + n * 7 % kRecords); };
+    {
+        Data4* d = Open();
+        for (long n = 1; n <= kRecords; ++n)
+            Append(d, table_tests::SmallRecord(code(n), "N" + std::to_string(n % 13), "20260101"));
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
+        code4close(cb);
+    }
+    const std::string prefix = folder.prefix();
+    auto update = [prefix, code] {
+        const bool was = ForceCallWrites(true);
+        UpdateHandles h;
+        if (int rc = h.Begin(prefix, "CODE"); rc != 0) return rc;
+        Code4* own = h.own;
+        Data4 *d = h.d, *reader = h.reader;
+        // Two rounds, the second over leaves the first already saved into the journal.
+        for (long round = 0; round < 2; ++round) {
+            std::vector<long> going;
+            for (long n = 1 + round; n <= kRecords; n += 3)
+                going.push_back(n);
+            if (d4deleteRecords(d, going) != 0) return 3;
+            if (d4seek(reader, code(1 + round)) == 0) return 4; // gone from the tag
+        }
+        if (!CommitJournal()) return 5;
+        code4initUndo(own);
+        ForceCallWrites(was);
+        return 0;
+    };
+    Data4* d = KilledAtEveryCall(update);
+    EXPECT_EQ(d4recCount(d), kRecords);
+    std::vector<std::vector<long>> tags = TagContents(d);
+    EXPECT_EQ(tags[0].size(), static_cast<size_t>(kRecords / 3))
+        << "a third of the records left in the CODE tag";
 }
 
 } // namespace

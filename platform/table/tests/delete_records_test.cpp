@@ -123,6 +123,11 @@ TEST_P(DeleteRecordsTest, LeaveTheTableAndItsIndexAsDeletingThemOneByOne) {
                     static_cast<uint64_t>(std::filesystem::file_size(prefix + "small.tix") / 4096);
                 EXPECT_LE(calls.lock, 3u);
                 EXPECT_LE(calls.pwrite, (GetParam() ? 0 : pages + 1) + order.size());
+                // By calls, the flags go by one write (the records lie together), the leaves
+                // changed with the pages between them by one, then the two headers.
+                if (!GetParam()) {
+                    EXPECT_LE(calls.pwrite, 4u);
+                }
             }
             if (update == Update::Committed) {
                 EXPECT_TRUE(CommitJournal());
