@@ -9,10 +9,12 @@
 #include "core/formats.h"
 #include "core/ledger_posting.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "document_lines.h"
+#include "document_totals.h"
+#include "invoice_save.h"
 #include "invoice_slots.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -38,13 +40,13 @@ constexpr double kNegligible = 0.1;
 
 // The product codes of the components that take stock, by component number.
 constexpr std::pair<int, int> kStockComponents[] = {
-    {1, 86},   {2, 104},  {3, 134},  {4, 164},  {5, 194},  {6, 224},  {7, 241}, {8, 258},
-    {9, 275},  {10, 292}, {11, 301}, {12, 319}, {13, 337}, {14, 354}, {19, 415},
+    {1, 86},  {2, 104},  {3, 134},  {4, 164},  {5, 194},  {6, 224},  {7, 241},  {8, 258},
+    {9, 275}, {10, 292}, {11, 301}, {12, 319}, {13, 337}, {14, 354}, {19, 415},
 };
 constexpr int kComponent19CountPosition = 424;
 
-using records::Mid;
 using core::Slot;
+using records::Mid;
 
 long CurrentRecordNo(int slot) {
     return table::d4recNoLow(Slot(slot));
@@ -234,15 +236,15 @@ void ReverseExistInv(std::string_view header) {
     DeleteLines(number, kInvdeliv);
 }
 
-int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loadedTotal) {
+int CheckCreditLimit(const InvoiceEntry& entry) {
     const std::string& m = core::MasterRecord;
     if (!core::HasCreditLimit(m)) return 0;
     const double limit = core::CustomerCreditLimit(m);
-    core::GstFree = screen.TaxCodeIndex();
-    DocumentTotals(screen);
-    const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
+    core::GstFree = entry.taxIndex;
+    const auto totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
+    const double total = totals[9] + totals[10];
     if (total <= kNegligible) return 0;
-    const double excess = core::CreditExcess(m, total, loadedTotal);
+    const double excess = core::CreditExcess(m, total, entry.loadedTotal);
     if (excess <= kNegligible) return 0;
 
     auto cancelled = [] {
@@ -250,14 +252,14 @@ int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loade
         return 1;
     };
     auto ask = [&] {
-        core::LastResult =
-            static_cast<std::int16_t>(core::MsgBox("The customer credit limit will be exceeded!  Proceed anyway!", ui::vbYesNo));
+        core::LastResult = static_cast<std::int16_t>(
+            core::MsgBox("The customer credit limit will be exceeded!  Proceed anyway!", ui::vbYesNo));
         return core::LastResult == ui::vbYes ? 0 : cancelled();
     };
-    if (unfinished) return ask();
+    if (entry.unfinished) return ask();
     const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";
-    const double allowed =
-        core::RoundCents(core::NumericValue(records::DocumentLayout.get(core::ConfigRecord2, tolerance)) * limit / 100);
+    const double allowed = core::RoundCents(
+        core::NumericValue(records::DocumentLayout.get(core::ConfigRecord2, tolerance)) * limit / 100);
     if (core::UserLevel > 2 || (limit >= kLargeCreditLimit && core::UserLevel == 2) || excess > allowed)
         return cancelled();
     return ask();

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "document_totals.h"
 
 namespace sales {
+
+struct InvoiceEntry;
 
 // The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
 inline constexpr int kOnUnfinishedPosition = 59;
@@ -69,8 +70,7 @@ void ReverseExistInv(std::string_view header);
 
 // Compares what the account customer will owe, this invoice included, with its credit limit; the
 // invoice's `loadedTotal` as it was called up is part of the balance already. 0: go on with the
-// save; 1: cancelled (the user was told). `unfinished` is the Unfinished tick. Sets GstFree from
-// the screen's tax code before totalling.
-int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loadedTotal);
+// save; 1: cancelled (the user was told). Sets GstFree from the entry's tax code before totalling.
+int CheckCreditLimit(const InvoiceEntry& entry);
 
 } // namespace sales

@@ -11,12 +11,11 @@
 #include <string_view>
 
 #include "document_entry.h"
-#include "document_totals.h"
 
 namespace sales {
 
 // What the invoice editor shows, as the save reads it.
-struct InvoiceEntry : DocumentScreen, DocumentHeaderEntry {
+struct InvoiceEntry : DocumentHeaderEntry {
     std::string commission; // the rep commission percentage as typed
     int taxIndex = 0;       // 0 taxable, any other GST-free
     bool consignment = false;
@@ -27,10 +26,6 @@ struct InvoiceEntry : DocumentScreen, DocumentHeaderEntry {
     // The total with GST of the invoice as it was called up, which the credit-limit check leaves
     // out of the balance; 0 for a new, unfinished, consignment or proforma one.
     double loadedTotal = 0;
-
-    int TaxCodeIndex() const override { return taxIndex; }
-    std::string DepositText() const override { return deposit; }
-    std::string DiscountText() const override { return discount; }
 };
 
 struct InvoiceSaveResult {

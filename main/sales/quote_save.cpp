@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commitments.h"
+#include "core/customer_fields.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
@@ -11,7 +12,6 @@
 #include "core/update_lock.h"
 #include "document_lines.h"
 #include "document_totals.h"
-#include "core/customer_fields.h"
 #include "main/jobs/job_records.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
@@ -162,8 +162,7 @@ QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, QuoteSave& save) {
 std::string AmountRefusal(const QuoteEntry& entry) {
     if (HasJob(entry)) TotalTaskFile();
     core::GstFree = entry.taxCode;
-    DocumentTotals();
-    const auto& t = core::DocumentTotalArray;
+    const auto t = QuoteTotals(entry);
     for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
                           jobs::JobTaskTotals[2], jobs::JobTaskTotals[4]})
         if (!FitsEightPlaces(amount)) return "Amount too large!";
@@ -192,7 +191,8 @@ void CheckJob(const QuoteEntry& entry, QuoteSave& save) {
         message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
         return;
     }
-    save.jobQuestion = std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
+    save.jobQuestion = std::string("About to ") +
+                       (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
                        " existing Job Details!  Proceed?";
 }
 
@@ -237,9 +237,9 @@ void StoreJob(const QuoteEntry& entry, const QuoteSave& save) {
 // The version of the quote the update writes over.
 struct StoredQuote {
     std::string header = records::Quote.blankRecord(); // the stored header, blanks for a new quote
-    long recordNo = 0;                                  // 0: appended
-    int kind = 0;                                       // the stored INVTYPE2
-    std::vector<std::string> converted;                 // its converted product lines, kept as they are
+    long recordNo = 0;                                 // 0: appended
+    int kind = 0;                                      // the stored INVTYPE2
+    std::vector<std::string> converted;                // its converted product lines, kept as they are
 };
 
 // The stored quote of the number entered, or for a new quote its number drawn (save.number).
@@ -265,9 +265,8 @@ StoredQuote TakeStoredQuote(const QuoteEntry& entry, QuoteSave& save) {
 
 // The header of the quote as the entry, its totals and its job make it, over `header`: the stored
 // header (what is kept beyond the entry's fields stays) or blanks for a new one.
-std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save, char kind,
-                             bool allConverted, bool isNew) {
-    const auto& t = core::DocumentTotalArray;
+std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save,
+                             const std::array<double, 12>& t, char kind, bool allConverted, bool isNew) {
     const records::Layout& q = records::Quote;
     q.set(header, "INVNUM", save.number);
     q.set(header, "CONVERTED", allConverted ? "1" : "0");
@@ -325,7 +324,8 @@ void WriteQuoteLines(const QuoteEntry& entry, const std::string& number, char ki
         core::RecordBuffer = StoredServiceLine(number, line);
         core::WriteRecord(kQserv, 0);
     }
-    for (const auto& [flag, text] : {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
+    for (const auto& [flag, text] :
+         {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
         if (core::Trim(*text).empty()) continue;
         core::RecordBuffer = " " + number + flag + core::PadRight(*text, 110);
         core::WriteRecord(kQdeliv, 0);
@@ -345,7 +345,8 @@ std::vector<std::string> StoredQuoteLines(const std::string& number) {
 
 std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
     if (!f.accountFault.empty()) return f.accountFault;
-    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1) return "You can select one type only!!";
+    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1)
+        return "You can select one type only!!";
     if (f.userLevel > 3) return kNoAccess;
     if (f.documentDate.empty()) return "You must specify a Valid Date!";
     if (!f.stored) return kNotStored;
@@ -365,6 +366,10 @@ QuoteSave CheckQuoteSave(QuoteEntry& entry) {
     return save;
 }
 
+std::array<double, 12> QuoteTotals(const QuoteEntry& entry) {
+    return DocumentTotals(entry.taxCode, entry.deposit, entry.discount);
+}
+
 void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     core::LockUpdates();
     save.message = CheckUnderLock(entry, save);
@@ -376,11 +381,13 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     const bool isNew = IsNewQuote(entry);
     const StoredQuote stored = TakeStoredQuote(entry, save);
     core::GstFree = entry.taxCode;
-    DocumentTotals();
-    const char kind = records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
-    const bool allConverted =
-        ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 && !stored.converted.empty();
-    const std::string header = BuildQuoteHeader(stored.header, entry, save, kind, allConverted, isNew);
+    const auto totals = QuoteTotals(entry);
+    const char kind =
+        records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
+    const bool allConverted = ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 &&
+                              !stored.converted.empty();
+    const std::string header =
+        BuildQuoteHeader(stored.header, entry, save, totals, kind, allConverted, isNew);
     core::RecordBuffer = header;
     core::WriteRecord(kQuote, stored.recordNo);
     save.header = core::PadRight(header, records::Quote.recordWidth());

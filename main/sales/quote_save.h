@@ -3,6 +3,7 @@
 // update lock writes the quote's job, header, lines and stock commitments (or removes them). The
 // quote editor gathers what it shows into QuoteEntry, asks what the steps tell it to ask and
 // shows their messages with the lock released.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct QuoteEntry : DocumentHeaderEntry {
     std::string loadedHeader;
     std::vector<std::string> loadedLines;
 };
+
+// The quote's totals as its entry shows them: DocumentTotals at its tax code, deposit and discount.
+std::array<double, 12> QuoteTotals(const QuoteEntry& entry);
 
 // The stored quote's header and every line record of it, as they stand in the editor's tables
 // (slot 4 on INVNUM; Qprod 6, Qserv 7, Qdeliv 8): what a save compares with what was loaded.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
@@ -10,7 +11,6 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "demo_run_state.h"
-#include "core/customer_fields.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -18,7 +18,6 @@
 #include "main/jobs/temp_task_file.h"
 #include "main/products/sell_prices.h"
 #include "main/sales/document_lines.h"
-#include "main/sales/document_totals.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
 #include "main/worksheets/worksheet_numbers.h"
@@ -32,19 +31,6 @@ namespace tools {
 namespace {
 
 using namespace sales::quote_slots;
-
-// The quote editor as the quote save's totals read it.
-class QuoteScreen : public sales::DocumentScreen {
-  public:
-    explicit QuoteScreen(const sales::QuoteEntry& entry) : entry_(entry) {}
-    int TaxCodeIndex() const override { return entry_.taxCode; }
-    std::string DepositText() const override { return entry_.deposit; }
-    std::string DiscountText() const override { return entry_.discount; }
-    int TaskListCount() const override { return entry_.listedTasks; }
-
-  private:
-    const sales::QuoteEntry& entry_;
-};
 
 // The job's tasks as the task screen leaves them in the temp task file: each costed by the frame
 // formulas and priced at the level the job's customer set, then packed and written as record k.
@@ -63,7 +49,8 @@ std::string EnterTasks(const DemoJob& job) {
             jobs::TaskComponent& c = jobs::TaskElements[k];
             const std::string code = core::PadRight(c.CompCode, 3).substr(0, 3);
             if (core::Trim(code).empty() || code[0] == 'Z') continue;
-            if (core::FindRecord(code, jobs::kSpecInstTaskSlot) != 0) return name + ": no instruction " + code;
+            if (core::FindRecord(code, jobs::kSpecInstTaskSlot) != 0)
+                return name + ": no instruction " + code;
             c.CompCost = core::FieldVal8(core::RecordBuffer, 59);
         }
         jobs::FrameTotInput input;
@@ -72,7 +59,9 @@ std::string EnterTasks(const DemoJob& job) {
         input.groupEntry = records::Task.get(entered, "PRODGRP");
         input.elementCount = jobs::kElements;
         if (!jobs::FrameTot(input, 1).ok) return "cannot cost " + name;
-        auto prices = [](int k) { return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k]; };
+        auto prices = [](int k) {
+            return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k];
+        };
         jobs::TaskHeader h;
         h.taskNo = jobs::CurrentTaskNo;
         h.productCode = input.productCode;
@@ -127,7 +116,6 @@ std::string FramingTaskRecord(const FramingTask& t) {
 
 TaskStateKept::~TaskStateKept() {
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
-    sales::SetDocumentScreen(1, nullptr);
     jobs::TaskElements = {};
     jobs::TaskQuantities = {};
     jobs::JobTaskList = {};
@@ -176,16 +164,18 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
 
     for (size_t i = 0; i < q.products.size(); ++i) {
         const DemoQuoteProduct& p = q.products[i];
-        if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0) return name + ": no product " + p.code;
+        if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0)
+            return name + ": no product " + p.code;
         const std::string product = core::RecordBuffer;
         products::CalcSellPrices(product, core::DocumentDate);
         const double offered = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
         const std::string price = p.price.empty() ? core::FormatMoney(offered, 8) : p.price;
-        core::ProductLines[i] = sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
+        core::ProductLines[i] =
+            sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
     }
     for (size_t i = 0; i < q.services.size(); ++i)
-        core::ServiceLines[i] = sales::BuildServiceLine(q.services[i].description, q.services[i].quantity,
-                                                        q.services[i].price);
+        core::ServiceLines[i] =
+            sales::BuildServiceLine(q.services[i].description, q.services[i].quantity, q.services[i].price);
 
     jobs::EmptyTaskFile();
     if (!q.job.tasks.empty()) {
@@ -208,13 +198,10 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
     entry.awaitingOrder = q.kind == records::kAwaitingOrderQuote;
     entry.trueQuote = q.kind == records::kTrueQuote;
     entry.listedTasks = static_cast<int>(jobs::TaskCount());
-    QuoteScreen screen(entry);
-    sales::SetDocumentScreen(1, &screen);
     core::DocumentKind = 1;
     sales::QuoteSave save = sales::CheckQuoteSave(entry);
     if (save.message.empty() && !save.jobQuestion.empty()) save.message = save.jobQuestion;
     if (save.message.empty()) sales::StoreQuote(entry, save);
-    sales::SetDocumentScreen(1, nullptr);
     core::DocumentKind = 0;
     if (!save.message.empty()) return name + ": " + save.message;
     if (!q.number.empty() && save.number != q.number) return name + " saved as " + save.number;
@@ -237,9 +224,12 @@ std::string RunEnteredWorksheets(const std::vector<DemoWorksheet>& worksheets) {
 namespace {
 
 void Add(DemoJobEntries& all, DemoJobEntries part) {
-    for (auto& j : part.jobs) all.jobs.push_back(std::move(j));
-    for (auto& q : part.quotes) all.quotes.push_back(std::move(q));
-    for (auto& w : part.worksheets) all.worksheets.push_back(std::move(w));
+    for (auto& j : part.jobs)
+        all.jobs.push_back(std::move(j));
+    for (auto& q : part.quotes)
+        all.quotes.push_back(std::move(q));
+    for (auto& w : part.worksheets)
+        all.worksheets.push_back(std::move(w));
 }
 
 } // namespace
@@ -268,7 +258,8 @@ bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error) {
         const DemoQuote* quote;
     };
     std::vector<Save> saves;
-    for (const DemoJob& j : all.jobs) saves.push_back({j.number, &j, nullptr});
+    for (const DemoJob& j : all.jobs)
+        saves.push_back({j.number, &j, nullptr});
     for (const DemoQuote& q : all.quotes)
         saves.push_back({q.job.tasks.empty() ? "Q" + q.number : q.job.number, nullptr, &q});
     std::sort(saves.begin(), saves.end(), [](const Save& a, const Save& b) { return a.key < b.key; });

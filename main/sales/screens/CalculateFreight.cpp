@@ -7,15 +7,14 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "main/sales/document_drawing.h"
-#include "main/sales/document_lines.h"
-#include "main/sales/document_totals.h"
+#include "core/table_access.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
+#include "main/sales/document_drawing.h"
+#include "main/sales/document_lines.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/freight.h"
@@ -142,8 +141,7 @@ void CalculateFreight::Command1_Click() {
     freight = (Number(Text1(4)) + 100) * freight / 100;
     const std::string shown = core::FormatMoney(freight, 8);
     Label1(5).SetCaption(shown);
-    if (DocumentScreen* editor = DocumentScreenOf(FreightMode == kQuoteEditor ? 1 : 0))
-        editor->SetFreightText(shown);
+    if (ShowFreight) ShowFreight(shown);
 }
 
 double CalculateFreight::TasksFreight(double factor, double rate) {
@@ -173,8 +171,7 @@ double CalculateFreight::TasksFreight(double factor, double rate) {
         return freight;
     }
 
-    const DocumentScreen* editor = DocumentScreenOf(0);
-    if (editor == nullptr || editor->TaskListCount() == 0) return 0;
+    if (ListedTasks == 0) return 0;
     if (core::FindRecord(jobs::JobNumber, kInvoiceJobSlot) != 0) return 0;
     // Costing moves the product and special-instruction tables and the record buffer, never
     // the task table, so the walk goes on from where it stands.

@@ -7,6 +7,9 @@
 // The caller sets LastResult (0 the invoice editor, 100 the quote editor) and MasterRecord (the
 // document's customer), and holds open prodmore (slot 16), Freight (slot 20) and, for the
 // invoice, Job (slot 12) and Task (slot 13, JOBNUM tag); the quote's tasks are its temp task file.
+#include <functional>
+#include <string_view>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -29,6 +32,11 @@ class CalculateFreight : public ui::Form {
 
     // 0: opened by the invoice editor, 100: by the quote editor.
     int FreightMode = 0;
+
+    // Set by the editor that opens the calculator: where the result goes, and how many lines its
+    // list of the attached job's tasks shows (the invoice editor's tasks are charged only then).
+    inline static std::function<void(std::string_view)> ShowFreight;
+    inline static int ListedTasks = 0;
 
   private:
     void Command1_Click();

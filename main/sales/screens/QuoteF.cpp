@@ -10,29 +10,30 @@
 #include <utility>
 
 #include "InvProds.h"
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/notes_files.h"
 #include "core/numbered_files.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/screens/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
-#include "main/sales/document_drawing.h"
-#include "main/sales/document_lines.h"
 #include "document_print.h"
-#include "core/customer_fields.h"
-#include "core/notes_files.h"
-#include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
-#include "platform/table/table.h"
-#include "platform/ui/vb.h"
+#include "main/sales/document_drawing.h"
+#include "main/sales/document_lines.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
+#include "main/sales/stock_job.h"
+#include "platform/table/table.h"
+#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -41,12 +42,14 @@
 #include "records/quote.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
-#include "main/sales/stock_job.h"
 
 namespace sales {
 namespace {
 
 using namespace quote_slots;
+
+// The quote screen whose chosen-lines conversion the product lines editor calls.
+const QuoteF* convertingQuote = nullptr;
 
 constexpr const char* kCaption =
     "Quote      F2=Q Notes   F3=Customer   F4=Product    F5=Add Cust   F6=Quote List  F9=C Notes";
@@ -169,8 +172,8 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", 5, "Exit Quote screen?  Are you sure
 }
 
 QuoteF::~QuoteF() {
-    if (DocumentScreenOf(1) != this) return;
-    SetDocumentScreen(1, nullptr);
+    if (convertingQuote != this) return;
+    convertingQuote = nullptr;
     InvProds::ConvertSelected = nullptr;
 }
 
@@ -199,7 +202,7 @@ void QuoteF::Form_Load() {
     SetBoxText(0, kNewQuote);
     Command7.SetEnabled(false);
     Check1(5).SetValue(ui::vbChecked);
-    SetDocumentScreen(1, this);
+    convertingQuote = this;
     InvProds::ConvertSelected = [this](InvProds& editor) { ConvertChosenLines(editor); };
 }
 
@@ -208,7 +211,7 @@ void QuoteF::Form_Unload(int& Cancel) {
     unloading_ = true;
     List2.SetVisible(false);
     DocumentState = 0;
-    SetDocumentScreen(1, nullptr);
+    convertingQuote = nullptr;
     InvProds::ConvertSelected = nullptr;
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
     core::CloseAllTables();
@@ -216,10 +219,6 @@ void QuoteF::Form_Unload(int& Cancel) {
 
 int QuoteF::TaxCodeIndex() const {
     return DocumentEditor::TaxCodeIndex();
-}
-
-void QuoteF::ShowStockJob(const std::string& jobNumber) {
-    Label1(34).SetCaption(jobNumber);
 }
 
 std::string QuoteF::CustomerBoxText() const {
@@ -381,7 +380,7 @@ void QuoteF::ClearDocument() {
 
 void QuoteF::Command7_Click() {
     TakeShownDate();
-    const std::string question = ConversionCreditQuestion(true);
+    const std::string question = ConversionCreditQuestion(Entry(), true);
     if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (core::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;
     QuoteConversion conversion;
@@ -390,11 +389,12 @@ void QuoteF::Command7_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConvertQuote(conversion);
     QApplication::restoreOverrideCursor();
+    ShowConversion(conversion);
     Command7.SetEnabled(false);
     if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
     core::MsgBox("Quote " + conversion.quoteNumber + " converted to unfinished invoice " +
-               conversion.invoiceNumber + ".");
+                 conversion.invoiceNumber + ".");
     if (core::MsgBox("Print Invoice?", ui::vbYesNo) == ui::vbYes) PrintConvertedInvoice(conversion.header);
     // The quote is done with, as after a save: the screen is ready for the next one.
     ClearForNextQuote();
@@ -402,7 +402,7 @@ void QuoteF::Command7_Click() {
 }
 
 void QuoteF::ConvertChosenLines(InvProds& editor) {
-    const std::string question = ConversionCreditQuestion(false);
+    const std::string question = ConversionCreditQuestion(Entry(), false);
     if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (core::MsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYesNo) !=
         ui::vbYes)
@@ -417,6 +417,7 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConvertQuote(conversion);
     QApplication::restoreOverrideCursor();
+    ShowConversion(conversion);
     if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
     // The quote as loaded now has this conversion's marks: a later save compares with what this
@@ -431,14 +432,16 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     list.SetListIndex(-1);
     editor.RemoveItemm();
     core::MsgBox("Selected products from Quote " + conversion.quoteNumber +
-               " converted to unfinished invoice " + conversion.invoiceNumber + ".");
+                 " converted to unfinished invoice " + conversion.invoiceNumber + ".");
     if (core::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) return;
     PrintConvertedInvoice(conversion.header);
     editor.Unload();
 }
 
-void QuoteF::ShowLastConvertedInvoice(const std::string& invoiceNumber) {
-    Label1(32).SetCaption("Last Unfinished Inv # " + invoiceNumber);
+void QuoteF::ShowConversion(const QuoteConversion& conversion) {
+    if (!conversion.stockJob.empty()) Label1(34).SetCaption(conversion.stockJob);
+    if (!conversion.invoiceNumber.empty())
+        Label1(32).SetCaption("Last Unfinished Inv # " + conversion.invoiceNumber);
 }
 
 void QuoteF::Command8_Click() {
@@ -537,7 +540,7 @@ void QuoteF::CustomerLookup() {
     bool found = core::FindRecord(text, kCustomer) == 0;
     if (found && records::Customer.get(core::RecordBuffer, "INACTIVE") == "X") {
         core::MsgBox(core::TrimRight(records::Customer.get(core::RecordBuffer, "NAME")) +
-                   " is marked as 'Inactive'!");
+                     " is marked as 'Inactive'!");
         SetBoxText(1, "");
         Text1(1).SetFocus();
         found = false;
@@ -619,7 +622,8 @@ void QuoteF::InvThere() {
         StayNewQuote();
         return;
     }
-    if (customer == StoredCustomer::Shown && records::Customer.get(core::MasterRecord, "SEARCHKEY") == kWebCustomer)
+    if (customer == StoredCustomer::Shown &&
+        records::Customer.get(core::MasterRecord, "SEARCHKEY") == kWebCustomer)
         WebQuoteFlag = 1;
 
     core::GstFree = core::ParseInt(field("TAXCODE"));
@@ -637,9 +641,9 @@ void QuoteF::InvThere() {
     Check1(2).SetValue(kind.awaitingOrder ? ui::vbChecked : ui::vbUnchecked);
     Check1(3).SetValue(kind.trueQuote ? ui::vbChecked : ui::vbUnchecked);
     Check1(4).SetValue(RecordPart(quote, records::kInvoiceUrgentPosition, 1) == "1" ? ui::vbChecked
-                                                                             : ui::vbUnchecked);
+                                                                                    : ui::vbUnchecked);
     Check1(6).SetValue(RecordPart(quote, records::kInvoiceIdOrderPosition, 1) == "1" ? ui::vbChecked
-                                                                              : ui::vbUnchecked);
+                                                                                     : ui::vbUnchecked);
 
     ShowStoredTexts(records::Qdeliv, number);
 

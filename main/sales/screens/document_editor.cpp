@@ -9,25 +9,26 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "CalculateFreight.h"
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
-#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "document_print.h"
+#include "main/jobs/task_state.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
-#include "document_print.h"
 #include "main/sales/invoice_slots.h"
-#include "core/customer_fields.h"
-#include "core/screen_seams.h"
-#include "main/jobs/task_state.h"
+#include "main/sales/quote_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
-#include "main/sales/quote_slots.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -82,8 +83,8 @@ std::string DocumentEditor::DiscountText() const {
     return Text1(6).Text();
 }
 
-void DocumentEditor::SetFreightText(std::string_view text) {
-    Label1(35).SetCaption(text);
+std::array<double, 12> DocumentEditor::ShownTotals() const {
+    return DocumentTotals(TaxCodeIndex(), DepositText(), DiscountText());
 }
 
 QImage DocumentEditor::StandardPicture(QStyle::StandardPixmap which) {
@@ -596,12 +597,16 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
         return;
     }
     core::LastResult = caller;
+    CalculateFreight::ListedTasks = List1(2).ListCount();
+    CalculateFreight::ShowFreight = [this](std::string_view text) { Label1(35).SetCaption(text); };
     core::OpenScreen("CalculateFreight");
+    CalculateFreight::ShowFreight = nullptr;
 }
 
 void DocumentEditor::Command6_Click() {
     TakeShownDate();
     core::GstFree = Combo1(0).ListIndex();
+    core::DocumentTotalArray = ShownTotals();
     core::OpenScreen("FullDet");
 }
 
@@ -674,9 +679,10 @@ std::string DocumentEditor::StoredCustomerCode(const records::Layout& layout, co
 DocumentEditor::StoredCustomer DocumentEditor::ShowStoredCustomer(const std::string& code,
                                                                   std::string_view document) {
     if (core::FindRecord(code, kCustomer) != 0) {
-        const std::string question =
-            "Problem: Customer referenced in this " + std::string(document) + " was not found!  Proceed anyway?";
-        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing : StoredCustomer::Declined;
+        const std::string question = "Problem: Customer referenced in this " + std::string(document) +
+                                     " was not found!  Proceed anyway?";
+        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing
+                                                                : StoredCustomer::Declined;
     }
     core::MasterRecord = core::RecordBuffer;
     SetBoxText(1, records::Customer.get(core::MasterRecord, "SEARCHKEY"));

@@ -7,7 +7,6 @@
 #include "core/table_access.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
-#include "main/sales/document_totals.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
@@ -27,17 +26,6 @@ using sales_tests::Row;
 
 const std::string kJob = "00000777";
 
-// The editor that opened the calculator: where the result goes and how many tasks its list shows.
-struct Editor : sales::DocumentScreen {
-    int TaxCodeIndex() const override { return 0; }
-    std::string DepositText() const override { return ""; }
-    std::string DiscountText() const override { return ""; }
-    void SetFreightText(std::string_view text) override { freight = text; }
-    int TaskListCount() const override { return tasks; }
-    std::string freight;
-    int tasks = 0;
-};
-
 std::string Rates(const std::string& postcode, const std::string& basic, const std::string& rate,
                   const std::string& markup) {
     return Row(records::Freight,
@@ -45,11 +33,13 @@ std::string Rates(const std::string& postcode, const std::string& basic, const s
 }
 
 std::string Carton(const std::string& code, const std::string& volume, const std::string& weight) {
-    return Row(records::Prodmore, {{"CODE", code}, {"CARTONVOL", Right(volume)}, {"CARTONWT", Right(weight, 6)}});
+    return Row(records::Prodmore,
+               {{"CODE", code}, {"CARTONVOL", Right(volume)}, {"CARTONWT", Right(weight, 6)}});
 }
 
 // A task of the job: an image of width x height mm framed in `moulding`.
-std::string Task(const std::string& taskNo, int quantity, int width, int height, const std::string& moulding) {
+std::string Task(const std::string& taskNo, int quantity, int width, int height,
+                 const std::string& moulding) {
     return Row(records::Task, {{"JOBNUM", kJob},
                                {"TASKNUM", taskNo},
                                {"DESCRIPTN", "Framed print"},
@@ -67,13 +57,14 @@ class Freight : public sales_tests::SalesTest {
         core::FormulaRecord = std::string(256, ' ');
         core::UserId = "AB";
         core::MasterRecord = Customer("3056");
-        sales::SetDocumentScreen(0, &invoice);
-        sales::SetDocumentScreen(1, &quote);
+        // The editor that opens the calculator: where the result goes, how many tasks its list shows.
+        sales::CalculateFreight::ShowFreight = [this](std::string_view text) { freight = text; };
+        sales::CalculateFreight::ListedTasks = 0;
         core::LastResult = 0;
     }
     void TearDown() override {
-        sales::SetDocumentScreen(0, nullptr);
-        sales::SetDocumentScreen(1, nullptr);
+        sales::CalculateFreight::ShowFreight = nullptr;
+        sales::CalculateFreight::ListedTasks = 0;
         if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
         core::FormulaRecord.clear();
         core::UserId.clear();
@@ -82,15 +73,17 @@ class Freight : public sales_tests::SalesTest {
     }
 
     static std::string Customer(const std::string& postcode) {
-        return Row(records::Customer, {{"CODE", "000123"}, {"NAME", "Harbour Galleries"}, {"ADDR4", postcode}});
+        return Row(records::Customer,
+                   {{"CODE", "000123"}, {"NAME", "Harbour Galleries"}, {"ADDR4", postcode}});
     }
 
     // The tables the invoice editor holds open for the calculator.
     void MakeTables() {
         MakeTable(records::Freight, rates);
         MakeTable(records::Prodmore, cartons);
-        MakeTable(records::Product, {Row(records::Product, {{"CODE", "ART"}, {"DESCRIPTIN", "Print"}}),
-                                     Row(records::Product, {{"CODE", "MLDF"}, {"DESCRIPTIN", "Flat moulding"}})});
+        MakeTable(records::Product,
+                  {Row(records::Product, {{"CODE", "ART"}, {"DESCRIPTIN", "Print"}}),
+                   Row(records::Product, {{"CODE", "MLDF"}, {"DESCRIPTIN", "Flat moulding"}})});
         MakeTable(records::Job, {Row(records::Job, {{"JOBNUM", kJob}})});
         MakeTable(records::Task, tasks);
         core::OpenTable("Product", 2, "CODE", 2);
@@ -110,16 +103,15 @@ class Freight : public sales_tests::SalesTest {
         return f.Label1(5).Caption();
     }
 
-    std::vector<std::string> rates = {Rates("3056", "0.00", "1.2000", "0"), Rates("0800", "12.50", "2.0000", "20"),
-                                      Rates("3999", "0.00", "1000.000", "0"),
-                                      Rates("4000", "10.00", "1.2000", "15")};
-    std::vector<std::string> cartons = {
-        Carton("CTN4", "0.0500", "4.00"), Carton("CTN8", "0.0500", "8.00"), Carton("NOWT", "0.0100", "0"),
-        Carton("NOVOL", "", "3.00"),
-        // The moulding of the tasks: 30 mm deep.
-        Row(records::Prodmore, {{"CODE", "MLDF"}, {"MOULDDEPTH", "   30"}})};
+    std::vector<std::string> rates = {
+        Rates("3056", "0.00", "1.2000", "0"), Rates("0800", "12.50", "2.0000", "20"),
+        Rates("3999", "0.00", "1000.000", "0"), Rates("4000", "10.00", "1.2000", "15")};
+    std::vector<std::string> cartons = {Carton("CTN4", "0.0500", "4.00"), Carton("CTN8", "0.0500", "8.00"),
+                                        Carton("NOWT", "0.0100", "0"), Carton("NOVOL", "", "3.00"),
+                                        // The moulding of the tasks: 30 mm deep.
+                                        Row(records::Prodmore, {{"CODE", "MLDF"}, {"MOULDDEPTH", "   30"}})};
     std::vector<std::string> tasks;
-    Editor invoice, quote;
+    std::string freight; // the opening editor's freight label
     ui::testing::UiDriver ui;
 };
 
@@ -144,10 +136,10 @@ TEST_F(Freight, EachProductLineIsChargedByTheGreaterOfCartonAndCubicWeight) {
         ui.Open(f);
         EXPECT_EQ(f.Text1(1).Text(), "125");
         if (c.reported)
-            ui.ExpectMsgBox("Following product codes are missing weight or volume values  .." + PadRight(c.code, 9) +
-                            " ");
+            ui.ExpectMsgBox("Following product codes are missing weight or volume values  .." +
+                            PadRight(c.code, 9) + " ");
         EXPECT_EQ(Calculate(f), c.shown) << c.code;
-        EXPECT_EQ(invoice.freight, c.shown) << "the editor's freight label";
+        EXPECT_EQ(freight, c.shown) << "the editor's freight label";
         ui.VerifyAllShown();
     }
 
@@ -176,7 +168,7 @@ TEST_F(Freight, TheMarkupCoversTheBasicChargeAndTheTableRatesWin) {
     EXPECT_EQ(f.Text1(4).Text(), "15");
     EXPECT_EQ(Calculate(f), "   11.50") << "basic 10 alone, 15 % on top";
     ui.Screenshot(f, "CalculateFreight.png");
-    EXPECT_EQ(invoice.freight, "   11.50");
+    EXPECT_EQ(freight, "   11.50");
 
     // A typed basic charge gives way to the table's when the box is left; the factor stays typed.
     Lines({{"CTN4", 2}});
@@ -264,11 +256,11 @@ TEST_F(Freight, AnInvoiceChargesTheTasksOfItsJobOnlyWhileItsListShowsThem) {
         ui.Open(f);
         EXPECT_EQ(Calculate(f), "    0.00") << "no tasks listed";
     }
-    invoice.tasks = 2;
+    sales::CalculateFreight::ListedTasks = 2;
     sales::CalculateFreight f;
     ui.Open(f);
     EXPECT_EQ(Calculate(f), " 3496.50");
-    EXPECT_EQ(invoice.freight, " 3496.50");
+    EXPECT_EQ(freight, " 3496.50");
     // The job gone from the Job table: no tasks.
     jobs::JobNumber = "00000778";
     EXPECT_EQ(Calculate(f), "    0.00");
@@ -294,8 +286,7 @@ TEST_F(Freight, AQuoteChargesTheTasksOfItsTaskFile) {
     sales::CalculateFreight f;
     ui.Open(f);
     EXPECT_EQ(Calculate(f), " 6993.00");
-    EXPECT_EQ(quote.freight, " 6993.00") << "the quote editor's label";
-    EXPECT_EQ(invoice.freight, "");
+    EXPECT_EQ(freight, " 6993.00") << "the quote editor's label";
 }
 
 } // namespace

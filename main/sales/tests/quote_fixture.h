@@ -28,6 +28,7 @@
 #include "records/delivery_instructions.h"
 #include "records/freight.h"
 #include "records/genled.h"
+#include "records/instruction_codes.h"
 #include "records/job.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
@@ -35,7 +36,6 @@
 #include "records/quote.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
-#include "records/instruction_codes.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
 #include "sales_fixture.h"
@@ -129,14 +129,8 @@ class QuoteTest : public sales_tests::SalesTest {
 
     // Writes every table of the editor with the rows gathered in `rows`.
     void MakeTables() {
-        const records::Layout* layouts[] = {
-            &records::Customer, &records::CustAdd,  &records::Product,  &records::ProdGrp, &records::Prodmore,
-            &records::SordProd, &records::Sorder,   &records::Quote,    &records::ServDes, &records::Qprod,
-            &records::Qserv,    &records::Qdeliv,   &records::DelivIns, &records::Freight, &records::Invoice,
-            &records::Invprod,  &records::Invserv,  &records::Invdeliv, &records::Cdeliv,  &records::Job,
-            &records::Task,     &records::SpecInst, &records::Genled};
-        for (const records::Layout* layout : layouts)
-            core_tests::MakeCatalogueTable(folder.prefix(), *layout, rows[layout->name()]);
+        sales_tests::MakeQuoteEditorTables(
+            folder.prefix(), [this](const records::Layout& layout) { return rows[layout.name()]; });
     }
 
     // Loads the editor and shows it.
