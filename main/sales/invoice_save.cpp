@@ -31,6 +31,12 @@
 namespace sales {
 namespace {
 
+// A message the save tells as it goes on, through the screen's callback.
+void Tell(const InvoiceSaveAsks& asks, const std::string& message) {
+    if (!asks.tell) throw core::UnansweredQuestion(message);
+    asks.tell(message);
+}
+
 using namespace invoice_slots;
 
 constexpr const char* kCashCustomer = "$$$$$$";
@@ -191,12 +197,12 @@ InvoiceCheckFacts ReadCheckFacts(const InvoiceEntry& entry, Account& account) {
 
 // "Print as PDF": the account customer and its address for the e-mailed copy; with no address
 // "No email Address!" is said and the box unticked.
-void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
+void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result, const InvoiceSaveAsks& asks) {
     result.emailCustomerRecord = core::MasterRecord;
     result.emailAddress = core::CustomerEmail(core::MasterRecord);
     core::PeriodTo = core::DocumentDate;
     if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
-        core::MsgBox("No email Address!");
+        Tell(asks, "No email Address!");
         entry.printAsPdf = false;
     }
 }
@@ -233,8 +239,8 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks&
 // also gathers what the job's materials take from stock into `jobStock`), and the job not taken
 // from an invoice another desk put it on. The account customer is read afresh on the way: the
 // balance and consignment amount the effects rewrite. A refusal, or empty.
-std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, core::UpdateLockHold& lock,
-                           JobStockTakes& jobStock) {
+std::string CheckUnderLock(const InvoiceEntry& entry, const InvoiceSaveAsks& asks, const std::string& inUse,
+                           core::UpdateLockHold& lock, JobStockTakes& jobStock) {
     auto storedHeader = [&] {
         return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
                                                                                         : std::string();
@@ -243,7 +249,7 @@ std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, 
         if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock);
             !formulaFault.empty()) {
             lock.Release();
-            core::MsgBox(formulaFault);
+            Tell(asks, formulaFault);
             lock.Take();
             if (JobCostingFault(storedHeader(), &jobStock) != formulaFault)
                 return "Frame Formulas have been changed!  Invoice not saved.";
@@ -393,11 +399,11 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
     SelectTag(kCustomer, kCustomer);
     Account account;
     const InvoiceCheckFacts facts = ReadCheckFacts(entry, account);
-    if (entry.printAsPdf) TakeEmailAddress(entry, result);
+    if (entry.printAsPdf) TakeEmailAddress(entry, result, asks);
     message = InvoiceRefusal(entry, facts);
-    if (CheckCreditLimit(entry) != 0) {
+    if (std::string cancelled = CheckCreditLimit(entry, asks); !cancelled.empty()) {
         result.outcome = InvoiceSaveResult::Cancelled;
-        message.clear();
+        message = std::move(cancelled);
         return result;
     }
     int consignmentChoice = 0;
@@ -410,7 +416,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
 
     core::UpdateLockHold lock;
     JobStockTakes jobStock;
-    message = CheckUnderLock(entry, inUse, lock, jobStock);
+    message = CheckUnderLock(entry, asks, inUse, lock, jobStock);
     if (!message.empty()) return result;
     // No message box while the lock is held: the costing below keeps its fault to itself.
     jobs::QuietFormulaFaults quietCosting;

@@ -31,12 +31,12 @@ struct InvoiceEntry : DocumentHeaderEntry {
 struct InvoiceSaveResult {
     enum Outcome {
         Refused,   // `message` says why; nothing written
-        Cancelled, // by the credit-limit check, which has told the user; nothing written
+        Cancelled, // by the credit-limit check: `message` tells it; nothing written
         Saved,
         Deleted, // an emptied invoice: its header is gone
     };
     Outcome outcome = Refused;
-    std::string message; // the refusal, or "Invoice saved!" / "Invoice deleted!"
+    std::string message; // the refusal, the cancellation, or "Invoice saved!" / "Invoice deleted!"
     // The header written by the first pass: the invoice to print.
     std::string header;
     // "Print as PDF": the account customer and its address for the e-mailed copy.
@@ -71,12 +71,18 @@ struct InvoiceSaveAsks {
     // A finished consignment invoice saved as a standard one: 1 to convert it under the same
     // number, 2 to take a new number and keep the consignment invoice for the products still on it.
     std::function<int()> consignmentAction;
+    // A question answered Yes or No (the credit limit's): ui::vbYes or ui::vbNo.
+    std::function<int(const std::string& question)> yesNo;
+    // A message told while the save goes on, with no lock held: "No email Address!", a frame
+    // formula found incomplete.
+    std::function<void(const std::string& message)> tell;
 };
 
 // Saves the invoice `entry` describes, with ProductLines, ServiceLines, LineScratchB, JobNumber,
-// JobCharges, JobTaskTotals, PriceLevel and DocumentDate. May show "No email Address!" (and then
-// untick entry.printAsPdf), the credit-limit questions and the consignment action (asks), all
-// before the update lock is taken. An unfinished invoice saved as finished on a later day takes
+// JobCharges, JobTaskTotals, PriceLevel and DocumentDate. Tells "No email Address!" (and then
+// unticks entry.printAsPdf), asks the credit-limit question and the consignment action, all
+// through `asks` and before the update lock is taken; a question or message without its callback
+// throws core::UnansweredQuestion. An unfinished invoice saved as finished on a later day takes
 // today's date (DocumentDate and entry's date both follow). Empties entry.loadedJobNumber.
 InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks = {});
 

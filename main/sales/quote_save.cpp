@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
@@ -26,6 +27,11 @@
 
 namespace sales {
 namespace {
+
+int Ask(const QuoteSaveAsks& asks, const std::string& question) {
+    if (!asks.yesNo) throw core::UnansweredQuestion(question);
+    return asks.yesNo(question);
+}
 
 using namespace quote_slots;
 
@@ -171,7 +177,7 @@ std::string AmountRefusal(const QuoteEntry& entry) {
 
 // The job's checks and what the update does with it: a new job, the stored one replaced, or
 // deleted when its tasks are gone; the question about a stored job, or a refusal, in `save`.
-void CheckJob(const QuoteEntry& entry, QuoteSave& save) {
+void CheckJob(const QuoteEntry& entry, const QuoteSaveAsks& asks, QuoteSave& save) {
     if (!HasJob(entry)) return;
     std::string& message = save.message;
     jobs::JobNumber = jobs::JobCharges[0];
@@ -191,9 +197,9 @@ void CheckJob(const QuoteEntry& entry, QuoteSave& save) {
         message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
         return;
     }
-    save.jobQuestion = std::string("About to ") +
-                       (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
-                       " existing Job Details!  Proceed?";
+    save.declined =
+        Ask(asks, std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
+                      " existing Job Details!  Proceed?") != ui::vbYes;
 }
 
 // Under the update lock, against what other desks saved since the quote was loaded: the stored
@@ -353,16 +359,17 @@ std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
     return {};
 }
 
-QuoteSave CheckQuoteSave(QuoteEntry& entry) {
+QuoteSave CheckQuoteSave(QuoteEntry& entry, const QuoteSaveAsks& asks) {
     QuoteSave save;
     const QuoteCheckFacts facts = ReadCheckFacts(entry, save);
     if (entry.printAsPdf && core::CustomerEmail(core::MasterRecord).empty()) {
-        save.noEmailAddress = true;
+        if (!asks.tell) throw core::UnansweredQuestion("No email Address!");
+        asks.tell("No email Address!");
         entry.printAsPdf = false;
     }
     save.message = QuoteRefusal(entry, facts);
     if (save.message.empty()) save.message = AmountRefusal(entry);
-    if (save.message.empty()) CheckJob(entry, save);
+    if (save.message.empty()) CheckJob(entry, asks, save);
     return save;
 }
 
@@ -416,7 +423,7 @@ void DeleteOrig(const std::string& number, int storedKind) {
     }
 }
 
-QuoteDelete CheckQuoteDelete(const std::string& number) {
+QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& asks) {
     QuoteDelete del;
     if (core::NumericValue(number) == 0)
         del.message = "No Quote to delete!";
@@ -426,7 +433,7 @@ QuoteDelete CheckQuoteDelete(const std::string& number) {
     if (!del.message.empty()) return del;
     del.jobNumber = records::Quote.get(core::RecordBuffer, "JOBNUM");
     if (core::NumericValue(del.jobNumber) != 0)
-        del.jobQuestion = "Delete Job " + del.jobNumber + " attached to this quote?";
+        del.deleteJob = Ask(asks, "Delete Job " + del.jobNumber + " attached to this quote?") == ui::vbYes;
     return del;
 }
 

@@ -22,6 +22,7 @@
 #include "main/sales/quote_slots.h"
 #include "main/worksheets/worksheet_numbers.h"
 #include "main/worksheets/worksheet_slots.h"
+#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/quote.h"
@@ -199,8 +200,13 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
     entry.trueQuote = q.kind == records::kTrueQuote;
     entry.listedTasks = static_cast<int>(jobs::TaskCount());
     core::DocumentKind = 1;
-    sales::QuoteSave save = sales::CheckQuoteSave(entry);
-    if (save.message.empty() && !save.jobQuestion.empty()) save.message = save.jobQuestion;
+    // A demo quote is new: a question about a stored job is a fault of the demo, said as its message.
+    std::string question;
+    sales::QuoteSave save = sales::CheckQuoteSave(entry, {[&](const std::string& asked) {
+                                                      question = asked;
+                                                      return ui::vbNo;
+                                                  }});
+    if (save.message.empty() && !question.empty()) save.message = question;
     if (save.message.empty()) sales::StoreQuote(entry, save);
     core::DocumentKind = 0;
     if (!save.message.empty()) return name + ": " + save.message;

@@ -304,12 +304,14 @@ void Invoice::Command4_Click() {
     e.loadedJobNumber = LoadedJobNumber;
     e.loadedTotal = LoadedTotal;
 
-    const InvoiceSaveResult r = SaveInvoice(e, {AskConsignmentAction});
+    const InvoiceSaveResult r =
+        SaveInvoice(e, {AskConsignmentAction,
+                        [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
+                        [](const std::string& message) { core::MsgBox(message); }});
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (r.redated) SetBoxText(2, core::DateToDisplay(core::DocumentDate));
-    if (r.outcome == InvoiceSaveResult::Cancelled) return;
     core::MsgBox(r.message);
-    if (r.outcome == InvoiceSaveResult::Refused) return;
+    if (r.outcome == InvoiceSaveResult::Refused || r.outcome == InvoiceSaveResult::Cancelled) return;
     LoadedJobNumber = e.loadedJobNumber;
     ClearForNextInvoice();
     if (r.outcome == InvoiceSaveResult::Deleted || core::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) {

@@ -288,16 +288,13 @@ QuoteEntry QuoteF::Entry() const {
 void QuoteF::Command4_Click() {
     TakeShownDate();
     QuoteEntry entry = Entry();
-    QuoteSave save = CheckQuoteSave(entry);
-    if (save.noEmailAddress) {
-        core::MsgBox("No email Address!");
-        Check1(0).SetValue(ui::vbUnchecked);
-    }
+    QuoteSave save = CheckQuoteSave(entry, Asks());
+    if (!entry.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (!save.message.empty()) {
         core::MsgBox(save.message);
         return;
     }
-    if (!save.jobQuestion.empty() && core::MsgBox(save.jobQuestion, ui::vbYesNo) != ui::vbYes) return;
+    if (save.declined) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StoreQuote(entry, save);
     QApplication::restoreOverrideCursor();
@@ -438,6 +435,11 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     editor.Unload();
 }
 
+QuoteSaveAsks QuoteF::Asks() {
+    return {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
+            [](const std::string& message) { core::MsgBox(message); }};
+}
+
 void QuoteF::ShowConversion(const QuoteConversion& conversion) {
     if (!conversion.stockJob.empty()) Label1(34).SetCaption(conversion.stockJob);
     if (!conversion.invoiceNumber.empty())
@@ -468,12 +470,11 @@ void QuoteF::Command8_Click() {
 void QuoteF::Command9_Click() {
     const std::string number = Text1(0).Text();
     if (core::MsgBox("Delete Quote " + number + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
-    QuoteDelete del = CheckQuoteDelete(number);
+    QuoteDelete del = CheckQuoteDelete(number, Asks());
     if (!del.message.empty()) {
         core::MsgBox(del.message);
         return;
     }
-    del.deleteJob = !del.jobQuestion.empty() && core::MsgBox(del.jobQuestion, ui::vbYesNo) == ui::vbYes;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DeleteQuote(number, del);
     QApplication::restoreOverrideCursor();

@@ -362,7 +362,6 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
     entry.taxIndex = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::EngineMessages messages;
         core::MasterRecord = CustomerRecord(
             "000001", "SMITHART", {{"CREDLIMIT", c.limit}, {"DAYS60", core::FormatMoney(c.balance, 10)}});
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctSmall", "10");
@@ -372,13 +371,21 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
         core::UserLevel = c.level;
         core::GstFree = 0;
         core::LastResult = -1;
-        if (c.asked)
-            messages.ExpectMsgBox("The customer credit limit will be exceeded!  Proceed anyway!", c.asked);
-        if (c.cancelledMessage) messages.ExpectMsgBox("Credit Limit Exceded!! Invoice is cancelled!");
+        std::vector<std::string> asked;
+        sales::InvoiceSaveAsks asks;
+        asks.yesNo = [&](const std::string& question) {
+            asked.push_back(question);
+            return c.asked;
+        };
         entry.unfinished = c.unfinished;
         entry.loadedTotal = c.adjust;
-        EXPECT_EQ(sales::CheckCreditLimit(entry), c.result);
-        messages.VerifyAllShown();
+        const std::string cancelled = sales::CheckCreditLimit(entry, asks);
+        EXPECT_EQ(cancelled.empty() ? 0 : 1, c.result);
+        EXPECT_EQ(cancelled, c.cancelledMessage ? "Credit Limit Exceded!! Invoice is cancelled!" : "");
+        EXPECT_EQ(
+            asked,
+            c.asked ? std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"}
+                    : std::vector<std::string>{});
         if (c.asked) {
             EXPECT_EQ(core::LastResult, c.asked);
         }

@@ -12,16 +12,20 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/update_lock.h"
 #include "main/jobs/task_state.h"
+#include "main/sales/invoice_save.h"
 #include "platform/table/table.h"
+#include "platform/ui/vb.h"
 #include "records/custadd.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/freight.h"
 #include "records/genled.h"
+#include "records/instruction_codes.h"
 #include "records/invdeliv.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -34,12 +38,19 @@
 #include "records/reps.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
-#include "records/instruction_codes.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
 #include "sales_fixture.h"
 
 namespace sales_tests {
+
+// The invoice save's question and messages put through the message seam, as the invoice editor
+// shows them, so that a test scripts them as it scripts any message box.
+inline sales::InvoiceSaveAsks AsksThroughMessageBoxes(std::function<int()> consignmentAction = {}) {
+    return {std::move(consignmentAction),
+            [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
+            [](const std::string& message) { core::MsgBox(message); }};
+}
 
 inline std::string Money8(double amount) {
     return core::FormatMoney(amount, 8);
@@ -96,9 +107,9 @@ class InvoiceFolderTest : public SalesTest {
         core::CloseAllTables();
         core::CloseFile(core::kUpdateLockFile);
         core::SetClockForTesting("");
-        for (auto* text : {&core::UserId, &core::Today, &core::EarliestOpenDate, &core::MasterRecord,
-                           &core::WorkRecord, &core::NotesKey, &core::PickedText, &core::LastConvertedInvoice,
-                           &jobs::FreeText})
+        for (auto* text :
+             {&core::UserId, &core::Today, &core::EarliestOpenDate, &core::MasterRecord, &core::WorkRecord,
+              &core::NotesKey, &core::PickedText, &core::LastConvertedInvoice, &jobs::FreeText})
             text->clear();
         core::UserLevel = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
@@ -131,8 +142,10 @@ class InvoiceFolderTest : public SalesTest {
                                                     {"GST", Money8(17)},
                                                     {"COSTTOTAL", Money8(108)}})};
         tables["Invprod"] = {
-            Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
-            Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
+            Row(records::Invprod,
+                {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
+            Row(records::Invprod,
+                {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
         };
         tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10));
     }
@@ -144,10 +157,11 @@ class InvoiceFolderTest : public SalesTest {
     }
 
     static std::vector<const records::Layout*> Layouts() {
-        return {&records::Customer, &records::Product, &records::ProdGrp, &records::Invoice, &records::ServDes,
-                &records::Invprod, &records::Invserv, &records::Invdeliv, &records::DelivIns, &records::Quote,
-                &records::Cdeliv, &records::Job, &records::Task, &records::SpecInst, &records::Genled,
-                &records::Prodmore, &records::SordProd, &records::Sorder, &records::Freight, &records::Reps,
+        return {&records::Customer, &records::Product,  &records::ProdGrp, &records::Invoice,
+                &records::ServDes,  &records::Invprod,  &records::Invserv, &records::Invdeliv,
+                &records::DelivIns, &records::Quote,    &records::Cdeliv,  &records::Job,
+                &records::Task,     &records::SpecInst, &records::Genled,  &records::Prodmore,
+                &records::SordProd, &records::Sorder,   &records::Freight, &records::Reps,
                 &records::CustAdd};
     }
 
@@ -189,8 +203,9 @@ class InvoiceFolderTest : public SalesTest {
         return cells;
     }
     double StockOf(const std::string& code) {
-        return core::FieldVal8(Stored(records::Product, records::Product.field("CODE").position, core::PadRight(code, 9)),
-                               records::Product.field("CURSTOCK").position);
+        return core::FieldVal8(
+            Stored(records::Product, records::Product.field("CODE").position, core::PadRight(code, 9)),
+            records::Product.field("CURSTOCK").position);
     }
 
     // Rows of each table by its layout's name.

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_save.h"
@@ -112,6 +113,24 @@ TEST_F(QuoteRules, TheSaveRefusesADepositTheHeaderCannotHold) {
     OpenTables();
     sales::QuoteEntry entry = Entry(0, "123456789", "");
     EXPECT_EQ(sales::CheckQuoteSave(entry).message, "Amount too large!");
+}
+
+// "Print as PDF" for a customer without an address is told through the screen's callback, the
+// tick cleared and the save goes on; without a callback nothing answers for the screen.
+TEST_F(QuoteRules, TheSaveTellsWhatItFindsThroughTheScreensCallback) {
+    OpenTables();
+    sales::ProductLines[0] = sales_tests::ProductLine("FRAME1", 1, 100);
+    sales::QuoteEntry entry = Entry(0, "", "");
+    entry.printAsPdf = true;
+    EXPECT_THROW(sales::CheckQuoteSave(entry), core::UnansweredQuestion);
+    entry.printAsPdf = true;
+    std::vector<std::string> told;
+    sales::QuoteSave save =
+        sales::CheckQuoteSave(entry, {nullptr, [&](const std::string& message) { told.push_back(message); }});
+    EXPECT_EQ(told, std::vector<std::string>{"No email Address!"});
+    EXPECT_FALSE(entry.printAsPdf);
+    EXPECT_EQ(save.message, "");
+    EXPECT_FALSE(save.declined);
 }
 
 // The conversion takes the credit question's total from the quote's entry and gives back what the
