@@ -7,12 +7,12 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/run_state.h"
-#include "core/table_access.h"
 #include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
-#include "core/screen_seams.h"
 #include "job_records.h"
 #include "job_slots.h"
 #include "platform/table/table.h"
@@ -36,8 +36,8 @@ bool Blank(std::string text) {
 }
 
 void SelectTag(int slot, int tagSlot) {
-    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
-                                                                    core::TagHandles[static_cast<size_t>(tagSlot)]));
+    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(
+        core::DataHandles[static_cast<size_t>(slot)], core::TagHandles[static_cast<size_t>(tagSlot)]));
 }
 
 long CurrentRecordNumber(int slot) {
@@ -82,7 +82,8 @@ void UpdateFinishedProduct(const std::string& task, bool updateStockJob, bool fi
     if (found && !updateStockJob && !finishStockJob) return;
     std::string product = found ? core::RecordBuffer : records::Product.blankRecord();
     const long productNo = found ? CurrentRecordNumber(kProductSlot) : 0;
-    records::Product.set(product, "JOBTASK", records::Task.get(task, "JOBNUM") + records::Task.get(task, "TASKNUM"));
+    records::Product.set(product, "JOBTASK",
+                         records::Task.get(task, "JOBNUM") + records::Task.get(task, "TASKNUM"));
     records::Product.set(product, "CODE", code);
     records::Product.set(product, "DESCRIPTIN", records::Task.get(task, "DESCRIPTN"));
     records::Product.set(product, "GROUP", records::Task.get(task, "PRODGRP"));
@@ -157,27 +158,31 @@ struct StoredJobChoice {
     bool removeFromWorksheet = false;
 };
 
+bool Yes(const JobSaveAsks& asks, const std::string& question) {
+    if (!asks.yesNo) throw core::UnansweredQuestion(question);
+    return asks.yesNo(question) == ui::vbYes;
+}
+
 // The questions about the job of JobNumber, all before the lock: a stored job is replaced (or
 // deleted) when the user says so, a number not stored gives way to the next one. Nothing when the
-// job is finished (said) or a question was declined.
-std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting) {
+// job is finished (`finished` is then set) or a question was declined.
+std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting, const JobSaveAsks& asks, bool& finished) {
     StoredJobChoice choice;
     if (core::NumericValue(JobNumber) == 0) return choice;
     if (FindJob(JobNumber, kJobSlot) == 0) {
         const std::string stored = core::RecordBuffer;
         if (JobIsFinished(stored, kInvoiceSlot)) {
-            core::MsgBox(FinishedJobMessage());
+            finished = true;
             return std::nullopt;
         }
         const std::string what = deleting ? "delete" : "replace ";
-        if (core::MsgBox("About to " + what + " existing Job Details!  Proceed?", ui::vbYesNo) != ui::vbYes)
-            return std::nullopt;
-        if (!deleting) choice.removeFromWorksheet = core::MsgBox("Remove from Worksheet?", ui::vbYesNo) == ui::vbYes;
+        if (!Yes(asks, "About to " + what + " existing Job Details!  Proceed?")) return std::nullopt;
+        if (!deleting) choice.removeFromWorksheet = Yes(asks, "Remove from Worksheet?");
         choice.replace = true;
     } else if (deleting) {
         // Gone since the check: its tasks are still deleted under the lock.
         choice.replace = true;
-    } else if (core::MsgBox("Will Use Next Job Number!  Proceed?", ui::vbYesNo) != ui::vbYes) {
+    } else if (!Yes(asks, "Will Use Next Job Number!  Proceed?")) {
         return std::nullopt;
     }
     return choice;
@@ -247,7 +252,8 @@ void AddTaskToTotals(const std::string& task, std::array<double, 7>& totals) {
 }
 
 bool StockCustomerEntered(const JobEntries& entries) {
-    return core::TrimRight(entries.customer).empty() || core::Trim(entries.customer) == records::kStockCustomer;
+    return core::TrimRight(entries.customer).empty() ||
+           core::Trim(entries.customer) == records::kStockCustomer;
 }
 
 std::string JobRefusal(const JobEntries& e, const JobCheckFacts& f) {
@@ -260,44 +266,44 @@ std::string JobRefusal(const JobEntries& e, const JobCheckFacts& f) {
     return {};
 }
 
-JobSaveResult SaveJob(const JobEntries& entries) {
-    if (!core::UserMay(core::UserAction::Save)) return JobSaveResult::NotSaved;
+JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
+    const JobSaveOutcome notSaved;
+    if (!core::UserMay(core::UserAction::Save)) return notSaved;
     // Check: every check reads first, then the refusal of them is said.
     const std::string typedNumber = core::ZeroPad(entries.jobNumber, 8);
     JobCheckFacts facts;
     facts.taskCount = TaskCount();
     // Only the job shown, still under its own number, is deleted by emptying its tasks.
     if (facts.taskCount == 0)
-        facts.shownJobStored = !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
+        facts.shownJobStored =
+            !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
     StockJobFlag = 0;
-    if (core::TrimRight(entries.customer).empty() && core::MsgBox("Save this as a Stock Job?", ui::vbYesNo) != ui::vbYes)
-        return JobSaveResult::StockJobDeclined;
+    if (core::TrimRight(entries.customer).empty() && !Yes(asks, "Save this as a Stock Job?"))
+        return {JobSaveResult::StockJobDeclined, ""};
     facts.customerFound = TakeCustomer(entries);
     const std::vector<std::string> tasks = ReadEnteredTasks(facts.taskCount, facts.taskWithoutProduct);
-    if (const std::string refusal = JobRefusal(entries, facts); !refusal.empty()) {
-        core::MsgBox(refusal);
-        return JobSaveResult::NotSaved;
-    }
+    if (std::string refusal = JobRefusal(entries, facts); !refusal.empty())
+        return {JobSaveResult::NotSaved, std::move(refusal)};
 
     // The job number: the questions first, then the lock, taken once.
     const bool deleting = facts.taskCount == 0;
     JobNumber = typedNumber;
-    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting);
-    if (!choice) return JobSaveResult::NotSaved;
+    bool finished = false;
+    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting, asks, finished);
+    if (!choice) return {JobSaveResult::NotSaved, finished ? FinishedJobMessage() : ""};
     TakeLock();
     std::optional<std::string> keptWorksheet = std::string(8, ' ');
     if (choice->replace) {
         keptWorksheet = DeleteStoredJob(choice->removeFromWorksheet);
         if (!keptWorksheet) {
             ReleaseLock();
-            core::MsgBox(FinishedJobMessage());
-            return JobSaveResult::NotSaved;
+            return {JobSaveResult::NotSaved, FinishedJobMessage()};
         }
     } else {
         JobNumber = DrawJobNumber(kJobSlot);
         if (JobNumber.empty()) {
             ReleaseLock();
-            return JobSaveResult::NotSaved;
+            return notSaved;
         }
     }
 
@@ -313,8 +319,7 @@ JobSaveResult SaveJob(const JobEntries& entries) {
                 UpdateFinishedProduct(task, entries.updateStockJob, entries.finishStockJob);
     }
     ReleaseLock();
-    core::MsgBox("Job " + JobNumber + " Saved!");
-    return JobSaveResult::Saved;
+    return {JobSaveResult::Saved, "Job " + JobNumber + " Saved!"};
 }
 
 } // namespace jobs

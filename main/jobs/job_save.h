@@ -8,35 +8,50 @@
 // the temp task file; the job screen's tables stand in slots 1 customer (CODE in tag slot 1,
 // SEARCHKEY in 21), 2 Product, 12 Job, 13 Task, 16 prodmore and 24 Invoice (INVNUM in tag slot 25).
 #include <array>
+#include <functional>
 #include <string>
 
 namespace jobs {
 
 // What the save reads of the job screen.
 struct JobEntries {
-    std::string jobNumber;  // Text1(0)
-    std::string customer;   // Text1(1), the search key
-    std::string date;       // Text1(2), dd-mm-yyyy
-    std::string dueDate;    // Text1(3), dd-mm-yyyy
-    std::string discount;   // Text1(4), as typed
-    int taxCode = 0;        // the index of Combo1(0)
-    bool updateStockJob = false; // Check1: "Update the  Job  and Task number  if the job is a  pre-existing Stock Job"
+    std::string jobNumber; // Text1(0)
+    std::string customer;  // Text1(1), the search key
+    std::string date;      // Text1(2), dd-mm-yyyy
+    std::string dueDate;   // Text1(3), dd-mm-yyyy
+    std::string discount;  // Text1(4), as typed
+    int taxCode = 0;       // the index of Combo1(0)
+    bool updateStockJob =
+        false; // Check1: "Update the  Job  and Task number  if the job is a  pre-existing Stock Job"
     bool finishStockJob = false; // Check2: "Mark Stock Job as finished"
 };
 
 enum class JobSaveResult {
-    Saved,            // written, or deleted; "Job n Saved!" was shown
+    Saved,            // written, or deleted; the message is "Job n Saved!"
     NotSaved,         // refused or not confirmed; nothing written
     StockJobDeclined, // a blank customer not taken as a stock job: the customer box gets the focus
+};
+
+// What the save asks of the job screen: its Yes/No questions, answered ui::vbYes or ui::vbNo. A
+// question without the callback throws core::UnansweredQuestion.
+struct JobSaveAsks {
+    std::function<int(const std::string& question)> yesNo;
+};
+
+struct JobSaveOutcome {
+    JobSaveResult result = JobSaveResult::NotSaved;
+    // The message the save ends with, for the screen to show with the lock released: a refusal,
+    // the job found finished, or "Job n Saved!"; empty when a question was declined.
+    std::string message;
 };
 
 // What the checks of a job save read besides the entries: the temp task file and the tables as
 // the save begins.
 struct JobCheckFacts {
     long taskCount = 0;
-    bool shownJobStored = false;   // the job shown, typed under its own number, is stored: no tasks deletes it
-    bool customerFound = false;    // the customer typed is stored (not asked of the stock customer)
-    long taskWithoutProduct = 0;   // a stock job's first task with no product code; 0 when none
+    bool shownJobStored = false; // the job shown, typed under its own number, is stored: no tasks deletes it
+    bool customerFound = false;  // the customer typed is stored (not asked of the stock customer)
+    long taskWithoutProduct = 0; // a stock job's first task with no product code; 0 when none
 };
 
 // The customer box names the stock customer: "*STOCK", or blank (the save has asked "Save this as
@@ -47,7 +62,7 @@ bool StockCustomerEntered(const JobEntries& entries);
 // may be.
 std::string JobRefusal(const JobEntries& entries, const JobCheckFacts& facts);
 
-JobSaveResult SaveJob(const JobEntries& entries);
+JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks = {});
 
 // Adds a task record's cost, price ex GST and GST, each times its quantity, to totals (1), (2)
 // and (4), as the save totals a job's tasks into JobTaskTotals.

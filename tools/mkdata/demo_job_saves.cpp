@@ -9,6 +9,7 @@
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "demo_run_state.h"
 #include "main/jobs/job_save.h"
@@ -146,7 +147,11 @@ std::string SaveEnteredJob(const DemoJob& job) {
     entries.customer = job.customer;
     entries.date = core::DateToDisplay(job.date);
     entries.dueDate = core::DateToDisplay(job.dueDate);
-    if (jobs::SaveJob(entries) != jobs::JobSaveResult::Saved) return "job " + job.number + " not saved";
+    // A question is a fault of the demo: the demo's message answer notes it and gives the save up.
+    const jobs::JobSaveOutcome saved = jobs::SaveJob(
+        entries, {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+    if (saved.result != jobs::JobSaveResult::Saved)
+        return "job " + job.number + " not saved: " + saved.message;
     if (!job.number.empty() && jobs::JobNumber != job.number)
         return "job " + job.number + " saved as " + jobs::JobNumber;
     return {};

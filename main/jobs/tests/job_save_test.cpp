@@ -28,8 +28,17 @@ using jobs_tests::Put;
 using jobs_tests::TaskRow;
 using testing_support::EngineMessages;
 
+// Saves as the job screen does: its questions and then the message the save ends with in message
+// boxes, which the tests script.
+JobSaveResult SaveAsTheJobScreen(const JobEntries& entries) {
+    const jobs::JobSaveOutcome outcome = jobs::SaveJob(
+        entries, {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+    if (!outcome.message.empty()) core::MsgBox(outcome.message);
+    return outcome.result;
+}
+
 std::string ProductRow(const std::string& code, const Fields& more = {}) {
-    Fields fields = {{"GROUP", "   9"}, {"CODE", code}, {"DESCRIPTIN", code + " product"},
+    Fields fields = {{"GROUP", "   9"},        {"CODE", code},           {"DESCRIPTIN", code + " product"},
                      {"UNITCOST", "    1.00"}, {"CURSTOCK", "    7.00"}, {"INVENTORY", "N"}};
     fields.insert(fields.end(), more.begin(), more.end());
     return testing_support::Record(records::Product, fields);
@@ -135,17 +144,29 @@ class JobSaveTest : public core_tests::DataFolderTest {
 };
 
 TEST_F(JobSaveTest, NewCustomerJobIsWrittenWithItsTasksUnderTheNextNumber) {
-    Open({{"00000141"}}, {}, {TaskRow("", "07", "Sunset print", 2, 30, 50, 5), TaskRow("", "", "Mirror", 1, 40, 100, 10)});
+    Open({{"00000141"}}, {},
+         {TaskRow("", "07", "Sunset print", 2, 30, 50, 5), TaskRow("", "", "Mirror", 1, 40, 100, 10)});
     core::PriceLevel = 1;
     EngineMessages messages;
     messages.ExpectMsgBox("Job 00000142 Saved!");
     JobEntries e = Entries("kewart");
     e.taxCode = 2;
-    EXPECT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
     EXPECT_EQ(jobs::JobNumber, "00000142") << "00000141 is taken";
     const std::string job = JobRecord("00000142");
-    EXPECT_EQ(job, " 00000142" "0" "2" "20260301" "20260331" "000002" "1" "5%      "
-                   "  100.00" "  200.00" "   20.00" "        " "        ");
+    EXPECT_EQ(job, " 00000142"
+                   "0"
+                   "2"
+                   "20260301"
+                   "20260331"
+                   "000002"
+                   "1"
+                   "5%      "
+                   "  100.00"
+                   "  200.00"
+                   "   20.00"
+                   "        "
+                   "        ");
     EXPECT_EQ(core::GstFree, 2);
     const auto tasks = TasksOf("00000142");
     ASSERT_EQ(tasks.size(), 2u);
@@ -163,7 +184,7 @@ TEST_F(JobSaveTest, StockJobsAreMarkedAndFinishedOnesCannotBeLoadedAgain) {
         messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("");
         e.finishStockJob = finish;
-        ASSERT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
+        ASSERT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
         const std::string job = JobRecord("00000141");
         EXPECT_EQ(records::Job.get(job, "JOBTYPE"), "1");
         EXPECT_EQ(records::Job.get(job, "CUSTCODE"), "*STOCK");
@@ -184,7 +205,7 @@ TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
         core::UserLevel = level;
         EngineMessages messages;
         messages.ExpectMsgBox(level <= 4 ? "Job 00000141 Saved!" : "You have No Access to this function!");
-        EXPECT_EQ(jobs::SaveJob(Entries()), level <= 4 ? JobSaveResult::Saved : JobSaveResult::NotSaved);
+        EXPECT_EQ(SaveAsTheJobScreen(Entries()), level <= 4 ? JobSaveResult::Saved : JobSaveResult::NotSaved);
         messages.VerifyAllShown();
         EXPECT_EQ(Live("Job").size(), level <= 4 ? 1u : 0u);
         jobs::RemoveTaskFile();
@@ -200,15 +221,18 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
         SCOPED_TRACE(answer == ui::vbNo ? "kept on its worksheet" : "removed");
         core::CloseAllTables();
         Open({{"00000122"}, {"00000123", "000001", "00000501", "00000077"}},
-             {TaskRow("00000122", "01", "Other job", 1, 1, 1, 0), TaskRow("00000123", "01", "Old one", 1, 1, 1, 0),
-              TaskRow("00000123", "02", "Old two", 1, 1, 1, 0), TaskRow("00000123", "03", "Old three", 1, 1, 1, 0)},
-             {TaskRow("00000123", "01", "New one", 1, 5, 10, 1), TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
+             {TaskRow("00000122", "01", "Other job", 1, 1, 1, 0),
+              TaskRow("00000123", "01", "Old one", 1, 1, 1, 0),
+              TaskRow("00000123", "02", "Old two", 1, 1, 1, 0),
+              TaskRow("00000123", "03", "Old three", 1, 1, 1, 0)},
+             {TaskRow("00000123", "01", "New one", 1, 5, 10, 1),
+              TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
         jobs::JobNumber = "00000123";
         EngineMessages messages;
         messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
         messages.ExpectMsgBox("Remove from Worksheet?", answer);
         messages.ExpectMsgBox("Job 00000123 Saved!");
-        ASSERT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
+        ASSERT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
         EXPECT_EQ(Live("Job").size(), 2u);
         const std::string job = JobRecord("00000123");
         EXPECT_EQ(records::Job.get(job, "WKSHTNUM"), answer == ui::vbNo ? "00000077" : "        ");
@@ -224,16 +248,17 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
 }
 
 TEST_F(JobSaveTest, EmptyingTheTasksOfAStoredJobDeletesIt) {
-    Open({{"00000123"}}, {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
+    Open({{"00000123"}},
+         {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
     jobs::JobNumber = "00000123";
     EngineMessages messages;
     messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbNo);
-    EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::NotSaved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::NotSaved);
     EXPECT_EQ(TasksOf("00000123").size(), 2u);
 
     messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbYes);
     messages.ExpectMsgBox("Job 00000123 Saved!");
-    EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_TRUE(Live("Job").empty());
     EXPECT_TRUE(Live("Task").empty());
     EXPECT_EQ(core::NextNumber(2, 0), "00000141") << "no number drawn";
@@ -251,7 +276,7 @@ TEST_F(JobSaveTest, TasksAreNumberedByTheirPlaceAndStoredWithoutNuls) {
     jobs::DeleteTask(2); // the second of them goes before the save
     EngineMessages messages;
     messages.ExpectMsgBox("Job 00000141 Saved!");
-    ASSERT_EQ(jobs::SaveJob(Entries()), JobSaveResult::Saved);
+    ASSERT_EQ(SaveAsTheJobScreen(Entries()), JobSaveResult::Saved);
     const auto stored = TasksOf("00000141");
     ASSERT_EQ(stored.size(), 17u);
     const char* numbers[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
@@ -287,7 +312,7 @@ TEST_F(JobSaveTest, StockJobMakesItsNewProductAndTouchesAnExistingOneOnlyWhenTic
         messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("*STOCK");
         e.updateStockJob = c.update;
-        ASSERT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
+        ASSERT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
         std::string abc;
         for (const auto& p : Live("Product"))
             if (records::Product.get(p, "CODE") == "ABC      ") abc = p;
@@ -342,32 +367,53 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
          {TaskRow("", "", "x", 1, 1, 1, 0)},
          "",
          {{"Customer Not Found!", ui::vbOK}}},
-        {"a key that only begins a customer's", Entries("KEW"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
+        {"a key that only begins a customer's",
+         Entries("KEW"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
          {{"Customer Not Found!", ui::vbOK}}},
-        {"due date empty", [] { JobEntries e = Entries(); e.dueDate = ""; return e; }(),
-         {TaskRow("", "", "x", 1, 1, 1, 0)}, "", {{"You must specify a Valid Date!", ui::vbOK}}},
-        {"stock task without a code", Entries("*STOCK"),
-         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)}, "",
+        {"due date empty",
+         [] {
+             JobEntries e = Entries();
+             e.dueDate = "";
+             return e;
+         }(),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"You must specify a Valid Date!", ui::vbOK}}},
+        {"stock task without a code",
+         Entries("*STOCK"),
+         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
          {{"StockJob: Task (2) has NO Product Code!", ui::vbOK}}},
-        {"finished job", Entries("HARBOUR", "00000124"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000124",
+        {"finished job",
+         Entries("HARBOUR", "00000124"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "00000124",
          {{"Job 00000124 is complete.  It can not be modified!", ui::vbOK}}},
-        {"replace declined", Entries("HARBOUR", "00000123"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000123",
+        {"replace declined",
+         Entries("HARBOUR", "00000123"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "00000123",
          {{"About to replace  existing Job Details!  Proceed?", ui::vbNo}}},
-        {"next number declined", Entries("HARBOUR", "00000555"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
+        {"next number declined",
+         Entries("HARBOUR", "00000555"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
          {{"Will Use Next Job Number!  Proceed?", ui::vbNo}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         core::CloseAllTables();
-        Open({{"00000123"}, {"00000124", "000001", "00000502"}}, {TaskRow("00000123", "01", "Kept", 1, 1, 1, 0)},
-             c.tasks);
+        Open({{"00000123"}, {"00000124", "000001", "00000502"}},
+             {TaskRow("00000123", "01", "Kept", 1, 1, 1, 0)}, c.tasks);
         jobs::JobNumber = c.loaded;
         const auto jobsBefore = jobs_tests::StoredRecords(folder.prefix(), "Job");
         const auto tasksBefore = jobs_tests::StoredRecords(folder.prefix(), "Task");
         EngineMessages messages;
         for (const auto& [text, answer] : c.boxes)
             messages.ExpectMsgBox(text, answer);
-        EXPECT_EQ(jobs::SaveJob(c.entries), JobSaveResult::NotSaved);
+        EXPECT_EQ(SaveAsTheJobScreen(c.entries), JobSaveResult::NotSaved);
         messages.VerifyAllShown();
         EXPECT_EQ(messages.MessagesShown().size(), c.boxes.size());
         EXPECT_EQ(jobs_tests::StoredRecords(folder.prefix(), "Job"), jobsBefore);
@@ -381,7 +427,7 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
     Open({}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
     EngineMessages messages;
     messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
-    EXPECT_EQ(jobs::SaveJob(Entries("")), JobSaveResult::StockJobDeclined);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("")), JobSaveResult::StockJobDeclined);
     EXPECT_TRUE(Live("Job").empty());
 }
 
@@ -427,7 +473,8 @@ TEST(JobRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
              f.customerFound = false;
          },
          "Customer Not Found!"},
-        {"no tasks and no date", [](auto& e, auto& f) {
+        {"no tasks and no date",
+         [](auto& e, auto& f) {
              f.taskCount = 0;
              e.date.clear();
          },
@@ -463,7 +510,7 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
     Open({}, {}, {first, second}, {ProductRow("MLD1", {{"U_NEXTYEAR", "  A12"}})});
     EngineMessages messages;
     messages.ExpectMsgBox("Job 00000141 Saved!");
-    ASSERT_EQ(jobs::SaveJob(Entries("*STOCK")), JobSaveResult::Saved);
+    ASSERT_EQ(SaveAsTheJobScreen(Entries("*STOCK")), JobSaveResult::Saved);
 
     std::string task1 = StockTask("ABC");
     Put(task1, 2, "00000141");
@@ -472,8 +519,19 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
     Put(task2, 2, "00000141");
     Put(task2, 10, "02");
     EXPECT_EQ(TasksOf("00000141"), (std::vector<std::string>{task1, task2}));
-    EXPECT_EQ(JobRecord("00000141"), " 00000141" "1" "0" "20260301" "20260331" "*STOCK" "0" "5%      "
-                                     "   78.40" "  156.80" "   15.68" "        " "        ");
+    EXPECT_EQ(JobRecord("00000141"), " 00000141"
+                                     "1"
+                                     "0"
+                                     "20260301"
+                                     "20260331"
+                                     "*STOCK"
+                                     "0"
+                                     "5%      "
+                                     "   78.40"
+                                     "  156.80"
+                                     "   15.68"
+                                     "        "
+                                     "        ");
 
     auto made = [](const std::string& code, const std::string& jobTask, const std::string& pickFace) {
         std::string p = testing_support::Record(records::Product, {{"JOBTASK", jobTask},
@@ -508,7 +566,7 @@ TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
     EngineMessages messages;
     messages.ExpectMsgBox("Will Use Next Job Number!  Proceed?", ui::vbYes);
     messages.ExpectMsgBox("Job 00000142 Saved!");
-    EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_FALSE(JobRecord("00000142").empty());
     EXPECT_TRUE(JobRecord("00000123").empty());
 }
@@ -534,7 +592,7 @@ TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
         }
         go.waitFor();
         core_tests::RaiseWhenWaiting tell(waiting);
-        return jobs::SaveJob(Entries("KEWART")) == JobSaveResult::Saved ? 0 : 1;
+        return SaveAsTheJobScreen(Entries("KEWART")) == JobSaveResult::Saved ? 0 : 1;
     });
     EngineMessages messages;
     messages.ExpectMsgBoxContaining(" Saved!");
@@ -543,7 +601,7 @@ TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
     go.raise();
     waiting.waitFor();
     core::CloseFile(core::kUpdateLockFile);
-    EXPECT_EQ(jobs::SaveJob(Entries()), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries()), JobSaveResult::Saved);
     ASSERT_EQ(other.wait(), 0);
     const auto jobList = Live("Job");
     ASSERT_EQ(jobList.size(), 2u);
@@ -583,7 +641,7 @@ TEST_F(JobSaveTest, AJobInvoicedWhileTheReplaceQuestionIsOpenIsNotWrittenOver) {
             }
             return ui::vbNo;
         });
-        result = jobs::SaveJob(Entries("HARBOUR", "00000123"));
+        result = SaveAsTheJobScreen(Entries("HARBOUR", "00000123"));
     }
     EXPECT_EQ(result, JobSaveResult::NotSaved);
     EXPECT_EQ(shown, (std::vector<std::string>{"About to replace  existing Job Details!  Proceed?",
