@@ -6,10 +6,10 @@
 #include "core/ledger_posting.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
-#include "core/screen_seams.h"
 #include "job_tasks.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -135,7 +135,7 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     }
     core::CloseFile(core::kUpdateLockFile);
     core::SetMousePointer(ui::vbDefault);
-    if (!formulaFault.empty()) core::MsgBox(formulaFault);
+    run.formulaFault = formulaFault;
     return run;
 }
 

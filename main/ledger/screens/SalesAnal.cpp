@@ -5,15 +5,16 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
-#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "core/screens/picklists/party_search.h"
-#include "core/screens/picklists/pick_lists.h"
-#include "core/screens/picklists/report_boxes.h"
 #include "core/report/screens/report_screen.h"
 #include "core/report_settings.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/editor_rows.h"
+#include "core/screens/picklists/party_search.h"
+#include "core/screens/picklists/pick_lists.h"
+#include "core/screens/picklists/report_boxes.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "ledger_report_runs.h"
@@ -170,7 +171,10 @@ SalesAnal::SalesAnal() : ui::Form("SalesAnal") {
     Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { AutoReportSalesAnalysis(*this); };
-    Command5.On().Click = [this](int Index) { ActivateSalesAnalysis(*this, Index + 1); };
+    Command5.On().Click = [this](int Index) {
+        if (const std::string message = ActivateSalesAnalysis(*this, Index + 1); !message.empty())
+            core::MsgBox(message);
+    };
 }
 
 void SalesAnal::Form_Load() {
