@@ -1,18 +1,18 @@
 #include "customer_save.h"
 
-#include "core/customer_fields.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "customer_codes.h"
+#include "core/customer_fields.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
+#include "core/screen_seams.h"
 #include "platform/ui/vb.h"
 #include "records/custadd.h"
 #include "records/customer.h"
@@ -115,8 +115,7 @@ std::string WriteCustAdd(const std::string& customer, const CustomerEntry& entry
         recordNo = table::d4recNoLow(Table(kCustAddSlot));
         if (!entry.loadedAdd.empty() && a.get(entry.loadedAdd, "CODE") == code) {
             record = core::MergeEdits(a, entry.loadedAdd,
-                                      CustAddRecordOf(entry.loadedAdd, customer, entry, core::CustAddFields),
-                                      stored);
+                                      CustAddRecordOf(entry.loadedAdd, customer, entry, core::CustAddFields), stored);
         } else {
             record = CustAddRecordOf(stored, customer, entry, core::CustAddFields);
         }
@@ -168,8 +167,7 @@ CustomerSaveResult SaveCustomer(const CustomerEntry& entry) {
         stored = true;
     } else {
         SelectTag(kCustomerSlot, kSearchKeyTagSlot);
-        if (core::FindRecord(key, kCustomerSlot) == 0 &&
-            Customer.get(core::RecordBuffer, "SEARCHKEY") == key) {
+        if (core::FindRecord(key, kCustomerSlot) == 0 && Customer.get(core::RecordBuffer, "SEARCHKEY") == key) {
             record = core::RecordBuffer;
             recordNo = table::d4recNoLow(customers);
             stored = true;
@@ -206,13 +204,11 @@ CustomerSaveResult SaveCustomer(const CustomerEntry& entry) {
     }
 
     // Below level 1 the credit limit stays as stored; a box changed from what it showed says so.
-    const std::string shownLimit =
-        merging ? Customer.get(entry.loadedRecord, "CREDLIMIT") : Customer.get(record, "CREDLIMIT");
+    const std::string shownLimit = merging ? Customer.get(entry.loadedRecord, "CREDLIMIT") : Customer.get(record, "CREDLIMIT");
     const bool noPower = core::UserLevel != 1 && core::ParseInt(shownLimit) != core::ParseInt(entry.text[13]);
     if (noPower) result.creditLimitBox = core::Trim(Customer.get(record, "CREDLIMIT"));
     if (merging)
-        record = core::MergeEdits(Customer, entry.loadedRecord, CustomerRecordOf(entry.loadedRecord, entry),
-                                  record);
+        record = core::MergeEdits(Customer, entry.loadedRecord, CustomerRecordOf(entry.loadedRecord, entry), record);
     else
         record = PutEntry(record, entry, splitChanged);
 
@@ -235,8 +231,7 @@ std::string CustomerRecordOf(std::string record, const CustomerEntry& entry) {
 std::string CustAddRecordOf(std::string record, const std::string& customer, const CustomerEntry& entry,
                             const std::array<std::string, 4>& addFields) {
     const records::Layout& a = records::CustAdd;
-    if (record.empty())
-        record = customer.substr(0, kCustAddHead) + std::string(a.recordWidth() - kCustAddHead, ' ');
+    if (record.empty()) record = customer.substr(0, kCustAddHead) + std::string(a.recordWidth() - kCustAddHead, ' ');
     a.set(record, "ACCCONTACT", addFields[0]);
     a.set(record, "ACCPHONE", addFields[1]);
     a.set(record, "ACCEMAIL", addFields[2]);

@@ -7,12 +7,12 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/table_access.h"
+#include "core/numbered_files.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "job_records.h"
 #include "job_slots.h"
 #include "platform/table/table.h"
@@ -36,8 +36,8 @@ bool Blank(std::string text) {
 }
 
 void SelectTag(int slot, int tagSlot) {
-    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(
-        core::DataHandles[static_cast<size_t>(slot)], core::TagHandles[static_cast<size_t>(tagSlot)]));
+    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
+                                                                    core::TagHandles[static_cast<size_t>(tagSlot)]));
 }
 
 long CurrentRecordNumber(int slot) {
@@ -82,8 +82,7 @@ void UpdateFinishedProduct(const std::string& task, bool updateStockJob, bool fi
     if (found && !updateStockJob && !finishStockJob) return;
     std::string product = found ? core::RecordBuffer : records::Product.blankRecord();
     const long productNo = found ? CurrentRecordNumber(kProductSlot) : 0;
-    records::Product.set(product, "JOBTASK",
-                         records::Task.get(task, "JOBNUM") + records::Task.get(task, "TASKNUM"));
+    records::Product.set(product, "JOBTASK", records::Task.get(task, "JOBNUM") + records::Task.get(task, "TASKNUM"));
     records::Product.set(product, "CODE", code);
     records::Product.set(product, "DESCRIPTIN", records::Task.get(task, "DESCRIPTN"));
     records::Product.set(product, "GROUP", records::Task.get(task, "PRODGRP"));
@@ -252,8 +251,7 @@ void AddTaskToTotals(const std::string& task, std::array<double, 7>& totals) {
 }
 
 bool StockCustomerEntered(const JobEntries& entries) {
-    return core::TrimRight(entries.customer).empty() ||
-           core::Trim(entries.customer) == records::kStockCustomer;
+    return core::TrimRight(entries.customer).empty() || core::Trim(entries.customer) == records::kStockCustomer;
 }
 
 std::string JobRefusal(const JobEntries& e, const JobCheckFacts& f) {
@@ -275,8 +273,7 @@ JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
     facts.taskCount = TaskCount();
     // Only the job shown, still under its own number, is deleted by emptying its tasks.
     if (facts.taskCount == 0)
-        facts.shownJobStored =
-            !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
+        facts.shownJobStored = !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
     StockJobFlag = 0;
     if (core::TrimRight(entries.customer).empty() && !Yes(asks, "Save this as a Stock Job?"))
         return {JobSaveResult::StockJobDeclined, ""};

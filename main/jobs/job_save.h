@@ -15,14 +15,13 @@ namespace jobs {
 
 // What the save reads of the job screen.
 struct JobEntries {
-    std::string jobNumber; // Text1(0)
-    std::string customer;  // Text1(1), the search key
-    std::string date;      // Text1(2), dd-mm-yyyy
-    std::string dueDate;   // Text1(3), dd-mm-yyyy
-    std::string discount;  // Text1(4), as typed
-    int taxCode = 0;       // the index of Combo1(0)
-    bool updateStockJob =
-        false; // Check1: "Update the  Job  and Task number  if the job is a  pre-existing Stock Job"
+    std::string jobNumber;  // Text1(0)
+    std::string customer;   // Text1(1), the search key
+    std::string date;       // Text1(2), dd-mm-yyyy
+    std::string dueDate;    // Text1(3), dd-mm-yyyy
+    std::string discount;   // Text1(4), as typed
+    int taxCode = 0;        // the index of Combo1(0)
+    bool updateStockJob = false; // Check1: "Update the  Job  and Task number  if the job is a  pre-existing Stock Job"
     bool finishStockJob = false; // Check2: "Mark Stock Job as finished"
 };
 
@@ -49,9 +48,9 @@ struct JobSaveOutcome {
 // the save begins.
 struct JobCheckFacts {
     long taskCount = 0;
-    bool shownJobStored = false; // the job shown, typed under its own number, is stored: no tasks deletes it
-    bool customerFound = false;  // the customer typed is stored (not asked of the stock customer)
-    long taskWithoutProduct = 0; // a stock job's first task with no product code; 0 when none
+    bool shownJobStored = false;   // the job shown, typed under its own number, is stored: no tasks deletes it
+    bool customerFound = false;    // the customer typed is stored (not asked of the stock customer)
+    long taskWithoutProduct = 0;   // a stock job's first task with no product code; 0 when none
 };
 
 // The customer box names the stock customer: "*STOCK", or blank (the save has asked "Save this as

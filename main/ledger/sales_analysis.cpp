@@ -20,9 +20,9 @@
 #include "core/report/report_state.h"
 #include "core/report/tab_export.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/sought_records.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
 #include "records/invprod.h"
@@ -296,8 +296,7 @@ void SalesAnalysisRun::Run() {
                 own = {};
                 while (sold != sales.end() && sold->first < place)
                     ++sold;
-                if (sold != sales.end() && sold->first == place)
-                    AddLines(sold->second, invoices_[place], own);
+                if (sold != sales.end() && sold->first == place) AddLines(sold->second, invoices_[place], own);
                 listLine(place);
                 totals_.Add(own);
             }

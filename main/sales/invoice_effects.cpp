@@ -9,9 +9,9 @@
 #include "core/formats.h"
 #include "core/ledger_posting.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_lines.h"
 #include "document_totals.h"
 #include "invoice_save.h"
@@ -40,13 +40,13 @@ constexpr double kNegligible = 0.1;
 
 // The product codes of the components that take stock, by component number.
 constexpr std::pair<int, int> kStockComponents[] = {
-    {1, 86},  {2, 104},  {3, 134},  {4, 164},  {5, 194},  {6, 224},  {7, 241},  {8, 258},
-    {9, 275}, {10, 292}, {11, 301}, {12, 319}, {13, 337}, {14, 354}, {19, 415},
+    {1, 86},   {2, 104},  {3, 134},  {4, 164},  {5, 194},  {6, 224},  {7, 241}, {8, 258},
+    {9, 275},  {10, 292}, {11, 301}, {12, 319}, {13, 337}, {14, 354}, {19, 415},
 };
 constexpr int kComponent19CountPosition = 424;
 
-using core::Slot;
 using records::Mid;
+using core::Slot;
 
 long CurrentRecordNo(int slot) {
     return table::d4recNoLow(Slot(slot));
@@ -256,8 +256,8 @@ std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& a
     };
     if (entry.unfinished) return ask();
     const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";
-    const double allowed = core::RoundCents(
-        core::NumericValue(records::DocumentLayout.get(core::ConfigRecord2, tolerance)) * limit / 100);
+    const double allowed =
+        core::RoundCents(core::NumericValue(records::DocumentLayout.get(core::ConfigRecord2, tolerance)) * limit / 100);
     if (core::UserLevel > 2 || (limit >= kLargeCreditLimit && core::UserLevel == 2) || excess > allowed)
         return cancelled;
     return ask();

@@ -5,12 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
@@ -18,6 +16,8 @@
 #include "invoice_effects.h"
 #include "invoice_fields.h"
 #include "invoice_slots.h"
+#include "core/customer_fields.h"
+#include "core/screen_seams.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
@@ -47,9 +47,9 @@ constexpr int kEmailWidth = 40;
 constexpr int kRepCodePosition = 277;
 constexpr int kHeadOfficePosition = 293;
 
-using core::Slot;
 using records::Mid;
 using records::Put;
+using core::Slot;
 
 void SelectTag(int slot, int tagSlot) {
     table::d4tagSelect(Slot(slot), core::TagHandles[static_cast<size_t>(tagSlot)]);
@@ -127,9 +127,7 @@ std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::stri
     h.set(base, "JOBCOST", job ? core::FormatMoney(t[7], 8) : "");
     h.set(base, "JOBTOTAL", job ? core::FormatMoney(t[8], 8) : "");
     SetInvoiceRepCommission(base, e.commission);
-    if (isNew)
-        Put(base, records::kInvoiceCreatedByPosition,
-            core::PadRight(core::UserId, 2) + core::PadRight(core::Today, 8));
+    if (isNew) Put(base, records::kInvoiceCreatedByPosition, core::PadRight(core::UserId, 2) + core::PadRight(core::Today, 8));
     if (core::InvoiceCheckState != 0) Put(base, records::kInvoiceUrgentPosition, e.urgent ? "1" : "0");
     Put(base, records::kInvoiceIdOrderPosition, e.idOrder ? "1" : "0");
     h.set(base, "EMAIL", e.email);
@@ -141,8 +139,7 @@ std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::stri
 // builds a loaded line.
 std::vector<std::string> StoredProductLines(const std::string& number) {
     std::vector<std::string> lines;
-    for (int rc = core::FindRecord(number, kInvprod); rc == table::r4success;
-         rc = table::d4skip(Slot(kInvprod), 1)) {
+    for (int rc = core::FindRecord(number, kInvprod); rc == table::r4success; rc = table::d4skip(Slot(kInvprod), 1)) {
         const std::string stored = core::GetRecord(kInvprod);
         if (records::Invprod.get(stored, "INVNUM") != number) break;
         const bool found = core::FindRecord(records::Invprod.get(stored, "PRODCODE"), kProduct) == 0;
@@ -222,8 +219,7 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks&
     if (core::ParseInt(Mid(stored, 13, 1)) == 1 && core::DocumentDate < core::Today && !entry.unfinished) {
         core::DocumentDate = core::Today;
         redated = true;
-    } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma &&
-               !entry.unfinished) {
+    } else if (core::ParseInt(Mid(stored, 12, 1)) == 1 && !entry.consignment && !entry.proforma && !entry.unfinished) {
         if (!asks.consignmentAction) throw core::UnansweredQuestion("Consignment Action");
         consignmentChoice = asks.consignmentAction();
         if (consignmentChoice == 2) {
@@ -243,11 +239,10 @@ std::string CheckUnderLock(const InvoiceEntry& entry, const InvoiceSaveAsks& ask
                            core::UpdateLockHold& lock, JobStockTakes& jobStock) {
     auto storedHeader = [&] {
         return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
-                                                                                        : std::string();
+                                                                                       : std::string();
     };
     if (!entry.unfinished) {
-        if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock);
-            !formulaFault.empty()) {
+        if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock); !formulaFault.empty()) {
             lock.Release();
             Tell(asks, formulaFault);
             lock.Take();
@@ -255,8 +250,7 @@ std::string CheckUnderLock(const InvoiceEntry& entry, const InvoiceSaveAsks& ask
                 return "Frame Formulas have been changed!  Invoice not saved.";
         }
     }
-    if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) == 0)
-        core::MasterRecord = core::RecordBuffer;
+    if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) == 0) core::MasterRecord = core::RecordBuffer;
     if (!jobs::JobNumber.empty() && core::FindRecord(jobs::JobNumber, kJob) == 0) {
         const std::string onInvoice = records::Job.get(core::RecordBuffer, "INVOICENUM");
         if (!core::Trim(onInvoice).empty() && (core::NumericValue(inUse) == 0 || onInvoice != inUse))
@@ -311,14 +305,13 @@ void LinkJob(const std::string& inUse, const std::string& reversed, const JobSto
 
 // The invoice has nothing left on it: no line, no charge, no job.
 bool Emptied() {
-    return core::ProductLines[0].empty() && core::DocumentTotalArray[9] == 0 &&
-           core::ServiceLines[0].empty() && jobs::JobNumber.empty();
+    return core::ProductLines[0].empty() && core::DocumentTotalArray[9] == 0 && core::ServiceLines[0].empty() &&
+           jobs::JobNumber.empty();
 }
 
 // The header and the lines of invoice `inUse` written; each product line of an unfinished or
 // proforma invoice raises its product's counter.
-void WriteInvoice(const InvoiceEntry& entry, const std::string& inUse, const std::string& header,
-                  long recordNo) {
+void WriteInvoice(const InvoiceEntry& entry, const std::string& inUse, const std::string& header, long recordNo) {
     core::RecordBuffer = header;
     core::WriteRecord(kInvoice, recordNo);
     const bool commits = core::InvoiceCheckState == 1 || KindFlag(entry) == '2';
@@ -331,15 +324,12 @@ void WriteInvoice(const InvoiceEntry& entry, const std::string& inUse, const std
         if (line.empty()) break;
         Append(kInvserv, StoredServiceLine(inUse, line));
     }
-    for (const auto& [text, flag] :
-         {std::pair{&entry.deliveryInstruction, "0"}, std::pair{&entry.comment, "1"}})
+    for (const auto& [text, flag] : {std::pair{&entry.deliveryInstruction, "0"}, std::pair{&entry.comment, "1"}})
         if (!core::Trim(*text).empty()) Append(kInvdeliv, " " + inUse + flag + core::PadRight(*text, 110));
 }
 
 InvoiceKind KindOf(const InvoiceEntry& e) {
-    return e.consignment ? InvoiceKind::Consignment
-           : e.proforma  ? InvoiceKind::Proforma
-                         : InvoiceKind::Standard;
+    return e.consignment ? InvoiceKind::Consignment : e.proforma ? InvoiceKind::Proforma : InvoiceKind::Standard;
 }
 
 // The second pass of a conversion under a new number: the entry becomes the retained consignment
@@ -368,10 +358,9 @@ void KeepRemainderOnConsignment(InvoiceEntry& entry, std::string& inUse, int& co
 std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound, std::string_view product) {
     const double quantity = StoredLineQuantity(stored);
     const double price = core::NumericValue(records::Invprod.get(stored, "PRICE"));
-    const std::string description = productFound ? records::Product.get(product, "DESCRIPTIN")
-                                                 : std::string("DELETED PRODUCT!! Do NOT Save!  ");
-    const double unitCost =
-        productFound ? core::NumericValue(records::Product.get(product, "UNITCOST")) : 0.0;
+    const std::string description =
+        productFound ? records::Product.get(product, "DESCRIPTIN") : std::string("DELETED PRODUCT!! Do NOT Save!  ");
+    const double unitCost = productFound ? core::NumericValue(records::Product.get(product, "UNITCOST")) : 0.0;
     return records::Invprod.get(stored, "PRODCODE") + " " + core::PadRight(description, 32) + " " +
            Mid(stored, 19, 6) + core::FormatMoney(price, 9) + core::FormatMoney(quantity * price, 9) + " " +
            (core::PriceLevel != 0 ? "T" : "W") + core::FormatMoney(unitCost * quantity, 9);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "commitments.h"
-#include "core/customer_fields.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
@@ -13,6 +12,7 @@
 #include "core/update_lock.h"
 #include "document_lines.h"
 #include "document_totals.h"
+#include "core/customer_fields.h"
 #include "main/jobs/job_records.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
@@ -243,9 +243,9 @@ void StoreJob(const QuoteEntry& entry, const QuoteSave& save) {
 // The version of the quote the update writes over.
 struct StoredQuote {
     std::string header = records::Quote.blankRecord(); // the stored header, blanks for a new quote
-    long recordNo = 0;                                 // 0: appended
-    int kind = 0;                                      // the stored INVTYPE2
-    std::vector<std::string> converted;                // its converted product lines, kept as they are
+    long recordNo = 0;                                  // 0: appended
+    int kind = 0;                                       // the stored INVTYPE2
+    std::vector<std::string> converted;                 // its converted product lines, kept as they are
 };
 
 // The stored quote of the number entered, or for a new quote its number drawn (save.number).
@@ -330,8 +330,7 @@ void WriteQuoteLines(const QuoteEntry& entry, const std::string& number, char ki
         core::RecordBuffer = StoredServiceLine(number, line);
         core::WriteRecord(kQserv, 0);
     }
-    for (const auto& [flag, text] :
-         {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
+    for (const auto& [flag, text] : {std::pair{"0", &entry.deliveryInstruction}, std::pair{"1", &entry.comment}}) {
         if (core::Trim(*text).empty()) continue;
         core::RecordBuffer = " " + number + flag + core::PadRight(*text, 110);
         core::WriteRecord(kQdeliv, 0);
@@ -351,8 +350,7 @@ std::vector<std::string> StoredQuoteLines(const std::string& number) {
 
 std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
     if (!f.accountFault.empty()) return f.accountFault;
-    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1)
-        return "You can select one type only!!";
+    if (entry.unpaidProforma + entry.awaitingOrder + entry.trueQuote > 1) return "You can select one type only!!";
     if (f.userLevel > 3) return kNoAccess;
     if (f.documentDate.empty()) return "You must specify a Valid Date!";
     if (!f.stored) return kNotStored;

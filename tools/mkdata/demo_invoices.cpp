@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
@@ -18,6 +17,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/customer_fields.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/dispatch_details.h"
 #include "main/sales/invoice_save.h"
@@ -36,47 +36,25 @@ using namespace sales::invoice_slots;
 const std::vector<DemoInvoice>& Invoices() {
     static const std::vector<DemoInvoice> invoices = {
         // For the branch of the Harbourside group: the head office's account owes it.
-        {"20261209",
-         "000002",
-         "Stock order",
-         "",
-         false,
+        {"20261209", "000002", "Stock order", "", false,
          {{"MLD-OAK20", "12", "7.50"}, {"MAT-WHT", "4", "14.00"}, {"GLS-2MM", "2", "18.70"}},
          "",
          "",
          "12.5"},
-        {"20261211",
-         "000005",
-         "Stock order",
-         "",
-         false,
+        {"20261211", "000005", "Stock order", "", false,
          {{"MLD-OAK20", "6", "7.50"}, {"MAT-BLK", "3", "14.60"}, {"BCK-MDF3", "5", "5.40"}},
          "",
          "",
          "",
          true},
-        {"20261214",
-         "000001",
-         "Framing job 5228",
-         "00005228",
-         false,
-         {},
-         "Deliver to the rear loading dock in Wharf Lane.\r\nRing 03 9555 0100 on arrival.",
-         "HS-2291",
-         "",
-         false,
-         "TN4471"},
+        {"20261214", "000001", "Framing job 5228", "00005228", false, {},
+         "Deliver to the rear loading dock in Wharf Lane.\r\nRing 03 9555 0100 on arrival.", "HS-2291", "",
+         false, "TN4471"},
         // Still open: its moulding is counted on unfinished invoices, its job takes no stock yet.
         {"20261215", "000003", "Framing job 5229", "00005229", true, {{"MLD-OAK20", "12", "6.72"}}},
         // A wholesale customer's stock order at the wholesale prices.
-        {"20261215",
-         "000003",
-         "Stock order",
-         "",
-         false,
-         {{"MAT-WHT", "10", "14.00"}, {"GLS-UV", "2", "58.00"}},
-         "",
-         "GO-4490"},
+        {"20261215", "000003", "Stock order", "", false, {{"MAT-WHT", "10", "14.00"}, {"GLS-UV", "2", "58.00"}},
+         "", "GO-4490"},
     };
     return invoices;
 }

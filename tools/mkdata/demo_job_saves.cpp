@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
@@ -12,6 +11,7 @@
 #include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "demo_run_state.h"
+#include "core/customer_fields.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -51,8 +51,7 @@ std::string EnterTasks(const DemoJob& job) {
             jobs::TaskComponent& c = jobs::TaskElements[k];
             const std::string code = core::PadRight(c.CompCode, 3).substr(0, 3);
             if (core::Trim(code).empty() || code[0] == 'Z') continue;
-            if (core::FindRecord(code, jobs::kSpecInstTaskSlot) != 0)
-                return name + ": no instruction " + code;
+            if (core::FindRecord(code, jobs::kSpecInstTaskSlot) != 0) return name + ": no instruction " + code;
             c.CompCost = core::FieldVal8(core::RecordBuffer, 59);
         }
         jobs::FrameTotInput input;
@@ -61,9 +60,7 @@ std::string EnterTasks(const DemoJob& job) {
         input.groupEntry = records::Task.get(entered, "PRODGRP");
         input.elementCount = jobs::kElements;
         if (!jobs::FrameTot(input, 1).ok) return "cannot cost " + name;
-        auto prices = [](int k) {
-            return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k];
-        };
+        auto prices = [](int k) { return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k]; };
         jobs::TaskHeader h;
         h.taskNo = jobs::CurrentTaskNo;
         h.productCode = input.productCode;
@@ -170,18 +167,16 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
 
     for (size_t i = 0; i < q.products.size(); ++i) {
         const DemoQuoteProduct& p = q.products[i];
-        if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0)
-            return name + ": no product " + p.code;
+        if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0) return name + ": no product " + p.code;
         const std::string product = core::RecordBuffer;
         products::CalcSellPrices(product, core::DocumentDate);
         const double offered = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
         const std::string price = p.price.empty() ? core::FormatMoney(offered, 8) : p.price;
-        core::ProductLines[i] =
-            sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
+        core::ProductLines[i] = sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
     }
     for (size_t i = 0; i < q.services.size(); ++i)
-        core::ServiceLines[i] =
-            sales::BuildServiceLine(q.services[i].description, q.services[i].quantity, q.services[i].price);
+        core::ServiceLines[i] = sales::BuildServiceLine(q.services[i].description, q.services[i].quantity,
+                                                        q.services[i].price);
 
     jobs::EmptyTaskFile();
     if (!q.job.tasks.empty()) {
@@ -235,12 +230,9 @@ std::string RunEnteredWorksheets(const std::vector<DemoWorksheet>& worksheets) {
 namespace {
 
 void Add(DemoJobEntries& all, DemoJobEntries part) {
-    for (auto& j : part.jobs)
-        all.jobs.push_back(std::move(j));
-    for (auto& q : part.quotes)
-        all.quotes.push_back(std::move(q));
-    for (auto& w : part.worksheets)
-        all.worksheets.push_back(std::move(w));
+    for (auto& j : part.jobs) all.jobs.push_back(std::move(j));
+    for (auto& q : part.quotes) all.quotes.push_back(std::move(q));
+    for (auto& w : part.worksheets) all.worksheets.push_back(std::move(w));
 }
 
 } // namespace
@@ -269,8 +261,7 @@ bool SaveDemoJobsAndQuotes(const std::string& prefix, std::string& error) {
         const DemoQuote* quote;
     };
     std::vector<Save> saves;
-    for (const DemoJob& j : all.jobs)
-        saves.push_back({j.number, &j, nullptr});
+    for (const DemoJob& j : all.jobs) saves.push_back({j.number, &j, nullptr});
     for (const DemoQuote& q : all.quotes)
         saves.push_back({q.job.tasks.empty() ? "Q" + q.number : q.job.number, nullptr, &q});
     std::sort(saves.begin(), saves.end(), [](const Save& a, const Save& b) { return a.key < b.key; });

@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/customer_fields.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
-#include "core/screens/editor_rows.h"
 #include "core/screens/picklists/party_editor.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "core/customer_fields.h"
+#include "core/screen_seams.h"
 #include "main/customers/customer_save.h"
 #include "main/customers/customer_slots.h"
 #include "platform/table/table.h"

@@ -3,12 +3,13 @@
 #include <functional>
 
 #include "core/formats.h"
+#include "core/tests/other_desk.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
-#include "core/table_access.h"
-#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
+#include "core/table_access.h"
 #include "customer_fixture.h"
+#include "testing/engine_messages.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
@@ -16,7 +17,6 @@
 #include "records/receipt.h"
 #include "records/reps.h"
 #include "testing/child_process.h"
-#include "testing/engine_messages.h"
 
 using customer_tests::CustomerRow;
 using customer_tests::Fields;
@@ -510,8 +510,8 @@ CustomerEntry Loaded(const std::string& record, CustomerEntry shown) {
 }
 
 TEST_F(CustomerSave, TwoDesksEditingOneCustomerKeepEachOthersChanges) {
-    const std::string smith = CustomerRow(
-        "000001", "SMITH", {{"PHONE1", "5550001"}, {"ADDR1", "1 Old Road"}, {"CURRENT", "    100.00"}});
+    const std::string smith =
+        CustomerRow("000001", "SMITH", {{"PHONE1", "5550001"}, {"ADDR1", "1 Old Road"}, {"CURRENT", "    100.00"}});
     Setup({smith});
     CustomerEntry shown = Shown(smith);
     shown.text[6] = "5550001";

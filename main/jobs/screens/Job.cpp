@@ -13,20 +13,17 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
+#include "core/screen_seams.h"
 #include "main/jobs/job_records.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/job_slots.h"
 #include "main/jobs/orientations.h"
-#include "main/jobs/task_search.h"
-#include "main/jobs/task_state.h"
-#include "main/jobs/temp_task_file.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -35,6 +32,9 @@
 #include "records/job.h"
 #include "records/layout.h"
 #include "records/quote.h"
+#include "main/jobs/task_search.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
 
 namespace jobs {
 namespace {
@@ -88,13 +88,12 @@ std::string TaskListLine(long k, int mode) {
     const double c = core::FieldVal8(TaskBuffer, 62);
     const double p = core::FieldVal8(TaskBuffer, 70);
     const double g = core::FieldVal8(TaskBuffer, 78);
-    return line + " " + core::FormatMoney(q * c, 9) + core::FormatMoney(q * p, 9) +
-           core::FormatMoney(q * g, 9) + core::FormatMoney(q * (p + g), 10);
+    return line + " " + core::FormatMoney(q * c, 9) + core::FormatMoney(q * p, 9) + core::FormatMoney(q * g, 9) +
+           core::FormatMoney(q * (p + g), 10);
 }
 
 Job::Job() : ui::Form("Job") {
-    SetCaption(
-        "Job   <F3> Cust Srch  <F4> Product   <F5> Cust Edit   <F6> Task Srch  <F8> Toggle  <F9> Notes");
+    SetCaption("Job   <F3> Cust Srch  <F4> Product   <F5> Cust Edit   <F6> Task Srch  <F8> Toggle  <F9> Notes");
     KeyPreview = true;
 
     for (int i = 0; i <= 44; ++i)
@@ -106,26 +105,11 @@ Job::Job() : ui::Form("Job") {
     Command2.Add(1);
 
     const std::pair<int, const char*> captions[] = {
-        {0, "Job Number"},
-        {1, "Customer"},
-        {2, "Date"},
-        {3, "Due Date"},
-        {5, "Discount"},
-        {6, "GST code"},
-        {7, "Next Job#"},
-        {10, "Job Type"},
-        {11, " Tasks"},
-        {13, "Total Cost"},
-        {17, "Total Ex"},
-        {19, "GST"},
-        {33, "Total Inc"},
-        {21, "Discount"},
-        {23, "less GST"},
-        {25, "  Nett  "},
-        {26, "Total Ex"},
-        {28, "GST"},
-        {29, "Total Inc"},
-        {44, "Enter customer first"},
+        {0, "Job Number"}, {1, "Customer"},   {2, "Date"},          {3, "Due Date"},
+        {5, "Discount"},   {6, "GST code"},   {7, "Next Job#"},     {10, "Job Type"},
+        {11, " Tasks"},    {13, "Total Cost"}, {17, "Total Ex"},    {19, "GST"},
+        {33, "Total Inc"}, {21, "Discount"},  {23, "less GST"},     {25, "  Nett  "},
+        {26, "Total Ex"},  {28, "GST"},       {29, "Total Inc"},    {44, "Enter customer first"},
         {9, "TN  Qty  Description                       Cost     Price Ex      GST   Price Inc"},
     };
     for (const auto& [index, caption] : captions)
@@ -611,8 +595,7 @@ void Job::Command2_Click(int Index) {
             return;
         }
         const int t = List1.ListIndex() + 1;
-        if (core::MsgBox("About to delete Task " + std::to_string(t) + "!  Proceed?", ui::vbYesNo) ==
-            ui::vbYes)
+        if (core::MsgBox("About to delete Task " + std::to_string(t) + "!  Proceed?", ui::vbYesNo) == ui::vbYes)
             DeleteTask(t);
     } else if (core::MsgBox("Delete ALL tasks!  Proceed?", ui::vbYesNo) == ui::vbYes) {
         EmptyTaskFile();

@@ -38,7 +38,7 @@ JobSaveResult SaveAsTheJobScreen(const JobEntries& entries) {
 }
 
 std::string ProductRow(const std::string& code, const Fields& more = {}) {
-    Fields fields = {{"GROUP", "   9"},        {"CODE", code},           {"DESCRIPTIN", code + " product"},
+    Fields fields = {{"GROUP", "   9"}, {"CODE", code}, {"DESCRIPTIN", code + " product"},
                      {"UNITCOST", "    1.00"}, {"CURSTOCK", "    7.00"}, {"INVENTORY", "N"}};
     fields.insert(fields.end(), more.begin(), more.end());
     return testing_support::Record(records::Product, fields);
@@ -144,8 +144,7 @@ class JobSaveTest : public core_tests::DataFolderTest {
 };
 
 TEST_F(JobSaveTest, NewCustomerJobIsWrittenWithItsTasksUnderTheNextNumber) {
-    Open({{"00000141"}}, {},
-         {TaskRow("", "07", "Sunset print", 2, 30, 50, 5), TaskRow("", "", "Mirror", 1, 40, 100, 10)});
+    Open({{"00000141"}}, {}, {TaskRow("", "07", "Sunset print", 2, 30, 50, 5), TaskRow("", "", "Mirror", 1, 40, 100, 10)});
     core::PriceLevel = 1;
     EngineMessages messages;
     messages.ExpectMsgBox("Job 00000142 Saved!");
@@ -154,19 +153,8 @@ TEST_F(JobSaveTest, NewCustomerJobIsWrittenWithItsTasksUnderTheNextNumber) {
     EXPECT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
     EXPECT_EQ(jobs::JobNumber, "00000142") << "00000141 is taken";
     const std::string job = JobRecord("00000142");
-    EXPECT_EQ(job, " 00000142"
-                   "0"
-                   "2"
-                   "20260301"
-                   "20260331"
-                   "000002"
-                   "1"
-                   "5%      "
-                   "  100.00"
-                   "  200.00"
-                   "   20.00"
-                   "        "
-                   "        ");
+    EXPECT_EQ(job, " 00000142" "0" "2" "20260301" "20260331" "000002" "1" "5%      "
+                   "  100.00" "  200.00" "   20.00" "        " "        ");
     EXPECT_EQ(core::GstFree, 2);
     const auto tasks = TasksOf("00000142");
     ASSERT_EQ(tasks.size(), 2u);
@@ -221,12 +209,9 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
         SCOPED_TRACE(answer == ui::vbNo ? "kept on its worksheet" : "removed");
         core::CloseAllTables();
         Open({{"00000122"}, {"00000123", "000001", "00000501", "00000077"}},
-             {TaskRow("00000122", "01", "Other job", 1, 1, 1, 0),
-              TaskRow("00000123", "01", "Old one", 1, 1, 1, 0),
-              TaskRow("00000123", "02", "Old two", 1, 1, 1, 0),
-              TaskRow("00000123", "03", "Old three", 1, 1, 1, 0)},
-             {TaskRow("00000123", "01", "New one", 1, 5, 10, 1),
-              TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
+             {TaskRow("00000122", "01", "Other job", 1, 1, 1, 0), TaskRow("00000123", "01", "Old one", 1, 1, 1, 0),
+              TaskRow("00000123", "02", "Old two", 1, 1, 1, 0), TaskRow("00000123", "03", "Old three", 1, 1, 1, 0)},
+             {TaskRow("00000123", "01", "New one", 1, 5, 10, 1), TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
         jobs::JobNumber = "00000123";
         EngineMessages messages;
         messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
@@ -248,8 +233,7 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
 }
 
 TEST_F(JobSaveTest, EmptyingTheTasksOfAStoredJobDeletesIt) {
-    Open({{"00000123"}},
-         {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
+    Open({{"00000123"}}, {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
     jobs::JobNumber = "00000123";
     EngineMessages messages;
     messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbNo);
@@ -367,46 +351,25 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
          {TaskRow("", "", "x", 1, 1, 1, 0)},
          "",
          {{"Customer Not Found!", ui::vbOK}}},
-        {"a key that only begins a customer's",
-         Entries("KEW"),
-         {TaskRow("", "", "x", 1, 1, 1, 0)},
-         "",
+        {"a key that only begins a customer's", Entries("KEW"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
          {{"Customer Not Found!", ui::vbOK}}},
-        {"due date empty",
-         [] {
-             JobEntries e = Entries();
-             e.dueDate = "";
-             return e;
-         }(),
-         {TaskRow("", "", "x", 1, 1, 1, 0)},
-         "",
-         {{"You must specify a Valid Date!", ui::vbOK}}},
-        {"stock task without a code",
-         Entries("*STOCK"),
-         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)},
-         "",
+        {"due date empty", [] { JobEntries e = Entries(); e.dueDate = ""; return e; }(),
+         {TaskRow("", "", "x", 1, 1, 1, 0)}, "", {{"You must specify a Valid Date!", ui::vbOK}}},
+        {"stock task without a code", Entries("*STOCK"),
+         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)}, "",
          {{"StockJob: Task (2) has NO Product Code!", ui::vbOK}}},
-        {"finished job",
-         Entries("HARBOUR", "00000124"),
-         {TaskRow("", "", "x", 1, 1, 1, 0)},
-         "00000124",
+        {"finished job", Entries("HARBOUR", "00000124"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000124",
          {{"Job 00000124 is complete.  It can not be modified!", ui::vbOK}}},
-        {"replace declined",
-         Entries("HARBOUR", "00000123"),
-         {TaskRow("", "", "x", 1, 1, 1, 0)},
-         "00000123",
+        {"replace declined", Entries("HARBOUR", "00000123"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000123",
          {{"About to replace  existing Job Details!  Proceed?", ui::vbNo}}},
-        {"next number declined",
-         Entries("HARBOUR", "00000555"),
-         {TaskRow("", "", "x", 1, 1, 1, 0)},
-         "",
+        {"next number declined", Entries("HARBOUR", "00000555"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
          {{"Will Use Next Job Number!  Proceed?", ui::vbNo}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         core::CloseAllTables();
-        Open({{"00000123"}, {"00000124", "000001", "00000502"}},
-             {TaskRow("00000123", "01", "Kept", 1, 1, 1, 0)}, c.tasks);
+        Open({{"00000123"}, {"00000124", "000001", "00000502"}}, {TaskRow("00000123", "01", "Kept", 1, 1, 1, 0)},
+             c.tasks);
         jobs::JobNumber = c.loaded;
         const auto jobsBefore = jobs_tests::StoredRecords(folder.prefix(), "Job");
         const auto tasksBefore = jobs_tests::StoredRecords(folder.prefix(), "Task");
@@ -473,8 +436,7 @@ TEST(JobRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
              f.customerFound = false;
          },
          "Customer Not Found!"},
-        {"no tasks and no date",
-         [](auto& e, auto& f) {
+        {"no tasks and no date", [](auto& e, auto& f) {
              f.taskCount = 0;
              e.date.clear();
          },
@@ -519,19 +481,8 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
     Put(task2, 2, "00000141");
     Put(task2, 10, "02");
     EXPECT_EQ(TasksOf("00000141"), (std::vector<std::string>{task1, task2}));
-    EXPECT_EQ(JobRecord("00000141"), " 00000141"
-                                     "1"
-                                     "0"
-                                     "20260301"
-                                     "20260331"
-                                     "*STOCK"
-                                     "0"
-                                     "5%      "
-                                     "   78.40"
-                                     "  156.80"
-                                     "   15.68"
-                                     "        "
-                                     "        ");
+    EXPECT_EQ(JobRecord("00000141"), " 00000141" "1" "0" "20260301" "20260331" "*STOCK" "0" "5%      "
+                                     "   78.40" "  156.80" "   15.68" "        " "        ");
 
     auto made = [](const std::string& code, const std::string& jobTask, const std::string& pickFace) {
         std::string p = testing_support::Record(records::Product, {{"JOBTASK", jobTask},

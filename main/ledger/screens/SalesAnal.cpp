@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
+#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/report/screens/report_screen.h"
@@ -15,6 +16,9 @@
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
 #include "core/screens/picklists/report_boxes.h"
+#include "core/report/screens/report_screen.h"
+#include "core/report_settings.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "ledger_report_runs.h"

@@ -10,19 +10,19 @@
 
 #include "core/dates.h"
 #include "core/document_counters.h"
-#include "core/formats.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/screens/editor_rows.h"
+#include "core/formats.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_screen.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
-#include "main/purchasing/purchasing_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/delivery_instructions.h"
 #include "records/product.h"
 #include "records/sorder.h"
@@ -72,12 +72,10 @@ struct Opened {
     const char* tag;
 };
 constexpr Opened kTables[] = {
-    {"Supplier", kSupplierSlot, "Code"},       {"Product", kProductSlot, "CODE"},
-    {"Prodgrp", kProdGrpSlot, "GroupNum"},     {"Sorder", kSorderSlot, "ORDERNUM"},
-    {"servdes", kServDesSlot, "DESC"},         {"Sordprod", kSordProdSlot, "ORDNUM"},
-    {"Sordserv", kSordServSlot, "ORDNUM"},     {"DelivIns", kDelivInsSlot, "DESC"},
-    {"SDeliv", kSupplierDeliverySlot, "CODE"}, {"genled", kGenledSlot, "CODE"},
-    {"prodmore", kProdmoreSlot, "CODE"},
+    {"Supplier", kSupplierSlot, "Code"}, {"Product", kProductSlot, "CODE"}, {"Prodgrp", kProdGrpSlot, "GroupNum"},
+    {"Sorder", kSorderSlot, "ORDERNUM"}, {"servdes", kServDesSlot, "DESC"}, {"Sordprod", kSordProdSlot, "ORDNUM"},
+    {"Sordserv", kSordServSlot, "ORDNUM"}, {"DelivIns", kDelivInsSlot, "DESC"},
+    {"SDeliv", kSupplierDeliverySlot, "CODE"}, {"genled", kGenledSlot, "CODE"}, {"prodmore", kProdmoreSlot, "CODE"},
 };
 
 } // namespace
@@ -184,7 +182,7 @@ void PurchaseOrd::Form_Load() {
 void PurchaseOrd::Form_QueryUnload(int& Cancel, int) {
     if (core::NumericValue(Label1(kOrderInc).Caption()) == 0) return;
     if (core::MsgBox("Order total $" + Label1(kOrderInc).Caption() + ".  Are you sure you wish to Exit?",
-                     ui::vbYesNo) != ui::vbYes)
+                   ui::vbYesNo) != ui::vbYes)
         Cancel = 1;
 }
 

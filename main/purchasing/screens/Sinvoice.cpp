@@ -8,22 +8,22 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
-#include "core/screens/editor_rows.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
+#include "core/screens/editor_rows.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "document_screen.h"
 #include "main/purchasing/invoice_lines.h"
 #include "main/purchasing/invoice_save.h"
 #include "main/purchasing/order_lines.h"
-#include "main/purchasing/order_save.h"
-#include "main/purchasing/purchasing_slots.h"
 #include "order_lookups.h"
+#include "main/purchasing/order_save.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/product.h"
 #include "records/sinvoice.h"
 #include "records/sinvprod.h"
@@ -64,8 +64,8 @@ std::string DescriptionOf(const std::string& code) {
 
 Sinvoice::Sinvoice()
     : ui::Form("Sinvoice"),
-      entry_(*this, {"SinvProd", "SinvServ", "Sinvoice.hlp", kPickListCaller, &pickListOff_}, Text1, Label1,
-             List1, List2, Command1, Command2, Command5, [this] { SupplierLeft(); }) {
+      entry_(*this, {"SinvProd", "SinvServ", "Sinvoice.hlp", kPickListCaller, &pickListOff_}, Text1, Label1, List1,
+             List2, Command1, Command2, Command5, [this] { SupplierLeft(); }) {
     SetCaption("Supplier Invoice    <F1>=Help   <F3>=Supplier Search");
     KeyPreview = true;
     Text1.Add(kNumberBox).SetMaxLength(8);
@@ -77,8 +77,7 @@ Sinvoice::Sinvoice()
                             "Mark selected invoice as completed", "Mark Products as Pending"};
     for (int i = 0; i < 4; ++i)
         Check1.Add(i).SetCaption(checks[i]);
-    Check1(kUnfinishedCheck)
-        .SetToolTipText("Where Goods received without an invoice... Leave Invoice # blank");
+    Check1(kUnfinishedCheck).SetToolTipText("Where Goods received without an invoice... Leave Invoice # blank");
     for (int i : {kProductList, kServiceList, kOutstandingList, kUnfinishedList})
         List1.Add(i);
     for (int i : {kDueDateLabel, kPickedUnfinishedLabel})
@@ -340,8 +339,7 @@ void Sinvoice::TakeOrder(int row) {
         const std::string record = core::GetRecord(kInvoiceSordProdSlot);
         if (records::SordProd.get(record, "ORDNUM") != number || next + 1 >= core::kProductLinePlaces) break;
         if (!core::Trim(records::SordProd.get(record, "DELIVDATE")).empty()) continue;
-        core::ProductLines[next++] =
-            OrderProductLine(record, DescriptionOf(records::SordProd.get(record, "PRODCODE")));
+        core::ProductLines[next++] = OrderProductLine(record, DescriptionOf(records::SordProd.get(record, "PRODCODE")));
     }
     TakenProductCount = static_cast<int>(next);
     ShwProdsSI();

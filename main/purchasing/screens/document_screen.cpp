@@ -8,22 +8,22 @@
 
 #include "core/ageing.h"
 #include "core/dates.h"
-#include "core/formats.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/screens/editor_rows.h"
+#include "core/formats.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
-#include "main/purchasing/purchasing_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "records/sorder.h"
 #include "records/supplier.h"
 
@@ -40,8 +40,7 @@ void ShowSupplier(ui::ControlArray<ui::Label>& labels, const std::string& s) {
         address += (address.empty() ? "" : " ") + part;
     }
     labels(kAddressLabel).SetCaption(address);
-    labels(kPhonesLabel)
-        .SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
+    labels(kPhonesLabel).SetCaption("Ph: " + l.get(s, "PHONE1") + " " + l.get(s, "PHONE2") + " Fax " + l.get(s, "FAX"));
     labels(kBalanceLabel)
         .SetCaption("Balance $" + core::FormatMoney(core::AccountBalance(s, core::kSupplierParty), 10));
     const std::string onOrder = l.get(s, "ONORDER");
@@ -98,8 +97,8 @@ void ListOutstandingOrders(ui::ListBox& list, const std::string& code, int sorde
     list.Clear();
     table::Data4* orders = core::Slot(sorderSlot);
     const records::Layout& o = records::Sorder;
-    for (int rc = orders ? table::d4seek(orders, std::string(8, ' ') + code) : table::r4eof;
-         core::Positioned(rc); rc = table::d4skip(orders, 1)) {
+    for (int rc = orders ? table::d4seek(orders, std::string(8, ' ') + code) : table::r4eof; core::Positioned(rc);
+         rc = table::d4skip(orders, 1)) {
         const std::string header = core::GetRecord(sorderSlot);
         if (!core::Trim(o.get(header, "FINDATE")).empty()) break;
         if (!code.empty() && o.get(header, "SUPPCODE") != code) break;
@@ -188,8 +187,8 @@ bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox)
     return false;
 }
 
-void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next,
-                        int caller, const int* pickListOff) {
+void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
+                        const int* pickListOff) {
     if (form.PickListState == 3) return;
     core::PlaceTypeAheadList(list, supplierBox, form);
     core::SupplierPickList(supplierBox.Text(), list, caller, &supplierBox);

@@ -73,8 +73,8 @@ bool LinesAllowed(ui::ControlArray<ui::Label>& labels, ui::TextBox& supplierBox)
 
 // The supplier box typed in: the type-ahead `list` placed under it and filled (pick list caller
 // `caller`); a single match moves on to `next` unless `pickListOff` points to a non-zero value.
-void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next,
-                        int caller, const int* pickListOff);
+void SupplierBoxChanged(ui::Form& form, ui::ListBox& list, ui::TextBox& supplierBox, ui::TextBox& next, int caller,
+                        const int* pickListOff);
 
 // Every product and service line place empty, and their copies as loaded.
 void EmptyLineArrays();

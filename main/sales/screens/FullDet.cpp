@@ -7,6 +7,7 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "main/sales/document_totals.h"
 #include "line_editor_keys.h"
 #include "main/jobs/task_state.h"
 #include "platform/ui/vb.h"
@@ -33,8 +34,7 @@ constexpr RowLabel kRows[] = {
 };
 
 void Bordered(ui::Label& label) {
-    if (auto* frame = qobject_cast<QFrame*>(label.widget()))
-        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (auto* frame = qobject_cast<QFrame*>(label.widget())) frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
 } // namespace
@@ -45,30 +45,14 @@ std::array<double, 24> TotalsBreakdown() {
     const double r = core::GstRate;
     const double nett = t[4] + t[5] - t[2];
     return {
-        t[4],
-        t[4] * r,
-        (r + 1) * t[4],
-        t[5],
-        t[5] * r,
-        (r + 1) * t[5],
-        t[2],
-        t[2] * r,
-        (r + 1) * t[2],
-        nett,
-        nett * r,
-        (r + 1) * nett,
-        j[2],
-        j[4],
-        j[3],
-        j[5],
-        j[6],
-        j[5] + j[6],
-        j[2] - j[5],
-        j[4] - j[6],
-        j[2] + j[4] - j[5] - j[6],
-        nett + j[2] - j[5],
-        nett * r + j[4] - j[6],
-        (r + 1) * nett + j[2] + j[4] - j[5] - j[6],
+        t[4],        t[4] * r,        (r + 1) * t[4],
+        t[5],        t[5] * r,        (r + 1) * t[5],
+        t[2],        t[2] * r,        (r + 1) * t[2],
+        nett,        nett * r,        (r + 1) * nett,
+        j[2],        j[4],            j[3],
+        j[5],        j[6],            j[5] + j[6],
+        j[2] - j[5], j[4] - j[6],     j[2] + j[4] - j[5] - j[6],
+        nett + j[2] - j[5], nett * r + j[4] - j[6], (r + 1) * nett + j[2] + j[4] - j[5] - j[6],
     };
 }
 
@@ -110,8 +94,7 @@ FullDet::FullDet() : ui::Form("FullDet") {
     for (int c = 0; c < 3; ++c)
         grid->addWidget(Label1(2 + c).widget(), 0, 1 + c, Qt::AlignCenter);
     // The last row's caption becomes "Quote Details" for a quote.
-    grid->setColumnMinimumWidth(0,
-                                Label1(36).widget()->fontMetrics().horizontalAdvance("Quote Details") + 12);
+    grid->setColumnMinimumWidth(0, Label1(36).widget()->fontMetrics().horizontalAdvance("Quote Details") + 12);
     int gridRow = 1;
     int line = 0;
     for (size_t r = 0; r < std::size(kRows); ++r) {

@@ -8,27 +8,27 @@
 #include <utility>
 #include <vector>
 
-#include "ConsAction.h"
-#include "Dispatch.h"
-#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "document_print.h"
-#include "main/jobs/task_state.h"
+#include "ConsAction.h"
+#include "Dispatch.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
+#include "document_print.h"
 #include "main/sales/invoice_fields.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
+#include "core/customer_fields.h"
+#include "core/screen_seams.h"
+#include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
@@ -56,9 +56,9 @@ constexpr size_t kLongestText = 110;
 constexpr std::uint32_t kDispatchedColour = 0x00C0FFC0;
 
 constexpr HeaderBox kBoxes[] = {
-    {0, 8, "Invoice No."}, {1, 10, "Customer"},        {2, 10, "Date"},
-    {3, 13, "Order #"},    {4, 6, "Dept #"},           {5, 30, "Reference "},
-    {6, 8, "Discount"},    {7, 4, "Rep Commission %"}, {8, 44, "Email"},
+    {0, 8, "Invoice No."}, {1, 10, "Customer"}, {2, 10, "Date"},     {3, 13, "Order #"},
+    {4, 6, "Dept #"},      {5, 30, "Reference "}, {6, 8, "Discount"}, {7, 4, "Rep Commission %"},
+    {8, 44, "Email"},
 };
 
 using core::Slot;
@@ -78,8 +78,8 @@ std::uint32_t ButtonFace() {
 std::string LoadedServiceLine(std::string_view stored) {
     const std::string quantity = records::Invserv.get(stored, "QTY");
     const double price = core::NumericValue(records::Invserv.get(stored, "PRICE"));
-    return records::Invserv.get(stored, "DESCRIPTN") + " " + quantity + " " + core::FormatMoney(price, 8) +
-           " " + core::FormatMoney(core::NumericValue(quantity) * price, 8);
+    return records::Invserv.get(stored, "DESCRIPTN") + " " + quantity + " " + core::FormatMoney(price, 8) + " " +
+           core::FormatMoney(core::NumericValue(quantity) * price, 8);
 }
 
 // A product line's total as the invoice's list adds it up.
@@ -94,7 +94,8 @@ Invoice::Invoice() : DocumentEditor("Invoice", 6, "Exit Invoice screen?  Are you
     SetCaption(kCaption);
 
     AddHeaderBoxes(kBoxes);
-    Text1(6).SetToolTipText("If first or last character is  '%'  then percent else  enter discount amount");
+    Text1(6).SetToolTipText(
+        "If first or last character is  '%'  then percent else  enter discount amount");
     AddTextCombos();
     AddTicks({"Print as PDF", "Consignment", "Proforma", "Unfinished", "URGENT", "ID Order"});
     Check1(0).SetToolTipText("When printing invoice will email PDF file");
@@ -216,10 +217,8 @@ void Invoice::Form_KeyDown(int& KeyCode, int Shift) {
 void Invoice::Combo1_KeyPress(int Index, int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn) return;
     KeyAscii = 0;
-    if (Index < 2)
-        Combo1(Index + 1).SetFocus();
-    else
-        Command1.SetFocus();
+    if (Index < 2) Combo1(Index + 1).SetFocus();
+    else Command1.SetFocus();
 }
 
 // --- lines -----------------------------------------------------------------------------------
@@ -243,8 +242,7 @@ void Invoice::Command3_Click() {
         return;
     }
     if (DocumentState == 1) {
-        core::MsgBox(
-            "Cannot Change a Job linked to a finished invoice / Cannot Add a Job to a finished invoice!");
+        core::MsgBox("Cannot Change a Job linked to a finished invoice / Cannot Add a Job to a finished invoice!");
         return;
     }
     core::MasterRecord = Label1(19).Caption();
@@ -280,8 +278,7 @@ void Invoice::GetTaskLst() {
     const std::string number = core::PadRight(jobs::JobNumber, 8);
     table::Data4* tasks = Slot(kTask);
     int n = 0;
-    for (int rc = core::FindRecord(jobs::JobNumber, kTask); rc == table::r4success;
-         rc = table::d4skip(tasks, 1)) {
+    for (int rc = core::FindRecord(jobs::JobNumber, kTask); rc == table::r4success; rc = table::d4skip(tasks, 1)) {
         const std::string task = core::GetRecord(kTask);
         if (records::Task.get(task, "JOBNUM") != number) break;
         ListTask(task, ++n);
@@ -501,8 +498,7 @@ void Invoice::LeaveOrderNumber() {
         message = "An  invoice " + RecordPart(core::RecordBuffer, 2, 8) + closing;
     } else {
         SelectTag(kQuote, kQuoteOrderTag);
-        if (core::FindRecord(key, kQuote) == 0)
-            message = "A quote " + RecordPart(core::RecordBuffer, 2, 8) + closing;
+        if (core::FindRecord(key, kQuote) == 0) message = "A quote " + RecordPart(core::RecordBuffer, 2, 8) + closing;
     }
     SelectTag(kInvoice, kInvoice);
     SelectTag(kQuote, kQuote);
@@ -614,8 +610,7 @@ void Invoice::InvThere() {
         const std::string stored = core::GetRecord(kInvprod);
         if (records::Invprod.get(stored, "INVNUM") != number) break;
         const bool found = core::FindRecord(records::Invprod.get(stored, "PRODCODE"), kProduct) == 0;
-        core::ProductLines[i] = core::LineScratchB[i] =
-            LoadedInvoiceProductLine(stored, found, core::RecordBuffer);
+        core::ProductLines[i] = core::LineScratchB[i] = LoadedInvoiceProductLine(stored, found, core::RecordBuffer);
         ++i;
     }
     ShowProductLines("ex");
@@ -626,8 +621,7 @@ void Invoice::InvThere() {
     for (int rc = core::FindRecord(number, kInvserv); rc == table::r4success && i < core::kServiceLinePlaces;
          rc = table::d4skip(services, 1)) {
         const std::string stored = core::GetRecord(kInvserv);
-        if (records::Invserv.get(stored, "LINEFLAG") == "1" ||
-            records::Invserv.get(stored, "INVNUM") != number)
+        if (records::Invserv.get(stored, "LINEFLAG") == "1" || records::Invserv.get(stored, "INVNUM") != number)
             break;
         core::ServiceLines[i] = core::LineScratchC[i] = LoadedServiceLine(stored);
         ++i;

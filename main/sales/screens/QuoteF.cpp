@@ -10,30 +10,29 @@
 #include <utility>
 
 #include "InvProds.h"
-#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/notes_files.h"
 #include "core/numbered_files.h"
-#include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
-#include "document_print.h"
-#include "main/jobs/task_state.h"
-#include "main/jobs/temp_task_file.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
+#include "document_print.h"
+#include "core/customer_fields.h"
+#include "core/notes_files.h"
+#include "core/screen_seams.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
+#include "platform/table/table.h"
+#include "platform/ui/vb.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
-#include "main/sales/stock_job.h"
-#include "platform/table/table.h"
-#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -42,6 +41,7 @@
 #include "records/quote.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
+#include "main/sales/stock_job.h"
 
 namespace sales {
 namespace {
@@ -391,7 +391,7 @@ void QuoteF::Command7_Click() {
     if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
     core::MsgBox("Quote " + conversion.quoteNumber + " converted to unfinished invoice " +
-                 conversion.invoiceNumber + ".");
+               conversion.invoiceNumber + ".");
     if (core::MsgBox("Print Invoice?", ui::vbYesNo) == ui::vbYes) PrintConvertedInvoice(conversion.header);
     // The quote is done with, as after a save: the screen is ready for the next one.
     ClearForNextQuote();
@@ -429,7 +429,7 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     list.SetListIndex(-1);
     editor.RemoveItemm();
     core::MsgBox("Selected products from Quote " + conversion.quoteNumber +
-                 " converted to unfinished invoice " + conversion.invoiceNumber + ".");
+               " converted to unfinished invoice " + conversion.invoiceNumber + ".");
     if (core::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) return;
     PrintConvertedInvoice(conversion.header);
     editor.Unload();
@@ -541,7 +541,7 @@ void QuoteF::CustomerLookup() {
     bool found = core::FindRecord(text, kCustomer) == 0;
     if (found && records::Customer.get(core::RecordBuffer, "INACTIVE") == "X") {
         core::MsgBox(core::TrimRight(records::Customer.get(core::RecordBuffer, "NAME")) +
-                     " is marked as 'Inactive'!");
+                   " is marked as 'Inactive'!");
         SetBoxText(1, "");
         Text1(1).SetFocus();
         found = false;
@@ -623,8 +623,7 @@ void QuoteF::InvThere() {
         StayNewQuote();
         return;
     }
-    if (customer == StoredCustomer::Shown &&
-        records::Customer.get(core::MasterRecord, "SEARCHKEY") == kWebCustomer)
+    if (customer == StoredCustomer::Shown && records::Customer.get(core::MasterRecord, "SEARCHKEY") == kWebCustomer)
         WebQuoteFlag = 1;
 
     core::GstFree = core::ParseInt(field("TAXCODE"));
@@ -642,9 +641,9 @@ void QuoteF::InvThere() {
     Check1(2).SetValue(kind.awaitingOrder ? ui::vbChecked : ui::vbUnchecked);
     Check1(3).SetValue(kind.trueQuote ? ui::vbChecked : ui::vbUnchecked);
     Check1(4).SetValue(RecordPart(quote, records::kInvoiceUrgentPosition, 1) == "1" ? ui::vbChecked
-                                                                                    : ui::vbUnchecked);
+                                                                             : ui::vbUnchecked);
     Check1(6).SetValue(RecordPart(quote, records::kInvoiceIdOrderPosition, 1) == "1" ? ui::vbChecked
-                                                                                     : ui::vbUnchecked);
+                                                                              : ui::vbUnchecked);
 
     ShowStoredTexts(records::Qdeliv, number);
 

@@ -33,13 +33,11 @@ std::string Rates(const std::string& postcode, const std::string& basic, const s
 }
 
 std::string Carton(const std::string& code, const std::string& volume, const std::string& weight) {
-    return Row(records::Prodmore,
-               {{"CODE", code}, {"CARTONVOL", Right(volume)}, {"CARTONWT", Right(weight, 6)}});
+    return Row(records::Prodmore, {{"CODE", code}, {"CARTONVOL", Right(volume)}, {"CARTONWT", Right(weight, 6)}});
 }
 
 // A task of the job: an image of width x height mm framed in `moulding`.
-std::string Task(const std::string& taskNo, int quantity, int width, int height,
-                 const std::string& moulding) {
+std::string Task(const std::string& taskNo, int quantity, int width, int height, const std::string& moulding) {
     return Row(records::Task, {{"JOBNUM", kJob},
                                {"TASKNUM", taskNo},
                                {"DESCRIPTN", "Framed print"},
@@ -73,17 +71,15 @@ class Freight : public sales_tests::SalesTest {
     }
 
     static std::string Customer(const std::string& postcode) {
-        return Row(records::Customer,
-                   {{"CODE", "000123"}, {"NAME", "Harbour Galleries"}, {"ADDR4", postcode}});
+        return Row(records::Customer, {{"CODE", "000123"}, {"NAME", "Harbour Galleries"}, {"ADDR4", postcode}});
     }
 
     // The tables the invoice editor holds open for the calculator.
     void MakeTables() {
         MakeTable(records::Freight, rates);
         MakeTable(records::Prodmore, cartons);
-        MakeTable(records::Product,
-                  {Row(records::Product, {{"CODE", "ART"}, {"DESCRIPTIN", "Print"}}),
-                   Row(records::Product, {{"CODE", "MLDF"}, {"DESCRIPTIN", "Flat moulding"}})});
+        MakeTable(records::Product, {Row(records::Product, {{"CODE", "ART"}, {"DESCRIPTIN", "Print"}}),
+                                     Row(records::Product, {{"CODE", "MLDF"}, {"DESCRIPTIN", "Flat moulding"}})});
         MakeTable(records::Job, {Row(records::Job, {{"JOBNUM", kJob}})});
         MakeTable(records::Task, tasks);
         core::OpenTable("Product", 2, "CODE", 2);
@@ -103,13 +99,14 @@ class Freight : public sales_tests::SalesTest {
         return f.Label1(5).Caption();
     }
 
-    std::vector<std::string> rates = {
-        Rates("3056", "0.00", "1.2000", "0"), Rates("0800", "12.50", "2.0000", "20"),
-        Rates("3999", "0.00", "1000.000", "0"), Rates("4000", "10.00", "1.2000", "15")};
-    std::vector<std::string> cartons = {Carton("CTN4", "0.0500", "4.00"), Carton("CTN8", "0.0500", "8.00"),
-                                        Carton("NOWT", "0.0100", "0"), Carton("NOVOL", "", "3.00"),
-                                        // The moulding of the tasks: 30 mm deep.
-                                        Row(records::Prodmore, {{"CODE", "MLDF"}, {"MOULDDEPTH", "   30"}})};
+    std::vector<std::string> rates = {Rates("3056", "0.00", "1.2000", "0"), Rates("0800", "12.50", "2.0000", "20"),
+                                      Rates("3999", "0.00", "1000.000", "0"),
+                                      Rates("4000", "10.00", "1.2000", "15")};
+    std::vector<std::string> cartons = {
+        Carton("CTN4", "0.0500", "4.00"), Carton("CTN8", "0.0500", "8.00"), Carton("NOWT", "0.0100", "0"),
+        Carton("NOVOL", "", "3.00"),
+        // The moulding of the tasks: 30 mm deep.
+        Row(records::Prodmore, {{"CODE", "MLDF"}, {"MOULDDEPTH", "   30"}})};
     std::vector<std::string> tasks;
     std::string freight; // the opening editor's freight label
     ui::testing::UiDriver ui;
@@ -136,8 +133,8 @@ TEST_F(Freight, EachProductLineIsChargedByTheGreaterOfCartonAndCubicWeight) {
         ui.Open(f);
         EXPECT_EQ(f.Text1(1).Text(), "125");
         if (c.reported)
-            ui.ExpectMsgBox("Following product codes are missing weight or volume values  .." +
-                            PadRight(c.code, 9) + " ");
+            ui.ExpectMsgBox("Following product codes are missing weight or volume values  .." + PadRight(c.code, 9) +
+                            " ");
         EXPECT_EQ(Calculate(f), c.shown) << c.code;
         EXPECT_EQ(freight, c.shown) << "the editor's freight label";
         ui.VerifyAllShown();

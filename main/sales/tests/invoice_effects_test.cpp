@@ -19,8 +19,8 @@
 
 using sales::InvoiceKind;
 using sales_tests::CustomerRecord;
-using sales_tests::Fields;
 using sales_tests::Money8;
+using sales_tests::Fields;
 using sales_tests::ProductLine;
 using sales_tests::ProductRecord;
 using sales_tests::Row;
@@ -29,8 +29,7 @@ using sales_tests::TaskRecord;
 namespace {
 
 std::string ProdmoreRecord(const std::string& code, double unfinished, double proforma) {
-    return Row(records::Prodmore,
-               {{"CODE", code}, {"ONUNFIN", Money8(unfinished)}, {"ONPROFORMA", Money8(proforma)}});
+    return Row(records::Prodmore, {{"CODE", code}, {"ONUNFIN", Money8(unfinished)}, {"ONPROFORMA", Money8(proforma)}});
 }
 
 class InvoiceEffects : public sales_tests::InvoiceFolderTest {
@@ -45,10 +44,9 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
                                               {"CREDLIMIT", " 1000"},
                                               {"ONCONSIGN", core::FormatMoney(5, 10)},
                                               {"DAYS30", core::FormatMoney(40, 10)}})};
-        tables["Product"] = {ProductRecord("P1", "Gold moulding", 20, 50),
-                             ProductRecord("P2", "Mat board", 4, 10),
-                             ProductRecord("FILLET", "Fillet", 5, 30),
-                             ProductRecord("HOOK", "Hook", 1.5, 100), ProductRecord("TAPE", "Tape", 0.01, 7)};
+        tables["Product"] = {ProductRecord("P1", "Gold moulding", 20, 50), ProductRecord("P2", "Mat board", 4, 10),
+                             ProductRecord("FILLET", "Fillet", 5, 30), ProductRecord("HOOK", "Hook", 1.5, 100),
+                             ProductRecord("TAPE", "Tape", 0.01, 7)};
         tables["prodmore"] = {ProdmoreRecord("P1", 1, 2)};
         for (const char* code : kLedgerCodes)
             tables["genled"].push_back(core_tests::Account(code));
@@ -62,19 +60,14 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
                                                     {"GST", Money8(10)},
                                                     {"COSTTOTAL", Money8(60)}})};
         tables["Invprod"] = {
-            Row(records::Invprod,
-                {{"INVNUM", "00000050"}, {"PRODCODE", "P1"}, {"QTY", "   3"}, {"PRICE", Money8(30)}}),
-            Row(records::Invprod,
-                {{"INVNUM", "00000050"}, {"PRODCODE", "GONE"}, {"QTY", "   1"}, {"PRICE", Money8(10)}}),
-            Row(records::Invprod,
-                {{"INVNUM", "00000051"}, {"PRODCODE", "P1"}, {"QTY", "   9"}, {"PRICE", Money8(1)}}),
+            Row(records::Invprod, {{"INVNUM", "00000050"}, {"PRODCODE", "P1"}, {"QTY", "   3"}, {"PRICE", Money8(30)}}),
+            Row(records::Invprod, {{"INVNUM", "00000050"}, {"PRODCODE", "GONE"}, {"QTY", "   1"}, {"PRICE", Money8(10)}}),
+            Row(records::Invprod, {{"INVNUM", "00000051"}, {"PRODCODE", "P1"}, {"QTY", "   9"}, {"PRICE", Money8(1)}}),
         };
-        tables["Invserv"] = {
-            Row(records::Invserv, {{"INVNUM", "00000050"}, {"DESCRIPTN", "Fitting"}, {"QTY", "  1"}}),
-            Row(records::Invserv, {{"INVNUM", "00000051"}, {"DESCRIPTN", "Other"}, {"QTY", "  1"}})};
-        tables["Invdeliv"] = {
-            Row(records::Invdeliv, {{"INVNUM", "00000050"}, {"FLAG", "0"}, {"DESCRIPTN", "Dock"}}),
-            Row(records::Invdeliv, {{"INVNUM", "00000050"}, {"FLAG", "1"}, {"DESCRIPTN", "Thanks"}})};
+        tables["Invserv"] = {Row(records::Invserv, {{"INVNUM", "00000050"}, {"DESCRIPTN", "Fitting"}, {"QTY", "  1"}}),
+                             Row(records::Invserv, {{"INVNUM", "00000051"}, {"DESCRIPTN", "Other"}, {"QTY", "  1"}})};
+        tables["Invdeliv"] = {Row(records::Invdeliv, {{"INVNUM", "00000050"}, {"FLAG", "0"}, {"DESCRIPTN", "Dock"}}),
+                              Row(records::Invdeliv, {{"INVNUM", "00000050"}, {"FLAG", "1"}, {"DESCRIPTN", "Thanks"}})};
     }
     void TearDown() override {
         core::FinYearStart.clear();
@@ -121,26 +114,8 @@ TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
     } cases[] = {
         {"unfinished", true, InvoiceKind::Standard, 10, 4, 2, 50, 0, 5, {0, 0, 0, 0, 0, 0}},
         {"finished proforma", false, InvoiceKind::Proforma, 10, 1, 5, 50, 0, 5, {0, 0, 0, 0, 0, 0}},
-        {"finished consignment",
-         false,
-         InvoiceKind::Consignment,
-         10,
-         1,
-         2,
-         47,
-         0,
-         115,
-         {0, 0, 0, 0, -60, -60}},
-        {"finished standard",
-         false,
-         InvoiceKind::Standard,
-         10,
-         1,
-         2,
-         47,
-         110,
-         5,
-         {110, 110, 10, 10, -60, -60}},
+        {"finished consignment", false, InvoiceKind::Consignment, 10, 1, 2, 47, 0, 115, {0, 0, 0, 0, -60, -60}},
+        {"finished standard", false, InvoiceKind::Standard, 10, 1, 2, 47, 110, 5, {110, 110, 10, 10, -60, -60}},
         {"GST-free standard", false, InvoiceKind::Standard, 0, 1, 2, 47, 100, 5, {100, 100, 0, 0, -60, -60}},
     };
     for (const Case& c : cases) {
@@ -148,8 +123,7 @@ TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
         Open();
         core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
         // As the save does: the counter after each line, then the finished effects.
-        if (c.unfinished || c.kind == InvoiceKind::Proforma)
-            sales::CommitProductLine(core::ProductLines[0], c.unfinished);
+        if (c.unfinished || c.kind == InvoiceKind::Proforma) sales::CommitProductLine(core::ProductLines[0], c.unfinished);
         if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind, HeaderOf(100, c.gst, 60));
         core::CloseAllTables();
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnUnfinishedPosition), c.onUnfinished);
@@ -167,7 +141,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     auto put = [](std::string& task, int position, const std::string& text) {
         task.replace(static_cast<size_t>(position - 1), text.size(), text);
     };
-    put(task1, 86, "P2       ");  // component 1: u 4.00 a piece
+    put(task1, 86, "P2       "); // component 1: u 4.00 a piece
     put(task1, 292, "FILLET   "); // component 10: material at its unit cost 5.00
     put(task1, 415, "HOOK     "); // component 19: 3 a task
     put(task1, 424, "   3");
@@ -353,8 +327,7 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
         {"excess exactly the tolerance", " 1000", 1000, 100, 0, false, 1, ui::vbYes, false, 0},
         {"excess a cent over", " 1000", 1000.01, 100, 0, false, 1, 0, true, 1},
         {"excess of ten cents", " 1000", 900.1, 100, 0, false, 5, 0, false, 0},
-        {"the invoice's stored amount not counted twice", " 1000", 1050, 100, 100, false, 1, ui::vbYes, false,
-         0},
+        {"the invoice's stored amount not counted twice", " 1000", 1050, 100, 100, false, 1, ui::vbYes, false, 0},
         {"unfinished at level 5", " 1000", 5000, 100, 0, true, 5, ui::vbYes, false, 0},
     };
     // A GST-free invoice.

@@ -25,7 +25,6 @@
 #include "records/delivery_instructions.h"
 #include "records/freight.h"
 #include "records/genled.h"
-#include "records/instruction_codes.h"
 #include "records/invdeliv.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -38,6 +37,7 @@
 #include "records/reps.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
+#include "records/instruction_codes.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
 #include "sales_fixture.h"
@@ -107,9 +107,9 @@ class InvoiceFolderTest : public SalesTest {
         core::CloseAllTables();
         core::CloseFile(core::kUpdateLockFile);
         core::SetClockForTesting("");
-        for (auto* text :
-             {&core::UserId, &core::Today, &core::EarliestOpenDate, &core::MasterRecord, &core::WorkRecord,
-              &core::NotesKey, &core::PickedText, &core::LastConvertedInvoice, &jobs::FreeText})
+        for (auto* text : {&core::UserId, &core::Today, &core::EarliestOpenDate, &core::MasterRecord,
+                           &core::WorkRecord, &core::NotesKey, &core::PickedText, &core::LastConvertedInvoice,
+                           &jobs::FreeText})
             text->clear();
         core::UserLevel = 0;
         core::TodayMonthIndex = core::FirstOpenMonth = 0;
@@ -142,10 +142,8 @@ class InvoiceFolderTest : public SalesTest {
                                                     {"GST", Money8(17)},
                                                     {"COSTTOTAL", Money8(108)}})};
         tables["Invprod"] = {
-            Row(records::Invprod,
-                {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
-            Row(records::Invprod,
-                {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
+            Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P1"}, {"QTY", "   5"}, {"PRICE", Money8(30)}}),
+            Row(records::Invprod, {{"INVNUM", "00000007"}, {"PRODCODE", "P2"}, {"QTY", "   2"}, {"PRICE", Money8(10)}}),
         };
         tables["customer"][0].replace(484, 10, core::FormatMoney(187, 10));
     }
@@ -157,11 +155,10 @@ class InvoiceFolderTest : public SalesTest {
     }
 
     static std::vector<const records::Layout*> Layouts() {
-        return {&records::Customer, &records::Product,  &records::ProdGrp, &records::Invoice,
-                &records::ServDes,  &records::Invprod,  &records::Invserv, &records::Invdeliv,
-                &records::DelivIns, &records::Quote,    &records::Cdeliv,  &records::Job,
-                &records::Task,     &records::SpecInst, &records::Genled,  &records::Prodmore,
-                &records::SordProd, &records::Sorder,   &records::Freight, &records::Reps,
+        return {&records::Customer, &records::Product, &records::ProdGrp, &records::Invoice, &records::ServDes,
+                &records::Invprod, &records::Invserv, &records::Invdeliv, &records::DelivIns, &records::Quote,
+                &records::Cdeliv, &records::Job, &records::Task, &records::SpecInst, &records::Genled,
+                &records::Prodmore, &records::SordProd, &records::Sorder, &records::Freight, &records::Reps,
                 &records::CustAdd};
     }
 
@@ -203,9 +200,8 @@ class InvoiceFolderTest : public SalesTest {
         return cells;
     }
     double StockOf(const std::string& code) {
-        return core::FieldVal8(
-            Stored(records::Product, records::Product.field("CODE").position, core::PadRight(code, 9)),
-            records::Product.field("CURSTOCK").position);
+        return core::FieldVal8(Stored(records::Product, records::Product.field("CODE").position, core::PadRight(code, 9)),
+                               records::Product.field("CURSTOCK").position);
     }
 
     // Rows of each table by its layout's name.

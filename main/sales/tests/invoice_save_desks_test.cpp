@@ -41,10 +41,8 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         tables["Product"] = {ProductRecord("P1", "Gold moulding", 20, 50)};
         for (const char* code : kLedgerCodes)
             tables["genled"].push_back(core_tests::Account(code));
-        tables["Job"] = {
-            Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}, {"WKSHTNUM", "00000009"}})};
-        tables["Task"] = {
-            TaskRecord("00000501", "01", 1, "Framed print", 20, 50, 5, {{"C20FLAG", "-"}, {"C21FLAG", "-"}})};
+        tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}, {"WKSHTNUM", "00000009"}})};
+        tables["Task"] = {TaskRecord("00000501", "01", 1, "Framed print", 20, 50, 5, {{"C20FLAG", "-"}, {"C21FLAG", "-"}})};
         MakeTables();
     }
 
@@ -116,9 +114,8 @@ TEST_F(InvoiceSaveDesks, OneJobGoesOnOneInvoiceOnly) {
 
 TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCreditQuestionWasOpen) {
     // A limit of 100 with 99 % over it allowed: the re-save of 4 (132.00) asks, 1 and 2 do not.
-    core_tests::MakeCatalogueTable(
-        folder.prefix(), records::Customer,
-        {CustomerRecord("000001", "SMITHART", {{"NAME", "Smith Art"}, {"CREDLIMIT", "100"}})});
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Customer,
+                                   {CustomerRecord("000001", "SMITHART", {{"NAME", "Smith Art"}, {"CREDLIMIT", "100"}})});
     records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctSmall", "99");
     ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
     const InvoiceSaveResult first = Save("00000000", 1);
@@ -151,8 +148,7 @@ TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCredit
     hook.reset();
     core::CloseAllTables();
 
-    ASSERT_EQ(asked,
-              std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"});
+    ASSERT_EQ(asked, std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"});
     EXPECT_EQ(theirs, InvoiceSaveResult::Saved);
     EXPECT_EQ(mine.outcome, InvoiceSaveResult::Saved) << mine.message;
     // Only this desk's version counts: the other's 2 (66.00) was given back, the first 1 before it.
@@ -164,16 +160,14 @@ TEST_F(InvoiceSaveDesks, ReSaveGivesBackTheVersionAnotherDeskSavedWhileTheCredit
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(records::Invprod.get(lines[0], "QTY"), "   4");
     EXPECT_EQ(LiveRecords(records::Invoice).size(), 1u);
-    EXPECT_DOUBLE_EQ(
-        core::NumericValue(records::Invoice.get(Stored(records::Invoice, 2, number), "PRODTOTAL")), 120);
+    EXPECT_DOUBLE_EQ(core::NumericValue(records::Invoice.get(Stored(records::Invoice, 2, number), "PRODTOTAL")), 120);
 }
 
 TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingChangedMeanwhileSavesNothing) {
     // A special instruction no formula prices: the job's costing stops at component 15.
     const size_t special = static_cast<size_t>(records::TaskSpecialPosition(1) - 1);
     tables["Task"][0].replace(special, 3, "H20");
-    tables["SpecInst"] = {
-        Row(records::SpecInst, {{"CODE", "H20"}, {"DESCRIPTN", "Gilding"}, {"PRICE", "    5.00"}})};
+    tables["SpecInst"] = {Row(records::SpecInst, {{"CODE", "H20"}, {"DESCRIPTN", "Gilding"}, {"PRICE", "    5.00"}})};
     MakeTables();
     const std::string fault = "Values MUST be entered for all items in Frame Formulas (c=15)";
     // Saves a new invoice with the job; `meanwhile` runs while the message is open.
@@ -207,8 +201,7 @@ TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingC
             if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
             if (core::FindRecord("00000501", sales::invoice_slots::kTask) != 0) return 97;
             core::RecordBuffer.replace(special, 3, "   ");
-            core::WriteRecord(sales::invoice_slots::kTask,
-                              table::d4recNoLow(core::Slot(sales::invoice_slots::kTask)));
+            core::WriteRecord(sales::invoice_slots::kTask, table::d4recNoLow(core::Slot(sales::invoice_slots::kTask)));
             return 0;
         });
         EXPECT_EQ(other.wait(), 0);

@@ -69,8 +69,7 @@ TEST_F(InvoiceSave, ANewInvoiceIsWrittenWithItsLinesAndEffects) {
     EXPECT_EQ(h.substr(168, 10), "ab20240615") << "who made it, and when";
     EXPECT_EQ(core::Trim(f("EMAIL")), "accounts@smithart.example");
     ASSERT_EQ(Lines(records::Invprod, "00000021").size(), 1u);
-    EXPECT_EQ(Lines(records::Invprod, "00000021")[0],
-              " 00000021" + core::PadRight("P1", 9) + "   3  " + Money8(30));
+    EXPECT_EQ(Lines(records::Invprod, "00000021")[0], " 00000021" + core::PadRight("P1", 9) + "   3  " + Money8(30));
     ASSERT_EQ(Lines(records::Invserv, "00000021").size(), 1u);
     const std::vector<std::string> texts = Lines(records::Invdeliv, "00000021");
     ASSERT_EQ(texts.size(), 2u);
@@ -138,9 +137,8 @@ TEST_F(InvoiceSave, ARefusalWritesNothing) {
     // Stock: the consigned 5 + 2 came back, 2 + 2 were invoiced, 3 stay on consignment.
     EXPECT_DOUBLE_EQ(StockOf("P1"), 50 + 5 - 2 - 3);
     EXPECT_DOUBLE_EQ(StockOf("P2"), 10 + 2 - 2);
-    EXPECT_NEAR(
-        core::NumericValue(records::Customer.get(Stored(records::Customer, 2, "000001"), "ONCONSIGN")), 99,
-        0.005);
+    EXPECT_NEAR(core::NumericValue(records::Customer.get(Stored(records::Customer, 2, "000001"), "ONCONSIGN")), 99,
+                0.005);
 
     // Everything taken: the consignment invoice ends empty and goes.
     Open();
@@ -176,6 +174,7 @@ TEST_F(InvoiceSave, PrintAsPdfWithoutAnAddressIsUntickedAndTheSaveGoesOn) {
     EXPECT_EQ(records::Invoice.get(r.header, "CUSTCODE"), "000010");
     EXPECT_EQ(records::Invoice.get(r.header, "BRANCHCODE"), "000011");
 }
+
 
 // The refusals of the checks, decided from the entered invoice and what was read for them alone:
 // each case breaks one rule of a good invoice, or several where the one said is the question.
@@ -219,7 +218,8 @@ TEST(InvoiceRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
          ""},
         {"reports only", [](auto&, auto& f) { f.userLevel = 4; }, "You have No Access to this function!"},
         {"no account", [](auto&, auto& f) { f.accountFault = "Customer Not Found!"; }, "Customer Not Found!"},
-        {"a job off any worksheet", [](auto&, auto& f) { f.jobNumber = "00000502"; }, worksheet},
+        {"a job off any worksheet",
+         [](auto&, auto& f) { f.jobNumber = "00000502"; }, worksheet},
         {"a job on a worksheet",
          [](auto&, auto& f) {
              f.jobNumber = "00000501";
@@ -276,5 +276,6 @@ TEST(InvoiceRefusal, EachRuleAndWhichOneIsSaidWhenSeveralBreak) {
         EXPECT_EQ(sales::InvoiceRefusal(e, f), c.refusal) << c.what;
     }
 }
+
 
 } // namespace

@@ -1,10 +1,10 @@
 // Converting stored quotes into unfinished invoices: the whole quote through the quote editor,
 // chosen lines through the conversion itself.
 #include "core/update_lock.h"
-#include "main/sales/quote_conversion.h"
 #include "main/sales/screens/InvProds.h"
 #include "main/sales/screens/QuoteF.h"
 #include "main/sales/screens/document_print.h"
+#include "main/sales/quote_conversion.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording.h"
 #include "platform/ui/vb.h"

@@ -2,9 +2,9 @@
 
 #include "core/table_access.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/document_totals.h"
 #include "main/sales/screens/FullDet.h"
 #include "main/sales/screens/QuoteLst.h"
+#include "main/sales/document_totals.h"
 #include "platform/table/index.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
@@ -59,21 +59,15 @@ TEST_F(FullDetTest, TheTotalsAreBrokenIntoRowsExGstGstAndIncGst) {
         std::vector<std::string> boxes;
         const char* caption;
     } cases[] = {
-        {"taxable, no job",
-         0,
-         0,
-         {},
-         {"  100.00", "   10.00", "  110.00", "   50.00", "    5.00", "   55.00", "   15.00", "    1.50",
-          "   16.50", "  135.00", "   13.50", "  148.50", "    0.00", "    0.00", "    0.00", "    0.00",
-          "    0.00", "    0.00", "    0.00", "    0.00", "    0.00", "  135.00", "   13.50", "  148.50"},
+        {"taxable, no job", 0, 0, {},
+         {"  100.00", "   10.00", "  110.00", "   50.00", "    5.00", "   55.00", "   15.00", "    1.50", "   16.50",
+          "  135.00", "   13.50", "  148.50", "    0.00", "    0.00", "    0.00", "    0.00", "    0.00", "    0.00",
+          "    0.00", "    0.00", "    0.00", "  135.00", "   13.50", "  148.50"},
          "Invoice Details"},
-        {"second tax code, a job with its own GST",
-         1,
-         1,
-         {0, 80, 200, 220, 20, 10, 1},
-         {"  100.00", "    0.00", "  100.00", "   50.00", "    0.00", "   50.00", "   15.00", "    0.00",
-          "   15.00", "  135.00", "    0.00", "  135.00", "  200.00", "   20.00", "  220.00", "   10.00",
-          "    1.00", "   11.00", "  190.00", "   19.00", "  209.00", "  325.00", "   19.00", "  344.00"},
+        {"second tax code, a job with its own GST", 1, 1, {0, 80, 200, 220, 20, 10, 1},
+         {"  100.00", "    0.00", "  100.00", "   50.00", "    0.00", "   50.00", "   15.00", "    0.00", "   15.00",
+          "  135.00", "    0.00", "  135.00", "  200.00", "   20.00", "  220.00", "   10.00", "    1.00", "   11.00",
+          "  190.00", "   19.00", "  209.00", "  325.00", "   19.00", "  344.00"},
          "Quote Details"},
     };
     for (const auto& c : cases) {
@@ -112,21 +106,18 @@ class QuoteLstTest : public SalesTest {
   protected:
     void SetUp() override {
         SalesTest::SetUp();
-        MakeTable(records::Customer,
-                  {Customer("000001", "Gallery One"), Customer("000002", "Smith Art Supplies")});
-        MakeTable(records::Quote,
-                  {
-                      Document(records::Quote, "00000012", "0", "20250310", "000001", "Spring show"),
-                      Document(records::Quote, "00000010", "1", "20250101", "000001", "Converted"),
-                      Document(records::Quote, "00000011", "0", "20250205", "000002", "Branch order"),
-                      Document(records::Quote, "00000013", "0", "20250115", "000009", "Lost customer"),
-                  });
-        MakeTable(records::Invoice,
-                  {
-                      Document(records::Invoice, "00000101", "1", "20250301", "000002", "Open one"),
-                      Document(records::Invoice, "00000100", "0", "20250201", "000002", "Finished"),
-                      Document(records::Invoice, "00000102", "1", "20250220", "000001", "Framing"),
-                  });
+        MakeTable(records::Customer, {Customer("000001", "Gallery One"), Customer("000002", "Smith Art Supplies")});
+        MakeTable(records::Quote, {
+                                      Document(records::Quote, "00000012", "0", "20250310", "000001", "Spring show"),
+                                      Document(records::Quote, "00000010", "1", "20250101", "000001", "Converted"),
+                                      Document(records::Quote, "00000011", "0", "20250205", "000002", "Branch order"),
+                                      Document(records::Quote, "00000013", "0", "20250115", "000009", "Lost customer"),
+                                  });
+        MakeTable(records::Invoice, {
+                                        Document(records::Invoice, "00000101", "1", "20250301", "000002", "Open one"),
+                                        Document(records::Invoice, "00000100", "0", "20250201", "000002", "Finished"),
+                                        Document(records::Invoice, "00000102", "1", "20250220", "000001", "Framing"),
+                                    });
         core::OpenTable("customer", 1, "CODE", 1);
         core::PickedText.clear();
         core::MasterRecord.clear();
@@ -169,42 +160,18 @@ TEST_F(QuoteLstTest, OpenDocumentsOfACustomerOrOfAllAreListedInDateOrder) {
         const char* heading;
         std::vector<std::string> lines;
     } cases[] = {
-        {"quotes of all customers",
-         "Quote",
-         "Q",
-         "",
-         "Quote List",
-         "Quote Num   Date          Customer",
+        {"quotes of all customers", "Quote", "Q", "", "Quote List", "Quote Num   Date          Customer",
          {"00000013 15-01-2025 " + std::string(32, ' '), "00000011 05-02-2025 " + smith,
           "00000012 10-03-2025 " + gallery}},
-        {"quotes of one customer",
-         "Quote",
-         "Q",
-         " 000001",
-         "Quote List",
-         " Quote#   Date         Reference",
+        {"quotes of one customer", "Quote", "Q", " 000001", "Quote List", " Quote#   Date         Reference",
          {"00000012 10-03-2025 " + core::PadRight("Spring show", 30) + "  "}},
-        {"a branch's quotes stand under its head office",
-         "Quote",
-         "Q",
-         " 000003",
-         "Quote List",
-         " Quote#   Date         Reference",
-         {}},
-        {"unfinished invoices of all customers",
-         "Invoice",
-         "",
-         "   ",
-         "Invoice List",
+        {"a branch's quotes stand under its head office", "Quote", "Q", " 000003", "Quote List",
+         " Quote#   Date         Reference", {}},
+        {"unfinished invoices of all customers", "Invoice", "", "   ", "Invoice List",
          "  Invoice  Date         Customer ",
          {"00000102 20-02-2025 " + gallery, "00000101 01-03-2025 " + smith}},
-        {"unfinished invoices of one customer",
-         "Invoice",
-         "X",
-         " 000002",
-         "Invoice List",
-         " Invoice  Date         Reference",
-         {"00000101 01-03-2025 " + core::PadRight("Open one", 30) + "  "}},
+        {"unfinished invoices of one customer", "Invoice", "X", " 000002", "Invoice List",
+         " Invoice  Date         Reference", {"00000101 01-03-2025 " + core::PadRight("Open one", 30) + "  "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +182,7 @@ TEST_F(QuoteLstTest, OpenDocumentsOfACustomerOrOfAllAreListedInDateOrder) {
         ui.Open(f);
         EXPECT_EQ(core::PickedText, "");
         EXPECT_EQ(f.Caption(), c.caption);
-        EXPECT_EQ(f.Label2.Caption(),
-                  c.table == std::string("Quote") ? "Unfinished Quotes" : "Unfinished Invoices");
+        EXPECT_EQ(f.Label2.Caption(), c.table == std::string("Quote") ? "Unfinished Quotes" : "Unfinished Invoices");
         EXPECT_EQ(f.Label1.Caption(), c.heading);
         EXPECT_EQ(Lines(f), c.lines);
         EXPECT_EQ(table::d4tagSelected(core::DataHandles[4]), core::TagHandles[4]);

@@ -10,19 +10,19 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/table_access.h"
+#include "core/screen_seams.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/jobs/orientations.h"
 #include "main/jobs/task_state.h"
-#include "main/worksheets/job_tasks.h"
-#include "main/worksheets/stock_finishing.h"
-#include "main/worksheets/worksheet_lookups.h"
-#include "main/worksheets/worksheet_numbers.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
+#include "main/worksheets/stock_finishing.h"
+#include "main/worksheets/worksheet_lookups.h"
+#include "main/worksheets/worksheet_numbers.h"
 
 namespace worksheets {
 namespace {
@@ -47,14 +47,13 @@ std::string CustomerName(const std::string& job) {
 
 // JOBNUM, DUEDATE as stored, name: the line of a job in List1.
 std::string JobListLine(const std::string& job, const std::string& name) {
-    return records::Job.get(job, "JOBNUM") + " " + records::Job.get(job, "DUEDATE") + " " +
-           core::PadRight(name, 32);
+    return records::Job.get(job, "JOBNUM") + " " + records::Job.get(job, "DUEDATE") + " " + core::PadRight(name, 32);
 }
 
 // DATE, JOBNUM, name, WKSHTNUM: the line of a job in List3(0).
 std::string WorksheetJobLine(const std::string& job, const std::string& name) {
-    return records::Job.get(job, "DATE") + " " + records::Job.get(job, "JOBNUM") + " " +
-           core::PadRight(name, 32) + " " + records::Job.get(job, "WKSHTNUM");
+    return records::Job.get(job, "DATE") + " " + records::Job.get(job, "JOBNUM") + " " + core::PadRight(name, 32) +
+           " " + records::Job.get(job, "WKSHTNUM");
 }
 
 std::string Count(int n, const char* what) {
@@ -143,8 +142,8 @@ void WorkSheet::BuildLayout() {
     List3(1).SetVisible(false);
 
     // Fixed pitch, so that the line layouts stand under their headings.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&List1, &List2, &List3(0), &Label1(0),
-                                                              &Label1(4), &Label1(12)}) {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&List1, &List2, &List3(0), &Label1(0), &Label1(4),
+                                                               &Label1(12)}) {
         c->SetFontName("Courier New");
         c->SetFontSize(8.25);
     }
@@ -297,8 +296,7 @@ void WorkSheet::ShowTasks(const std::string& jobNumber) {
     Label1(4).SetCaption(" Tasks for Job " + jobNumber);
     List2.Clear();
     ForEachTask(jobNumber, kTaskSlot, [this](const std::string& task) {
-        List2.AddItem(core::FromHex2(records::Task.get(task, "TASKNUM")) + " " +
-                      records::Task.get(task, "DESCRIPTN"));
+        List2.AddItem(core::FromHex2(records::Task.get(task, "TASKNUM")) + " " + records::Task.get(task, "DESCRIPTN"));
     });
     CountSelection();
 }
@@ -358,8 +356,7 @@ void WorkSheet::ListWorksheetJobs() {
     for (int rc = table::d4seek(Jobs(), fromKey); rc == 0 || rc == 2; rc = table::d4skip(Jobs(), 1)) {
         const std::string job = core::GetRecord(kJobSlot);
         if (records::Job.get(job, "DATE") > toKey) break;
-        if (records::Job.get(job, "INVOICENUM") != kNoWorksheet ||
-            records::Job.get(job, "WKSHTNUM") == kNoWorksheet)
+        if (records::Job.get(job, "INVOICENUM") != kNoWorksheet || records::Job.get(job, "WKSHTNUM") == kNoWorksheet)
             continue;
         if (IsStockCustomer(job))
             List3(0).AddItem(WorksheetJobLine(job, "Unfinished Stock Job"));
