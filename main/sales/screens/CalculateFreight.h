@@ -10,6 +10,9 @@
 #include <functional>
 #include <string_view>
 
+#include <vector>
+
+#include "main/sales/freight.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -46,8 +49,8 @@ class CalculateFreight : public ui::Form {
 
     // Puts the Freight record of the postcode's rates into the boxes; false when there is none.
     bool LoadRates(const std::string& postcode);
-    // The charge of the tasks of the attached job at the factor and rate.
-    double TasksFreight(double factor, double rate);
+    // The tasks of the attached job as the freight charge reads them: each costed for its size.
+    std::vector<FreightTask> Tasks();
 };
 
 } // namespace sales

@@ -7,7 +7,6 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "main/sales/document_totals.h"
 #include "line_editor_keys.h"
 #include "main/jobs/task_state.h"
 #include "platform/ui/vb.h"

@@ -9,8 +9,6 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "CalculateFreight.h"
-#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -22,6 +20,7 @@
 #include "core/table_access.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
+#include "CalculateFreight.h"
 #include "document_print.h"
 #include "main/sales/invoice_slots.h"
 #include "core/customer_fields.h"
