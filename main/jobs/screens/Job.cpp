@@ -725,7 +725,7 @@ void Job::TaskSearch() {
     SelectTag(kTaskSlot, kTaskJobTag);
     SelectTag(kProductSlot, kProductCodeTag);
     if (PickedTaskCount == 0) return;
-    CopyPickedTasks();
+    if (const TaskCopy copy = CopyPickedTasks(); !copy.message.empty()) core::MsgBox(copy.message);
     FillTaskList(0);
     GetJobInfo();
 }
@@ -736,7 +736,7 @@ void Job::OldTaskSearch() {
     core::OpenScreen("oTaskSch");
     SelectTag(kProductSlot, kProductCodeTag);
     if (PickedTaskCount == 0) return;
-    CopyPickedOldTasks();
+    if (const TaskCopy copy = CopyPickedOldTasks(); !copy.message.empty()) core::MsgBox(copy.message);
     FillTaskList(0);
     GetJobInfo();
 }

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "main/worksheets/job_tasks.h"
 #include "main/jobs/task_state.h"
 #include "core/report/report_files.h"
@@ -83,7 +84,10 @@ void WorkSheet::PrintListw() {
     }
     WriteDocumentLine(GroupLine(std::string(49, ' '), 0));
 
-    if (CloseWorksheetReport()) core::ShowPrinting();
+    if (const std::string message = CloseWorksheetReport(); !message.empty())
+        core::MsgBox(message);
+    else
+        core::ShowPrinting();
 }
 
 } // namespace worksheets

@@ -66,7 +66,10 @@ void WorkSheet::Command2_Click() {
     if (Check1(2).Value() == ui::vbChecked) WriteBackboardCutSheet();
     if (Check1(8).Value() == ui::vbChecked) WriteBackboardSummary();
     if (Check1(0).Value() == ui::vbChecked) WriteMasterSheet();
-    if (!CloseWorksheetReport()) return;
+    if (const std::string message = CloseWorksheetReport(); !message.empty()) {
+        core::MsgBox(message);
+        return;
+    }
     core::ShowPrinting();
     if (core::MsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
