@@ -263,7 +263,12 @@ TEST_F(ImportProgressTest, AWebImportKilledPartWayAddsEachQuoteOnce) {
         // before the screen opens its tables.
         core::RollBackInterruptedUpdate();
         ASSERT_TRUE(data_import::OpenWebQuoteTables());
-        const auto outcome = data_import::ImportWebQuotes(path, {}, data_import::AskWithMessageBox);
+        // Asked in a message box, as the import screen asks it.
+        const auto outcome = data_import::ImportWebQuotes(
+            path, {}, [](const std::string& name, const data_import::EarlierRun& earlier) {
+                const data_import::ImportQuestion q = data_import::EarlierRunQuestion(name, earlier);
+                return data_import::EarlierRunChoiceOf(earlier, core::MsgBox(q.text, q.buttons));
+            });
         core::SetMousePointer(ui::vbDefault); // as the screen does after its run
         core::CloseAllTables();
         ui.VerifyAllShown();
