@@ -298,8 +298,8 @@ ImportQuestion EarlierRunQuestion(const std::string& name, const EarlierRun& ear
                 ui::vbYesNoCancel + ui::vbQuestion};
     }
     return {earlier.sameFile
-                ? name + " was imported in full on " + earlier.when + ". Import it again" + InModeNow(earlier) +
-                      ", applying every line a second time?"
+                ? name + " was imported in full on " + earlier.when + ". Import it again" +
+                      InModeNow(earlier) + ", applying every line a second time?"
                 : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
                       ", and the file has changed since. Import this file from its first line" +
                       InModeNow(earlier) + "? Then " + AppliedAgain(earlier) + ".",
