@@ -129,6 +129,8 @@ void MakeTable(const std::string& prefix, const records::Layout& layout, long co
     table::CreateTable(prefix, layout.name(), layout.dbfFields());
     table::Code4* cb = table::code4initVB();
     table::code4safety(cb, 0);
+    // Filled alone, before any desk uses the folder: no update needed (table::RequireUpdates).
+    table::code4accessMode(cb, 1);
     table::Data4* d = table::d4open(cb, prefix + layout.name());
     for (long n = 1; n <= count; ++n) {
         table::d4appendStart(d, 0);

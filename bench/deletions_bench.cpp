@@ -17,7 +17,10 @@ constexpr const char* kToday = "20261215";
 
 // Puts the stock of every product of the folder to 0; how many products it holds.
 long NoStock(const std::string& prefix) {
+    // The set-up has the folder alone: the table held deny-write needs no update.
+    table::code4accessMode(core::CodeBaseHandle, 1);
     table::Data4* d = table::d4open(core::CodeBaseHandle, prefix + "Product");
+    table::code4accessMode(core::CodeBaseHandle, 0);
     if (!d) return 0;
     const auto& stock = records::Product.field("CURSTOCK");
     long products = 0;

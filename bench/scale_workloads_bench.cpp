@@ -39,6 +39,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
 #include "supervisor/balance_runs.h"
+#include "supervisor/deletions.h"
 #include "supervisor/ledger_rebuild.h"
 #include "records/customer.h"
 #include "records/invprod.h"
@@ -210,8 +211,11 @@ BENCHMARK_CAPTURE(BM_CustomerKeystroke, TwoLettersFirst, "JA", true)->Unit(bench
 // The first keystroke after another desk's save: "JA" typed again (the records it read kept from
 // the last time, as in TwoLetters), right after another process rewrote the balance of one of the
 // customers it lists, under the update lock as an invoice or receipt save rewrites it. The desk
-// reads again what the save wrote (the change record) instead of every listed record.
-void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
+// reads again what the save wrote (the change record) instead of every listed record. With
+// `settled`, the keystroke timed is the one typed two seconds after the save, the one right after
+// it untimed: once the time the save left on the file has settled, what was kept by it is read
+// again (what another program may have written in that tick of the file's time does not show).
+void BM_CustomerKeystrokeAfterSave(benchmark::State& state, bool settled) {
     WorkCopy copy("scale_keystroke");
     MainSession session(copy.prefix());
     core::OpenTable("customer", 1, "CODE", 1);
@@ -267,6 +271,11 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
             state.SkipWithError("the other desk could not save");
             return;
         }
+        if (settled) {
+            const auto saved = std::chrono::steady_clock::now();
+            typeJA();
+            std::this_thread::sleep_until(saved + std::chrono::milliseconds(2100));
+        }
         state.ResumeTiming();
         calls.start();
         typeJA();
@@ -276,10 +285,14 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state) {
     Report(state, calls);
     screen.Unload();
 }
-BENCHMARK(BM_CustomerKeystrokeAfterSave)
+BENCHMARK_CAPTURE(BM_CustomerKeystrokeAfterSave, _, false)
     ->Name("BM_CustomerKeystroke/TwoLettersAfterOtherDeskSave")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK_CAPTURE(BM_CustomerKeystrokeAfterSave, _, true)
+    ->Name("BM_CustomerKeystroke/TwoLettersTwoSecondsAfterOtherDeskSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 void BM_ProductKeystroke(benchmark::State& state, const char* typed) {
     MainSession session(bench::ScaleFolder());
@@ -442,13 +455,15 @@ BENCHMARK(BM_InvoiceSave)->Unit(benchmark::kMillisecond)->Iterations(kInvoiceSav
 
 // The invoice save above at a desk while a supervisor run goes on at another, both on one copy:
 // the run in a second process (forked before this one opens anything), started with the desk's
-// editor ready; then the saves, each a while after the one before. A save's time beyond the one
-// alone above is its wait for the run. The writing runs a shop meets: the customer balances on the
-// first of a new month (every account's buckets move) and the product status on the folder as its
-// saves left it. Counters: the saves made while the run went on, the longest save, the run's time.
-// The saves come every 500 ms (a busy counter), and every 50 ms in the "Every50ms" cases, so that a
-// run that takes well under a second on a local disk still meets saves.
-enum class RunBehind { CustomerBalances, ProductStatus };
+// editor ready; then the saves from the run's start (its reading and working out before the lock
+// included), each a while after the one before. A save's time beyond the one alone above is its
+// wait for the run. The writing runs a shop meets: the customer balances on the first of a new
+// month (every account's buckets move), the product status on the folder as its saves left it, and
+// (under saves below) the deletion of the customers without transactions. Counters: the saves made while the
+// run went on, the longest save, the run's time. The saves come every 500 ms (a busy counter), and every 50
+// ms in the "Every50ms" cases, so that a run that takes well under a second on a local disk still meets
+// saves.
+enum class RunBehind { CustomerBalances, ProductStatus, DeleteCustomers };
 
 constexpr int kSavesBehind = 10;
 constexpr const char* kNewMonth = "20270101";
@@ -479,8 +494,10 @@ double TimedRun(RunBehind which, const std::string& prefix, const std::function<
         supervisor::BalanceRunHooks hooks;
         hooks.progress = progress;
         supervisor::RecomputeCustomerBalances("", true, hooks);
-    } else {
+    } else if (which == RunBehind::ProductStatus) {
         supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), progress);
+    } else {
+        supervisor::DeleteCustomersWithoutTransactions(progress);
     }
     const double ms = MsBetween(from, std::chrono::steady_clock::now());
     if (!said && started) started();
@@ -495,7 +512,9 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSaves
     if (::pipe(runTime) != 0) return;
     table_tests::Child run([&] {
         if (go.waitFor() != 'g') return 0;
-        const double ms = TimedRun(which, prefix, [&] { started.raise(); });
+        // The saves begin with the run, its reading and working out before the lock included.
+        const double ms = TimedRun(
+            which, prefix, [&] { started.raise(); }, true);
         done.raise();
         return ::write(runTime[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
     });
@@ -529,8 +548,10 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSaves
     bench::CallCount calls;
     int during = 0;
     double longest = 0;
+    int made = 0;
     for (auto _ : state) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(betweenSavesMs));
+        // The first at the run's start, each of the others a while after the one before.
+        if (made++ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(betweenSavesMs));
         const tools::DemoInvoice d = invoice();
         const auto from = std::chrono::steady_clock::now();
         calls.start();
@@ -644,10 +665,11 @@ void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
         int saves = 0;
         double longest = 0, total = 0;
         bench::CallCount calls;
+        // The first save at the run's start, then one every kBetweenSavesMs.
         auto next = std::chrono::steady_clock::now();
         while (!done.raised()) {
-            next += std::chrono::milliseconds(kBetweenSavesMs);
             std::this_thread::sleep_until(next);
+            next += std::chrono::milliseconds(kBetweenSavesMs);
             if (done.raised()) break;
             const tools::DemoInvoice d = invoice();
             const auto from = std::chrono::steady_clock::now();
@@ -680,6 +702,10 @@ BENCHMARK_CAPTURE(BM_RunUnderSaves, CustomerBalancesNewMonth, RunBehind::Custome
     ->Iterations(1)
     ->UseManualTime();
 BENCHMARK_CAPTURE(BM_RunUnderSaves, ProductStatus, RunBehind::ProductStatus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_RunUnderSaves, DeleteCustomersWithoutTransactions, RunBehind::DeleteCustomers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();

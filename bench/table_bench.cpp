@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/table/file_io.h"
+#include "platform/table/journal.h"
 #include "platform/table/table.h"
 
 namespace fs = std::filesystem;
@@ -385,7 +386,10 @@ std::vector<long> RandomRows(long n, size_t count, unsigned seed) {
 
 // ---- append N records maintaining 2 tags
 
-void BM_Append2Tags_Table(benchmark::State& state) {
+// With `inUpdate` the appends are one update (its journal begun and committed in the timing), as
+// SQLite's inserts are one transaction: the table layer gathers them and writes neighbours
+// together. Without, each append is written on its own.
+void AppendWithTwoTags(benchmark::State& state, bool inUpdate) {
     long n = state.range(0);
     const auto& rows = Customers(n);
     Calls calls;
@@ -398,12 +402,22 @@ void BM_Append2Tags_Table(benchmark::State& state) {
         Check(i4create(t.d, Prefix() + "append", two) != nullptr, "i4create");
         state.ResumeTiming();
         calls.Start();
+        std::string error;
+        if (inUpdate) Check(BeginJournal(Prefix(), error), "BeginJournal");
         AppendAll(t.d, rows);
+        if (inUpdate) Check(CommitJournal(), "CommitJournal");
         calls.Stop();
     }
     state.SetItemsProcessed(state.iterations() * n);
     calls.Report(state, double(state.iterations() * n));
     RemoveTable("append");
+}
+
+void BM_Append2Tags_Table(benchmark::State& state) {
+    AppendWithTwoTags(state, true);
+}
+void BM_AppendEach_Table(benchmark::State& state) {
+    AppendWithTwoTags(state, false);
 }
 
 void SqliteAppend(benchmark::State& state, bool autocommit) {
@@ -795,6 +809,7 @@ BENCHMARK(BM_SystemCall_Pread210);
 BENCHMARK(BM_SystemCall_LockPair);
 BENCHMARK(BM_SystemCall_SteadyClock);
 BENCHMARK(BM_Append2Tags_Table)->Apply(OnceEach);
+BENCHMARK(BM_AppendEach_Table)->Apply(OnceEach);
 BENCHMARK(BM_Append2Tags_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_AppendAutocommit_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_Seek_Table)->Apply(PerLookup);
@@ -812,5 +827,8 @@ BENCHMARK(BM_PackDenyWrite_Table)->Apply(OnceEach);
 BENCHMARK(BM_Pack_Sqlite)->Apply(OnceEach);
 BENCHMARK(BM_RewriteKey_Table)->Apply(Sizes);
 BENCHMARK(BM_RewriteKey_Sqlite)->Apply(Sizes);
+
+// The table layer measured alone: its writes are not a program's updates.
+[[maybe_unused]] const bool kAlone = !table::RequireUpdates(false);
 
 BENCHMARK_MAIN();

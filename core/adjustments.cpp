@@ -94,9 +94,16 @@ AdjustmentListEntry ReadAdjustmentLine(std::string_view line) {
     return e;
 }
 
-std::string AppendAdjustment(int counter, const std::function<std::string(const std::string& number)>& record,
+std::string AppendAdjustment(int counter, std::string_view partyCode,
+                             const std::function<std::string(const std::string& number)>& record,
                              const std::function<void()>& apply) {
     if (!Lock()) {
+        Unlock();
+        return {};
+    }
+    // A party deleted at another desk since the checks takes no adjustment.
+    SelectTag(kAdjustmentPartySlot, kAdjustmentPartySlot);
+    if (FindRecord(partyCode, kAdjustmentPartySlot) != 0) {
         Unlock();
         return {};
     }

@@ -76,10 +76,12 @@ struct AdjustmentListEntry {
 };
 AdjustmentListEntry ReadAdjustmentLine(std::string_view line);
 
-// Under the update lock (hourglass shown): takes the next number of document counter `counter`,
-// appends AdjustmentRecord's text built by `record` from it to slot 3 and runs `apply`. Returns
-// the number, or "" when the lock could not be had.
-std::string AppendAdjustment(int counter, const std::function<std::string(const std::string& number)>& record,
+// Under the update lock (hourglass shown): finds the party `partyCode` afresh, takes the next number
+// of document counter `counter`, appends AdjustmentRecord's text built by `record` from it to slot 3
+// and runs `apply`. Returns the number, or "" when the lock could not be had or the party was
+// deleted at another desk meanwhile (nothing written).
+std::string AppendAdjustment(int counter, std::string_view partyCode,
+                             const std::function<std::string(const std::string& number)>& record,
                              const std::function<void()>& apply);
 
 // Under the update lock: the adjustment `number` (NUMBER tag) whose party code at 2-7 is `code`

@@ -2,6 +2,7 @@
 
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/update_lock.h"
 #include "records/formula.h"
 
 namespace core {
@@ -26,6 +27,7 @@ bool LoadFormulaRecord() {
 }
 
 void SaveFormulaRecord() {
+    UpdateLockHold lock;
     if (!OpenFormulaFile()) return;
     std::string record = FormulaRecord;
     record.resize(static_cast<size_t>(records::Formula.recordWidth()), ' ');

@@ -8,7 +8,7 @@ namespace core {
 // (FormulaRecord is then all blanks) or could not be opened (the program has ended).
 bool LoadFormulaRecord();
 
-// Writes FormulaRecord, whole, as record 1 of formula.cfg.
+// Writes FormulaRecord, whole, as record 1 of formula.cfg, under the update lock (taken here).
 void SaveFormulaRecord();
 
 } // namespace core

@@ -16,24 +16,39 @@ namespace core {
 namespace {
 
 constexpr const char* kFileName = "Ledcarry.dat";
+constexpr const char* kFiguresFileName = "Purgebas.dat";
 constexpr int kFileNumber = 1;
 constexpr size_t kCodeWidth = 4;
 constexpr size_t kMonthWidth = 6;
 constexpr size_t kAmountWidth = records::kGenledCellWidth;
 constexpr size_t kRecordWidth = kCodeWidth + kMonthWidth + kAmountWidth + 2;
+constexpr size_t kDayWidth = 8;
+constexpr size_t kFigureRecordWidth = 1 + kDayWidth + kAmountWidth + 2;
 
-std::string FilePath() {
-    return table::ResolveDataFile(DataFolder, kFileName);
+std::string FilePath(const char* name) {
+    return table::ResolveDataFile(DataFolder, name);
 }
 
-// The file's bytes; empty when there is no file. Read without a file number, so that a report
-// with its own files open can read it too.
-std::string FileBytes() {
-    const std::string path = FilePath();
+// The file's bytes; empty when there is no file (`kept` false). Read without a file number, so
+// that a report with its own files open can read it too.
+std::string FileBytes(const char* name, bool* kept = nullptr) {
+    const std::string path = FilePath(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    const bool there = std::filesystem::is_regular_file(path, ec);
+    if (kept) *kept = there;
+    if (!there) return {};
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every record the file held stays in it, so the file never shrinks and is written in one go.
+void WriteWhole(const char* name, const std::string& bytes) {
+    if (!OpenRandomFile(kFileNumber, FilePath(name), static_cast<int>(bytes.size()))) {
+        EndAfterFailure(std::string("Could Not Open ") + name);
+        return;
+    }
+    WriteFileRecord(kFileNumber, 1, bytes);
+    CloseFile(kFileNumber);
 }
 
 } // namespace
@@ -44,19 +59,9 @@ void LedgerCarry::Add(std::string_view code, std::string_view date, double amoun
     amounts_[{PadRight(std::string(code), kCodeWidth), month}] += amount;
 }
 
-std::map<std::string, double> LedgerCarry::AccountTotals(std::string_view fromMonth,
-                                                         std::string_view toMonth) const {
-    std::map<std::string, double> totals;
-    for (const auto& [key, amount] : amounts_)
-        if (key.second >= fromMonth && key.second <= toMonth) totals[key.first] += amount;
-    for (auto it = totals.begin(); it != totals.end();)
-        it = RoundCents(it->second) == 0 ? totals.erase(it) : std::next(it);
-    return totals;
-}
-
 LedgerCarry ReadLedgerCarry() {
     LedgerCarry carry;
-    const std::string bytes = FileBytes();
+    const std::string bytes = FileBytes(kFileName);
     for (size_t at = 0; at + kRecordWidth <= bytes.size(); at += kRecordWidth) {
         const std::string_view record = std::string_view(bytes).substr(at, kRecordWidth);
         carry.Add(record.substr(0, kCodeWidth), record.substr(kCodeWidth, kMonthWidth),
@@ -70,16 +75,46 @@ void AddToLedgerCarry(const LedgerCarry& more) {
     LedgerCarry carry = ReadLedgerCarry();
     for (const auto& [key, amount] : more.Amounts())
         carry.Add(key.first, key.second, amount);
-    // Every month the file held stays in it, so the file never shrinks and is written in one go.
     std::string bytes;
     for (const auto& [key, amount] : carry.Amounts())
         bytes += key.first + key.second + FormatMoney(amount, static_cast<int>(kAmountWidth)) + "\r\n";
-    if (!OpenRandomFile(kFileNumber, FilePath(), static_cast<int>(bytes.size()))) {
-        EndAfterFailure(std::string("Could Not Open ") + kFileName);
-        return;
+    WriteWhole(kFileName, bytes);
+}
+
+void PurgedFigures::Add(Figure figure, std::string_view date, double amount) {
+    std::string day(date.substr(0, kDayWidth));
+    day.resize(kDayWidth, ' ');
+    amounts_[{static_cast<char>(figure), day}] += amount;
+}
+
+double PurgedFigures::Total(Figure figure, std::string_view from, std::string_view to) const {
+    double total = 0;
+    for (auto it = amounts_.lower_bound({static_cast<char>(figure), std::string(from)});
+         it != amounts_.end() && it->first.first == figure && it->first.second <= to; ++it)
+        total += it->second;
+    return total;
+}
+
+PurgedFigures ReadPurgedFigures(bool* kept) {
+    PurgedFigures figures;
+    const std::string bytes = FileBytes(kFiguresFileName, kept);
+    for (size_t at = 0; at + kFigureRecordWidth <= bytes.size(); at += kFigureRecordWidth) {
+        const std::string_view record = std::string_view(bytes).substr(at, kFigureRecordWidth);
+        figures.Add(static_cast<PurgedFigures::Figure>(record[0]), record.substr(1, kDayWidth),
+                    NumericValue(record.substr(1 + kDayWidth, kAmountWidth)));
     }
-    WriteFileRecord(kFileNumber, 1, bytes);
-    CloseFile(kFileNumber);
+    return figures;
+}
+
+void AddToPurgedFigures(const PurgedFigures& more) {
+    if (more.Empty()) return;
+    PurgedFigures figures = ReadPurgedFigures();
+    for (const auto& [key, amount] : more.Amounts())
+        figures.Add(static_cast<PurgedFigures::Figure>(key.first), key.second, amount);
+    std::string bytes;
+    for (const auto& [key, amount] : figures.Amounts())
+        bytes += key.first + key.second + FormatMoney(amount, static_cast<int>(kAmountWidth)) + "\r\n";
+    WriteWhole(kFiguresFileName, bytes);
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "notes_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,18 +34,17 @@ bool HasNotes(std::string_view key) {
 bool WriteNotesFile(std::string_view key, std::string_view bytes) {
     const std::string path = NotesFileName(key);
     // Named for this process: two workstations saving one note must not share a half-written file.
+    // Through the table layer's I/O, so that the update it is made in journals the note replaced.
     const std::string temporary = path + "." + std::to_string(::getpid()) + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const table::FileOps& io = table::Io();
+    // Only a regular file is replaced: whatever else holds the note's name stays.
+    struct stat st {};
+    if (io.stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    const int fd = io.open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const bool ok = table::WriteAt(fd, bytes.data(), bytes.size(), 0) && io.fsync(fd) == 0;
+    if (io.close(fd) != 0 || !ok || io.rename(temporary.c_str(), path.c_str()) != 0) {
+        io.unlink(temporary.c_str());
         return false;
     }
     return true;

@@ -18,7 +18,8 @@ std::string ReadNotesFile(std::string_view key);
 bool HasNotes(std::string_view key);
 
 // Replaces the file with `bytes` as one step (a new file renamed over the old), so that a reader
-// never sees half a note. False when it cannot be written; the old file then stays.
+// never sees half a note, through the table layer's I/O: within an update the note replaced is
+// journaled. False when it cannot be written; the old file then stays.
 bool WriteNotesFile(std::string_view key, std::string_view bytes);
 
 // Removes the file, whatever its letter case. True when no file of the key is left.

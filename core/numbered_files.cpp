@@ -8,8 +8,10 @@
 
 #include "lock_file.h"
 #include "platform/table/file_io.h"
+#include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
+#include "platform/table/table.h"
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"
@@ -21,7 +23,8 @@ namespace {
 struct OpenFile {
     int fd = -1;
     int recordLength = 1;
-    std::string name; // for messages: the file's name without its folder
+    std::string name;    // for messages: the file's name without its folder
+    bool shared = false; // a file of the data folder that every desk uses (OpenDataFile)
 };
 
 std::map<int, OpenFile>& Files() {
@@ -73,6 +76,7 @@ std::int32_t OpenDataFile(std::string_view name, int number, int recordLength) {
         EndAfterFailure("Could Not Open " + fileName);
         return 0;
     }
+    Files()[number].shared = true;
     return static_cast<std::int32_t>((FileLength(number) + 1) / recordLength);
 }
 
@@ -151,7 +155,13 @@ void WriteFileRecord(int number, long recordNo, std::string_view bytes) {
     const OpenFile& f = Require(number);
     if (bytes.size() > static_cast<size_t>(f.recordLength))
         ProgrammingError(std::to_string(bytes.size()) + " bytes into a record of " + f.name);
-    // A record that did not reach the disk must not pass for saved (a counter drawn twice).
+    // A record that did not reach the disk must not pass for saved (a counter drawn twice). A shared
+    // file is written within an update, as a shared table is (table::RequireUpdates): never a write
+    // another desk's read-check-write can come between.
+    if (f.shared && table::UpdatesRequired() && !table::JournalOpen()) {
+        EndAfterFailure("Could Not Write to " + f.name);
+        return;
+    }
     if (!table::WriteAt(f.fd, bytes.data(), bytes.size(), RecordOffset(f, recordNo)))
         EndAfterFailure("Could Not Write to " + f.name);
 }
@@ -185,8 +195,16 @@ long FileLength(int number) {
 void CloseFile(int number) {
     auto it = Files().find(number);
     if (it == Files().end()) return;
-    // The holder of the update lock lets go of it: the update is complete.
-    if (number == kUpdateLockFile) EndUpdate(true);
+    // The holder of the update lock lets go of it: the update is complete, once the records it
+    // appended have gone out (a table that refuses them undoes the update, which the user hears of).
+    if (number == kUpdateLockFile) {
+        std::string failedTable;
+        if (!table::FlushGatheredAppends(&failedTable)) {
+            EndAfterFailure("Could Not Write to " + failedTable);
+            if (it = Files().find(number); it == Files().end()) return;
+        }
+        EndUpdate(true);
+    }
     table::Io().close(it->second.fd);
     Files().erase(it);
 }

@@ -2,6 +2,7 @@
 
 #include "formats.h"
 #include "numbered_files.h"
+#include "update_lock.h"
 
 namespace core {
 namespace {
@@ -17,6 +18,7 @@ std::string ReadReportSettings(long recordNo) {
 }
 
 void WriteReportSettings(long recordNo, std::string_view settings) {
+    UpdateLockHold lock;
     OpenDataFile("config2", kSettingsFile, kReportSettingsLength);
     if (!IsFileOpen(kSettingsFile)) return;
     // Records the file does not reach yet are written as blanks (what they read as), so that the

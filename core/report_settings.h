@@ -13,7 +13,7 @@ inline constexpr int kReportSettingsLength = 128;
 std::string ReadReportSettings(long recordNo);
 
 // Writes `settings` (blank-padded or cut to 128) as record `recordNo`; the file grows as needed,
-// with blank records before it.
+// with blank records before it. Takes the update lock for the write: the caller holds none.
 void WriteReportSettings(long recordNo, std::string_view settings);
 
 // A text box as a settings record keeps it: up to its first zero byte (records built in zero

@@ -34,6 +34,10 @@ long ScreenLoadUnderWay() {
     return g_seams.loadUnderWay ? g_seams.loadUnderWay() : 0;
 }
 
+long ControlRunUnderWay() {
+    return g_seams.runUnderWay ? g_seams.runUnderWay() : 0;
+}
+
 std::string ProgramFolder() {
     if (g_seams.programFolder) return g_seams.programFolder();
     std::error_code error;

@@ -20,6 +20,7 @@ struct ScreenSeams {
     void (*holdRunEvents)(bool hold) = nullptr;
     std::string (*programFolder)() = nullptr;
     long (*loadUnderWay)() = nullptr;
+    long (*runUnderWay)() = nullptr;
 };
 void SetScreenSeams(const ScreenSeams& seams);
 const ScreenSeams& CurrentScreenSeams();
@@ -46,6 +47,9 @@ using ui::kRunEventsPaceMs;
 
 // The load of a screen under way, which may be given up with ui::LoadRefused (ui::LoadUnderWay), or 0.
 long ScreenLoadUnderWay();
+// The run of a control's event under way, which may be given up with ui::RunRefused (ui::RunUnderWay),
+// or 0.
+long ControlRunUnderWay();
 
 // The folder holding the running program, ending in '/'.
 std::string ProgramFolder();

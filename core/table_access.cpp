@@ -34,32 +34,40 @@ table::Data4* SlotTable(int slot) {
 
 long closedCount = 0;
 
-// The screen load (ScreenLoadUnderWay) in which each table slot and tag slot was last filled.
+// The screen load or control's run (ScreenLoadUnderWay, ControlRunUnderWay) in which each table
+// slot and tag slot was last filled.
 std::array<long, kTableSlots> slotLoads{};
 std::array<long, kTagSlots> tagLoads{};
 
+// The nearer of the screen load and the control's run under way, or 0.
+long OpenerUnderWay() {
+    return std::max(ScreenLoadUnderWay(), ControlRunUnderWay());
+}
+
 // A table another workstation's run holds deny-write is no damage: the run ends in a moment. A
-// screen being opened is given up, with the tables it opened, and the program goes on; anywhere
-// else (or with an update under way) the program ends as for any table it cannot open.
+// screen being opened, or a button's (a control's) run, is given up, with the tables it opened, and
+// the program goes on; anywhere else (or with an update under way) the program ends as for any
+// table it cannot open.
 void RefuseHeldTable(std::string_view name) {
     const std::string message = "Could Not Open " + std::string(name) +
                                 " now: a maintenance run (pack, index rebuild or purge) holds the tables. "
                                 "Please try again in a moment.";
-    const long load = ScreenLoadUnderWay();
-    if (load == 0 || IsFileOpen(kUpdateLockFile)) {
+    const long opener = OpenerUnderWay();
+    if (opener == 0 || IsFileOpen(kUpdateLockFile)) {
         EndAfterFailure(message);
         return;
     }
     MsgBox(message);
     for (size_t s = 0; s < slotLoads.size(); ++s)
-        if (slotLoads[s] == load && DataHandles[s]) {
+        if (slotLoads[s] == opener && DataHandles[s]) {
             table::d4close(DataHandles[s]);
             DataHandles[s] = nullptr;
             IndexHandles[s] = nullptr;
         }
     for (size_t t = 0; t < tagLoads.size(); ++t)
-        if (tagLoads[t] == load) TagHandles[t] = nullptr;
-    throw ui::LoadRefused{};
+        if (tagLoads[t] == opener) TagHandles[t] = nullptr;
+    if (opener == ScreenLoadUnderWay()) throw ui::LoadRefused{};
+    throw ui::RunRefused{};
 }
 
 void SetLastResult(int result) {
@@ -70,9 +78,9 @@ void EndAfterWriteFailure(int slot) {
     EndAfterFailure("Could Not Write to " + SlotNames()[static_cast<size_t>(slot)]);
 }
 
-} // namespace
-
-void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot) {
+// OpenTable; with `quietWhenHeld` a table another handle holds against the open is neither told nor
+// opened: false.
+bool OpenInto(std::string_view name, int slot, std::string_view tagName, int tagSlot, bool quietWhenHeld) {
     CheckTableSlot(slot);
     if (tagSlot < 0 || tagSlot > LastTagSlot())
         ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
@@ -86,10 +94,11 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
     SlotNames()[s] = std::string(name);
     DataHandles[s] = table::d4open(CodeBaseHandle, path);
     if (!DataHandles[s] && table::code4openHeld(CodeBaseHandle)) {
-        RefuseHeldTable(name);
-        return;
+        IndexHandles[s] = nullptr;
+        if (!quietWhenHeld) RefuseHeldTable(name);
+        return false;
     }
-    slotLoads[s] = ScreenLoadUnderWay();
+    slotLoads[s] = OpenerUnderWay();
     if (!DataHandles[s]) {
         // The system's reason (no rights, no such file) tells the user what to mend.
         const int reason = table::code4openErrno(CodeBaseHandle);
@@ -98,22 +107,33 @@ void OpenTable(std::string_view name, int slot, std::string_view tagName, int ta
                         (reason           ? std::string(" (") + std::strerror(reason) + ")"
                          : !problem.empty() ? " (" + problem + ")"
                                             : std::string()));
-        return;
+        return false;
     }
     IndexHandles[s] = table::i4open(DataHandles[s], path);
     if (!IndexHandles[s]) {
         EndAfterFailure("Could Not Open Index for " + std::string(name) +
                         ".  ReBuild Indexes from Supervisor Module!");
-        return;
+        return false;
     }
     auto t = static_cast<size_t>(tagSlot);
     TagHandles[t] = table::d4tag(DataHandles[s], tagName);
     tagLoads[t] = slotLoads[s];
     if (!TagHandles[t]) {
         EndAfterFailure("Incorrect Tag Name for " + std::string(name));
-        return;
+        return false;
     }
     SetLastResult(table::d4tagSelect(DataHandles[s], TagHandles[t]));
+    return true;
+}
+
+} // namespace
+
+void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot) {
+    OpenInto(name, slot, tagName, tagSlot, false);
+}
+
+bool OpenTableUnlessHeld(std::string_view name, int slot, std::string_view tagName, int tagSlot) {
+    return OpenInto(name, slot, tagName, tagSlot, true);
 }
 
 bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
@@ -121,7 +141,7 @@ bool TakeTag(int slot, std::string_view tagName, int tagSlot) {
         ProgrammingError("tag slot " + std::to_string(tagSlot) + " out of range");
     auto t = static_cast<size_t>(tagSlot);
     TagHandles[t] = table::d4tag(SlotTable(slot), tagName);
-    tagLoads[t] = ScreenLoadUnderWay();
+    tagLoads[t] = OpenerUnderWay();
     if (TagHandles[t]) return true;
     EndAfterFailure("Incorrect Tag Name for " + SlotNames()[static_cast<size_t>(slot)]);
     return false;

@@ -18,8 +18,16 @@ namespace core {
 // Opens DataFolder + `name` into table slot `slot` with its index, finds tag `tagName` into tag
 // slot `tagSlot` and selects it. A slot in use is simply overwritten; its table stays open until
 // all tables are closed. Returns only on success: a missing table, index or tag is reported and
-// ends the program (under a test's interception of the end it returns with the tables closed).
+// ends the program (under a test's interception of the end it returns with the tables closed). A
+// table another desk's run holds deny-write is told; a screen's load or a control's run under way
+// is then given up (ui::LoadRefused, ui::RunRefused) with the tables it opened, and the program goes
+// on, unless an update is under way.
 void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot);
+
+// As OpenTable, but a table another handle holds against the open (deny-write; or, opened
+// deny-write, open at another desk at all) is neither told nor opened: false, and the program goes
+// on. Any other failure is reported and ends the program as OpenTable does.
+bool OpenTableUnlessHeld(std::string_view name, int slot, std::string_view tagName, int tagSlot);
 
 // Finds another tag of the table in `slot` into tag slot `tagSlot`, without selecting it. False
 // after a missing tag was reported as OpenTable reports it (the program has then ended).

@@ -46,7 +46,9 @@ void SaveBusinessConfiguration(const std::string& record1, std::string_view over
 
 void SaveDocumentLayout(const std::string& record2) {
     // The tolerances belong to the other editor, the reserved bytes to nobody: take them as the
-    // file holds them now.
+    // file holds them now, under the lock, so that a business configuration saved at another desk
+    // at this moment keeps its tolerances.
+    core::UpdateLockHold lock;
     auto fresh = core::ReadConfigRecord(2);
     if (!fresh) return;
     std::string written = record2;

@@ -27,7 +27,8 @@ void SaveBusinessConfiguration(const std::string& record1, std::string_view over
                                std::string_view overLimitLarge);
 
 // Writes the layout fields of `record2` into record 2 of config1.dat, leaving its reserved bytes
-// and the credit-limit tolerances as the file holds them. ConfigRecord2 holds what was written.
+// and the credit-limit tolerances as the file holds them under the update lock. ConfigRecord2 holds
+// what was written.
 void SaveDocumentLayout(const std::string& record2);
 
 } // namespace supervisor

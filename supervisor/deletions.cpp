@@ -379,33 +379,84 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     // Whether a record's key in the held tag begins with the code: the seek that finds one.
     auto has = [](const RunTable& t, const std::string& code) { return t.Begins(t.Seek(code), code); };
 
-    // How many customers name each code as head office, and the codes invoices name as branch:
-    // counted again whenever their table has been read anew.
-    std::unordered_map<std::string, int> headOffices;
-    std::unordered_set<std::string> branches;
-    std::size_t customersRead = 0, invoicesRead = 0;
-    auto recount = [&] {
-        if (customers.reads() != customersRead) {
-            headOffices.clear();
-            for (std::size_t at = 0; at < customers.size(); ++at)
+    // How many customers name each code as head office, and how many invoices name it as branch:
+    // counted whole whenever their table has been read whole, and kept up with what other desks
+    // wrote as the table is followed, so that a new hold costs no count of the whole table.
+    std::unordered_map<std::string, int> headOffices, branches;
+    std::size_t customersWhole = 0, invoicesWhole = 0;
+    // Records of customers this run deleted: its held tag still has them until it reads the table
+    // again, and they name no head office any more.
+    std::unordered_set<long> deletedHere;
+    auto countHeadOffices = [&](bool always) {
+        if (!always && customers.wholeReads() == customersWhole) return;
+        headOffices.clear();
+        for (std::size_t at = 0; at < customers.size(); ++at)
+            if (!deletedHere.count(customers.RecordNo(at)))
                 ++headOffices[std::string(records::Customer.get(customers.Kept(at), "HEADOFFICE"))];
-            customersRead = customers.reads();
-        }
-        if (invoices.reads() != invoicesRead) {
-            branches.clear();
-            for (std::size_t at = 0; at < invoices.size(); ++at)
-                branches.emplace(branchField.Get(invoices.Kept(at), 0));
-            invoicesRead = invoices.reads();
-        }
+        customersWhole = customers.wholeReads();
+    };
+    auto countBranches = [&] {
+        if (invoices.wholeReads() == invoicesWhole) return;
+        branches.clear();
+        for (std::size_t at = 0; at < invoices.size(); ++at)
+            ++branches[std::string(branchField.Get(invoices.Kept(at), 0))];
+        invoicesWhole = invoices.wholeReads();
+    };
+    customers.OnTouched([&](std::string_view was, std::string_view now) {
+        if (!was.empty()) --headOffices[c.get(was, "HEADOFFICE")];
+        if (!now.empty()) ++headOffices[c.get(now, "HEADOFFICE")];
+    });
+    invoices.OnTouched([&](std::string_view was, std::string_view now) {
+        if (!was.empty()) --branches[std::string(branchField.Get(was, 0))];
+        if (!now.empty()) ++branches[std::string(branchField.Get(now, 0))];
+    });
+    auto named = [](const std::unordered_map<std::string, int>& counts, const std::string& code) {
+        const auto it = counts.find(code);
+        return it != counts.end() && it->second > 0;
+    };
+    // Whether the customer of the record as held goes, the tables as held: no transaction, nothing
+    // owed, named by no other customer as head office and by no invoice as branch.
+    auto goes = [&](std::string_view record) {
+        const std::string code = c.get(record, "CODE");
+        // The invoice and quote editors take the cash customer for a cash sale, and the web import
+        // files its quotes under the web customer: both stay, whatever they hold.
+        if (code == records::kCashCustomerCode ||
+            c.get(record, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
+            return false;
+        if (has(adjustments, code) || has(invoices, code) || has(receipts, code) || has(jobs, code))
+            return false;
+        // What a customer still owes is never thrown away with it.
+        if (std::fabs(core::RoundCents(core::CustomerBalance(record))) >= 0.005) return false;
+        countHeadOffices(false);
+        countBranches();
+        // A customer that names itself as head office is named all the same.
+        return !named(headOffices, code) && !named(branches, code);
     };
 
-    int count = 0;
+    // Worked out first from the tables read with the lock let go, while other desks go on saving:
+    // the customers that go, in code order, each one's head office no longer named by it. A
+    // customer that stays is shown here, one that goes once the lock is held.
     core::RunUpdateHold hold;
-    // The customers the run decides to delete, with their delivery instructions and notes files,
-    // are deleted together (one write of each table, each index page written once) just before the
-    // hold lets the lock go, or sooner when deleting them would take half the screen's pace, so
-    // that a desk waiting for the lock is not kept waiting by a long hold; what a deletion takes is
-    // measured as the run goes.
+    const std::vector<RunTable*> tables = {&customers, &adjustments, &invoices,
+                                           &receipts,  &jobs,        &deliveries};
+    if (!ReadStamped(tables, hold)) return -1;
+    std::vector<long> chosen;
+    for (std::size_t at = 0; at < customers.size(); ++at) {
+        const std::string_view record = customers.Kept(at);
+        if (goes(record)) {
+            chosen.push_back(customers.RecordNo(at));
+            --headOffices[c.get(record, "HEADOFFICE")];
+        } else if (progress) {
+            progress(std::string(c.get(record, "NAME")));
+        }
+    }
+
+    // Then under the lock, in holds that let a waiting desk in at each hand-over: each chosen
+    // customer tested again with whatever other desks saved since followed first, and deleted in the
+    // same hold. Those a hold chose are deleted together (one write of each table, each index page
+    // written once) just before it lets the lock go, or sooner when deleting them would take half
+    // the screen's pace; what a deletion takes is measured as the run goes.
+    int count = 0;
     const auto pace = std::chrono::milliseconds(core::kRunEventsPaceMs);
     std::vector<long> customersGoing, deliveriesGoing;
     std::vector<std::string> notesGoing;
@@ -413,6 +464,14 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     // Instructions deleted since Cdeliv was last read: the next one for a code comes after them.
     std::unordered_set<long> deliveriesGone;
     std::size_t deliveriesRead = 0;
+    // The notes files of the folder (upper case), listed at each new hold: only those there are removed.
+    std::unordered_set<std::string> notesFiles;
+    auto listNotes = [&] {
+        notesFiles.clear();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(core::DataFolder, ec))
+            notesFiles.insert(core::UpperCase(entry.path().filename().string()));
+    };
     auto deleteGoing = [&] {
         if (customersGoing.empty()) return core::Slot(1) != nullptr;
         const auto began = std::chrono::steady_clock::now();
@@ -433,47 +492,46 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
         notesGoing.clear();
         return true;
     };
-    auto show = [&](std::string_view kept) {
-        if (eachTakes * static_cast<double>(customersGoing.size()) >= pace / 2) deleteGoing();
+    const RestampOnLettingGo restamped(tables, hold, deleteGoing);
+    bool firstHold = true;
+    for (long recordNo : chosen) {
+        if (eachTakes * static_cast<double>(customersGoing.size()) >= pace / 2 && !deleteGoing()) return -1;
         hold.Yield();
-        if (progress) progress(std::string(c.get(kept, "NAME")));
-    };
-    const std::vector<RunTable*> tables = {&customers, &adjustments, &invoices, &receipts, &jobs, &deliveries};
-    const bool walked = WalkHeld(
-        customers, tables, hold, show,
-        [&](std::size_t at) {
-            const std::string record(customers.Kept(at));
-            const std::string code = c.get(record, "CODE");
-            // The invoice and quote editors take the cash customer for a cash sale, and the web import
-            // files its quotes under the web customer: both stay, whatever they hold.
-            if (code == records::kCashCustomerCode ||
-                c.get(record, "SEARCHKEY").starts_with(records::kWebCustomerSearchKey))
-                return true;
-            if (has(adjustments, code) || has(invoices, code) || has(receipts, code) || has(jobs, code))
-                return true;
-            // What a customer still owes is never thrown away with it.
-            if (std::fabs(core::RoundCents(core::CustomerBalance(record))) >= 0.005) return true;
-            recount();
-            // A customer that names itself as head office is named all the same.
-            if (headOffices[code] > 0 || branches.count(code) != 0) return true;
-            customersGoing.push_back(customers.RecordNo(at));
-            if (deliveries.reads() != deliveriesRead) {
-                deliveriesGone.clear();
-                deliveriesRead = deliveries.reads();
+        std::size_t at = customers.OfRecord(recordNo);
+        if (progress && at < customers.size()) progress(std::string(c.get(customers.Kept(at), "NAME")));
+        if (hold.Take()) {
+            bool read = false;
+            if (!HeldAndCurrent(tables, hold, {}, &customers, read)) return -1;
+            // Counted afresh as the deletions begin: the working out took off those it chose.
+            countHeadOffices(firstHold);
+            firstHold = false;
+            listNotes();
+            at = customers.OfRecord(recordNo);
+        } else if (!hold.Held()) {
+            return -1; // the lock could not be taken: nothing is deleted without it
+        }
+        if (!restamped.ok()) return -1;
+        // Gone from the tag meanwhile (deleted at another desk), or no longer to go.
+        if (at == customers.size()) continue;
+        const std::string record(customers.Kept(at));
+        if (!goes(record)) continue;
+        const std::string code = c.get(record, "CODE");
+        customersGoing.push_back(recordNo);
+        deletedHere.insert(recordNo);
+        if (deliveries.reads() != deliveriesRead) {
+            deliveriesGone.clear();
+            deliveriesRead = deliveries.reads();
+        }
+        for (std::size_t d = deliveries.Seek(code); deliveries.Begins(d, code); ++d)
+            if (deliveriesGone.insert(deliveries.RecordNo(d)).second) {
+                deliveriesGoing.push_back(deliveries.RecordNo(d));
+                break;
             }
-            for (std::size_t d = deliveries.Seek(code); deliveries.Begins(d, code); ++d)
-                if (deliveriesGone.insert(deliveries.RecordNo(d)).second) {
-                    deliveriesGoing.push_back(deliveries.RecordNo(d));
-                    break;
-                }
-            notesGoing.push_back(code);
-            --headOffices[c.get(record, "HEADOFFICE")];
-            ++count;
-            // A write that failed has ended the program.
-            return core::Slot(1) != nullptr;
-        },
-        deleteGoing);
-    if (!walked || !deleteGoing()) return -1;
+        if (notesFiles.count(core::UpperCase(code + ".txt"))) notesGoing.push_back(code);
+        --headOffices[c.get(record, "HEADOFFICE")];
+        ++count;
+    }
+    if (!deleteGoing()) return -1;
     hold.Release();
     core::CloseAllTables();
     Pack("customer");

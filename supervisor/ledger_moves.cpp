@@ -68,6 +68,7 @@ void ReceiptMoves(const std::string& receipt, const LedgerMove& move) {
 
 double SupplierProductAmount(const std::string& productLine) {
     const auto& p = records::SinvProd;
+    if (core::Trim(p.get(productLine, "PRODCODE")).empty()) return 0;
     return core::FieldVal8(productLine, p.field("QTY").position) *
            core::FieldVal8(productLine, p.field("PRICE").position);
 }

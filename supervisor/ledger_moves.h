@@ -25,13 +25,16 @@ void CustomerAdjustmentMoves(const std::string& adjustment, const LedgerMove& mo
 // A receipt: what it paid out of 2140 and into 2110.
 void ReceiptMoves(const std::string& receipt, const LedgerMove& move);
 
-// A supplier product line's quantity times its price.
+// What a supplier product line added to stock: its quantity times its price when it is stored with
+// a product code, else 0. The invoice save stores a line's code only when a product has it, and
+// receives only such a line into stock, so the stored line tells after the fact, also when the
+// product was deleted since.
 double SupplierProductAmount(const std::string& productLine);
 
-// A supplier invoice, whatever its flags, given the sum of its product lines and its service
-// lines: the products into 2160 and 4910, its total ex GST less the services into 5020, the total
-// with GST into 3110, the GST out of 3120; each service line's quantity times price into the
-// line's own account by the account's sign (core::AccountSign), through `lineMove`.
+// A supplier invoice, whatever its flags, given what its product lines added to stock and its
+// service lines: that stock value into 2160 and 4910, its total ex GST less the services into
+// 5020, the total with GST into 3110, the GST out of 3120; each service line's quantity times price
+// into the line's own account by the account's sign (core::AccountSign), through `lineMove`.
 void SupplierInvoiceMoves(const std::string& invoice, double products,
                           const std::vector<std::string>& serviceLines, const LedgerMove& move,
                           const LedgerMove& lineMove);

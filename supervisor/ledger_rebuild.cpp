@@ -359,11 +359,13 @@ std::vector<std::pair<LedgerRebuild::Account*, double>> LedgerRebuild::YearEndOp
         }
     }
     if (equity) openings.emplace_back(equity, BlockSum(equity->record, offset) + profit);
-    if (auto purchases = FindAccount("2160")) {
-        const double s = BlockSum(purchases->record, offset);
-        for (const char* code : {"5010", "4910"})
-            if (auto a = FindAccount(code)) openings.emplace_back(a, s);
-    }
+    // The closing stock carries its own year total into July, and opens 5010 with it, as the
+    // year-end roll-over and a save's carry of an earlier year do: 2160 moves without it (a manual
+    // posting), so its total is not 4910's. Without 4910, 5010 opens with 0, as in the roll-over.
+    const Account* closing = FindAccount("4910");
+    const double stock = closing ? BlockSum(closing->record, offset) : 0;
+    for (const char* code : {"5010", "4910"})
+        if (auto a = FindAccount(code)) openings.emplace_back(a, stock);
     return openings;
 }
 

@@ -152,15 +152,32 @@ bool NoOtherDeskHolds(const Tables& tables) {
     return free;
 }
 
-bool OpenSide(Tables& tables) {
+enum class SideOpen { Opened, Held, Ended };
+
+// Opens the side's tables, those it rewrites held against other desks' writing. A desk that opened
+// one since the check (NoOtherDeskHolds) is met here, not as a table that cannot be opened: Held,
+// the program going on.
+SideOpen OpenSide(Tables& tables) {
     for (const auto& t : tables) {
         if (t.optional && !DataFileExists(t.name)) continue;
         table::code4accessMode(core::CodeBaseHandle, t.rewritten ? 1 : 0);
-        core::OpenTable(t.name, t.slot, t.tag, t.tagSlot);
+        bool opened = true;
+        if (t.rewritten)
+            opened = core::OpenTableUnlessHeld(t.name, t.slot, t.tag, t.tagSlot);
+        else
+            core::OpenTable(t.name, t.slot, t.tag, t.tagSlot);
         table::code4accessMode(core::CodeBaseHandle, 0);
-        if (!core::Slot(t.slot)) return false;
+        if (!opened && core::IsFileOpen(core::kUpdateLockFile)) return SideOpen::Held;
+        if (!core::Slot(t.slot)) return SideOpen::Ended;
     }
-    return true;
+    return SideOpen::Opened;
+}
+
+// Another desk has a table of the side open: nothing of the side is done.
+std::string OtherUsers() {
+    core::CloseAllTables();
+    core::CloseFile(core::kUpdateLockFile);
+    return std::string(kOtherUsersMessage);
 }
 
 const core::CatalogueEntry* CatalogueEntryOf(std::string_view name) {
@@ -224,6 +241,21 @@ LedgerMove IntoCarry(core::LedgerCarry& carry, const std::string& date, double s
         [&carry, date, sign](std::string_view code, double amount) { carry.Add(code, date, sign * amount); };
 }
 
+// Moves of a removed document into the carry, and those of the accounts its side's BAS figures
+// stand for into `figures` on its date: 4010 and 6510 of a customer document, 3110 and 3120 (GST
+// paid, so negated) of a supplier one.
+LedgerMove IntoCarryAndFigures(core::LedgerCarry& carry, core::PurgedFigures& figures,
+                               const std::string& date, bool supplier) {
+    using F = core::PurgedFigures;
+    return [into = IntoCarry(carry, date), &figures, date, supplier](std::string_view code, double amount) {
+        into(code, amount);
+        if (!supplier && code == "4010") figures.Add(F::SalesWithGst, date, amount);
+        if (!supplier && code == "6510") figures.Add(F::GstOnSales, date, amount);
+        if (supplier && code == "3110") figures.Add(F::PurchasesWithGst, date, amount);
+        if (supplier && code == "3120") figures.Add(F::GstOnPurchases, date, -amount);
+    };
+}
+
 // Customer side: table slots as the housekeeping screen opens them, and the quotes read for the
 // jobs they name.
 enum CustomerSlots {
@@ -265,6 +297,7 @@ struct RemovedDocuments {
     std::set<std::string> invoices, jobs;
     std::vector<DoneJob> doneJobs;
     core::LedgerCarry carry; // what the removed records made of the ledger
+    core::PurgedFigures figures; // what the removed documents fed into the BAS
 };
 
 // An invoice that is work in progress, not history, whatever its date: unfinished, a proforma not
@@ -290,7 +323,8 @@ double GetBrFwd(Tables& tables, const Held& held, const std::string& code, const
                          [&](const std::string& rec, long n) {
                              amount += core::FieldVal10(rec, a.field("TOTAL").position);
                              adjust->drop.insert(n);
-                             CustomerAdjustmentMoves(rec, IntoCarry(removed.carry, a.get(rec, "DATE")));
+                             CustomerAdjustmentMoves(rec, IntoCarryAndFigures(removed.carry, removed.figures,
+                                                                              a.get(rec, "DATE"), false));
                          });
     SideTable* invoices = Find(tables, kInvoice);
     OwnerRecordsInPeriod(held, kInvoice, i.field("CUSTCODE").position, i.field("DATE").position, code, cutOff,
@@ -298,7 +332,8 @@ double GetBrFwd(Tables& tables, const Held& held, const std::string& code, const
                              if (StillInUse(rec)) return;
                              invoices->drop.insert(n);
                              removed.invoices.insert(i.get(rec, "INVNUM"));
-                             SalesInvoiceMoves(rec, IntoCarry(removed.carry, i.get(rec, "DATE")));
+                             SalesInvoiceMoves(rec, IntoCarryAndFigures(removed.carry, removed.figures,
+                                                                        i.get(rec, "DATE"), false));
                              if (i.get(rec, "INVTYPE2") != "0") return;
                              const auto totals = core::StoredInvoiceTotals(rec);
                              amount += totals.nett + totals.gst;
@@ -423,6 +458,7 @@ struct SupplierRemovals {
     std::vector<std::string> invoices;
     CompletedOrders completedOrders;
     core::LedgerCarry carry;
+    core::PurgedFigures figures;
 };
 
 // The supplier's records of the period marked, and its balance-forward record made, numbered once
@@ -446,12 +482,18 @@ void PurgeSupplier(Tables& tables, const Held& held, const std::string& code, co
     auto carry = [&removed](const std::string& r, int datePosition, double sign = 1) {
         return IntoCarry(removed.carry, records::Mid(r, datePosition, 8), sign);
     };
+    auto document = [&removed](const std::string& r, int datePosition) {
+        return IntoCarryAndFigures(removed.carry, removed.figures, records::Mid(r, datePosition, 8), true);
+    };
     if (all) {
         auto drop = remove(kSadjustSlot);
         OwnerRecordsInPeriod(held, kSadjustSlot, sa.code, sa.date, code, cutOff, [&](const std::string& r, long n) {
             balance += core::FieldVal10(r, sa.total);
             drop(n);
-            SupplierAdjustmentMoves(r, carry(r, sa.date), carry(r, sa.date));
+            // An opening balance feeds no BAS figure.
+            const bool ordinary = records::Mid(r, sa.adjType, 1) == "0";
+            SupplierAdjustmentMoves(r, ordinary ? document(r, sa.date) : carry(r, sa.date),
+                                    carry(r, sa.date));
         });
     }
     auto dropInvoice = remove(kSinvoiceSlot);
@@ -479,7 +521,7 @@ void PurgeSupplier(Tables& tables, const Held& held, const std::string& code, co
                              balance += core::FieldVal10(r, e.field("TOTAL").position);
                              dropExpense(n);
                              const int date = e.field("DATE").position;
-                             ExpenseMoves(r, carry(r, date), carry(r, date));
+                             ExpenseMoves(r, document(r, date), carry(r, date));
                          });
     // An outstanding order is still counted on order: it stays. A completed one may still have lines
     // to come; those are seen once every supplier is read.
@@ -537,9 +579,10 @@ void DropSupplierInvoiceLines(Tables& tables, const Held& held, SupplierRemovals
         const std::string number = si.get(invoice, "INVNUM");
         const auto p = products.find(number);
         const auto l = services.find(number);
-        const LedgerMove into = IntoCarry(removed.carry, si.get(invoice, "DATE"));
-        SupplierInvoiceMoves(invoice, p == products.end() ? 0.0 : p->second,
-                             l == services.end() ? kNoLines : l->second, into, into);
+        const std::string date = si.get(invoice, "DATE");
+        SupplierInvoiceMoves(
+            invoice, p == products.end() ? 0.0 : p->second, l == services.end() ? kNoLines : l->second,
+            IntoCarryAndFigures(removed.carry, removed.figures, date, true), IntoCarry(removed.carry, date));
     }
 }
 
@@ -609,12 +652,11 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         message = kMissingSadjustMessage;
     }
     if ((choice.customers && !NoOtherDeskHolds(customerTables)) ||
-        (suppliers && !NoOtherDeskHolds(supplierTables))) {
-        core::CloseFile(core::kUpdateLockFile);
-        return std::string(kOtherUsersMessage);
-    }
+        (suppliers && !NoOtherDeskHolds(supplierTables)))
+        return OtherUsers();
     if (choice.customers) {
-        if (!OpenSide(customerTables)) return {};
+        if (const SideOpen open = OpenSide(customerTables); open != SideOpen::Opened)
+            return open == SideOpen::Held ? OtherUsers() : std::string();
         const auto& c = records::Customer;
         RemovedDocuments removed;
         const Held held({kCustomer, kAdjust, kInvoice, kReceipt, kJob, kQuote});
@@ -629,11 +671,13 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         WriteSide(customerTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
         core::AddToLedgerCarry(removed.carry);
+        core::AddToPurgedFigures(removed.figures);
         core::RecordPurge(core::PurgedDocuments::Customer, choice.cutOff, today);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     }
     if (suppliers) {
-        if (!OpenSide(supplierTables)) return {};
+        if (const SideOpen open = OpenSide(supplierTables); open != SideOpen::Opened)
+            return open == SideOpen::Held ? OtherUsers() : std::string();
         const auto& s = records::Supplier;
         SupplierRemovals removed;
         const Held held({kSupplier, kSadjustSlot, kSinvoiceSlot, kSpaymentSlot, kExpenseSlot, kSorderSlot});
@@ -648,6 +692,7 @@ std::string PurgeBefore(const PurgeChoice& choice, const std::function<void(cons
         WriteSide(supplierTables);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
         core::AddToLedgerCarry(removed.carry);
+        core::AddToPurgedFigures(removed.figures);
         core::RecordPurge(core::PurgedDocuments::SupplierInvoices, choice.cutOff, today);
         if (!choice.invoicesOnly) core::RecordPurge(core::PurgedDocuments::Supplier, choice.cutOff, today);
         if (!core::IsFileOpen(core::kUpdateLockFile)) return {};

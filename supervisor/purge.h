@@ -42,7 +42,8 @@ std::string CutOffRefusal(const std::string& cutOff, std::string_view today);
 // Runs the purge. `progress` gets each owner shown (a customer's name; a supplier's code, a blank
 // and its name) and "Packing files ..." before the customer side's tables are written. Empty when
 // the run went through; the refusal of CutOffRefusal, or kOtherUsersMessage when a table it
-// rewrites is open at another desk (then nothing changed); kMissingSadjustMessage when the supplier
+// rewrites is open at another desk (then nothing of the side that met it changed, and the program
+// goes on); kMissingSadjustMessage when the supplier
 // side would carry balances forward and the data folder has no Sadjust table: the supplier side is
 // then left whole, the customer side runs when asked. A table that cannot be opened, or a copy that
 // cannot be written, ends the program (the side's tables untouched).

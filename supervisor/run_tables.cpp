@@ -32,7 +32,7 @@ bool RunTable::Refresh() {
         core::EndAfterFailure("Could Not Read " + name_);
         return false;
     }
-    if (read_ && now == stamp_) return true;
+    if (read_ && now == stamp_ && !table::d4stampDue(stamp_)) return true;
     // Taken before the read: a write after it moves it, whatever the read saw.
     stamp_ = now;
     readNow_ = true;
@@ -95,7 +95,7 @@ std::optional<bool> RunTable::Moved() {
         core::EndAfterFailure("Could Not Read " + name_);
         return std::nullopt;
     }
-    return !read_ || !(now == stamp_);
+    return !read_ || !(now == stamp_) || table::d4stampDue(stamp_);
 }
 
 bool RunTable::StampForRead() {
@@ -113,7 +113,7 @@ bool RunTable::Restamp() {
     if (!written_) return true;
     written_ = false;
     table::Data4* d = core::Slot(slot_);
-    if (!d || table::d4stamp(d, stamp_) == table::r4success) return true;
+    if (!d || table::d4restamp(d, stamp_) == table::r4success) return true;
     core::EndAfterFailure("Could Not Read " + name_);
     return false;
 }
@@ -165,6 +165,57 @@ bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold
     return stamped && std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
 }
 
+bool HeldAndCurrent(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
+                    const std::function<void()>& readAgain, RunTable* rows, bool& rowsRead) {
+    auto refresh = [&] {
+        return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
+    };
+    // The tables that moved since they were read (another desk saved) are read again with the lock
+    // let go, so that no desk waits for the reading, and checked once more when it is held again.
+    // Only when desks have gone on saving during every reading for seconds are they read under the
+    // lock, so that the run gets on however busy the desks are: a count of rounds would have a desk
+    // wait for the reading whenever saves come faster than a reading.
+    constexpr auto kReadsLetGoFor = std::chrono::seconds(10);
+    const auto since = std::chrono::steady_clock::now();
+    for (;;) {
+        if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
+        // Followed by the change record under the lock, which costs about a call a record
+        // another desk wrote; read whole only where it does not reach back, stamped here under
+        // the lock so that the change record follows it from that stamp at the next hold.
+        bool moved = false;
+        for (RunTable* t : tables) {
+            const std::optional<bool> current = t->Follow();
+            if (!current) return false;
+            if (!*current && !t->StampForRead()) return false;
+            moved = moved || !*current;
+            rowsRead = rowsRead || (t == rows && rows->readNow());
+        }
+        if (!moved) return true;
+        const bool letGo = std::chrono::steady_clock::now() - since < kReadsLetGoFor;
+        if (letGo) hold.Release();
+        if (!refresh()) return false;
+        rowsRead = rowsRead || (rows && rows->readNow());
+        if (!letGo) return true;
+        if (readAgain) readAgain();
+        hold.Take();
+    }
+}
+
+RestampOnLettingGo::RestampOnLettingGo(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
+                                       const std::function<bool()>& before)
+    : hold_(hold) {
+    // Under the lock no other desk writes: the stamps taken as the hold lets go are those of the
+    // tables as they were read or checked, with the run's own writes.
+    hold.BeforeLettingGo([this, tables, before] {
+        ok_ = ok_ && (!before || before()) &&
+              std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Restamp(); });
+    });
+}
+
+RestampOnLettingGo::~RestampOnLettingGo() {
+    hold_.BeforeLettingGo({});
+}
+
 bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
               const std::function<void(std::string_view kept)>& show,
               const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo,
@@ -172,50 +223,10 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
     auto refresh = [&] {
         return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
     };
-    // With a new hold: the tables that moved since they were read (another desk saved) are read
-    // again with the lock let go, so that no desk waits for the reading, and checked once more when
-    // it is held again. Only when desks have gone on saving during every reading for seconds are
-    // they read under the lock, so that the run gets on however busy the desks are: a count of
-    // rounds would have a desk wait for the reading whenever saves come faster than a reading.
-    // True with the lock held and every table as it stands now; `rowsRead` is set when `rows` was
-    // read again.
     auto heldAndCurrent = [&](bool& rowsRead) {
-        constexpr auto kReadsLetGoFor = std::chrono::seconds(10);
-        const auto since = std::chrono::steady_clock::now();
-        for (;;) {
-            if (!hold.Held()) return false; // the lock could not be taken: nothing is counted without it
-            // Followed by the change record under the lock, which costs about a call a record
-            // another desk wrote; read whole only where it does not reach back, stamped here under
-            // the lock so that the change record follows it from that stamp at the next hold.
-            bool moved = false;
-            for (RunTable* t : tables) {
-                const std::optional<bool> current = t->Follow();
-                if (!current) return false;
-                if (!*current && !t->StampForRead()) return false;
-                moved = moved || !*current;
-                rowsRead = rowsRead || (t == &rows && rows.readNow());
-            }
-            if (!moved) return true;
-            const bool letGo = std::chrono::steady_clock::now() - since < kReadsLetGoFor;
-            if (letGo) hold.Release();
-            if (!refresh()) return false;
-            rowsRead = rowsRead || rows.readNow();
-            if (!letGo) return true;
-            if (readAgain) readAgain();
-            hold.Take();
-        }
+        return HeldAndCurrent(tables, hold, readAgain, &rows, rowsRead);
     };
-    // Under the lock no other desk writes: the stamps taken as the hold lets go are those of the
-    // tables as they were read or checked, with the run's own writes.
-    bool restamped = true;
-    hold.BeforeLettingGo([&] {
-        restamped = restamped && (!beforeLettingGo || beforeLettingGo()) &&
-                    std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Restamp(); });
-    });
-    struct Forget {
-        core::RunUpdateHold& hold;
-        ~Forget() { hold.BeforeLettingGo({}); }
-    } forget{hold};
+    const RestampOnLettingGo restamped(tables, hold, beforeLettingGo);
     bool rowsRead = false;
     if (hold.Held()) {
         // The caller's hold has begun an update of its own (a check list emptied): read under it.
@@ -242,7 +253,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         } else if (!hold.Held()) {
             return false; // the lock could not be taken: nothing is counted without it
         }
-        if (!restamped) return false;
+        if (!restamped.ok()) return false;
         if (!work(at)) return false;
         ++at;
     }

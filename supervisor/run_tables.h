@@ -12,7 +12,11 @@
 // so that no desk waits for the reading, and the stamps checked again under it. What another desk
 // saved between two holds is in what the run reckons with before it writes anything. A table read
 // whole is stamped under the lock first (ReadStamped, StampForRead): a stamp taken without it may
-// fall in the middle of another desk's update, from which the change record cannot follow.
+// fall in the middle of another desk's update, from which the change record cannot follow. What a
+// table's stamp cannot show (a write of another program in the same tick of the file's time, or
+// made while one of our updates, the run's own hold among them, had it open) is caught by reading
+// the table whole at the first hold after that time has settled (table::d4stampDue), before the
+// run reckons anything with it: a run never writes from a copy that misses such a write longer.
 //
 // A run works out what it writes from what it holds before it takes the lock (the other desks go on
 // saving meanwhile); under the lock it works out again only what the records other desks wrote
@@ -130,6 +134,32 @@ class RunTable {
 // (RunTable::StampForRead): what a run reads before its walk. False when a table could not be read
 // or the lock taken (the program has ended).
 bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold);
+
+// With a new hold of the lock (`hold` held): every table of `tables` brought up to the table as it
+// stands, followed by the change record under the lock; those it cannot follow are read whole with
+// the lock let go and checked again under it (under it only once desks have saved during every
+// reading for ten seconds). True with the lock held; `rowsRead` set when `rows` was read anew (its
+// entries' places may have moved). `readAgain` is called, with the lock let go, after tables were
+// read whole again. False when a table could not be read or the lock taken (the program has ended).
+bool HeldAndCurrent(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
+                    const std::function<void()>& readAgain, RunTable* rows, bool& rowsRead);
+
+// For as long as it lives: whenever `hold` is about to let the lock go, `before` (writes the run
+// keeps for then), when there is one, then every table of `tables` restamped (RunTable::Restamp).
+// ok() turns false for good once one of them failed (the program has then ended).
+class RestampOnLettingGo {
+  public:
+    RestampOnLettingGo(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
+                       const std::function<bool()>& before = {});
+    ~RestampOnLettingGo();
+    RestampOnLettingGo(const RestampOnLettingGo&) = delete;
+    RestampOnLettingGo& operator=(const RestampOnLettingGo&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    core::RunUpdateHold& hold_;
+    bool ok_ = true;
+};
 
 // Walks the entries of `rows` (a run's accounts or products) in their tag's order, one at a time
 // under the update lock as a run by record does: `show(kept)` before the hold is taken (the

@@ -11,6 +11,8 @@ void MakeTable(const std::string& folderPrefix, const records::Layout& layout, c
     ASSERT_EQ(table::CreateTable(folderPrefix, layout.name(), layout.dbfFields()), 0) << layout.name();
     if (rows.empty()) return;
     table::Code4* cb = table::code4initVB();
+    // The new table is the fixture's alone while it fills it: no update needed (table::RequireUpdates).
+    table::code4accessMode(cb, 1);
     table::Data4* d = table::d4open(cb, folderPrefix + layout.name());
     ASSERT_NE(d, nullptr) << layout.name();
     for (const auto& row : rows) {

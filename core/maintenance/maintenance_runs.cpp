@@ -8,6 +8,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
+#include "core/update_lock.h"
 #include "platform/table/scratch.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table.h"
@@ -104,6 +105,10 @@ Visit PackStepTable(const PackStep& step) {
 
 // Today as yyyymmdd into the given records of schedule.dat, created when missing.
 void StampSchedule(std::initializer_list<long> records) {
+    // A write of the data folder is made within an update: the scheduled run at a desk's start holds
+    // the lock already, a run from a menu takes it for this.
+    std::optional<UpdateLockHold> lock;
+    if (!IsFileOpen(kUpdateLockFile)) lock.emplace();
     OpenDataFile("schedule.dat", kScheduleFile, 8);
     if (!IsFileOpen(kScheduleFile)) return;
     const std::string today = SystemDate();

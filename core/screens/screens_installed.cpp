@@ -10,11 +10,14 @@ namespace {
 
 [[maybe_unused]] const bool installed = [] {
     core::SetScreenSeams({
-        [](std::string_view prompt, int buttons, std::string_view title) { return ui::MsgBox(prompt, buttons, title); },
+        [](std::string_view prompt, int buttons, std::string_view title) {
+            return ui::MsgBox(prompt, buttons, title);
+        },
         ui::SetMousePointer,
         ui::HoldRunEvents,
         ui::ProgramFolder,
         ui::LoadUnderWay,
+        ui::RunUnderWay,
     });
     return true;
 }();

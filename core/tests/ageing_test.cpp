@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "testing/fixture_tables.h"
 
@@ -169,6 +170,7 @@ class UpdateAgeingTest : public AgeingTest {
 };
 
 TEST_F(UpdateAgeingTest, AgesByTheMonthOfTheDateAndRewritesTheMasterRecord) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     const std::string zero = "      0.00", ten = "     10.00";
     struct Case {
         const char* today;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/configuration.h"
+#include "core/update_lock.h"
 #include "data_folder_fixture.h"
 
 namespace {
@@ -27,7 +28,10 @@ TEST_F(ConfigurationTest, RecordsTheFileLacksReadAsBlanksAndAreWrittenAsBlanks) 
         SCOPED_TRACE(c.what);
         folder.writeFile("Config1.dat", c.before);
         EXPECT_EQ(core::ReadConfigRecord(2), c.record2Read);
-        core::WriteConfigRecord(c.record, std::string(256, 'B'));
+        {
+            core::UpdateLockHold lock;
+            core::WriteConfigRecord(c.record, std::string(256, 'B'));
+        }
         EXPECT_EQ(folder.readFile("Config1.dat"), c.after);
         EXPECT_FALSE(core::IsFileOpen(1));
     }

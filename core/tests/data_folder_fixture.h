@@ -10,6 +10,7 @@
 #include "core/numbered_files.h"
 #include "core/program_end.h"
 #include "core/run_state.h"
+#include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "testing/temp_data_folder.h"
 
@@ -53,6 +54,7 @@ class DataFolderTest : public ::testing::Test {
         core::InterceptProgramEnd([this](int status) { endStatus = status; });
     }
     void TearDown() override {
+        update.reset();
         core::InterceptProgramEnd({});
         core::CloseAllFiles();
         table::code4initUndo(core::CodeBaseHandle);
@@ -65,9 +67,13 @@ class DataFolderTest : public ::testing::Test {
         core::GstRate = 0.0;
     }
     bool ended() const { return endStatus.has_value(); }
+    // The rest of the test runs within an update (the update lock held, its journal open), as the
+    // save that calls the steps it tests does; committed when the test ends.
+    void WithinAnUpdate() { update.emplace(); }
 
     testing_support::TempDataFolder folder;
     std::optional<int> endStatus;
+    std::optional<core::UpdateLockHold> update;
 };
 
 } // namespace core_tests

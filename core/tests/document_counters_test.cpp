@@ -34,6 +34,7 @@ std::string LittleEndian(std::uint32_t v) {
 }
 
 TEST_F(DocumentCounterTest, NextNumberAddsOneAndStoresItOnlyWhenTaken) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     struct Case {
         std::int32_t stored;
         int take;
@@ -54,6 +55,7 @@ TEST_F(DocumentCounterTest, NextNumberAddsOneAndStoresItOnlyWhenTaken) {
 }
 
 TEST_F(DocumentCounterTest, ACounterWithoutARecordStartsAtOne) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     EXPECT_EQ(NextNumber(12, 0), "00000001");
     EXPECT_EQ(NextNumber(12, 1), "00000001");
     EXPECT_EQ(NextNumber(12, 1), "00000002");

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "genled_fixture.h"
 
@@ -85,6 +86,7 @@ struct PostingCase {
 // A posting into an earlier year is carried into the July cell of each newer year, as its roll-over
 // opens it.
 TEST_F(LedgerPostingTest, PostsIntoTheYearOfTheDateAndCarriesIntoNewerYears) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     const std::string h100 = "      100.00", m100 = "     -100.00", h50 = "       50.00";
     const std::vector<PostingCase> cases = {
         {"this year", kCodes, "2140", "20231115", 100, {{"2140", {1, 11, "      350.00"}}}},
@@ -160,6 +162,7 @@ TEST_F(LedgerPostingTest, PostsIntoTheYearOfTheDateAndCarriesIntoNewerYears) {
 }
 
 TEST_F(LedgerPostingTest, StandardPairsPostEachNonZeroAmountToBothAccounts) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     const std::vector<std::string> codes = {"1020", "2140", "2160", "3120", "4010", "4910", "5010", "6510"};
     auto made = OpenLedger(codes);
     PostStandardPairs(200, 0, -30.5, "20231115", kSlot);
@@ -188,6 +191,7 @@ std::string WithReserved(std::string record, const std::string& reserved) {
 }
 
 TEST_F(LedgerPostingTest, YearEndRolloverMovesTheYearsOnAndOpensJulyInCodeOrder) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     // 5010 is stored before 4910: its opening must still be 4910's total of the year just ended.
     MakeGenled(folder.prefix(),
                {Account("5010", {{1, 9, "       40.00"}, {2, 9, "        4.00"}, {3, 9, "        0.40"}}),
@@ -222,6 +226,7 @@ TEST_F(LedgerPostingTest, YearEndRolloverMovesTheYearsOnAndOpensJulyInCodeOrder)
 }
 
 TEST_F(LedgerPostingTest, YearEndRolloverOpens5010AtZeroWithout4910) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     MakeGenled(folder.prefix(),
                {Account("5010", {{1, 7, "       40.00"}}), Account("6100", {{1, 7, "       12.00"}})});
     YearEndRollover();

@@ -1,6 +1,7 @@
-#include "core/numbered_files.h"
 #include "core/formats.h"
+#include "core/numbered_files.h"
 #include "core/report_settings.h"
+#include "core/update_lock.h"
 
 #include <filesystem>
 
@@ -49,6 +50,7 @@ TEST_F(NumberedFilesTest, OpenDataFileAddsDatAndFindsTheNameWhateverItsCase) {
 
 TEST_F(NumberedFilesTest, RecordsBeyondTheEndReadAsZeroBytesAndWritesExtendTheFile) {
     folder.writeFile("rates.dat", std::string(30, 'a'));
+    core::UpdateLockHold lock; // a file of the data folder is written within an update
     OpenDataFile("rates", 6, 20);
     EXPECT_EQ(ReadFileRecord(6, 1), std::string(20, 'a'));
     EXPECT_EQ(ReadFileRecord(6, 2), std::string(10, 'a') + std::string(10, '\0'));
@@ -62,6 +64,7 @@ TEST_F(NumberedFilesTest, RecordsBeyondTheEndReadAsZeroBytesAndWritesExtendTheFi
 }
 
 TEST_F(NumberedFilesTest, ALongIsStoredInFourLittleEndianBytes) {
+    core::UpdateLockHold lock;
     OpenDataFile("number.dat", 3, 4);
     core::WriteFileLong(3, 2, 0x01020304);
     core::WriteFileLong(3, 3, -2);

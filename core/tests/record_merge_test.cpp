@@ -1,6 +1,7 @@
 #include "core/record_merge.h"
 
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "testing/fixture_tables.h"
@@ -53,6 +54,7 @@ class WriteMergedTest : public core_tests::DataFolderTest {
     }
     // Another desk's write of record 1, through a handle of its own.
     void StoreElsewhere(const std::string& record) {
+        core_tests::WithinUpdate lock;
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, folder.prefix() + "card");
         ASSERT_EQ(table::d4go(d, 1), 0);
@@ -70,6 +72,7 @@ class WriteMergedTest : public core_tests::DataFolderTest {
 };
 
 TEST_F(WriteMergedTest, KeepsAnotherDesksChangeAndRefusesARecordGoneMeanwhile) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     const std::string loaded = Card("000001", "5550001", "1 Old Rd", "   10.00");
     StoreElsewhere(Card("000001", "5550009", "1 Old Rd", "   40.00"));
     EXPECT_EQ(core::WriteMerged(1, 1, kCard, "CODE", loaded, Card("000001", "5550001", "2 New Rd", "   10.00")),

@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "records/customer.h"
 
@@ -75,6 +76,7 @@ TEST_F(SoughtRecordsTest, ReadingTheWholeTableFindsWhatSeeksFind) {
 // between (a record renamed, a key added), and the read answers the rest; a view gives what a
 // look-up gives, leaving RecordBuffer alone where the whole read answers.
 TEST_F(SoughtRecordsTest, KeysSoughtBeforeTheWholeReadKeepTheirAnswers) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     core::SoughtRecords sought(kSlot, core::CustomerCodeKey, 2);
     const std::string first = sought.Find("000001");
     const std::string blank = sought.Find("000004");

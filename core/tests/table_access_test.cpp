@@ -105,6 +105,7 @@ TEST_F(TableAccessTest, GetRecordGivesTheWholeRecordWithItsDeletionFlag) {
     OpenTable("customer", kSlot, "CODE", 1);
     std::string withNul = Cust("000400", "AB");
     withNul[9] = '\0';
+    core::UpdateLockHold lock;
     table::d4appendStart(Customer(), 0);
     table::d4recordLow(Customer()) = withNul;
     ASSERT_EQ(table::d4append(Customer()), 0);
@@ -118,6 +119,7 @@ TEST_F(TableAccessTest, GetRecordGivesTheWholeRecordWithItsDeletionFlag) {
 }
 
 TEST_F(TableAccessTest, WriteRecordStoresTheBufferAtTheRecordWidth) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     OpenTable("customer", kSlot, "CODE", 1);
     struct Case {
         const char* what;
@@ -146,7 +148,11 @@ TEST_F(TableAccessTest, WriteRecordStoresTheBufferAtTheRecordWidth) {
 }
 
 TEST_F(TableAccessTest, RewriteInTheMiddleOfAScanContinuesAfterTheRecord) {
+    // Held deny-write, as a run holds a table, the rewrites need no update: what is counted is the
+    // rewrite's own reads, without an update's journal reading each record's old bytes.
+    table::code4accessMode(core::CodeBaseHandle, 1);
     OpenTable("customer", kSlot, "CODE", 1);
+    table::code4accessMode(core::CodeBaseHandle, 0);
     std::vector<std::string> seen;
     uint64_t reads = 0;
     for (int rc = table::d4top(Customer()); rc == 0; rc = table::d4skip(Customer(), 1)) {
@@ -160,6 +166,7 @@ TEST_F(TableAccessTest, RewriteInTheMiddleOfAScanContinuesAfterTheRecord) {
     EXPECT_EQ(seen, (std::vector<std::string>{"000100", "000200", "000300"}));
     // A rewrite reads the table's header at most (by a call in the second way), not the record.
     EXPECT_LE(reads, table::WritesThroughMappings(Customer()) ? 0u : 3u);
+    core::CloseAllTables(); // let go of the hold
     for (long r = 1; r <= 3; ++r)
         EXPECT_EQ(StoredRecord(r).substr(7), "SEEN      ") << r;
 }
@@ -268,6 +275,8 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
             table::SetFileOps(failing);
             RecordBuffer = Cust("000100", "LOST");
             WriteRecord(kSlot, c.recNo);
+            // The save's end, where an update's appends go out together.
+            core::CloseFile(core::kUpdateLockFile);
             table::SetFileOps(table::DefaultFileOps());
         }
         EXPECT_EQ(endStatus, 1) << c.what;

@@ -50,6 +50,7 @@ class UpdateJournalTest : public core_tests::DataFolderTest {
         table::Code4* cb = table::code4initVB();
         table::code4autoOpen(cb, 0);
         table::code4safety(cb, 0);
+        table::code4accessMode(cb, 1); // the table filled alone before the test
         table::Data4* d = table::d4open(cb, folder.prefix() + "stock");
         for (int i = 1; i <= 30; ++i) {
             table::d4appendStart(d, 0);
@@ -409,6 +410,8 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
             ui.ExpectMsgBox("Could Not Write to stock. Nothing was saved.");
             core::RecordBuffer = StockRecord("S9", 9);
             core::WriteRecord(1, c.recNo);
+            // The save's end, where an update's appends go out together.
+            core::CloseFile(core::kUpdateLockFile);
         }
         EXPECT_EQ(endStatus, 1);
         EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));

@@ -7,15 +7,23 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "catalogue_tables.h"
+#include "core/configuration.h"
 #include "core/lock_file.h"
+#include "core/table_access.h"
 #include "data_folder_fixture.h"
+#include "genled_fixture.h"
 #include "other_desk.h"
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
 #include "platform/ui/app.h"
 #include "platform/ui/testing/ui_driver.h"
+#include "records/genled.h"
 #include "testing/child_process.h"
 
 using core::IsFileOpen;
@@ -254,3 +262,50 @@ TEST_F(UpdateLockTest, ARunHoldLetsGoAfterItsSpanOrToAnUpdateOfItsOwnProgram) {
 }
 
 } // namespace
+
+// A write of the programs to a table or file of the data folder that every desk uses, made outside
+// an update, is refused: the program ends on the failed write and the file keeps what it held. The
+// same writes within an update are made.
+TEST_F(UpdateLockTest, AWriteToASharedTableOrFileOutsideAnUpdateEndsTheProgramWithNothingWritten) {
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Genled, {core_tests::Account("1000")});
+    folder.writeFile("config1.dat", std::string(core::kConfigRecordLength, ' '));
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* file;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a record appended",
+         [] {
+             core::OpenTable("genled", 1, "CODE", 1);
+             core::RecordBuffer = core_tests::Account("2000");
+             core::WriteRecord(1, 0);
+         },
+         "genled.dbf", "Could Not Write to genled"},
+        {"a configuration record", [] { core::WriteConfigRecord(1, "second"); }, "config1.dat",
+         "Could Not Write to config1.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = folder.readFile(c.file);
+        endStatus.reset();
+        {
+            ui::testing::UiDriver ui;
+            ui.ExpectMsgBox(c.message);
+            c.write();
+        }
+        EXPECT_EQ(endStatus, 1);
+        EXPECT_EQ(folder.readFile(c.file), before);
+        core::CloseAllTables();
+
+        endStatus.reset();
+        {
+            core::UpdateLockHold lock;
+            c.write();
+        }
+        EXPECT_FALSE(ended());
+        EXPECT_NE(folder.readFile(c.file), before);
+        core::CloseAllTables();
+    }
+}

@@ -271,13 +271,25 @@ std::string DeleteCustomer(std::string_view code, const CustomerDeleteAsks& asks
         "About to delete " + Customer.get(core::RecordBuffer, "NAME") + "!   Proceed ?";
     if (!asks.yesNo) throw core::UnansweredQuestion(question);
     if (asks.yesNo(question) != ui::vbYes) return {};
-    core::MasterRecord = core::RecordBuffer;
-    if (core::CustomerBalance(core::MasterRecord) > kLargestBalanceDeleted) return "Customer has a balance!";
-    if (CustomerHasTransactions(code)) return "Transactions present!";
+    const auto refusal = [code](const std::string& customer) -> std::string {
+        if (core::CustomerBalance(customer) > kLargestBalanceDeleted) return "Customer has a balance!";
+        if (CustomerHasTransactions(code)) return "Transactions present!";
+        return {};
+    };
+    // What the checks refuse now is told without the lock (and a table a run holds meets no update).
+    if (std::string refused = refusal(core::RecordBuffer); !refused.empty()) return refused;
     if (!Table(kCustomerSlot)) return {}; // a table could not be opened: the program has ended
+    // The checks made again and the deletion are one update: an invoice, receipt or adjustment saved
+    // at another desk comes before them or waits for the deletion (and then finds no customer).
+    core::UpdateLockHold lock;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return {}; // the program has ended
     SelectTag(kCustomerSlot, kCodeTagSlot);
-    if (core::FindRecord(code, kCustomerSlot) != 0) return {};
-    core::LastResult = static_cast<std::int16_t>(table::d4delete(Table(kCustomerSlot)));
+    if (core::FindRecord(code, kCustomerSlot) != 0) return "Customer not selected!";
+    const long recordNo = table::d4recNoLow(Table(kCustomerSlot));
+    core::MasterRecord = core::RecordBuffer;
+    if (std::string refused = refusal(core::MasterRecord); !refused.empty()) return refused;
+    if (!Table(kCustomerSlot)) return {}; // a table could not be opened: the program has ended
+    core::DeleteRecord(kCustomerSlot, recordNo);
     return "Customer deleted!";
 }
 

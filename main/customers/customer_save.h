@@ -64,7 +64,8 @@ std::string CustAddRecordOf(std::string record, const std::string& customer, con
 // no adjustment, invoice (as customer or as branch) or receipt; "About to delete <stored name>!
 // Proceed ?" is asked first through asks.yesNo. Returns the message to show ("" when the user
 // declined or the level refused, which showed its own); "Customer deleted!" when done. CustAdd,
-// Cdeliv and the notes file stay.
+// Cdeliv and the notes file stay. The checks and the deletion are made under the update lock, taken
+// once the user has confirmed; the lock is let go before the message returns.
 struct CustomerDeleteAsks {
     std::function<int(const std::string& question)> yesNo; // ui::vbYes or ui::vbNo
 };

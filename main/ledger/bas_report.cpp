@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -71,10 +72,12 @@ class BasRun {
 
   private:
     // What the purges removed of the period, said before the lines of what is left, with what the
-    // ledger keeps of it by account: a line with the amount in the last of `amounts` columns of
-    // `width`, after `nameWidth` characters of code and name.
-    void PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds, int nameWidth, int amounts,
-                      int width);
+    // ledger keeps of the removed documents dated in it: their figures with GST and their GST
+    // (`withGst`, `gst`) in a line of `nameWidth` characters and the side's columns, `amounts` in
+    // the report's own form (the figures in their columns, the others blank).
+    void PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds, core::PurgedFigures::Figure withGst,
+                      core::PurgedFigures::Figure gst, int nameWidth,
+                      const std::function<std::string(double withGst, double gst)>& amounts);
     void Add(int total, double amount) {
         own_[static_cast<size_t>(total)] += amount;
         grand_[static_cast<size_t>(total)] += amount;
@@ -193,8 +196,9 @@ std::string BasRun::SalesAmounts(const Totals& t) const {
     return amounts;
 }
 
-void BasRun::PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds, int nameWidth, int amounts,
-                          int width) {
+void BasRun::PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds,
+                          core::PurgedFigures::Figure withGst, core::PurgedFigures::Figure gst, int nameWidth,
+                          const std::function<std::string(double withGst, double gst)>& amounts) {
     const std::vector<core::PurgedPart> parts = core::PurgedParts(kinds, core::PeriodFrom);
     if (parts.empty()) return;
     std::string lastCutOff;
@@ -202,26 +206,22 @@ void BasRun::PurgedPeriod(std::initializer_list<core::PurgedDocuments> kinds, in
         out_.PrintLine(core::PurgedPartLine(part));
         lastCutOff = std::max(lastCutOff, part.cutOff.cutOff);
     }
-    const std::string fromMonth = core::PadRight(core::PeriodFrom, 6).substr(0, 6);
-    const std::string toMonth = std::min(core::PeriodTo, lastCutOff).substr(0, 6);
-    auto shown = [](const std::string& month) { return month.substr(4, 2) + "-" + month.substr(0, 4); };
-    const std::map<std::string, double> totals = core::ReadLedgerCarry().AccountTotals(fromMonth, toMonth);
-    out_.PrintLine("# 1What the ledger keeps of the removed documents, " +
-                   (IsBlank(fromMonth) ? std::string("to ") : shown(fromMonth) + " to ") + shown(toMonth) +
-                   (totals.empty() ? ": nothing." : ":"));
-    if (totals.empty()) return;
-    // The accounts' names, from the ledger opened beside the report's tables for them.
-    constexpr int kGenledSlot = 10;
-    core::OpenTable("genled", kGenledSlot, "CODE", kGenledSlot);
-    for (const auto& [code, amount] : totals) {
-        const bool named = core::Slot(kGenledSlot) && core::FindRecord(code, kGenledSlot) == 0 &&
-                           Mid(core::RecordBuffer, 2, 4) == code;
-        const std::string name = named ? Mid(core::RecordBuffer, 6, 32) : std::string();
-        out_.PrintLine(" " + core::PadRight(code + " " + name, nameWidth - 2) + " " +
-                       std::string(static_cast<size_t>((amounts - 1) * width), ' ') +
-                       core::FormatMoney(amount, width));
-    }
-    core::CloseTable(kGenledSlot, {kGenledSlot});
+    // A folder purged before the figures were kept has only the line above.
+    bool kept = false;
+    const core::PurgedFigures figures = core::ReadPurgedFigures(&kept);
+    if (!kept) return;
+    // Only what removed documents dated in the period made: the purge's own balances forward, dated
+    // on its cut-off, are opening balances and feed no figure.
+    const std::string to = std::min(core::PeriodTo, lastCutOff);
+    const double total = core::RoundCents(figures.Total(withGst, core::PeriodFrom, to));
+    const double tax = core::RoundCents(figures.Total(gst, core::PeriodFrom, to));
+    const bool nothing = total == 0 && tax == 0;
+    out_.PrintLine(
+        "# 1What the ledger keeps of the removed documents dated " +
+        (IsBlank(core::PeriodFrom) ? std::string("to ") : core::DateToDisplay(core::PeriodFrom) + " to ") +
+        core::DateToDisplay(to) + (nothing ? ": nothing." : ":"));
+    if (!nothing)
+        out_.PrintLine(" " + core::PadRight("Removed documents", nameWidth - 2) + " " + amounts(total, tax));
 }
 
 void BasRun::Sales() {
@@ -231,7 +231,13 @@ void BasRun::Sales() {
                    "GST free G3  Taxable  G6   Total            G9        Total  G1   ");
     out_.PrintLine("   Customer" + std::string(32, ' ') +
                    "Invoiced G5  Invoiced G8 Invoice (ex)         GST   Invoice(inc) ");
-    PurgedPeriod({core::PurgedDocuments::Customer}, 41, 5, 13);
+    // Their sales ex GST, GST and sales with GST, under "Total", "G9" and "Total  G1".
+    const std::string blank(13, ' ');
+    PurgedPeriod({core::PurgedDocuments::Customer}, core::PurgedFigures::SalesWithGst,
+                 core::PurgedFigures::GstOnSales, 41, [&](double sales, double gst) {
+                     return blank + blank + core::FormatMoney(sales - gst, 13) + core::FormatMoney(gst, 13) +
+                            core::FormatMoney(sales, 13);
+                 });
 
     table::Data4* customers = core::Slot(kCustomer);
     core::SelectTag(kCustomer, kCustomer);
@@ -325,7 +331,14 @@ void BasRun::Purchases() {
                    " Total G10   Total G11  Combined    No GST      Creditable   G20          TOTAL ");
     out_.PrintLine(" Supplier    " + std::string(28, ' ') +
                    "  Capital     Other      Total G12  Total G14   Total G17   GST PAID      (INC)");
-    PurgedPeriod({core::PurgedDocuments::SupplierInvoices, core::PurgedDocuments::Supplier}, 39, 7, 12);
+    // Their acquisitions ex GST, GST paid and total with GST, under "Combined", "G20" and "TOTAL".
+    const std::string blank(12, ' ');
+    PurgedPeriod({core::PurgedDocuments::SupplierInvoices, core::PurgedDocuments::Supplier},
+                 core::PurgedFigures::PurchasesWithGst, core::PurgedFigures::GstOnPurchases, 39,
+                 [&](double purchases, double gst) {
+                     return blank + blank + core::FormatMoney(purchases - gst, 12) + blank + blank +
+                            core::FormatMoney(gst, 12) + core::FormatMoney(purchases, 12);
+                 });
 
     table::Data4* suppliers = core::Slot(kSupplier);
     const bool chosen = !s_.supplierEntry.empty();

@@ -45,8 +45,10 @@ struct BasSelection {
 // Called with each invoice number the sales side reads, to show it and let the window repaint.
 using BasProgress = std::function<void(const std::string& invoiceNumber)>;
 
-// Writes report 36 into the open report file: the side's header, a line per customer or supplier,
-// the rule, the grand totals and the count. Sets PeriodFrom, PeriodTo and CustomerCodeColumn and
+// Writes report 36 into the open report file: the side's header (over a period a purge reached,
+// the line that says so and what the ledger keeps of the removed documents dated in it, in the
+// columns of the figures they fed), a line per customer or supplier, the rule, the grand totals
+// (of the kept documents) and the count. Sets PeriodFrom, PeriodTo and CustomerCodeColumn and
 // leaves the customer table on its CODE tag.
 void ProduceBasReport(const BasSelection& selection, const BasProgress& progress = {});
 

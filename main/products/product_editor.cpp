@@ -166,11 +166,15 @@ bool ProductOnInvoices(std::string_view code) {
     return found;
 }
 
-void DeleteProduct(std::string_view code) {
-    if (core::FindRecord(code, kProductSlot) == 0)
-        core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProductSlot]));
-    if (core::FindRecord(code, kProdmoreSlot) == 0)
-        core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProdmoreSlot]));
+std::string DeleteProduct(std::string_view code) {
+    core::UpdateLockHold lock;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return {}; // the program has ended
+    if (core::FindRecord(code, kProductSlot) != 0) return "Product does not exist!";
+    const long productNo = table::d4recNoLow(core::DataHandles[kProductSlot]);
+    if (ProductOnInvoices(code)) return "Invoices are present which contain this product!";
+    core::DeleteRecord(kProductSlot, productNo);
+    if (core::FindRecord(code, kProdmoreSlot) == 0) core::DeleteRecord(kProdmoreSlot);
+    return {};
 }
 
 } // namespace products

@@ -52,7 +52,10 @@ std::string ProdmoreRecordOf(std::string more, const ProductEntry& entry);
 // Invprod into slot 6 and SinvProd into slot 9 for the look-up and closes them again.
 bool ProductOnInvoices(std::string_view code);
 
-// Marks the product and its own prodmore record deleted.
-void DeleteProduct(std::string_view code);
+// Marks the product and its own prodmore record deleted, as one update: under the update lock the
+// product is found afresh and looked for on invoice lines (ProductOnInvoices) first. The message of
+// the check that failed then ("Product does not exist!", "Invoices are present which contain this
+// product!"), or empty when deleted (or the program ended); the lock is let go on return.
+std::string DeleteProduct(std::string_view code);
 
 } // namespace products

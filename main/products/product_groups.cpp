@@ -105,6 +105,14 @@ std::string GroupDeleteFault(std::string_view number) {
     return message;
 }
 
+std::string DeleteProductGroup(std::string_view number) {
+    core::UpdateLockHold lock;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return {}; // the program has ended
+    std::string fault = GroupDeleteFault(number);
+    if (fault.empty()) core::DeleteRecord(kProdGrpSlot);
+    return fault;
+}
+
 std::string GroupBatchQuestion(int batch, std::string_view group) {
     return kBatchChanges.at(static_cast<size_t>(batch)).question +
            core::TrimRight(records::ProdGrp.get(group, "DESCRIPTN")) + ".   Proceed?";

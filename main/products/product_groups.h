@@ -36,6 +36,10 @@ GroupSaveResult SaveProductGroup(std::string_view number, const std::array<std::
 // The message of the last failing check of a delete, or "" when the group may be deleted; on ""
 // slot 3 stands on the group.
 std::string GroupDeleteFault(std::string_view number);
+// Deletes the group as one update: under the update lock GroupDeleteFault is made again and, when it
+// finds nothing, the group's record is marked deleted. The fault found then, or "" when deleted (or
+// the program ended); the lock is let go on return.
+std::string DeleteProductGroup(std::string_view number);
 
 // The batch operations, by the index of their button.
 enum GroupBatch { kClearStockOnOrder = 0, kSetCostProtected = 1, kSetCostNotProtected = 2, kZeroCurrentStock = 3 };

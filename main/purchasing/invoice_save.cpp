@@ -198,6 +198,9 @@ void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen
         DeleteAt(kSinvProdSlot, line.recordNo);
         const double q = Value(records::SinvProd, line.record, "QTY");
         const std::string code = records::SinvProd.get(line.record, "PRODCODE");
+        // The value the save added: the stored price, not the product's cost now, for every line
+        // stored with a code (the save received it), also when its product was deleted since.
+        if (!core::Trim(code).empty()) stockValue += Value(records::SinvProd, line.record, "PRICE") * q;
         Found product = FindIn(kProductSlot, kProductCodeTagSlot, code);
         if (product.recordNo == 0) continue;
         if (!pendingS) {
@@ -205,8 +208,6 @@ void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen
                                  core::FormatMoney(Value(records::Product, product.record, "CURSTOCK") - q, 8));
             Rewrite(kProductSlot, product);
         }
-        // The value the save added: the stored price, not the product's cost now.
-        stockValue += Value(records::SinvProd, line.record, "PRICE") * q;
         if (pendingS)
             AddTo(kInvoiceProdmoreSlot, kInvoiceProdmoreSlot, code, records::Prodmore, "PENDING", -q, 8, true);
     }
@@ -437,21 +438,28 @@ std::string BuildHeader(const SupplierInvoiceEntry& entry, const std::string& nu
 
 // The header over record `headerNo` (0: appended) and the lines of invoice `number`.
 void WriteInvoice(const std::string& header, long headerNo, const SupplierInvoiceEntry& entry,
-                  const std::string& number) {
+                  const std::vector<std::string>& productLines, const std::string& number) {
     Rewrite(kSinvoiceSlot, {header, headerNo});
-    for (const std::string& line : entry.productLines)
+    for (const std::string& line : productLines)
         Append(kSinvProdSlot, InvoiceProductRecord(line, number));
     for (const std::string& line : entry.serviceLines)
         Append(kSinvServSlot, InvoiceServiceRecord(line, number));
 }
 
 // Each product takes the price it was bought at as its cost (a protected cost as its real cost,
-// and as its unit cost only while that is 0). The value the products add to stock.
-double TakeCosts(const SupplierInvoiceEntry& entry) {
+// and as its unit cost only while that is 0). The value the products add to stock. `stored`
+// receives the product lines as they are stored: a line whose code no product has (one taken
+// from an order or a stored invoice whose product is gone) is stored without the code, as the
+// line editor adds such a line, so that the stored line says it moved no stock.
+double TakeCosts(const SupplierInvoiceEntry& entry, std::vector<std::string>& stored) {
     double stockValue = 0;
-    for (const std::string& line : entry.productLines) {
+    stored = entry.productLines;
+    for (std::string& line : stored) {
         Found product = FindIn(kProductSlot, kProductCodeTagSlot, Mid(line, 1, 9));
-        if (product.recordNo == 0) continue;
+        if (product.recordNo == 0) {
+            line.replace(0, std::min<size_t>(line.size(), 9), std::min<size_t>(line.size(), 9), ' ');
+            continue;
+        }
         const double p = core::NumericValue(Mid(line, 53, 8));
         const std::string price = core::FormatMoney(p, 8);
         const records::Layout& pl = records::Product;
@@ -614,8 +622,9 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
         return result;
     }
 
-    WriteInvoice(BuildHeader(entry, number, reversal.order), reversal.headerNo, entry, number);
-    const double stockValue = TakeCosts(entry);
+    std::vector<std::string> productLines;
+    const double stockValue = TakeCosts(entry, productLines);
+    WriteInvoice(BuildHeader(entry, number, reversal.order), reversal.headerNo, entry, productLines, number);
     AgeSupplier(entry, !reversal.order.empty() && reversal.orderMoves);
     PostInvoice(entry, stockValue);
     // The order's lines were received by the unfinished invoice already; an order left alone is

@@ -48,7 +48,7 @@ SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e
     const std::string date = core::DateToKey(core::Trim(e.date));
     const std::string code = core::PadRight(e.code, 6);
     result.number = core::AppendAdjustment(
-        kSupplierAdjustmentCounter,
+        kSupplierAdjustmentCounter, code,
         [&](const std::string& number) {
             return core::AdjustmentRecord(code, date, e.taxInvoice, amount, gst, e.details, e.type, e.period,
                                           account, number);
@@ -57,7 +57,10 @@ SupplierAdjustmentResult SaveSupplierAdjustment(const SupplierAdjustmentEntry& e
             core::AddToAdjustedBalance(code, amount, e.period, core::kSupplierParty);
             Post(date, e.type, account, amount, gst, 1);
         });
-    if (result.number.empty()) return result;
+    if (result.number.empty()) {
+        result.message = "Supplier Not Selected!";
+        return result;
+    }
     result.saved = true;
     result.message = "Adjustment recorded";
     return result;

@@ -48,13 +48,16 @@ AdjustmentSaveResult SaveCustomerAdjustment(const AdjustmentEntry& e) {
     const std::string date = core::DateToKey(core::Trim(e.date));
     const std::string code = core::PadRight(e.code, 6);
     result.number = core::AppendAdjustment(
-        kAdjustmentCounter,
+        kAdjustmentCounter, code,
         [&](const std::string& number) {
             return core::AdjustmentRecord(code, date, e.taxInvoice, total, gst, e.details, e.type, e.period, "",
                                           number);
         },
         [&] { ApplyAdjustment(code, date, e.type, e.period, total, gst, 1); });
-    if (result.number.empty()) return result;
+    if (result.number.empty()) {
+        result.message = "Customer Not Found!";
+        return result;
+    }
     result.saved = true;
     result.message = "Adjustment recorded";
     return result;

@@ -116,15 +116,23 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
         return result;
     }
 
+    const std::string foundCode = records::Customer.get(core::GetRecord(kCustomer), "CODE");
     core::SetMousePointer(ui::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
-    // The customer found before the lock, read again under it; one that cannot be read takes no receipt.
+    // The customer found before the lock, read again under it; one that cannot be read takes no receipt,
+    // nor one deleted (or its record taken by another) at another desk meanwhile.
     if (table::d4go(customers, customerRecord) != table::r4success) {
         core::CloseFile(core::kUpdateLockFile);
         return result;
     }
     core::MasterRecord = core::GetRecord(kCustomer);
+    if (core::MasterRecord[0] == '*' || records::Customer.get(core::MasterRecord, "CODE") != foundCode) {
+        ReleaseLock();
+        core::SelectTag(kCustomer, kCustomer);
+        result.message = "Customer Not Found!";
+        return result;
+    }
 
     result.number = FreeReceiptNumber();
     core::RecordBuffer =

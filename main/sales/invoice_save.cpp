@@ -250,7 +250,11 @@ std::string CheckUnderLock(const InvoiceEntry& entry, const InvoiceSaveAsks& ask
                 return "Frame Formulas have been changed!  Invoice not saved.";
         }
     }
-    if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) == 0) core::MasterRecord = core::RecordBuffer;
+    // A customer deleted at another desk since the checks takes no invoice: neither the one entered
+    // nor the account it stands under.
+    if (core::FindRecord(entry.customerCode, kCustomer) != 0) return "Customer Not Found!";
+    if (core::FindRecord(Mid(core::MasterRecord, 2, 6), kCustomer) != 0) return "Customer Not Found!";
+    core::MasterRecord = core::RecordBuffer;
     if (!jobs::JobNumber.empty() && core::FindRecord(jobs::JobNumber, kJob) == 0) {
         const std::string onInvoice = records::Job.get(core::RecordBuffer, "INVOICENUM");
         if (!core::Trim(onInvoice).empty() && (core::NumericValue(inUse) == 0 || onInvoice != inUse))

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
@@ -265,12 +267,13 @@ void ReadAgain(const std::string& folder, FolderRecord& f) {
     ReadOn(folder, f);
 }
 
-bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp, uint32_t to,
-           const FileStamp& toStamp, std::vector<long>& recNos) {
+bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp,
+           uint32_t to, const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt) {
     const auto it = f.byTable.find(name);
     if (it == f.byTable.end()) return false;
     const std::vector<Entry>& list = it->second;
     recNos.clear();
+    endedAt = 0;
     uint32_t at = from;
     FileStamp stamp = fromStamp;
     bool known = true;
@@ -285,6 +288,8 @@ bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const 
         const uint32_t step = next->e.to - next->e.from;
         if (step == 0 || step > to - at) return false;
         recNos.insert(recNos.end(), next->e.recNos.begin(), next->e.recNos.end());
+        // (A file time of 0 counted as 1: 0 stands for none.)
+        endedAt = EarlierUnsettled(endedAt, std::max<long long>(1, TimeOf(next->e.after)));
         at = next->e.to;
         stamp = next->e.after;
         known = !(next->flags & kAfterUnknown);
@@ -295,7 +300,29 @@ bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const 
     return true;
 }
 
+std::atomic<SettleClock> settleClock{nullptr};
+
 } // namespace
+
+long long TimeOf(long long seconds, long nanoseconds) {
+    return seconds * 1'000'000'000 + nanoseconds;
+}
+
+bool Settled(long long time) {
+    long long now;
+    if (const SettleClock clock = settleClock.load(std::memory_order_relaxed)) {
+        now = clock();
+    } else {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        now = TimeOf(ts.tv_sec, ts.tv_nsec);
+    }
+    return now - time >= kSettleNanoseconds;
+}
+
+void SetSettleClock(SettleClock clock) {
+    settleClock.store(clock, std::memory_order_relaxed);
+}
 
 NotedRecords::NotedRecords(const long* recNos, size_t n) : recNos_(recNos), n_(n), outer_(innermost) {
     innermost = this;
@@ -436,16 +463,20 @@ void RecordUpdateChanges() {
 }
 
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
-                  const FileStamp& toStamp, std::vector<long>& recNos) {
+                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt) {
     if (from == to) return false; // the file changed and no update of ours wrote it
     std::string folder, name;
     SplitPath(path, folder, name);
     name = Upper(name);
     std::lock_guard<std::mutex> hold(readGuard);
     FolderRecord& f = Folders()[folder];
-    if (Chain(f, name, from, fromStamp, to, toStamp, recNos)) return true;
-    if (!ReadOn(folder, f)) ReadAgain(folder, f);
-    return Chain(f, name, from, fromStamp, to, toStamp, recNos);
+    if (!Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt)) {
+        if (!ReadOn(folder, f)) ReadAgain(folder, f);
+        if (!Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt)) return false;
+    }
+    // Followed from an update that ended a tick ago or more: a write of another program in that
+    // tick, or during the updates, would be missed for good.
+    return !Settled(endedAt);
 }
 
 bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp) {

@@ -17,6 +17,15 @@
 // stood, and the last ending as the file stands now; anything else (an entry missing, cut short,
 // damaged, a write of no update, a pack, the record begun after c) is told as not followed, and the
 // table is read whole. The record is bounded: past kChangeRecordBytes the older half is dropped.
+//
+// A file's size and time cannot show every write of another program: one made in the same tick of
+// the file's time as the stamp taken (a file server keeping coarse times), or one made while an
+// update of ours had the file open between its stamps, leaves them as our update left them. So what
+// a process keeps of a table by a stamp taken, or an update followed, within kSettleNanoseconds of
+// the file's time is trusted only until that time has settled, and then read whole once: a write of
+// another program is seen by every read that begins kSettleNanoseconds after it (or after the end
+// of the update of ours it fell in), and by the next read where it moved the file's time outside
+// our updates.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +48,28 @@ struct FileStamp {
     long nanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+// ---- settling
+
+// How long after a file's time another program may still write the file with its time left as it
+// was: the coarsest tick of a file server's times (two seconds, a FAT disk's).
+inline constexpr long long kSettleNanoseconds = 2'000'000'000;
+// A file time (seconds and nanoseconds) in nanoseconds.
+long long TimeOf(long long seconds, long nanoseconds);
+inline long long TimeOf(const FileStamp& s) {
+    return TimeOf(s.seconds, s.nanoseconds);
+}
+// Whether the file time `time` (nanoseconds) has settled: it lies kSettleNanoseconds or more before
+// this machine's clock. A time ahead of the clock (a server's) has not.
+bool Settled(long long time);
+// The earlier of two file times that have not settled, 0 standing for none.
+inline long long EarlierUnsettled(long long a, long long b) {
+    return a == 0 ? b : b == 0 ? a : (a < b ? a : b);
+}
+// This machine's real-time clock in nanoseconds as Settled reads it; tests put another in its
+// place (null: the system's).
+using SettleClock = long long (*)();
+void SetSettleClock(SettleClock clock);
 
 // ---- writing (the table layer, under the table's exclusive data lock)
 
@@ -75,10 +106,13 @@ void ForgetUpdateChanges();
 
 // The records written in the table at `path` (its folder's record) since its write counter stood
 // at `from` with the file stamped `fromStamp`, up to `to` with the file stamped `toStamp`, in
-// `recNos` (ascending, once each; records appended after the count of then among them). False when
-// the record does not reach back to `from` or cannot be trusted: read the table whole.
+// `recNos` (ascending, once each; records appended after the count of then among them), and in
+// `endedAt` the file's time after the last write of the earliest update followed: until it has
+// settled, a write of another program in its tick or during those updates may be missing from what
+// was followed. False when the record does not reach back to `from` or cannot be trusted, or that
+// time has settled already: read the table whole.
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
-                  const FileStamp& toStamp, std::vector<long>& recNos);
+                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt);
 
 // Whether the table at `path`, its write counter at `writes` with the file stamped `stamp`, stands
 // as an update of ours left it: the record's last entry for it ends there.

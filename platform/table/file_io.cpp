@@ -180,6 +180,9 @@ bool LockRange(int fd, off_t from, off_t to, bool exclusive, bool wait) {
     fl.l_len = to - from + 1;
     // An exclusive data lock asked for on a descriptor a ReadHold holds would take the hold's
     // place, and go with it at the unlock: that hold is let go first.
+    // Appends of an update that a handle of this file gathered are written before anything of this
+    // process locks it to look.
+    if (from <= kDataLock && kDataLock <= to) FlushGatheredOf(fd);
     if (exclusive && from <= kDataLock && kDataLock <= to && ReadHoldsTaken()) LetGoReadHold(fd);
     // While a ReadHold has tables locked, this process never waits with them held: a desk waiting
     // on one of them could be what it waits for. The lock is tried first; only when another holds

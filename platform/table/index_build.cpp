@@ -387,7 +387,8 @@ uint32_t WriteTree(PageWriter& out, const TagEntries& t) {
     const size_t n = t.count;
     const size_t leafCapacity = static_cast<size_t>(Node{nullptr, e}.leafCapacity());
     for (size_t i = 0; i == 0 || i < n; i += leafCapacity) {
-        level.push_back({out.Next(), i});
+        const uint32_t page = out.Next();
+        level.push_back({page, i});
         Node leaf{out.Add(kLeaf), e};
         size_t end = std::min(n, i + leafCapacity);
         for (size_t j = i; j < end; ++j) {
@@ -395,12 +396,14 @@ uint32_t WriteTree(PageWriter& out, const TagEntries& t) {
             t.PutEntry(j, leaf.entry(static_cast<int>(j - i)));
         }
         leaf.setCount(static_cast<int>(end - i));
+        SealPage(leaf.p, page, e);
     }
     const size_t fanout = static_cast<size_t>(Node{nullptr, e}.internalCapacity()) + 1;
     while (level.size() > 1) {
         std::vector<Child> up;
         for (size_t i = 0; i < level.size(); i += fanout) {
-            up.push_back({out.Next(), level[i].first});
+            const uint32_t page = out.Next();
+            up.push_back({page, level[i].first});
             Node node{out.Add(kInternal), e};
             PutU32(node.childAt(0), level[i].page);
             size_t end = std::min(level.size(), i + fanout);
@@ -410,6 +413,7 @@ uint32_t WriteTree(PageWriter& out, const TagEntries& t) {
                 PutU32(node.childAt(k + 1), level[j].page);
                 node.setCount(k + 1);
             }
+            SealPage(node.p, page, e);
         }
         level = std::move(up);
     }
@@ -715,6 +719,8 @@ int WriteIndexTemp(Data4* d, const std::string& path, const std::vector<TagDefin
     PutU32(h.data() + kCoveredCountAt, static_cast<uint32_t>(d->count));
     PutU32(h.data() + kMadeForAt, d->fingerprint);
     PutU64(h.data() + kCoveredChangesAt, d->changes);
+    PutU32(h.data() + kFlagsAt, kSealed);
+    PutU32(h.data() + kTagsSumAt, TagsSum(h.data()));
     ok = ok && out.Flush();
     out.EndEarlySync();
     if (ok && WriteAt(fd, h.data(), h.size(), 0)) return fd;

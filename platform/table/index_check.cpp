@@ -27,9 +27,11 @@ std::string Printable(std::string_view bytes) {
 class TreeWalk {
   public:
     // `owners`: the tag whose tree reached each page, over the file's tags.
-    TreeWalk(int fd, uint32_t pageCount, int e, std::string name, std::vector<std::string>& problems,
-             std::unordered_map<uint32_t, std::string>& owners)
-        : fd_(fd), pageCount_(pageCount), e_(e), name_(std::move(name)), problems_(problems), owners_(owners) {}
+    // `sealed`: the pages carry checksums.
+    TreeWalk(int fd, uint32_t pageCount, int e, bool sealed, std::string name,
+             std::vector<std::string>& problems, std::unordered_map<uint32_t, std::string>& owners)
+        : fd_(fd), pageCount_(pageCount), e_(e), sealed_(sealed), name_(std::move(name)), problems_(problems),
+          owners_(owners) {}
 
     void Walk(uint32_t page, const std::string* low, const std::string* high, int depth) {
         if (depth > 64) return Problem("the tree is more than 64 levels deep");
@@ -51,6 +53,11 @@ class TreeWalk {
         }
         if (n.count() > (leaf ? n.leafCapacity() : n.internalCapacity()))
             return Problem("page " + std::to_string(page) + " holds more entries than fit");
+        // What the page holds is still walked, for what else it shows.
+        if (sealed_ && !PageSealed(buf.data(), page, e_)) {
+            badPage = true;
+            Problem("page " + std::to_string(page) + " fails its checksum");
+        }
         auto inBounds = [&](const std::string& x) { return (!low || x >= *low) && (!high || x < *high); };
         const size_t e = static_cast<size_t>(e_);
         if (leaf) {
@@ -83,6 +90,7 @@ class TreeWalk {
     int fd_;
     uint32_t pageCount_;
     int e_;
+    bool sealed_;
     std::string name_;
     std::vector<std::string>& problems_;
     std::unordered_set<uint32_t> seen_;
@@ -176,10 +184,17 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
         if (shortFile)
             problems.push_back("index: the header counts " + std::to_string(pages) +
                                " pages, the file is shorter");
+        const bool sealed = (GetU32(h.data() + kFlagsAt) & kSealed) != 0;
+        const bool tagsSumBad = sealed && GetU32(h.data() + kTagsSumAt) != TagsSum(h.data());
+        if (!sealed)
+            problems.push_back("index: the pages carry no checksums (an index file of an earlier version)");
+        if (tagsSumBad) problems.push_back("index: the tag records fail their checksum");
         // What the next open does, as it decides it: from the two headers alone.
         const std::string rebuild = "the next open rebuilds the index (";
-        if (shortFile)
+        if (shortFile || tagsSumBad)
             repair = rebuild + "the index file is damaged)";
+        else if (!sealed)
+            repair = rebuild + "the index file's pages carry no checksums)";
         else if (GetU32(h.data() + kMadeForAt) != d->fingerprint)
             repair = rebuild + "the index file was not made for this table)";
         else if (covered > static_cast<uint32_t>(count))
@@ -211,7 +226,7 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
             if (repair.empty() && (GetU32(n + 4) == 0 || GetU32(n + 4) >= pages))
                 repair = rebuild + "the index file is damaged)";
             const size_t problemsBefore = problems.size();
-            TreeWalk walk(fd, pages, def.keyWidth + 4, def.info.name, problems, owners);
+            TreeWalk walk(fd, pages, def.keyWidth + 4, sealed, def.info.name, problems, owners);
             walk.Walk(GetU32(n + 4), nullptr, nullptr, 0);
             const size_t treeProblems = problems.size() - problemsBefore;
             if (repair.empty() && (walk.badPage || treeProblems > 0))

@@ -47,17 +47,24 @@ size_t CheckPiecePages(uint32_t pageCount) {
 }
 
 // Whether every page of the index file open as `fd` after its header (pages 1 to pageCount - 1)
-// is a tree page: only each page's first byte tells. The file is read a piece at a time into
-// `room` (CheckPiecePages), memory kept for the run rather than touched afresh for every table,
-// and not mapped (see GatherEntries). Pages a read could not give are not held against the file.
-bool AllTreePages(int fd, uint32_t pageCount, unsigned char* room) {
-    const auto tree = [](const unsigned char* page) { return page[0] == kLeaf || page[0] == kInternal; };
+// is a tree page and, in a file whose pages carry checksums (`sealed`), passes its own: what a read
+// that reached it would have found. The file is read a piece at a time into `room`
+// (CheckPiecePages), memory kept for the run rather than touched afresh for every table, and not
+// mapped (see GatherEntries). Pages a read could not give are not held against the file.
+bool AllTreePages(int fd, uint32_t pageCount, bool sealed, unsigned char* room) {
+    const auto sound = [&](const unsigned char* p, uint32_t page) {
+        if (p[0] != kLeaf && p[0] != kInternal) return false;
+        if (!sealed) return true;
+        const Node n{const_cast<unsigned char*>(p), p[1]};
+        return n.e > 4 && n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity()) &&
+               PageSealed(p, page, n.e);
+    };
     const size_t perPiece = CheckPiecePages(pageCount);
     for (uint32_t first = 1; room && first < pageCount; first += static_cast<uint32_t>(perPiece)) {
         const size_t n = std::min<size_t>(perPiece, pageCount - first);
         if (!ReadAt(fd, room, n * kPageSize, off_t(first) * off_t(kPageSize))) break;
         for (size_t i = 0; i < n; ++i)
-            if (!tree(room + i * kPageSize)) return false;
+            if (!sound(room + i * kPageSize, first + static_cast<uint32_t>(i))) return false;
     }
     return true;
 }
@@ -65,7 +72,7 @@ bool AllTreePages(int fd, uint32_t pageCount, unsigned char* room) {
 // The same on this thread, in the run's memory (a ScratchHold).
 bool AllTreePages(const Index4& ix) {
     Scratch room(CheckPiecePages(ix.pageCount) * kPageSize);
-    return AllTreePages(ix.fd, ix.pageCount, room.As<unsigned char>());
+    return AllTreePages(ix.fd, ix.pageCount, ix.sealed, room.As<unsigned char>());
 }
 
 // A table whose new index file is written and waits, the table held (its data lock taken), for the
@@ -262,7 +269,7 @@ int LeaveBuildBehind(Data4* d, std::string_view folderAndName, const std::string
                 } catch (const std::bad_alloc&) {
                     return;
                 }
-                p->allTreePages = AllTreePages(p->old->fd, pages, room->data());
+                p->allTreePages = AllTreePages(p->old->fd, pages, p->old->sealed, room->data());
             });
         else if (build->old)
             build->allTreePages = AllTreePages(*build->old);
@@ -348,8 +355,9 @@ std::string IndexRepairDue(Data4* d, std::string_view folderAndName) {
     std::unique_ptr<Index4> ix = OpenIndexFileLocked(d, path, &unreadable, &missing);
     if (!ix) return missing ? kMadeAnew : unreadable ? kUnreadable : "";
     if (!ix->Current()) return ix->RepairLine(ix->OnlyBehind() ? d->count - static_cast<long>(ix->coveredCount) : 0);
-    // The headers agree: a page that is no tree page is what a read would have met. A build left
-    // behind checks the old file in the background, and logs what it finds when it is finished.
+    // The headers agree: a page that is no tree page, or fails its checksum, is what a read would
+    // have met. A build left behind checks the old file in the background, and logs what it finds
+    // when it is finished.
     if (BuildLeftBehind(d, path)) {
         checkLeftToBuild = d;
         return "";

@@ -15,16 +15,23 @@
 namespace table {
 
 // File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
-// counts the changes), page count, tag count, flags, what of the table the index covers (record
-// count, the table's fingerprint, its change counter), then one record per tag. Every other page is a B+tree
-// node: leaves hold entries (key bytes, then the record number big-endian, so entries compare with memcmp);
-// internal nodes hold children and separators, child 0 first, then (separator i, child i + 1) pairs.
+// counts the changes), page count, tag count, flags, the checksum of the tag records, what of the
+// table the index covers (record count, the table's fingerprint, its change counter), then one
+// record per tag. Every other page is a B+tree node: its first 8 bytes hold its type, its entry
+// width, its count and its checksum; leaves hold entries (key bytes, then the record number
+// big-endian, so entries compare with memcmp); internal nodes hold children and separators, child 0
+// first, then (separator i, child i + 1) pairs.
 constexpr size_t kPageSize = 4096;
 constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kReplaced = 1; // header flag: a newer file has taken this one's name
+// Header flag: every page carries its checksum and the header one of its tag records. A file
+// without it (written before the checksums, and still readable by that code) is rebuilt once.
+constexpr uint32_t kSealed = 2;
 constexpr size_t kFixedHeader = 64;
+constexpr size_t kFlagsAt = 32, kTagsSumAt = 36;
 constexpr size_t kCoveredCountAt = 40, kMadeForAt = 44, kCoveredChangesAt = 48;
+constexpr size_t kPageSumAt = 4;
 constexpr size_t kTagRecord = 256;
 constexpr size_t kMaxTags = (kPageSize - kFixedHeader) / kTagRecord;
 constexpr size_t kNameField = 12, kExpressionField = 160, kFilterField = 60;
@@ -96,6 +103,25 @@ inline size_t LeafBytes(const Node& leaf) {
     return 8 + static_cast<size_t>(leaf.count()) * static_cast<size_t>(leaf.e);
 }
 
+// Checksums: a page's over its head and the bytes in use (a leaf's entries, an inner page's
+// children and separators; what lies beyond is never read), seeded with its page number, so that a
+// page written in another's place fails too. A sealed page keeps its entry width in its head (byte
+// 1), so that a scan of the file can check every page without its tag.
+uint32_t PageSum(const unsigned char* p, uint32_t page, int e);
+inline void SealPage(unsigned char* p, uint32_t page, int e) {
+    p[1] = static_cast<unsigned char>(e);
+    PutU32(p + kPageSumAt, PageSum(p, page, e));
+}
+inline bool PageSealed(const unsigned char* p, uint32_t page, int e) {
+    return p[1] == e && GetU32(p + kPageSumAt) == PageSum(p, page, e);
+}
+// The header's over its tag count and tag records (`h` the header page, its tag count within bounds).
+uint32_t TagsSum(const unsigned char* h);
+// Puts right every checksum of an index file's image: its header's, and those of the pages each
+// tag's tree reaches, with the sealed flag set. For the tests and the fuzz target, which damage a
+// file on purpose and want the walks, not the checksums, to meet what they did.
+void SealIndexImage(std::string& tix);
+
 struct TagDefinition {
     TagInfo info;
     std::vector<KeyPiece> pieces;
@@ -141,6 +167,9 @@ struct Index4 final : RecordObserver {
     // The header reads but the pages cannot be trusted (the file is shorter than its header says,
     // a root lies outside it): only a rebuild from the header's definitions helps.
     bool damaged = false;
+    // The file's pages and tag records carry checksums (kSealed): one written before them is
+    // rebuilt once rather than used.
+    bool sealed = false;
     // A page that could not be read stands in as an empty leaf, never cached; once that happened
     // in an update nothing more is written, so a read error cannot wipe a page.
     std::vector<unsigned char> unreadable;
@@ -179,10 +208,12 @@ struct Index4 final : RecordObserver {
     bool LoadHeader(const unsigned char* fixed, size_t have);
     bool Reopen();
     bool WriteHeader();
-    unsigned char* Page(uint32_t page);
+    // The page, from the cache or else read from the file (`fromFile` then set).
+    unsigned char* Page(uint32_t page, bool* fromFile = nullptr);
     // The page as a node of a tag whose entries are `e` bytes: one whose count does not fit in the
-    // page (its type byte sound, its count damaged) marks the index damaged and reads as an empty
-    // leaf, as an unreadable page does, so that nothing is read or written past the page.
+    // page (its type byte sound, its count damaged), or that comes from the file failing its
+    // checksum, marks the index damaged and reads as an empty leaf, as an unreadable page does, so
+    // that nothing is read or written past the page and no answer is given from it.
     Node NodeAt(uint32_t page, int e);
     // A descent met a damaged tree (a child that leads back to a page above it): nothing more is
     // written through the index, which a rebuild mends. False, for the caller to return.
@@ -201,9 +232,10 @@ struct Index4 final : RecordObserver {
     // The file was cut short under the mapping: the mapping is let go, and the index taken as
     // damaged (a rebuild mends it). False, for the caller to return.
     bool CutShort();
-    // Writes a cached page. Of one the file holds whole the first `used` bytes are enough, and
-    // beyond the 8 bytes of its head only those from `changedFrom` on changed.
-    bool WritePage(uint32_t page, size_t used = kPageSize, size_t changedFrom = 0);
+    // Writes a cached page of a tag whose entries are `e` bytes, its checksum first put right. Of
+    // one the file holds whole the first `used` bytes are enough, and beyond the 8 bytes of its
+    // head (the checksum among them) only those from `changedFrom` on changed.
+    bool WritePage(uint32_t page, int e, size_t used = kPageSize, size_t changedFrom = 0);
     bool Insert(Tag4& tag, const std::string& entry);
     bool Remove(Tag4& tag, const std::string& entry);
     // The leaf of `tag` where the entry `x` belongs; 0 when the descent met a damaged tree.
@@ -214,6 +246,7 @@ struct Index4 final : RecordObserver {
     // A leaf changed by several entries taken out: the page as it was before, where its bytes
     // first changed and the most of them its writes one after another would have written.
     struct LeafWrite {
+        int e = 0; // the entry width of its tag
         std::vector<unsigned char> was;
         size_t changedFrom = kPageSize;
         size_t used = 0;

@@ -1,8 +1,10 @@
 // An open index file: its header, its pages (cached and mapped) and their writing.
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
+#include <unordered_set>
 
 #include "file_io.h"
 #include "index_internal.h"
@@ -43,6 +45,118 @@ std::string Field(const unsigned char* p, size_t width) {
     return std::string(c, strnlen(c, width));
 }
 
+// ---- checksums
+
+namespace {
+
+// A 64-bit hash of `n` bytes (the xxHash64 algorithm, little-endian loads): some 10 GB/s, so that
+// a page costs a fraction of a microsecond against the microseconds of a call.
+constexpr uint64_t kP1 = 11400714785074694791ULL, kP2 = 14029467366897019727ULL, kP3 = 1609587929392839161ULL,
+                   kP4 = 9650029242287828579ULL, kP5 = 2870177450012600261ULL;
+
+uint64_t Load64(const unsigned char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+uint64_t Load32(const unsigned char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+}
+
+uint64_t Round(uint64_t acc, uint64_t in) {
+    return std::rotl(acc + in * kP2, 31) * kP1;
+}
+
+uint64_t Merge(uint64_t acc, uint64_t v) {
+    return (acc ^ Round(0, v)) * kP1 + kP4;
+}
+
+uint64_t Hash64(const unsigned char* p, size_t n, uint64_t seed) {
+    const unsigned char* end = p + n;
+    uint64_t h;
+    if (n >= 32) {
+        uint64_t v1 = seed + kP1 + kP2, v2 = seed + kP2, v3 = seed, v4 = seed - kP1;
+        for (; end - p >= 32; p += 32) {
+            v1 = Round(v1, Load64(p));
+            v2 = Round(v2, Load64(p + 8));
+            v3 = Round(v3, Load64(p + 16));
+            v4 = Round(v4, Load64(p + 24));
+        }
+        h = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
+        h = Merge(Merge(Merge(Merge(h, v1), v2), v3), v4);
+    } else {
+        h = seed + kP5;
+    }
+    h += n;
+    for (; end - p >= 8; p += 8)
+        h = std::rotl(h ^ Round(0, Load64(p)), 27) * kP1 + kP4;
+    if (end - p >= 4) {
+        h = std::rotl(h ^ (Load32(p) * kP1), 23) * kP2 + kP3;
+        p += 4;
+    }
+    for (; p < end; ++p)
+        h = std::rotl(h ^ (*p * kP5), 11) * kP1;
+    h ^= h >> 33;
+    h *= kP2;
+    h ^= h >> 29;
+    h *= kP3;
+    return h ^ (h >> 32);
+}
+
+uint32_t Fold(uint64_t h) {
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+} // namespace
+
+uint32_t PageSum(const unsigned char* p, uint32_t page, int e) {
+    const Node n{const_cast<unsigned char*>(p), e};
+    const size_t used =
+        n.leaf() ? LeafBytes(n) : 8 + static_cast<size_t>(n.count()) * (static_cast<size_t>(e) + 4) + 4;
+    // The head's type, width and count are in the seed; its checksum is not summed.
+    const uint64_t seed =
+        uint64_t(page) << 32 | uint64_t(p[0]) << 24 | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 8 | p[3];
+    return Fold(Hash64(p + 8, std::min(used, kPageSize) - 8, seed));
+}
+
+uint32_t TagsSum(const unsigned char* h) {
+    const size_t tagCount = GetU32(h + 28);
+    return Fold(Hash64(h + kFixedHeader, HeaderBytes(tagCount) - kFixedHeader, tagCount));
+}
+
+void SealIndexImage(std::string& tix) {
+    auto* h = reinterpret_cast<unsigned char*>(tix.data());
+    if (tix.size() < kPageSize) return;
+    const size_t tagCount = std::min<size_t>(GetU32(h + 28), kMaxTags);
+    const size_t pages = tix.size() / kPageSize;
+    std::unordered_set<uint32_t> sealed;
+    for (size_t i = 0; i < tagCount; ++i) {
+        const unsigned char* n =
+            h + kFixedHeader + i * kTagRecord + kNameField + kExpressionField + kFilterField;
+        const int e = static_cast<int>(std::min<uint32_t>(GetU32(n), kMaxKeyWidth)) + 4;
+        std::vector<uint32_t> left{GetU32(n + 4)};
+        while (!left.empty()) {
+            const uint32_t page = left.back();
+            left.pop_back();
+            if (page == 0 || page >= pages || !sealed.insert(page).second) continue;
+            Node node{h + size_t(page) * kPageSize, e};
+            if (node.p[0] != kLeaf && node.p[0] != kInternal) continue;
+            if (node.count() > (node.leaf() ? node.leafCapacity() : node.internalCapacity())) continue;
+            SealPage(node.p, page, e);
+            if (!node.leaf())
+                for (int c = 0; c <= node.count(); ++c)
+                    left.push_back(node.child(c));
+        }
+    }
+    PutU32(h + kFlagsAt, GetU32(h + kFlagsAt) | kSealed);
+    PutU32(h + kTagsSumAt, TagsSum(h));
+}
+
 // ---- one open index file
 
 // The part of the header page that a change can touch: the fixed part and the tag records.
@@ -69,6 +183,9 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
     bool broken = pages == 0 || static_cast<uint64_t>(st.st_size) < uint64_t(pages) * kPageSize;
     // A count the file cannot hold is damage; it sizes nothing beyond the pages the file has.
     if (broken) pages = static_cast<uint32_t>(std::min<uint64_t>(pages, static_cast<uint64_t>(st.st_size) / kPageSize));
+    // Tag records that fail their checksum may name a wrong root: the pages cannot be trusted.
+    const bool withSums = (GetU32(h.data() + kFlagsAt) & kSealed) != 0;
+    if (withSums && GetU32(h.data() + kTagsSumAt) != TagsSum(h.data())) broken = true;
     std::vector<std::unique_ptr<Tag4>> fresh;
     for (size_t i = 0; i < tagCount; ++i) {
         const unsigned char* r = h.data() + kFixedHeader + i * kTagRecord;
@@ -109,6 +226,7 @@ bool Index4::LoadHeader(const unsigned char* fixed, size_t have) {
     madeFor = GetU32(h.data() + kMadeForAt);
     coveredChanges = GetU64(h.data() + kCoveredChangesAt);
     damaged = broken;
+    sealed = withSums;
     header = std::move(h);
     pageCount = headerPageCount = pages;
     DropCache();
@@ -143,13 +261,14 @@ bool Index4::WriteHeader() {
             live = i + 1;
         }
     size_t bytes = rootsChanged ? HeaderBytes(live) : kFixedHeader;
+    if (rootsChanged) PutU32(header.data() + kTagsSumAt, TagsSum(header.data()));
     rootsChanged = false;
     headerPageCount = pageCount;
     if (Mapped(headerPageCount)) return WriteMapped(0, header.data(), bytes);
     return WriteAt(fd, header.data(), bytes, 0);
 }
 
-unsigned char* Index4::Page(uint32_t page) {
+unsigned char* Index4::Page(uint32_t page, bool* fromFile) {
     if (page < cache.size() && cache[page]) return cache[page].get();
     auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
     const bool outside = page == 0 || page >= pageCount;
@@ -166,12 +285,17 @@ unsigned char* Index4::Page(uint32_t page) {
         unreadable[0] = kLeaf;
         return unreadable.data();
     }
+    if (fromFile) *fromFile = true;
     return Keep(page, std::move(buf));
 }
 
 Node Index4::NodeAt(uint32_t page, int e) {
-    Node n{Page(page), e};
-    if (n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity())) return n;
+    bool fromFile = false;
+    Node n{Page(page, &fromFile), e};
+    // A page is checked as it comes from the file; what the cache holds was checked or written here.
+    if (n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity()) &&
+        (!fromFile || !sealed || PageSealed(n.p, page, e)))
+        return n;
     if (page < cache.size() && cache[page]) {
         cache[page].reset();
         --cachedPages;
@@ -255,9 +379,10 @@ bool Index4::CutShort() {
     return false;
 }
 
-bool Index4::WritePage(uint32_t page, size_t used, size_t changedFrom) {
+bool Index4::WritePage(uint32_t page, int e, size_t used, size_t changedFrom) {
     if (readFailed) return false;
-    const unsigned char* p = Page(page);
+    unsigned char* p = Page(page);
+    SealPage(p, page, e);
     const off_t at = off_t(page) * off_t(kPageSize);
     // A new page is written whole, by a call, so that the file holds every page its header counts.
     if (page >= headerPageCount) return WriteAt(fd, p, kPageSize, at);

@@ -35,7 +35,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
         std::memmove(leaf.entry(at + 1), leaf.entry(at), static_cast<size_t>(leaf.count() - at) * e);
         std::memcpy(leaf.entry(at), x, static_cast<size_t>(e));
         leaf.setCount(leaf.count() + 1);
-        return WritePage(page, LeafBytes(leaf), static_cast<size_t>(leaf.entry(at) - leaf.p));
+        return WritePage(page, e, LeafBytes(leaf), static_cast<size_t>(leaf.entry(at) - leaf.p));
     }
     {
         std::string all(reinterpret_cast<char*>(leaf.entry(0)), static_cast<size_t>(leaf.count()) * e);
@@ -50,7 +50,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
                     static_cast<size_t>(total - half) * e);
         r.setCount(total - half);
         up.assign(all, static_cast<size_t>(half) * e, static_cast<size_t>(e));
-        if (!WritePage(page) || !WritePage(right)) return false;
+        if (!WritePage(page, e) || !WritePage(right, e)) return false;
     }
     while (!path.empty()) {
         auto [parent, i] = path.back();
@@ -64,7 +64,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
             std::memcpy(n.sep(i), up.data(), static_cast<size_t>(e));
             PutU32(n.childAt(i + 1), right);
             n.setCount(n.count() + 1);
-            return WritePage(parent);
+            return WritePage(parent, e);
         }
         // Split the internal node: the middle separator goes up.
         std::vector<std::string> seps;
@@ -92,7 +92,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
         fill(newPage, mid + 1, static_cast<int>(seps.size()));
         up = seps[static_cast<size_t>(mid)];
         right = newPage;
-        if (!WritePage(parent) || !WritePage(newPage)) return false;
+        if (!WritePage(parent, e) || !WritePage(newPage, e)) return false;
     }
     // The root split: a new root above the two halves.
     uint32_t root = NewPage(kInternal);
@@ -103,7 +103,7 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
     n.setCount(1);
     tag.root = root;
     rootsChanged = true;
-    return WritePage(root);
+    return WritePage(root, e);
 }
 
 uint32_t Index4::LeafFor(const Tag4& tag, const unsigned char* x) {
@@ -138,7 +138,8 @@ bool Index4::Remove(Tag4& tag, const std::string& entry) {
     const uint32_t page = LeafFor(tag, x);
     if (page == 0) return false;
     size_t changedFrom = 0, used = 0;
-    return !TakeOut(page, tag.entryWidth(), x, changedFrom, used) || WritePage(page, used, changedFrom);
+    return !TakeOut(page, tag.entryWidth(), x, changedFrom, used) ||
+           WritePage(page, tag.entryWidth(), used, changedFrom);
 }
 
 // When the table changed since the header and cached pages were known good, reads the header
@@ -230,6 +231,7 @@ int Index4::RecordsChanged(const std::vector<Change>& changes) {
             auto [at, first] = leaves.try_emplace(page);
             LeafWrite& leaf = at->second;
             if (first) {
+                leaf.e = e;
                 const unsigned char* p = Page(page);
                 leaf.was.assign(p, p + kPageSize);
             }
@@ -271,11 +273,12 @@ bool Index4::WriteLeaves(const std::map<uint32_t, LeafWrite>& leaves) {
         if (leaf.used == 0) continue;
         // A page the file's header does not count yet is written whole, as alone.
         if (page >= headerPageCount) {
-            if (!WritePage(page)) return false;
+            if (!WritePage(page, leaf.e)) return false;
             continue;
         }
         const off_t at = off_t(page) * off_t(kPageSize);
-        const unsigned char* p = Page(page);
+        unsigned char* p = Page(page);
+        SealPage(p, page, leaf.e);
         const size_t bytes = std::min(leaf.used, kPageSize);
         if (!mapped) {
             if (!WriteAt(fd, p, bytes, at)) return false;
@@ -326,12 +329,12 @@ bool FollowToNewFile(Index4& ix) {
 }
 
 bool Index4::Current() const {
-    return !damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
+    return !damaged && sealed && madeFor == data->fingerprint && coveredChanges == data->changes &&
            coveredCount == static_cast<uint32_t>(data->count);
 }
 
 bool Index4::OnlyBehind() const {
-    return !damaged && madeFor == data->fingerprint && coveredChanges == data->changes &&
+    return !damaged && sealed && madeFor == data->fingerprint && coveredChanges == data->changes &&
            coveredCount < static_cast<uint32_t>(data->count);
 }
 
@@ -345,11 +348,13 @@ std::string AppendedLine(long added) {
 
 std::string Index4::RepairLine(long added) const {
     if (OnlyBehind()) return AppendedLine(added);
-    return std::string("index rebuilt: ") +
-           (damaged                                             ? "the index file is damaged"
-            : madeFor != data->fingerprint                      ? "the index file was not made for this table"
-            : coveredCount > static_cast<uint32_t>(data->count) ? "the table holds fewer records than the index covers"
-                                                                : "the table was changed without its index");
+    return std::string("index rebuilt: ") + (damaged   ? "the index file is damaged"
+                                             : !sealed ? "the index file's pages carry no checksums"
+                                             : madeFor != data->fingerprint
+                                                 ? "the index file was not made for this table"
+                                             : coveredCount > static_cast<uint32_t>(data->count)
+                                                 ? "the table holds fewer records than the index covers"
+                                                 : "the table was changed without its index");
 }
 
 int Index4::CatchUp() {

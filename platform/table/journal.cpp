@@ -844,7 +844,16 @@ bool JournalFailed() {
     return journal && journal->failedErrno != 0;
 }
 
+void FailJournal(int error) {
+    std::lock_guard<std::mutex> hold(guard);
+    if (journal && !journal->failedErrno) journal->failedErrno = error ? error : EIO;
+}
+
 bool CommitJournal() {
+    if (!FlushGatheredAppends()) {
+        AbandonJournal();
+        return false;
+    }
     // The update's change record is written as one of its changes, under its journal.
     if (!JournalFailed()) RecordUpdateChanges();
     ForgetUpdateChanges();
@@ -874,6 +883,7 @@ bool CommitJournal() {
 }
 
 JournalRecovery AbandonJournal() {
+    DropGatheredAppends();
     ForgetUpdateChanges();
     std::string folder;
     {

@@ -33,8 +33,13 @@ std::string JournalFolder();
 // Whether a change of the open update could not be saved into its journal (the change was refused
 // with an error, and so is every later one): the update must be undone, not committed.
 bool JournalFailed();
-// The update is complete: the journal and what it kept aside are removed. False when the journal
-// could not be removed; it is then marked complete, so that it is never rolled back.
+// A change of the open update could not be made whole (gathered appends that could not be written):
+// the update is marked failed, to be undone rather than committed.
+void FailJournal(int error);
+// The update is complete: what it gathered is written (FlushGatheredAppends), then the journal and
+// what it kept aside are removed. False when the journal could not be removed; it is then marked
+// complete, so that it is never rolled back. Also false when the gathered records could not be
+// written: the update has then been undone (AbandonJournal).
 bool CommitJournal();
 
 // The bytes the journal of the last update this process ended reached (header and records).

@@ -20,10 +20,6 @@ namespace table {
 
 // Memory all kept records of a process may take.
 constexpr size_t kKeptBytes = 64u << 20;
-// A file changed less than this before its records were read may have changed again since
-// without its time showing it, unless that change was an update of ours that the change record
-// names (its stamp taken after its last write).
-constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
 
 // The bytes of a table's kept records, in one stretch of address space reserved for the most a
 // process keeps (nothing is committed until used). Its pages are put in place a piece at a time as
@@ -101,6 +97,10 @@ struct KeptRecords {
     // Whether the file stands as an update of ours left it, followed by the change record: its
     // time is then that of our last write, not of a program that keeps no counter.
     bool ours = false;
+    // The earliest file time, not settled when it was trusted, that the records were kept or
+    // followed by (0: none): a write of another program in its tick, or during an update of ours
+    // followed, would not show. Once it has settled the records are read again.
+    long long unsettledSince = 0;
     // The table's counter and stamp when the change record was last asked whether an update of
     // ours left the file so, and its answer: asked once, not at every hold.
     uint32_t askedWrites = 0;
@@ -141,13 +141,11 @@ size_t BytesHeld() {
     return bytes;
 }
 
+// A file changed less than a tick of its time before its records were read may have changed again
+// since without its time showing it (change_record.h). A time ahead of this machine's clock (a
+// server's clock) is taken as racy too.
 bool Racy(const struct timespec& modified) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000 +
-                             (now.tv_nsec - modified.tv_nsec);
-    // A time ahead of this machine's clock (a server's clock) is taken as racy too.
-    return age < kRacyNanoseconds;
+    return !Settled(TimeOf(modified.tv_sec, modified.tv_nsec));
 }
 
 KeptRecords* Find(dev_t device, ino_t inode) {
@@ -169,7 +167,8 @@ bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
     std::vector<long> changed;
     const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                         static_cast<long>(st.st_mtim.tv_nsec)};
-    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed)) return false;
+    long long endedAt = 0;
+    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed, endedAt)) return false;
     std::string record;
     const size_t w = k.width;
     for (long recNo : changed) {
@@ -189,6 +188,7 @@ bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
     k.count = d->count;
     k.size = st.st_size;
     k.modified = st.st_mtim;
+    k.unsettledSince = EarlierUnsettled(k.unsettledSince, endedAt);
     return true;
 }
 
@@ -212,10 +212,13 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->checkedHold = 0;
         return nullptr;
     }
-    const bool same = !k->racy && k->width == static_cast<size_t>(d->recordWidth) && k->writes == d->writes &&
-                      k->changes == d->changes && k->count == d->count && k->size == st.st_size &&
-                      k->modified.tv_sec == st.st_mtim.tv_sec && k->modified.tv_nsec == st.st_mtim.tv_nsec;
-    const bool followed = !same && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
+    // Kept or followed by a file time that has settled since: read again, whatever the file shows.
+    const bool due = k->unsettledSince != 0 && Settled(k->unsettledSince);
+    const bool same = !due && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
+                      k->writes == d->writes && k->changes == d->changes && k->count == d->count &&
+                      k->size == st.st_size && k->modified.tv_sec == st.st_mtim.tv_sec &&
+                      k->modified.tv_nsec == st.st_mtim.tv_nsec;
+    const bool followed = !due && !same && !k->racy && k->width == static_cast<size_t>(d->recordWidth) &&
                           k->records.size() != 0 && FollowChanges(d, *k, st);
     if (!same && !followed) {
         k->Clear();
@@ -225,6 +228,7 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
         k->count = d->count;
         k->size = st.st_size;
         k->modified = st.st_mtim;
+        k->unsettledSince = 0;
     }
     // Brought up to date by the change record, the file stands as our update's last write left it.
     if (followed) {
@@ -239,6 +243,8 @@ KeptRecords* CheckedKeptRecords(Data4* d, bool keep) {
             k->askedAnswer = LastWrittenByUpdate(d->path, d->writes, now);
         }
         k->ours = Racy(st.st_mtim) && k->askedAnswer;
+        // Kept beyond the hold, until the time of our update's last write has settled.
+        if (k->ours) k->unsettledSince = std::max<long long>(1, TimeOf(now));
     }
     k->racy = Racy(st.st_mtim) && !k->ours;
     k->checkedHold = d->headHold;
@@ -296,6 +302,7 @@ void ForgetKeptRecords(const Data4* d) {
         k->checkedHold = 0;
         k->racy = true;
         k->ours = false;
+        k->unsettledSince = 0;
     }
 }
 
@@ -305,6 +312,7 @@ void ForgetAllKeptRecords() {
         k->checkedHold = 0;
         k->racy = true;
         k->ours = false;
+        k->unsettledSince = 0;
     }
 }
 

@@ -10,7 +10,10 @@
 // (change_record.h) names the records they wrote: those kept are read again, one call each, and
 // the rest stays. Records read within two seconds of the file's last change are not trusted
 // beyond their hold (a change made in the same tick of the file system's clock would leave the
-// time as it was), unless that change was an update of ours that the change record names.
+// time as it was), unless that change was an update of ours that the change record names; records
+// kept or followed so (by a file time that had not settled) are read again once it has settled
+// (change_record.h), so that a write of another program hidden in that tick or in our update is
+// seen within two seconds.
 #include <sys/types.h>
 
 #include <cstddef>

@@ -293,7 +293,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     // Every handle that may write holds the open-for-write byte shared; deny-write holds it
     // exclusively, so either kind fails while the other is held anywhere.
     if (!LockByte(fd, kOpenForWriteLock, cb->accessMode == 1, false)) {
-        cb->openHeld = cb->accessMode != 1 && (errno == EAGAIN || errno == EACCES);
+        cb->openHeld = errno == EAGAIN || errno == EACCES;
         return fail(e4open);
     }
 
@@ -316,6 +316,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     d->path = path;
     d->alias = name;
     d->fd = fd;
+    d->denyWrite = cb->accessMode == 1;
     d->headerLength = layout.headerLength;
     d->statedHeaderLength = layout.headerLength != layout.stated ? layout.stated : 0;
     d->recordWidth = layout.recordWidth;
@@ -346,6 +347,7 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
 
 int d4close(Data4* d) {
     if (!d) return e4parameter;
+    EndGathering(d);
     d->selected = nullptr;
     d->observers.clear();
     EndReadHold(d);
@@ -392,7 +394,21 @@ int d4stamp(Data4* d, TableStamp& stamp) {
     stamp.size = st.st_size;
     stamp.modifiedSeconds = st.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    const long long time = std::max<long long>(1, TimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+    stamp.unsettledSince = Settled(time) ? 0 : time;
     return r4success;
+}
+
+int d4restamp(Data4* d, TableStamp& stamp) {
+    const long long was = stamp.unsettledSince;
+    if (int rc = d4stamp(d, stamp); rc != r4success) return rc;
+    stamp.unsettledSince = EarlierUnsettled(
+        was, std::max<long long>(1, TimeOf(stamp.modifiedSeconds, stamp.modifiedNanoseconds)));
+    return r4success;
+}
+
+bool d4stampDue(const TableStamp& stamp) {
+    return stamp.unsettledSince != 0 && Settled(stamp.unsettledSince);
 }
 
 int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos, bool& followed) {
@@ -401,13 +417,18 @@ int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vecto
     TableStamp stamp;
     if (int rc = d4stamp(d, stamp); rc != r4success) return rc;
     now = stamp;
-    if (stamp == from) {
+    if (d4stampDue(from)) return r4success;
+    long long endedAt = 0;
+    if (stamp == from)
         followed = true;
-        return r4success;
-    }
-    followed = ChangesSince(d->path, from.writes, FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds},
-                            stamp.writes, FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds},
-                            recNos);
+    else
+        followed = ChangesSince(
+            d->path, from.writes, FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds},
+            stamp.writes, FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos,
+            endedAt);
+    if (followed)
+        now.unsettledSince =
+            EarlierUnsettled(from.unsettledSince, EarlierUnsettled(endedAt, stamp.unsettledSince));
     return r4success;
 }
 

@@ -34,6 +34,7 @@ inline constexpr int e4expression = -80; // key expression or filter not underst
 inline constexpr int e4tagName = -90;    // no such tag
 inline constexpr int e4noTag = -100;     // a keyed call with no tag selected
 inline constexpr int e4exists = -110;    // safety on and the file already exists
+inline constexpr int e4update = -120;    // a write to a shared table while no update is open
 
 // A field of a table to create.
 struct DbfField {
@@ -56,12 +57,23 @@ int code4close(Code4* cb);
 // The system's reason (an errno) why the last d4open through the instance could not open its file,
 // 0 when it opened or failed for a reason of its own (not a table, held elsewhere).
 int code4openErrno(Code4* cb);
-// Whether the last d4open through the instance (shared) failed because another handle holds the
-// table deny-write, as a pack, index rebuild or purge does while it runs.
+// Whether the last d4open through the instance failed because another handle holds the table
+// against it: deny-write, as a pack, index rebuild or purge does while it runs, or, for a deny-write
+// open, open for writing at all (a desk with the table open).
 bool code4openHeld(Code4* cb);
 // Why the last d4open through the instance refused its file as a table ("its header gives its length
 // as ..."), or empty.
 std::string code4openProblem(Code4* cb);
+
+// A write to a table opened shared (a record written, appended or deleted, a pack), while this
+// process has no update open (journal.h: the holder of the update lock has one), is refused with
+// e4update, nothing written: a check and its write must be one update, or another desk comes between
+// them. A table opened deny-write is its opener's alone. A program alone with its tables (one
+// building a new data folder, the table layer's own tests) turns the rule off; it is on from the
+// start. Returns whether it was on.
+bool RequireUpdates(bool on);
+// Whether the rule above is on.
+bool UpdatesRequired();
 
 // Creates (or replaces) the table folder + name + ".dbf" with no records. An existing file whose
 // name differs only in letter case is replaced under its own name. 0 or a negative error.
@@ -80,7 +92,11 @@ long long d4changeCount(Data4* d);
 // What tells a reader, in one hold of the data lock and one fstat, whether a table was written
 // since it read it: the header's write counter (moved by every write of ours), change counter and
 // record count, and the file's size and modification time (for programs that write the table
-// without moving the counter).
+// without moving the counter). A write of another program in the same tick of the file's time as
+// a stamp, or during an update of ours, shows in none of them: `unsettledSince` is the earliest
+// file time (nanoseconds; 0 none) that what was read by the stamp relies on and that had not
+// settled when it was taken (change_record.h); once it has, the table is read whole again
+// (d4stampDue). Stamps are equal when they tell the same table state, whatever that time.
 struct TableStamp {
     unsigned writes = 0;
     unsigned long long changes = 0;
@@ -88,15 +104,26 @@ struct TableStamp {
     long long size = -1;
     long long modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
-    bool operator==(const TableStamp&) const = default;
+    long long unsettledSince = 0;
+    bool operator==(const TableStamp& o) const {
+        return writes == o.writes && changes == o.changes && count == o.count && size == o.size &&
+               modifiedSeconds == o.modifiedSeconds && modifiedNanoseconds == o.modifiedNanoseconds;
+    }
 };
 // The table's stamp as it stands now; 0, or a negative error (the stamp then stays as it was).
 [[nodiscard]] int d4stamp(Data4* d, TableStamp& stamp);
+// The stamp taken again after this process's own writes under a hold (whatever another program
+// wrote meanwhile shows no more than those do): what was read by the one before stays to be read
+// whole once the file's time now has settled, if not sooner. 0, or a negative error.
+[[nodiscard]] int d4restamp(Data4* d, TableStamp& stamp);
+// Whether what was read by `stamp` is to be read whole again: a time it relies on has settled.
+bool d4stampDue(const TableStamp& stamp);
 // The records written since the table stood at `from` (its stamp taken before), as the updates'
 // change record of its data folder tells them: `now` becomes the stamp as it stands, `recNos` the
 // records written since (ascending, once each; appended ones among them) and `followed` true, or
-// false when the change record does not reach back to `from` or cannot be trusted: the table is
-// then to be read whole. 0, or a negative error (`now` then stays as it was).
+// false when the change record does not reach back to `from` or cannot be trusted, or `from` is
+// due (d4stampDue) or what it followed ended a settled time ago: the table is then to be read
+// whole. 0, or a negative error (`now` then stays as it was).
 [[nodiscard]] int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos,
                                  bool& followed);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it
@@ -112,6 +139,13 @@ long d4recNoLow(Data4* d);
 [[nodiscard]] int d4writeVB(Data4* d, long recNo);
 [[nodiscard]] int d4appendStart(Data4* d, int useMemo);
 [[nodiscard]] int d4append(Data4* d);
+// While this process has an update's journal open, the records appended to a table of its folder are
+// gathered and written together (neighbours by one write, the header's count once) when anything
+// of this process next looks at the table, the table is closed, or the update commits; another desk
+// sees none of them before. Writes what is gathered now: false when a table could not take its
+// records, with the journal marked failed (the update is to be undone) and the table's name in
+// `failedTable`.
+bool FlushGatheredAppends(std::string* failedTable = nullptr);
 [[nodiscard]] int d4delete(Data4* d);
 // Deletes the records `recNos` (in that order, as d4delete would one after another, with the same
 // bytes on disk) in one hold of the table's locks: each record read once, and each index page and

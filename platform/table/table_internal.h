@@ -138,7 +138,8 @@ struct Data4 {
     std::string path;
     std::string alias; // the name without folder and extension
     int fd = -1;
-    dev_t device = 0; // the file's identity, shared by every handle of the table
+    bool denyWrite = false; // opened deny-write: no other handle writes the table meanwhile
+    dev_t device = 0;       // the file's identity, shared by every handle of the table
     ino_t inode = 0;
     int headerLength = 0;
     // The length the header states when the field list's was used instead (a damaged header the
@@ -189,6 +190,11 @@ struct Data4 {
         uint64_t serial = 0;
         long recordReads = 0;
     } held;
+    // Records appended under an update and not yet written (table_gathered.cpp), full width one
+    // after another, numbered from gatheredFirst.
+    std::string gathered;
+    long gatheredFirst = 0;
+    long gatheredCount = 0;
 };
 
 // Records a run of read-ahead holds at most, in record order or along a tag.
@@ -251,6 +257,9 @@ inline void SplitPath(std::string_view path, std::string& folder, std::string& n
 
 // Records an error on the handle's instance and returns it.
 int SetError(Code4* cb, int code);
+// e4update set on the handle when a write through it needs an update and none is open (table.h,
+// RequireUpdates); 0 when it may write.
+int RefuseOutsideUpdate(Data4* d);
 int SetError(Data4* d, int code);
 
 // Takes the shared data lock of a handle under a ReadHold, or goes on with the one it has, as the
@@ -366,6 +375,21 @@ int CatchUpObservers(Data4* d);
 // at `was`, is said to cover them at `now`, so that nobody rebuilds it. The caller holds the
 // table's exclusive data lock.
 void CarryIndexCover(const std::string& path, long count, uint64_t was, uint64_t now);
+
+// Appends of an update, gathered (table_gathered.cpp). GatherAppend takes the handle's record as
+// appended when an update of this process is open over the table's folder (true, the result in
+// `rc`); FlushGathered writes what the handle gathered; FlushGatheredOf, called before a lock of
+// the file open as `fd` is taken, writes what any handle of that file gathered; DropGatheredAppends
+// forgets all of it (the update is being undone); EndGathering writes and forgets a closing handle's.
+bool GatherAppend(Data4* d, int& rc);
+// The header of an append written, the count last: `fixed` (its first kHeadMapBytes as read in
+// this hold) given the date, `count` and the counters moved on by `changes` and `writes`, through
+// the mapping or by a call. The caller holds the exclusive data lock. False when it could not.
+bool PutAppendedHead(Data4* d, unsigned char* fixed, long count, uint64_t changes, uint32_t writes);
+int FlushGathered(Data4* d);
+void FlushGatheredOf(int fd);
+void DropGatheredAppends();
+void EndGathering(Data4* d);
 
 // Navigation along the selected tag, and index opening with the table.
 int TagTop(Data4* d);

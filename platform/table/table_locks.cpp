@@ -96,6 +96,24 @@ int SetError(Data4* d, int code) {
     return SetError(d ? d->code : nullptr, code);
 }
 
+namespace {
+std::atomic<bool> updatesRequired{true};
+}
+
+bool RequireUpdates(bool on) {
+    return updatesRequired.exchange(on);
+}
+
+bool UpdatesRequired() {
+    return updatesRequired.load(std::memory_order_relaxed);
+}
+
+int RefuseOutsideUpdate(Data4* d) {
+    if (d->denyWrite || !UpdatesRequired() || JournalOpen()) return r4success;
+    errno = EPERM;
+    return SetError(d, e4update);
+}
+
 void MapHead(Data4* d) {
     if (!d->mapped) return;
     void* p = Io().mmap(nullptr, kHeadMapBytes, PROT_READ | PROT_WRITE, MAP_SHARED, d->fd, 0);

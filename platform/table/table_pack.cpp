@@ -266,6 +266,7 @@ bool PackedAsItLiesLocked(Data4* d) {
 
 int d4pack(Data4* d) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     if (!LockByte(d->fd, kDataLock, true, true)) return SetError(d, e4lock);
     int rc = r4success;
     unsigned char fixed[kHeaderFixed];

@@ -285,6 +285,7 @@ int d4skip(Data4* d, long n) {
 
 int d4writeVB(Data4* d, long recNo) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     if (recNo < 1 || (recNo > d->count && (!RefreshCount(d) || recNo > d->count)))
         return SetError(d, e4record);
     FitToWidth(d, d->record);
@@ -297,13 +298,25 @@ int d4writeVB(Data4* d, long recNo) {
     return r4success;
 }
 
+bool PutAppendedHead(Data4* d, unsigned char* fixed, long count, uint64_t changes, uint32_t writes) {
+    PutDateAndCount(fixed, static_cast<uint32_t>(count));
+    PutU64(fixed + kChangesOffset, d->changes + changes);
+    PutU32(fixed + kWritesOffset, d->writes + writes);
+    if (!d->head) return WriteAt(d->fd, fixed + 1, kHeadMapBytes - 1, 1);
+    if (MappedCopy(d->head + 1, fixed + 1, kHeadMapBytes - 1)) return true;
+    UnmapHead(d);
+    return false;
+}
+
 int d4appendStart(Data4* d, int /*useMemo*/) {
     return d ? r4success : e4parameter;
 }
 
 int d4append(Data4* d) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     FitToWidth(d, d->record);
+    if (int rc; GatherAppend(d, rc)) return rc;
     // The data lock held exclusively makes the count read, the record written, the count updated
     // and the indexes told one step, so two workstations never take the same record number and
     // nobody can write the new record before the indexes have it.
@@ -330,17 +343,7 @@ int d4append(Data4* d) {
     // but for bytes past the end mark that the next open or append clears. With no index open the
     // counter stays: an index opened later takes the record as appended by another program.
     const uint64_t moved = d->observers.empty() ? 0 : 1;
-    if (ok) {
-        PutDateAndCount(fixed, static_cast<uint32_t>(recNo));
-        PutU64(fixed + kChangesOffset, d->changes + moved);
-        PutU32(fixed + kWritesOffset, d->writes + 1);
-        if (!d->head)
-            ok = WriteAt(d->fd, fixed + 1, sizeof fixed - 1, 1);
-        else if (!MappedCopy(d->head + 1, fixed + 1, sizeof fixed - 1)) {
-            UnmapHead(d);
-            ok = false;
-        }
-    }
+    if (ok) ok = PutAppendedHead(d, fixed, recNo, moved, 1);
     if (!ok) {
         TrimTail(d, recNo - 1);
         return SetError(d, e4write);
@@ -362,6 +365,9 @@ int d4append(Data4* d) {
 
 int d4delete(Data4* d) {
     if (!d) return e4parameter;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
+    if (d->gatheredCount)
+        if (int rc = FlushGathered(d); rc != r4success) return rc;
     if (d->recNo < 1 || d->recNo > d->count) return SetError(d, e4record);
     // Only the flag changes: whatever another workstation wrote into the record stays.
     long recNo = d->recNo;
@@ -400,6 +406,7 @@ int d4delete(Data4* d) {
 int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
     if (!d) return e4parameter;
     if (recNos.empty()) return r4success;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     std::vector<long> numbers(recNos);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -416,6 +423,15 @@ int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
             static_cast<size_t>(std::lower_bound(numbers.begin(), numbers.end(), recNo) - numbers.begin());
         return images.data() + i * w;
     };
+    // Where a call costs a round trip to a file server, the flags of a run read together are written
+    // by one call, from the first to the last, the bytes between them as they stand (as a rewrite
+    // writes its records); on a local disk, each flag alone.
+    struct Bridge {
+        size_t from, to; // the records of `numbers` it spans, [from, to)
+        std::string was; // the bytes from the first flag to the last, as they stood
+    };
+    const bool bridged = !d->mapped;
+    std::vector<Bridge> bridges;
     if (!LockByte(d->fd, kDataLock, true, true)) {
         rc = e4lock;
     } else if (!ReadHeadLocked(d)) {
@@ -443,6 +459,9 @@ int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
             }
             for (size_t k = i; k < j; ++k)
                 run.copy(images.data() + k * w, w, static_cast<size_t>(numbers[k] - numbers[i]) * w);
+            if (bridged && j - i > 1)
+                bridges.push_back(
+                    {i, j, run.substr(0, static_cast<size_t>(numbers[j - 1] - numbers[i]) * w + 1)});
             i = j;
         }
     }
@@ -483,14 +502,28 @@ int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
             rc = e4write;
         }
         // The flags, their old bytes saved into an open journal by one write.
+        std::vector<bool> alone(numbers.size(), true);
+        for (const Bridge& b : bridges)
+            for (size_t k = b.from; k < b.to; ++k)
+                alone[k] = false;
         if (rc == r4success) {
             std::vector<BytesBefore> ranges;
+            for (const Bridge& b : bridges)
+                ranges.push_back({RecordOffset(d, numbers[b.from]), b.was.size(), b.was.data()});
             for (size_t i = 0; i < numbers.size(); ++i)
-                ranges.push_back({RecordOffset(d, numbers[i]), 1, flags.data() + i});
+                if (alone[i]) ranges.push_back({RecordOffset(d, numbers[i]), 1, flags.data() + i});
             if (!BeforeMappedChanges(d->fd, ranges)) rc = e4write;
         }
+        for (size_t b = 0; rc == r4success && b < bridges.size(); ++b) {
+            std::string now = bridges[b].was;
+            for (size_t k = bridges[b].from; k < bridges[b].to; ++k)
+                now[static_cast<size_t>(numbers[k] - numbers[bridges[b].from]) * w] = images[k * w];
+            if (!WriteAt(d->fd, now.data(), now.size(), RecordOffset(d, numbers[bridges[b].from])))
+                rc = e4write;
+        }
         for (size_t i = 0; rc == r4success && i < numbers.size(); ++i)
-            if (!WriteAt(d->fd, images.data() + i * w, 1, RecordOffset(d, numbers[i]))) rc = e4write;
+            if (alone[i] && !WriteAt(d->fd, images.data() + i * w, 1, RecordOffset(d, numbers[i])))
+                rc = e4write;
         if (rc == r4success) {
             TableWritten(d);
             ForgetAsRead(d);

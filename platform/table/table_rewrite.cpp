@@ -31,6 +31,7 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
     if (written) written->clear();
     if (!d) return e4parameter;
     if (recNos.empty()) return r4success;
+    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
     std::vector<long> numbers(recNos);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());

@@ -25,6 +25,7 @@
 
 #include "app.h"
 #include "form.h"
+#include "load_refused.h"
 #include "text_codec.h"
 #include "vb.h"
 
@@ -168,7 +169,7 @@ void Control::Watch(QWidget* w) { w->installEventFilter(this); }
 void Control::Fire(std::function<void(int)> Events::*event) {
     // Copied: a handler may replace the handlers (or unload the form) while it runs.
     auto handler = (*events_).*event;
-    if (handler) handler(index_);
+    if (handler) RunEvent([&] { handler(index_); });
 }
 
 bool Control::eventFilter(QObject* watched, QEvent* event) {

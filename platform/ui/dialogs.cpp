@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "form.h"
+#include "load_refused.h"
 #include "text_codec.h"
 
 namespace ui {
@@ -82,7 +83,10 @@ int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
         grid->addItem(
             new QSpacerItem(WidthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
             grid->rowCount(), 0, 1, grid->columnCount());
-    box.exec();
+    {
+        NoLoadUnderWay looping;
+        box.exec();
+    }
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return specs[i].answer;
     return specs.size() == 1 ? specs[0].answer : vbCancel;
@@ -98,6 +102,7 @@ std::string InputBox(std::string_view prompt, std::string_view title, std::strin
     dialog.setLabelText(FromAnsi(prompt));
     dialog.setTextValue(FromAnsi(defaultText));
     dialog.setMinimumWidth(WidthForTitle(dialog.windowTitle()));
+    NoLoadUnderWay looping;
     return dialog.exec() == QDialog::Accepted ? ToAnsi(dialog.textValue()) : std::string();
 }
 

@@ -149,22 +149,36 @@ namespace {
 
 long loadsBegun = 0;
 long loadUnderWay = 0;
-
-// While a form's event loop runs, no load is under way for what its events do.
-class NoLoadUnderWay {
-  public:
-    NoLoadUnderWay() : outer_(loadUnderWay) { loadUnderWay = 0; }
-    ~NoLoadUnderWay() { loadUnderWay = outer_; }
-    NoLoadUnderWay(const NoLoadUnderWay&) = delete;
-    NoLoadUnderWay& operator=(const NoLoadUnderWay&) = delete;
-
-  private:
-    long outer_;
-};
+long runUnderWay = 0;
 
 } // namespace
 
 long LoadUnderWay() { return loadUnderWay; }
+
+NoLoadUnderWay::NoLoadUnderWay() : outerLoad_(loadUnderWay), outerRun_(runUnderWay) {
+    loadUnderWay = runUnderWay = 0;
+}
+
+NoLoadUnderWay::~NoLoadUnderWay() {
+    loadUnderWay = outerLoad_;
+    runUnderWay = outerRun_;
+}
+
+long RunUnderWay() {
+    return runUnderWay;
+}
+
+void RunEvent(const std::function<void()>& event) {
+    struct Restore {
+        long outer = runUnderWay;
+        ~Restore() { runUnderWay = outer; }
+    } restore;
+    runUnderWay = ++loadsBegun;
+    try {
+        event();
+    } catch (const RunRefused&) {
+    }
+}
 
 void Form::Load() {
     if (loaded_ || loading_) return;

@@ -15,4 +15,8 @@ void KeepPlaceWhenHidden(Control& control);
 // after the label's font is set.
 void ReserveRoom(Label& label, int characters, int lines = 1);
 
+// The same for a label that shows what a clerk typed into a record (a name, an address), which
+// may be all capitals, wider than average characters: the room of `characters` capitals a line.
+void ReserveRoomForCapitals(Label& label, int characters, int lines = 1);
+
 } // namespace ui

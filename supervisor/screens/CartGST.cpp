@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/screen_seams.h"
+#include "core/update_lock.h"
 #include "records/gst_period.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
@@ -144,21 +145,21 @@ void CartGST::Text1_LostFocus(int Index) {
 }
 
 void CartGST::Command1_Click() {
+    // The count the item number is checked against and the write are one update; a refusal is told
+    // once the lock is let go.
+    core::UpdateLockHold lock;
     const long count = OpenRates();
     if (count < 0) return;
     long target = core::ParseInt(Text2.Text());
     if (target == 0) target = count + 1;
-    if (core::Trim(Text1(kFrom).Text()).empty()) {
+    const auto refuse = [&](const char* message) {
         core::CloseFile(kRatesFile);
-        core::MsgBox("No From Date!");
-        return;
-    }
+        lock.Release();
+        core::MsgBox(message);
+    };
+    if (core::Trim(Text1(kFrom).Text()).empty()) return refuse("No From Date!");
     // A record past the end would leave blank records between, and a blank period covers every date.
-    if (target > count + 1) {
-        core::CloseFile(kRatesFile);
-        core::MsgBox("No such Item!");
-        return;
-    }
+    if (target > count + 1) return refuse("No such Item!");
     std::string record(static_cast<size_t>(records::GstPeriod.recordWidth()), ' ');
     records::GstPeriod.set(record, "RATE", core::PadRight(Text1(kRate).Text(), 4));
     records::GstPeriod.set(record, "FROM", core::DateToKey(Text1(kFrom).Text()));
@@ -166,6 +167,7 @@ void CartGST::Command1_Click() {
     records::GstPeriod.set(record, "TO", core::Trim(to).empty() ? kOpenEnd : core::DateToKey(to));
     core::WriteFileRecord(kRatesFile, target, record);
     core::CloseFile(kRatesFile);
+    lock.Release();
     core::MsgBox("Information Saved");
     ListPeriods();
 }

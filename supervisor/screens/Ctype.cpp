@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/update_lock.h"
 #include "records/type_lists.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
@@ -28,6 +29,7 @@ long OpenTypeFile() {
 
 bool SaveTypeName(int number, std::string_view name) {
     if (number <= 0 || (OnAddressTypes() && number > records::kLastAddressType)) return false;
+    core::UpdateLockHold lock;
     const long count = OpenTypeFile();
     if (count < 0) return false;
     // A gap left by a number beyond the end holds blank names, never zero bytes.

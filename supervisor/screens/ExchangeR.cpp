@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/screen_seams.h"
+#include "core/update_lock.h"
 #include "records/exchange.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
@@ -89,6 +90,7 @@ void ExchangeR::Command1_Click() {
     std::string record(static_cast<size_t>(records::Exchange.recordWidth()), ' ');
     records::Exchange.set(record, "DESCRIPT", core::PadRight(Text1(kDescription).Text(), 12));
     records::Exchange.set(record, "RATE", core::FormatMoney(core::NumericValue(Text1(kRate).Text()), 8));
+    core::UpdateLockHold lock;
     const long count = core::OpenDataFile("Exchange", kExchangeFile, records::Exchange.recordWidth());
     if (!core::IsFileOpen(kExchangeFile)) return;
     // Codes skipped over are written blank rather than left as zero bytes.
@@ -97,6 +99,7 @@ void ExchangeR::Command1_Click() {
         core::WriteFileRecord(kExchangeFile, n, blank);
     core::WriteFileRecord(kExchangeFile, code, record);
     core::CloseFile(kExchangeFile);
+    lock.Release();
     ListCodes();
     core::MsgBox("Saved OK!");
 }

@@ -4,8 +4,9 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "core/users/stored_password.h"
 #include "core/screen_seams.h"
+#include "core/update_lock.h"
+#include "core/users/stored_password.h"
 #include "supervisor/screens/entry_boxes.h"
 #include "supervisor/screens/form_layout.h"
 
@@ -92,7 +93,11 @@ void Users::Form_Load() {
     Combo1.SetListIndex(kFirstChosenLevel - 1);
 
     std::optional<std::vector<core::UserLine>> lines;
-    if (core::CreateUserFileIfMissing(core::DataFolder)) lines = core::ReadUserFile(core::DataFolder);
+    {
+        // A file made when missing is a write of the data folder: one update.
+        core::UpdateLockHold lock;
+        if (core::CreateUserFileIfMissing(core::DataFolder)) lines = core::ReadUserFile(core::DataFolder);
+    }
     if (!lines) {
         // Saving an empty list over a file that could not be read would lose every user.
         Command1.SetEnabled(false);
@@ -157,7 +162,10 @@ void Users::Command4_Click() {
 }
 
 void Users::Command1_Click() {
-    if (!core::WriteUserFile(core::DataFolder, users_)) {
+    core::UpdateLockHold lock;
+    const bool written = core::WriteUserFile(core::DataFolder, users_);
+    lock.Release();
+    if (!written) {
         core::MsgBox("The User List could not be saved! user.txt is unchanged.");
         return;
     }

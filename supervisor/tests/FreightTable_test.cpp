@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/within_update.h"
 #include "platform/table/index.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -85,7 +86,8 @@ TEST_F(FreightTableTest, APostcodeAddedAtAnotherDeskWhileTheQuestionWasOpenIsRep
     const ui::DialogHooks before = ui::CurrentDialogHooks();
     ui::SetDialogHooks({[&](const ui::MsgBoxCall& call) {
                             if (call.prompt.rfind("This is a new Post Code!", 0) != 0) return ui::vbOK;
-                            // Another desk adds 0800 meanwhile.
+                            // Another desk adds 0800 meanwhile, in an update of its own.
+                            core_tests::WithinUpdate lock;
                             table::Code4* cb = table::code4initVB();
                             table::Data4* d = table::d4open(cb, folder.prefix() + "Freight");
                             table::i4open(d, folder.prefix() + "Freight");
@@ -135,3 +137,4 @@ TEST_F(FreightTableTest, AMissingTableEndsTheProgram) {
 }
 
 } // namespace
+#include "core/tests/within_update.h"

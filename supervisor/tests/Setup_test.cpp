@@ -63,7 +63,10 @@ TEST_F(SetupTest, ShowsTheNextNumbersAndStoresTheTypedOnesLessOne) {
     want.replace(0, 4, Counters({4999}));
     want.replace(4, 4, Counters({51}));
     EXPECT_EQ(Numbers(), want);
-    EXPECT_EQ(core::NextNumber(1, 1), "00005000");
+    {
+        core::UpdateLockHold lock; // a number drawn as a save draws it
+        EXPECT_EQ(core::NextNumber(1, 1), "00005000");
+    }
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 

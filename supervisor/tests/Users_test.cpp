@@ -212,7 +212,9 @@ TEST_F(UsersTest, AFailedSaveKeepsTheOldFileAndTheForm) {
 
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_EQ(UserFile(), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1); // no temporary left
+    // No temporary left: user.txt and the update lock's file alone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Update.tst"));
     ui.ExpectMsgBox("User List Updated!");
     ui.Click(f.Command1);
     EXPECT_EQ(core::ReadUserFile(folder.prefix())->size(), 2u);

@@ -213,8 +213,10 @@ TEST_F(DeletionsTest, CustomersWithoutTransactionsGoUnlessNamedOrOwing) {
     EXPECT_TRUE(std::filesystem::exists(folder.prefix() + "000500S.txt"));
 }
 
-// A head office goes too once the only customer that named it has gone; an invoice a desk waiting
-// for the run's update lock saves at its next hand-over keeps its customer.
+// A head office goes too once the only customer that named it has gone; an invoice another desk
+// saves after the run has worked out what goes, before the run deletes it, keeps its customer and
+// the customer it names as branch: each customer is tested again under the lock, in the hold that
+// deletes it.
 TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustomersAfter) {
     const auto& c = records::Customer;
     auto customer = [&](const std::string& code, const std::string& headOffice = "") {
@@ -226,43 +228,44 @@ TEST_F(DeletionsTest, WhatTheRunDeletesAndWhatAnotherDeskSavesCountForTheCustome
                              customer("000200"),           // named only by 000100: goes after it
                              customer("000300", "000400"), // an invoice
                              customer("000400"),           // head office of 000300: stays
-                             customer("000500"),           // nothing: goes
+                             customer("000500"),           // branch of that invoice
                              customer("000600")});         // invoiced at another desk during the run
     Make(records::Cdeliv, {});
     Make(records::Adjust, {});
     Make(records::Invoice, {bf::Invoice("00000001", "000300", "20260101", "0", "0", "10", "1")});
     Make(records::Receipt, {});
     Make(records::Job, {});
-    // Made before the run; told to save at the third customer, it waits for the run's lock and is
-    // let in at the run's next hand-over. It saves only when it finds the customers the run chose
-    // before the hand-over deleted already.
+    // Made before the run; told to save as the run shows the customers that stay (worked out from
+    // the tables as it read them), it saves at once: the run holds no lock while it works out.
     core_tests::WaitingDesk desk([&] {
         table::Code4* cb = table::code4initVB();
-        std::set<std::string> live;
-        if (table::Data4* customers = table::d4open(cb, folder.prefix() + "customer"))
-            for (int rc = table::d4top(customers); rc == 0; rc = table::d4skip(customers, 1))
-                if (table::d4recordLow(customers)[0] != '*')
-                    live.insert(std::string(c.get(table::d4recordLow(customers), "CODE")));
         table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
-        bool saved = d != nullptr && !live.count("000100") && !live.count("000200") && live.count("000300");
+        bool saved = d != nullptr;
         if (saved) {
             table::d4appendStart(d, 0);
-            table::d4recordLow(d) = bf::Invoice("00000002", "000600", "20260102", "0", "0", "20", "2");
+            std::string invoice = bf::Invoice("00000002", "000600", "20260102", "0", "0", "20", "2");
+            records::Invoice.set(invoice, "BRANCHCODE", "000500");
+            table::d4recordLow(d) = invoice;
             saved = table::d4append(d) == 0;
         }
         table::code4initUndo(cb);
         return saved;
     });
-    int shown = 0;
-    const int deleted = supervisor::DeleteCustomersWithoutTransactions([&](const std::string&) {
-        if (++shown != 3) return;
+    std::vector<std::string> shown;
+    const int deleted = supervisor::DeleteCustomersWithoutTransactions([&](const std::string& name) {
+        shown.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+        if (shown.size() != 2) return;
         desk.Go();
         OutlastThePace();
     });
     ASSERT_TRUE(desk.Saved());
-    EXPECT_EQ(shown, 6);
-    EXPECT_EQ(deleted, 3);
-    EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"), (std::set<std::string>{"000300", "000400", "000600"}));
+    // Each customer shown once: those that stay as the run works out, then those it tests again
+    // under the lock.
+    EXPECT_EQ(shown, (V{"Customer 000300", "Customer 000400", "Customer 000100", "Customer 000200",
+                        "Customer 000500", "Customer 000600"}));
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(Codes(StoredRecords("customer"), c, "CODE"),
+              (std::set<std::string>{"000300", "000400", "000500", "000600"}));
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 

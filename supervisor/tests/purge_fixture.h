@@ -17,6 +17,7 @@
 #include "core/purge_cut_offs.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table_check.h"
@@ -122,7 +123,8 @@ class PurgeTest : public supervisor_tests::SupervisorRunTest {
         Make(records::Receipt, {bf::Receipt("000100", "20260401", {"", "", "300", "35.40"}),
                                 bf::Receipt("000100", "20260702", {"", "", "", "1"})});
         Make(records::Quote, {});
-        // Counter 11 stands at 5.
+        // Counter 11 stands at 5, written as the programs write number.dat: within an update.
+        core_tests::WithinUpdate lock;
         core::OpenDataFile("number", 3, 4);
         core::WriteFileLong(3, 11, 5);
         core::CloseFile(3);

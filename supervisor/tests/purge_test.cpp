@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -12,10 +13,12 @@
 
 #include "core/document_counters.h"
 #include "core/formats.h"
+#include "core/ledger_carry.h"
 #include "core/numbered_files.h"
 #include "core/purge_cut_offs.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table_check.h"
@@ -92,9 +95,12 @@ TEST_F(PurgeTest, TheBalancesForwardTakeTheCountersNextNumbersInTurn) {
     for (const Case& k : {Case{0, "00000001", "00000002", 2}, Case{99999998, "99999999", "00000001", 1},
                           Case{99999999, "00000001", "00000002", 2}}) {
         MakeCustomerSide();
-        core::OpenDataFile("number", 3, 4);
-        core::WriteFileLong(3, 11, k.stored);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number", 3, 4);
+            core::WriteFileLong(3, 11, k.stored);
+            core::CloseFile(3);
+        }
         EXPECT_EQ(Purge(true, false), "");
         const V adjustments = StoredRecords("Adjust");
         ASSERT_EQ(adjustments.size(), 3u);
@@ -162,26 +168,72 @@ TEST_F(PurgeTest, TheRecomputedBalancesAreTheSameBeforeAndAfter) {
     EXPECT_EQ(after, before);
 }
 
+// Another desk's work while it has Invoice open: opened once `go` is raised (at once without one),
+// `opened` raised, kept open until `done` is raised. 0 when it opened.
+int InvoiceOpenAtADesk(const std::string& prefix, table_tests::Signal* go, table_tests::Signal& opened,
+                       table_tests::Signal& done) {
+    if (go) go->waitFor();
+    table::Code4* cb = table::code4initVB();
+    table::Data4* d = table::d4open(cb, prefix + "Invoice");
+    opened.raise();
+    done.waitFor();
+    table::code4initUndo(cb);
+    return d ? 0 : 1;
+}
+
 TEST_F(PurgeTest, ATableOpenAtAnotherDeskStopsTheRunBeforeAnything) {
     MakeCustomerSide();
-    std::map<std::string, std::string> bytes;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-        bytes[e.path().filename().string()] = folder.readFile(e.path().filename().string());
+    const std::map<std::string, std::string> bytes = FolderBytes();
     table_tests::Signal opened, done;
-    table_tests::Child other([&] {
-        table::Code4* cb = table::code4initVB();
-        table::Data4* d = table::d4open(cb, folder.prefix() + "Invoice");
-        opened.raise();
-        done.waitFor();
-        table::code4initUndo(cb);
-        return d ? 0 : 1;
-    });
+    table_tests::Child other([&] { return InvoiceOpenAtADesk(folder.prefix(), nullptr, opened, done); });
     opened.waitFor();
     EXPECT_EQ(Purge(true, true), "No other users can be on system!");
     done.raise();
     EXPECT_EQ(other.wait(), 0);
-    for (const auto& [name, content] : bytes)
-        EXPECT_EQ(folder.readFile(name), content) << name;
+    ExpectUnchanged(bytes);
+}
+
+// The purge's own open of a table it rewrites, after its check that no desk has one open: the
+// moment a desk starting a save opens Invoice in the tests below.
+std::function<void()> beforeOwnInvoiceOpen;
+int invoiceOpens = 0;
+int OpenMeetingADesk(const char* path, int flags, mode_t mode) {
+    const std::string p(path);
+    if (p.size() >= 12 && core::UpperCase(p.substr(p.size() - 12)) == "/INVOICE.DBF" && ++invoiceOpens == 2 &&
+        beforeOwnInvoiceOpen)
+        beforeOwnInvoiceOpen();
+    return table::DefaultFileOps().open(path, flags, mode);
+}
+
+// A desk that opens Invoice between the purge's check and the purge's own open (a save started as
+// the purge starts) is met as a desk on the system: the purge refuses with nothing changed and the
+// program goes on; once the desk is gone the purge runs.
+TEST_F(PurgeTest, ADeskOpeningATableAsThePurgeStartsStopsItAndTheProgramGoesOn) {
+    MakeCustomerSide();
+    std::map<std::string, std::string> bytes = FolderBytes();
+    table_tests::Signal go, opened, done;
+    table_tests::Child desk([&] { return InvoiceOpenAtADesk(folder.prefix(), &go, opened, done); });
+    invoiceOpens = 0;
+    beforeOwnInvoiceOpen = [&] {
+        go.raise();
+        opened.waitFor();
+    };
+    table::FileOps ops = table::DefaultFileOps();
+    ops.open = OpenMeetingADesk;
+    table::SetFileOps(ops);
+    const std::string refused = Purge(true, false);
+    table::SetFileOps(table::DefaultFileOps());
+    beforeOwnInvoiceOpen = nullptr;
+    done.raise();
+    EXPECT_EQ(desk.wait(), 0);
+    EXPECT_EQ(refused, "No other users can be on system!");
+    EXPECT_EQ(invoiceOpens, 2) << "the desk came between the check and the purge's own open";
+    EXPECT_FALSE(ended());
+    ExpectUnchanged(bytes);
+
+    EXPECT_EQ(Purge(true, false), "");
+    EXPECT_FALSE(ended());
+    EXPECT_NE(folder.readFile("Invoice.dbf"), bytes["Invoice.dbf"]) << "the period's invoices are gone";
 }
 
 TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
@@ -211,9 +263,12 @@ TEST_F(PurgeTest, TheSupplierSideWithAndWithoutInvoicesOnly) {
                      {{"ORDNUM", "00000001"}, {"PRODCODE", "FR100"}, {"DELIVDATE", "20260201"}})});
         Make(records::SordServ,
              {Record(records::SordServ, {{"ORDNUM", "00000001"}, {"DELIVDATE", "20260201"}})});
-        core::OpenDataFile("number", 3, 4);
-        core::WriteFileLong(3, 12, 20);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number", 3, 4);
+            core::WriteFileLong(3, 12, 20);
+            core::CloseFile(3);
+        }
 
         EXPECT_EQ(Purge(false, true, invoicesOnly), "");
         const auto& i = records::Sinvoice;
@@ -589,6 +644,14 @@ TEST_F(PurgeTest, APurgeThenTheLedgerRebuildKeepsTheCurrentYear) {
     EXPECT_NE(Purge(true, true, false, "20261031"), "");
     EXPECT_EQ(Purge(true, true, false, "20260630"), "");
     EXPECT_EQ(Numbers(StoredRecords("Invoice")), V({"00000003", "00000004"}));
+    // What the removed documents fed into the BAS, on their days: sales with GST and their GST,
+    // acquisitions with GST and the GST paid; no receipt, payment or balance forward.
+    const std::map<std::pair<char, std::string>, double> figures = {
+        {{'G', "20251015"}, 20},  {{'G', "20251201"}, -1.5}, {{'G', "20260630"}, 10},
+        {{'P', "20251101"}, 33},  {{'P', "20260301"}, 110},  {{'P', "20260415"}, 11},
+        {{'S', "20251015"}, 220}, {{'S', "20251201"}, -15},  {{'S', "20260630"}, 110},
+        {{'T', "20251101"}, 3},   {{'T', "20260301"}, 10},   {{'T', "20260415"}, 1}};
+    EXPECT_EQ(core::ReadPurgedFigures().Amounts(), figures);
     const auto after = rebuilt();
     EXPECT_EQ(profit(after), profit(before));
     // 4010 407, 4910 -50 (and the stock carried, which 5010 takes back), 5020 60, 6100 40, 6510 37.

@@ -3,10 +3,12 @@
 // 14-12-2026, and another desk that can hold the update lock while the run starts.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/numbered_files.h"
 #include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
@@ -43,6 +45,9 @@ class SupervisorRunTest : public SupervisorTest {
     // Writes `record` into the table `name` at `recordNo` (0: appended) with its index open, as a
     // save does.
     void StoreRecord(const std::string& name, long recordNo, const std::string& record) {
+        // Within an update: the desk's own when it holds the lock already.
+        std::optional<core::UpdateLockHold> lock;
+        if (!core::IsFileOpen(core::kUpdateLockFile)) lock.emplace();
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, folder.prefix() + name);
         table::i4open(d, folder.prefix() + name);

@@ -1,7 +1,12 @@
 // A run's held table follows another desk's saves by the change record: the records they wrote are
 // read again and their entries moved to their places, and what the run holds then equals a fresh
 // read, entry for entry; where the change record cannot be trusted, or a pack renumbered the
-// records, the table is read whole, with the same result.
+// records, the table is read whole, with the same result. Another program's write that the table's
+// stamp cannot show is in what the run holds once the tick of the file's time it hid in has
+// settled (the settling clock held by the test).
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +19,7 @@
 #include "supervisor/run_tables.h"
 #include "supervisor/tests/balance_fixture.h"
 #include "supervisor/tests/run_fixture.h"
+#include "testing/foreign_write.h"
 
 namespace {
 
@@ -81,7 +87,7 @@ bool BatchOfRewrites(table::Data4* d) {
     return rc == table::r4success && written == std::vector<long>{3, 4, 60, 61, 200, 299};
 }
 
-class RunTableFollowTest : public supervisor_tests::SupervisorRunTest, public ::testing::WithParamInterface<Case> {
+class RunTableTest : public supervisor_tests::SupervisorRunTest {
   protected:
     void SetUp() override {
         SupervisorRunTest::SetUp();
@@ -114,7 +120,17 @@ class RunTableFollowTest : public supervisor_tests::SupervisorRunTest, public ::
                })
             .wait();
     }
+    // What a fresh read of the table holds.
+    std::vector<std::string> Fresh() {
+        supervisor::RunTable fresh(kSlot, "customer", KeepWhole);
+        EXPECT_TRUE(fresh.Refresh());
+        return Entries(fresh);
+    }
+
+    testing_support::HeldSettleClock clock;
 };
+
+class RunTableFollowTest : public RunTableTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
     const Case& c = GetParam();
@@ -148,9 +164,7 @@ TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
         ASSERT_TRUE(held.Refresh());
     }
 
-    supervisor::RunTable fresh(kSlot, "customer", KeepWhole);
-    ASSERT_TRUE(fresh.Refresh());
-    EXPECT_EQ(Entries(held), Entries(fresh));
+    EXPECT_EQ(Entries(held), Fresh());
     // Nothing more to follow.
     EXPECT_EQ(held.Follow(), std::optional<bool>(true));
     EXPECT_FALSE(held.readNow());
@@ -175,5 +189,52 @@ INSTANTIATE_TEST_SUITE_P(
              },
              false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+// Another program's balance written (a field of the held record) where the table's stamp cannot
+// show it: in the same tick of the file's time right after another desk's save (the time put back
+// as the save left it), or during the run's own hold, between two of its writes, which the stamp
+// the run takes again after its writes takes in. The run may go on from its copy until that tick
+// has settled; from then on the table is read whole again before anything is reckoned with it.
+TEST_F(RunTableTest, AWriteTheStampCannotShowIsReadOnceItsTickHasSettled) {
+    const std::string table = folder.prefix() + "customer.dbf";
+    const int current = records::Customer.field("CURRENT").position;
+    for (const bool duringTheRunsHold : {false, true}) {
+        SCOPED_TRACE(duringTheRunsHold ? "during the run's hold" : "in the tick after another desk's save");
+        OpenCustomers();
+        supervisor::RunTable held(kSlot, "customer", KeepWhole);
+        ASSERT_TRUE(held.Refresh());
+        const std::string amount = duringTheRunsHold ? "    480.48" : "     48.48";
+        if (duringTheRunsHold) {
+            core::RunUpdateHold hold;
+            ASSERT_TRUE(hold.Take());
+            supervisor::QueuedWrites writes(kSlot, held);
+            ASSERT_TRUE(writes.Put(3, current, "      3.00") && writes.Flush());
+            ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, 48, current, amount), 0);
+            ASSERT_TRUE(writes.Put(4, current, "      4.00") && writes.Flush());
+            ASSERT_TRUE(held.Restamp());
+            hold.Release();
+        } else {
+            ASSERT_EQ(OtherDeskSaves([](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }),
+                      0);
+            const table::FileStamp after = table::ReadChangeRecord(folder.prefix()).back().after;
+            const struct timespec time = {static_cast<time_t>(after.seconds), after.nanoseconds};
+            ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, 48, current, amount, true, time), 0);
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(table.c_str(), &st), 0);
+        EXPECT_EQ(held.Follow(), std::optional<bool>(true)) << "the stamp shows nothing more";
+
+        clock.SettlePast(table::TimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+        EXPECT_EQ(held.Follow(), std::optional<bool>(false)) << "to be read whole";
+        ASSERT_TRUE(held.Refresh());
+        const std::vector<std::string> entries = Entries(held);
+        EXPECT_EQ(entries, Fresh());
+        EXPECT_NE(std::find_if(entries.begin(), entries.end(),
+                               [&](const std::string& e) { return e.find(amount) != std::string::npos; }),
+                  entries.end());
+        EXPECT_EQ(held.Follow(), std::optional<bool>(true)) << "read whole once";
+        core::CloseAllTables();
+    }
+}
 
 } // namespace

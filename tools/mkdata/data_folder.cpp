@@ -64,6 +64,8 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
 bool AppendRows(const std::string& prefix, const records::Layout& layout, const std::vector<std::string>& rows) {
     if (rows.empty()) return true;
     table::Code4* code = table::code4initVB();
+    // The new table is this run's alone while it fills it: no update needed (table::RequireUpdates).
+    table::code4accessMode(code, 1);
     table::Data4* data = table::d4open(code, prefix + layout.name());
     bool ok = data != nullptr;
     for (size_t i = 0; ok && i < rows.size(); ++i) {

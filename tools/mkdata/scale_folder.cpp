@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
+#include "core/update_lock.h"
 #include "data_folder.h"
 #include "demo_invoices.h"
 #include "demo_job_saves.h"
@@ -610,7 +611,11 @@ ScaleResult MakeScaleFolder(const ScaleOptions& options) {
         try {
             for (long year = firstYear; year <= lastYear && result.error.empty(); ++year) {
                 result.error = saver.Year(year);
-                if (result.error.empty() && year < lastYear) core::YearEndRollover();
+                if (result.error.empty() && year < lastYear) {
+                    // As a desk's start rolls the ledger over: within an update.
+                    core::UpdateLockHold lock;
+                    core::YearEndRollover();
+                }
             }
         } catch (const core::UnansweredQuestion& unanswered) {
             result.error = std::string("documents: ") + unanswered.what();

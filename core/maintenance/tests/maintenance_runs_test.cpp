@@ -352,8 +352,8 @@ TEST_P(MaintenanceRunsBothWays, TheRebuildRepairsWhatTheOpenRepairsWithItsLogLin
 }
 
 // An index file bigger than the rebuild reads at once (1 MB) is looked at whole: a sound one made
-// again is no news, and one whose page well past the first MB was zeroed is logged as damaged, by
-// the rebuild run and by the pack run.
+// again is no news, and one whose page well past the first MB was zeroed, or had its count lowered,
+// is logged as damaged, by the rebuild run and by the pack run.
 TEST_P(MaintenanceRunsBothWays, TheRebuildFindsADamagedPageAnywhereInABigIndex) {
     MakeAllTables();
     std::vector<std::string> rows;
@@ -368,10 +368,16 @@ TEST_P(MaintenanceRunsBothWays, TheRebuildFindsADamagedPageAnywhereInABigIndex) 
     core::RebuildIndexes(CatalogueVariant::Main, Recording());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log")) << FileBytes("TableRepair.log");
 
+    // The last page zeroed, or its count lowered: a tree page still, which only its checksum
+    // tells from a sound one.
+    bool zeroed = true;
     const auto damage = [&] {
         std::string index = FileBytes("customer.tix");
         ASSERT_GT(index.size(), (size_t(1) << 20) + 4096) << "more than one piece, the damage past the first";
-        std::fill(index.end() - 4096, index.end(), '\0');
+        if (zeroed)
+            std::fill(index.end() - 4096, index.end(), '\0');
+        else
+            --index[index.size() - 4096 + 2];
         folder.writeFile("customer.tix", index);
     };
     const auto expectLoggedOnceAndFound = [&] {
@@ -384,12 +390,16 @@ TEST_P(MaintenanceRunsBothWays, TheRebuildFindsADamagedPageAnywhereInABigIndex) 
         core::CloseAllTables();
         std::filesystem::remove(folder.path() / "TableRepair.log");
     };
-    damage();
-    core::RebuildIndexes(CatalogueVariant::Main, Recording());
-    expectLoggedOnceAndFound();
-    damage();
-    core::PackTables(CatalogueVariant::Main, Recording());
-    expectLoggedOnceAndFound();
+    for (bool z : {true, false}) {
+        SCOPED_TRACE(z ? "zeroed" : "count lowered");
+        zeroed = z;
+        damage();
+        core::RebuildIndexes(CatalogueVariant::Main, Recording());
+        expectLoggedOnceAndFound();
+        damage();
+        core::PackTables(CatalogueVariant::Main, Recording());
+        expectLoggedOnceAndFound();
+    }
 }
 
 } // namespace

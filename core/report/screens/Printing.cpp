@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/formats.h"
+#include "core/report/report_pdf_name.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "platform/print/print_dialog.h"
@@ -53,6 +54,16 @@ int PdfStatementDelay() {
     if (!PdfStatementDelayText) return 0;
     const double ms = NumericValue(PdfStatementDelayText());
     return ms >= 1 ? static_cast<int>(std::min(ms, 9999.0)) : 0;
+}
+
+// The four header lines of the report file at `path`; those it lacks (or a file missing) empty.
+std::array<std::string, 4> HeaderOf(const std::string& path) {
+    std::array<std::string, 4> header;
+    ReportReader report;
+    if (!report.Open(path)) return header;
+    for (std::string& line : header)
+        if (!report.ReadLine(line)) break;
+    return header;
 }
 
 } // namespace
@@ -107,7 +118,9 @@ void Printing::Form_Unload(int&) {
 void Printing::Command1_Click() {
     if (Busy != 0) return;
     print::Printer& printer = print::ThePrinter();
-    if (!print::ShowPrintDialog(printer, "report" + std::to_string(ReportNumber) + ".pdf")) return;
+    if (!print::ShowPrintDialog(printer,
+                                ReportPdfName(HeaderOf(ReportFileName(ReportNumber)), ReportNumber, Today)))
+        return;
     const int copies = printer.Copies;
     PrintCancelled = 0;
     ui::SetMousePointer(ui::vbHourglass);

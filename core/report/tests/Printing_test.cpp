@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/report/screens/Printing.h"
 #include "platform/print/email_device.h"
+#include "platform/print/pdf_folder.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/recording.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -69,6 +70,7 @@ class Printer : public ::testing::Test {
         print::SetPrintDialogHook(
             [this](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
                 ++dialogs;
+                offeredPdf = offered.pdfPath;
                 if (!answer) return std::nullopt;
                 print::PrintChoice choice = offered;
                 choice.copies = copies;
@@ -102,6 +104,7 @@ class Printer : public ::testing::Test {
     int copies = 1;
     bool answer = true;
     int dialogs = 0;
+    std::string offeredPdf; // the PDF file the last dialog proposed
 };
 
 TEST_F(Printer, DrawsEachDirectiveWithItsPositionAndFont) {
@@ -361,6 +364,29 @@ TEST_F(Printer, CancelAndAClosedDialogLeaveWithoutPrinting) {
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::PrintCancelled, 1);
     EXPECT_TRUE(device->calls().empty());
+}
+
+// A report sent to a PDF file is proposed under its own title and period, in the folder of the last
+// PDF written, as the documents are; two reports, two names.
+TEST_F(Printer, APdfIsProposedUnderTheReportsTitleAndPeriodInTheLastPdfFolder) {
+    const std::filesystem::path pdfs = data.folder.path() / "pdfs";
+    std::filesystem::create_directories(pdfs);
+    print::RememberPdfFolder((pdfs / "invoice10485.pdf").string());
+    core::Today = "20261215";
+    Write({" 9100  637 4812 6012 7412", " Profit & Loss Account", "",
+           "# 2   For December  2026/2027.                                          Last Year", "Row"},
+          34);
+    Print();
+    EXPECT_EQ(std::filesystem::path(offeredPdf), pdfs / "profit-and-loss-account-2026-12.pdf");
+    Write({" 7148  210", "Supplier Invoice Report from 01-12-2026 to 10-12-2026.", "", "", "Row"}, 50);
+    Print();
+    EXPECT_EQ(std::filesystem::path(offeredPdf),
+              pdfs / "supplier-invoice-report-2026-12-01-to-2026-12-10.pdf");
+    // A report not produced yet: its number and the day, and the message as before.
+    core::ReportNumber = 51;
+    ui.ExpectMsgBox("You must produce a report before it can be printed!!");
+    Print();
+    EXPECT_EQ(std::filesystem::path(offeredPdf), pdfs / "report51-2026-12-15.pdf");
 }
 
 // Fails at the given text call, as a printer that goes away in the middle of a job.

@@ -6,6 +6,8 @@
 
 #include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "platform/table/file_io.h"
 #include "platform/table/table_internal.h"
 #include "platform/ui/app.h"
@@ -23,7 +25,10 @@ TEST(RunReadHold, LetsTheTablesGoWheneverTheUserMayAct) {
     ASSERT_NE(d, nullptr);
     table::d4appendStart(d, 0);
     table::d4recordLow(d) = " ABC   ";
-    ASSERT_EQ(table::d4append(d), 0);
+    {
+        core_tests::WithinUpdate lock;
+        ASSERT_EQ(table::d4append(d), 0);
+    }
     const int slot = core::kTableSlots - 1;
     core::DataHandles[slot] = d;
     // Whether another process could write the table now.

@@ -2,9 +2,10 @@
 
 #include <QVBoxLayout>
 
-#include "core/run_state.h"
 #include "core/notes_files.h"
+#include "core/run_state.h"
 #include "core/screen_seams.h"
+#include "core/update_lock.h"
 #include "platform/ui/vb.h"
 
 namespace customers {
@@ -47,11 +48,15 @@ void CustNotes::Form_Load() {
 void CustNotes::Form_Unload(int& Cancel) {
     const std::string text = Text1.Text();
     if (text == shown_) return;
+    // The note written, or removed, as one update; a failure is told once the lock is let go.
+    core::UpdateLockHold lock;
     if (text.empty()) {
         core::DeleteNotesFile(key_);
         return;
     }
-    if (core::WriteNotesFile(key_, text + std::string(kLineEnd))) return;
+    const bool written = core::WriteNotesFile(key_, text + std::string(kLineEnd));
+    lock.Release();
+    if (written) return;
     // The typed note stays on the screen unless the user gives it up.
     const int answer = core::MsgBox(
         "The notes could not be saved to " + core::NotesFileName(key_) + "!  Close without saving?", ui::vbYesNo);

@@ -126,8 +126,10 @@ TEST_F(Notes, NoteThatCannotBeWrittenStaysOnTheScreenUnlessGivenUp) {
         EXPECT_FALSE(f.IsLoaded());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "000123.txt"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+    // No file left behind: the note's folder and the update lock's file alone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
         << "no file left behind";
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Update.tst"));
 }
 
 } // namespace

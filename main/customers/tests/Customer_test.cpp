@@ -5,6 +5,7 @@
 #include "core/table_access.h"
 #include "customer_screen_fixture.h"
 #include "main/customers/screens/CustSrch.h"
+#include "platform/table/sharing.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"
@@ -289,6 +290,35 @@ TEST_F(CustomerEditor, OpenedFromAnEditorItGivesBackTheSearchKeyAndTheCallersTab
                   tags[static_cast<size_t>(slot - 9)]);
     }
     EXPECT_EQ(table::d4seek(core::DataHandles[9], "3101"), 0);
+}
+
+// The SEARCHKEY tag's root leaf counted as empty by damage to the index file: the customer typed by
+// its search key is shown, not taken for a new one, and the repair is logged.
+TEST_F(CustomerEditor, ACustomerTypedOverADamagedSearchKeyTagIsFound) {
+    std::string index = folder.readFile("customer.tix");
+    // The tag records follow the 64-byte head, 256 bytes each: the name, then after the expression
+    // and filter the key width and the root page; a tree page counts its entries at bytes 2 and 3.
+    size_t tag = 0;
+    while (index.compare(64 + tag * 256, 10, std::string("SEARCHKEY", 10)) != 0)
+        ASSERT_LT(++tag, 5u);
+    const auto* root =
+        reinterpret_cast<const unsigned char*>(index.data()) + 64 + tag * 256 + 12 + 160 + 60 + 4;
+    const size_t page = (root[0] | root[1] << 8 | root[2] << 16 | size_t{root[3]} << 24) * 4096;
+    ASSERT_EQ(index[page], 1) << "a leaf";
+    ASSERT_EQ(index[page + 2], 4);
+    index[page + 2] = 0;
+    folder.writeFile("customer.tix", index);
+
+    customers::Customer f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "kewframe");
+    ui.Focus(f.Text1(2));
+    EXPECT_EQ(f.Label1(0).Caption(), "000003");
+    EXPECT_EQ(f.Text1(1).Text(), "Kew Framing");
+    ui.Click(f.Command4);
+    EXPECT_NE(
+        folder.readFile(table::kRepairLogName).find("customer: index rebuilt: the index file is damaged"),
+        std::string::npos);
 }
 
 } // namespace

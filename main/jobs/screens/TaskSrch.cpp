@@ -11,6 +11,7 @@
 #include "core/table_access.h"
 #include "main/products/screens/group_search.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/task.h"
@@ -63,6 +64,8 @@ TaskSrch::TaskSrch() : ui::Form("TaskSrch") {
     }
     Label1(6).widget()->setContentsMargins(3, 0, 0, 0);
     Label1(5).SetFontBold(true);
+    // The customer's name at its longest.
+    ui::ReserveRoomForCapitals(Label1(5), 32);
     List2.SetMultiSelect(ui::ListBox::Simple);
     List2.widget()->setMinimumSize(560, 320);
     List2.SetVisible(false);

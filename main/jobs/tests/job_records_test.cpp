@@ -3,6 +3,8 @@
 #include "core/document_counters.h"
 #include "core/numbered_files.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "jobs_fixture.h"
 #include "records/invoice.h"
 #include "records/job.h"
@@ -47,10 +49,14 @@ TEST_F(JobRecordsTest, FinishedByTheInvoiceTheJobNames) {
 }
 
 TEST_F(JobRecordsTest, DrawSkipsNumbersJobsAlreadyHave) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     OpenJobs({Job("00000005"), Job("00000006"), Job("00000009")});
-    core::OpenDataFile("number.dat", 3, 4);
-    core::WriteFileLong(3, 2, 4);
-    core::CloseFile(3);
+    {
+        core_tests::WithinUpdate lock; // number.dat written as the programs write it
+        core::OpenDataFile("number.dat", 3, 4);
+        core::WriteFileLong(3, 2, 4);
+        core::CloseFile(3);
+    }
 
     EXPECT_EQ(jobs::DrawJobNumber(kJobSlot), "00000007");
     EXPECT_EQ(core::NextNumber(2, 0), "00000008");
@@ -59,6 +65,7 @@ TEST_F(JobRecordsTest, DrawSkipsNumbersJobsAlreadyHave) {
 }
 
 TEST_F(JobRecordsTest, WrittenJobIsAppendedInFieldOrderAndFoundByNumber) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     OpenJobs({Job("00000005")});
     jobs::JobHeader job{"00000012", '1',     '0',   "20260301", "20260315", "*STOCK",  '0',
                         "10%",      123.456, 250.0, 25.0,       "",         "99999999"};

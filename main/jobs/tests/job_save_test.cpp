@@ -5,6 +5,7 @@
 #include "core/document_counters.h"
 #include "core/numbered_files.h"
 #include "core/tests/other_desk.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "costing_fixture.h"
 #include "job_rows.h"
@@ -71,9 +72,12 @@ class JobSaveTest : public core_tests::DataFolderTest {
             folder.prefix(), records::Invoice,
             {testing_support::Record(records::Invoice, {{"INVNUM", "00000501"}, {"UNFINISHED", "1"}}),
              testing_support::Record(records::Invoice, {{"INVNUM", "00000502"}, {"UNFINISHED", "0"}})});
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 2, 140);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 2, 140);
+            core::CloseFile(3);
+        }
     }
     void TearDown() override {
         jobs::TaskFileName.clear();
@@ -179,9 +183,12 @@ TEST_F(JobSaveTest, StockJobsAreMarkedAndFinishedOnesCannotBeLoadedAgain) {
         EXPECT_EQ(job.substr(66, 16), finish ? std::string(16, '9') : std::string(16, ' '));
         EXPECT_EQ(jobs::JobIsFinished(job, 24), finish);
         jobs::RemoveTaskFile();
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 2, 140);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 2, 140);
+            core::CloseFile(3);
+        }
     }
 }
 
@@ -197,9 +204,12 @@ TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
         messages.VerifyAllShown();
         EXPECT_EQ(Live("Job").size(), level <= 4 ? 1u : 0u);
         jobs::RemoveTaskFile();
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 2, 140);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 2, 140);
+            core::CloseFile(3);
+        }
     }
     core::UserLevel = 1;
 }
@@ -289,9 +299,12 @@ TEST_F(JobSaveTest, StockJobMakesItsNewProductAndTouchesAnExistingOneOnlyWhenTic
         SCOPED_TRACE(c.name);
         core::CloseAllTables();
         Open({}, {}, {StockTask("ABC")}, c.products);
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 2, 140);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 2, 140);
+            core::CloseFile(3);
+        }
         EngineMessages messages;
         messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("*STOCK");

@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "core/numbered_files.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "job_rows.h"
 #include "main/jobs/screens/Job.h"
 #include "records/custadd.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
-#include "records/reps.h"
 #include "records/invoice.h"
 #include "records/job.h"
+#include "records/reps.h"
 #include "task_screen_fixture.h"
 
 namespace jobs_tests {
@@ -39,9 +41,12 @@ class JobScreenTest : public TaskScreenTest {
         MakeIndexedTable(folder.prefix(), records::Cdeliv, {});
         MakeIndexedTable(folder.prefix(), records::CustAdd, {});
         MakeIndexedTable(folder.prefix(), records::Reps, {});
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 2, 140);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 2, 140);
+            core::CloseFile(3);
+        }
     }
     void TearDown() override {
         core::SetClockForTesting("");

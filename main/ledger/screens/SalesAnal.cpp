@@ -96,6 +96,9 @@ SalesAnal::SalesAnal() : ui::Form("SalesAnal") {
     grid->addWidget(Text1(kProductBox).widget(), 4, 1);
     Label1.Add(kProductLabel).SetCaption(">All Products");
     grid->addWidget(Label1(kProductLabel).widget(), 4, 2, 1, 2);
+    // A customer's name and a product's description at their longest.
+    for (int label : {kCustomerLabel, kProductLabel})
+        ui::ReserveRoomForCapitals(Label1(label), 32);
     auto& groups = Combo1.Add(kGroupList);
     groups.SetStyle(ui::ComboBox::DropDownList);
     auto& reps = Combo1.Add(kRepList);

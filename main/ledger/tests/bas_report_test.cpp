@@ -188,27 +188,27 @@ TEST_F(BasReport, ReversedPeriodOrAChoiceNoLongerStoredGivesZeroTotals) {
     }
 }
 
-// What a purge of November left: the carry of the removed documents by account and month, and the
+// What a purge of November left: what the removed documents fed into the BAS figures by day, the
+// ledger's carry (which the report does not read: its balances forward would show), and the
 // cut-offs. The supplier invoices were purged only to October.
 void WritePurgeOfNovember(testing_support::TempDataFolder& folder) {
-    struct Carried {
-        const char* code;
-        const char* month;
+    struct Figure {
+        char figure;
+        const char* day;
         double amount;
     };
-    std::string carry;
-    for (const Carried& c :
-         {Carried{"3120", "202611", 50}, Carried{"4010", "202610", 70}, Carried{"4010", "202611", 550},
-          Carried{"6510", "202611", 50}, Carried{"6510", "202612", 9}, Carried{"2140", "202611", 0}})
-        carry += std::string(c.code) + c.month + Money(c.amount, 12) + "\r\n";
-    folder.writeFile("Ledcarry.dat", carry);
+    std::string figures;
+    for (const Figure& f :
+         {Figure{'G', "20261105", 50}, Figure{'G', "20261201", 9}, Figure{'P', "20261020", 110},
+          Figure{'P', "20261110", 220}, Figure{'S', "20261015", 70}, Figure{'S', "20261105", 550},
+          Figure{'T', "20261020", 10}, Figure{'T', "20261110", 20}})
+        figures += f.figure + std::string(f.day) + Money(f.amount, 12) + "\r\n";
+    folder.writeFile("Purgebas.dat", figures);
+    folder.writeFile("Ledcarry.dat", "2140202611     -600.00\r\n3110202611     -330.00\r\n");
     folder.writeFile("Purged.dat", "C2026113020270105\r\nI2026103120270105\r\nS2026113020270105\r\n");
 }
 
-TEST_F(BasReport, APurgedPeriodSaysSoWithWhatTheLedgerKeepsAndAKeptOneIsAsBefore) {
-    Make(records::Genled,
-         {ledger_tests::AccountRow("3120", "GST Collected"), ledger_tests::AccountRow("4010", "Sales"),
-          ledger_tests::AccountRow("6510", "GST on Sales")});
+TEST_F(BasReport, APurgedPeriodSaysSoWithTheRemovedDocumentsFiguresInTheirColumns) {
     BasSelection december = November();
     december.from = "01-12-2026";
     december.to = "31-12-2026";
@@ -216,40 +216,63 @@ TEST_F(BasReport, APurgedPeriodSaysSoWithWhatTheLedgerKeepsAndAKeptOneIsAsBefore
     decemberPurchases.purchases = true;
     const std::vector<std::string> keptSales = Run(december), keptPurchases = Run(decemberPurchases);
     const std::vector<std::string> november = Run(November());
+    const std::vector<std::string> novemberPurchases = Run(November(true));
     WritePurgeOfNovember(folder);
 
     EXPECT_EQ(Run(december), keptSales);
     EXPECT_EQ(Run(decemberPurchases), keptPurchases);
 
-    // The purged month, said first, with the ledger's amounts of it, then the lines as before.
+    // The purged month, said first, with the removed documents' sales ex GST, GST and sales with
+    // GST under the kept documents' columns, then the lines as before.
     const std::vector<std::string> lines = Run(November());
-    ASSERT_EQ(lines.size(), november.size() + 5);
+    ASSERT_EQ(lines.size(), november.size() + 3);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               std::vector<std::string>(november.begin(), november.begin() + 4));
     EXPECT_EQ(lines[4],
               "# 1Documents dated to 30-11-2026 were removed by the purge of 05-01-2027: this report "
               "shows only those kept.");
-    EXPECT_EQ(lines[5], "# 1What the ledger keeps of the removed documents, 11-2026 to 11-2026:");
-    const std::string blanks(4 * 13, ' ');
-    EXPECT_EQ(lines[6], " " + core::PadRight("3120 GST Collected", 39) + " " + blanks + Money(50, 13));
-    EXPECT_EQ(lines[7], " " + core::PadRight("4010 Sales", 39) + " " + blanks + Money(550, 13));
-    EXPECT_EQ(lines[8], " " + core::PadRight("6510 GST on Sales", 39) + " " + blanks + Money(50, 13));
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.end()),
+    EXPECT_EQ(lines[5], "# 1What the ledger keeps of the removed documents dated 01-11-2026 to 30-11-2026:");
+    const std::string blanks(2 * 13, ' ');
+    EXPECT_EQ(lines[6], " " + core::PadRight("Removed documents", 39) + " " + blanks + Money(500, 13) +
+                            Money(50, 13) + Money(550, 13));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()),
               std::vector<std::string>(november.begin() + 4, november.end()));
+    // The figure line stands in the kept lines' columns.
+    EXPECT_EQ(lines[6].size(), november[4].size());
 
-    // A period from October: both months the ledger keeps, whatever the period's first day.
+    // A period from the middle of October: the removed documents of its days.
     BasSelection autumn = November();
     autumn.from = "15-10-2026";
-    EXPECT_EQ(Run(autumn)[5], "# 1What the ledger keeps of the removed documents, 10-2026 to 11-2026:");
-    EXPECT_EQ(Run(autumn)[7], " " + core::PadRight("4010 Sales", 39) + " " + blanks + Money(620, 13));
+    EXPECT_EQ(Run(autumn)[5],
+              "# 1What the ledger keeps of the removed documents dated 15-10-2026 to 30-11-2026:");
+    EXPECT_EQ(Run(autumn)[6], " " + core::PadRight("Removed documents", 39) + " " + blanks + Money(570, 13) +
+                                  Money(50, 13) + Money(620, 13));
+    autumn.from = "16-10-2026";
+    EXPECT_EQ(Run(autumn)[6], " " + core::PadRight("Removed documents", 39) + " " + blanks + Money(500, 13) +
+                                  Money(50, 13) + Money(550, 13));
 
-    // The purchase side: only its other documents were purged as far as November.
+    // The purchase side: only its other documents were purged as far as November; their
+    // acquisitions ex GST under "Combined", the GST paid under "G20", the total under "TOTAL".
     const std::vector<std::string> purchases = Run(November(true));
+    ASSERT_EQ(purchases.size(), novemberPurchases.size() + 3);
     EXPECT_EQ(purchases[4],
               "# 1Supplier adjustments, payments and expenses dated to 30-11-2026 were removed by the "
               "purge of 05-01-2027: this report shows only those kept.");
-    EXPECT_EQ(purchases[6], " " + core::PadRight("3120 GST Collected", 37) + " " + std::string(6 * 12, ' ') +
-                                Money(50, 12));
+    EXPECT_EQ(purchases[5],
+              "# 1What the ledger keeps of the removed documents dated 01-11-2026 to 30-11-2026:");
+    const std::string blank(12, ' ');
+    EXPECT_EQ(purchases[6], " " + core::PadRight("Removed documents", 37) + " " + blank + blank +
+                                Money(200, 12) + blank + blank + Money(20, 12) + Money(220, 12));
+    EXPECT_EQ(purchases[6].size(), novemberPurchases[4].size());
+
+    // A period of the purge with no removed document in it: said so, no figures.
+    BasSelection spring = November();
+    spring.from = "01-04-2026";
+    spring.to = "30-06-2026";
+    const std::vector<std::string> empty = Run(spring);
+    EXPECT_EQ(empty[5],
+              "# 1What the ledger keeps of the removed documents dated 01-04-2026 to 30-06-2026: nothing.");
+    EXPECT_EQ(empty[6].rfind("# 1", 0), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/report/report_files.h"
+#include "core/report/tests/proposed_pdf.h"
 #include "ledger_fixture.h"
 #include "main/ledger/screens/ProfitL.h"
 #include "main/ledger/screens/ledger_report_runs.h"
@@ -181,6 +182,19 @@ TEST_F(ProfitLScreen, ProducesAndDisplaysOnTheScreenOrThePrinter) {
     ui.Screenshot(f, "/tmp/ledger_ProfitL.png");
     ui.Click(f.Command3);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// The month's profit and loss sent to a PDF file is proposed under its title and month.
+TEST_F(ProfitLScreen, ItsPdfIsNamedAfterTheReportAndItsMonth) {
+    ui::testing::UiDriver ui;
+    ledger::ProfitL f;
+    ui.Open(f);
+    ui.Click(f.Check1); // the month alone, not the year to date
+    ui.Click(f.Command1);
+    ui.Click(f.Option4);
+    EXPECT_EQ(report_tests::ProposedPdfName(ui, [&] { ui.Click(f.Command2); }),
+              "profit-and-loss-account-2026-12.pdf");
+    ui.Click(f.Command3);
 }
 
 } // namespace

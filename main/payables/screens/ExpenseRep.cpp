@@ -18,6 +18,7 @@
 #include "main/payables/expense_report.h"
 #include "main/payables/payables_slots.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "supplier_date_boxes.h"
@@ -43,6 +44,8 @@ ExpenseRep::ExpenseRep() : ui::Form("ExpenseRep") {
     page->addWidget(caption(100, "Supplier"), 0, 0);
     page->addWidget(box(0), 0, 1);
     page->addWidget(caption(kSupplierFound, ""), 0, 2, 1, 3);
+    // The supplier's code and name at their longest.
+    ui::ReserveRoomForCapitals(Label1(kSupplierFound), 37);
     page->addWidget(caption(101, "Date From"), 1, 0);
     page->addWidget(box(1), 1, 1);
     page->addWidget(caption(102, "to"), 1, 2);

@@ -21,6 +21,7 @@
 #include "core/table_access.h"
 #include "main/payables/payables_slots.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "records/product.h"
@@ -69,11 +70,14 @@ SupInvRep::SupInvRep() : core::ReportScreen("SupInvRep") {
     page->addWidget(Text1(kSupplierBox).widget(), 1, 1);
     page->addWidget(sunken(kSupplierName, ""), 1, 2, 1, 3);
     page->addWidget(sunken(kSupplierDetails, ""), 2, 1, 1, 4);
-    Label1(kSupplierDetails).widget()->setMinimumSize(300, 40);
-    Label1(kSupplierName).widget()->setMinimumWidth(240);
+    // The supplier's name, its address (wrapped, up to three lines) and balance, and a product's
+    // description at their longest.
+    ui::ReserveRoomForCapitals(Label1(kSupplierName), 30);
+    ui::ReserveRoomForCapitals(Label1(kSupplierDetails), 40, 4);
     page->addWidget(caption(103, "Product"), 3, 0);
     page->addWidget(Text1(kProductBox).widget(), 3, 1);
     page->addWidget(sunken(kProductFound, ">All Products"), 3, 2, 1, 3);
+    ui::ReserveRoomForCapitals(Label1(kProductFound), 32);
 
     auto* ticks = new QVBoxLayout;
     ticks->addWidget(caption(104, "Include.."));

@@ -15,6 +15,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "main/payables/payables_slots.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/config2.h"
 #include "supplier_date_boxes.h"
@@ -45,6 +46,8 @@ SuppTran::SuppTran() : ui::Form("SuppTran") {
     page->addWidget(caption(100, "Supplier"), 0, 0);
     page->addWidget(Text1(0).widget(), 0, 1);
     page->addWidget(caption(kSupplierFound, "All suppliers"), 0, 2, 1, 3);
+    // The supplier's code and name at their longest.
+    ui::ReserveRoomForCapitals(Label1(kSupplierFound), 37);
     page->addWidget(caption(101, "Date From"), 1, 0);
     page->addWidget(Text1(1).widget(), 1, 1);
     page->addWidget(caption(102, "to"), 1, 2);

@@ -1,5 +1,6 @@
 #include "main/payables/screens/SupInvRep.h"
 
+#include "core/report/tests/proposed_pdf.h"
 #include "main/customers/screens/CustNotes.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
@@ -10,10 +11,7 @@ namespace {
 using namespace supplier_invoice_report_tests;
 
 TEST_F(SupplierInvoiceReport, TheScreenKeepsItsCriteriaAndLeavesNoSupplierNotesBehind) {
-    MakeTable(records::ProdGrp);
-    MakeTable(records::Prodmore);
-    MakeTable(records::ServDes);
-    MakeLedger({"6150", "6160"});
+    MakeScreenTables();
     ui::testing::UiDriver ui;
     {
         payables::SupInvRep f;
@@ -82,6 +80,22 @@ TEST_F(SupplierInvoiceReport, TheScreenKeepsItsCriteriaAndLeavesNoSupplierNotesB
     ui.Click(notes.Command1);
     EXPECT_EQ(folder.readFile("000123.txt"), "customer note\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "000123S.txt"));
+}
+
+// The report sent to a PDF file is proposed under its title and its dates.
+TEST_F(SupplierInvoiceReport, ItsPdfIsNamedAfterTheReportAndItsDates) {
+    MakeScreenTables();
+    ui::testing::UiDriver ui;
+    payables::SupInvRep f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "1/12/26");
+    ui.Type(f.Text1(1), "10/12/26");
+    ui.Type(f.Text1(2), "");
+    ui.Click(f.Command1);
+    ui.Click(f.Option1(1));
+    EXPECT_EQ(report_tests::ProposedPdfName(ui, [&] { ui.Click(f.Command2); }),
+              "supplier-invoice-report-2026-12-01-to-2026-12-10.pdf");
+    ui.Click(f.Command3);
 }
 
 } // namespace

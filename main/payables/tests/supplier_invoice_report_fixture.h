@@ -99,6 +99,13 @@ class SupplierInvoiceReport : public PayablesRulesTest {
         core::WorkRecord.clear();
         PayablesRulesTest::TearDown();
     }
+    // The tables the report's screen opens beside those of the report.
+    void MakeScreenTables() {
+        MakeTable(records::ProdGrp);
+        MakeTable(records::Prodmore);
+        MakeTable(records::ServDes);
+        MakeLedger({"6150", "6160"});
+    }
     static void OpenTables() {
         core::OpenTable("Supplier", 1, "Code", 1);
         core::TakeTag(1, "SEARCHKEY", 21);

@@ -525,7 +525,12 @@ void Product::Command3_Click() {
         core::MsgBox(message);
         return;
     }
-    DeleteProduct(code);
+    // The checks are made again under the update lock, with the deletion.
+    message = DeleteProduct(code);
+    if (!message.empty()) {
+        core::MsgBox(message);
+        return;
+    }
     core::MsgBox("Product has been deleted");
     // Where the table stands only places the display that follows, blank when nothing could be read.
     (void)table::d4top(core::DataHandles[kProductSlot]);

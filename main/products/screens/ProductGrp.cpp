@@ -247,7 +247,11 @@ void ProductGrp::Command3_Click() {
         return;
     }
     if (core::MsgBox("Proceed to Delete?", ui::vbYesNo) != ui::vbYes) return;
-    core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kProdGrpSlot]));
+    // The checks are made again under the update lock, with the deletion.
+    if (const std::string fault = DeleteProductGroup(number); !fault.empty()) {
+        core::MsgBox(fault);
+        return;
+    }
     FillGroupList();
     // Where the table stands only places the display that follows, blank when nothing could be read.
     (void)table::d4top(core::DataHandles[kProdGrpSlot]);

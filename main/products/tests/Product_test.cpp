@@ -386,6 +386,41 @@ TEST_F(ProductEditorTest, DeleteIsRefusedWhileInvoicesNameTheProduct) {
     EXPECT_EQ(more[1][0], ' ');
 }
 
+// A button's run that meets a table another workstation's run holds (a pack, a purge) tells the user
+// and is given up with the tables it opened; the program goes on, and once the run is through the
+// same button does its work.
+TEST_F(ProductEditorTest, ADeleteMeetingATableHeldByARunIsToldAndTheProgramGoesOn) {
+    MakeTables({Item("ABC", "   1", "    1.00", "    1.00"), Item("DEF", "   1", "    1.00", "    1.00")},
+               {Row(records::Prodmore, {{"CODE", "ABC"}})});
+    table::Code4* run = table::code4initVB();
+    table::code4accessMode(run, 1);
+    table::Data4* held = table::d4open(run, folder.prefix() + "Invprod");
+    ASSERT_NE(held, nullptr);
+    products::Product f;
+    ui.Open(f);
+    ui.Type(f.Text1(0), "ABC");
+    const std::string question =
+        std::string("Delete Product Code ") + core::PadRight("ABC", 9) + "?  Proceed?";
+    ui.ExpectMsgBox(question, ui::vbYes);
+    ui.ExpectMsgBox("Could Not Open InvProd now: a maintenance run (pack, index rebuild or purge) holds the "
+                    "tables. Please try again in a moment.");
+    ui.Click(f.Command3);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_EQ(LiveProducts(), 2u);
+    EXPECT_EQ(core::DataHandles[6], nullptr) << "the run's own table is given up";
+    EXPECT_NE(core::DataHandles[products::kProductSlot], nullptr) << "the screen's tables stay";
+
+    table::code4initUndo(run);
+    ui.ExpectMsgBox(question, ui::vbYes);
+    ui.ExpectMsgBox("Product has been deleted");
+    ui.Click(f.Command3);
+    ui.VerifyAllShown();
+    EXPECT_EQ(LiveProducts(), 1u);
+    EXPECT_EQ(Stored(records::Prodmore)[0][0], '*') << "its own prodmore record goes with it";
+}
+
 TEST_F(ProductEditorTest, PickingByCodePickListAndSearch) {
     MakeTables({Item("FRAME-10", "   1", "   12.50", "    5.00"), Item("FRAME-20", "   2", "    4.00", "    3.00"),
                 Item("GLASS", "   2", "    1.00", "    1.00")},

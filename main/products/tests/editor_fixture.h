@@ -9,9 +9,10 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
-#include "main/products/screens/Product.h"
 #include "main/products/product_slots.h"
+#include "main/products/screens/Product.h"
 #include "platform/table/table.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "products_fixture.h"
@@ -89,6 +90,7 @@ class ProductEditorTest : public ProductsTest {
     }
     // What another workstation does meanwhile: rewrites one field of a stored product.
     void ChangeElsewhere(long recordNo, const char* field, const std::string& value) {
+        core_tests::WithinUpdate lock; // another desk's update
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, folder.prefix() + "Product");
         ASSERT_EQ(table::d4go(d, recordNo), 0);

@@ -1,8 +1,10 @@
 #include "products_fixture.h"
 
+#include "core/gst_rates.h"
 #include "core/maintenance/index_catalogue.h"
 #include "core/numbered_files.h"
-#include "core/gst_rates.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "records/config1.h"
 #include "testing/fixture_tables.h"
@@ -91,6 +93,7 @@ namespace {
 // Runs `change` on record `recordNo` of the table through a handle of its own; 0 when done.
 template <class Change>
 int ChangeElsewhere(const std::string& path, long recordNo, Change change) {
+    core_tests::WithinUpdate lock; // another desk's update
     table::Code4* cb = table::code4initVB();
     table::Data4* d = table::d4open(cb, path);
     const int rc = d && table::d4go(d, recordNo) == 0 ? change(d) : 1;

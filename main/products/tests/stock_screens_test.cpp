@@ -1,4 +1,6 @@
 #include "core/dates.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "editor_fixture.h"
 #include "main/products/screens/AdjustStock.h"
 #include "main/products/screens/EdStock.h"
@@ -129,8 +131,11 @@ TEST_F(StockScreensTest, StockEditorWritesEachChangedFigureOnce) {
     EXPECT_EQ(f.List1.List(3).substr(47), "    7.00");
     EXPECT_EQ(f.List1.ListIndex(), 4);
     // GONE is deleted and MAT's stock moved elsewhere after the listing.
-    table::d4go(core::DataHandles[products::kProductSlot], 4);
-    table::d4delete(core::DataHandles[products::kProductSlot]);
+    {
+        core_tests::WithinUpdate lock;
+        table::d4go(core::DataHandles[products::kProductSlot], 4);
+        table::d4delete(core::DataHandles[products::kProductSlot]);
+    }
     ChangeElsewhere(3, "CURSTOCK", "    6.00");
     Figure(f, "2");     // entry 4, GONE
     Figure(f, "abc");   // entry 5, MAT: holds no number, counts 0.00

@@ -122,9 +122,10 @@ OrdProds::OrdProds(const char* name, const char* caption, const char* heading, i
         if (Index == 0) {
             AddItem();
         } else if (List1.ListIndex() >= 0) {
+            // The boxes keep the loaded line: changing a line is load, Delete, Add. No line is
+            // selected after it, so a second Delete takes none the boxes do not show.
             List1.RemoveItem(List1.ListIndex());
-            // The deleted line's figures would otherwise come back with the next Add.
-            EmptyBoxes();
+            List1.SetListIndex(-1);
         }
     };
     Command3.On().Click = [this](int) { Command3_Click(); };

@@ -282,6 +282,32 @@ TEST_F(InvoiceSave, ATotalOfNothingDeletesTheStoredInvoice) {
     EXPECT_EQ(after, before);
 }
 
+TEST_F(InvoiceSave, ALineWithoutAProductIsStoredWithoutACodeAndTheStockValueGoesWithTheInvoice) {
+    // As the line editor adds a code no product has (blank), and as an order's line of a product
+    // that is gone comes in (its code).
+    const std::string added = purchasing::BuildOrderProductLine("", "", 2, 5, 0.5);
+    const std::string fromOrder = purchasing::BuildOrderProductLine("NOSUCH1", "", 1, 7, 0.7);
+    ASSERT_TRUE(Save(Entry("N1", {kBlack6, added, fromOrder}, {})).done);
+    const auto lines = Live(records::SinvProd);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(records::SinvProd.get(lines[0], "PRODCODE"), "MLD-BLK35");
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(records::SinvProd.get(lines[i], "PRODCODE"), std::string(9, ' ')) << i;
+        EXPECT_NE(core::NumericValue(records::SinvProd.get(lines[i], "PRICE")), 0) << "the amounts stay";
+    }
+    // Only the product's 6 x 5.80 went into stock; purchases take every line.
+    EXPECT_EQ(Ledger("2160"), "34.80");
+    EXPECT_EQ(Ledger("4910"), "34.80");
+    EXPECT_EQ(Ledger("5020"), "51.80");
+
+    // The product is gone from the table before the invoice is deleted: its stock value still
+    // leaves the ledger with the invoice, as its save put it there.
+    WriteAsAnotherDesk(records::Product, 1, {{"CODE", "RETIRED"}});
+    ASSERT_TRUE(Save(Entry("N1", {}, {})).deleted);
+    for (const char* code : {"2160", "4910", "5020", "3110", "3120"})
+        EXPECT_EQ(Ledger(code), "0.00") << code;
+}
+
 TEST_F(InvoiceSave, PendingProductsWaitUntilMovedIntoStock) {
     SupplierInvoiceEntry e = Entry("P1", {kBlack6}, {});
     e.pending = true;

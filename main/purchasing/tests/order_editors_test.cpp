@@ -285,16 +285,17 @@ TEST_F(OrderEditors, InvoiceProductLinesAreAlwaysAppended) {
     EXPECT_EQ(core::ProductLines[4], "");
 }
 
-// Every click on a line loads it, the highlighted one as well, and a deleted line leaves nothing
-// in the boxes for the next Add: in the order's editor and in the supplier invoice's.
-TEST_F(OrderEditors, EveryClickLoadsItsLineAndDeleteEmptiesTheBoxes) {
+// Every click on a line loads it, the highlighted one as well; a line is changed by loading it,
+// deleting it (the boxes keep it) and adding it again, which puts it at the end: in the order's
+// editor and in the supplier invoice's.
+TEST_F(OrderEditors, ALineIsChangedByLoadDeleteAndAdd) {
     const std::string glass = purchasing::BuildOrderProductLine("GLS-UV", "UV glass 2mm", 3, 40, 4);
     const std::string moulding = purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm moulding", 2, 2.5, 0.25);
     for (bool invoice : {false, true}) {
         SCOPED_TRACE(invoice ? "supplier invoice" : "order");
         core::ProductLines.assign(core::kProductLinePlaces, std::string());
-        core::ProductLines[0] = glass;
-        core::ProductLines[1] = moulding;
+        core::ProductLines[0] = moulding;
+        core::ProductLines[1] = glass;
         std::unique_ptr<purchasing::OrdProds> editor;
         if (invoice)
             editor = std::make_unique<purchasing::SinvProd>();
@@ -308,25 +309,38 @@ TEST_F(OrderEditors, EveryClickLoadsItsLineAndDeleteEmptiesTheBoxes) {
         };
         const std::vector<std::string> mouldingBoxes{"MLD-BLK35", "2.00", "2.50", "0.2500", "Black 35mm moulding"};
 
-        ui.Pick(f.List1, 1);
+        ui.Pick(f.List1, 0);
         EXPECT_EQ(boxes(), mouldingBoxes);
         ui.Type(f.Text1(1), "5");
         ui.Focus(f.Text1(0));
         ui.Type(f.Text1(0), "");
-        ASSERT_EQ(f.List1.ListIndex(), 1);
+        ASSERT_EQ(f.List1.ListIndex(), 0);
         // The highlighted line clicked again is loaded again.
-        ui.Pick(f.List1, 1);
+        ui.Pick(f.List1, 0);
         EXPECT_EQ(boxes(), mouldingBoxes);
 
+        // Load, change the quantity, Delete, Add: one line, at the end, with the new quantity.
+        ui.Type(f.Text1(1), "12");
         ui.Click(f.Command2(1));
         ASSERT_EQ(f.List1.ListCount(), 1);
-        EXPECT_EQ(boxes(), (std::vector<std::string>{"", "1", "", "", ""}));
-        EXPECT_TRUE(f.Text1(0).HasFocus());
+        EXPECT_EQ(f.List1.List(0), glass);
+        EXPECT_EQ(f.List1.ListIndex(), -1);
+        ui.Click(f.Command2(1));
+        ASSERT_EQ(f.List1.ListCount(), 1) << "a second Delete finds no line selected";
+        EXPECT_EQ(boxes(),
+                  (std::vector<std::string>{"MLD-BLK35", "12", "2.50", "0.2500", "Black 35mm moulding"}));
+        ui.Click(f.Command2(0));
+        ASSERT_EQ(f.List1.ListCount(), 2);
+        EXPECT_EQ(f.List1.List(0), glass);
+        EXPECT_EQ(f.List1.List(1),
+                  purchasing::BuildOrderProductLine("MLD-BLK35", "Black 35mm moulding", 12, 2.5, 0.25));
+
         ui.Pick(f.List1, 0);
         EXPECT_EQ(boxes(), (std::vector<std::string>{"GLS-UV   ", "3.00", "40.00", "4.0000", "UV glass 2mm"}));
         ui.PressKey(ui::vbKeyEscape);
         EXPECT_EQ(core::ProductLines[0], glass);
-        EXPECT_EQ(core::ProductLines[1], "");
+        EXPECT_EQ(core::ProductLines[1].substr(43, 8), "   12.00");
+        EXPECT_EQ(core::ProductLines[2], "");
     }
 }
 

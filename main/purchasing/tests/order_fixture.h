@@ -9,6 +9,8 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
 #include "purchasing_fixture.h"
@@ -36,9 +38,12 @@ class PurchaseOrderTest : public PurchasingTest {
     void SetUp() override {
         PurchasingTest::SetUp();
         OpenGstRates();
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 4, 104);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 4, 104);
+            core::CloseFile(3);
+        }
         Make(records::Supplier,
              {SupplierRow(
                   "000001", "ALPINE",

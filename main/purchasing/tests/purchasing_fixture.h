@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/numbered_files.h"
 #include "core/gst_rates.h"
+#include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "records/supplier.h"
 #include "testing/stored_records.h"
@@ -66,6 +67,7 @@ class PurchasingTest : public core_tests::DataFolderTest {
 
     // Another desk rewrites record `recordNo` of the table through its own handle.
     void WriteAsAnotherDesk(const records::Layout& layout, long recordNo, const Fields& fields) {
+        core_tests::WithinUpdate lock;
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
         ASSERT_NE(d, nullptr);

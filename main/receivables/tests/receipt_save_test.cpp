@@ -3,10 +3,14 @@
 #include <set>
 
 #include "core/dates.h"
+#include "core/table_access.h"
+#include "core/tests/other_desk.h"
+#include "core/update_lock.h"
 #include "main/receivables/receipt_save.h"
 #include "main/receivables/receipt_slots.h"
 #include "receivables_fixture.h"
 #include "testing/child_process.h"
+#include "testing/fixture_tables.h"
 
 namespace {
 
@@ -205,6 +209,31 @@ TEST_F(ReceiptSave, TheBucketsAndTheLedgerTakeEachAmountAsTheRecordHoldsIt) {
         EXPECT_NEAR(LedgerCell("2110", 12), posted, 1e-6);
         EXPECT_NEAR(LedgerCell("2140", 12), -posted, 1e-6);
     }
+}
+
+// A customer deleted at another desk while this save waits for the update lock takes no receipt:
+// the customer is read again under the lock and found gone.
+TEST_F(ReceiptSave, ACustomerDeletedWhileTheSaveWaitsTakesNoReceipt) {
+    core::CloseAllTables();
+    receivables::ReceiptSaveResult r;
+    EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
+        [&] {
+            OpenTables();
+            r = receivables::SaveReceipt(Entry("GALLERY", {"", "", "", "10"}));
+        },
+        [] {
+            // The other desk, holding the lock: the customer deleted.
+            core::CodeBaseHandle = table::code4initVB();
+            OpenTables();
+            core::SelectTag(1, 1);
+            if (core::FindRecord("000001", 1) != 0) return false;
+            core::DeleteRecord(1);
+            return true;
+        }));
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, "Customer Not Found!");
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_TRUE(testing_support::LiveRecords(folder.prefix(), records::Receipt).empty());
 }
 
 class ReceiptNumbers : public ReceiptSave {

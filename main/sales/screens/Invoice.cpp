@@ -31,6 +31,7 @@
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
@@ -138,7 +139,9 @@ Invoice::Invoice() : DocumentEditor("Invoice", 6, "Exit Invoice screen?  Are you
         tickRow->addWidget(Check1(i).widget(), i / 3, i % 3);
     customer->addLayout(tickRow, row++, 0, 1, 3);
     Label1(18).SetAlignment(2);
-    Label1(18).widget()->setMinimumWidth(130);
+    // "Not Dispatched", and the last unfinished invoice converted from a quote.
+    ui::ReserveRoom(Label1(18), 16);
+    ui::ReserveRoom(Label1(34), 36);
     customer->addWidget(Label1(18).widget(), row, 0);
     customer->addWidget(Label1(34).widget(), row++, 1, 1, 2);
     EndTopRow(editorPage, customer, row);

@@ -29,6 +29,7 @@
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_save.h"
@@ -139,6 +140,9 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", 5, "Exit Quote screen?  Are you sure
     stock->addWidget(Command10.widget());
     stock->addStretch(1);
     customer->addLayout(stock, row++, 0, 1, 3);
+    // The stock job's number, and the last unfinished invoice converted.
+    ui::ReserveRoom(Label1(34), 10);
+    ui::ReserveRoom(Label1(32), 36);
     customer->addWidget(Label1(32).widget(), row++, 0, 1, 3);
     EndTopRow(editorPage, customer, row);
 

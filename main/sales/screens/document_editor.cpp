@@ -27,6 +27,7 @@
 #include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
+#include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
 #include "main/sales/quote_slots.h"
 #include "records/customer.h"
@@ -59,6 +60,8 @@ constexpr const char* kTaxCodes[] = {"1  Taxable Supply", "2  GST free Supply", 
 constexpr const char* kNeedCustomer = "Need customer/date first!";
 constexpr int kTypeFile = 1;
 constexpr int kTypeRecordLength = 20;
+// Capitals of a line of the customer panel: as wide as "PostC", a post code and two telephones.
+constexpr int kCustomerLineRoom = 40;
 
 using core::Slot;
 
@@ -213,12 +216,21 @@ QGridLayout* DocumentEditor::NewCustomerPanel(int bucketHeading, int bucketAmoun
         Label1(i).SetFontSize(8.25);
     }
     Label1(bucketHeading).SetCaption("   30 Day       60 Day      90 Day");
+    Label1(19).SetFontBold(true);
+    Label1(16).SetFontBold(true);
+    // The room of the longest customer from the start (a full name in capitals, the three address
+    // lines on two rows, the post code and three telephones, the largest balances), so that
+    // calling up a customer or an invoice never widens the screen.
+    ui::ReserveRoom(Label1(19), 8);
+    ui::ReserveRoomForCapitals(Label1(16), 32);
+    ui::ReserveRoomForCapitals(Label1(21), kCustomerLineRoom, 2);
+    for (int i : {22, 23, 24, 26})
+        ui::ReserveRoomForCapitals(Label1(i), kCustomerLineRoom);
+    ui::ReserveRoom(Label1(bucketAmounts), 36);
     auto* customer = new QGridLayout;
     customer->setHorizontalSpacing(8);
     customer->setVerticalSpacing(3);
     row = 0;
-    Label1(19).SetFontBold(true);
-    Label1(16).SetFontBold(true);
     customer->addWidget(Label1(19).widget(), row, 0);
     customer->addWidget(Label1(16).widget(), row++, 1, 1, 2);
     for (int i : {22, 21, 23, 24, bucketHeading, bucketAmounts, 26})

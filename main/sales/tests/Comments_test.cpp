@@ -6,6 +6,8 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "main/sales/screens/screens.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
@@ -208,6 +210,7 @@ TEST_F(CommentsTest, AChangeInPlaceKeepsTheEntryAsAnotherDeskLeftIt) {
     ui.VerifyAllShown();
     // Another desk deletes it meanwhile: it is not written back.
     {
+        core_tests::WithinUpdate lock;
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, folder.prefix() + "ServDes");
         ASSERT_EQ(table::d4go(d, 2), 0);

@@ -4,6 +4,8 @@
 
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "fake_screens.h"
 #include "main/sales/screens/ConsAction.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -103,7 +105,10 @@ TEST_F(DispatchTest, TheSaveKeepsWhatAnotherDeskChangedMeanwhile) {
     std::string other = core::GetRecord(sales::kInvoiceSlot);
     records::Invoice.set(other, "DEPOSIT", "   50.00");
     core::RecordBuffer = other;
-    core::WriteRecord(sales::kInvoiceSlot, 2);
+    {
+        core_tests::WithinUpdate lock; // another desk's save
+        core::WriteRecord(sales::kInvoiceSlot, 2);
+    }
     ui.Type(f.Text1(1), "CN9");
     ui.Click(f.Command1);
     EXPECT_EQ(Field("DEPOSIT"), "   50.00");
@@ -118,7 +123,10 @@ TEST_F(DispatchTest, AnInvoiceGoneOrRenumberedIsNotWritten) {
     std::string other = core::GetRecord(sales::kInvoiceSlot);
     records::Invoice.set(other, "INVNUM", "00099999");
     core::RecordBuffer = other;
-    core::WriteRecord(sales::kInvoiceSlot, 2);
+    {
+        core_tests::WithinUpdate lock; // another desk's save
+        core::WriteRecord(sales::kInvoiceSlot, 2);
+    }
     const std::string before = Stored();
     ui.Click(f.Check1);
     ui.ExpectMsgBox("Invoice number does not exist!  ");

@@ -1,5 +1,7 @@
 // The invoice editor's header boxes, the customer lookup, the ticks and the loading of a stored
 // invoice, through the real form over a temporary data folder.
+#include <QFontMetrics>
+#include <QLabel>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "main/sales/screens/Invoice.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
+#include "testing/longest_records.h"
 
 using sales_tests::CustomerRecord;
 using sales_tests::Money8;
@@ -54,7 +57,8 @@ class InvoiceHeader : public sales_tests::InvoiceFolderTest {
     void SetUp() override {
         InvoiceFolderTest::SetUp();
         core::ConfigRecord1[209] = '9';
-        folder.writeFile("ctype.dat", core::PadRight("Retail", 20) + core::PadRight("Gallery", 20));
+        folder.writeFile("ctype.dat", core::PadRight("Retail", 20) + core::PadRight("Gallery", 20) +
+                                          "INTERSTATE WHOLESALE");
         tables["customer"] = {
             CustomerRecord("000001", "SMITHART",
                            {{"NAME", "Smith Art"},
@@ -67,6 +71,7 @@ class InvoiceHeader : public sales_tests::InvoiceFolderTest {
                             {"DAYS60", core::FormatMoney(20, 10)},
                             {"DAYS30", core::FormatMoney(10, 10)}}),
             CustomerRecord("000010", "HEADOFF", {{"NAME", "Head Office Pty"}}),
+            CustomerRecord("000077", "LONGEST", LongestCustomer()),
             CustomerRecord("000011", "BRANCHN", {{"NAME", "Branch North"}, {"HEADOFFICE", "000010"}}),
             CustomerRecord("$$$$$$", "*CASH", {{"NAME", "Cash Sales"}}),
         };
@@ -88,6 +93,7 @@ class InvoiceHeader : public sales_tests::InvoiceFolderTest {
             Header("00000105", "000001", {{"INVTYPE2", "1"}}),
             Header("00000106", "000099"),
             Header("00000107", "000001", {{"JOBNUM", "00000501"}}),
+            Header("00000108", "000077"),
         };
         // The order number's last three characters sit at the end of the header's fill.
         tables["Invoice"][1].replace(records::kInvoiceOrderTailPosition - 1, 3, "XY ");
@@ -106,6 +112,12 @@ class InvoiceHeader : public sales_tests::InvoiceFolderTest {
         tables["Task"] = {TaskRecord("00000501", "01", 2, "Print 400x300 gold frame", 20, 50, 5)};
         tables["Quote"] = {Row(records::Quote, {{"INVNUM", "00000900"}, {"CUSTCODE", "000001"}, {"ORDERNUM", "Q-77"}})};
         MakeTables();
+    }
+
+    static Fields LongestCustomer() {
+        Fields fields = testing_support::LongestCustomerFields("000077");
+        fields.emplace_back("CUSTTYPE", " 3");
+        return fields;
     }
 
     // Opens the form and calls up invoice `number` (the number box left for the date box).
@@ -359,6 +371,32 @@ TEST_F(InvoiceHeader, DownAndUpMoveBetweenTheBoxes) {
         ui.PressKey(c.key);
         EXPECT_TRUE(c.focused->HasFocus()) << c.box << " " << c.key;
     }
+}
+
+// Whether the label shows all of its text: on its one line, or on the lines it wraps onto.
+bool ShowsAll(ui::Label& label) {
+    const auto* q = qobject_cast<const QLabel*>(label.widget());
+    if (q->wordWrap()) return q->heightForWidth(q->width()) <= q->height();
+    return QFontMetrics(q->font()).horizontalAdvance(q->text()) <= q->contentsRect().width();
+}
+
+// The screen opens at the size its fullest state needs: an invoice of the longest customer called
+// up leaves it as it opened, the whole of every line of the customer shown.
+TEST_F(InvoiceHeader, TheLongestCustomerFitsTheScreenAsItOpened) {
+    sales::Invoice f;
+    ui.Open(f);
+    const ui::testing::ScreenRoom opened = ui::testing::RoomOf(f);
+    Load(f, "108");
+    ui.Focus(f.Text1(3)); // leaving the date box shows the customer
+    EXPECT_EQ(f.Label1(16).Caption(), "WOLLONGONG HARBOURSIDE GALLERIES");
+    EXPECT_EQ(f.Label1(21).Caption(),
+              "UNIT 14 WAREHOUSE BLOCK D 4040 GREAT WESTERN HIGHWY WENTWORTHVILLE MEADOWBANK");
+    EXPECT_EQ(f.Label1(23).Caption(), "PostC NSW   2145 Ph: (02) 9876 5432 Fax (02) 9876 5434");
+    EXPECT_EQ(ui::testing::RoomOf(f), opened);
+    for (int label : {19, 16, 22, 21, 23, 24, 32, 26})
+        EXPECT_TRUE(ShowsAll(f.Label1(label))) << "Label1(" << label << "): " << f.Label1(label).Caption();
+    ui.Click(f.Command5);
+    EXPECT_FALSE(f.IsLoaded());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "platform/table/table.h"
 #include "records/quote.h"
 #include "records/standard_texts.h"
@@ -72,6 +74,7 @@ TEST_F(DocumentLinesTest, ServiceLinesAreBuiltToTheirFixedPositions) {
 }
 
 TEST_F(DocumentLinesTest, StoredLinesRebuildTheLinesTheyCameFrom) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     MakeTable(records::Qprod);
     MakeTable(records::Qserv);
     core::OpenTable("Qprod", 5, "INVNUM", 5);
@@ -162,14 +165,18 @@ TEST_F(DocumentLinesTest, StandardTextsAndQuoteLinesFollowTheirTags) {
     MakeTable(records::Qprod, {" 00000042A", " 00000042B", " 00000043C"});
     core::OpenTable("Qprod", 5, "INVNUM", 5);
     std::string deleted;
-    for (int guard = 0; guard < 5 && core::FindRecord("00000042", 5) == 0; ++guard) {
-        deleted += records::Qprod.get(core::RecordBuffer, "PRODCODE").substr(0, 1);
-        table::d4delete(core::DataHandles[5]);
+    {
+        core_tests::WithinUpdate lock;
+        for (int guard = 0; guard < 5 && core::FindRecord("00000042", 5) == 0; ++guard) {
+            deleted += records::Qprod.get(core::RecordBuffer, "PRODCODE").substr(0, 1);
+            table::d4delete(core::DataHandles[5]);
+        }
     }
     EXPECT_EQ(deleted, "AB");
 }
 
 TEST_F(DocumentLinesTest, CommitmentCountersMoveWithOrWithoutAFloor) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     struct Case {
         const char* name;
         const char* code;

@@ -9,6 +9,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
+#include "core/update_lock.h"
 #include "invoice_fixture.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/document_lines.h"
@@ -104,6 +105,7 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
 };
 
 TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     struct Case {
         const char* what;
         bool unfinished;
@@ -137,6 +139,7 @@ TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
 }
 
 TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     std::string task1 = TaskRecord("00000501", "01", 2, "Framed print", 0, 0, 0);
     auto put = [](std::string& task, int position, const std::string& text) {
         task.replace(static_cast<size_t>(position - 1), text.size(), text);
@@ -179,6 +182,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
 // from stock as a costing again would take it, each product's stock read afresh before it is
 // rewritten, so that a product two tasks name loses both quantities.
 TEST_F(InvoiceEffects, WhatTheCostingGatheredIsTakenAsACostingAgainWouldTakeIt) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     auto put = [](std::string& task, int position, const std::string& text) {
         task.replace(static_cast<size_t>(position - 1), text.size(), text);
     };
@@ -218,6 +222,7 @@ TEST_F(InvoiceEffects, WhatTheCostingGatheredIsTakenAsACostingAgainWouldTakeIt) 
 }
 
 TEST_F(InvoiceEffects, AFinishedInvoiceSavedAgainUnchangedLeavesEverythingAsItWas) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     Open();
     const std::vector<double> ledgerBefore = Ledger();
     const std::string header = Stored(records::Invoice, 2, "00000050");
@@ -240,6 +245,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceSavedAgainUnchangedLeavesEverythingAsItWa
 }
 
 TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     std::string task = TaskRecord("00000501", "01", 2, "Framed print", 0, 0, 0);
     task.replace(85, 9, "P2       ");
     task.replace(497, 2, "--");
@@ -277,6 +283,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
 }
 
 TEST_F(InvoiceEffects, TheReversalGivesBackWhatEachKindOfStoredInvoiceDid) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     struct Case {
         const char* what;
         const char* unfinished;

@@ -3,6 +3,7 @@
 #include "core/numbered_files.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
+#include "core/update_lock.h"
 #include "main/sales/document_lines.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
@@ -67,6 +68,7 @@ TEST(DocumentLines, FieldsAreReadAtTheirFixedPlaces) {
 class InvoiceNumbers : public sales_tests::SalesTest {};
 
 TEST_F(InvoiceNumbers, ANumberAnInvoiceHasIsPassedOverAndStaysUsed) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     core_tests::MakeCatalogueTable(folder.prefix(), records::Invoice,
                                    {Record(records::Invoice, {{"INVNUM", "00000006"}}),
                                     Record(records::Invoice, {{"INVNUM", "00000007"}}),

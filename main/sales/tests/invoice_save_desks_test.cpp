@@ -3,6 +3,7 @@
 // did is lost or counted twice.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,17 @@
 #include "core/tests/genled_fixture.h"
 #include "core/update_lock.h"
 #include "invoice_fixture.h"
+#include "main/customers/customer_save.h"
+#include "main/customers/customer_slots.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
+#include "records/adjust.h"
 #include "records/config1.h"
 #include "records/instruction_codes.h"
 #include "records/job.h"
+#include "records/receipt.h"
+#include "records/reps.h"
 #include "records/task.h"
 #include "testing/child_process.h"
 #include "testing/engine_message_hook.h"
@@ -199,6 +205,7 @@ TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingC
         table_tests::Child other([&] {
             core::CloseAllTables();
             if (!sales::invoice_slots::OpenInvoiceTables()) return 98;
+            core::UpdateLockHold lock; // the other desk's save
             if (core::FindRecord("00000501", sales::invoice_slots::kTask) != 0) return 97;
             core::RecordBuffer.replace(special, 3, "   ");
             core::WriteRecord(sales::invoice_slots::kTask, table::d4recNoLow(core::Slot(sales::invoice_slots::kTask)));
@@ -211,6 +218,110 @@ TEST_F(InvoiceSaveDesks, AnIncompleteFrameFormulaIsToldBeforeTheLockAndACostingC
     EXPECT_TRUE(LiveRecords(records::Invoice).empty());
     EXPECT_DOUBLE_EQ(StockOf("P1"), 50) << "as the tables were made again";
     EXPECT_EQ(core::Trim(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM")), "");
+}
+
+// A customer deleted at one desk while another saves an invoice for it, round after round: each
+// round a child desk deletes the customer as this desk saves its invoice. Whichever takes the update
+// lock first, the customer ends deleted with no document or kept with its invoice, never both, and
+// never neither.
+class CustomerDeleteAgainstInvoiceSave : public sales_tests::InvoiceFolderTest {
+  protected:
+    static constexpr int kRounds = 200;
+
+    static std::string Code(int round) { return core::ZeroPad(std::to_string(round), 6); }
+
+    void SetUp() override {
+        InvoiceFolderTest::SetUp();
+        StartInvoiceYear();
+        for (int round = 1; round <= kRounds; ++round)
+            tables["customer"].push_back(CustomerRecord(Code(round), "KEY" + std::to_string(round)));
+        tables["Product"] = {ProductRecord("P1", "Gold moulding", 20, 5000)};
+        tables["reps"] = {Row(records::Reps, {{"CODE", "  1"}, {"NAME", "Jo Citizen"}})};
+        for (const char* code : kLedgerCodes)
+            tables["genled"].push_back(core_tests::Account(code));
+        MakeTables();
+        core_tests::MakeCatalogueTable(folder.prefix(), records::Adjust);
+        core_tests::MakeCatalogueTable(folder.prefix(), records::Receipt);
+    }
+
+    // The customer editor's tables at the child desk, as the editor opens them.
+    static bool OpenCustomerTables() {
+        core::OpenTable("customer", customers::kCustomerSlot, "CODE", customers::kCodeTagSlot);
+        core::OpenTable("CustAdd", 12, "CODE", 12);
+        core::OpenTable("reps", customers::kRepsSlot, "CODE", customers::kRepsSlot);
+        return core::Slot(customers::kCustomerSlot) && core::Slot(customers::kRepsSlot);
+    }
+
+    static InvoiceSaveResult SaveFor(const std::string& code) {
+        core::DocumentDate = "20240614";
+        jobs::JobNumber.clear();
+        core::ProductLines.assign(core::kProductLinePlaces, "");
+        core::ProductLines[0] = ProductLine("P1", 1, 30, false, 20);
+        sales::InvoiceEntry e;
+        e.number = "00000000";
+        e.customerCode = code;
+        e.deposit = "0.00";
+        return sales::SaveInvoice(e);
+    }
+};
+
+TEST_F(CustomerDeleteAgainstInvoiceSave, NeverADeletedCustomerWithADocument) {
+    table_tests::Signal go, deleted;
+    table_tests::Child desk([&] {
+        // Another desk: the parent's files and tables left alone, every question answered Yes.
+        core::CloseAllFiles();
+        core::CodeBaseHandle = table::code4initVB();
+        testing_support::EngineMessageHook::AnswerAll(ui::vbYes);
+        if (!OpenCustomerTables()) return 98;
+        for (int round = 1; round <= kRounds; ++round) {
+            go.waitFor();
+            const std::string message =
+                customers::DeleteCustomer(Code(round), {[](const std::string&) { return ui::vbYes; }});
+            // 'd' deleted; refused for its balance 'b' or its transactions 't'; else '?'.
+            deleted.raise(message == "Customer deleted!"         ? 'd'
+                          : message == "Customer has a balance!" ? 'b'
+                          : message == "Transactions present!"   ? 't'
+                                                                 : '?');
+        }
+        return 0;
+    });
+    std::vector<std::string> told;
+    testing_support::EngineMessageHook hook([&](std::string_view prompt) {
+        told.emplace_back(prompt);
+        return ui::vbOK;
+    });
+    ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
+    int deletedFirst = 0, savedFirst = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        go.raise();
+        const InvoiceSaveResult saved = SaveFor(Code(round));
+        const char theirs = deleted.waitFor();
+        EXPECT_NE(theirs, '?') << "the delete ended on another message";
+        if (saved.outcome == InvoiceSaveResult::Saved) {
+            EXPECT_NE(theirs, 'd') << "a customer with an invoice was deleted";
+            ++savedFirst;
+        } else {
+            EXPECT_EQ(saved.message, "Customer Not Found!");
+            EXPECT_EQ(theirs, 'd');
+            ++deletedFirst;
+        }
+    }
+    core::CloseAllTables();
+    EXPECT_EQ(desk.wait(), 0);
+    // As the folder holds them: each customer deleted with no invoice, or kept with one.
+    std::set<std::string> invoiced;
+    for (const std::string& invoice : LiveRecords(records::Invoice))
+        invoiced.insert(records::Invoice.get(invoice, "CUSTCODE"));
+    std::set<std::string> kept;
+    for (const std::string& customer : LiveRecords(records::Customer))
+        kept.insert(records::Customer.get(customer, "CODE"));
+    for (int round = 1; round <= kRounds; ++round)
+        EXPECT_EQ(invoiced.count(Code(round)), kept.count(Code(round))) << Code(round);
+    EXPECT_EQ(static_cast<int>(invoiced.size()), savedFirst);
+    EXPECT_EQ(savedFirst + deletedFirst, kRounds);
+    RecordProperty("savedFirst", savedFirst);
+    RecordProperty("deletedFirst", deletedFirst);
 }
 
 } // namespace

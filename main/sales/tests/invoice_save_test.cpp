@@ -10,6 +10,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
 #include "invoice_save_fixture.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_slots.h"
@@ -87,7 +88,10 @@ TEST_F(InvoiceSave, ASavedInvoiceSavedAgainUnchangedKeepsItsNumberMakerAndDispat
     // Dispatched meanwhile, at another desk by another user.
     ASSERT_EQ(core::FindRecord("00000021", sales::invoice_slots::kInvoice), 0);
     core::RecordBuffer.replace(183, 9, "120240616");
-    core::WriteRecord(sales::invoice_slots::kInvoice, table::d4recNoLow(core::DataHandles[4]));
+    {
+        core_tests::WithinUpdate lock; // the dispatch screen's save
+        core::WriteRecord(sales::invoice_slots::kInvoice, table::d4recNoLow(core::DataHandles[4]));
+    }
     core::UserId = "cd";
     core::Today = "20240620";
 

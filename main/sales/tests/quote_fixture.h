@@ -17,6 +17,8 @@
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/tests/catalogue_tables.h"
+#include "core/tests/within_update.h"
+#include "core/update_lock.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
 #include "main/jobs/tests/jobs_fixture.h"
@@ -28,6 +30,7 @@
 #include "records/delivery_instructions.h"
 #include "records/freight.h"
 #include "records/genled.h"
+#include "records/instruction_codes.h"
 #include "records/job.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
@@ -35,7 +38,6 @@
 #include "records/quote.h"
 #include "records/sorder.h"
 #include "records/sordprod.h"
-#include "records/instruction_codes.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
 #include "sales_fixture.h"
@@ -97,11 +99,14 @@ class QuoteTest : public sales_tests::SalesTest {
         SalesTest::SetUp();
         core_tests::SignInOnTestDay();
         core::DocumentKind = 1;
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 8, 42);
-        core::WriteFileLong(3, 2, 10);
-        core::WriteFileLong(3, 1, 500);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 8, 42);
+            core::WriteFileLong(3, 2, 10);
+            core::WriteFileLong(3, 1, 500);
+            core::CloseFile(3);
+        }
         folder.writeFile("ctype.dat", core::PadRight("Framer", 20) + core::PadRight("Gallery", 20));
         previousOpener = core::SetScreenOpener([this](std::string_view name) {
             opened.emplace_back(name);

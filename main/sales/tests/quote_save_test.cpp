@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "main/customers/screens/CustNotes.h"
 #include "main/jobs/temp_task_file.h"
-#include "main/sales/screens/QuoteF.h"
 #include "main/sales/quote_save.h"
+#include "main/sales/screens/QuoteF.h"
 #include "platform/ui/vb.h"
 #include "quote_fixture.h"
 #include "testing/child_process.h"
@@ -57,6 +58,7 @@ class QuoteSaveTest : public QuoteTest {
     // Rewrites record `recordNo` of a table as another desk would, through a handle of its own.
     void RewriteElsewhere(const records::Layout& layout, long recordNo, const std::string& field,
                           const std::string& value) {
+        core_tests::WithinUpdate lock;
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, folder.prefix() + layout.name());
         table::i4open(d, folder.prefix() + layout.name());

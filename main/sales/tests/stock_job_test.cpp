@@ -10,6 +10,7 @@
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/data_folder_fixture.h"
+#include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "main/jobs/tests/jobs_fixture.h"
 #include "platform/table/resolve_data_file.h"
@@ -73,9 +74,12 @@ class StockJobTest : public core_tests::DataFolderTest {
     }
 
     void SetJobCounter(long value) {
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 2, value);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 2, value);
+            core::CloseFile(3);
+        }
     }
 
     // The three tables in the editor's slots, as the conversions leave them.
@@ -125,6 +129,7 @@ const std::string kNewStockJob = " 00000008"
                                  std::string(48, ' ');
 
 TEST_F(StockJobTest, SameProductTwiceGivesOneTaskWithTheSummedQuantity) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     const std::string templateTask = Task("00000001", "03", "FRAME1", 1);
     Open({Product("FRAME1", "1", "0000000103")}, {Job("00000001")},
          {Task("00000001", "01", "OTHER", 2), templateTask});
@@ -150,6 +155,7 @@ TEST_F(StockJobTest, SameProductTwiceGivesOneTaskWithTheSummedQuantity) {
 }
 
 TEST_F(StockJobTest, TwoProductsBecomeTasksOneAndTwoOfTheJob) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     Open({Product("FRAME1", "1", "0000000101"), Product("FRAME2", "1", "0000000102")}, {Job("00000001")},
          {Task("00000001", "01", "FRAME1", 1), Task("00000001", "02", "FRAME2", 1)});
     Add("FRAME1", 2);
@@ -164,6 +170,7 @@ TEST_F(StockJobTest, TwoProductsBecomeTasksOneAndTwoOfTheJob) {
 }
 
 TEST_F(StockJobTest, TheTenthTaskIsNumberedInHexadecimal) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     std::vector<std::string> products, taskRows;
     for (int i = 0; i < 10; ++i) {
         const std::string code = "FRAME" + std::to_string(i);
@@ -177,6 +184,7 @@ TEST_F(StockJobTest, TheTenthTaskIsNumberedInHexadecimal) {
 }
 
 TEST_F(StockJobTest, JobPutOnAWorksheetIsNoLongerCurrent) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     Open({Product("FRAME1", "1", "0000000101")}, {Job("00000001"), Job("00000005", "00000077")},
          {Task("00000001", "01", "FRAME1", 1), Task("00000005", "01", "FRAME1", 4)});
     WriteStockJobFile("NextJob.dat", "00000005\r\n");
@@ -204,6 +212,7 @@ TEST_F(StockJobTest, OnlyManufacturedProductsAreAdded) {
 }
 
 TEST_F(StockJobTest, WithoutItsTemplateAProductStartsAJobThatStaysCurrent) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     Open({Product("NOTEMPL", "1", "0000000199"), Product("BLANKT", "1", ""),
           Product("FRAME1", "1", "0000000101")},
          {Job("00000001")}, {Task("00000001", "01", "FRAME1", 1)});
@@ -220,6 +229,7 @@ TEST_F(StockJobTest, WithoutItsTemplateAProductStartsAJobThatStaysCurrent) {
 }
 
 TEST_F(StockJobTest, AStaleOrEmptyStockJobFileStartsANewJob) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     struct Case {
         std::string fileName, text;
     };
@@ -244,6 +254,7 @@ TEST_F(StockJobTest, AStaleOrEmptyStockJobFileStartsANewJob) {
 }
 
 TEST_F(StockJobTest, NewStockJobSkipsNumbersJobsAlreadyHave) {
+    core::UpdateLockHold update; // the steps of a save, within its update
     Open({Product("FRAME1", "1", "0000000101")}, {Job("00000001"), Job("00000008"), Job("00000009")},
          {Task("00000001", "01", "FRAME1", 1)});
     Add("FRAME1", 1);

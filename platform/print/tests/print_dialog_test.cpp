@@ -106,22 +106,35 @@ void AnswerPdfDialog(QString& startedIn, const QString& file) {
     // The file dialog comes up once the print dialog has gone: looked for until it is there.
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, &startedIn, file] {
+    auto started = std::make_shared<bool>(false);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, &startedIn, file, started, tries] {
         QWidget* modal = QApplication::activeModalWidget();
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog || !dialog->isVisible()) return;
+        if (!*started) {
+            *started = true;
+            startedIn = dialog->directory().absolutePath();
+        }
+        if (file.isEmpty()) {
+            poll->stop();
+            poll->deleteLater();
+            dialog->reject();
+            return;
+        }
+        // The user goes to the file's folder and types its name into the name box (selectFile
+        // leaves a name box that has the focus as it is), then OK once the dialog holds it.
+        if (dialog->selectedFiles().value(0) != file && ++*tries < 200) {
+            if (dialog->directory() != QDir(QFileInfo(file).absolutePath()))
+                dialog->setDirectory(QFileInfo(file).absolutePath());
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(file).fileName());
+            return;
+        }
         poll->stop();
         poll->deleteLater();
-        startedIn = dialog->directory().absolutePath();
-        if (file.isEmpty()) {
-            dialog->reject();
-        } else {
-            // The user goes to the file's folder and types its name.
-            dialog->setDirectory(QFileInfo(file).absolutePath());
-            dialog->selectFile(QFileInfo(file).fileName());
-            // As OK with the name typed, without waiting for the dialog's listing of the folder.
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-        }
+        // As OK with the name typed, without waiting for the dialog's listing of the folder.
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     poll->start();
 }

@@ -3,10 +3,11 @@
 // pages). An input is a table file, or "CVFZ", the length of the table's name (1 byte) and the name,
 // the table's length (4 bytes, little-endian), the table and then its index. The index records the
 // fingerprint of the table it was made for, the name included: under that name it is taken as the
-// table's own and its stored pages are walked; under another it is rebuilt at the open. Each is
-// opened as the programs open a table, repaired as an open repairs it, walked and sought along every
-// tag, appended to, rewritten, deleted from, packed and checked: nothing may crash, hang, or read
-// or write outside its memory.
+// table's own and its stored pages are walked; under another it is rebuilt at the open. Its
+// checksums are put right first, so that the walks meet what was done to its pages rather than a
+// failed checksum and a rebuild. Each is opened as the programs open a table, repaired as an open
+// repairs it, walked and sought along every tag, appended to, rewritten, deleted from, packed and
+// checked: nothing may crash, hang, or read or write outside its memory.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table/index_internal.h"
 #include "platform/table/scratch.h"
 #include "platform/table/table.h"
 #include "platform/table/table_check.h"
@@ -100,7 +102,11 @@ std::string TableName(std::string_view name) {
 void Exercise(const std::string& name, std::string_view table, std::string_view index) {
     EmptyFolder();
     WriteFile(name + ".dbf", table);
-    if (!index.empty()) WriteFile(name + ".tix", index);
+    if (!index.empty()) {
+        std::string sealed(index);
+        table::SealIndexImage(sealed);
+        WriteFile(name + ".tix", sealed);
+    }
     table::Code4* cb = table::code4initVB();
     table::code4safety(cb, 0);
     if (table::Data4* d = table::d4open(cb, Folder() + name)) {
@@ -130,6 +136,9 @@ void Exercise(const std::string& name, std::string_view table, std::string_view 
     table::code4initUndo(cb);
     table::CheckTable(Folder() + name);
 }
+
+// The layer driven alone over damaged files: its writes are not a program's updates.
+[[maybe_unused]] const bool kAlone = !table::RequireUpdates(false);
 
 } // namespace
 

@@ -2,11 +2,14 @@
 // by the change record, reading again only what they wrote, and what it then reads equals a fresh
 // read, record for record; where the record cannot be trusted (cut short, damaged, older than the
 // desk's counter, a write no update noted, a pack) it reads the table whole, with the same result.
-// A killed update leaves no entry naming a write the table does not hold.
+// A killed update leaves no entry naming a write the table does not hold. Another program's write
+// that the file's size and time cannot show is seen once the tick of the file's time it hid in has
+// settled (the settling clock held by the test).
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,7 @@
 #include "platform/table/sharing.h"
 #include "table_fixture.h"
 #include "testing/child_process.h"
+#include "testing/foreign_write.h"
 
 using namespace table;
 using table_tests::Child;
@@ -154,6 +158,7 @@ class ChangeRecordTest : public table_tests::TableTest {
     }
 
     bool wasForced_ = false;
+    testing_support::HeldSettleClock clock;
 };
 
 TEST_F(ChangeRecordTest, ADeskFollowsAnotherDesksUpdatesByReadingOnlyWhatTheyWrote) {
@@ -277,6 +282,99 @@ INSTANTIATE_TEST_SUITE_P(
         Fallback{"AWriteOfNoUpdateBefore", {}, true},
         Fallback{"Pack", {}, false, true}),
     [](const ::testing::TestParamInfo<Fallback>& info) { return std::string(info.param.what); });
+
+// Another program's write that leaves the table's counters, size and time as an update of ours
+// left them: made while the update had the table open, between two of its writes (the update's
+// last write moves the time on again), or in the same tick of the file's time right after the
+// update (a file server keeping coarse times: the time put back as the update left it). A desk
+// that keeps the records sees it once that tick has settled, whether it followed the update at
+// once (and then ten more updates of ours and an append) or looks first after; what it follows
+// before then costs it no more than before, and what it reads whole then stays kept.
+struct HiddenWrite {
+    const char* what;
+    bool duringTheUpdate; // else right after it, in its tick
+    bool lookAtOnce;      // the desk reads after each update, before the tick settles
+};
+
+void PrintTo(const HiddenWrite& h, std::ostream* os) {
+    *os << h.what;
+}
+
+class ChangeRecordHiddenWriteTest : public ChangeRecordTest,
+                                    public ::testing::WithParamInterface<HiddenWrite> {};
+
+TEST_P(ChangeRecordHiddenWriteTest, ADeskSeesItOnceTheTickOfTheFilesTimeHasSettled) {
+    const HiddenWrite& c = GetParam();
+    constexpr long kForeign = 48;
+    // The other program sets record 48's amount (a field no tag keys: a key it rewrote would leave
+    // the index to its repair, which is not what is tested here).
+    const std::string bytes = "   48.48";
+    const std::string table = path("small.dbf");
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Walk(d).size(), static_cast<size_t>(kRecords));
+
+    ASSERT_EQ(OtherDeskUpdate([&](Data4* t) {
+                  if (Rewrite(t, 271, "  271.00")) return 1;
+                  if (c.duringTheUpdate &&
+                      testing_support::WriteAsAnotherProgram(table, kForeign, 18, bytes) != 0)
+                      return 2;
+                  return Rewrite(t, 103, "  103.00");
+              }),
+              0);
+    const std::vector<ChangeEntry> entries = ReadChangeRecord(folder.prefix());
+    ASSERT_FALSE(entries.empty());
+    const ChangeEntry update = entries.back();
+    ASSERT_EQ(update.recNos, (std::vector<long>{103, 271})) << "the other program's write is no update's";
+    if (!c.duringTheUpdate) {
+        const struct timespec time = {static_cast<time_t>(update.after.seconds), update.after.nanoseconds};
+        ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, kForeign, 18, bytes, true, time), 0);
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(table.c_str(), &st), 0);
+    ASSERT_EQ((FileStamp{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec}), update.after)
+        << "the table stands as the update left it, by its size and time";
+
+    if (c.lookAtOnce) {
+        uint64_t read = 0;
+        Walk(d, &read);
+        EXPECT_LT(read, 20u * 33) << "the update followed";
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_EQ(OtherDeskUpdate([i](Data4* t) { return Rewrite(t, 600 + i, "    6.00"); }), 0);
+            Walk(d, &read);
+            EXPECT_LT(read, 20u * 33) << "update " << i << " followed";
+        }
+        ASSERT_EQ(OtherDeskUpdate([](Data4* t) {
+                      d4appendStart(t, 0);
+                      d4recordLow(t) = SmallRecord("NEW002", "ZZZAPPEND");
+                      return d4append(t) == r4success ? 0 : 1;
+                  }),
+                  0);
+        Walk(d, &read);
+        EXPECT_LT(read, 20u * 33) << "the append followed";
+    }
+
+    clock.SettlePast(TimeOf(update.after));
+    uint64_t read = 0;
+    const Rows seen = Walk(d, &read);
+    EXPECT_GT(read, static_cast<uint64_t>(kRecords - 10) * 33) << "read whole once the tick has settled";
+    EXPECT_EQ(seen, FreshRead());
+    const auto foreign =
+        std::find_if(seen.begin(), seen.end(), [](const auto& r) { return r.first == kForeign; });
+    ASSERT_NE(foreign, seen.end());
+    EXPECT_EQ(foreign->second.substr(17, 8), bytes);
+    Walk(d, &read);
+    EXPECT_LT(read, 20u * 33) << "kept again from then on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeRecordHiddenWriteTest,
+                         ::testing::Values(HiddenWrite{"DuringTheUpdateFollowedAtOnce", true, true},
+                                           HiddenWrite{"DuringTheUpdateLookedAtLater", true, false},
+                                           HiddenWrite{"InTheTickAfterTheUpdateFollowedAtOnce", false, true},
+                                           HiddenWrite{"InTheTickAfterTheUpdateLookedAtLater", false, false}),
+                         [](const ::testing::TestParamInfo<HiddenWrite>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // The other desk's update killed at each of its writes in turn, its commit's among them: once
 // rolled back, no entry of the change record names a write of it, and the desk that kept the

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <random>
 
+#include "platform/table/journal.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table_check.h"
 #include "table_fixture.h"
+#include "testing/crash_at_every_call.h"
 #include "worker_process.h"
 
 using namespace table;
@@ -130,6 +132,50 @@ TEST_F(CrashTest, KilledWriterLosesNothingItReported) {
         std::string log = folder.readFile(kRepairLogName);
         RecordProperty("repairs", static_cast<int>(std::count(log.begin(), log.end(), '\n')));
     }
+}
+
+// Records appended under an update are gathered and written together (a seek of another handle
+// writes those before it, the commit the rest): killed at any call, the table and its index are as
+// before the update or as after it.
+TEST_F(CrashTest, GatheredAppendsOfAnUpdateAreAllOrNothingKilledAtAnyCall) {
+    {
+        Data4* d = Open();
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
+        for (int i = 0; i < 3; ++i)
+            Append(d, table_tests::SmallRecord("B" + std::to_string(i), "before", "20260101"));
+        code4close(cb);
+    }
+    const std::string prefix = folder.prefix();
+    auto update = [prefix] {
+        Code4* own = code4initVB();
+        std::string error;
+        if (!BeginJournal(prefix, error)) return 1;
+        Data4* d = d4open(own, prefix + "small");
+        Data4* reader = d4open(own, prefix + "small");
+        if (!d || !reader) return 2;
+        d4tagSelect(reader, d4tag(reader, "NAME"));
+        for (int i = 0; i < 30; ++i) {
+            d4appendStart(d, 0);
+            d4recordLow(d) = table_tests::SmallRecord("A" + std::to_string(i), "new", "20261201");
+            if (d4append(d) != 0) return 3;
+            if (i == 11 && (d4seek(reader, "new") != 0 || d4recNoLow(reader) != 4)) return 4;
+        }
+        if (!CommitJournal()) return 5;
+        code4initUndo(own);
+        return 0;
+    };
+    const testing_support::CrashRuns runs =
+        testing_support::CrashAtEveryCall(folder.path(), update, [prefix] {
+            if (JournalPresent(prefix)) RecoverJournal(prefix);
+        });
+    EXPECT_EQ(runs.failure, "");
+    EXPECT_GT(runs.killed, 5);
+    Data4* d = Open();
+    EXPECT_EQ(d4recCount(d), 33);
+    const TableCheck check = CheckTable(folder.prefix() + "small");
+    EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                            << table_tests::JoinLines(check.indexProblems);
 }
 
 } // namespace

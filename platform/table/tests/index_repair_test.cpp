@@ -525,6 +525,8 @@ TEST_F(IndexRepairTest, ADamagedTreeIsRebuiltByWhateverMeetsItFirst) {
             MakeIndexed(codes);
             std::string tix = folder.readFile("small.tix");
             damage.apply(tix);
+            // With every checksum right, so that the counts and the loop, not the checksums, are met.
+            SealIndexImage(tix);
             folder.writeFile("small.tix", tix);
             Data4* d = Open();
             ASSERT_NE(d, nullptr);
@@ -756,6 +758,8 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
             folder.writeFile("small.dbf", dbf);
             std::string tix = sound;
             damage.apply(tix);
+            // With every checksum right, so that the walk's own bounds meet the damage.
+            SealIndexImage(tix);
             folder.writeFile("small.tix", tix);
             TableCheck before = CheckTable(folder.prefix() + "small");
             EXPECT_FALSE(before.ok());
@@ -815,6 +819,203 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
             EXPECT_NE(log.find("small: index rebuilt: the index file is damaged"), std::string::npos) << log;
             std::filesystem::remove(folder.path() / kRepairLogName);
         }
+}
+
+} // namespace
+
+namespace {
+
+// Damage to a tag's pages that leaves each page a tree page of a sound-looking count, so that a read
+// could answer from it: a root leaf counting no entries, a leaf whose entries are all copies of its
+// first, an inner root with its first two children swapped, an inner root counting no separators,
+// a first separator of 0xFF bytes, a leaf counting as many entries as the page holds, and a root
+// moved in the header to a leaf of its own tree. Whatever meets it first (the open, a seek of each
+// key, top, bottom, a walk either way) answers right on its first call, every record found and
+// reached, the index rebuilt and the repair logged.
+TEST_F(IndexRepairTest, DamagedPagesAreRepairedBeforeTheFirstAnswer) {
+    constexpr size_t kPage = 4096;
+    // Tags of the small table: 0 CODE (entries of 10 bytes), 1 NAME (20 bytes), 2 DATE.
+    auto tagAt = [](int tag) { return size_t{64} + static_cast<size_t>(tag) * 256 + 12 + 160 + 60; };
+    auto bytes = [](std::string& tix, size_t at) {
+        return reinterpret_cast<unsigned char*>(tix.data()) + at;
+    };
+    auto width = [&](std::string& tix, int tag) {
+        return static_cast<int>(GetU32(bytes(tix, tagAt(tag)))) + 4;
+    };
+    auto rootOf = [&](std::string& tix, int tag) { return GetU32(bytes(tix, tagAt(tag) + 4)); };
+    auto node = [&](std::string& tix, uint32_t page, int e) { return Node{bytes(tix, page * kPage), e}; };
+    auto root = [&](std::string& tix, int tag) { return node(tix, rootOf(tix, tag), width(tix, tag)); };
+    auto leaf = [&](std::string& tix, int tag, int child) {
+        Node r = root(tix, tag);
+        return r.leaf() ? r : node(tix, r.child(child), width(tix, tag));
+    };
+    struct Damage {
+        const char* what;
+        long records; // 7: every tag's root is a leaf; 500: the NAME tag's root is inner, over 3 leaves
+        int tag;
+        std::function<void(std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"a root leaf counting no entries", 7, 0, [&](std::string& tix) { root(tix, 0).setCount(0); }},
+        {"a root leaf of copies of its first entry", 7, 0,
+         [&](std::string& tix) {
+             Node n = root(tix, 0);
+             for (int i = 1; i < n.count(); ++i)
+                 std::memcpy(n.entry(i), n.entry(0), static_cast<size_t>(n.e));
+         }},
+        {"a leaf of copies of its first entry", 500, 1,
+         [&](std::string& tix) {
+             Node n = leaf(tix, 1, 1);
+             for (int i = 1; i < n.count(); ++i)
+                 std::memcpy(n.entry(i), n.entry(0), static_cast<size_t>(n.e));
+         }},
+        {"the first two children swapped", 500, 1,
+         [&](std::string& tix) {
+             Node n = root(tix, 1);
+             const uint32_t first = n.child(0);
+             PutU32(n.childAt(0), n.child(1));
+             PutU32(n.childAt(1), first);
+         }},
+        {"an inner root counting no separators", 500, 1, [&](std::string& tix) { root(tix, 1).setCount(0); }},
+        {"a first separator of 0xFF bytes", 500, 1,
+         [&](std::string& tix) {
+             Node n = root(tix, 1);
+             std::memset(n.sep(0), 0xFF, static_cast<size_t>(n.e));
+         }},
+        {"a root leaf counting what the page holds", 7, 0,
+         [&](std::string& tix) {
+             Node n = root(tix, 0);
+             n.setCount(n.leafCapacity());
+         }},
+        {"a leaf counting what the page holds", 500, 1,
+         [&](std::string& tix) {
+             Node n = leaf(tix, 1, 0);
+             n.setCount(n.leafCapacity());
+         }},
+        {"the root moved to a leaf of its tree", 500, 1,
+         [&](std::string& tix) { PutU32(bytes(tix, tagAt(1) + 4), root(tix, 1).child(1)); }},
+    };
+    const char* const tagNames[] = {"CODE", "NAME", "DATE"};
+    auto code = [](long r) {
+        std::string c = "K000" + std::to_string(r);
+        return c.erase(1, c.size() - 5);
+    };
+    // The key of record r along the tag; the records are in key order along each.
+    auto key = [&](int tag, long r) { return tag == 0 ? code(r) : "n" + code(r); };
+
+    struct Meeting {
+        const char* what;
+        // Meets the damage on the selected tag first, checking every answer.
+        std::function<void(Data4*, int tag, long records)> meet;
+    };
+    auto walk = [](Data4* d, bool forward) {
+        std::vector<long> along;
+        int rc = forward ? d4top(d) : d4bottom(d);
+        for (; rc == r4success; rc = d4skip(d, forward ? 1 : -1))
+            along.push_back(d4recNoLow(d));
+        EXPECT_EQ(rc, forward ? r4eof : r4bof);
+        return along;
+    };
+    auto inOrder = [](long records, bool forward) {
+        std::vector<long> all;
+        for (long r = 1; r <= records; ++r)
+            all.push_back(forward ? r : records + 1 - r);
+        return all;
+    };
+    // The open and the tag's selection alone: the walks after every meeting answer.
+    const Meeting meetings[] = {
+        {"the open", [](Data4*, int, long) {}},
+        {"a seek of each key",
+         [&](Data4* d, int tag, long records) {
+             for (long r = 1; r <= records; ++r) {
+                 ASSERT_EQ(d4seek(d, key(tag, r)), r4success) << key(tag, r);
+                 ASSERT_EQ(d4recNoLow(d), r) << key(tag, r);
+             }
+         }},
+        {"top",
+         [](Data4* d, int, long) {
+             EXPECT_EQ(d4top(d), r4success);
+             EXPECT_EQ(d4recNoLow(d), 1);
+         }},
+        {"bottom",
+         [](Data4* d, int, long records) {
+             EXPECT_EQ(d4bottom(d), r4success);
+             EXPECT_EQ(d4recNoLow(d), records);
+         }},
+        {"a walk forward",
+         [&](Data4* d, int, long records) { EXPECT_EQ(walk(d, true), inOrder(records, true)); }},
+        {"a walk back",
+         [&](Data4* d, int, long records) { EXPECT_EQ(walk(d, false), inOrder(records, false)); }},
+    };
+    std::map<long, std::pair<std::string, std::string>> sound; // records -> the table and its index
+    for (long records : {7L, 500L}) {
+        std::vector<std::string> codes;
+        for (long r = 1; r <= records; ++r)
+            codes.push_back(code(r));
+        MakeIndexed(codes);
+        sound[records] = {folder.readFile("small.dbf"), folder.readFile("small.tix")};
+    }
+    for (const Damage& damage : damages) {
+        auto& [dbf, tix] = sound[damage.records];
+        std::string damaged = tix;
+        damage.apply(damaged);
+        ASSERT_NE(damaged, tix) << damage.what;
+        for (const Meeting& meeting : meetings) {
+            SCOPED_TRACE(std::string(damage.what) + ", met first by " + meeting.what);
+            ForgetAllKeptRecords();
+            folder.writeFile("small.dbf", dbf);
+            folder.writeFile("small.tix", damaged);
+            const TableCheck before = CheckTable(folder.prefix() + "small");
+            EXPECT_FALSE(before.ok());
+            EXPECT_NE(before.repairOnOpen, "");
+            Data4* d = Open();
+            ASSERT_NE(d, nullptr);
+            d4tagSelect(d, d4tag(d, tagNames[damage.tag]));
+            meeting.meet(d, damage.tag, damage.records);
+            // Every record along every tag afterwards.
+            for (int tag = 0; tag < 3; ++tag) {
+                SCOPED_TRACE(tagNames[tag]);
+                d4tagSelect(d, d4tag(d, tagNames[tag]));
+                EXPECT_EQ(walk(d, true), inOrder(damage.records, true));
+            }
+            d4close(d);
+            ExpectSound();
+            const std::string log = Log();
+            EXPECT_NE(log.find("small: index rebuilt: the index file is damaged"), std::string::npos) << log;
+            std::filesystem::remove(folder.path() / kRepairLogName);
+        }
+    }
+}
+
+// An index file written before its pages carried checksums is rebuilt once, at the open, and
+// logged; it stays readable by the code that wrote it, which takes no notice of the checksums.
+TEST_F(IndexRepairTest, AnIndexWithoutChecksumsIsRebuiltOnceAtTheOpen) {
+    MakeIndexed({"A1", "B2", "C3"});
+    std::string tix = folder.readFile("small.tix");
+    auto* flags = reinterpret_cast<unsigned char*>(tix.data()) + kFlagsAt;
+    ASSERT_NE(GetU32(flags) & kSealed, 0u);
+    PutU32(flags, GetU32(flags) & ~kSealed);
+    for (size_t page = 1; page < tix.size() / kPageSize; ++page)
+        std::fill_n(tix.begin() + static_cast<long>(page * kPageSize + kPageSumAt), 4, '\0');
+    std::fill_n(tix.begin() + kTagsSumAt, 4, '\0');
+    folder.writeFile("small.tix", tix);
+    EXPECT_EQ(CheckTable(folder.prefix() + "small").repairOnOpen,
+              "the next open rebuilds the index (the index file's pages carry no checksums)");
+
+    for (int open = 0; open < 2; ++open) {
+        const IoCallCounts before = IoCalls();
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ((IoCalls() - before).rename, open == 0 ? 1u : 0u) << "open " << open;
+        EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+        EXPECT_EQ(Seek(d, "NAME", "nC3"), 3);
+        d4close(d);
+    }
+    ExpectSound();
+    const std::string log = Log();
+    EXPECT_NE(log.find("small: index rebuilt: the index file's pages carry no checksums"), std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 } // namespace

@@ -136,6 +136,8 @@ TEST_P(RollbackTest, HandlesOpenBeforeTheRollbackOfADeadUpdateGoOnFromTheTableAs
         Code4* mine = code4initVB();
         Data4* d = d4open(mine, folder.prefix() + "small");
         if (!d || Append(d, "DEAD") != kRecords + 1) return 2;
+        // An update's appends go out together when it next looks at the table (here, its count).
+        if (d4recCount(d) != kRecords + 1) return 4;
         appended.raise();
         die.waitFor();
         ::raise(SIGKILL);

@@ -279,6 +279,8 @@ int Serve(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A desk of the table layer's own tests: its writes are the layer's, not a program's updates.
+    table::RequireUpdates(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string folder = args.size() > 1 ? args[1] : "";
     if (!folder.empty() && folder.back() != '/') folder += '/';

@@ -342,6 +342,16 @@ std::vector<std::string> SharedAltLetters(const QWidget& window) {
     return shared;
 }
 
+ScreenRoom RoomOf(const QWidget& window) {
+    const auto* content = window.findChild<QWidget*>(QStringLiteral("FormContent"));
+    return {window.size(), (content ? content : &window)->minimumSizeHint()};
+}
+
+std::ostream& operator<<(std::ostream& out, const ScreenRoom& room) {
+    return out << room.window.width() << "x" << room.window.height() << " asking " << room.asked.width()
+               << "x" << room.asked.height();
+}
+
 QImage UiDriver::Screenshot(Form& form, const std::string& pngPath) {
     Settle();
     QImage image = form.grab().toImage();

@@ -12,9 +12,11 @@
 // for its name; an unexpected modal form fails the test and is closed. The print dialog is
 // scripted the same way; an unexpected one fails the test and is cancelled.
 #include <QImage>
+#include <QSize>
 #include <deque>
 #include <optional>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,17 @@ private:
     std::vector<MsgBoxCall> shown_;
     DialogHooks previous_;
 };
+
+// What a screen takes: its window's size, and the room its controls ask for inside it (with the
+// controls in a scroll area, a screen taller than the desktop, the room they ask for there). A
+// screen that grows as it is used changes one or the other.
+struct ScreenRoom {
+    QSize window;
+    QSize asked;
+    bool operator==(const ScreenRoom&) const = default;
+};
+ScreenRoom RoomOf(const QWidget& window);
+std::ostream& operator<<(std::ostream& out, const ScreenRoom& room);
 
 // The Alt letters two or more buttons (check boxes, option buttons) shown in the window share,
 // each as the letter and the captions: "S: &Save, &Sort". Empty when every letter is its own.

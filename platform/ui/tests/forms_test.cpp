@@ -506,6 +506,35 @@ TEST(Forms, FillingLabelsGrowsNoWindow) {
     f.Unload();
 }
 
+// The room reserved holds its lines whole inside a sunken panel's frame, and capitals as wide as
+// the label's own font draws them.
+TEST(Forms, ReservedRoomHoldsItsLinesInsideAFrame) {
+    UiDriver ui;
+    ui::Form f("Room");
+    auto* grid = new QGridLayout(&f);
+    ui::Label name(f), details(f);
+    for (ui::Label* label : {&name, &details})
+        if (auto* frame = qobject_cast<QFrame*>(label->widget()))
+            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui::ReserveRoomForCapitals(name, 30);
+    ui::ReserveRoomForCapitals(details, 40, 4);
+    grid->addWidget(name.widget(), 0, 0);
+    grid->addWidget(details.widget(), 1, 0);
+    name.SetCaption("WOLLONGONG HARBOURSIDE MOULDIN");
+    details.SetCaption(
+        "UNIT 14 WAREHOUSE BLOCK D 4040 GREAT WESTERN HIGHWY WENTWORTHVILLE MEADOWBANK\nBalance "
+        "$-399999.96");
+    ui.Open(f);
+    const auto* nameText = qobject_cast<QLabel*>(name.widget());
+    const auto* detailsText = qobject_cast<QLabel*>(details.widget());
+    // What the labels ask for, frame, indent and all, for the text they show.
+    EXPECT_LE(nameText->sizeHint().width(), nameText->width());
+    EXPECT_LE(nameText->sizeHint().height(), nameText->height());
+    EXPECT_LE(detailsText->heightForWidth(detailsText->width()), detailsText->height())
+        << "the address on three lines, the balance on the fourth";
+    f.Unload();
+}
+
 TEST(Help, AMissingPageIsNamedAndNoWindowOpens) {
     UiDriver ui;
     const auto before = QApplication::topLevelWidgets().size();

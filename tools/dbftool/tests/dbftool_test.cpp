@@ -10,6 +10,10 @@
 
 namespace {
 
+// The tool's tests fill their tables through the table layer alone, as its own tests do: not a
+// program's updates.
+[[maybe_unused]] const bool kAlone = !table::RequireUpdates(false);
+
 // Runs dbftool with `args`; its exit code and what it printed.
 int RunTool(const std::string& args, std::string& output) {
     FILE* p = ::popen((std::string(DBFTOOL_PATH) + " " + args + " 2>&1").c_str(), "r");

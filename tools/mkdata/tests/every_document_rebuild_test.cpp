@@ -1,13 +1,15 @@
 // One document of every kind saved by its own save on the demo's day, beside the demo's own: a
 // consignment, a proforma, an unfinished invoice then finished, a quote converted then finished, a
-// standard invoice edited and another emptied, a supplier invoice with a fractional quantity and a
-// service on a liability account, a supplier adjustment on it too, an expense, a payment, an
-// adjustment, a receipt and a posting. The supervisor's ledger rebuild then gives every ledger
-// cell the saves left; and after the year's end, with an adjustment entered into the year just
-// ended, the rebuild, and the purge of that year followed by the rebuild, give every cell of the
-// rolled ledger.
+// standard invoice edited and another emptied, a supplier invoice with a fractional quantity, a
+// line without a product and a service on a liability account, a supplier adjustment on it too, an
+// expense, a payment, an adjustment, a receipt and postings, those to stock on hand (2160) and to
+// closing stock (4910) in this and the last financial year. The supervisor's ledger rebuild then
+// gives every ledger cell the saves left; and after the year's end, with an adjustment and stock
+// postings entered into the year just ended and the new one, the rebuild, and the purge of that
+// year followed by the rebuild, give every cell of the rolled ledger.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -172,14 +174,16 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         tools::StartDemoSaves(prefix, shown);
         core::Today = mkdata_tests::kDemoDay;
         ASSERT_TRUE(purchasing::OpenSupplierInvoiceTables());
-        // 12.5 metres at 5.87 (73.375 ex GST) and an equipment loan repayment billed with it.
+        // 12.5 metres at 5.87 (73.375 ex GST), a code no product has (the line editor adds it
+        // without one: purchases, not stock) and an equipment loan repayment billed with them.
         purchasing::SupplierInvoiceEntry invoice;
         invoice.numberBox = "AM50388 ";
         invoice.supplierCode = "000001";
         invoice.documentDate = kDay;
         invoice.detail = "Moulding and loan instalment";
         invoice.productLines = {
-            purchasing::BuildOrderProductLine("MLD-BLK35", "Black Gloss Moulding 35mm", 12.5, 5.87, 0.587)};
+            purchasing::BuildOrderProductLine("MLD-BLK35", "Black Gloss Moulding 35mm", 12.5, 5.87, 0.587),
+            purchasing::BuildOrderProductLine("", "", 2, 5, 0.5)};
         invoice.serviceLines = {purchasing::BuildOrderServiceLine("Loan instalment", "1", "3310", 120, 0)};
         const purchasing::LineTotals t =
             purchasing::TotalsOfLines(invoice.productLines, invoice.serviceLines);
@@ -238,12 +242,27 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         core::TakeTag(ledger::kPostingSlot, "CODE2", ledger::kCode2TagSlot);
         EXPECT_EQ(ledger::SaveManualPosting("15-12-2026", "F", "3310", "2110", "200.00", "Loan repayment"),
                   "Information Saved!");
+        // Stock counted in this and the last financial year: stock on hand written down, closing
+        // stock raised, each against purchases alone.
+        PostStock({{"15-03-2026", "100.00", "30.00"}, {"15-12-2026", "25.00", "12.00"}});
         core::CloseAllTables();
         EXPECT_EQ(shown, "");
     }
 
-    // After the year's end, an adjustment of June entered before June is closed: posted into last
-    // year and carried into this year's opening.
+    // For each day, a posting that takes the first amount off 2160 and one that adds the second
+    // to 4910, each against 5020, with the ledger tables open.
+    static void PostStock(const std::vector<std::array<const char*, 3>>& days) {
+        for (const auto& [day, stock, closing] : days) {
+            EXPECT_EQ(ledger::SaveManualPosting(day, "F", "2160", "5020", stock, "Stock count"),
+                      "Information Saved!");
+            EXPECT_EQ(ledger::SaveManualPosting(day, "T", "4910", "5020", closing, "Stock count"),
+                      "Information Saved!");
+        }
+    }
+
+    // After the year's end, an adjustment of June entered before June is closed, and stock postings
+    // of June and of the new year: each of June posted into last year and carried into this year's
+    // opening.
     void SaveIntoLastYear(const std::string& prefix) {
         tools::RunStateKept kept;
         std::string shown;
@@ -255,6 +274,11 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         EXPECT_TRUE(receivables::SaveCustomerAdjustment(
                         Adjustment("000005", "28-06-2027", "50.00", "5.00", "June framing, late"))
                         .saved);
+        core::CloseAllTables();
+        core::OpenTable("genled", ledger::kGenledSlot, "CODE", ledger::kGenledCodeTagSlot);
+        core::OpenTable("posting", ledger::kPostingSlot, "CODE1", ledger::kCode1TagSlot);
+        core::TakeTag(ledger::kPostingSlot, "CODE2", ledger::kCode2TagSlot);
+        PostStock({{"28-06-2027", "40.00", "15.00"}, {"01-08-2027", "7.50", "3.00"}});
         core::CloseAllTables();
         EXPECT_EQ(shown, "");
     }
