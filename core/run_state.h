@@ -52,13 +52,6 @@ inline std::string RecordBuffer;
 inline std::string MasterRecord;
 // A product record handed between screens and left by the sell-price computation.
 inline std::string WorkRecord;
-// Results of the sell-price computation, read right after each call. WholesalePrices: 1 ex GST,
-// 2 inc GST, 3 the GST, 4 the price point or the derived price; TradePrices: 1 to 3 likewise
-// (element 0 of both unused). SalePriceUsed: 0 wholesale, 1 trade, 1 when a SALE price applied.
-inline std::array<double, 5> WholesalePrices{};
-inline std::array<double, 4> TradePrices{};
-inline std::array<int, 2> SalePriceUsed{};
-inline double ProductCost = 0.0;
 
 // Table slots. The arrays have room for the main program's slots; the supervisor and the import
 // program use fewer (see LastTableSlot and LastTagSlot).

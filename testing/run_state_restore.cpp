@@ -25,10 +25,6 @@ namespace {
     X(RecordBuffer)                                                                                          \
     X(MasterRecord)                                                                                          \
     X(WorkRecord)                                                                                            \
-    X(WholesalePrices)                                                                                       \
-    X(TradePrices)                                                                                           \
-    X(SalePriceUsed)                                                                                         \
-    X(ProductCost)                                                                                           \
     X(DataHandles)                                                                                           \
     X(IndexHandles)                                                                                          \
     X(TagHandles)                                                                                            \

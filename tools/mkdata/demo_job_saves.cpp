@@ -59,8 +59,9 @@ std::string EnterTasks(const DemoJob& job) {
         input.description = records::Task.get(entered, "DESCRIPTN");
         input.groupEntry = records::Task.get(entered, "PRODGRP");
         input.elementCount = jobs::kElements;
-        if (!jobs::FrameTot(input, 1).ok) return "cannot cost " + name;
-        auto prices = [](int k) { return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k]; };
+        const jobs::FrameTotResult costed = jobs::FrameTot(input, 1);
+        if (!costed.ok) return "cannot cost " + name;
+        auto prices = [&](int k) { return costed.prices.AtLevel(core::PriceLevel == 1 ? 1 : 0, k); };
         jobs::TaskHeader h;
         h.taskNo = jobs::CurrentTaskNo;
         h.productCode = input.productCode;
@@ -169,10 +170,11 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
         const DemoQuoteProduct& p = q.products[i];
         if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0) return name + ": no product " + p.code;
         const std::string product = core::RecordBuffer;
-        products::CalcSellPrices(product, core::DocumentDate);
-        const double offered = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
+        const products::SellPrices sellPrices = products::CalcSellPrices(product, core::DocumentDate);
+        const double offered = sellPrices.AtLevel(core::PriceLevel, 1);
         const std::string price = p.price.empty() ? core::FormatMoney(offered, 8) : p.price;
-        core::ProductLines[i] = sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
+        core::ProductLines[i] =
+            sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies(sellPrices));
     }
     for (size_t i = 0; i < q.services.size(); ++i)
         core::ServiceLines[i] = sales::BuildServiceLine(q.services[i].description, q.services[i].quantity,

@@ -498,9 +498,7 @@ void Task::ShowInfo() {
     const double q = CurrentTaskNo >= 1 && CurrentTaskNo <= records::kMaxTasks
                          ? TaskQuantities[static_cast<size_t>(CurrentTaskNo)]
                          : 0;
-    auto level = [](int k) {
-        return core::PriceLevel != 0 ? core::TradePrices[k] : core::WholesalePrices[k];
-    };
+    auto level = [this](int k) { return prices_.AtLevel(core::PriceLevel, k); };
     Label1(26).SetCaption(core::FormatMoney(q * JobTaskTotals[1], 8));
     Label1(20).SetCaption(core::FormatMoney(q * level(1), 8));
     Label1(22).SetCaption(core::FormatMoney(q * level(3), 8));
@@ -530,6 +528,7 @@ bool Task::FrameTot(int show) {
     input.typedTrade = core::NumericValue(Text1(3).Text());
     input.elementCount = std::min(elements_.ElementCount, kElements);
     const FrameTotResult result = jobs::FrameTot(input, show);
+    if (result.ok) prices_ = result.prices;
     if (result.mattShown) {
         Label1(11).SetCaption(result.mattCaption);
         if (result.mattOversize) {
@@ -867,9 +866,7 @@ bool Task::NextPrevTask(int direction, int mode) {
     PickListState = 3;
     if (mode != 0) {
         if (!FrameTot(1)) return false;
-        auto price = [](int k) {
-            return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k];
-        };
+        auto price = [this](int k) { return prices_.AtLevel(core::PriceLevel == 1 ? 1 : 0, k); };
         TaskHeader h;
         h.taskNo = CurrentTaskNo;
         h.productCode = Text1(0).Text();

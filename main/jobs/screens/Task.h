@@ -3,9 +3,10 @@
 // being edited, the list of its elements with their costs, and the moves between tasks.
 #include <string>
 
+#include "main/jobs/task_elements_file.h"
+#include "main/products/sell_prices.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "main/jobs/task_elements_file.h"
 
 namespace jobs {
 
@@ -75,6 +76,8 @@ class Task : public ui::Form {
     void CloseAfterFault();
 
     ElementLines elements_;
+    // The sell prices of the task shown, as its last costing pass left them.
+    products::SellPrices prices_;
     int ListClickQuiet = 0;
     bool faultClosing_ = false;
     bool unloading_ = false;

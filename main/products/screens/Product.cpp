@@ -437,9 +437,10 @@ void Product::KeepLoadedImages(const std::string& product, const std::string& mo
 void Product::ShowSellPrices(const std::string& code) {
     // A product's prices carry GST, whatever document an earlier screen handled.
     core::GstFree = 0;
-    CalcSellPrices(code, core::Today);
-    const double shown[] = {core::WholesalePrices[1], core::WholesalePrices[3], core::WholesalePrices[2],
-                            core::TradePrices[1],     core::TradePrices[3],     core::TradePrices[2]};
+    const SellPrices prices = CalcSellPrices(code, core::Today);
+    shownPricePoint_ = prices.WholesalePrices[4];
+    const double shown[] = {prices.WholesalePrices[1], prices.WholesalePrices[3], prices.WholesalePrices[2],
+                            prices.TradePrices[1],     prices.TradePrices[3],     prices.TradePrices[2]};
     for (int i = 0; i < 6; ++i)
         Label1(28 + i).SetCaption(core::FormatMoney(shown[i], 8));
 }
@@ -458,7 +459,7 @@ void Product::ShowStoredStock() {
 }
 
 void Product::ShowRrp(double factor) {
-    Label1(52).SetCaption(core::RnDn(core::WholesalePrices[4] * factor));
+    Label1(52).SetCaption(core::RnDn(shownPricePoint_ * factor));
 }
 
 ProductEntry Product::Entry() const {

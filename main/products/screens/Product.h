@@ -71,6 +71,9 @@ class Product : public ui::Form {
     ProductEntry Entry() const;
 
     double rememberedValue_ = 0.0;
+    // The price point (or the derived price) of the product whose sell prices are shown: the RRP
+    // is worked from it.
+    double shownPricePoint_ = 0.0;
     std::string shownStock_;
     std::string shownCost_;
     // The product and prodmore records as a save would have written them when shown: a save writes

@@ -293,8 +293,8 @@ void InvProds::LookUpCode() {
         Label1(19).SetCaption("Code: " + records::Product.get(product, "CODE"));
         Label1(3).SetCaption(records::Product.get(product, "DESCRIPTIN"));
         Label1(5).SetCaption(records::Product.get(product, "STOCKUNIT"));
-        products::CalcSellPrices(product, core::DocumentDate);
-        const double price = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
+        const double price =
+            products::CalcSellPrices(product, core::DocumentDate).AtLevel(core::PriceLevel, 1);
         Text1(kPriceBox).SetText(core::FormatMoney(price, 8));
         GetProdStats(product);
     }
@@ -375,10 +375,10 @@ void InvProds::AddItemm() {
     if (!core::Trim(code).empty() && core::FindRecord(code, kProductSlot) == 0) {
         // An unknown code adds nothing and says nothing; a missing group says so and still adds.
         const std::string product = core::RecordBuffer;
-        products::CalcSellPrices(product, core::DocumentDate);
+        const products::SellPrices prices = products::CalcSellPrices(product, core::DocumentDate);
         if (core::ParseInt(Text1(kQuantityBox).Text()) == 0) Text1(kQuantityBox).SetText("1");
-        const std::string line =
-            BuildProductLine(product, Text1(kQuantityBox).Text(), Text1(kPriceBox).Text(), SalePriceApplies());
+        const std::string line = BuildProductLine(product, Text1(kQuantityBox).Text(),
+                                                  Text1(kPriceBox).Text(), SalePriceApplies(prices));
         std::vector<std::string> lines;
         for (int i = 0; i < LineCountShown(); ++i)
             lines.push_back(List1(kLines).List(i));
