@@ -182,8 +182,6 @@ inline std::string PeriodTo;
 inline int Copies = 1;
 inline int PageCount = 1;
 inline std::string EmailAddress;
-// The balance of a customer at the start of PeriodFrom (CustomerBroughtForward).
-inline double BroughtForward = 0;
 
 // The text of the entry a pick list or the product search picked.
 inline std::string PickedText;

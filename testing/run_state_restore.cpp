@@ -74,7 +74,6 @@ namespace {
     X(Copies)                                                                                                \
     X(PageCount)                                                                                             \
     X(EmailAddress)                                                                                          \
-    X(BroughtForward)                                                                                        \
     X(PickedText)                                                                                            \
     X(SearchGroupIndex)
 
