@@ -94,12 +94,11 @@ char KindFlag(const InvoiceEntry& e) {
     return e.consignment ? '1' : e.proforma ? '2' : '0';
 }
 
-// The header of invoice `number` as the entry and its totals make it, over `base`: the stored
+// The header of invoice `number` as the entry and its totals `t` make it, over `base`: the stored
 // header (what another desk wrote beyond the entry's fields stays) or blanks for a new one.
-std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::string& number, bool isNew,
-                        const Account& account) {
+std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::array<double, 12>& t,
+                        const std::string& number, bool isNew, const Account& account) {
     const auto& h = records::Invoice;
-    const auto& t = core::DocumentTotalArray;
     auto money = [&](const char* field, double amount) { h.set(base, field, core::FormatMoney(amount, 8)); };
     base.resize(kHeaderWidth, ' ');
     h.set(base, "INVNUM", number);
@@ -307,9 +306,9 @@ void LinkJob(const std::string& inUse, const std::string& reversed, const JobSto
     if (core::InvoiceCheckState == 0) TakeJobStock(reversed, jobStock);
 }
 
-// The invoice has nothing left on it: no line, no charge, no job.
-bool Emptied() {
-    return core::ProductLines[0].empty() && core::DocumentTotalArray[9] == 0 && core::ServiceLines[0].empty() &&
+// The invoice of totals `t` has nothing left on it: no line, no charge, no job.
+bool Emptied(const std::array<double, 12>& t) {
+    return core::ProductLines[0].empty() && t[9] == 0 && core::ServiceLines[0].empty() &&
            jobs::JobNumber.empty();
 }
 
@@ -420,15 +419,15 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
         // The retained consignment invoice of a later pass has no job of its own.
         LinkJob(inUse, stored.reversed, pass == 1 ? &jobStock : nullptr);
         core::GstFree = entry.taxIndex;
-        core::DocumentTotalArray = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
-        if (Emptied() && core::FindRecord(inUse, kInvoice) == 0) {
+        const std::array<double, 12> totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
+        if (Emptied(totals) && core::FindRecord(inUse, kInvoice) == 0) {
             core::DeleteRecord(kInvoice);
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Deleted;
             message = "Invoice deleted!";
             return result;
         }
-        const std::string header = BuildHeader(stored.base, entry, inUse, stored.isNew, account);
+        const std::string header = BuildHeader(stored.base, entry, totals, inUse, stored.isNew, account);
         WriteInvoice(entry, inUse, header, stored.recordNo);
         if (pass == 1) result.header = header;
         if (core::InvoiceCheckState == 0) ApplyFinishedInvoice(KindOf(entry), header);

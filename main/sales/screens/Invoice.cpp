@@ -641,9 +641,9 @@ void Invoice::InvThere() {
     if (DocumentState == 1) {
         core::DocumentDate = field("DATE");
         const int gstFree = std::exchange(core::GstFree, taxIndex);
-        core::DocumentTotalArray = ShownTotals();
+        const std::array<double, 12> totals = ShownTotals();
         core::GstFree = gstFree;
-        LoadedTotal = core::DocumentTotalArray[10] + core::DocumentTotalArray[9];
+        LoadedTotal = totals[10] + totals[9];
         core::DocumentDate.clear();
     }
     Text1(1).SetFocus();
