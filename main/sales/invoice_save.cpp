@@ -105,7 +105,7 @@ std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::arra
     h.set(base, "CONVERTED", "0");
     h.set(base, "TRADE", core::PriceLevel != 0 ? "1" : "0");
     h.set(base, "INVTYPE2", std::string(1, KindFlag(e)));
-    h.set(base, "UNFINISHED", core::InvoiceCheckState != 0 ? "1" : "0");
+    h.set(base, "UNFINISHED", e.unfinished ? "1" : "0");
     h.set(base, "TAXCODE", std::to_string(core::GstFree).substr(0, 1));
     h.set(base, "DATE", core::DocumentDate);
     h.set(base, "CUSTCODE", Mid(core::MasterRecord, 2, 6));
@@ -127,7 +127,7 @@ std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::arra
     h.set(base, "JOBTOTAL", job ? core::FormatMoney(t[8], 8) : "");
     SetInvoiceRepCommission(base, e.commission);
     if (isNew) Put(base, records::kInvoiceCreatedByPosition, core::PadRight(core::UserId, 2) + core::PadRight(core::Today, 8));
-    if (core::InvoiceCheckState != 0) Put(base, records::kInvoiceUrgentPosition, e.urgent ? "1" : "0");
+    if (e.unfinished) Put(base, records::kInvoiceUrgentPosition, e.urgent ? "1" : "0");
     Put(base, records::kInvoiceIdOrderPosition, e.idOrder ? "1" : "0");
     h.set(base, "EMAIL", e.email);
     h.set(base, "DISCBASE", core::FormatMoney(t[11], 7));
@@ -295,7 +295,8 @@ StoredVersion ReverseStoredOrDrawNumber(std::string& inUse) {
 
 // The job of the invoice names it, and a finished invoice takes the job's stock; with no job the
 // task totals are nought.
-void LinkJob(const std::string& inUse, const std::string& reversed, const JobStockTakes* jobStock) {
+void LinkJob(const std::string& inUse, bool finished, const std::string& reversed,
+             const JobStockTakes* jobStock) {
     if (core::FindRecord(jobs::JobNumber, kJob) != 0) {
         for (int i = 1; i <= 6; ++i)
             jobs::JobTaskTotals[static_cast<size_t>(i)] = 0;
@@ -303,7 +304,7 @@ void LinkJob(const std::string& inUse, const std::string& reversed, const JobSto
     }
     records::Job.set(core::RecordBuffer, "INVOICENUM", inUse);
     core::WriteRecord(kJob, CurrentRecordNo(kJob));
-    if (core::InvoiceCheckState == 0) TakeJobStock(reversed, jobStock);
+    if (finished) TakeJobStock(reversed, jobStock);
 }
 
 // The invoice of totals `t` has nothing left on it: no line, no charge, no job.
@@ -317,11 +318,11 @@ bool Emptied(const std::array<double, 12>& t) {
 void WriteInvoice(const InvoiceEntry& entry, const std::string& inUse, const std::string& header, long recordNo) {
     core::RecordBuffer = header;
     core::WriteRecord(kInvoice, recordNo);
-    const bool commits = core::InvoiceCheckState == 1 || KindFlag(entry) == '2';
+    const bool commits = entry.unfinished || KindFlag(entry) == '2';
     for (const std::string& line : core::ProductLines) {
         if (line.empty()) break;
         Append(kInvprod, StoredProductLine(inUse, line));
-        if (commits) CommitProductLine(line, core::InvoiceCheckState == 1);
+        if (commits) CommitProductLine(line, entry.unfinished);
     }
     for (const std::string& line : core::ServiceLines) {
         if (line.empty()) break;
@@ -414,10 +415,9 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
     jobs::QuietFormulaFaults quietCosting;
 
     for (int pass = 1;; ++pass) {
-        core::InvoiceCheckState = entry.unfinished ? 1 : 0;
         const StoredVersion stored = ReverseStoredOrDrawNumber(inUse);
         // The retained consignment invoice of a later pass has no job of its own.
-        LinkJob(inUse, stored.reversed, pass == 1 ? &jobStock : nullptr);
+        LinkJob(inUse, !entry.unfinished, stored.reversed, pass == 1 ? &jobStock : nullptr);
         core::GstFree = entry.taxIndex;
         const std::array<double, 12> totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
         if (Emptied(totals) && core::FindRecord(inUse, kInvoice) == 0) {
@@ -430,7 +430,7 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
         const std::string header = BuildHeader(stored.base, entry, totals, inUse, stored.isNew, account);
         WriteInvoice(entry, inUse, header, stored.recordNo);
         if (pass == 1) result.header = header;
-        if (core::InvoiceCheckState == 0) ApplyFinishedInvoice(KindOf(entry), header);
+        if (!entry.unfinished) ApplyFinishedInvoice(KindOf(entry), header);
         if (consignmentChoice != 2) {
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Saved;
