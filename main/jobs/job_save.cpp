@@ -112,11 +112,10 @@ std::string StockCustomer() {
     return " " + std::string(records::kStockCustomer) + std::string(493, ' ');
 }
 
-// The customer of the job into MasterRecord: the stock pseudo-customer (StockJobFlag 1), or the
+// The customer of the job into MasterRecord: the stock pseudo-customer for a stock job, or the
 // customer of the search key typed, as the seek left RecordBuffer found or not. False when not found.
 bool TakeCustomer(const JobEntries& entries) {
     if (StockCustomerEntered(entries)) {
-        StockJobFlag = 1;
         core::MasterRecord = StockCustomer();
         return true;
     }
@@ -131,13 +130,13 @@ bool TakeCustomer(const JobEntries& entries) {
 
 // The first `count` tasks of the temp task file, their totals into JobTaskTotals. A stock job's
 // reading stops at its first task without a product code, whose place goes into `withoutProduct`.
-std::vector<std::string> ReadEnteredTasks(long count, long& withoutProduct) {
+std::vector<std::string> ReadEnteredTasks(long count, bool stockJob, long& withoutProduct) {
     std::vector<std::string> tasks;
     JobTaskTotals = {};
     for (long k = 1; k <= count; ++k) {
         ReadTask(k);
         AddTaskToTotals(TaskBuffer, JobTaskTotals);
-        if (StockJobFlag == 1 && Blank(Mid(TaskBuffer, 12, 9))) {
+        if (stockJob && Blank(Mid(TaskBuffer, 12, 9))) {
             withoutProduct = k;
             break;
         }
@@ -207,7 +206,8 @@ std::optional<std::string> DeleteStoredJob(bool removeFromWorksheet) {
 JobHeader BuildJobHeader(const JobEntries& entries, const std::string& keptWorksheet) {
     JobHeader job;
     job.jobNumber = JobNumber;
-    job.jobType = StockJobFlag == 1 ? records::kStockJob : records::kCustomerJob;
+    const bool stockJob = StockCustomerEntered(entries);
+    job.jobType = stockJob ? records::kStockJob : records::kCustomerJob;
     job.taxCode = static_cast<char>('0' + core::GstFree);
     job.date = JobDate;
     job.dueDate = core::DateToKey(entries.dueDate);
@@ -217,7 +217,7 @@ JobHeader BuildJobHeader(const JobEntries& entries, const std::string& keptWorks
     job.totalCost = JobTaskTotals[1];
     job.totalEx = JobTaskTotals[2];
     job.totalGst = JobTaskTotals[4];
-    if (StockJobFlag == 1 && entries.finishStockJob) {
+    if (stockJob && entries.finishStockJob) {
         job.worksheetNumber = records::kFinishedStockJob;
         job.invoiceNumber = records::kFinishedStockJob;
     } else {
@@ -273,12 +273,14 @@ JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
     facts.taskCount = TaskCount();
     // Only the job shown, still under its own number, is deleted by emptying its tasks.
     if (facts.taskCount == 0)
-        facts.shownJobStored = !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
-    StockJobFlag = 0;
+        facts.shownJobStored =
+            !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
     if (core::TrimRight(entries.customer).empty() && !Yes(asks, "Save this as a Stock Job?"))
         return {JobSaveResult::StockJobDeclined, ""};
+    const bool stockJob = StockCustomerEntered(entries);
     facts.customerFound = TakeCustomer(entries);
-    const std::vector<std::string> tasks = ReadEnteredTasks(facts.taskCount, facts.taskWithoutProduct);
+    const std::vector<std::string> tasks =
+        ReadEnteredTasks(facts.taskCount, stockJob, facts.taskWithoutProduct);
     if (std::string refusal = JobRefusal(entries, facts); !refusal.empty())
         return {JobSaveResult::NotSaved, std::move(refusal)};
 
@@ -311,7 +313,7 @@ JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
         const std::vector<std::string> stored = StoredTasks(tasks);
         for (const std::string& task : stored)
             Append(kTaskSlot, task);
-        if (StockJobFlag == 1)
+        if (stockJob)
             for (const std::string& task : stored)
                 UpdateFinishedProduct(task, entries.updateStockJob, entries.finishStockJob);
     }
