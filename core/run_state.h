@@ -1,6 +1,27 @@
 #pragma once
 // The run state of the running program: the globals that the shared procedures and the screens
 // read and set. Plain variables, so that a screen sets them as it needs and tests can set them.
+//
+// The values screens hand each other. A value a function passes to its own steps, or a rule to
+// the screen that called it, is an argument, a return value or a member; what stays global is
+// what one screen leaves for another it opens, or for the one that opened it:
+// - the document editors to the screens they open: ProductLines and ServiceLines (the product
+//   and service line editors), DocumentTotalArray (the totals breakdown), InvoiceCheckState and
+//   PickedText (the available jobs list), DepositMode and DepositCustomerKey (the receipts
+//   screen), CommentsMode (the comments editor), NotesKey (the notes screen), LastConvertedInvoice
+//   (the invoice editor opened after a quote's conversion), ProductLineCount (back from the
+//   product lines editor);
+// - the search and pick screens and their callers: PickedCode, PickedText, SearchGroupIndex,
+//   and the callers' CustSrchCaller, SuppSrchCaller and ProdSrchCaller;
+// - the customer and supplier editors and the screens they open: CustomerCaller and
+//   CustomerEditorKey (the document or job editor that opened the customer editor),
+//   CustAddFields (the accounts details), DeliveryOwnerCode (the delivery instruction),
+//   ConsignmentRecord (back from the consignment screen), SupplierNotes (the notes screen),
+//   JobsListCustomer (the jobs list);
+// - elsewhere: the invoice editor's RecordBuffer and sales::DispatchRecordNo (the dispatch
+//   screen), the supervisor menu's supervisor::TypeFileName and TypeRecordLength (the type-list
+//   editor), and the job screen's task state (main/jobs/task_state.h: jobs::StockJobFlag and the
+//   task lists for the task screen).
 #include <array>
 #include <cstdint>
 #include <string>
