@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,15 +36,20 @@ namespace {
 
 constexpr int kRecords = 3000;
 
-// Bytes read from the table file through the seam.
+// Bytes of records read from the table file through the seam. Its header is left out: a walk reads
+// it again whenever the entries it read ahead have grown stale, which is a matter of the machine's
+// speed, not of what was followed.
 std::atomic<uint64_t> tableBytesRead{0};
 std::atomic<long> tableInode{0};
+std::atomic<off_t> tableHeaderBytes{0};
 
 ssize_t CountingPread(int fd, void* buf, size_t n, off_t at) {
     const ssize_t got = DefaultFileOps().pread(fd, buf, n, at);
     struct stat st;
-    if (got > 0 && ::fstat(fd, &st) == 0 && static_cast<long>(st.st_ino) == tableInode.load())
-        tableBytesRead += static_cast<uint64_t>(got);
+    if (got > 0 && ::fstat(fd, &st) == 0 && static_cast<long>(st.st_ino) == tableInode.load()) {
+        const off_t from = std::max(at, tableHeaderBytes.load());
+        if (at + got > from) tableBytesRead += static_cast<uint64_t>(at + got - from);
+    }
     return got;
 }
 
@@ -87,6 +93,9 @@ class ChangeRecordTest : public table_tests::TableTest {
         times[1].tv_sec -= 10;
         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
         tableInode = static_cast<long>(st.st_ino);
+        unsigned char head[10] = {};
+        std::ifstream(p, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+        tableHeaderBytes = head[8] | head[9] << 8;
     }
 
     // Every live record along the NAME tag, with its number, and the bytes read of the table file.
