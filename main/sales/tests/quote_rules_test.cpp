@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "core/table_access.h"
+#include "core/tests/within_update.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
@@ -28,11 +29,14 @@ class QuoteRules : public sales_tests::SalesTest {
         core_tests::SignInOnTestDay();
         core::DocumentKind = 1;
         core::DocumentDate = "20261201";
-        core::OpenDataFile("number.dat", 3, 4);
-        core::WriteFileLong(3, 8, 42);
-        core::WriteFileLong(3, 2, 10);
-        core::WriteFileLong(3, 1, 500);
-        core::CloseFile(3);
+        {
+            core_tests::WithinUpdate lock; // number.dat written as the programs write it
+            core::OpenDataFile("number.dat", 3, 4);
+            core::WriteFileLong(3, 8, 42);
+            core::WriteFileLong(3, 2, 10);
+            core::WriteFileLong(3, 1, 500);
+            core::CloseFile(3);
+        }
     }
     void TearDown() override {
         core::CloseAllTables();
