@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
@@ -12,7 +13,6 @@
 #include "platform/table/scratch.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 
 namespace core {
 
@@ -124,7 +124,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     // Every table's pass works in the memory of the one before.
     table::ScratchHold scratch;
-    SetMousePointer(ui::vbHourglass);
+    SetMousePointer(core::vbHourglass);
     SetAccessMode(1);
     indexedByPack.clear();
     {
@@ -150,7 +150,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
 
     StampSchedule({1, 2});
     Status(hooks, " Index Packing / Rebuild Complete.");
-    SetMousePointer(ui::vbArrow);
+    SetMousePointer(core::vbArrow);
     Busy = 0;
 }
 
@@ -165,7 +165,7 @@ bool PackOneTable(const PackStep& step) {
 void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     table::ScratchHold scratch;
-    SetMousePointer(ui::vbHourglass);
+    SetMousePointer(core::vbHourglass);
     SetAccessMode(1);
     {
         std::optional<table::IndexBuildsBehind> behind;
@@ -189,7 +189,7 @@ void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     table::code4errorCode(CodeBaseHandle, 0);
     SetAccessMode(0);
     Status(hooks, " Rebuild Complete.");
-    SetMousePointer(ui::vbArrow);
+    SetMousePointer(core::vbArrow);
     StampSchedule({2});
     Busy = 0;
 }

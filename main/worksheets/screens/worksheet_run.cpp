@@ -20,6 +20,7 @@
 #include "main/worksheets/worksheet_numbers.h"
 #include "platform/table/table.h"
 #include "platform/text/list_order.h"
+#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
