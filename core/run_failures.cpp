@@ -26,7 +26,7 @@ void EndAfterFailure(std::string_view message) {
             text += kNothingWasSaved;
         }
     }
-    MsgBox(text);
+    Tell(text);
     CloseAllTables();
     EndProgram(1);
 }

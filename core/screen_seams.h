@@ -33,7 +33,14 @@ public:
 };
 
 // Shows `prompt` with the buttons of `buttons` and returns the answer (core::vbOK, core::vbYes ...).
+// The screens' message box; a rule asks nothing through it (see Tell).
 int MsgBox(std::string_view prompt, int buttons = core::vbOKOnly, std::string_view title = {});
+
+// The one way a rule shows a message itself: a report with nothing to answer that ends what it
+// was doing (a refusal, a failure that ends the run or the program, a typed value refused, a
+// costing that cannot be made). A rule's question is asked through the callbacks its caller
+// fills, and the message a save ends with is handed back for the screen to show.
+void Tell(std::string_view message);
 
 // core::vbHourglass while a run goes on, core::vbDefault or core::vbArrow after it.
 void SetMousePointer(int pointer);

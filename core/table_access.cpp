@@ -57,7 +57,7 @@ void RefuseHeldTable(std::string_view name) {
         EndAfterFailure(message);
         return;
     }
-    MsgBox(message);
+    Tell(message);
     for (size_t s = 0; s < slotLoads.size(); ++s)
         if (slotLoads[s] == opener && DataHandles[s]) {
             table::d4close(DataHandles[s]);
