@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -514,6 +515,11 @@ int CheckBox::Value() const {
     case Qt::PartiallyChecked: return vbGrayed;
     default: return vbUnchecked;
     }
+}
+
+double CharacterWidth(const Control& control) {
+    const QFontMetricsF metrics(control.widget()->font());
+    return metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) / 80.0;
 }
 
 bool Ticked(const CheckBox& box) {
