@@ -1,12 +1,8 @@
 #include "ledger_carry.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "formats.h"
 #include "numbered_files.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/genled.h"
 #include "run_failures.h"
@@ -30,15 +26,14 @@ std::string FilePath(const char* name) {
 }
 
 // The file's bytes; empty when there is no file (`kept` false). Read without a file number, so
-// that a report with its own files open can read it too.
+// that a report with its own files open can read it too. A file that is no plain file of ours (a
+// link, a directory, one beyond any length we write) is refused by the read and counts as none.
 std::string FileBytes(const char* name, bool* kept = nullptr) {
-    const std::string path = FilePath(name);
-    std::error_code ec;
-    const bool there = std::filesystem::is_regular_file(path, ec);
+    std::string bytes;
+    const bool there = table::ReadWholeFile(FilePath(name), bytes) == table::WholeFile::Read;
     if (kept) *kept = there;
-    if (!there) return {};
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!there) bytes.clear();
+    return bytes;
 }
 
 // Every record the file held stays in it, so the file never shrinks and is written in one go.

@@ -163,7 +163,7 @@ void WriteFileRecord(int number, long recordNo, std::string_view bytes) {
         return;
     }
     if (!table::WriteAt(f.fd, bytes.data(), bytes.size(), RecordOffset(f, recordNo)))
-        EndAfterFailure("Could Not Write to " + f.name);
+        EndAfterFailure(CouldNotWriteTo(f.name));
 }
 
 std::int32_t ReadFileLong(int number, long recordNo) {
@@ -200,7 +200,7 @@ void CloseFile(int number) {
     if (number == kUpdateLockFile) {
         std::string failedTable;
         if (!table::FlushGatheredAppends(&failedTable)) {
-            EndAfterFailure("Could Not Write to " + failedTable);
+            EndAfterFailure(CouldNotWriteTo(failedTable));
             if (it = Files().find(number); it == Files().end()) return;
         }
         EndUpdate(true);

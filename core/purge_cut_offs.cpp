@@ -1,15 +1,12 @@
 #include "purge_cut_offs.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <system_error>
 #include <utility>
 
 #include "dates.h"
 #include "numbered_files.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "run_failures.h"
 #include "run_state.h"
@@ -36,11 +33,8 @@ bool IsDate(std::string_view text) {
 // Every kind's cut-off the file holds; a record that is not one of ours is passed over.
 std::map<PurgedDocuments, PurgeCutOff> ReadCutOffs() {
     std::map<PurgedDocuments, PurgeCutOff> cutOffs;
-    const std::string path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return cutOffs;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    table::ReadWholeFile(FilePath(), bytes);
     for (size_t at = 0; at + kRecordWidth <= bytes.size(); at += kRecordWidth) {
         const std::string_view record = std::string_view(bytes).substr(at, kRecordWidth);
         const std::string_view cutOff = record.substr(1, kDateWidth),

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "numbered_files.h"
+#include "platform/table/file_io.h"
 #include "program_end.h"
-#include "table_access.h"
 #include "run_state.h"
 #include "screen_seams.h"
+#include "table_access.h"
 #include "update_lock.h"
 
 namespace core {
@@ -29,6 +30,14 @@ void EndAfterFailure(std::string_view message) {
     Tell(text);
     CloseAllTables();
     EndProgram(1);
+}
+
+std::string WriteFailureCause() {
+    return table::DiskFull(table::TakeWriteFailure()) ? ": the disk is full" : "";
+}
+
+std::string CouldNotWriteTo(std::string_view name) {
+    return "Could Not Write to " + std::string(name) + WriteFailureCause();
 }
 
 void ProgrammingError(std::string_view what) {

@@ -75,7 +75,7 @@ void SetLastResult(int result) {
 }
 
 void EndAfterWriteFailure(int slot) {
-    EndAfterFailure("Could Not Write to " + SlotNames()[static_cast<size_t>(slot)]);
+    EndAfterFailure(CouldNotWriteTo(SlotNames()[static_cast<size_t>(slot)]));
 }
 
 // OpenTable; with `quietWhenHeld` a table another handle holds against the open is neither told nor

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "lock_file.h"
 #include "numbered_files.h"
 #include "platform/table/file_io.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/journal.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/sharing.h"
@@ -102,6 +103,7 @@ ExclusiveOpen OpenLockFile(const std::function<ExclusiveOpen(int fd)>& take) {
 // not start.
 bool OpenJournal(std::string& message) {
     std::string error;
+    table::TakeWriteFailure();
     bool open = table::BeginJournal(DataFolder, error);
     if (!open && table::JournalPresent(DataFolder)) {
         const table::JournalRecovery recovery = table::RecoverJournal(DataFolder);
@@ -114,7 +116,9 @@ bool OpenJournal(std::string& message) {
         open = table::BeginJournal(DataFolder, error);
     }
     if (!open) {
-        message = std::string("Could Not Write ") + table::kJournalName + " (" + error + "). ";
+        message =
+            std::string("Could Not Write ") + table::kJournalName +
+            (table::DiskFull(table::TakeWriteFailure()) ? ": the disk is full. " : " (" + error + "). ");
         message += kNothingWasSaved;
         CloseFile(kUpdateLockFile);
     }
@@ -165,7 +169,8 @@ std::vector<std::filesystem::path> PurgeCopyFolders() {
     std::vector<std::filesystem::path> folders;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(DataFolder, ec))
-        if (entry.path().filename().string().starts_with(kPurgeCopyPrefix) && entry.is_directory(ec))
+        if (entry.path().filename().string().starts_with(kPurgeCopyPrefix) && !entry.is_symlink(ec) &&
+            entry.is_directory(ec))
             folders.push_back(entry.path());
     return folders;
 }
@@ -200,18 +205,15 @@ void RollBackInterruptedUpdate() {
 }
 
 std::string RecentRepairReport(const std::string& today, int days) {
-    std::ifstream log(table::ResolveDataFile(DataFolder, table::kRepairLogName), std::ios::binary);
     // The log only grows: its last line lies in its tail, which is all that is read.
-    constexpr std::streamoff kTail = 64 * 1024;
-    log.seekg(0, std::ios::end);
-    const std::streamoff size = log.tellg();
+    constexpr size_t kTail = 64 * 1024;
+    std::string tail;
+    // One byte more tells a longer log, whose tail begins within a line.
+    table::ReadFileTail(table::ResolveDataFile(DataFolder, table::kRepairLogName), tail, kTail + 1);
+    const bool longer = tail.size() > kTail;
+    std::istringstream log(longer ? tail.substr(1) : tail);
     std::string line, last;
-    if (size > kTail) {
-        log.seekg(size - kTail);
-        std::getline(log, line); // the rest of a line begun before the tail
-    } else {
-        log.seekg(0);
-    }
+    if (longer) std::getline(log, line); // the rest of a line begun before the tail
     while (std::getline(log, line))
         if (line.size() > 19 && line.find_first_not_of("\r") != std::string::npos) last = line;
     if (!last.empty() && last.back() == '\r') last.pop_back();

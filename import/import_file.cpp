@@ -20,6 +20,16 @@ namespace data_import {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+
+// A file of the data folder is opened as itself, as every file there is (a link planted under its
+// name refused and logged); one the user chose in another folder as the system finds it.
+int OpenInput(const std::string& path) {
+    const std::string& folder = core::DataFolder;
+    const bool inFolder = !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+                          path.find('/', folder.size()) == std::string::npos;
+    return inFolder ? table::Io().open(path.c_str(), O_RDONLY, 0)
+                    : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
 // No cell of a spreadsheet is longer (32,767 characters, at most four bytes each, every one a
 // doubled quote): a quote not closed by then opens no quoted cell.
 constexpr size_t kLongestQuotedCell = 32767 * 8;
@@ -52,7 +62,7 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
     encoding_ = Encoding::Windows1252;
     bigEndian_ = false;
     markBytes_ = 0;
-    fd_ = table::Io().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    fd_ = OpenInput(path);
     if (fd_ < 0) return Failed(errno);
     content_ = Content::Text;
     unsigned char head[8] = {};

@@ -5,13 +5,14 @@
 #include <stdexcept>
 
 #include "core/formats.h"
+#include "core/notes_files.h"
 #include "core/numbered_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "import/import_values.h"
 #include "import/order_import.h"
-#include "core/notes_files.h"
 #include "platform/table/table.h"
 #include "records/layout.h"
 
@@ -456,7 +457,7 @@ LineResult ApplyFieldMap(const ImportOption& option, std::vector<std::string>& f
     case Target::NotesFile: {
         const std::string code = records::Mid(found, kCustomerCodeAndKey, kCustomerCodeWidth);
         if (!core::WriteNotesFile(code, NotesLines(*texts[0])))
-            return Refused("the notes file could not be written");
+            return Refused("the notes file could not be written" + core::WriteFailureCause());
         return result;
     }
     }

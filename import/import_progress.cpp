@@ -21,6 +21,7 @@
 #include "core/update_lock.h"
 #include "import/import_file.h"
 #include "platform/table/file_io.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 
 namespace data_import {
@@ -123,10 +124,13 @@ int OpenProgressFile(int flags) {
                             flags | O_CLOEXEC, 0666);
 }
 
-// The whole progress file; empty when it is not there.
+// The whole progress file; empty when it is not there, or far longer than a file of a record per
+// import file ever is (not ours: its records are written again from the start).
 std::string ReadAll(int fd) {
     struct stat st;
-    if (fd < 0 || table::Io().fstat(fd, &st) != 0 || st.st_size <= 0) return {};
+    if (fd < 0 || table::Io().fstat(fd, &st) != 0 || st.st_size <= 0 ||
+        static_cast<unsigned long long>(st.st_size) > table::kMostWholeFileBytes)
+        return {};
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     const ssize_t got = table::ReadUpTo(fd, bytes.data(), bytes.size(), 0);
     bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);

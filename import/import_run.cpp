@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/run_failures.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "import/import_file.h"
@@ -242,20 +243,21 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
             }
         }
         if (!written)
-            stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
+            stop(std::string(LeftOutLines::kNotFoundName) + " could not be written" +
+                 core::WriteFailureCause());
         else if (!progress.Done(record.lastLine, Counts(outcome)))
-            stop(std::string(RunProgress::kFileName) + " could not be written");
+            stop(std::string(RunProgress::kFileName) + " could not be written" + core::WriteFailureCause());
     }
     if (outcome.kind == RunOutcome::Complete) {
         if (!progress.Take())
             stop({});
         else if (!progress.Done(outcome.lines, Counts(outcome), true))
-            stop(std::string(RunProgress::kFileName) + " could not be written");
+            stop(std::string(RunProgress::kFileName) + " could not be written" + core::WriteFailureCause());
     }
     progress.Release();
     file.Close();
     if (!leftOut.Close() && outcome.kind == RunOutcome::Complete)
-        stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
+        stop(std::string(LeftOutLines::kNotFoundName) + " could not be written" + core::WriteFailureCause());
     core::CloseAllTables();
     return outcome;
 }

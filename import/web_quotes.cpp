@@ -9,8 +9,9 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/stored_invoice_totals.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
+#include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "import/import_file.h"
@@ -290,11 +291,13 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     const auto leaveOut = [&](long& count, std::string_view reason) {
         ++count;
         if (outcome.kind == WebImportOutcome::Done && !leftOut.Copy(line.firstLine, reason, line.text))
-            stop(std::string(LeftOutLines::kNotFoundName) + " could not be written");
+            stop(std::string(LeftOutLines::kNotFoundName) + " could not be written" +
+                 core::WriteFailureCause());
     };
     const auto note = [&](std::string_view reason) {
         if (outcome.kind == WebImportOutcome::Done && !leftOut.Note(line.firstLine, reason, line.text))
-            stop(std::string(LeftOutLines::kReasonsName) + " could not be written");
+            stop(std::string(LeftOutLines::kReasonsName) + " could not be written" +
+                 core::WriteFailureCause());
     };
     while (outcome.kind == WebImportOutcome::Done) {
         const auto next = file.Read(line);
@@ -346,7 +349,7 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
             }
         }
         if (outcome.kind == WebImportOutcome::Done && !progress.Done(line.lastLine, counts()))
-            stop(std::string(RunProgress::kFileName) + " could not be written");
+            stop(std::string(RunProgress::kFileName) + " could not be written" + core::WriteFailureCause());
         if (outcome.kind != WebImportOutcome::Done) break;
         // The screen repaints only once the lock is let go.
         progress.Yield();
@@ -356,12 +359,12 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
         if (!progress.Take())
             stop({});
         else if (!progress.Done(outcome.lines, counts(), true))
-            stop(std::string(RunProgress::kFileName) + " could not be written");
+            stop(std::string(RunProgress::kFileName) + " could not be written" + core::WriteFailureCause());
     }
     progress.Release();
     file.Close();
     if (!leftOut.Close() && outcome.kind == WebImportOutcome::Done)
-        stop(LeftOutLines::kNotFoundName + std::string(" could not be written"));
+        stop(std::string(LeftOutLines::kNotFoundName) + " could not be written" + core::WriteFailureCause());
     return outcome;
 }
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -17,11 +17,13 @@
 #include "core/maintenance/maintenance_runs.h"
 #include "core/notes_files.h"
 #include "core/numbered_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/table.h"
 #include "records/customer.h"
 #include "records/invoice.h"
@@ -268,8 +270,13 @@ void UnfinishedJobProducts(std::unordered_set<std::string>& codes) {
 
 } // namespace
 
-std::string ReadKeepList(std::string_view fileName, const std::function<std::string(std::string_view)>& line) {
-    std::ifstream in(table::ResolveDataFile(core::DataFolder, fileName), std::ios::binary);
+std::string ReadKeepList(std::string_view fileName, const std::function<std::string(std::string_view)>& line,
+                         bool* unreadable) {
+    std::string bytes;
+    const table::WholeFile read =
+        table::ReadWholeFile(table::ResolveDataFile(core::DataFolder, fileName), bytes);
+    if (unreadable) *unreadable = read != table::WholeFile::Read && read != table::WholeFile::Missing;
+    std::istringstream in(bytes);
     std::string joined, text;
     while (std::getline(in, text)) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -278,20 +285,31 @@ std::string ReadKeepList(std::string_view fileName, const std::function<std::str
     return joined;
 }
 
-std::string ProductKeepList() {
-    return ReadKeepList("NewProd.txt", [](std::string_view l) { return core::PadRight(core::UpperCase(l), 9); });
+std::string ProductKeepList(bool* unreadable) {
+    return ReadKeepList(
+        "NewProd.txt", [](std::string_view l) { return core::PadRight(core::UpperCase(l), 9); }, unreadable);
 }
 
-std::string GroupKeepList() {
-    return ReadKeepList("Group.txt", [](std::string_view l) {
-        const std::string four = "    " + core::Trim(l);
-        return four.substr(four.size() - 4);
-    });
+std::string GroupKeepList(bool* unreadable) {
+    return ReadKeepList(
+        "Group.txt",
+        [](std::string_view l) {
+            const std::string four = "    " + core::Trim(l);
+            return four.substr(four.size() - 4);
+        },
+        unreadable);
 }
 
 int DeleteUnusedProducts(const DeletionProgress& progress) {
-    const std::string keepProducts = ProductKeepList();
-    const std::string keepGroups = GroupKeepList();
+    bool productsUnread = false, groupsUnread = false;
+    const std::string keepProducts = ProductKeepList(&productsUnread);
+    const std::string keepGroups = GroupKeepList(&groupsUnread);
+    // A list it cannot read would protect nothing: nothing is deleted.
+    if (productsUnread || groupsUnread) {
+        core::EndAfterFailure(std::string("Could Not Read ") +
+                              (productsUnread ? "NewProd.txt" : "Group.txt"));
+        return -1;
+    }
     if (!Open("Product", kProductSlot, "CODE", kProductSlot) ||
         !Open("Prodmore", kProdmoreSlot, "CODE", kProdmoreSlot) ||
         !Open("invprod", kInvprodSlot, "PROD", kInvprodSlot) ||

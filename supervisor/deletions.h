@@ -13,13 +13,15 @@
 namespace supervisor {
 
 // The text of a keep-list file of the data folder, each line made by `line` and all joined; a
-// missing file gives an empty text.
-std::string ReadKeepList(std::string_view fileName, const std::function<std::string(std::string_view)>& line);
+// missing file gives an empty text. `unreadable`, when given, is set when a file is there that
+// cannot be read (not a plain file, or far too long for a list), which keeps nothing.
+std::string ReadKeepList(std::string_view fileName, const std::function<std::string(std::string_view)>& line,
+                         bool* unreadable = nullptr);
 
 // The joined codes of NewProd.txt (upper case, 9 characters) and groups of Group.txt (trimmed,
 // right-aligned in 4).
-std::string ProductKeepList();
-std::string GroupKeepList();
+std::string ProductKeepList(bool* unreadable = nullptr);
+std::string GroupKeepList(bool* unreadable = nullptr);
 
 using DeletionProgress = std::function<void(const std::string&)>;
 
@@ -27,7 +29,8 @@ using DeletionProgress = std::function<void(const std::string&)>;
 // that nothing uses: no invoice line (finished or unfinished), supplier invoice line or purchase
 // order line, no line of an open quote, no task of an unfinished job (as its finished item or a
 // component); with its prodmore record. Packs both tables. `progress` gets each description.
-// Returns how many were deleted.
+// Returns how many were deleted. A keep-list that is there but cannot be read ends the program
+// before anything is deleted (-1).
 int DeleteUnusedProducts(const DeletionProgress& progress);
 
 // Deletes every product group, in number order, that no product belongs to and no job's task

@@ -1,5 +1,6 @@
 #include "purge.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,9 +193,13 @@ const core::CatalogueEntry* CatalogueEntryOf(std::string_view name) {
 void WriteSide(Tables& tables) {
     const std::string folder = CopyFolder();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::vector<std::string> names;
-    const auto failed = [](const std::string& name) { core::EndAfterFailure("Could Not Write to " + name); };
+    const auto failed = [](const std::string& name) { core::EndAfterFailure(core::CouldNotWriteTo(name)); };
+    // Made here, as a folder of its own: whatever stood under its name (a link planted to lead the
+    // copies out of the data folder, what a dead run of this process number left) goes first, the
+    // link itself and not what it names.
+    std::filesystem::remove_all(std::filesystem::path(folder).parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0777) != 0) return failed(folder.substr(core::DataFolder.size()));
     for (auto& t : tables) {
         table::Data4* d = core::Slot(t.slot);
         if (!t.rewritten || !d) continue;

@@ -48,6 +48,7 @@ table::FileOps Killing() {
     ops.fstatfs = [](int fd, struct statfs* st) { return Tick(), DefaultFileOps().fstatfs(fd, st); };
     ops.stat = [](const char* p, struct stat* st) { return Tick(), DefaultFileOps().stat(p, st); };
     ops.link = [](const char* a, const char* b) { return Tick(), DefaultFileOps().link(a, b); };
+    ops.lstat = [](const char* p, struct stat* st) { return Tick(), DefaultFileOps().lstat(p, st); };
     return ops;
 }
 

@@ -109,11 +109,13 @@ void StampSchedule(std::initializer_list<long> records) {
     // the lock already, a run from a menu takes it for this.
     std::optional<UpdateLockHold> lock;
     if (!IsFileOpen(kUpdateLockFile)) lock.emplace();
+    if (!IsFileOpen(kUpdateLockFile)) return; // the lock could not be had: the program has ended
     OpenDataFile("schedule.dat", kScheduleFile, 8);
-    if (!IsFileOpen(kScheduleFile)) return;
     const std::string today = SystemDate();
-    for (long record : records)
+    for (long record : records) {
+        if (!IsFileOpen(kScheduleFile)) return; // not opened, or a write failed: the program has ended
         WriteFileRecord(kScheduleFile, record, today);
+    }
     CloseFile(kScheduleFile);
 }
 

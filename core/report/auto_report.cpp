@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "core/run_state.h"
+#include "platform/table/file_io.h"
+#include "platform/table/folder_files.h"
 #include "report_files.h"
 
 namespace core {
@@ -30,14 +32,18 @@ std::string CopyAutoReport(std::string_view name, int reportNumber) {
     const std::string notProduced = "AutoReport " + std::string(name) + " has not been produced!";
     const std::string report = AutoReportFileName(name), index = AutoPageIndexName(name);
     std::error_code failed;
-    if (!fs::is_regular_file(report, failed) || !fs::is_regular_file(index, failed)) return notProduced;
+    struct stat st;
+    if (table::Io().lstat(report.c_str(), &st) != 0 || table::Io().lstat(index.c_str(), &st) != 0)
+        return notProduced;
 
     const std::string targetReport = ReportFileName(reportNumber), targetIndex = PageIndexName(reportNumber);
     // The process id keeps two desks of the same user apart.
     const std::string suffix = "." + std::to_string(::getpid()) + ".new";
     const std::string newReport = targetReport + suffix, newIndex = targetIndex + suffix;
-    const auto copy = [&failed](const std::string& from, const std::string& to) {
-        return fs::copy_file(from, to, fs::copy_options::overwrite_existing, failed) && !failed;
+    // Far beyond any report: a file planted under the name costs the desk nothing.
+    constexpr size_t kMostReportBytes = 256u << 20;
+    const auto copy = [](const std::string& from, const std::string& to) {
+        return table::CopyWholeFile(from, to, kMostReportBytes);
     };
     if (copy(report, newReport) && copy(index, newIndex)) {
         fs::rename(newReport, targetReport, failed);

@@ -27,19 +27,16 @@ std::string DataFile(std::string_view rest) {
 }
 
 void CloseFd(int& fd) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) table::Io().close(fd);
     fd = -1;
 }
 
+// Report files are written from their start to their end: opened to append, every write goes
+// after the last, through the table layer's I/O, which notes why one failed (a full disk).
+constexpr int kAppending = O_APPEND;
+
 bool WriteAll(int fd, const char* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+    return table::WriteAt(fd, data, count, 0);
 }
 
 } // namespace
@@ -65,7 +62,8 @@ ReportWriter::~ReportWriter() {
 
 bool ReportWriter::Create(const std::string& path) {
     Close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    table::TakeWriteFailure(); // what an earlier write met says nothing of this file
+    fd_ = table::Io().open(path.c_str(), O_WRONLY | kAppending | O_CREAT | O_TRUNC, 0666);
     failed_ = false;
     return fd_ >= 0;
 }
@@ -98,9 +96,10 @@ ReportWriter& ReportOutput() {
 bool ReportWriter::CreateLocked(const std::string& path) {
     Close();
     // Not emptied at open: only the holder of the exclusive lock may empty it.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    table::TakeWriteFailure(); // what an earlier write met says nothing of this file
+    int fd = table::Io().open(path.c_str(), O_RDWR | kAppending | O_CREAT, 0666);
     if (fd < 0) return false;
-    if (!table::LockByte(fd, kReportLockOffset, true, false) || ::ftruncate(fd, 0) != 0) {
+    if (!table::LockByte(fd, kReportLockOffset, true, false) || table::Io().ftruncate(fd, 0) != 0) {
         CloseFd(fd);
         return false;
     }
@@ -121,7 +120,7 @@ ReportReader::~ReportReader() {
 
 bool ReportReader::Open(const std::string& path) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = table::Io().open(path.c_str(), O_RDONLY, 0);
     if (fd_ < 0) return false;
     table::LockByte(fd_, kReportLockOffset, false, false);
     return true;
@@ -203,7 +202,7 @@ std::vector<std::string> ReportReader::PeekLines(int count) {
 std::int64_t ReportReader::Size() const {
     if (fd_ < 0) return 0;
     struct stat st {};
-    return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+    return table::Io().fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
 // --- page index ------------------------------------------------------------------------------
@@ -214,8 +213,8 @@ PageIndexFile::~PageIndexFile() {
 
 bool PageIndexFile::Open(const std::string& path) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = table::Io().open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd_ < 0) fd_ = table::Io().open(path.c_str(), O_RDONLY, 0);
     return fd_ >= 0;
 }
 
@@ -263,7 +262,7 @@ void IndexReportFile() {
 }
 
 void WritePageIndex(const std::string& reportPath, const std::string& indexPath) {
-    int index = ::open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int index = table::Io().open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (index < 0) return;
     ReportReader report;
     if (!report.Open(reportPath)) {

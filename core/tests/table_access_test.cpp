@@ -271,7 +271,7 @@ TEST_F(TableAccessTest, AFailedWriteIsReportedAndEndsTheProgramFreeingTheLock) {
         failing.pwrite = FailingWrite;
         {
             testing_support::EngineMessages ui;
-            ui.ExpectMsgBox("Could Not Write to customer. Nothing was saved.");
+            ui.ExpectMsgBox("Could Not Write to customer: the disk is full. Nothing was saved.");
             table::SetFileOps(failing);
             RecordBuffer = Cust("000100", "LOST");
             WriteRecord(kSlot, c.recNo);
@@ -297,8 +297,10 @@ TEST_F(TableAccessTest, ADeletionTheTableDidNotTakeIsReportedAndEndsTheProgram) 
     } cases[] = {
         {"by number", 2, false, nullptr},
         {"where it stands", 0, false, nullptr},
-        {"by number, not written", 2, true, "Could Not Write to customer. Nothing was saved."},
-        {"where it stands, not written", 0, true, "Could Not Write to customer. Nothing was saved."},
+        {"by number, not written", 2, true,
+         "Could Not Write to customer: the disk is full. Nothing was saved."},
+        {"where it stands, not written", 0, true,
+         "Could Not Write to customer: the disk is full. Nothing was saved."},
         {"a record not there", 9, false, "Could Not Write to customer. Nothing was saved."},
     };
     for (const auto& c : cases) {

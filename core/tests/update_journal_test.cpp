@@ -335,7 +335,7 @@ TEST_F(UpdateJournalTest, AJournalThatCannotBeWrittenStopsTheUpdateBeforeAnyChan
     {
         FailingJournal full(ENOSPC, false);
         testing_support::EngineMessages ui;
-        ui.ExpectMsgBox("Could Not Write Update.jnl (No space left on device). Nothing was saved.");
+        ui.ExpectMsgBox("Could Not Write Update.jnl: the disk is full. Nothing was saved.");
         core::LockUpdates();
     }
     EXPECT_EQ(endStatus, 1);
@@ -407,7 +407,7 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
             ASSERT_FALSE(ended());
             FullDisk::full = true;
             testing_support::EngineMessages ui;
-            ui.ExpectMsgBox("Could Not Write to stock. Nothing was saved.");
+            ui.ExpectMsgBox("Could Not Write to stock: the disk is full. Nothing was saved.");
             core::RecordBuffer = StockRecord("S9", 9);
             core::WriteRecord(1, c.recNo);
             // The save's end, where an update's appends go out together.
@@ -479,17 +479,27 @@ TEST(PlantedJournalTest, AProgramsStartTouchesNothingOutsideTheDataFolder) {
     };
     const std::vector<Case> cases = {
         {"\"../\"",
-         journal({{jf::kImage, {"planted.dat", ""}}, {jf::kImage, {"../outside", ""}}, {jf::kLength, {"../outside", ""}}}),
+         journal({{jf::kImage, {"planted.dat", ""}},
+                  {jf::kImage, {"../outside", ""}},
+                  {jf::kLength, {"../outside", ""}}}),
          "names \"../outside\", which is not a file of the data folder"},
-        {"an absolute name",
-         journal({{jf::kImage, {"planted.dat", ""}}, {jf::kCreated, {absolute, ""}}}),
+        {"an absolute name", journal({{jf::kImage, {"planted.dat", ""}}, {jf::kCreated, {absolute, ""}}}),
          "names \"" + absolute + "\", which is not a file of the data folder"},
         {"a name with a separator",
          journal({{jf::kCreated, {"planted.dat", ""}}, {jf::kRenamed, {"planted.dat", "sub/inner.dat"}}}),
          "names \"sub/inner.dat\", which is not a file of the data folder"},
-        {"a name kept aside outside the folder",
-         journal({{jf::kKeptAside, {"planted.dat", "../outside"}}}),
+        {"a name kept aside outside the folder", journal({{jf::kKeptAside, {"planted.dat", "../outside"}}}),
          "names \"../outside\", which is not a file of the data folder"},
+        // The rollback would rename the folder's directory into a file's name.
+        {"a renamed file's old name a directory",
+         journal({{jf::kImage, {"planted.dat", ""}}, {jf::kRenamed, {"@.dat", "sub"}}}),
+         "names \"sub\", under which a directory stands, not a file"},
+        {"a link under a name", journal({{jf::kImage, {"linked.dat", ""}}}),
+         "names \"linked.dat\", under which a symbolic link stands, not a file"},
+        // No file can bear it: the rollback would stop at it for ever, and every update with it.
+        {"a name over 255 bytes",
+         journal({{jf::kImage, {"planted.dat", ""}}, {jf::kCreated, {std::string(256, 'n'), ""}}}),
+         "names \"" + std::string(120, 'n') + "...\", longer than the name of a file may be"},
     };
     // Every file under the root but the log and the journals, with its bytes.
     auto tree = [&] {

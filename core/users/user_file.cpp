@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/table/file_io.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 
 namespace core {
@@ -31,21 +32,9 @@ std::vector<UserLine> ParseUserFile(std::string_view bytes) {
 }
 
 std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder) {
-    const table::FileOps& io = table::Io();
-    const std::string path = table::ResolveDataFile(folder, kUserFileName);
-    const int fd = io.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
     std::string bytes;
-    bool ok = io.fstat(fd, &st) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        const ssize_t got = table::ReadUpTo(fd, bytes.data(), bytes.size(), 0);
-        ok = got >= 0;
-        if (ok) bytes.resize(static_cast<size_t>(got));
-    }
-    io.close(fd);
-    if (!ok) return std::nullopt;
+    if (table::ReadWholeFile(table::ResolveDataFile(folder, kUserFileName), bytes) != table::WholeFile::Read)
+        return std::nullopt;
     return ParseUserFile(bytes);
 }
 
@@ -58,18 +47,9 @@ bool WriteUserFile(std::string_view folder, const std::vector<UserFileEntry>& us
     for (const UserFileEntry& user : users)
         bytes += UserFileLine(user.id, user.storedPassword, user.level);
 
-    const table::FileOps& io = table::Io();
-    const std::string path = table::ResolveDataFile(folder, kUserFileName);
-    // Beside the file, so that the rename stays within one file system; named per process, so
-    // that two supervisors saving at once never write into one temporary file.
-    const std::string temp = path + "." + std::to_string(getpid()) + ".new";
-    const int fd = io.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = table::WriteAt(fd, bytes.data(), bytes.size(), 0) && io.fsync(fd) == 0;
-    ok = io.close(fd) == 0 && ok;
-    ok = ok && io.rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) io.unlink(temp.c_str());
-    return ok;
+    // A new file renamed over the old, beside it: two supervisors saving at once never write into
+    // one file.
+    return table::ReplaceWholeFile(table::ResolveDataFile(folder, kUserFileName), bytes);
 }
 
 bool CreateUserFileIfMissing(std::string_view folder) {

@@ -1,9 +1,10 @@
 #include "task_elements_file.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "core/formats.h"
 #include "core/run_state.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/task_elements.h"
 #include "task_state.h"
@@ -12,7 +13,11 @@ namespace jobs {
 
 ElementLines ReadTaskElements() {
     ElementLines lines;
-    std::ifstream in(table::ResolveDataFile(core::DataFolder, "TaskElem.dat"), std::ios::binary);
+    // A few short lines: a longer file is no list of ours and is not read.
+    constexpr size_t kMostBytes = 64 * 1024;
+    std::string bytes;
+    table::ReadWholeFile(table::ResolveDataFile(core::DataFolder, "TaskElem.dat"), bytes, kMostBytes);
+    std::istringstream in(bytes);
     std::string line;
     while (lines.ElementCount < kMostElementLines && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

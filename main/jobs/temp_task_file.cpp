@@ -106,8 +106,7 @@ void DeleteTask(long j) {
     core::CloseFile(kTaskFile);
     // The rename replaces the task file in one step, so a crash leaves the one or the other whole.
     if (table::Io().rename(copyPath.c_str(), TaskFileName.c_str()) != 0) {
-        core::EndAfterFailure("Could Not Write to " +
-                              std::filesystem::path(TaskFileName).filename().string());
+        core::EndAfterFailure(core::CouldNotWriteTo(std::filesystem::path(TaskFileName).filename().string()));
         return;
     }
     OpenTaskFile();

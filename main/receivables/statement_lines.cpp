@@ -1,13 +1,10 @@
 #include "statement_lines.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
 #include "core/run_state.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/config1.h"
 #include "records/customer.h"
@@ -52,14 +49,7 @@ int LineCount(std::string_view text) {
 StatementEmailText LoadStatementEmailText() {
     StatementEmailText result;
     const std::string path = table::ResolveDataFile(core::DataFolder, kEmailTextFile);
-    std::error_code error;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in) {
-        result.message = "Could not read Email Message.txt!";
-        return result;
-    }
-    result.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (table::ReadWholeFile(path, result.text) != table::WholeFile::Read) {
         result.message = "Could not read Email Message.txt!";
         result.text.clear();
         return result;

@@ -1,11 +1,10 @@
 #include "quote_conversion.h"
 
-#include <filesystem>
-
 #include "commitments.h"
 #include "core/customer_fields.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/notes_files.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
@@ -13,7 +12,7 @@
 #include "document_lines.h"
 #include "invoice_fields.h"
 #include "main/jobs/job_records.h"
-#include "platform/table/resolve_data_file.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/table.h"
 #include "quote_save.h"
 #include "quote_slots.h"
@@ -71,11 +70,9 @@ std::string InvoiceHeader(const std::string& quote, const std::string& invoiceNu
 }
 
 void CopyNotes(const std::string& quoteNumber, const std::string& invoiceNumber) {
-    const std::string from = table::ResolveDataFile(core::DataFolder, "Q" + quoteNumber + ".txt");
-    std::error_code ec;
-    if (!std::filesystem::exists(from, ec)) return;
-    const std::string to = table::ResolveDataFile(core::DataFolder, "V" + invoiceNumber + ".txt");
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    std::string notes;
+    if (table::ReadWholeFile(core::NotesFileName("Q" + quoteNumber), notes) != table::WholeFile::Read) return;
+    core::WriteNotesFile("V" + invoiceNumber, notes);
 }
 
 // Every record of the quote in a line table, with the invoice number, into its invoice table.

@@ -1,12 +1,11 @@
 #include "stock_job.h"
 
-#include <fstream>
-
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/jobs/job_records.h"
 #include "platform/table/file_io.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/job.h"
@@ -81,10 +80,11 @@ int CountTasks(const std::string& job) {
 } // namespace
 
 std::string CurrentStockJobText() {
-    std::ifstream in(StockJobPath(), std::ios::binary);
+    // A job number and its line end.
+    constexpr size_t kMostBytes = 4096;
     std::string line;
-    if (!in || !std::getline(in, line)) return "";
-    if (const size_t cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
+    if (table::ReadWholeFile(StockJobPath(), line, kMostBytes) != table::WholeFile::Read) return "";
+    if (const size_t end = line.find_first_of("\r\n"); end != std::string::npos) line.resize(end);
     return line;
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "pdf_device.h"
+#include "platform/table/folder_files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text_codec.h"
 #include "recording.h"
@@ -326,10 +327,13 @@ EmailSettings& Settings() {
 EmailSettings LoadEmailSettings(const std::string& dataFolder) {
     EmailSettings settings;
     const QString folder = QString::fromStdString(dataFolder);
-    QFile file(DataFolderFile(folder, "email.cfg"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    // A few settings: a longer file is no settings file of ours and is not read.
+    constexpr size_t kMostBytes = 64 * 1024;
+    std::string bytes;
+    if (table::ReadWholeFile(DataFolderFile(folder, "email.cfg").toStdString(), bytes, kMostBytes) ==
+        table::WholeFile::Read) {
+        for (const QByteArray& read : QByteArray::fromStdString(bytes).split('\n')) {
+            const QString line = QString::fromUtf8(read).trimmed();
             const qsizetype equals = line.indexOf('=');
             if (line.isEmpty() || line.startsWith('#') || equals < 0) continue;
             const QString key = line.left(equals).trimmed().toLower();

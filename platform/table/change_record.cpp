@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "file_io.h"
+#include "folder_files.h"
 #include "journal.h"
 #include "table_internal.h"
 
@@ -208,8 +209,9 @@ void Add(FolderRecord& f, Entry&& x) {
 }
 
 // Reads what was appended to the folder's record since the last read. False when the record
-// cannot be read from where reading went on (damaged there, or made shorter by the drop of its
-// older half): the caller reads it again from its start.
+// cannot be read from where reading went on (damaged there, made shorter by the drop of its older
+// half, or longer than a record of ours can be, which is not read at all): the caller reads it
+// again from its start.
 bool ReadOn(const std::string& folder, FolderRecord& f) {
     const FileOps& io = Io();
     if (f.fd < 0) {
@@ -217,6 +219,9 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
         if (f.fd < 0) return true; // no record yet: nothing to follow by
         f.at = 0;
     }
+    // Its length first: nothing is read of a record beyond its bound, whatever it says.
+    struct stat st;
+    if (io.fstat(f.fd, &st) != 0 || st.st_size > static_cast<off_t>(kMostChangeRecordBytes)) return false;
     std::string bytes;
     std::vector<char>& piece = f.piece;
     piece.resize(kChangeRecordBytes + kLongestEntry);
@@ -226,6 +231,8 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
         if (got < 0) return false;
         bytes.append(piece.data(), static_cast<size_t>(got));
         if (static_cast<size_t>(got) < piece.size()) break;
+        // Grown past its bound since: read no further.
+        if (bytes.size() > kMostChangeRecordBytes) return false;
     }
     size_t at = 0;
     if (from == 0) {
@@ -251,11 +258,8 @@ bool ReadOn(const std::string& folder, FolderRecord& f) {
     }
     f.at = from + static_cast<off_t>(at);
     if (!sound) return false;
-    if (bytes.empty() && from > 0) {
-        // Nothing past where reading went on: made shorter, or replaced, since?
-        struct stat st;
-        if (io.fstat(f.fd, &st) != 0 || st.st_nlink == 0 || st.st_size < from) return false;
-    }
+    // Nothing past where reading went on: made shorter, or replaced, since?
+    if (bytes.empty() && from > 0 && (st.st_nlink == 0 || st.st_size < from)) return false;
     return true;
 }
 
@@ -298,6 +302,58 @@ bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const 
     std::sort(recNos.begin(), recNos.end());
     recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
     return true;
+}
+
+// Sets the folder's record aside as no record of ours (`why`), with a line in the folder's log, so
+// that a new one can begin. False when it cannot be.
+bool SetRecordAside(const std::string& folder, const std::string& why) {
+    const std::string aside = AsideName(folder, kChangeRecordName);
+    if (Io().rename((folder + kChangeRecordName).c_str(), (folder + aside).c_str()) != 0) {
+        WriteFolderLog(folder, std::string(kChangeRecordName) + ": " + why + "; it could not be set aside (" +
+                                   std::strerror(errno) + "): tables are read whole");
+        return false;
+    }
+    WriteFolderLog(folder, std::string(kChangeRecordName) + ": " + why + "; set aside as " + aside +
+                               ", and a new one begun");
+    return true;
+}
+
+// Why the record open as `fd`, as `st` says it stands, is none of ours, or empty: longer than its
+// bound (its length is all that is looked at), or a header of something else.
+std::string NotOurs(int fd, const struct stat& st) {
+    if (st.st_size > static_cast<off_t>(kMostChangeRecordBytes))
+        return std::to_string(st.st_size) + " bytes, more than a change record ever holds";
+    unsigned char header[kHeaderBytes];
+    if (st.st_size < kHeaderBytes) return "";
+    if (!ReadAt(fd, header, sizeof header, 0)) return "";
+    if (std::memcmp(header, kMagic, sizeof kMagic) == 0 && GetU32(header + 8) == kVersion) return "";
+    return "not a change record of this system";
+}
+
+// The folder's record open for writing, as `st` says it stands, made when there is none. Whatever
+// stands under its name that is no record of ours (a link or a directory, which the open refuses;
+// another file; a file beyond its bound) is set aside first, and a new record begun. -1 when none
+// can be opened.
+int RecordForWriting(const std::string& folder, struct stat& st) {
+    const FileOps& io = Io();
+    const std::string path = folder + kChangeRecordName;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = io.open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        std::string why;
+        if (fd < 0) {
+            if (errno != ELOOP && errno != EISDIR && errno != ENXIO) return -1;
+            why = "no plain file stands under its name";
+        } else if (io.fstat(fd, &st) != 0) {
+            io.close(fd);
+            return -1;
+        } else if (why = NotOurs(fd, st); why.empty()) {
+            return fd;
+        } else {
+            io.close(fd);
+        }
+        if (attempt > 0 || !SetRecordAside(folder, why)) return -1;
+    }
+    return -1;
 }
 
 std::atomic<SettleClock> settleClock{nullptr};
@@ -407,17 +463,16 @@ void RecordUpdateChanges() {
     static std::string openFolder;
     static int fd = -1;
     std::lock_guard<std::mutex> hold(fileGuard);
-    const std::string path = taken.folder + kChangeRecordName;
     struct stat st;
-    if (fd >= 0 && (openFolder != taken.folder || io.fstat(fd, &st) != 0 || st.st_nlink == 0)) {
+    if (fd >= 0 && (openFolder != taken.folder || io.fstat(fd, &st) != 0 || st.st_nlink == 0 ||
+                    st.st_size > static_cast<off_t>(kMostChangeRecordBytes))) {
         io.close(fd);
         fd = -1;
     }
     if (fd < 0) {
-        fd = io.open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd = RecordForWriting(taken.folder, st);
         if (fd < 0) return;
         openFolder = taken.folder;
-        if (io.fstat(fd, &st) != 0) return;
     }
     off_t end = st.st_size;
     if (end < kHeaderBytes) {
@@ -479,6 +534,10 @@ bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromS
     return !Settled(endedAt);
 }
 
+bool WithinTable(const std::vector<long>& recNos, long count) {
+    return std::all_of(recNos.begin(), recNos.end(), [count](long r) { return r >= 1 && r <= count; });
+}
+
 bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp) {
     std::string folder, name;
     SplitPath(path, folder, name);
@@ -506,6 +565,10 @@ std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder) {
         const ssize_t got = ReadUpTo(fd, piece.data(), piece.size(), static_cast<off_t>(bytes.size()));
         if (got <= 0) break;
         bytes.append(piece.data(), static_cast<size_t>(got));
+        if (bytes.size() > kMostChangeRecordBytes) {
+            bytes.clear(); // none of ours
+            break;
+        }
     }
     Io().close(fd);
     return ParseChangeRecord(bytes);
@@ -524,6 +587,15 @@ std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes) {
         at += used;
     }
     return all;
+}
+
+std::string ChangeRecordBytes(const std::vector<ChangeEntry>& entries) {
+    std::string bytes(kMagic, sizeof kMagic);
+    Put32(bytes, kVersion);
+    Put32(bytes, 0);
+    for (const ChangeEntry& e : entries)
+        bytes += Encode(Entry{e, static_cast<uint8_t>(e.anything ? kAnything : 0)});
+    return bytes;
 }
 
 void ForgetChangeRecords() {

@@ -17,6 +17,9 @@
 // stood, and the last ending as the file stands now; anything else (an entry missing, cut short,
 // damaged, a write of no update, a pack, the record begun after c) is told as not followed, and the
 // table is read whole. The record is bounded: past kChangeRecordBytes the older half is dropped.
+// A record far beyond that (kMostChangeRecordBytes), or one that is not ours, was not written by
+// this layer: it is never read (it vouches for nothing, so tables are read whole), and the next
+// update sets it aside and begins a new one, saying so in the folder's log.
 //
 // A file's size and time cannot show every write of another program: one made in the same tick of
 // the file's time as the stamp taken (a file server keeping coarse times), or one made while an
@@ -40,6 +43,8 @@ struct Data4;
 inline constexpr const char* kChangeRecordName = "Changes.dat";
 // The most the record grows to before its older half is dropped.
 inline constexpr size_t kChangeRecordBytes = 256 * 1024;
+// The most a record of ours can hold: its bound and the entries of one update beside it, with room.
+inline constexpr size_t kMostChangeRecordBytes = 32 * kChangeRecordBytes;
 
 // A table file's size and modification time.
 struct FileStamp {
@@ -114,6 +119,11 @@ void ForgetUpdateChanges();
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
                   const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt);
 
+// Whether the records an entry chain names (ascending) all lie in a table of `count` records, the
+// count at the stamp the chain ends with: a record 0, or one beyond the count, is damage, and the
+// table is then read whole.
+bool WithinTable(const std::vector<long>& recNos, long count);
+
 // Whether the table at `path`, its write counter at `writes` with the file stamped `stamp`, stands
 // as an update of ours left it: the record's last entry for it ends there.
 bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp);
@@ -130,6 +140,8 @@ struct ChangeEntry {
 std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder);
 // The same of a record's bytes.
 std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes);
+// The bytes of a record holding `entries`, oldest first, as an update writes them (tests).
+std::string ChangeRecordBytes(const std::vector<ChangeEntry>& entries);
 // Forgets what this process read of every folder's record (tests of a damaged record).
 void ForgetChangeRecords();
 

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "file_io.h"
 #include "table_internal.h"
@@ -29,8 +32,13 @@ struct Action {
 std::vector<Action> Actions(const FileEnd& e, const std::string& partialName) {
     std::vector<Action> out;
     const std::string after = " after record " + std::to_string(e.whole);
-    if (!e.tail.empty()) {
-        const std::string what = " the " + std::to_string(e.tail.size()) + " bytes" + after + " into " + partialName;
+    if (e.TailLeft()) {
+        const std::string what =
+            " the " + std::to_string(e.tailLength) + " bytes" + after + " in place, more than it moves aside";
+        out.push_back({"leaves" + what, "left" + what});
+    } else if (e.tailLength > 0) {
+        const std::string what =
+            " the " + std::to_string(e.tailLength) + " bytes" + after + " into " + partialName;
         out.push_back({"moves" + what, "moved" + what});
     }
     if (e.counted < e.whole)
@@ -39,7 +47,8 @@ std::vector<Action> Actions(const FileEnd& e, const std::string& partialName) {
     else if (e.counted > e.whole)
         out.push_back({"lowers the count to " + std::to_string(e.whole),
                        "lowered the count to " + std::to_string(e.whole)});
-    if (!e.tail.empty())
+    if (e.TailLeft()) return out;
+    if (e.tailLength > 0)
         out.push_back({"cuts the file" + after, "cut the file" + after});
     else if (!e.markFound)
         out.push_back({"writes the end mark" + after, "wrote the end mark" + after});
@@ -58,18 +67,27 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether the bytes left after the records of `d` are to be said in the log: the first time this
+// process meets the file at this length.
+bool TellLeftTail(const Data4* d, const FileEnd& e) {
+    static std::mutex guard;
+    static std::set<std::tuple<dev_t, ino_t, off_t>> told;
+    std::lock_guard<std::mutex> hold(guard);
+    return told.insert({d->device, d->inode, e.tailAt + e.tailLength}).second;
+}
+
 } // namespace
 
 std::vector<std::string> FileEnd::Problems() const {
     std::vector<std::string> out;
     if (counted != whole)
         out.push_back("the header counts " + Records(counted) + ", the file holds " + std::to_string(whole));
-    if (tail.empty()) {
+    if (tailLength == 0) {
         if (!markFound) out.push_back("no end mark after record " + std::to_string(whole));
     } else if (markFound) {
-        out.push_back(std::to_string(tail.size()) + " bytes follow the end mark");
+        out.push_back(std::to_string(tailLength) + " bytes follow the end mark");
     } else {
-        out.push_back(std::to_string(tail.size()) + " bytes after record " + std::to_string(whole) +
+        out.push_back(std::to_string(tailLength) + " bytes after record " + std::to_string(whole) +
                       " are not a whole record");
     }
     return out;
@@ -112,12 +130,20 @@ bool ExamineFileEnd(int fd, int headerLength, int recordWidth, long counted, off
     }
     out.whole = whole;
     out.tailAt = headerLength + static_cast<off_t>(whole) * recordWidth;
-    if (size > out.tailAt) {
-        out.tail.resize(static_cast<size_t>(size - out.tailAt));
-        if (!ReadAt(fd, out.tail.data(), out.tail.size(), out.tailAt)) return false;
+    if (size <= out.tailAt) {
+        out.markFound = false;
+        return true;
     }
-    out.markFound = !out.tail.empty() && out.tail[0] == kEndMark;
-    if (out.markFound) out.tail.erase(0, 1);
+    // What follows is read only up to the bound: beyond it, only whether the end mark comes first.
+    const off_t length = size - out.tailAt;
+    out.tail.resize(static_cast<size_t>(length > kMostTailBytes + 1 ? 1 : length));
+    if (!ReadAt(fd, out.tail.data(), out.tail.size(), out.tailAt)) return false;
+    out.markFound = out.tail[0] == kEndMark;
+    out.tailLength = length - (out.markFound ? 1 : 0);
+    if (out.TailLeft())
+        out.tail.clear();
+    else if (out.markFound)
+        out.tail.erase(0, 1);
     return true;
 }
 
@@ -127,15 +153,17 @@ bool RepairFileEnd(Data4* d, const FileEnd& e) {
     std::vector<std::string> done;
     for (const Action& a : Actions(e, FileName(partial)))
         done.push_back(a.done);
+    // Bytes beyond the bound stay where they are: neither read nor copied, and said once a process.
+    if (e.TailLeft() && e.counted == e.whole && !TellLeftTail(d, e)) return true;
     // What is cut off goes aside, synced, before the cut: nothing the file held is lost.
-    if (!e.tail.empty()) {
+    if (!e.TailLeft() && !e.tail.empty()) {
         const int fd = io.open(partial.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         if (fd < 0) return false;
         const bool saved = WriteAt(fd, e.tail.data(), e.tail.size(), 0) && io.fsync(fd) == 0;
         io.close(fd);
         if (!saved) return false;
     }
-    if (!e.tail.empty() || !e.markFound) {
+    if (!e.TailLeft() && (!e.tail.empty() || !e.markFound)) {
         const char mark = kEndMark;
         if (!WriteAt(d->fd, &mark, 1, e.tailAt) || io.ftruncate(d->fd, e.tailAt + 1) != 0) return false;
     }

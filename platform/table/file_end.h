@@ -3,7 +3,9 @@
 // what follows them. A writer that died between a record and its count leaves whole records the
 // header does not count; a copy cut short leaves fewer records than counted, or part of one; another
 // program may leave no end mark, or bytes after it. The open repairs each in a way that keeps every
-// complete record, and the check tells each and what the open will do.
+// complete record, and the check tells each and what the open will do. Bytes after the records
+// beyond kMostTailBytes are none of ours (a planted sparse file, say): they are neither read nor
+// copied, only left where they are, the records read as the header says.
 #include <sys/types.h>
 
 #include <string>
@@ -13,14 +15,20 @@ namespace table {
 
 struct Data4;
 
+// The most bytes after the records an open reads and moves aside.
+inline constexpr off_t kMostTailBytes = 1 << 20;
+
 struct FileEnd {
     long counted = 0;      // the header's record count
     long whole = 0;        // whole records in the file: what the count should be
     off_t tailAt = 0;      // where the bytes after the whole records begin
-    std::string tail;      // those bytes, but an end mark right after the last record
+    off_t tailLength = 0;  // how many follow, but an end mark right after the last record
+    std::string tail;      // those bytes, when there are at most kMostTailBytes
     bool markFound = true; // the end mark follows the last whole record
 
-    bool Sound() const { return counted == whole && tail.empty() && markFound; }
+    bool Sound() const { return counted == whole && tailLength == 0 && markFound; }
+    // Too many to move aside: left in place.
+    bool TailLeft() const { return tailLength > kMostTailBytes; }
     // Each problem, as the check lists it.
     std::vector<std::string> Problems() const;
     // What the next open does about them ("the next open ..."), for the check.

@@ -5,9 +5,11 @@
 #include "table_internal.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace table {
 namespace {
@@ -19,9 +21,9 @@ int SysLock(int fd, int cmd, struct flock* lock) {
     return ::fcntl(fd, cmd, lock);
 }
 
-constexpr FileOps kDefault = {SysOpen, ::close,  ::pread,   ::pwrite, SysLock, ::ftruncate,
-                              ::rename, ::fsync, ::fstat,   ::unlink, ::mmap,  ::munmap,
-                              ::fstatfs, ::stat, ::link};
+constexpr FileOps kDefault = {SysOpen,   ::close, ::pread, ::pwrite, SysLock, ::ftruncate,
+                              ::rename,  ::fsync, ::fstat, ::unlink, ::mmap,  ::munmap,
+                              ::fstatfs, ::stat,  ::link,  ::lstat};
 FileOps installed = kDefault;
 
 struct Counters {
@@ -33,36 +35,107 @@ void Count(std::atomic<uint64_t>& c) {
     c.fetch_add(1, std::memory_order_relaxed);
 }
 
+thread_local int writeFailure = 0;
+
+// A call that writes: its failure noted with its errno, which it keeps.
+template <typename Result> Result Wrote(Result rc) {
+    if (rc < 0) writeFailure = errno;
+    return rc;
+}
+
+bool IsRepairLog(std::string_view name) {
+    const std::string_view log = kRepairLogName;
+    return name.size() == log.size() && std::equal(name.begin(), name.end(), log.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// What stands under a name where only a plain file may, from its own mode.
+const char* Kind(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a directory";
+    return "a special file";
+}
+
+// A name refused as not a plain file: said in the log of its folder, or on standard error when the
+// log itself is what was refused (or cannot take the line). errno is kept.
+void TellRefused(const char* path, const char* kind) {
+    const int saved = errno;
+    thread_local bool telling = false;
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    const std::string line =
+        name + ": refused: " + kind + " stands under the name, where only a plain file is used";
+    const bool logged = !telling && !IsRepairLog(name) && (telling = true, WriteFolderLog(folder, line));
+    telling = false;
+    if (!logged) std::fprintf(stderr, "%s%s\n", folder.c_str(), line.c_str());
+    errno = saved;
+}
+
+// The errno of a refusal of what `mode` says stands under a name.
+int RefusedErrno(mode_t mode) {
+    return S_ISLNK(mode) ? ELOOP : S_ISDIR(mode) ? EISDIR : ENXIO;
+}
+
+// Opens `path` as itself: never through a symbolic link in its last part, never waiting on a fifo,
+// and only a plain file (a directory is opened as such only when asked with O_DIRECTORY). A link
+// planted under a name the layer writes would otherwise lead the write to whatever file the link
+// names, outside the folder.
+int OpenAsItself(const char* path, int flags, mode_t mode) {
+    if (flags & O_DIRECTORY) return installed.open(path, flags, mode);
+    const int fd = installed.open(path, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    struct stat st;
+    if (fd < 0) {
+        const int error = errno;
+        // A link (ELOOP), a directory opened for writing (EISDIR), a fifo or socket nobody reads
+        // (ENXIO): looked at only then, so that a plain failure costs nothing more.
+        if ((error == ELOOP || error == EISDIR || error == ENXIO) &&
+            (Count(counters.stat), installed.lstat(path, &st) == 0) && !S_ISREG(st.st_mode))
+            TellRefused(path, Kind(st.st_mode));
+        errno = error;
+        return -1;
+    }
+    // Made by this open: nothing else could stand there.
+    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) return fd;
+    Count(counters.fstat);
+    if (installed.fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) return fd;
+    installed.close(fd);
+    TellRefused(path, Kind(st.st_mode));
+    errno = RefusedErrno(st.st_mode);
+    return -1;
+}
+
 // Io() hands out these, which count and pass the call on to the installed functions; those that
 // change a file let the update's journal save what the change would lose first.
 constexpr FileOps kCounting = {
     [](const char* p, int f, mode_t m) {
         Count(counters.open);
-        if (!seam::BeforeOpen(p, f)) return -1;
-        int fd = installed.open(p, f, m);
+        if (!seam::BeforeOpen(p, f)) return (f & O_CREAT) ? Wrote(-1) : -1;
+        int fd = OpenAsItself(p, f, m);
         if (fd >= 0) seam::Opened(fd, p, f);
-        return fd;
+        return (f & O_CREAT) ? Wrote(fd) : fd;
     },
     [](int fd) { return Count(counters.close), seam::Closing(fd), installed.close(fd); },
     [](int fd, void* b, size_t n, off_t at) { return Count(counters.pread), installed.pread(fd, b, n, at); },
     [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
         Count(counters.pwrite);
-        if (!seam::BeforeWrite(fd, at, n)) return -1;
-        return installed.pwrite(fd, b, n, at);
+        if (!seam::BeforeWrite(fd, at, n)) return Wrote(ssize_t(-1));
+        return Wrote(installed.pwrite(fd, b, n, at));
     },
     [](int fd, int cmd, struct flock* l) { return Count(counters.lock), installed.lock(fd, cmd, l); },
     [](int fd, off_t n) {
         Count(counters.ftruncate);
-        return seam::BeforeTruncate(fd, n) ? installed.ftruncate(fd, n) : -1;
+        return Wrote(seam::BeforeTruncate(fd, n) ? installed.ftruncate(fd, n) : -1);
     },
     [](const char* a, const char* b) {
         Count(counters.rename);
-        if (!seam::BeforeRename(a, b)) return -1;
-        int rc = installed.rename(a, b);
+        if (!seam::BeforeRename(a, b)) return Wrote(-1);
+        int rc = Wrote(installed.rename(a, b));
         if (rc == 0) seam::Renamed(a, b);
         return rc;
     },
-    [](int fd) { return Count(counters.fsync), installed.fsync(fd); },
+    [](int fd) { return Count(counters.fsync), Wrote(installed.fsync(fd)); },
     [](int fd, struct stat* st) { return Count(counters.fstat), installed.fstat(fd, st); },
     [](const char* p) {
         Count(counters.unlink);
@@ -79,6 +152,7 @@ constexpr FileOps kCounting = {
     [](int fd, struct statfs* st) { return Count(counters.fstatfs), installed.fstatfs(fd, st); },
     [](const char* p, struct stat* st) { return Count(counters.stat), installed.stat(p, st); },
     [](const char* a, const char* b) { return Count(counters.link), installed.link(a, b); },
+    [](const char* p, struct stat* st) { return Count(counters.stat), installed.lstat(p, st); },
 };
 
 } // namespace
@@ -89,6 +163,22 @@ const FileOps& DefaultFileOps() {
 const FileOps& Io() {
     return kCounting;
 }
+int TakeWriteFailure() {
+    return std::exchange(writeFailure, 0);
+}
+
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+bool Replaceable(const char* path) {
+    struct stat st;
+    if (Io().lstat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return true;
+    TellRefused(path, Kind(st.st_mode));
+    errno = RefusedErrno(st.st_mode);
+    return false;
+}
+
 void SetFileOps(const FileOps& ops) {
     installed = ops;
 }

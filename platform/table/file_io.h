@@ -34,13 +34,29 @@ struct FileOps {
     int (*fstatfs)(int fd, struct statfs* st);
     int (*stat)(const char* path, struct stat* st);
     int (*link)(const char* from, const char* to);
+    // The name itself, a link not followed (counted with stat).
+    int (*lstat)(const char* path, struct stat* st);
 };
 
 const FileOps& DefaultFileOps();
-// The functions in use, counted; the table layer calls nothing else for file I/O.
+// The functions in use, counted; the table layer calls nothing else for file I/O. Its open takes a
+// file as itself: a symbolic link under the name is not followed, and anything but a plain file (a
+// link, a directory, a fifo) is refused, said in the log of the file's folder (errno ELOOP, EISDIR
+// or ENXIO); a directory is opened only when asked with O_DIRECTORY.
 const FileOps& Io();
+// Whether the name `path` may be replaced by a rename: nothing, a plain file or a link stands
+// under it (the link goes as itself, never followed); a directory or a special file is refused,
+// said in the log of its folder (errno EISDIR or ENXIO).
+bool Replaceable(const char* path);
 // Replaces the functions in use (tests); pass DefaultFileOps() to restore.
 void SetFileOps(const FileOps& ops);
+
+// The errno of the last write, truncation, sync or creating open through Io() on this thread that
+// failed, or 0; cleared by the call. What a message about a failed write says of its cause (a
+// full disk).
+int TakeWriteFailure();
+// Whether `error` says the disk (or the user's share of it) is full.
+bool DiskFull(int error);
 
 // Calls made through Io() since the program started, by function.
 struct IoCallCounts {

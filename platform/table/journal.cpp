@@ -13,13 +13,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "change_record.h"
 #include "file_io.h"
+#include "folder_files.h"
 #include "journal_format.h"
 #include "journal_seam.h"
 #include "table_internal.h"
@@ -299,10 +302,14 @@ bool KeepAside(Journal& j, const std::string& name, const std::string& path, boo
     return true;
 }
 
-bool Exists(const std::string& path, bool& exists) {
+// Whether a name is taken, by a file or by anything else (a link is not followed), and by what.
+bool Exists(const std::string& path, bool& exists, mode_t* mode = nullptr) {
     struct stat st;
     Inside in;
-    if (Io().stat(path.c_str(), &st) == 0) return exists = true;
+    if (Io().lstat(path.c_str(), &st) == 0) {
+        if (mode) *mode = st.st_mode;
+        return exists = true;
+    }
     exists = false;
     return errno == ENOENT;
 }
@@ -317,26 +324,13 @@ struct Record {
     size_t dataLength = 0;
 };
 
-std::string AsideName(const std::string& folder) {
-    char stamp[32] = "";
-    std::time_t now = std::time(nullptr);
-    std::tm local;
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = std::string(kJournalName) + "." + stamp + ".bad";
-    bool exists = true;
-    for (int n = 2; Exists(folder + name, exists) && exists; ++n)
-        name = std::string(kJournalName) + "." + stamp + "-" + std::to_string(n) + ".bad";
-    return name;
-}
-
 JournalRecovery Report(const std::string& folder, JournalRecovery::Outcome outcome, const std::string& message) {
     WriteFolderLog(folder, std::string(kJournalName) + ": " + message);
     return {outcome, message};
 }
 
 JournalRecovery SetAside(const std::string& folder, const std::string& path, const std::string& why) {
-    const std::string aside = AsideName(folder);
+    const std::string aside = AsideName(folder, kJournalName);
     if (Io().rename(path.c_str(), (folder + aside).c_str()) != 0)
         return Report(folder, JournalRecovery::Failed,
                       why + "; it could not be renamed aside (" +
@@ -346,7 +340,9 @@ JournalRecovery SetAside(const std::string& folder, const std::string& path, con
 }
 
 // Reads the records after the header up to the first that does not check (the one being written
-// when the holder died: its change was never made).
+// when the holder died: its change was never made). A record longer than any the journal writes
+// (an image of kStreamBytes at most, a name of 4096) does not check either: nothing read is sized
+// by what a file says beyond that.
 bool ReadRecords(int fd, off_t size, uint64_t nonce, std::vector<Record>& records) {
     std::string data;
     for (off_t at = kHeaderBytes; at + static_cast<off_t>(kRecordHead) <= size;) {
@@ -356,7 +352,8 @@ bool ReadRecords(int fd, off_t size, uint64_t nonce, std::vector<Record>& record
         const uint64_t dataLength = GetU64(head + 16);
         const off_t bodyAt = at + static_cast<off_t>(kRecordHead);
         if (kind < kLength || kind > kRenamed || nameLength == 0 || nameLength > 4096 ||
-            dataLength > static_cast<uint64_t>(size - bodyAt) || nameLength > size - bodyAt - off_t(dataLength))
+            dataLength > kStreamBytes || dataLength > static_cast<uint64_t>(size - bodyAt) ||
+            nameLength > size - bodyAt - off_t(dataLength))
             break;
         data.resize(nameLength + dataLength);
         if (!ReadAt(fd, data.data(), data.size(), bodyAt)) return false;
@@ -434,10 +431,7 @@ class HeldTables {
         const bool index = EndsWith(upper, ".TIX");
         if (!index && !EndsWith(upper, ".DBF")) return;
         Table& t = tables_[upper.substr(0, upper.size() - 4)];
-        if (index)
-            t.indexTouched = true;
-        else
-            t.name = name;
+        if (!index) t.name = name;
         if (t.name.empty()) t.name = name.substr(0, name.size() - 4) + ".dbf";
     }
     // Takes every table's lock. It never waits holding one: when a lock is taken elsewhere it
@@ -484,9 +478,23 @@ class HeldTables {
         return at < kWritesOffset + 4 && at + static_cast<off_t>(n) > kChangesOffset &&
                EndsWith(Upper(name), ".DBF");
     }
+    // The bytes [at, at + n) of `name` as they were before the update: when they hold the table's
+    // change counter, the counter its index covered then.
+    void NoteOldCounters(const std::string& name, off_t at, const std::string& bytes) {
+        const std::string upper = Upper(name);
+        if (!EndsWith(upper, ".DBF") || at > kChangesOffset ||
+            at + static_cast<off_t>(bytes.size()) < kChangesOffset + 8)
+            return;
+        auto it = tables_.find(upper.substr(0, upper.size() - 4));
+        if (it != tables_.end())
+            it->second.changesBefore =
+                GetU64(reinterpret_cast<const unsigned char*>(bytes.data()) + (kChangesOffset - at));
+    }
     // Moves the counters of every table on from where they stand, and with them what its index
-    // says it covers when the update did not touch the index and it covered the table as it now
-    // stands. False on a failed write.
+    // says it covers, when it covered the table as it now stands: that is, the table as it stood
+    // before the update, put back, at the change counter it had then (the update may have moved
+    // the counter, and been killed before or after it wrote the index, which is put back too; a
+    // table put back whole by a rename has that counter again). False on a failed write.
     bool MoveCountersOn() {
         for (auto& [base, t] : tables_) {
             unsigned char head[kHeadMapBytes];
@@ -496,7 +504,7 @@ class HeldTables {
             const uint64_t changes = GetU64(head + kChangesOffset);
             PutU64(head + kChangesOffset, changes + 1);
             PutU32(head + kWritesOffset, GetU32(head + kWritesOffset) + 1);
-            if (!t.indexTouched) CarryIndexCover(folder_ + t.name, count, changes, changes + 1);
+            CarryIndexCover(folder_ + t.name, count, t.changesBefore.value_or(changes), changes + 1);
             if (!WriteAt(t.fd, head + kChangesOffset, kHeadMapBytes - kChangesOffset, kChangesOffset))
                 return false;
         }
@@ -506,19 +514,35 @@ class HeldTables {
   private:
     struct Table {
         std::string name; // the table's file in the folder
-        bool indexTouched = false;
-        int fd = -1; // the file under the name, -1 when there is none
+        std::optional<uint64_t> changesBefore; // the change counter before the update, when saved
+        int fd = -1; // the file under the name, -1 when there is none (or another table holds it)
+        dev_t device = 0;
+        ino_t inode = 0;
         bool held = false;
     };
 
     // Opens the file under the table's name, unless it is open. False on an error but its absence
     // (a table the update made, gone again).
+    // One file under two of the names (renamed from one to the other meanwhile) is held once, by
+    // the table that opened it first: a second open description of it would wait for the first's
+    // lock, and the two would let each other go and wait in turn for ever.
     bool Open(Table& t) {
         if (t.fd >= 0) return true;
         const std::string path = ResolveDataFile(folder_, t.name);
         t.name = path.substr(folder_.size());
         t.fd = Io().open(path.c_str(), O_RDWR | O_NOFOLLOW, 0);
-        return t.fd >= 0 || errno == ENOENT;
+        if (t.fd < 0) return errno == ENOENT;
+        struct stat st;
+        if (Io().fstat(t.fd, &st) != 0) return false;
+        t.device = st.st_dev;
+        t.inode = st.st_ino;
+        for (const auto& [base, other] : tables_)
+            if (&other != &t && other.fd >= 0 && other.device == t.device && other.inode == t.inode) {
+                Io().close(t.fd);
+                t.fd = -1;
+                break;
+            }
+        return true;
     }
 
     std::string folder_;
@@ -552,6 +576,7 @@ bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& r
             if (!ReadAt(journalFd, data.data(), data.size(), r->dataAt)) return failed("could not read", kJournalName);
             const off_t at = static_cast<off_t>(r->number);
             if (HeldTables::HoldsCounters(r->name, at, data.size())) {
+                tables.NoteOldCounters(r->name, at, data);
                 // All but the counters, which move on at the end.
                 const off_t from = std::max(at, kChangesOffset),
                             to = std::min(at + off_t(data.size()), kWritesOffset + 4);
@@ -659,13 +684,27 @@ std::string Shown(std::string_view name) {
 }
 
 // What makes the records unfit to apply, or empty: a name that is not a plain name of a file in the
-// folder, or an offset or length beyond any file. Checked before anything is undone.
-std::string Unfit(const std::vector<Record>& records) {
+// folder, longer than a name may be, or under which something other than a plain file stands now
+// (a directory, a link: the rollback writes, renames or removes only a plain file or nothing), or
+// an offset or length beyond any file. Checked before anything is undone.
+std::string Unfit(const std::string& folder, const std::vector<Record>& records) {
     constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+    constexpr size_t kLongestName = 255;
+    std::set<std::string> looked;
     for (const Record& r : records) {
         for (const std::string* name : {&r.name, &r.second}) {
             if (name == &r.second && r.kind != kKeptAside && r.kind != kRenamed) continue;
             if (!PlainName(*name)) return "names " + Shown(*name) + ", which is not a file of the data folder";
+            if (name->size() > kLongestName)
+                return "names " + Shown(*name) + ", longer than the name of a file may be";
+            if (!looked.insert(*name).second) continue;
+            struct stat st;
+            if (Io().lstat((folder + *name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                return "names " + Shown(*name) + ", under which " +
+                       (S_ISDIR(st.st_mode)   ? "a directory"
+                        : S_ISLNK(st.st_mode) ? "a symbolic link"
+                                              : "a special file") +
+                       " stands, not a file";
         }
         if ((r.kind == kLength || r.kind == kImage) &&
             (r.number > kMaxOffset || r.dataLength > kMaxOffset - r.number))
@@ -683,6 +722,16 @@ JournalRecovery Recover(const std::string& folder) {
     int fd = io.open(path.c_str(), O_RDONLY, 0);
     if (fd < 0) {
         if (errno == ENOENT) return {};
+        // Refused as no plain file (a link, a directory planted under the name): nothing to roll
+        // back, and no update could begin beside it.
+        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
+            struct stat st;
+            const bool got = io.lstat(path.c_str(), &st) == 0;
+            const char* what = got && S_ISLNK(st.st_mode)   ? "a symbolic link"
+                               : got && S_ISDIR(st.st_mode) ? "a directory"
+                                                            : "a special file";
+            return SetAside(folder, path, std::string(what) + " stands under the journal's name");
+        }
         return Report(folder, JournalRecovery::Failed,
                       std::string("the journal could not be opened (") + std::strerror(errno) +
                           "), so no update can start");
@@ -715,7 +764,7 @@ JournalRecovery Recover(const std::string& folder) {
         return Report(folder, JournalRecovery::Failed,
                       std::string("the journal could not be read (") + std::strerror(errno) + ")");
     // Whoever can write the folder could have planted it: it acts on nothing beyond the folder.
-    if (const std::string unfit = Unfit(records); !unfit.empty())
+    if (const std::string unfit = Unfit(folder, records); !unfit.empty())
         return SetAside(folder, path, "the journal of " + Holder(header) + " " + unfit);
     if (GetU32(header + 12) & kComplete) {
         // The update was committed: only what it kept aside is left to remove.
@@ -951,7 +1000,10 @@ bool BeforeOpen(const char* path, int flags) {
     if (known != j.files.end() && known->second.isNew) return true;
     if (known == j.files.end()) {
         bool exists = false;
-        if (!Exists(path, exists)) return false;
+        mode_t mode = 0;
+        if (!Exists(path, exists, &mode)) return false;
+        // A link or a directory: the open refuses it, and nothing is to be saved.
+        if (exists && !S_ISREG(mode)) return true;
         if (!exists) {
             if ((flags & O_CREAT) == 0) return true; // the open fails by itself
             std::string out;
@@ -1023,10 +1075,17 @@ bool BeforeRename(const char* from, const char* to) {
         return it != j.files.end() && it->second.isNew;
     };
     if (!toName.empty() && !isNew(toName)) {
-        // The file under the new name: kept aside when it was there, else noted as made.
+        // The file under the new name: kept aside when it was there, else noted as made. A
+        // directory there is refused: no file of the folder replaces it, nor is it moved aside.
         bool exists = false;
-        if (!Exists(to, exists)) return false;
-        if (exists) {
+        mode_t mode = 0;
+        if (!Exists(to, exists, &mode)) return false;
+        if (exists && !S_ISREG(mode) && !S_ISLNK(mode)) {
+            Inside in;
+            return Replaceable(to);
+        }
+        // A link under the name goes with the rename, as itself; no rollback puts it back.
+        if (exists && S_ISREG(mode)) {
             if (!KeepAside(j, toName, to, true)) return false;
         } else {
             std::string out;
@@ -1072,6 +1131,11 @@ bool KeptAside(const char* path, int& rc) {
     const std::string name = NameIn(j, path);
     if (name.empty()) return false;
     if (auto it = j.files.find(name); it != j.files.end() && it->second.isNew) return false;
+    // Only a plain file is kept aside: a directory is not removed by an unlink, and a link goes as
+    // itself, for good.
+    bool exists = false;
+    mode_t mode = 0;
+    if (!Exists(path, exists, &mode) || !S_ISREG(mode)) return false;
     rc = j.failedErrno ? (Refuse(j), -1) : KeepAside(j, name, path, false) ? 0 : -1;
     if (rc == 0) j.files.erase(name);
     return true;

@@ -43,14 +43,15 @@ class KeptBytes {
     // Appends `n` bytes; false when the system gives no memory for them.
     bool Append(const char* bytes, size_t n) {
         if (!base_) {
-            void* p = ::mmap(nullptr, kKeptBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                             -1, 0);
+            void* p = ::mmap(nullptr, kKeptBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (p == MAP_FAILED) return false;
             base_ = static_cast<char*>(p);
         }
         if (used_ + n > kKeptBytes) return false;
         if (used_ + n > populated_) {
-            const size_t more = std::min(kKeptBytes - populated_, RoundUp(std::max(used_ + n - populated_, kPiece)));
+            const size_t more =
+                std::min(kKeptBytes - populated_, RoundUp(std::max(used_ + n - populated_, kPiece)));
 #ifdef MADV_POPULATE_WRITE
             // No harm if the system cannot: the pages then come at their first touch.
             ::madvise(base_ + populated_, more, MADV_POPULATE_WRITE);
@@ -62,7 +63,9 @@ class KeptBytes {
         return true;
     }
     // Forgets the bytes, keeping the memory.
-    void Reset() { used_ = 0; }
+    void Reset() {
+        used_ = 0;
+    }
     // Gives the memory back.
     void Release() {
         if (base_) ::munmap(base_, kKeptBytes);
@@ -168,11 +171,14 @@ bool FollowChanges(Data4* d, KeptRecords& k, const struct stat& st) {
     const FileStamp now{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                         static_cast<long>(st.st_mtim.tv_nsec)};
     long long endedAt = 0;
-    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed, endedAt)) return false;
+    if (!ChangesSince(d->path, k.writes, StampOf(k), d->writes, now, changed, endedAt) ||
+        !WithinTable(changed, d->count))
+        return false;
     std::string record;
     const size_t w = k.width;
     for (long recNo : changed) {
-        if (recNo < 1 || static_cast<size_t>(recNo) >= k.place.size() || k.place[static_cast<size_t>(recNo)] == 0)
+        if (recNo < 1 || static_cast<size_t>(recNo) >= k.place.size() ||
+            k.place[static_cast<size_t>(recNo)] == 0)
             continue;
         uint32_t& at = k.place[static_cast<size_t>(recNo)];
         const Got got = ReadRecordLocked(d, recNo, record);
@@ -277,7 +283,8 @@ void KeepRecords(KeptRecords* k, long first, const char* records, long n) {
         oldest->Release();
     }
     const size_t room = kKeptBytes - std::min(kKeptBytes, others);
-    if (k->place.size() < static_cast<size_t>(k->count) + 1) k->place.resize(static_cast<size_t>(k->count) + 1, 0);
+    if (k->place.size() < static_cast<size_t>(k->count) + 1)
+        k->place.resize(static_cast<size_t>(k->count) + 1, 0);
     for (long i = 0; i < n;) {
         if (k->place[static_cast<size_t>(first + i)] != 0) {
             ++i;
@@ -289,9 +296,12 @@ void KeepRecords(KeptRecords* k, long first, const char* records, long n) {
             ++j;
         const size_t kept = k->records.size() / w;
         j = std::min(j, i + static_cast<long>(room / w - std::min(room / w, kept)));
-        if (j == i || !k->records.Append(records + static_cast<size_t>(i) * w, static_cast<size_t>(j - i) * w)) return;
+        if (j == i ||
+            !k->records.Append(records + static_cast<size_t>(i) * w, static_cast<size_t>(j - i) * w))
+            return;
         for (long r = i; r < j; ++r)
-            k->place[static_cast<size_t>(first + r)] = static_cast<uint32_t>(kept + static_cast<size_t>(r - i) + 1);
+            k->place[static_cast<size_t>(first + r)] =
+                static_cast<uint32_t>(kept + static_cast<size_t>(r - i) + 1);
         i = j;
     }
 }

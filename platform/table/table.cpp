@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -42,7 +43,6 @@ void RepairFileEndOnOpen(Data4* d, const struct stat& opened) {
         RepairFileEnd(d, end);
 }
 
-
 // Where a table's records begin and what they hold, from its header and field list.
 struct HeaderLayout {
     int stated = 0;       // the header's own length
@@ -64,18 +64,29 @@ bool RecordsFitAt(int fd, off_t start, int width, off_t size) {
     return whole == 0 || (ReadAt(fd, &byte, 1, start) && (byte == ' ' || byte == '*'));
 }
 
+// A field's name as a message shows it: on one line.
+std::string Shown(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
 // Reads the field list after the fixed header `fixed` of the file open as `fd` (`size` bytes). The
 // field list, ended by 0x0D, gives where the records begin; a header whose own length disagrees is
 // damaged (one byte off, say, every record would read one byte off) and the field list's length is
 // used, unless only the stated length fits the file (another program's padding after the list).
-// When neither fits, `problem` says why the table cannot be opened. False when the header cannot be
-// read or is not a table's.
+// When neither fits, or the fields do not make up the records (an empty list, a list cut short by an
+// early end mark or one descriptor too many, widths that add up to another record length, a field
+// of no width among them), `problem` says why the table cannot be opened. False when the header
+// cannot be read.
 bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayout& out) {
     constexpr off_t kLongestFieldList = kHeaderFixed + kFieldDescriptor * 255 + 1;
     out.stated = GetU16(fixed + 8);
     out.recordWidth = GetU16(fixed + 10);
     // Read as far as the header says, and on to the longest field list when its end is not there.
-    std::string header(static_cast<size_t>(std::min<off_t>(size, std::max<off_t>(out.stated, kHeaderFixed))), '\0');
+    std::string header(static_cast<size_t>(std::min<off_t>(size, std::max<off_t>(out.stated, kHeaderFixed))),
+                       '\0');
     if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
     auto endOfList = [&] {
         for (size_t pos = kHeaderFixed; pos < header.size(); pos += kFieldDescriptor)
@@ -86,7 +97,8 @@ bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayo
     const off_t further = std::min(size, kLongestFieldList);
     if (end == std::string::npos && static_cast<off_t>(header.size()) < further) {
         header.resize(static_cast<size_t>(further));
-        if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
+        if (ReadUpTo(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+            return false;
         end = endOfList();
     }
     // Without its end mark the list runs to the stated length, as other programs' files may.
@@ -104,15 +116,29 @@ bool ReadHeaderLayout(int fd, const unsigned char* fixed, off_t size, HeaderLayo
         offset += f.length;
         out.fields.push_back(f);
     }
-    if (out.fields.empty() || offset != out.recordWidth) return false;
+    if (out.fields.empty()) {
+        out.problem = "its field list holds no field";
+        return true;
+    }
+    if (offset != out.recordWidth) {
+        const auto empty = std::find_if(out.fields.begin(), out.fields.end(),
+                                        [](const FieldInfo& f) { return f.length == 0; });
+        out.problem =
+            (empty != out.fields.end() ? "its field " + Shown(empty->name) + " is 0 bytes wide, and "
+                                       : "its ") +
+            std::to_string(out.fields.size()) + (out.fields.size() == 1 ? " field adds" : " fields add") +
+            " up to " + std::to_string(offset) + " bytes with the deletion flag, where its header gives " +
+            std::to_string(out.recordWidth) + " bytes a record";
+        return true;
+    }
     out.headerLength = out.stated;
     if (end == std::string::npos || static_cast<int>(end) + 1 == out.stated) return true;
     const int listed = static_cast<int>(end) + 1;
     if (RecordsFitAt(fd, listed, out.recordWidth, size)) {
         out.headerLength = listed;
     } else if (out.stated <= listed || !RecordsFitAt(fd, out.stated, out.recordWidth, size)) {
-        out.problem = "its header gives its length as " + std::to_string(out.stated) + " bytes, its field list " +
-                      std::to_string(listed) + ", and its records fit neither";
+        out.problem = "its header gives its length as " + std::to_string(out.stated) +
+                      " bytes, its field list " + std::to_string(listed) + ", and its records fit neither";
     }
     return true;
 }
@@ -148,7 +174,6 @@ uint32_t Fingerprint(const Data4* d) {
     }
     return h == 0 ? 1 : h;
 }
-
 
 } // namespace
 
@@ -301,13 +326,27 @@ Data4* d4open(Code4* cb, std::string_view folderAndName) {
     if (!LockByte(fd, kDataLock, false, true)) return fail(e4lock);
     struct stat st;
     HeaderLayout layout;
-    const bool ok = ReadAt(fd, fixed, sizeof fixed, 0) && io.fstat(fd, &st) == 0 &&
-                    (fixed[0] & 0x07) == 0x03 && ReadHeaderLayout(fd, fixed, st.st_size, layout);
+    bool ok = io.fstat(fd, &st) == 0;
+    if (ok && st.st_size < static_cast<off_t>(sizeof fixed)) {
+        layout.problem = "it holds " + std::to_string(st.st_size) + " bytes, fewer than the " +
+                         std::to_string(sizeof fixed) + " of a table's header";
+    } else if (ok && (ok = ReadAt(fd, fixed, sizeof fixed, 0))) {
+        // dBASE III: version 3 in the low bits (0x83 when a memo file goes with it).
+        char version[8];
+        std::snprintf(version, sizeof version, "0x%02X", fixed[0]);
+        if ((fixed[0] & 0x07) != 0x03)
+            layout.problem =
+                std::string("its version byte is ") + version + ", not a dBASE III table's (0x03, 0x83)";
+        else
+            ok = ReadHeaderLayout(fd, fixed, st.st_size, layout);
+    }
     UnlockByte(fd, kDataLock);
-    // dBASE III: version 3 in the low bits (0x83 when a memo file goes with it).
-    if (!ok) return fail(e4data);
     if (!layout.problem.empty()) {
         cb->openProblem = layout.problem;
+        return fail(e4data);
+    }
+    if (!ok) {
+        cb->openProblem = "its header cannot be read";
         return fail(e4data);
     }
 
@@ -411,7 +450,8 @@ bool d4stampDue(const TableStamp& stamp) {
     return stamp.unsettledSince != 0 && Settled(stamp.unsettledSince);
 }
 
-int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos, bool& followed) {
+int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos,
+                   bool& followed) {
     followed = false;
     recNos.clear();
     TableStamp stamp;
@@ -422,13 +462,18 @@ int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vecto
     if (stamp == from)
         followed = true;
     else
-        followed = ChangesSince(
-            d->path, from.writes, FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds},
-            stamp.writes, FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos,
-            endedAt);
-    if (followed)
-        now.unsettledSince =
-            EarlierUnsettled(from.unsettledSince, EarlierUnsettled(endedAt, stamp.unsettledSince));
+        followed =
+            ChangesSince(d->path, from.writes,
+                         FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds}, stamp.writes,
+                         FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos,
+                         endedAt) &&
+            WithinTable(recNos, stamp.count);
+    if (!followed) {
+        recNos.clear();
+        return r4success;
+    }
+    now.unsettledSince =
+        EarlierUnsettled(from.unsettledSince, EarlierUnsettled(endedAt, stamp.unsettledSince));
     return r4success;
 }
 

@@ -4,8 +4,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "file_end.h"
 #include "file_io.h"
+#include "index_internal.h"
+#include "resolve_data_file.h"
 #include "table_internal.h"
 
 namespace table {
@@ -57,6 +61,18 @@ void CheckNumbers(const Data4* d, const std::string& data, long count, const std
     }
 }
 
+// What stands under `path` when something other than a plain file does (a link, a directory),
+// which every program refuses; else empty.
+std::string NotAFile(const std::string& path) {
+    struct stat st;
+    if (Io().lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+    return S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a directory" : "a special file";
+}
+
+std::string Refused(const std::string& what) {
+    return what + " stands under its name, where every program uses only a plain file";
+}
+
 } // namespace
 
 TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::string>& textNumbers) {
@@ -64,9 +80,14 @@ TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::str
     Code4* cb = code4initVB();
     code4autoOpen(cb, 0);
     cb->repairOnOpen = false;
+    std::string folder, file;
+    SplitPath(folderAndName, folder, file);
+    const std::string dataPath = ResolveDataFile(folder, file + ".dbf");
     Data4* d = d4open(cb, folderAndName);
     if (!d) {
-        if (!cb->openProblem.empty()) {
+        if (const std::string what = NotAFile(dataPath); !what.empty()) {
+            out.dataProblems.push_back("the table cannot be opened: " + Refused(what));
+        } else if (!cb->openProblem.empty()) {
             out.dataProblems.push_back("the table cannot be opened: " + cb->openProblem);
             out.dataRepairOnOpen = "the next open refuses the table for that";
         } else {
@@ -103,9 +124,7 @@ TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::str
         } else if (!end.Sound()) {
             for (const std::string& p : end.Problems())
                 problems.push_back(p);
-            std::string folder, file;
-            SplitPath(d->path, folder, file);
-            const std::string next = end.NextOpen(file);
+            const std::string next = end.NextOpen(d->path.substr(folder.size()));
             nextOpen.push_back(next.substr(next.find("open ") + 5));
             // The index is checked against what the open leaves.
             count = end.whole;
@@ -128,7 +147,13 @@ TableCheck CheckTable(std::string_view folderAndName, const std::vector<std::str
     for (size_t i = 0; i < nextOpen.size(); ++i)
         out.dataRepairOnOpen += (i == 0 ? "the next open " : ", then ") + nextOpen[i];
     CheckNumbers(d, data, count, textNumbers, problems);
-    CheckIndexFile(d, data, count, changes, out.indexProblems, out.repairOnOpen);
+    if (const std::string what = NotAFile(PartialFilePath(d->path)); !what.empty())
+        problems.push_back(PartialFilePath(d->path).substr(folder.size()) + ": " + Refused(what));
+    const std::string indexPath = ResolveDataFile(folder, d->alias + kExtension);
+    if (const std::string what = NotAFile(indexPath); !what.empty())
+        out.indexProblems.push_back("index: " + Refused(what));
+    else
+        CheckIndexFile(d, data, count, changes, out.indexProblems, out.repairOnOpen);
     UnlockByte(d->fd, kDataLock);
     code4initUndo(cb);
     return out;

@@ -3,15 +3,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <fstream>
+#include <sstream>
 
 #include "core/formats.h"
-#include "core/screens/picklists/party_search.h"
 #include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
@@ -19,9 +20,9 @@
 #include "records/product.h"
 #include "records/supplier.h"
 #include "supervisor/balance_runs.h"
-#include "supervisor/screens/form_layout.h"
 #include "supervisor/ledger_rebuild.h"
 #include "supervisor/product_status.h"
+#include "supervisor/screens/form_layout.h"
 
 namespace supervisor {
 namespace {
@@ -179,7 +180,9 @@ void ReAdjust::Form_Load() {
 }
 
 void ReAdjust::LoadCheckList(int list, std::string_view name) {
-    std::ifstream in(table::ResolveDataFile(core::DataFolder, name), std::ios::binary);
+    std::string bytes;
+    table::ReadWholeFile(table::ResolveDataFile(core::DataFolder, name), bytes);
+    std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -330,6 +330,13 @@ TEST_F(PurgeTest, AKilledRunLeavesEachTableOldOrPurged) {
         ::usleep(static_cast<useconds_t>(random() % 40000));
         ::kill(pid, SIGKILL);
         table_tests::WaitForExit(pid);
+        // The next program's start rolls a dead update back: the indexes as sound as their tables,
+        // none left for an open to rebuild.
+        core::RollBackInterruptedUpdate();
+        for (const auto& t : tables)
+            EXPECT_EQ(table::CheckTable(folder.prefix() + t).repairOnOpen.find("rebuilds the index"),
+                      std::string::npos)
+                << t << " round " << round << ": " << table::CheckTable(folder.prefix() + t).repairOnOpen;
         for (const auto& t : tables) {
             const V now = Live(StoredRecords(t));
             // The balance-forward numbers depend on when the counter was drawn: compare the rest.
@@ -349,6 +356,49 @@ TEST_F(PurgeTest, AKilledRunLeavesEachTableOldOrPurged) {
             table::code4initUndo(cb);
             const table::TableCheck check = table::CheckTable(folder.prefix() + t);
             EXPECT_TRUE(check.ok()) << t << " round " << round;
+        }
+    }
+    std::filesystem::remove_all(snapshot);
+}
+
+// A run killed as its copies take the tables' names, once the first, the second or the fifth
+// table has its new file and index in place: the next start rolls its update back, and every
+// table checks clean, its index as sound as itself, none left for an open to rebuild.
+TEST_F(PurgeTest, ARunRolledBackLeavesEveryIndexAsSoundAsItsTable) {
+    MakeCustomerSide();
+    const V tables = {"Adjust", "Invoice", "Invprod", "Invserv", "Invdeliv", "Job", "Task", "receipt"};
+    const std::string snapshot = folder.path().string() + "-snapshot";
+    std::filesystem::remove_all(snapshot);
+    std::filesystem::copy(folder.path(), snapshot, std::filesystem::copy_options::recursive);
+    for (int movedIn : {1, 2, 5}) {
+        SCOPED_TRACE(std::to_string(movedIn) + " tables moved in");
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::copy(snapshot, folder.path(), std::filesystem::copy_options::recursive);
+        const int died =
+            table_tests::Child([&] {
+                static int left;
+                left = movedIn;
+                table::FileOps ops = table::DefaultFileOps();
+                ops.rename = [](const char* from, const char* to) {
+                    const int rc = table::DefaultFileOps().rename(from, to);
+                    const std::string_view f(from), t(to);
+                    if (t.ends_with(".tix") && f.find(core::kPurgeCopyPrefix) != f.npos &&
+                        t.find(core::kPurgeCopyPrefix) == t.npos && --left == 0)
+                        ::raise(SIGKILL);
+                    return rc;
+                };
+                table::SetFileOps(ops);
+                core::CodeBaseHandle = table::code4initVB();
+                supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
+                return 0;
+            }).wait();
+        ASSERT_EQ(died, -SIGKILL);
+        core::RollBackInterruptedUpdate();
+        EXPECT_NE(folder.readFile("TableRepair.log").find("Update.jnl: rolled back"), std::string::npos);
+        for (const auto& t : tables) {
+            const table::TableCheck check = table::CheckTable(folder.prefix() + t);
+            EXPECT_TRUE(check.ok()) << t;
+            EXPECT_EQ(check.repairOnOpen, "") << t;
         }
     }
     std::filesystem::remove_all(snapshot);
@@ -818,7 +868,7 @@ TEST_F(PurgeTest, ACopyThatCannotBeWrittenEndsTheRunWithNothingSaved) {
     table::SetFileOps(full);
     {
         testing_support::EngineMessages ui;
-        ui.ExpectMsgBox("Could Not Write to Invoice. Nothing was saved.");
+        ui.ExpectMsgBox("Could Not Write to Invoice: the disk is full. Nothing was saved.");
         supervisor::PurgeBefore(supervisor::PurgeChoice{"20260630", true, false, false}, {});
         ui.VerifyAllShown();
     }

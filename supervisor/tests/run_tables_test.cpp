@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ std::string Code(int i) {
 std::vector<std::string> Entries(const supervisor::RunTable& t) {
     std::vector<std::string> out;
     for (std::size_t at = 0; at < t.size(); ++at)
-        out.push_back(std::string(t.KeyAt(at)) + "|" + std::to_string(t.RecordNo(at)) + "|" + std::string(t.Kept(at)));
+        out.push_back(std::string(t.KeyAt(at)) + "|" + std::to_string(t.RecordNo(at)) + "|" +
+                      std::string(t.Kept(at)));
     return out;
 }
 
@@ -87,13 +89,24 @@ bool BatchOfRewrites(table::Data4* d) {
     return rc == table::r4success && written == std::vector<long>{3, 4, 60, 61, 200, 299};
 }
 
+// The last entry of the folder's change record names record `recordNo` too.
+void NameInLastEntry(const std::string& folder, long recordNo) {
+    std::vector<table::ChangeEntry> entries = table::ReadChangeRecord(folder);
+    ASSERT_FALSE(entries.empty());
+    entries.back().recNos.push_back(recordNo);
+    std::sort(entries.back().recNos.begin(), entries.back().recNos.end());
+    std::ofstream(folder + table::kChangeRecordName, std::ios::binary | std::ios::trunc)
+        << table::ChangeRecordBytes(entries);
+}
+
 class RunTableTest : public supervisor_tests::SupervisorRunTest {
   protected:
     void SetUp() override {
         SupervisorRunTest::SetUp();
         std::vector<std::string> rows;
         for (int i = 1; i <= kCustomers; ++i)
-            rows.push_back(balance_fixture::Customer(Code(i), "CUSTOMER " + std::to_string(i), {"1.00", "", "", ""}));
+            rows.push_back(
+                balance_fixture::Customer(Code(i), "CUSTOMER " + std::to_string(i), {"1.00", "", "", ""}));
         Make(records::Customer, rows);
         table::ForgetChangeRecords();
     }
@@ -172,22 +185,33 @@ TEST_P(RunTableFollowTest, TheHeldTableEqualsAFreshReadAfterAnotherDesksSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunTableFollowTest,
-    ::testing::Values(
-        Case{"ABalanceRewritten", [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); }, {}, true},
-        Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
-        Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
-        Case{"APack",
-             [](table::Data4* d) {
-                 return table::d4go(d, 5) == table::r4success && table::d4delete(d) == table::r4success &&
-                        table::d4pack(d) == table::r4success;
-             },
-             {}, false},
-        Case{"TheChangeRecordDamaged", SeveralWrites,
-             [](const std::string& folder) {
-                 const std::string p = folder + table::kChangeRecordName;
-                 std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
-             },
-             false}),
+    ::testing::Values(Case{"ABalanceRewritten",
+                           [](table::Data4* d) { return Rewrite(d, 7, "CURRENT", "     77.00"); },
+                           {},
+                           true},
+                      Case{"RewritesAKeyAnAppendAndADeletion", SeveralWrites, {}, true},
+                      Case{"ABatchOfRewrites", BatchOfRewrites, {}, true, 6},
+                      Case{"APack",
+                           [](table::Data4* d) {
+                               return table::d4go(d, 5) == table::r4success &&
+                                      table::d4delete(d) == table::r4success &&
+                                      table::d4pack(d) == table::r4success;
+                           },
+                           {},
+                           false},
+                      Case{"TheChangeRecordDamaged", SeveralWrites,
+                           [](const std::string& folder) {
+                               const std::string p = folder + table::kChangeRecordName;
+                               std::filesystem::resize_file(p, std::filesystem::file_size(p) - 2);
+                           },
+                           false},
+                      // Entries whose checksums hold, naming a record the table never had: read whole, the
+                      // run going on.
+                      Case{"AnEntryNamesRecordZero", SeveralWrites,
+                           [](const std::string& folder) { NameInLastEntry(folder, 0); }, false},
+                      Case{"AnEntryNamesARecordBeyondTheCount", SeveralWrites,
+                           [](const std::string& folder) { NameInLastEntry(folder, kCustomers + 50); },
+                           false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 // Another program's balance written (a field of the held record) where the table's stamp cannot

@@ -1,7 +1,8 @@
 // dbftool: makes and shows .dbf tables of a data folder.
 //   dbftool create FOLDER NAME FIELD:TYPE:LENGTH[:DECIMALS]...
 //   dbftool dump TABLE           (also dump FOLDER NAME; the records' texts printed as UTF-8)
-//   dbftool check TABLE|FOLDER   (exit 1 on any problem; a folder: each of its tables)
+//   dbftool check TABLE|FOLDER   (exit 1 on any problem; a folder: each of its tables, and each file
+//                                name a link or a directory takes, which every program refuses)
 // TABLE is the table's path, ".dbf" optional. The check also says what the next open of a table
 // would repair in its data file and its index (made anew from the index catalogue when missing), and
 // names each numeric field of a record that holds no number, the amounts the tables keep as text
@@ -113,14 +114,29 @@ bool CheckOne(const std::string& table) {
 
 int Check(const std::string& path) {
     if (!std::filesystem::is_directory(path)) return CheckOne(TablePath(path)) ? 0 : 1;
-    std::vector<std::string> tables;
+    std::vector<std::string> tables, refused;
     for (const auto& entry : std::filesystem::directory_iterator(path)) {
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.size() > 4 && (name.ends_with(".dbf") || name.ends_with(".DBF")))
+        std::error_code ec;
+        const bool link = entry.is_symlink(ec);
+        if (!link && entry.is_regular_file(ec) && name.size() > 4 &&
+            (name.ends_with(".dbf") || name.ends_with(".DBF")))
             tables.push_back(TablePath(entry.path().string()));
+        // A file's name (an extension after its stem) taken by a link or a directory: every
+        // program refuses it. A folder of the data folder ("outbox", a run's ".purge-...") is no
+        // such name.
+        else if (link || (!entry.is_regular_file(ec) && name.find('.', 1) != std::string::npos))
+            refused.push_back(entry.path().string() + ": " +
+                              (link                     ? "a symbolic link"
+                               : entry.is_directory(ec) ? "a directory"
+                                                        : "a special file") +
+                              " stands under the name, where every program uses only a plain file");
     }
     std::sort(tables.begin(), tables.end());
-    bool ok = true;
+    std::sort(refused.begin(), refused.end());
+    bool ok = refused.empty();
+    for (const std::string& line : refused)
+        std::printf("%s\n", line.c_str());
     for (const std::string& table : tables)
         ok = CheckOne(table) && ok;
     return ok ? 0 : 1;

@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "core/maintenance/index_catalogue.h"
 #include "core/screen_seams.h"
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
+#include "demo_invoices.h"
+#include "demo_job_saves.h"
+#include "demo_payables.h"
+#include "demo_receivables.h"
+#include "demo_rows.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/catalogue.h"
 #include "records/config1.h"
 #include "records/task_elements.h"
 #include "records/town.h"
-#include "demo_invoices.h"
-#include "demo_job_saves.h"
-#include "demo_payables.h"
-#include "demo_receivables.h"
-#include "demo_rows.h"
 
 namespace tools {
 namespace {
@@ -52,12 +52,6 @@ std::vector<PlainFile> PlainFiles() {
         // The task screen's element names and entry columns.
         {"TaskElem.dat", DefaultTaskElements()},
     };
-}
-
-bool WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
 }
 
 // Appends the rows to a table just created, before its index is built.
@@ -177,7 +171,7 @@ DataFolderResult CreateDataFolder(const DataFolderOptions& options) {
         }
     }
     for (const auto& f : files) {
-        if (!WriteFile(table::ResolveDataFile(prefix, f.name), f.bytes)) {
+        if (!table::ReplaceWholeFile(table::ResolveDataFile(prefix, f.name), f.bytes)) {
             result.error = "cannot write " + f.name;
             return result;
         }

@@ -1,11 +1,12 @@
 #include "main/customers/screens/CustNotes.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "core/notes_files.h"
 #include "core/numbered_files.h"
 #include "core/update_lock.h"
 #include "customer_screen_fixture.h"
-#include "core/notes_files.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 
@@ -126,10 +127,16 @@ TEST_F(Notes, NoteThatCannotBeWrittenStaysOnTheScreenUnlessGivenUp) {
         EXPECT_FALSE(f.IsLoaded());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "000123.txt"));
-    // No file left behind: the note's folder and the update lock's file alone.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
+    // No file left behind: the note's folder, the update lock's file and the refusal's log alone.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"000123.txt", "TableRepair.log", "Update.tst"}))
         << "no file left behind";
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Update.tst"));
+    EXPECT_NE(
+        folder.readFile("TableRepair.log").find("000123.txt: refused: a directory stands under the name"),
+        std::string::npos);
 }
 
 } // namespace

@@ -7,10 +7,11 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "ledger_fixture.h"
-#include "testing/engine_messages.h"
 #include "testing/child_process.h"
+#include "testing/engine_messages.h"
 
 using ledger_tests::AccountRow;
 using ledger_tests::ExpenseRow;
@@ -149,13 +150,13 @@ TEST_F(LedgerAccounts, LevelsFourAndFiveMayNotDelete) {
 
 TEST_F(LedgerAccounts, ASaveWaitsForTheUpdateLockAndKeepsWhatTheOtherDeskPosted) {
     UseFreshFolder();
-    const std::string released = core::DataFolder + "released";
-    table_tests::Signal held;
-    // Another desk posts to 6110 under the lock, holding it a while.
+    const std::string posted = core::DataFolder + "posted";
+    table_tests::Signal held, waiting;
+    // Another desk posts to 6110 under the lock, holding it until this desk's save waits for it.
     table_tests::Child other([&] {
         core::LockUpdates();
         held.raise();
-        ::usleep(300 * 1000);
+        waiting.waitFor();
         table::Code4* cb = table::code4initVB();
         table::Data4* d = table::d4open(cb, core::DataFolder + "genled");
         if (!d || table::d4go(d, 7) != 0) return 1;
@@ -164,13 +165,17 @@ TEST_F(LedgerAccounts, ASaveWaitsForTheUpdateLockAndKeepsWhatTheOtherDeskPosted)
         table::d4recordLow(d) = record;
         const int written = table::d4writeVB(d, 7);
         table::code4initUndo(cb);
+        // Said while the lock is still held: the save that waits for it cannot come first.
+        std::ofstream(posted) << "x";
         core::CloseFile(core::kUpdateLockFile); // the posting complete
-        std::ofstream(released) << "x";
         return written == 0 ? 0 : 2;
     });
     held.waitFor();
-    EXPECT_EQ(ledger::SaveLedgerAccount("6110", "Office Rent"), "Information Saved");
-    EXPECT_TRUE(std::filesystem::exists(released));
+    {
+        core_tests::RaiseWhenWaiting tell(waiting);
+        EXPECT_EQ(ledger::SaveLedgerAccount("6110", "Office Rent"), "Information Saved");
+    }
+    EXPECT_TRUE(std::filesystem::exists(posted)) << "the save came before the other desk's posting";
     EXPECT_EQ(other.wait(), 0);
     core::CloseAllTables();
     const std::string stored = StoredHere(Genled)[6];

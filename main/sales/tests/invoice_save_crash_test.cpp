@@ -2,6 +2,8 @@
 // the next program to start finds every table, index and counter of the data folder byte for byte
 // as before the save. A new invoice of five product lines with its job, and a consignment invoice
 // converted under a new number.
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/formats.h"
@@ -13,6 +15,7 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
+#include "platform/table/table_check.h"
 #include "records/invoice.h"
 #include "records/invprod.h"
 #include "records/job.h"
@@ -68,11 +71,26 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
         return r.outcome == InvoiceSaveResult::Saved ? 0 : 2;
     }
 
+    // After each rollback the indexes are as sound as their tables: the check finds none for the
+    // next open to rebuild.
     void ExpectUndoneAtEveryCall(const std::function<int()>& save) {
-        const testing_support::CrashRuns runs =
-            testing_support::CrashAtEveryCall(folder.path(), save, [] { core::RollBackInterruptedUpdate(); });
+        std::set<std::string> rebuilt;
+        const testing_support::CrashRuns runs = testing_support::CrashAtEveryCall(folder.path(), save, [&] {
+            core::RollBackInterruptedUpdate();
+            for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+                if (e.path().extension() == ".dbf") {
+                    const table::TableCheck check =
+                        table::CheckTable(folder.prefix() + e.path().stem().string());
+                    if (check.repairOnOpen.find("rebuilds the index") != std::string::npos)
+                        rebuilt.insert(e.path().stem().string() + ": " + check.repairOnOpen);
+                }
+        });
         EXPECT_EQ(runs.failure, "");
         EXPECT_GT(runs.killed, 50);
+        std::string listed;
+        for (const std::string& line : rebuilt)
+            listed += line + "\n";
+        EXPECT_EQ(listed, "");
         RecordProperty("calls", static_cast<int>(runs.callsOfWhole));
     }
 

@@ -7,9 +7,12 @@
 #include "core/report/auto_report.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
-#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
+#include "core/report/screens/report_screen.h"
+#include "core/report/tab_export.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "main/sales/screens/document_print.h"
 #include "main/salesreports/invoice_report.h"
@@ -17,8 +20,6 @@
 #include "main/salesreports/report_tables.h"
 #include "main/salesreports/screens/sales_report_kind.h"
 #include "main/salesreports/screens/sales_report_screen.h"
-#include "core/report/tab_export.h"
-#include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/layout.h"
@@ -126,7 +127,7 @@ void EndExportRun(core::TabExport& file, const std::string& name) {
     core::Busy = 0;
     ui::SetMousePointer(ui::vbArrow);
     core::MsgBox(written ? name + " file has been created in your data directory!"
-                       : name + " could not be created!");
+                         : name + " could not be created" + core::WriteFailureCause() + "!");
 }
 
 } // namespace
@@ -158,7 +159,8 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
         std::string message;
         if (mode == InvoiceReportMode::RepCommissionFile) {
             s.Check1(11).SetValue(ui::vbChecked);
-            if (!repCom.Create("RepCom.tab")) message = "RepCom.tab could not be created!";
+            if (!repCom.Create("RepCom.tab"))
+                message = "RepCom.tab could not be created" + core::WriteFailureCause() + "!";
         } else if (core::OpenReportFile(1) != 0) {
             message = "Report is being produced by another user!";
         }
@@ -196,7 +198,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
     if (period.IsOpen() && !period.Close()) periodFailed = true;
     ui::SetMousePointer(ui::vbArrow);
     core::EndReportRun(report, criteria.printInvoices, s.Command2, nullptr);
-    if (periodFailed) core::MsgBox(periodName + " could not be created!");
+    if (periodFailed) core::MsgBox(periodName + " could not be created" + core::WriteFailureCause() + "!");
     // A batch writes no report to show that nothing passed the criteria (no kind ticked, say).
     if (criteria.printInvoices && totals.documentsHanded == 0 && core::AutoReportName.empty())
         core::MsgBox("No invoices found!");
@@ -220,7 +222,8 @@ void ProduceQuoteReport(SalesReportScreen& s) {
         if (s.Check1(14).Value() == 1 && !period.Create("QuoteCalYr.tab")) periodFailed = true;
     } else if (repComFile) {
         s.Check1(6).SetValue(ui::vbChecked);
-        if (!repComQ.Create("RepComQ.tab")) message = "RepComQ.tab could not be created!";
+        if (!repComQ.Create("RepComQ.tab"))
+            message = "RepComQ.tab could not be created" + core::WriteFailureCause() + "!";
     } else if (core::OpenReportFile(2) != 0) {
         message = "Report is being produced by another user!";
     }
@@ -265,7 +268,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
     if (period.IsOpen() && !period.Close()) periodFailed = true;
     ui::SetMousePointer(ui::vbArrow);
     core::EndReportRun(out, c.printQuotes, s.Command2, nullptr);
-    if (periodFailed) core::MsgBox("QuoteCalYr.tab could not be created!");
+    if (periodFailed) core::MsgBox("QuoteCalYr.tab could not be created" + core::WriteFailureCause() + "!");
 }
 namespace {
 

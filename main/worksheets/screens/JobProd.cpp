@@ -5,15 +5,16 @@
 #include <QVBoxLayout>
 
 #include "core/dates.h"
-#include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/report/report_files.h"
-#include "core/report/screens/report_screen.h"
 #include "core/report/report_state.h"
+#include "core/report/screens/report_screen.h"
 #include "core/report_settings.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
-#include "core/table_access.h"
 #include "core/screen_seams.h"
+#include "core/screens/editor_rows.h"
+#include "core/table_access.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
@@ -135,7 +136,7 @@ void JobProd::Command1_Click() {
     // One name for every user of the data folder: held while it is written, so that two runs
     // never interleave their lines.
     if (tabFile && !tab.CreateLocked(table::ResolveDataFile(core::DataFolder, "JobProd.tab")))
-        message = "JobProd.tab could not be created!";
+        message = "JobProd.tab could not be created" + core::WriteFailureCause() + "!";
     if (core::OpenReportFile(core::ReportNumber) != 0) message = "Report is being produced by another user!";
     if (core::Trim(Text1(0).Text()).empty() || core::Trim(Text1(1).Text()).empty())
         message = "You must specify a Valid Date!";
@@ -168,7 +169,7 @@ void JobProd::Command1_Click() {
     if (tabFile) {
         // A file cut short (a full disk) must not be announced as made.
         core::MsgBox(tab.Close() ? "JobProd.tab file has been created in your data directory!"
-                               : "JobProd.tab could not be created!");
+                                 : "JobProd.tab could not be created" + core::WriteFailureCause() + "!");
     }
     ui::SetMousePointer(ui::vbDefault);
     core::IndexReportFile();

@@ -1,23 +1,22 @@
 // "Create &Label File" of the WorkSheet screen: Labels.tab in the data folder, one line for every
 // item to be made of the selected jobs, for the label printing software.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "WorkSheet.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
-#include "core/screen_seams.h"
-#include "main/worksheets/job_tasks.h"
 #include "main/jobs/orientations.h"
+#include "main/worksheets/job_tasks.h"
+#include "main/worksheets/worksheet_lookups.h"
+#include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/ui/app.h"
 #include "records/prodgrp.h"
 #include "records/task.h"
-#include "main/worksheets/worksheet_lookups.h"
 
 namespace worksheets {
 namespace {
@@ -44,23 +43,10 @@ std::string LabelLine(const std::string& task) {
 // Replaces the file with the lines, each ended by CR LF, as a whole: written beside it first, so
 // that a failed write leaves the last run's labels. False when it could not be written.
 bool ReplaceTextFile(const std::string& path, const std::vector<std::string>& lines) {
-    const std::string written = path + ".new";
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(written.c_str());
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(written, path, failed);
-    if (failed) std::remove(written.c_str());
-    return !failed;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return table::ReplaceWholeFile(path, text);
 }
 
 } // namespace
@@ -104,7 +90,7 @@ void WorkSheet::Command7_Click() {
     core::CloseFile(core::kUpdateLockFile);
     ui::SetMousePointer(ui::vbDefault);
     core::MsgBox(written ? "Labels.tab file has been created in the system data folder."
-                       : "Labels.tab could not be created!");
+                         : "Labels.tab could not be created" + core::WriteFailureCause() + "!");
 }
 
 } // namespace worksheets

@@ -1,8 +1,13 @@
 // Labels.tab and the group print list of the selected jobs.
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "core/formats.h"
 #include "core/update_lock.h"
+#include "platform/table/file_io.h"
 #include "platform/ui/app.h"
 #include "worksheet_fixture.h"
 
@@ -106,6 +111,34 @@ TEST_F(LabelsTest, LabelFileThatCannotBeWrittenIsReportedAndTheLockReleased) {
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "labels.TAB"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "labels.TAB.new"));
+}
+
+// On a full disk the message says so, and the labels of the last run stay as they were.
+TEST_F(LabelsTest, LabelFileOnAFullDiskSaysTheDiskIsFull) {
+    folder.writeFile("Labels.tab", "the last run's labels\r\n");
+    UiDriver ui;
+    WorkSheet f;
+    ui.Open(f);
+    Select(ui, f, {1});
+    table::FileOps full = table::DefaultFileOps();
+    full.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+        char path[512];
+        const ssize_t length =
+            ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+        if (length > 0 && std::string_view(path, static_cast<size_t>(length)).find("Labels.tab.") !=
+                              std::string_view::npos) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return table::DefaultFileOps().pwrite(fd, b, n, at);
+    };
+    table::SetFileOps(full);
+    ui.ExpectMsgBox("Labels.tab could not be created: the disk is full!");
+    ui.Click(f.Command7);
+    table::SetFileOps(table::DefaultFileOps());
+    ui.VerifyAllShown();
+    EXPECT_EQ(folder.readFile("Labels.tab"), "the last run's labels\r\n");
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
 }
 
 TEST_F(LabelsTest, GroupListCollatesTheTasksOfTwoGroups) {

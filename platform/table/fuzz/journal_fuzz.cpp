@@ -1,7 +1,10 @@
 // The fuzz target over the rollback's reading of a journal (libFuzzer). Each input is made into a
 // journal of a fresh data folder, its header and every record's checksum made right so that the
 // reader goes past them, and rolled back there. Whatever the journal says, nothing beside the data
-// folder may change: the run aborts when something does.
+// folder may change, nor the folder's directory or a link planted in it: the run aborts when
+// something does. The corpus kept beside it (journal_corpus, made by make_corpus) holds journals
+// with every kind of record, names that pass and names that fail, offsets and lengths at their
+// bounds, in the form an input takes.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +45,9 @@ std::string Read(const fs::path& path) {
 }
 
 // The input as a journal of the folder with inode `folderId`: the first 256 bytes its header, the
-// rest records whose lengths are cut to what the input holds.
+// rest records (kind, name length, number, data length, a checksum made right here, the name, the
+// data) whose lengths are cut to what the input holds: names to 511 bytes, so that one longer than
+// a file's name may be is reached, data to 4095; the number (an offset, a length) as it is.
 std::string Sealed(const uint8_t* data, size_t size, uint64_t folderId) {
     std::string out(jf::kHeaderBytes, '\0');
     std::memcpy(out.data(), data, std::min(size, jf::kHeaderBytes));
@@ -55,11 +60,12 @@ std::string Sealed(const uint8_t* data, size_t size, uint64_t folderId) {
     for (size_t at = jf::kHeaderBytes; at + jf::kRecordHead <= size;) {
         const unsigned char* head = data + at;
         const size_t left = size - at - jf::kRecordHead;
-        const size_t nameLength = std::min<size_t>(table::GetU32(head + 4) % 64, left);
+        const size_t nameLength = std::min<size_t>(table::GetU32(head + 4) % 512, left);
         const size_t dataLength = std::min<size_t>(table::GetU64(head + 16) % 4096, left - nameLength);
         const char* body = reinterpret_cast<const char*>(head + jf::kRecordHead);
-        jf::AddRecord(out, nonce, static_cast<jf::Kind>(table::GetU32(head)), std::string_view(body, nameLength),
-                      table::GetU64(head + 8) % (1 << 20), body + nameLength, dataLength);
+        jf::AddRecord(out, nonce, static_cast<jf::Kind>(table::GetU32(head)),
+                      std::string_view(body, nameLength), table::GetU64(head + 8), body + nameLength,
+                      dataLength);
         at += jf::kRecordHead + nameLength + dataLength;
     }
     return out;
@@ -76,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(folder / "a.dbf", std::string(300, 'a'));
     Write(folder / "b.dat", "b");
     Write(folder / "sub" / "c.dat", "c");
+    fs::create_symlink("../outside", folder / "link.dat");
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0) std::abort();
     Write(folder / table::kJournalName, Sealed(data, size, static_cast<uint64_t>(st.st_ino)));
@@ -85,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)e;
         ++entries;
     }
-    if (entries != 2 || Read(root / "outside") != kOutside || Read(folder / "sub" / "c.dat") != "c") std::abort();
+    if (entries != 2 || Read(root / "outside") != kOutside || Read(folder / "sub" / "c.dat") != "c" ||
+        fs::read_symlink(folder / "link.dat", ec) != "../outside")
+        std::abort();
     return 0;
 }

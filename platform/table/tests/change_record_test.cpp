@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "table_fixture.h"
 #include "testing/child_process.h"
 #include "testing/foreign_write.h"
+#include "testing/temp_data_folder.h"
 
 using namespace table;
 using table_tests::Child;
@@ -34,15 +36,20 @@ namespace {
 
 constexpr int kRecords = 3000;
 
-// Bytes read from the table file through the seam.
+// Bytes of records read from the table file through the seam. Its header is left out: a walk reads
+// it again whenever the entries it read ahead have grown stale, which is a matter of the machine's
+// speed, not of what was followed.
 std::atomic<uint64_t> tableBytesRead{0};
 std::atomic<long> tableInode{0};
+std::atomic<off_t> tableHeaderBytes{0};
 
 ssize_t CountingPread(int fd, void* buf, size_t n, off_t at) {
     const ssize_t got = DefaultFileOps().pread(fd, buf, n, at);
     struct stat st;
-    if (got > 0 && ::fstat(fd, &st) == 0 && static_cast<long>(st.st_ino) == tableInode.load())
-        tableBytesRead += static_cast<uint64_t>(got);
+    if (got > 0 && ::fstat(fd, &st) == 0 && static_cast<long>(st.st_ino) == tableInode.load()) {
+        const off_t from = std::max(at, tableHeaderBytes.load());
+        if (at + got > from) tableBytesRead += static_cast<uint64_t>(at + got - from);
+    }
     return got;
 }
 
@@ -86,6 +93,9 @@ class ChangeRecordTest : public table_tests::TableTest {
         times[1].tv_sec -= 10;
         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
         tableInode = static_cast<long>(st.st_ino);
+        unsigned char head[10] = {};
+        std::ifstream(p, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+        tableHeaderBytes = head[8] | head[9] << 8;
     }
 
     // Every live record along the NAME tag, with its number, and the bytes read of the table file.
@@ -118,7 +128,8 @@ class ChangeRecordTest : public table_tests::TableTest {
         const std::string text = folder.readFile("fresh.txt");
         for (size_t at = 0; at < text.size();) {
             const size_t space = text.find(' ', at), end = text.find('\n', at);
-            rows.emplace_back(std::stol(text.substr(at, space - at)), text.substr(space + 1, end - space - 1));
+            rows.emplace_back(std::stol(text.substr(at, space - at)),
+                              text.substr(space + 1, end - space - 1));
             at = end + 1;
         }
         std::remove(out.c_str());
@@ -148,7 +159,8 @@ class ChangeRecordTest : public table_tests::TableTest {
 
     // Rewrites, a key rewritten, an append and a deletion.
     static int SeveralWrites(Data4* t) {
-        if (Rewrite(t, 5, "    5.00") || Rewrite(t, 2900, "   29.00") || Rewrite(t, 40, "    4.00", "AAAFIRST"))
+        if (Rewrite(t, 5, "    5.00") || Rewrite(t, 2900, "   29.00") ||
+            Rewrite(t, 40, "    4.00", "AAAFIRST"))
             return 1;
         d4appendStart(t, 0);
         d4recordLow(t) = SmallRecord("NEW001", "ZZZLAST");
@@ -276,12 +288,85 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         Fallback{"OlderThanTheDesk",
                  [](const std::string& f, const std::string& older) { Spit(f + kChangeRecordName, older); }},
-        Fallback{"Removed", [](const std::string& f, const std::string&) {
-                     std::filesystem::remove(f + kChangeRecordName);
+        Fallback{"Removed", [](const std::string& f,
+                               const std::string&) { std::filesystem::remove(f + kChangeRecordName); }},
+        // An entry naming a record the table never held: damage, whatever its checksum says.
+        Fallback{"AnEntryNamesRecordZero",
+                 [](const std::string& f, const std::string&) {
+                     std::vector<ChangeEntry> entries = ReadChangeRecord(f);
+                     entries.back().recNos.insert(entries.back().recNos.begin(), 0);
+                     Spit(f + kChangeRecordName, ChangeRecordBytes(entries));
                  }},
-        Fallback{"AWriteOfNoUpdateBefore", {}, true},
-        Fallback{"Pack", {}, false, true}),
+        Fallback{"AnEntryNamesARecordBeyondTheCount",
+                 [](const std::string& f, const std::string&) {
+                     std::vector<ChangeEntry> entries = ReadChangeRecord(f);
+                     entries.back().recNos.push_back(kRecords + 500);
+                     Spit(f + kChangeRecordName, ChangeRecordBytes(entries));
+                 }},
+        // Grown far past its bound (a planted sparse file takes no disk): not read at all.
+        Fallback{"FarBeyondItsBound",
+                 [](const std::string& f, const std::string&) {
+                     std::filesystem::resize_file(f + kChangeRecordName, uint64_t(64) << 30);
+                 }},
+        Fallback{"NotARecordOfOurs",
+                 [](const std::string& f, const std::string&) {
+                     const std::string p = f + kChangeRecordName;
+                     std::string bytes = Slurp(p);
+                     bytes.replace(0, 8, "NOTOURS!");
+                     Spit(p, bytes);
+                 }},
+        Fallback{"AWriteOfNoUpdateBefore", {}, true}, Fallback{"Pack", {}, false, true}),
     [](const ::testing::TestParamInfo<Fallback>& info) { return std::string(info.param.what); });
+
+// A record that is none of ours (far beyond its bound, another file's header, a link under its
+// name) vouches for nothing; the next update sets it aside, says so in the log, and begins a new
+// record, by which a desk follows again.
+TEST_F(ChangeRecordTest, ARecordThatIsNoneOfOursIsSetAsideAndBegunAgain) {
+    testing_support::TempDataFolder outside;
+    const std::string record = path(kChangeRecordName);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string said;
+    } cases[] = {
+        {"far beyond its bound",
+         [&] { Spit(record, ""), std::filesystem::resize_file(record, uint64_t(64) << 30); },
+         "68719476736 bytes, more than a change record ever holds"},
+        {"another file's header",
+         [&] { Spit(record, "a file of another program, long enough to hold a header"); },
+         "not a change record of this system"},
+        {"a link", [&] { std::filesystem::create_symlink(outside.writeFile("record", "outside"), record); },
+         "no plain file stands under its name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (e.path().filename().string().rfind(kChangeRecordName, 0) == 0 ||
+                e.path().filename() == kRepairLogName)
+                std::filesystem::remove(e.path());
+        c.plant();
+        AgeFile();
+        ForgetAllKeptRecords();
+        ForgetChangeRecords();
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(Walk(d).size(), static_cast<size_t>(kRecords));
+
+        ASSERT_EQ(OtherDeskUpdate([](Data4* t) { return Rewrite(t, 5, "   55.00"); }), 0);
+        const std::string log = Slurp(path(kRepairLogName));
+        EXPECT_NE(log.find(std::string(kChangeRecordName) + ": " + c.said + "; set aside as Changes.dat."),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(ReadChangeRecord(folder.prefix()).size(), 1u) << "a new record, of this update";
+        EXPECT_LE(std::filesystem::file_size(record), kChangeRecordBytes);
+
+        uint64_t bytes = 0;
+        EXPECT_EQ(Walk(d, &bytes), FreshRead());
+        EXPECT_LT(bytes, 20u * 33) << "followed by the new record";
+        d4close(d);
+    }
+    EXPECT_EQ(Slurp(outside.prefix() + "record"), "outside");
+}
 
 // Another program's write that leaves the table's counters, size and time as an update of ours
 // left them: made while the update had the table open, between two of its writes (the update's

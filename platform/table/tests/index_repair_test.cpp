@@ -422,6 +422,52 @@ TEST_F(IndexRepairTest, EachDamageIsRepairedByTheOpenKeepingEveryWholeRecord) {
     }
 }
 
+// Bytes after the records beyond what an open moves aside (a planted sparse file, say) are neither
+// read nor copied: the records are read as the header says, the bytes stay where they are, the
+// check says so, and each process says it once in the log.
+TEST_F(IndexRepairTest, BytesBeyondTheBoundAfterTheRecordsAreLeftWhereTheyAre) {
+    const std::vector<std::string> codes = {"A1", "B2", "C3", "D4", "E5", "F6", "G7"};
+    SetTagCatalogue([](std::string_view name, std::vector<TagInfo>& tags) {
+        if (name != "small") return false;
+        tags = table_tests::ThreeTags();
+        return true;
+    });
+    MakeIndexed(codes);
+    const std::filesystem::path table = folder.path() / "small.dbf";
+    constexpr uintmax_t kTail = 8u << 20;
+    std::filesystem::resize_file(table, std::filesystem::file_size(table) + kTail);
+    const uintmax_t size = std::filesystem::file_size(table);
+
+    const TableCheck check = CheckTable(folder.prefix() + "small");
+    EXPECT_EQ(table_tests::JoinLines(check.dataProblems), "8388608 bytes follow the end mark\n");
+    EXPECT_EQ(check.dataRepairOnOpen,
+              "the next open leaves the 8388608 bytes after record 7 in place, more than it "
+              "moves aside");
+    for (int open = 0; open < 2; ++open) {
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCount(d), 7);
+        EXPECT_EQ(Seek(d, "CODE", "G7"), 7);
+        d4close(d);
+    }
+    const std::string logged =
+        "small: 8388608 bytes follow the end mark: left the 8388608 bytes after record 7 in "
+        "place, more than it moves aside";
+    EXPECT_NE(Log().find(logged), std::string::npos) << Log();
+    EXPECT_EQ(Log().find(logged), Log().rfind(logged)) << "said once";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "small.dbf.partial"));
+    EXPECT_EQ(std::filesystem::file_size(table), size);
+
+    // An append writes over the start of what follows; the rest stays.
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
+    Append(d, SmallRecord("H8", "nH8"));
+    EXPECT_EQ(Seek(d, "CODE", "H8"), 8);
+    d4close(d);
+    EXPECT_EQ(std::filesystem::file_size(table), size);
+}
+
 } // namespace
 
 namespace {

@@ -3,7 +3,12 @@
 // every handle appends where the table ends, finds what the others appended and nothing of the
 // dead update, and the index is what the records say.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -11,6 +16,7 @@
 
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
+#include "platform/table/journal_format.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table_check.h"
 #include "table_fixture.h"
@@ -111,6 +117,95 @@ TEST_F(DeadDeskTest, AnUpdateThatChangedNoKeyIsRolledBackWithItsIndexLeftCurrent
     EXPECT_EQ(check.repairOnOpen, "");
     EXPECT_EQ(folder.readFile(kRepairLogName).find("small:"), std::string::npos)
         << folder.readFile(kRepairLogName);
+}
+
+// A dead update that changed keys, appended, or packed the table and built its index anew: once
+// rolled back, the index covers the table put back as it did before the update, and the check
+// lists nothing for the next open to rebuild.
+TEST_F(DeadDeskTest, AnUpdateThatChangedKeysIsRolledBackWithItsIndexAsSoundAsItsTable) {
+    struct KeyCase {
+        const char* what;
+        std::function<bool(Data4*)> write;
+        bool denyWrite = false;
+    };
+    const KeyCase cases[] = {
+        {"an append", [](Data4* d) { return Append(d, "DEAD") == kRecords + 1; }},
+        {"a key rewritten",
+         [](Data4* d) {
+             if (d4go(d, 5) != r4success) return false;
+             d4recordLow(d).replace(1, 6, "ZZZ999");
+             return d4writeVB(d, 5) == r4success;
+         }},
+        {"a deletion", [](Data4* d) { return d4go(d, 6) == r4success && d4delete(d) == r4success; }},
+        {"a pack and a new index",
+         [this](Data4* d) {
+             return d4go(d, 7) == r4success && d4delete(d) == r4success && d4pack(d) == r4success &&
+                    i4create(d, folder.prefix() + "small", table_tests::ThreeTags()) != nullptr;
+         },
+         true},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string table = folder.readFile("small.dbf"), index = folder.readFile("small.tix");
+        table_tests::Child dead([&] {
+            std::string error;
+            if (!BeginJournal(folder.prefix(), error)) return 1;
+            Code4* mine = code4initVB();
+            code4safety(mine, 0);
+            code4accessMode(mine, c.denyWrite ? 1 : 0);
+            Data4* d = d4open(mine, folder.prefix() + "small");
+            if (!d || !c.write(d)) return 2;
+            ::raise(SIGKILL);
+            return 3;
+        });
+        ASSERT_EQ(dead.wait(), -SIGKILL);
+        EXPECT_EQ(RecoverJournal(folder.prefix()).outcome, JournalRecovery::RolledBack);
+        const TableCheck check = CheckTable(folder.prefix() + "small");
+        EXPECT_TRUE(check.ok()) << table_tests::JoinLines(check.dataProblems)
+                                << table_tests::JoinLines(check.indexProblems);
+        EXPECT_EQ(check.repairOnOpen, "");
+        Data4* d = d4open(cb, folder.prefix() + "small");
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(i4open(d, folder.prefix() + "small"), nullptr);
+        for (long n = 1; n <= kRecords; ++n)
+            EXPECT_EQ(Seek(d, Code(n)), std::to_string(n)) << Code(n);
+        EXPECT_EQ(Seek(d, "DEAD"), "none");
+        d4close(d);
+        EXPECT_EQ(folder.readFile(kRepairLogName).find("small: index"), std::string::npos)
+            << folder.readFile(kRepairLogName);
+        // The next case starts from the table as it stood.
+        folder.writeFile("small.dbf", table);
+        folder.writeFile("small.tix", index);
+    }
+}
+
+// A journal whose records rename a table under another table's name (so that one file stands under
+// two names the rollback holds): the rollback ends, holding the file once, instead of letting go
+// of one name to wait for the other and back for ever.
+TEST_F(DeadDeskTest, ARollbackHoldsAFileUnderTwoNamesOnce) {
+    namespace jf = journal_format;
+    struct stat st;
+    ASSERT_EQ(::stat(folder.path().c_str(), &st), 0);
+    const uint64_t nonce = 0x1234567812345678ULL;
+    std::string journal(jf::kHeaderBytes, '\0');
+    auto* h = reinterpret_cast<unsigned char*>(journal.data());
+    std::memcpy(h, jf::kMagic, sizeof jf::kMagic);
+    PutU32(h + 8, jf::kVersion);
+    PutU64(h + jf::kNonceAt, nonce);
+    PutU64(h + jf::kFolderAt, static_cast<uint64_t>(st.st_ino));
+    jf::SealHeader(h);
+    const std::string count(4, '\0');
+    jf::AddRecord(journal, nonce, jf::kImage, "small.dbf", 4, count.data(), count.size());
+    jf::AddRecord(journal, nonce, jf::kRenamed, "other.dbf", 0, "small.dbf", 9);
+    folder.writeFile(kJournalName, journal);
+    // In a child: a rollback that waited for ever would end it here, not hang the tests. Whatever
+    // it makes of these records (the image names a file renamed away: it stops there), it ends.
+    const int rc = table_tests::Child([&] {
+                       ::alarm(60);
+                       RecoverJournal(folder.prefix());
+                       return 0;
+                   }).wait();
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_P(RollbackTest, HandlesOpenBeforeTheRollbackOfADeadUpdateGoOnFromTheTableAsPutBack) {

@@ -358,3 +358,77 @@ TEST_F(TableCheckTest, AHeaderLengthThatDisagreesWithTheFieldListCutsNoRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// A header whose fields do not make up its records, or that is no dBASE III table's: the open
+// refuses the table, and the check names why, leaving the file as it is.
+TEST_F(TableCheckTest, AHeaderTheOpenRefusesIsRefusedForItsCause) {
+    // Two fields of 250 and 249 bytes: records of 500 with the deletion flag.
+    ASSERT_EQ(CreateTable(folder.prefix(), "wide", {{"F1", 'C', 250, 0}, {"F2", 'C', 249, 0}}), 0);
+    Data4* d = Open("wide");
+    ASSERT_NE(d, nullptr);
+    Append(d, " " + std::string(499, 'w'));
+    d4close(d);
+    const std::string sound = folder.readFile("wide.dbf");
+    constexpr size_t kList = 32, kDescriptor = 32, kWidthAt = 16;
+    const auto put16 = [](std::string& b, size_t at, size_t v) {
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>(v >> 8);
+    };
+    const auto fieldsMake = [](const std::string& sum, const std::string& record,
+                               const std::string& fields = "2 fields add") {
+        return "its " + fields + " up to " + sum + " bytes with the deletion flag, where its header gives " +
+               record + " bytes a record";
+    };
+    struct Case {
+        std::string what;
+        std::function<void(std::string&)> damage;
+        std::string cause;
+    };
+    std::vector<Case> cases;
+    for (size_t length : {0, 1, 2, 499, 501, 4096, 65535})
+        cases.push_back({"record length " + std::to_string(length),
+                         [=](std::string& b) { put16(b, 10, length); },
+                         fieldsMake("500", std::to_string(length))});
+    cases.push_back({"a field of width 0", [&](std::string& b) { b[kList + kDescriptor + kWidthAt] = 0; },
+                     "its field F2 is 0 bytes wide, and " + fieldsMake("251", "500").substr(4)});
+    cases.push_back({"a field of width 255",
+                     [&](std::string& b) { b[kList + kDescriptor + kWidthAt] = static_cast<char>(255); },
+                     fieldsMake("506", "500")});
+    cases.push_back({"widths past the record length",
+                     [&](std::string& b) { b[kList + kWidthAt] = static_cast<char>(254); },
+                     fieldsMake("504", "500")});
+    cases.push_back({"an early end of the field list", [&](std::string& b) { b[kList + kDescriptor] = 0x0D; },
+                     fieldsMake("251", "500", "1 field adds")});
+    cases.push_back(
+        {"an extra descriptor, the header length raised to match",
+         [&](std::string& b) {
+             b.insert(kList + 2 * kDescriptor, b.substr(kList + kDescriptor, kDescriptor));
+             put16(b, 8,
+                   static_cast<unsigned char>(b[8]) + 256 * static_cast<unsigned char>(b[9]) + kDescriptor);
+         },
+         "its 3 fields add up to 749 bytes with the deletion flag, where its header gives 500 bytes a "
+         "record"});
+    cases.push_back({"version byte 0", [](std::string& b) { b[0] = 0; },
+                     "its version byte is 0x00, not a dBASE III table's (0x03, 0x83)"});
+    cases.push_back({"version byte 0xF5", [](std::string& b) { b[0] = static_cast<char>(0xF5); },
+                     "its version byte is 0xF5, not a dBASE III table's (0x03, 0x83)"});
+    cases.push_back({"shorter than a header", [](std::string& b) { b.resize(10); },
+                     "it holds 10 bytes, fewer than the 32 of a table's header"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = sound;
+        c.damage(damaged);
+        folder.writeFile("wide.dbf", damaged);
+        const TableCheck check = CheckTable(folder.prefix() + "wide");
+        EXPECT_EQ(table_tests::JoinLines(check.dataProblems),
+                  "the table cannot be opened: " + c.cause + "\n");
+        EXPECT_EQ(check.dataRepairOnOpen, "the next open refuses the table for that");
+        EXPECT_EQ(Open("wide"), nullptr);
+        EXPECT_EQ(code4openProblem(cb), c.cause);
+        EXPECT_EQ(folder.readFile("wide.dbf"), damaged);
+    }
+}
+
+} // namespace

@@ -90,6 +90,36 @@ TEST(Dbftool, CheckOfAFolderSaysWhichTablesTheNextOpenRepairs) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log"));
 }
 
+// Links and directories planted under names of the data folder: the check of the folder names
+// each, as every program refuses it, and says what stands there.
+TEST(Dbftool, CheckOfAFolderNamesLinksAndDirectoriesUnderFileNames) {
+    testing_support::TempDataFolder folder, outside;
+    std::string out;
+    for (const char* name : {"cust", "reps"})
+        ASSERT_EQ(RunTool("create " + folder.path().string() + " " + name + " CODE:C:6", out), 0) << out;
+    outside.writeFile("target.dbf", folder.readFile("cust.dbf"));
+    std::filesystem::create_symlink(outside.path() / "target.dbf", folder.path() / "linked.dbf");
+    std::filesystem::create_symlink(outside.path() / "target.dbf", folder.path() / "Changes.dat");
+    std::filesystem::create_symlink(outside.path() / "target.dbf", folder.path() / "reps.tix");
+    std::filesystem::create_directory(folder.path() / "cust.dbf.partial");
+    std::filesystem::create_directory(folder.path() / "outbox"); // a folder of its own: no file name
+    EXPECT_EQ(RunTool("check " + folder.path().string(), out), 1) << out;
+    const std::string refused = ", where every program uses only a plain file";
+    for (const std::string& line :
+         {folder.prefix() + "Changes.dat: a symbolic link stands under the name" + refused,
+          folder.prefix() + "cust.dbf.partial: a directory stands under the name" + refused,
+          folder.prefix() + "linked.dbf: a symbolic link stands under the name" + refused,
+          folder.prefix() + "reps.tix: a symbolic link stands under the name" + refused,
+          folder.prefix() + "cust: cust.dbf.partial: a directory stands under its name" + refused,
+          folder.prefix() + "reps: index: a symbolic link stands under its name" + refused})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("outbox"), std::string::npos) << out;
+    EXPECT_EQ(RunTool("check " + folder.prefix() + "linked", out), 1) << out;
+    EXPECT_NE(out.find("linked: the table cannot be opened: a symbolic link stands under its name" + refused),
+              std::string::npos)
+        << out;
+}
+
 // Letters in a customer's balance: the check names the table, the record and the field, for each
 // bucket of the customer table that does not hold a number, and leaves the table as it is.
 TEST(Dbftool, CheckNamesAnAmountThatIsNoNumber) {
