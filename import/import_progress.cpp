@@ -299,7 +299,7 @@ ImportQuestion EarlierRunQuestion(const std::string& name, const EarlierRun& ear
                     InModeNow(earlier) + " (" + AppliedAgain(earlier) +
                     ").\n"
                     "Cancel: import nothing.",
-                ui::vbYesNoCancel + ui::vbQuestion};
+                core::vbYesNoCancel + core::vbQuestion};
     }
     return {earlier.sameFile
                 ? name + " was imported in full on " + earlier.when + ". Import it again" +
@@ -307,22 +307,22 @@ ImportQuestion EarlierRunQuestion(const std::string& name, const EarlierRun& ear
                 : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
                       ", and the file has changed since. Import this file from its first line" +
                       InModeNow(earlier) + "? Then " + AppliedAgain(earlier) + ".",
-            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2};
+            core::vbYesNo + core::vbQuestion + core::vbDefaultButton2};
 }
 
 EarlierRunChoice EarlierRunChoiceOf(const EarlierRun& earlier, int answer) {
     if (earlier.sameFile && !earlier.complete)
-        return answer == ui::vbYes  ? EarlierRunChoice::GoOn
-               : answer == ui::vbNo ? EarlierRunChoice::StartAgain
-                                    : EarlierRunChoice::Cancel;
-    return answer == ui::vbYes ? EarlierRunChoice::StartAgain : EarlierRunChoice::Cancel;
+        return answer == core::vbYes  ? EarlierRunChoice::GoOn
+               : answer == core::vbNo ? EarlierRunChoice::StartAgain
+                                      : EarlierRunChoice::Cancel;
+    return answer == core::vbYes ? EarlierRunChoice::StartAgain : EarlierRunChoice::Cancel;
 }
 
 ImportQuestion RunningImportQuestion(const RunningImport& other) {
     return {"The import of " + other.name + " at desk " + other.desk + " is under way since " + other.since +
                 ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
                 "Yes: wait, then import.\nNo: import nothing.",
-            ui::vbYesNo + ui::vbQuestion};
+            core::vbYesNo + core::vbQuestion};
 }
 
 std::string WaitingCaption(const RunningImport& other) {

@@ -1,6 +1,7 @@
 #include "import_questions.h"
 
 #include "core/screen_seams.h"
+#include "platform/ui/vb.h"
 
 namespace data_import {
 namespace {

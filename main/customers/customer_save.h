@@ -67,7 +67,7 @@ std::string CustAddRecordOf(std::string record, const std::string& customer, con
 // Cdeliv and the notes file stay. The checks and the deletion are made under the update lock, taken
 // once the user has confirmed; the lock is let go before the message returns.
 struct CustomerDeleteAsks {
-    std::function<int(const std::string& question)> yesNo; // ui::vbYes or ui::vbNo
+    std::function<int(const std::string& question)> yesNo; // core::vbYes or core::vbNo
 };
 std::string DeleteCustomer(std::string_view code, const CustomerDeleteAsks& asks);
 

@@ -51,12 +51,12 @@ void Append(int slot, const std::string& record) {
 
 void ReleaseLock() {
     core::CloseFile(core::kUpdateLockFile);
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
 }
 
 void TakeLock() {
     core::LockUpdates();
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
 }
 
 // Deletes every task of the job: the partial key finds the next one until none is left (a
@@ -158,7 +158,7 @@ struct StoredJobChoice {
 
 bool Yes(const JobSaveAsks& asks, const std::string& question) {
     if (!asks.yesNo) throw core::UnansweredQuestion(question);
-    return asks.yesNo(question) == ui::vbYes;
+    return asks.yesNo(question) == core::vbYes;
 }
 
 // The questions about the job of JobNumber, all before the lock: a stored job is replaced (or

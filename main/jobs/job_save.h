@@ -31,7 +31,7 @@ enum class JobSaveResult {
     StockJobDeclined, // a blank customer not taken as a stock job: the customer box gets the focus
 };
 
-// What the save asks of the job screen: its Yes/No questions, answered ui::vbYes or ui::vbNo. A
+// What the save asks of the job screen: its Yes/No questions, answered core::vbYes or core::vbNo. A
 // question without the callback throws core::UnansweredQuestion.
 struct JobSaveAsks {
     std::function<int(const std::string& question)> yesNo;

@@ -103,7 +103,7 @@ class Pass {
             if (quietFaults) {
                 if (lastFault.empty()) lastFault = message;
             } else {
-                core::MsgBox(message);
+                core::Tell(message);
             }
             return false;
         }

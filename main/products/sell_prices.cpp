@@ -93,7 +93,7 @@ SellPrices CalcSellPrices(std::string_view product, std::string_view date) {
     std::string group = LookUp(records::Product.get(record, "GROUP"), kProdGrpSlot);
     const std::int16_t groupResult = core::LastResult;
     if (groupResult != 0) {
-        core::MsgBox("Product Group for Product Code " + code + " was Not Found!");
+        core::Tell("Product Group for Product Code " + code + " was Not Found!");
         group = records::ProdGrp.blankRecord();
     }
     const double tradeMarkup = NumericValue(records::ProdGrp.get(group, "TRMARKUP")) / 100;

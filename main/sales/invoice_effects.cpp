@@ -252,7 +252,7 @@ std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& a
         const std::string question = "The customer credit limit will be exceeded!  Proceed anyway!";
         if (!asks.yesNo) throw core::UnansweredQuestion(question);
         core::LastResult = static_cast<std::int16_t>(asks.yesNo(question));
-        return core::LastResult == ui::vbYes ? std::string() : cancelled;
+        return core::LastResult == core::vbYes ? std::string() : cancelled;
     };
     if (entry.unfinished) return ask();
     const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";

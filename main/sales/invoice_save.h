@@ -71,7 +71,7 @@ struct InvoiceSaveAsks {
     // A finished consignment invoice saved as a standard one: 1 to convert it under the same
     // number, 2 to take a new number and keep the consignment invoice for the products still on it.
     std::function<int()> consignmentAction;
-    // A question answered Yes or No (the credit limit's): ui::vbYes or ui::vbNo.
+    // A question answered Yes or No (the credit limit's): core::vbYes or core::vbNo.
     std::function<int(const std::string& question)> yesNo;
     // A message told while the save goes on, with no lock held: "No email Address!", a frame
     // formula found incomplete.

@@ -199,7 +199,7 @@ void CheckJob(const QuoteEntry& entry, const QuoteSaveAsks& asks, QuoteSave& sav
     }
     save.declined =
         Ask(asks, std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
-                      " existing Job Details!  Proceed?") != ui::vbYes;
+                      " existing Job Details!  Proceed?") != core::vbYes;
 }
 
 // Under the update lock, against what other desks saved since the quote was loaded: the stored
@@ -431,7 +431,7 @@ QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& ask
     if (!del.message.empty()) return del;
     del.jobNumber = records::Quote.get(core::RecordBuffer, "JOBNUM");
     if (core::NumericValue(del.jobNumber) != 0)
-        del.deleteJob = Ask(asks, "Delete Job " + del.jobNumber + " attached to this quote?") == ui::vbYes;
+        del.deleteJob = Ask(asks, "Delete Job " + del.jobNumber + " attached to this quote?") == core::vbYes;
     return del;
 }
 

@@ -31,7 +31,7 @@ std::array<double, 12> QuoteTotals(const QuoteEntry& entry);
 // (slot 4 on INVNUM; Qprod 6, Qserv 7, Qdeliv 8): what a save compares with what was loaded.
 std::vector<std::string> StoredQuoteLines(const std::string& number);
 
-// What a quote save or delete asks of the screen: its Yes/No questions (ui::vbYes or ui::vbNo)
+// What a quote save or delete asks of the screen: its Yes/No questions (core::vbYes or core::vbNo)
 // and the messages told as it goes on. A question or message without its callback throws
 // core::UnansweredQuestion.
 struct QuoteSaveAsks {

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
 #include "core/gst_rates.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "demo_run_state.h"
-#include "core/customer_fields.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -23,7 +24,6 @@
 #include "main/sales/quote_slots.h"
 #include "main/worksheets/worksheet_numbers.h"
 #include "main/worksheets/worksheet_slots.h"
-#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/quote.h"
@@ -147,7 +147,7 @@ std::string SaveEnteredJob(const DemoJob& job) {
     entries.dueDate = core::DateToDisplay(job.dueDate);
     // A question is a fault of the demo: the demo's message answer notes it and gives the save up.
     const jobs::JobSaveOutcome saved = jobs::SaveJob(
-        entries, {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
     if (saved.result != jobs::JobSaveResult::Saved)
         return "job " + job.number + " not saved: " + saved.message;
     if (!job.number.empty() && jobs::JobNumber != job.number)
@@ -206,7 +206,7 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
     std::string question;
     sales::QuoteSave save = sales::CheckQuoteSave(entry, {[&](const std::string& asked) {
                                                       question = asked;
-                                                      return ui::vbNo;
+                                                      return core::vbNo;
                                                   }});
     if (save.message.empty() && !question.empty()) save.message = question;
     if (save.message.empty()) sales::StoreQuote(entry, save);

@@ -33,7 +33,7 @@ using testing_support::EngineMessages;
 // boxes, which the tests script.
 JobSaveResult SaveAsTheJobScreen(const JobEntries& entries) {
     const jobs::JobSaveOutcome outcome = jobs::SaveJob(
-        entries, {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
     if (!outcome.message.empty()) core::MsgBox(outcome.message);
     return outcome.result;
 }
@@ -172,7 +172,7 @@ TEST_F(JobSaveTest, StockJobsAreMarkedAndFinishedOnesCannotBeLoadedAgain) {
         core::CloseAllTables();
         Open({}, {}, {StockTask("FRM-A4OAK")});
         EngineMessages messages;
-        messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbYes);
+        messages.ExpectMsgBox("Save this as a Stock Job?", core::vbYes);
         messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("");
         e.finishStockJob = finish;
@@ -215,8 +215,8 @@ TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
 }
 
 TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
-    for (const int answer : {ui::vbNo, ui::vbYes}) {
-        SCOPED_TRACE(answer == ui::vbNo ? "kept on its worksheet" : "removed");
+    for (const int answer : {core::vbNo, core::vbYes}) {
+        SCOPED_TRACE(answer == core::vbNo ? "kept on its worksheet" : "removed");
         core::CloseAllTables();
         Open({{"00000122"}, {"00000123", "000001", "00000501", "00000077"}},
              {TaskRow("00000122", "01", "Other job", 1, 1, 1, 0), TaskRow("00000123", "01", "Old one", 1, 1, 1, 0),
@@ -224,13 +224,13 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
              {TaskRow("00000123", "01", "New one", 1, 5, 10, 1), TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
         jobs::JobNumber = "00000123";
         EngineMessages messages;
-        messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
+        messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", core::vbYes);
         messages.ExpectMsgBox("Remove from Worksheet?", answer);
         messages.ExpectMsgBox("Job 00000123 Saved!");
         ASSERT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
         EXPECT_EQ(Live("Job").size(), 2u);
         const std::string job = JobRecord("00000123");
-        EXPECT_EQ(records::Job.get(job, "WKSHTNUM"), answer == ui::vbNo ? "00000077" : "        ");
+        EXPECT_EQ(records::Job.get(job, "WKSHTNUM"), answer == core::vbNo ? "00000077" : "        ");
         EXPECT_EQ(records::Job.get(job, "INVOICENUM"), "        ");
         EXPECT_EQ(records::Job.get(job, "TOTEX"), "   40.00");
         const auto tasks = TasksOf("00000123");
@@ -246,11 +246,11 @@ TEST_F(JobSaveTest, EmptyingTheTasksOfAStoredJobDeletesIt) {
     Open({{"00000123"}}, {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
     jobs::JobNumber = "00000123";
     EngineMessages messages;
-    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbNo);
+    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", core::vbNo);
     EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::NotSaved);
     EXPECT_EQ(TasksOf("00000123").size(), 2u);
 
-    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbYes);
+    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", core::vbYes);
     messages.ExpectMsgBox("Job 00000123 Saved!");
     EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_TRUE(Live("Job").empty());
@@ -353,7 +353,7 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
         std::string loaded;
         std::vector<std::pair<std::string, int>> boxes;
     } cases[] = {
-        {"no tasks", Entries(), {}, "", {{"No Tasks entered!", ui::vbOK}}},
+        {"no tasks", Entries(), {}, "", {{"No Tasks entered!", core::vbOK}}},
         {"dates empty, unknown customer",
          [] {
              JobEntries e = Entries("NOBODY");
@@ -363,20 +363,41 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
          }(),
          {TaskRow("", "", "x", 1, 1, 1, 0)},
          "",
-         {{"Customer Not Found!", ui::vbOK}}},
-        {"a key that only begins a customer's", Entries("KEW"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
-         {{"Customer Not Found!", ui::vbOK}}},
-        {"due date empty", [] { JobEntries e = Entries(); e.dueDate = ""; return e; }(),
-         {TaskRow("", "", "x", 1, 1, 1, 0)}, "", {{"You must specify a Valid Date!", ui::vbOK}}},
-        {"stock task without a code", Entries("*STOCK"),
-         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)}, "",
-         {{"StockJob: Task (2) has NO Product Code!", ui::vbOK}}},
-        {"finished job", Entries("HARBOUR", "00000124"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000124",
-         {{"Job 00000124 is complete.  It can not be modified!", ui::vbOK}}},
-        {"replace declined", Entries("HARBOUR", "00000123"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000123",
-         {{"About to replace  existing Job Details!  Proceed?", ui::vbNo}}},
-        {"next number declined", Entries("HARBOUR", "00000555"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
-         {{"Will Use Next Job Number!  Proceed?", ui::vbNo}}},
+         {{"Customer Not Found!", core::vbOK}}},
+        {"a key that only begins a customer's",
+         Entries("KEW"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"Customer Not Found!", core::vbOK}}},
+        {"due date empty",
+         [] {
+             JobEntries e = Entries();
+             e.dueDate = "";
+             return e;
+         }(),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"You must specify a Valid Date!", core::vbOK}}},
+        {"stock task without a code",
+         Entries("*STOCK"),
+         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"StockJob: Task (2) has NO Product Code!", core::vbOK}}},
+        {"finished job",
+         Entries("HARBOUR", "00000124"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "00000124",
+         {{"Job 00000124 is complete.  It can not be modified!", core::vbOK}}},
+        {"replace declined",
+         Entries("HARBOUR", "00000123"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "00000123",
+         {{"About to replace  existing Job Details!  Proceed?", core::vbNo}}},
+        {"next number declined",
+         Entries("HARBOUR", "00000555"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"Will Use Next Job Number!  Proceed?", core::vbNo}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,7 +423,7 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
     core::CloseAllTables();
     Open({}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
     EngineMessages messages;
-    messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
+    messages.ExpectMsgBox("Save this as a Stock Job?", core::vbNo);
     EXPECT_EQ(SaveAsTheJobScreen(Entries("")), JobSaveResult::StockJobDeclined);
     EXPECT_TRUE(Live("Job").empty());
 }
@@ -528,7 +549,7 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
 TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
     Open({{"00000141"}}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
     EngineMessages messages;
-    messages.ExpectMsgBox("Will Use Next Job Number!  Proceed?", ui::vbYes);
+    messages.ExpectMsgBox("Will Use Next Job Number!  Proceed?", core::vbYes);
     messages.ExpectMsgBox("Job 00000142 Saved!");
     EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_FALSE(JobRecord("00000142").empty());
@@ -539,7 +560,7 @@ TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
 // file of its own, every question answered Yes.
 void OpenAsAnotherDesk() {
     core_tests::BecomeAnotherDesk();
-    testing_support::EngineMessageHook::AnswerAll(ui::vbYes);
+    testing_support::EngineMessageHook::AnswerAll(core::vbYes);
 }
 
 TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
@@ -601,9 +622,9 @@ TEST_F(JobSaveTest, AJobInvoicedWhileTheReplaceQuestionIsOpenIsNotWrittenOver) {
                     return 0;
                 });
                 EXPECT_EQ(invoicing.wait(), 0);
-                return ui::vbYes;
+                return core::vbYes;
             }
-            return ui::vbNo;
+            return core::vbNo;
         });
         result = SaveAsTheJobScreen(Entries("HARBOUR", "00000123"));
     }

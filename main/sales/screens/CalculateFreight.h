@@ -36,8 +36,9 @@ class CalculateFreight : public ui::Form {
     // 0: opened by the invoice editor, 100: by the quote editor.
     int FreightMode = 0;
 
-    // Set by the editor that opens the calculator: where the result goes, and how many lines its
-    // list of the attached job's tasks shows (the invoice editor's tasks are charged only then).
+    // Set by the editor that opens the calculator: where the result goes, and how many of the
+    // attached job's tasks it lists for an invoice's freight (none charged at 0, which the
+    // editors give: they have never charged a job's tasks).
     inline static std::function<void(std::string_view)> ShowFreight;
     inline static int ListedTasks = 0;
 

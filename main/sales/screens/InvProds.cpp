@@ -130,10 +130,16 @@ InvProds::InvProds() : ui::Form("InvProds") {
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
     page->addLayout(columns, 1);
+    LayOutLines(*columns, charWidth);
+    LayOutStockPosition(*columns);
+    LayOutButtons(*page);
+    ConnectEvents();
+}
 
-    // Entry row, headings and the lines.
+// The entry row, the headings and the lines.
+void InvProds::LayOutLines(QHBoxLayout& columns, int charWidth) {
     auto* left = new QVBoxLayout;
-    columns->addLayout(left, 1);
+    columns.addLayout(left, 1);
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
     entry->addWidget(Label1(0).widget(), 0, 0);
@@ -160,10 +166,12 @@ InvProds::InvProds() : ui::Form("InvProds") {
     lists->addWidget(List1(kNumbers).widget());
     lists->addWidget(List1(kLines).widget(), 1);
     left->addLayout(lists, 1);
+}
 
-    // Stock position, carton and orders of the product in hand.
+// The stock position, carton and orders of the product in hand.
+void InvProds::LayOutStockPosition(QHBoxLayout& columns) {
     auto* right = new QVBoxLayout;
-    columns->addLayout(right);
+    columns.addLayout(right);
     right->addWidget(Label1(19).widget());
     auto* stock = new QGridLayout;
     stock->setVerticalSpacing(4);
@@ -187,7 +195,9 @@ InvProds::InvProds() : ui::Form("InvProds") {
     for (int i = 21; i <= 25; ++i)
         right->addWidget(Label1(i).widget());
     right->addStretch(1);
+}
 
+void InvProds::LayOutButtons(QVBoxLayout& page) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Command3.widget());
     bottom->addSpacing(12);
@@ -196,8 +206,10 @@ InvProds::InvProds() : ui::Form("InvProds") {
     bottom->addWidget(Command4.widget());
     bottom->addStretch(1);
     bottom->addWidget(Command1.widget());
-    page->addLayout(bottom);
+    page.addLayout(bottom);
+}
 
+void InvProds::ConnectEvents() {
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };

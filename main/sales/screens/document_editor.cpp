@@ -609,7 +609,9 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
         return;
     }
     core::LastResult = caller;
-    CalculateFreight::ListedTasks = List1(2).ListCount();
+    // The editors have never charged freight on the attached job's tasks: the calculator is told
+    // none are listed.
+    CalculateFreight::ListedTasks = 0;
     CalculateFreight::ShowFreight = [this](std::string_view text) { Label1(35).SetCaption(text); };
     core::OpenScreen("CalculateFreight");
     CalculateFreight::ShowFreight = nullptr;
