@@ -11,7 +11,6 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "main/sales/document_lines.h"
-#include "main/sales/document_totals.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
 #include "platform/table/table.h"
@@ -26,13 +25,6 @@ using bench::Digits;
 constexpr int kProducts = 50;
 constexpr size_t kProductLines = 500;
 constexpr size_t kServiceLines = 100;
-
-class NoScreen : public sales::DocumentScreen {
-  public:
-    int TaxCodeIndex() const override { return 0; }
-    std::string DepositText() const override { return ""; }
-    std::string DiscountText() const override { return ""; }
-};
 
 // A data folder with every table of the quote editor, a customer and the products with their
 // prodmore records, removed at the end of the run.
@@ -64,18 +56,15 @@ class QuoteFolder {
         core::DocumentDate = "20261201";
         core::DocumentKind = 1;
         core::CodeBaseHandle = table::code4initVB();
-        sales::SetDocumentScreen(1, &screen_);
         sales::quote_slots::OpenQuoteTables();
     }
     ~QuoteFolder() {
-        sales::SetDocumentScreen(1, nullptr);
         core::CloseAllFiles();
         table::code4initUndo(core::CodeBaseHandle);
     }
 
   private:
     bench::TempFolder folder_;
-    NoScreen screen_;
 };
 
 void BM_QuoteReSave(benchmark::State& state) {

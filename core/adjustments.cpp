@@ -4,13 +4,13 @@
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 
 namespace core {
 namespace {
@@ -22,13 +22,13 @@ bool Fits(double amount) {
 }
 
 bool Lock() {
-    SetMousePointer(ui::vbHourglass);
+    SetMousePointer(core::vbHourglass);
     LockUpdates();
     return IsFileOpen(kUpdateLockFile);
 }
 
 void Unlock() {
-    SetMousePointer(ui::vbDefault);
+    SetMousePointer(core::vbDefault);
     CloseFile(kUpdateLockFile);
 }
 

@@ -23,17 +23,17 @@ void AgeBuckets(double amount, int bucket, const Party& party);
 // nothing. RecordBuffer is overwritten.
 void UpdateAgeing(double amount, std::string_view date, const Party& party);
 
-// The balance of the customer in MasterRecord before PeriodFrom, into BroughtForward: its
+// The balance of the customer in MasterRecord before PeriodFrom (its brought-forward): its
 // adjustments (slot 3) and receipts (slot 5) under its own code, and the invoices (slot 4) of its
 // account (the head office's code when it has one) that its transactions listing would list:
 // standard, finished, and for the customer at the listing column (24 when the invoice names no
 // branch, else CustomerCodeColumn). Each table is read along its code + date tag, or along the
 // tag `held` holds for its slot.
-void CustomerBroughtForward(const HeldTags* held = nullptr);
+double CustomerBroughtForward(const HeldTags* held = nullptr);
 
-// The balance of the supplier in MasterRecord before PeriodFrom, into BroughtForward: its
+// The balance of the supplier in MasterRecord before PeriodFrom (its brought-forward): its
 // adjustments (slot 3), invoices (slot 4) and expenses (slot 6) added, its payments (slot 5)
 // taken off, each table read along its code + date tag (or the tag `held` holds for its slot).
-void SupplierBroughtForward(const HeldTags* held = nullptr);
+double SupplierBroughtForward(const HeldTags* held = nullptr);
 
 } // namespace core

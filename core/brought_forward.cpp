@@ -61,26 +61,28 @@ void BeforePeriod(const HeldTags* held, int slot, const records::Layout& layout,
     }
 }
 
-// Adds the numeric values of the record's `fields` to BroughtForward, each with `sign`.
-auto AddFields(std::initializer_list<const char*> names, const records::Layout& layout, double sign) {
+// Adds the numeric values of the record's `fields` to `total`, each with `sign`.
+auto AddFields(double& total, std::initializer_list<const char*> names, const records::Layout& layout,
+               double sign) {
     std::vector<const records::Field*> fields;
     for (const char* name : names)
         fields.push_back(&layout.field(name));
-    return [fields = std::move(fields), sign](std::string_view r) {
+    return [&total, fields = std::move(fields), sign](std::string_view r) {
         for (const records::Field* field : fields)
-            BroughtForward += sign * NumericValue(FieldIn(r, *field));
+            total += sign * NumericValue(FieldIn(r, *field));
     };
 }
 
 } // namespace
 
-void CustomerBroughtForward(const HeldTags* held) {
+double CustomerBroughtForward(const HeldTags* held) {
     const std::string customer = PadRight(MasterRecord, static_cast<int>(records::Customer.recordWidth()));
     const std::string own = records::Customer.get(customer, "CODE");
     const std::string headOffice = records::Customer.get(customer, "HEADOFFICE");
     const std::string account = NumericValue(headOffice) != 0 ? headOffice : own;
-    BroughtForward = 0;
-    BeforePeriod(held, kAdjustments, records::Adjust, "CUSTCODE", own, AddFields({"TOTAL"}, records::Adjust, 1));
+    double total = 0;
+    BeforePeriod(held, kAdjustments, records::Adjust, "CUSTCODE", own,
+                 AddFields(total, {"TOTAL"}, records::Adjust, 1));
     // Only the invoices the customer's listing shows: standard, finished, and its own at the
     // listing column.
     const records::Field& branchAt = records::Invoice.field("BRANCHCODE");
@@ -93,20 +95,25 @@ void CustomerBroughtForward(const HeldTags* held) {
             r.substr(static_cast<size_t>(column - 1), 6) != own)
             return;
         const StoredDocumentTotals t = StoredInvoiceTotals(r);
-        BroughtForward += t.nett + t.gst;
+        total += t.nett + t.gst;
     });
     BeforePeriod(held, kReceipts, records::Receipt, "CUSTCODE", own,
-                 AddFields({"PAID90", "PAID60", "PAID30", "PAIDCUR"}, records::Receipt, -1));
+                 AddFields(total, {"PAID90", "PAID60", "PAID30", "PAIDCUR"}, records::Receipt, -1));
+    return total;
 }
 
-void SupplierBroughtForward(const HeldTags* held) {
+double SupplierBroughtForward(const HeldTags* held) {
     const std::string own = records::Supplier.get(PadRight(MasterRecord, 7), "CODE");
-    BroughtForward = 0;
-    BeforePeriod(held, kAdjustments, records::Sadjust, "SUPPCODE", own, AddFields({"TOTAL"}, records::Sadjust, 1));
+    double total = 0;
+    BeforePeriod(held, kAdjustments, records::Sadjust, "SUPPCODE", own,
+                 AddFields(total, {"TOTAL"}, records::Sadjust, 1));
     BeforePeriod(held, kSupplierInvoices, records::Sinvoice, "SUPPCODE", own,
-                 AddFields({"TOTALEX", "GST"}, records::Sinvoice, 1));
-    BeforePeriod(held, kPayments, records::Spayment, "CODE", own, AddFields({"AMOUNT"}, records::Spayment, -1));
-    BeforePeriod(held, kExpenses, records::Expense, "SUPPCODE", own, AddFields({"TOTAL"}, records::Expense, 1));
+                 AddFields(total, {"TOTALEX", "GST"}, records::Sinvoice, 1));
+    BeforePeriod(held, kPayments, records::Spayment, "CODE", own,
+                 AddFields(total, {"AMOUNT"}, records::Spayment, -1));
+    BeforePeriod(held, kExpenses, records::Expense, "SUPPCODE", own,
+                 AddFields(total, {"TOTAL"}, records::Expense, 1));
+    return total;
 }
 
 } // namespace core

@@ -90,7 +90,7 @@ std::string ValidateDate(std::string_view typed, DateRules rules) {
     if (month == 2 && day == 29 && year % 4 != 0) return {};
 
     if (FutureTestApplies(rules) && IsFutureMonth(year, month)) {
-        MsgBox("Cannot enter a future date");
+        Tell("Cannot enter a future date");
         return {};
     }
     return result.substr(0, 10);

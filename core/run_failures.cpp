@@ -27,7 +27,7 @@ void EndAfterFailure(std::string_view message) {
             text += kNothingWasSaved;
         }
     }
-    MsgBox(text);
+    Tell(text);
     CloseAllTables();
     EndProgram(1);
 }

@@ -1,6 +1,27 @@
 #pragma once
 // The run state of the running program: the globals that the shared procedures and the screens
 // read and set. Plain variables, so that a screen sets them as it needs and tests can set them.
+//
+// The values screens hand each other. A value a function passes to its own steps, or a rule to
+// the screen that called it, is an argument, a return value or a member; what stays global is
+// what one screen leaves for another it opens, or for the one that opened it:
+// - the document editors to the screens they open: ProductLines and ServiceLines (the product
+//   and service line editors), DocumentTotalArray (the totals breakdown), InvoiceCheckState and
+//   PickedText (the available jobs list), DepositMode and DepositCustomerKey (the receipts
+//   screen), CommentsMode (the comments editor), NotesKey (the notes screen), LastConvertedInvoice
+//   (the invoice editor opened after a quote's conversion), ProductLineCount (back from the
+//   product lines editor);
+// - the search and pick screens and their callers: PickedCode, PickedText, SearchGroupIndex,
+//   and the callers' CustSrchCaller, SuppSrchCaller and ProdSrchCaller;
+// - the customer and supplier editors and the screens they open: CustomerCaller and
+//   CustomerEditorKey (the document or job editor that opened the customer editor),
+//   CustAddFields (the accounts details), DeliveryOwnerCode (the delivery instruction),
+//   ConsignmentRecord (back from the consignment screen), SupplierNotes (the notes screen),
+//   JobsListCustomer (the jobs list);
+// - elsewhere: the invoice editor's RecordBuffer and sales::DispatchRecordNo (the dispatch
+//   screen), the supervisor menu's supervisor::TypeFileName and TypeRecordLength (the type-list
+//   editor), and the job screen's task state (main/jobs/task_state.h: jobs::StockJobFlag and the
+//   task lists for the task screen).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,13 +73,6 @@ inline std::string RecordBuffer;
 inline std::string MasterRecord;
 // A product record handed between screens and left by the sell-price computation.
 inline std::string WorkRecord;
-// Results of the sell-price computation, read right after each call. WholesalePrices: 1 ex GST,
-// 2 inc GST, 3 the GST, 4 the price point or the derived price; TradePrices: 1 to 3 likewise
-// (element 0 of both unused). SalePriceUsed: 0 wholesale, 1 trade, 1 when a SALE price applied.
-inline std::array<double, 5> WholesalePrices{};
-inline std::array<double, 4> TradePrices{};
-inline std::array<int, 2> SalePriceUsed{};
-inline double ProductCost = 0.0;
 
 // Table slots. The arrays have room for the main program's slots; the supervisor and the import
 // program use fewer (see LastTableSlot and LastTagSlot).
@@ -189,8 +203,6 @@ inline std::string PeriodTo;
 inline int Copies = 1;
 inline int PageCount = 1;
 inline std::string EmailAddress;
-// The balance of a customer at the start of PeriodFrom (CustomerBroughtForward).
-inline double BroughtForward = 0;
 
 // The text of the entry a pick list or the product search picked.
 inline std::string PickedText;

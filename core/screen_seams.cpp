@@ -22,6 +22,10 @@ int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     throw UnansweredQuestion(prompt);
 }
 
+void Tell(std::string_view message) {
+    MsgBox(message);
+}
+
 void SetMousePointer(int pointer) {
     if (g_seams.setMousePointer) g_seams.setMousePointer(pointer);
 }

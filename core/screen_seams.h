@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/vb.h"
+#include "core/message_answers.h"
 
 namespace core {
 
@@ -32,23 +32,25 @@ public:
     explicit UnansweredQuestion(std::string_view prompt);
 };
 
-// Shows `prompt` with the buttons of `buttons` and returns the answer (ui::vbOK, ui::vbYes ...).
-int MsgBox(std::string_view prompt, int buttons = ui::vbOKOnly, std::string_view title = {});
+// Shows `prompt` with the buttons of `buttons` and returns the answer (core::vbOK, core::vbYes ...).
+// The screens' message box; a rule asks nothing through it (see Tell).
+int MsgBox(std::string_view prompt, int buttons = core::vbOKOnly, std::string_view title = {});
 
-// ui::vbHourglass while a run goes on, ui::vbDefault or ui::vbArrow after it.
+// The one way a rule shows a message itself: a report with nothing to answer that ends what it
+// was doing (a refusal, a failure that ends the run or the program, a typed value refused, a
+// costing that cannot be made). A rule's question is asked through the callbacks its caller
+// fills, and the message a save ends with is handed back for the screen to show.
+void Tell(std::string_view message);
+
+// core::vbHourglass while a run goes on, core::vbDefault or core::vbArrow after it.
 void SetMousePointer(int pointer);
 
 // While held, the screens handle no window events between records (a run holding the update lock).
 void HoldRunEvents(bool hold);
 
-// How often a run's screen handles window events, and so how often a run holding the update lock
-// asks whether a desk waits for it.
-using ui::kRunEventsPaceMs;
-
-// The load of a screen under way, which may be given up with ui::LoadRefused (ui::LoadUnderWay), or 0.
+// The load of a screen under way, which may be given up with core::LoadRefused, or 0.
 long ScreenLoadUnderWay();
-// The run of a control's event under way, which may be given up with ui::RunRefused (ui::RunUnderWay),
-// or 0.
+// The run of a control's event under way, which may be given up with core::RunRefused, or 0.
 long ControlRunUnderWay();
 
 // The folder holding the running program, ending in '/'.

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "core/refusals.h"
 #include "numbered_files.h"
 #include "platform/table/table.h"
-#include "platform/ui/load_refused.h"
 #include "program_end.h"
 #include "run_failures.h"
 #include "run_state.h"
@@ -57,7 +57,7 @@ void RefuseHeldTable(std::string_view name) {
         EndAfterFailure(message);
         return;
     }
-    MsgBox(message);
+    Tell(message);
     for (size_t s = 0; s < slotLoads.size(); ++s)
         if (slotLoads[s] == opener && DataHandles[s]) {
             table::d4close(DataHandles[s]);
@@ -66,8 +66,8 @@ void RefuseHeldTable(std::string_view name) {
         }
     for (size_t t = 0; t < tagLoads.size(); ++t)
         if (tagLoads[t] == opener) TagHandles[t] = nullptr;
-    if (opener == ScreenLoadUnderWay()) throw ui::LoadRefused{};
-    throw ui::RunRefused{};
+    if (opener == ScreenLoadUnderWay()) throw core::LoadRefused{};
+    throw core::RunRefused{};
 }
 
 void SetLastResult(int result) {

@@ -20,7 +20,7 @@ namespace core {
 // all tables are closed. Returns only on success: a missing table, index or tag is reported and
 // ends the program (under a test's interception of the end it returns with the tables closed). A
 // table another desk's run holds deny-write is told; a screen's load or a control's run under way
-// is then given up (ui::LoadRefused, ui::RunRefused) with the tables it opened, and the program goes
+// is then given up (core::LoadRefused, core::RunRefused) with the tables it opened, and the program goes
 // on, unless an update is under way.
 void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot);
 

@@ -12,7 +12,7 @@ bool UserLevelAllows(UserAction action) {
 
 bool UserMay(UserAction action) {
     if (UserLevelAllows(action)) return true;
-    MsgBox("You have No Access to this function!");
+    Tell("You have No Access to this function!");
     return false;
 }
 

@@ -275,12 +275,7 @@ std::string InModeNow(const EarlierRun& earlier) {
 
 } // namespace
 
-EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier) {
-    // Asked once the run has begun under the hourglass: the arrow while the question is open.
-    core::SetMousePointer(ui::vbDefault);
-    struct Hourglass {
-        ~Hourglass() { core::SetMousePointer(ui::vbHourglass); }
-    } hourglassAfter;
+ImportQuestion EarlierRunQuestion(const std::string& name, const EarlierRun& earlier) {
     const std::string line = std::to_string(earlier.lastLine);
     if (earlier.sameFile && !earlier.complete) {
         std::string question = "The last import of " + name + " stopped after line " + line + " on " +
@@ -298,39 +293,36 @@ EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& ea
                 "\n\nNotFound.txt is no longer as that run left it (emptied or edited since): going on "
                 "adds the lines left out after line " +
                 line + " to what it holds now.";
-        const int answer = core::MsgBox(question +
-                                            "\n\nYes: go on with the lines not yet imported.\n"
-                                            "No: start again from the first line" +
-                                            InModeNow(earlier) + " (" + AppliedAgain(earlier) +
-                                            ").\n"
-                                            "Cancel: import nothing.",
-                                        ui::vbYesNoCancel + ui::vbQuestion);
-        return answer == ui::vbYes  ? EarlierRunChoice::GoOn
-               : answer == ui::vbNo ? EarlierRunChoice::StartAgain
-                                    : EarlierRunChoice::Cancel;
+        return {question +
+                    "\n\nYes: go on with the lines not yet imported.\n"
+                    "No: start again from the first line" +
+                    InModeNow(earlier) + " (" + AppliedAgain(earlier) +
+                    ").\n"
+                    "Cancel: import nothing.",
+                core::vbYesNoCancel + core::vbQuestion};
     }
-    const std::string question =
-        earlier.sameFile
-            ? name + " was imported in full on " + earlier.when + ". Import it again" + InModeNow(earlier) +
-                  ", applying every line a second time?"
-            : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
-                  ", and the file has changed since. Import this file from its first line" +
-                  InModeNow(earlier) + "? Then " + AppliedAgain(earlier) + ".";
-    return core::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes
-               ? EarlierRunChoice::StartAgain
-               : EarlierRunChoice::Cancel;
+    return {earlier.sameFile
+                ? name + " was imported in full on " + earlier.when + ". Import it again" +
+                      InModeNow(earlier) + ", applying every line a second time?"
+                : "The last import of " + name + " stopped after line " + line + " on " + earlier.when +
+                      ", and the file has changed since. Import this file from its first line" +
+                      InModeNow(earlier) + "? Then " + AppliedAgain(earlier) + ".",
+            core::vbYesNo + core::vbQuestion + core::vbDefaultButton2};
 }
 
-bool AskToWaitWithMessageBox(const RunningImport& other) {
-    core::SetMousePointer(ui::vbDefault);
-    struct Hourglass {
-        ~Hourglass() { core::SetMousePointer(ui::vbHourglass); }
-    } hourglassAfter;
-    return core::MsgBox("The import of " + other.name + " at desk " + other.desk + " is under way since " +
-                            other.since +
-                            ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
-                            "Yes: wait, then import.\nNo: import nothing.",
-                        ui::vbYesNo + ui::vbQuestion) == ui::vbYes;
+EarlierRunChoice EarlierRunChoiceOf(const EarlierRun& earlier, int answer) {
+    if (earlier.sameFile && !earlier.complete)
+        return answer == core::vbYes  ? EarlierRunChoice::GoOn
+               : answer == core::vbNo ? EarlierRunChoice::StartAgain
+                                      : EarlierRunChoice::Cancel;
+    return answer == core::vbYes ? EarlierRunChoice::StartAgain : EarlierRunChoice::Cancel;
+}
+
+ImportQuestion RunningImportQuestion(const RunningImport& other) {
+    return {"The import of " + other.name + " at desk " + other.desk + " is under way since " + other.since +
+                ": only one import at a time can write NotFound.txt. Wait until it ends?\n\n"
+                "Yes: wait, then import.\nNo: import nothing.",
+            core::vbYesNo + core::vbQuestion};
 }
 
 std::string WaitingCaption(const RunningImport& other) {

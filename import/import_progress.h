@@ -92,12 +92,18 @@ using AskAboutRunningImport = std::function<bool(const RunningImport& other)>;
 // events meanwhile. False: the clerk stopped waiting, and the run imports nothing.
 using WhileWaiting = std::function<bool()>;
 
-// The questions a screen asks, as message boxes. The first: go on after the earlier run's last
-// line (in its mode), start again (in the mode ticked now, which it names), or import nothing
-// (going on is offered only where the same file stopped part-way). The second: wait for the other
-// import, or import nothing.
-EarlierRunChoice AskWithMessageBox(const std::string& name, const EarlierRun& earlier);
-bool AskToWaitWithMessageBox(const RunningImport& other);
+// A question of the import as its screen asks it: the text and the message box's buttons.
+struct ImportQuestion {
+    std::string text;
+    int buttons = 0;
+};
+// The question about the earlier run: go on after its last line (in its mode), start again (in
+// the mode ticked now, which it names), or import nothing (going on is offered only where the same
+// file stopped part-way); and what an answer to it chooses.
+ImportQuestion EarlierRunQuestion(const std::string& name, const EarlierRun& earlier);
+EarlierRunChoice EarlierRunChoiceOf(const EarlierRun& earlier, int answer);
+// The question about the other import: wait for it (Yes), or import nothing.
+ImportQuestion RunningImportQuestion(const RunningImport& other);
 
 // "Waiting for the import of NAME at desk DESK (since ...) to end ...": the progress while waiting.
 std::string WaitingCaption(const RunningImport& other);

@@ -133,6 +133,96 @@ std::string QuoteNumber() {
     return number;
 }
 
+// The order of a line read from the file, or nothing when the line is refused (`refusal` says why):
+// its text free of control characters, each cell text of the table, the cells an order.
+std::optional<WebOrder> ReadLineOrder(ImportFileReader& file, const ImportRecord& line,
+                                      std::string& refusal) {
+    refusal = ControlCharacterReason(line.text);
+    std::vector<std::string> fields;
+    for (const std::string& field : line.fields) {
+        if (!refusal.empty()) break;
+        auto text = file.TableText(field, refusal);
+        if (!text) break;
+        fields.push_back(std::move(*text));
+    }
+    if (!refusal.empty() || fields.size() != line.fields.size()) return std::nullopt;
+    return ReadOrder(fields, refusal);
+}
+
+// An order's products the product table knows, priced as the quote stores them.
+struct PricedQuote {
+    std::vector<std::string> listed; // each quote line from its code: code, quantity, price
+    std::vector<const Item*> found;
+    double cost = 0, products = 0, gst = 0;
+    bool trade = false; // the prices nearer the first known product's trade price than its wholesale
+};
+
+PricedQuote PriceOrder(const WebOrder& order) {
+    PricedQuote q;
+    bool tradeChosen = false;
+    for (const Item& item : order.items) {
+        if (core::FindRecord(item.code, kWebProductSlot) != 0) continue;
+        const std::string& product = core::RecordBuffer;
+        if (!tradeChosen) {
+            const double wholesale = core::NumericValue(records::Mid(product, kWholesalePrice, 8));
+            const double tradePrice = core::NumericValue(records::Mid(product, kTradePrice, 8));
+            q.trade = std::fabs(item.price - tradePrice) < std::fabs(item.price - wholesale);
+            tradeChosen = true;
+        }
+        // The line keeps its price to the cent: the quote's totals are those of its lines.
+        const double price = core::RoundCents(item.price);
+        const double quantity = static_cast<double>(item.quantity);
+        q.products += quantity * price;
+        q.cost += quantity * core::NumericValue(records::Mid(product, kUnitCost, 8));
+        q.listed.push_back(item.code + RightAligned(std::to_string(item.quantity), 4) + "  " +
+                           FormatMoneyFit(price, 8));
+        q.found.push_back(&item);
+    }
+    q.products = core::DocumentNett(q.products, 0, 0, 0, 0);
+    q.gst = core::DocumentGst(q.products, core::GstRate);
+    return q;
+}
+
+bool TotalsFit(const PricedQuote& q) {
+    return MoneyFits(q.cost, 8) && MoneyFits(q.products, 8) && MoneyFits(q.gst, 8) &&
+           MoneyFits(q.products, 7);
+}
+
+// The quote `number` of the web customer and its lines, appended under the update lock.
+void WriteQuote(const std::string& number, const std::string& customerCode, const WebOrder& order,
+                const PricedQuote& q) {
+    std::string header(kQuoteWidth, ' ');
+    records::Put(header, 2, number + "00400");
+    if (q.trade) records::Put(header, 11, "1");
+    records::Put(header, 16, order.date);
+    records::Put(header, 24, customerCode);
+    records::Put(header, 39, TrimPadRight("WEBSITE", 30));
+    records::Put(header, 71, TrimPadRight(order.orderNumber.substr(0, kOrderNumberField), kOrderNumberField));
+    if (order.orderNumber.size() > static_cast<size_t>(kOrderNumberField))
+        records::Put(header, 181, TrimPadRight(order.orderNumber.substr(kOrderNumberField), 3));
+    records::Put(header, 103, FormatMoneyFit(q.cost, 8));
+    records::Put(header, 111, FormatMoneyFit(q.products, 8));
+    records::Put(header, 127, FormatMoneyFit(q.gst, 8));
+    records::Put(header, 229, FormatMoneyFit(q.products, 7));
+    core::RecordBuffer = header;
+    core::WriteRecord(kWebQuoteSlot, 0);
+    for (const std::string& entry : q.listed) {
+        std::string record(kLineWidth, ' ');
+        records::Put(record, 2, number);
+        records::Put(record, 10, entry);
+        core::RecordBuffer = record;
+        core::WriteRecord(kWebQuoteLineSlot, 0);
+    }
+}
+
+// The warnings said of an added quote: the order's, then those of its products that were found.
+std::vector<std::string> QuoteWarnings(const WebOrder& order, const PricedQuote& q) {
+    std::vector<std::string> warnings = order.warnings;
+    for (const Item* item : q.found)
+        warnings.insert(warnings.end(), item->warnings.begin(), item->warnings.end());
+    return warnings;
+}
+
 } // namespace
 
 bool OpenWebQuoteTables() {
@@ -228,90 +318,34 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
             break;
         }
 
-        std::string refusal = ControlCharacterReason(line.text);
-        std::vector<std::string> fields;
-        for (const std::string& field : line.fields) {
-            if (!refusal.empty()) break;
-            auto text = file.TableText(field, refusal);
-            if (!text) break;
-            fields.push_back(std::move(*text));
-        }
-        const auto order = refusal.empty() && fields.size() == line.fields.size() ? ReadOrder(fields, refusal)
-                                                                                  : std::nullopt;
+        std::string refusal;
+        const auto order = ReadLineOrder(file, line, refusal);
         std::vector<std::string> listed;
         if (!order) {
             leaveOut(outcome.refused, refusal);
         } else {
-            double cost = 0, products = 0, gst = 0;
-            bool tradeChosen = false, trade = false;
-            std::vector<const Item*> found;
-            for (const Item& item : order->items) {
-                if (core::FindRecord(item.code, kWebProductSlot) != 0) continue;
-                const std::string& product = core::RecordBuffer;
-                if (!tradeChosen) {
-                    const double wholesale = core::NumericValue(records::Mid(product, kWholesalePrice, 8));
-                    const double tradePrice = core::NumericValue(records::Mid(product, kTradePrice, 8));
-                    trade = std::fabs(item.price - tradePrice) < std::fabs(item.price - wholesale);
-                    tradeChosen = true;
-                }
-                // The line keeps its price to the cent: the quote's totals are those of its lines.
-                const double price = core::RoundCents(item.price);
-                const double quantity = static_cast<double>(item.quantity);
-                products += quantity * price;
-                cost += quantity * core::NumericValue(records::Mid(product, kUnitCost, 8));
-                listed.push_back(item.code + RightAligned(std::to_string(item.quantity), 4) + "  " +
-                                 FormatMoneyFit(price, 8));
-                found.push_back(&item);
-            }
-            products = core::DocumentNett(products, 0, 0, 0, 0);
-            gst = core::DocumentGst(products, core::GstRate);
+            PricedQuote quote = PriceOrder(*order);
             std::string number;
-            if (listed.empty()) {
+            if (quote.listed.empty()) {
                 leaveOut(outcome.notFound, "no product of the line is known");
-            } else if (!MoneyFits(cost, 8) || !MoneyFits(products, 8) || !MoneyFits(gst, 8) ||
-                       !MoneyFits(products, 7)) {
+            } else if (!TotalsFit(quote)) {
                 leaveOut(outcome.refused, "the quote's totals do not fit their fields");
-                listed.clear();
             } else if ((number = QuoteNumber()).empty()) {
                 stop({});
                 break;
             } else {
-                std::string header(kQuoteWidth, ' ');
-                records::Put(header, 2, number + "00400");
-                if (trade) records::Put(header, 11, "1");
-                records::Put(header, 16, order->date);
-                records::Put(header, 24, customerCode);
-                records::Put(header, 39, TrimPadRight("WEBSITE", 30));
-                records::Put(
-                    header, 71,
-                    TrimPadRight(order->orderNumber.substr(0, kOrderNumberField), kOrderNumberField));
-                if (order->orderNumber.size() > static_cast<size_t>(kOrderNumberField))
-                    records::Put(header, 181, TrimPadRight(order->orderNumber.substr(kOrderNumberField), 3));
-                records::Put(header, 103, FormatMoneyFit(cost, 8));
-                records::Put(header, 111, FormatMoneyFit(products, 8));
-                records::Put(header, 127, FormatMoneyFit(gst, 8));
-                records::Put(header, 229, FormatMoneyFit(products, 7));
-                core::RecordBuffer = header;
-                core::WriteRecord(kWebQuoteSlot, 0);
-                for (const std::string& entry : listed) {
-                    std::string record(kLineWidth, ' ');
-                    records::Put(record, 2, number);
-                    records::Put(record, 10, entry);
-                    core::RecordBuffer = record;
-                    core::WriteRecord(kWebQuoteLineSlot, 0);
-                }
+                WriteQuote(number, customerCode, *order, quote);
                 ++outcome.quotesAdded;
-                if (const size_t unknown = order->items.size() - listed.size(); unknown > 0) {
+                if (const size_t unknown = order->items.size() - quote.listed.size(); unknown > 0) {
                     outcome.productsLeftOut += static_cast<long>(unknown);
                     note("quote " + number + " added without its " +
                          Counted(static_cast<long>(unknown), "unknown product", "unknown products"));
                 }
-                std::vector<std::string> warnings = order->warnings;
-                for (const Item* item : found)
-                    warnings.insert(warnings.end(), item->warnings.begin(), item->warnings.end());
+                const std::vector<std::string> warnings = QuoteWarnings(*order, quote);
                 for (const std::string& warning : warnings)
                     note("warning: " + warning);
                 outcome.warnings += static_cast<long>(warnings.size());
+                listed = std::move(quote.listed);
             }
         }
         if (outcome.kind == WebImportOutcome::Done && !progress.Done(line.lastLine, counts()))

@@ -37,7 +37,7 @@ void EngineMessages::VerifyAllShown() {
 
 int EngineMessages::OnMsgBox(std::string_view prompt, int buttons, std::string_view title) {
     shown_.push_back({std::string(prompt), buttons, std::string(title)});
-    const int fallback = (buttons & 7) == ui::vbOKOnly ? ui::vbOK : ui::vbCancel;
+    const int fallback = (buttons & 7) == core::vbOKOnly ? core::vbOK : core::vbCancel;
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << prompt << "\"";
         return fallback;

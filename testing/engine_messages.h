@@ -18,9 +18,9 @@ public:
     EngineMessages(const EngineMessages&) = delete;
     EngineMessages& operator=(const EngineMessages&) = delete;
 
-    void ExpectMsgBox(std::string prompt, int answer = ui::vbOK);
+    void ExpectMsgBox(std::string prompt, int answer = core::vbOK);
     // Expects a message whose text contains `part` (for texts with values in them).
-    void ExpectMsgBoxContaining(std::string part, int answer = ui::vbOK);
+    void ExpectMsgBoxContaining(std::string part, int answer = core::vbOK);
     // Fails the test for every expectation still pending, and forgets them.
     void VerifyAllShown();
 

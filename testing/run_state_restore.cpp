@@ -25,10 +25,6 @@ namespace {
     X(RecordBuffer)                                                                                          \
     X(MasterRecord)                                                                                          \
     X(WorkRecord)                                                                                            \
-    X(WholesalePrices)                                                                                       \
-    X(TradePrices)                                                                                           \
-    X(SalePriceUsed)                                                                                         \
-    X(ProductCost)                                                                                           \
     X(DataHandles)                                                                                           \
     X(IndexHandles)                                                                                          \
     X(TagHandles)                                                                                            \
@@ -78,7 +74,6 @@ namespace {
     X(Copies)                                                                                                \
     X(PageCount)                                                                                             \
     X(EmailAddress)                                                                                          \
-    X(BroughtForward)                                                                                        \
     X(PickedText)                                                                                            \
     X(SearchGroupIndex)
 

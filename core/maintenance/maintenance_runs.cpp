@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
@@ -12,7 +13,6 @@
 #include "platform/table/scratch.h"
 #include "platform/table/sharing.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 
 namespace core {
 
@@ -126,7 +126,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     // Every table's pass works in the memory of the one before.
     table::ScratchHold scratch;
-    SetMousePointer(ui::vbHourglass);
+    SetMousePointer(core::vbHourglass);
     SetAccessMode(1);
     indexedByPack.clear();
     {
@@ -152,7 +152,7 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
 
     StampSchedule({1, 2});
     Status(hooks, " Index Packing / Rebuild Complete.");
-    SetMousePointer(ui::vbArrow);
+    SetMousePointer(core::vbArrow);
     Busy = 0;
 }
 
@@ -167,7 +167,7 @@ bool PackOneTable(const PackStep& step) {
 void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 1;
     table::ScratchHold scratch;
-    SetMousePointer(ui::vbHourglass);
+    SetMousePointer(core::vbHourglass);
     SetAccessMode(1);
     {
         std::optional<table::IndexBuildsBehind> behind;
@@ -191,7 +191,7 @@ void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     table::code4errorCode(CodeBaseHandle, 0);
     SetAccessMode(0);
     Status(hooks, " Rebuild Complete.");
-    SetMousePointer(ui::vbArrow);
+    SetMousePointer(core::vbArrow);
     StampSchedule({2});
     Busy = 0;
 }

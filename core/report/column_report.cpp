@@ -55,14 +55,14 @@ bool CreateTabFile(ReportWriter& out, std::string_view name, TabFailureText fail
     const bool isPath = name.find_first_of("/\\:") != std::string_view::npos ||
                         name.find("..") != std::string_view::npos;
     if (isPath || !out.CreateLocked(table::ResolveDataFile(DataFolder, fileName))) {
-        MsgBox(failure(fileName));
+        Tell(failure(fileName));
         return false;
     }
     return true;
 }
 
 void WarnIfUnwritten(bool written) {
-    if (!written) MsgBox("Report Error!");
+    if (!written) Tell("Report Error!");
 }
 
 } // namespace core

@@ -77,7 +77,6 @@ class BroughtForward : public core_tests::DataFolderTest {
         core::CloseAllTables();
         core::PeriodFrom.clear();
         core::CustomerCodeColumn = 0;
-        core::BroughtForward = 0;
         core::MasterRecord.clear();
         DataFolderTest::TearDown();
     }
@@ -85,9 +84,7 @@ class BroughtForward : public core_tests::DataFolderTest {
                       const core::HeldTags* held = nullptr) {
         core::MasterRecord = Record(records::Customer, {{"CODE", code}, {"HEADOFFICE", headOffice}});
         core::CustomerCodeColumn = column;
-        core::BroughtForward = 12345;
-        core::CustomerBroughtForward(held);
-        return core::BroughtForward;
+        return core::CustomerBroughtForward(held);
     }
 };
 
@@ -171,15 +168,12 @@ class SupplierBroughtForward : public core_tests::DataFolderTest {
     void TearDown() override {
         core::CloseAllTables();
         core::PeriodFrom.clear();
-        core::BroughtForward = 0;
         core::MasterRecord.clear();
         DataFolderTest::TearDown();
     }
     static double For(const std::string& code, const core::HeldTags* held = nullptr) {
         core::MasterRecord = Record(records::Supplier, {{"CODE", code}});
-        core::BroughtForward = 12345;
-        core::SupplierBroughtForward(held);
-        return core::BroughtForward;
+        return core::SupplierBroughtForward(held);
     }
 };
 

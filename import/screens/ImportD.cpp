@@ -14,6 +14,7 @@
 #include "core/table_access.h"
 #include "import/import_options.h"
 #include "import/import_run.h"
+#include "import_questions.h"
 #include "platform/ui/app.h"
 #include "platform/ui/text_codec.h"
 

@@ -8,6 +8,7 @@
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "import/web_quotes.h"
+#include "import_questions.h"
 #include "platform/ui/app.h"
 
 namespace data_import {

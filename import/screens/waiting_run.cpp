@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "import_questions.h"
 #include "platform/ui/app.h"
 
 namespace data_import {

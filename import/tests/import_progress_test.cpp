@@ -258,13 +258,18 @@ TEST_F(ImportProgressTest, AWebImportKilledPartWayAddsEachQuoteOnce) {
         ASSERT_EQ(child.wait(), -SIGKILL) << "the run ended before its kill";
 
         testing_support::EngineMessages ui;
-        ui.ExpectMsgBoxContaining("The last import of orders.csv stopped after line ", ui::vbYes);
+        ui.ExpectMsgBoxContaining("The last import of orders.csv stopped after line ", core::vbYes);
         // The import program started again: its start rolls back what the dead run left half done,
         // before the screen opens its tables.
         core::RollBackInterruptedUpdate();
         ASSERT_TRUE(data_import::OpenWebQuoteTables());
-        const auto outcome = data_import::ImportWebQuotes(path, {}, data_import::AskWithMessageBox);
-        core::SetMousePointer(ui::vbDefault); // as the screen does after its run
+        // Asked in a message box, as the import screen asks it.
+        const auto outcome = data_import::ImportWebQuotes(
+            path, {}, [](const std::string& name, const data_import::EarlierRun& earlier) {
+                const data_import::ImportQuestion q = data_import::EarlierRunQuestion(name, earlier);
+                return data_import::EarlierRunChoiceOf(earlier, core::MsgBox(q.text, q.buttons));
+            });
+        core::SetMousePointer(core::vbDefault); // as the screen does after its run
         core::CloseAllTables();
         ui.VerifyAllShown();
         EXPECT_EQ(outcome.kind, data_import::WebImportOutcome::Done);

@@ -1,19 +1,19 @@
 #include "customer_save.h"
 
+#include "core/customer_fields.h"
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "customer_codes.h"
-#include "core/customer_fields.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/custadd.h"
 #include "records/customer.h"
 
@@ -129,7 +129,7 @@ std::string WriteCustAdd(const std::string& customer, const CustomerEntry& entry
 
 // Ends the save: the lock released, the pointer back, the find order selected again.
 void FinishSave(const CustomerEntry& entry) {
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
     SelectTag(kCustomerSlot, entry.findTagSlot);
 }
@@ -142,7 +142,7 @@ CustomerSaveResult SaveCustomer(const CustomerEntry& entry) {
     result.message = SaveFault(entry);
     if (!result.message.empty()) return result;
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
 
@@ -263,12 +263,14 @@ bool CustomerHasTransactions(std::string_view code) {
     return false;
 }
 
-std::string DeleteCustomer(std::string_view code,
-                           const std::function<bool(const std::string& name)>& confirm) {
+std::string DeleteCustomer(std::string_view code, const CustomerDeleteAsks& asks) {
     if (!core::UserMay(core::UserAction::Delete)) return {};
     SelectTag(kCustomerSlot, kCodeTagSlot);
     if (code.size() != 6 || core::FindRecord(code, kCustomerSlot) != 0) return "Customer not selected!";
-    if (!confirm(Customer.get(core::RecordBuffer, "NAME"))) return {};
+    const std::string question =
+        "About to delete " + Customer.get(core::RecordBuffer, "NAME") + "!   Proceed ?";
+    if (!asks.yesNo) throw core::UnansweredQuestion(question);
+    if (asks.yesNo(question) != core::vbYes) return {};
     const auto refusal = [code](const std::string& customer) -> std::string {
         if (core::CustomerBalance(customer) > kLargestBalanceDeleted) return "Customer has a balance!";
         if (CustomerHasTransactions(code)) return "Transactions present!";

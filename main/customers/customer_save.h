@@ -61,13 +61,15 @@ std::string CustAddRecordOf(std::string record, const std::string& customer, con
                             const std::array<std::string, 4>& addFields);
 
 // Deletes the customer of `code` (marks its record deleted) when it has no balance above 0.01 and
-// no adjustment, invoice (as customer or as branch) or receipt; `confirm` is asked with the stored
-// name first. Returns the message to show ("" when the user declined or the level refused, which
-// showed its own); "Customer deleted!" when done. CustAdd, Cdeliv and the notes file stay. The
-// checks and the deletion are made under the update lock, taken once the user has confirmed; the
-// lock is let go before the message returns.
-std::string DeleteCustomer(std::string_view code,
-                           const std::function<bool(const std::string& name)>& confirm);
+// no adjustment, invoice (as customer or as branch) or receipt; "About to delete <stored name>!
+// Proceed ?" is asked first through asks.yesNo. Returns the message to show ("" when the user
+// declined or the level refused, which showed its own); "Customer deleted!" when done. CustAdd,
+// Cdeliv and the notes file stay. The checks and the deletion are made under the update lock, taken
+// once the user has confirmed; the lock is let go before the message returns.
+struct CustomerDeleteAsks {
+    std::function<int(const std::string& question)> yesNo; // core::vbYes or core::vbNo
+};
+std::string DeleteCustomer(std::string_view code, const CustomerDeleteAsks& asks);
 
 // True when an adjustment, invoice or receipt of the customer exists: each table is opened in
 // turn into slot 10 (the caller's table there is set aside and comes back) and closed again.

@@ -1,17 +1,17 @@
 #include "side_saves.h"
 
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "customer_codes.h"
 #include "customer_slots.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/reps.h"
@@ -82,7 +82,7 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<
         result.message = "No Name!";
         return result;
     }
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
 
@@ -100,7 +100,7 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<
         if (!free.empty()) code = free;
     }
     if (wasShown && stored.empty()) {
-        core::SetMousePointer(ui::vbDefault);
+        core::SetMousePointer(core::vbDefault);
         core::CloseFile(core::kUpdateLockFile);
         result.message = core::kRecordGoneMessage;
         return result;
@@ -110,7 +110,7 @@ RepSaveResult SaveRep(const std::array<std::string, 11>& text, const std::array<
     core::RecordBuffer = wasShown ? core::MergeEdits(records::Reps, RepRecord(code, *shown), RepRecord(code, text), stored)
                                   : RepRecord(code, text);
     core::WriteRecord(kRepSlot, recordNo);
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 
     result.saved = true;

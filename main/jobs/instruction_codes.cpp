@@ -48,7 +48,7 @@ bool SaveSpecInst(std::string_view code, std::string_view text, std::string_view
                   const ShownSpecInst* shown) {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return false;
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     const bool wasShown = shown && shown->code == code;
     long recordNo = 0;
     bool written = true;
@@ -66,7 +66,7 @@ bool SaveSpecInst(std::string_view code, std::string_view text, std::string_view
         core::RecordBuffer = SpecInstRecord(code, text, priceText);
         core::WriteRecord(kSpecInstSlot, 0);
     }
-    core::SetMousePointer(ui::vbArrow);
+    core::SetMousePointer(core::vbArrow);
     core::CloseFile(core::kUpdateLockFile);
     return written;
 }

@@ -51,12 +51,12 @@ void Append(int slot, const std::string& record) {
 
 void ReleaseLock() {
     core::CloseFile(core::kUpdateLockFile);
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
 }
 
 void TakeLock() {
     core::LockUpdates();
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
 }
 
 // Deletes every task of the job: the partial key finds the next one until none is left (a
@@ -112,11 +112,10 @@ std::string StockCustomer() {
     return " " + std::string(records::kStockCustomer) + std::string(493, ' ');
 }
 
-// The customer of the job into MasterRecord: the stock pseudo-customer (StockJobFlag 1), or the
+// The customer of the job into MasterRecord: the stock pseudo-customer for a stock job, or the
 // customer of the search key typed, as the seek left RecordBuffer found or not. False when not found.
 bool TakeCustomer(const JobEntries& entries) {
     if (StockCustomerEntered(entries)) {
-        StockJobFlag = 1;
         core::MasterRecord = StockCustomer();
         return true;
     }
@@ -131,13 +130,13 @@ bool TakeCustomer(const JobEntries& entries) {
 
 // The first `count` tasks of the temp task file, their totals into JobTaskTotals. A stock job's
 // reading stops at its first task without a product code, whose place goes into `withoutProduct`.
-std::vector<std::string> ReadEnteredTasks(long count, long& withoutProduct) {
+std::vector<std::string> ReadEnteredTasks(long count, bool stockJob, long& withoutProduct) {
     std::vector<std::string> tasks;
     JobTaskTotals = {};
     for (long k = 1; k <= count; ++k) {
         ReadTask(k);
         AddTaskToTotals(TaskBuffer, JobTaskTotals);
-        if (StockJobFlag == 1 && Blank(Mid(TaskBuffer, 12, 9))) {
+        if (stockJob && Blank(Mid(TaskBuffer, 12, 9))) {
             withoutProduct = k;
             break;
         }
@@ -157,27 +156,31 @@ struct StoredJobChoice {
     bool removeFromWorksheet = false;
 };
 
+bool Yes(const JobSaveAsks& asks, const std::string& question) {
+    if (!asks.yesNo) throw core::UnansweredQuestion(question);
+    return asks.yesNo(question) == core::vbYes;
+}
+
 // The questions about the job of JobNumber, all before the lock: a stored job is replaced (or
 // deleted) when the user says so, a number not stored gives way to the next one. Nothing when the
-// job is finished (said) or a question was declined.
-std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting) {
+// job is finished (`finished` is then set) or a question was declined.
+std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting, const JobSaveAsks& asks, bool& finished) {
     StoredJobChoice choice;
     if (core::NumericValue(JobNumber) == 0) return choice;
     if (FindJob(JobNumber, kJobSlot) == 0) {
         const std::string stored = core::RecordBuffer;
         if (JobIsFinished(stored, kInvoiceSlot)) {
-            core::MsgBox(FinishedJobMessage());
+            finished = true;
             return std::nullopt;
         }
         const std::string what = deleting ? "delete" : "replace ";
-        if (core::MsgBox("About to " + what + " existing Job Details!  Proceed?", ui::vbYesNo) != ui::vbYes)
-            return std::nullopt;
-        if (!deleting) choice.removeFromWorksheet = core::MsgBox("Remove from Worksheet?", ui::vbYesNo) == ui::vbYes;
+        if (!Yes(asks, "About to " + what + " existing Job Details!  Proceed?")) return std::nullopt;
+        if (!deleting) choice.removeFromWorksheet = Yes(asks, "Remove from Worksheet?");
         choice.replace = true;
     } else if (deleting) {
         // Gone since the check: its tasks are still deleted under the lock.
         choice.replace = true;
-    } else if (core::MsgBox("Will Use Next Job Number!  Proceed?", ui::vbYesNo) != ui::vbYes) {
+    } else if (!Yes(asks, "Will Use Next Job Number!  Proceed?")) {
         return std::nullopt;
     }
     return choice;
@@ -203,7 +206,8 @@ std::optional<std::string> DeleteStoredJob(bool removeFromWorksheet) {
 JobHeader BuildJobHeader(const JobEntries& entries, const std::string& keptWorksheet) {
     JobHeader job;
     job.jobNumber = JobNumber;
-    job.jobType = StockJobFlag == 1 ? records::kStockJob : records::kCustomerJob;
+    const bool stockJob = StockCustomerEntered(entries);
+    job.jobType = stockJob ? records::kStockJob : records::kCustomerJob;
     job.taxCode = static_cast<char>('0' + core::GstFree);
     job.date = JobDate;
     job.dueDate = core::DateToKey(entries.dueDate);
@@ -213,7 +217,7 @@ JobHeader BuildJobHeader(const JobEntries& entries, const std::string& keptWorks
     job.totalCost = JobTaskTotals[1];
     job.totalEx = JobTaskTotals[2];
     job.totalGst = JobTaskTotals[4];
-    if (StockJobFlag == 1 && entries.finishStockJob) {
+    if (stockJob && entries.finishStockJob) {
         job.worksheetNumber = records::kFinishedStockJob;
         job.invoiceNumber = records::kFinishedStockJob;
     } else {
@@ -260,44 +264,45 @@ std::string JobRefusal(const JobEntries& e, const JobCheckFacts& f) {
     return {};
 }
 
-JobSaveResult SaveJob(const JobEntries& entries) {
-    if (!core::UserMay(core::UserAction::Save)) return JobSaveResult::NotSaved;
+JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
+    const JobSaveOutcome notSaved;
+    if (!core::UserMay(core::UserAction::Save)) return notSaved;
     // Check: every check reads first, then the refusal of them is said.
     const std::string typedNumber = core::ZeroPad(entries.jobNumber, 8);
     JobCheckFacts facts;
     facts.taskCount = TaskCount();
     // Only the job shown, still under its own number, is deleted by emptying its tasks.
     if (facts.taskCount == 0)
-        facts.shownJobStored = !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
-    StockJobFlag = 0;
-    if (core::TrimRight(entries.customer).empty() && core::MsgBox("Save this as a Stock Job?", ui::vbYesNo) != ui::vbYes)
-        return JobSaveResult::StockJobDeclined;
+        facts.shownJobStored =
+            !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
+    if (core::TrimRight(entries.customer).empty() && !Yes(asks, "Save this as a Stock Job?"))
+        return {JobSaveResult::StockJobDeclined, ""};
+    const bool stockJob = StockCustomerEntered(entries);
     facts.customerFound = TakeCustomer(entries);
-    const std::vector<std::string> tasks = ReadEnteredTasks(facts.taskCount, facts.taskWithoutProduct);
-    if (const std::string refusal = JobRefusal(entries, facts); !refusal.empty()) {
-        core::MsgBox(refusal);
-        return JobSaveResult::NotSaved;
-    }
+    const std::vector<std::string> tasks =
+        ReadEnteredTasks(facts.taskCount, stockJob, facts.taskWithoutProduct);
+    if (std::string refusal = JobRefusal(entries, facts); !refusal.empty())
+        return {JobSaveResult::NotSaved, std::move(refusal)};
 
     // The job number: the questions first, then the lock, taken once.
     const bool deleting = facts.taskCount == 0;
     JobNumber = typedNumber;
-    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting);
-    if (!choice) return JobSaveResult::NotSaved;
+    bool finished = false;
+    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting, asks, finished);
+    if (!choice) return {JobSaveResult::NotSaved, finished ? FinishedJobMessage() : ""};
     TakeLock();
     std::optional<std::string> keptWorksheet = std::string(8, ' ');
     if (choice->replace) {
         keptWorksheet = DeleteStoredJob(choice->removeFromWorksheet);
         if (!keptWorksheet) {
             ReleaseLock();
-            core::MsgBox(FinishedJobMessage());
-            return JobSaveResult::NotSaved;
+            return {JobSaveResult::NotSaved, FinishedJobMessage()};
         }
     } else {
         JobNumber = DrawJobNumber(kJobSlot);
         if (JobNumber.empty()) {
             ReleaseLock();
-            return JobSaveResult::NotSaved;
+            return notSaved;
         }
     }
 
@@ -308,13 +313,12 @@ JobSaveResult SaveJob(const JobEntries& entries) {
         const std::vector<std::string> stored = StoredTasks(tasks);
         for (const std::string& task : stored)
             Append(kTaskSlot, task);
-        if (StockJobFlag == 1)
+        if (stockJob)
             for (const std::string& task : stored)
                 UpdateFinishedProduct(task, entries.updateStockJob, entries.finishStockJob);
     }
     ReleaseLock();
-    core::MsgBox("Job " + JobNumber + " Saved!");
-    return JobSaveResult::Saved;
+    return {JobSaveResult::Saved, "Job " + JobNumber + " Saved!"};
 }
 
 } // namespace jobs

@@ -8,6 +8,7 @@
 // the temp task file; the job screen's tables stand in slots 1 customer (CODE in tag slot 1,
 // SEARCHKEY in 21), 2 Product, 12 Job, 13 Task, 16 prodmore and 24 Invoice (INVNUM in tag slot 25).
 #include <array>
+#include <functional>
 #include <string>
 
 namespace jobs {
@@ -25,9 +26,22 @@ struct JobEntries {
 };
 
 enum class JobSaveResult {
-    Saved,            // written, or deleted; "Job n Saved!" was shown
+    Saved,            // written, or deleted; the message is "Job n Saved!"
     NotSaved,         // refused or not confirmed; nothing written
     StockJobDeclined, // a blank customer not taken as a stock job: the customer box gets the focus
+};
+
+// What the save asks of the job screen: its Yes/No questions, answered core::vbYes or core::vbNo. A
+// question without the callback throws core::UnansweredQuestion.
+struct JobSaveAsks {
+    std::function<int(const std::string& question)> yesNo;
+};
+
+struct JobSaveOutcome {
+    JobSaveResult result = JobSaveResult::NotSaved;
+    // The message the save ends with, for the screen to show with the lock released: a refusal,
+    // the job found finished, or "Job n Saved!"; empty when a question was declined.
+    std::string message;
 };
 
 // What the checks of a job save read besides the entries: the temp task file and the tables as
@@ -47,7 +61,7 @@ bool StockCustomerEntered(const JobEntries& entries);
 // may be.
 std::string JobRefusal(const JobEntries& entries, const JobCheckFacts& facts);
 
-JobSaveResult SaveJob(const JobEntries& entries);
+JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks = {});
 
 // Adds a task record's cost, price ex GST and GST, each times its quantity, to totals (1), (2)
 // and (4), as the save totals a job's tasks into JobTaskTotals.

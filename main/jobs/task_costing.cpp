@@ -103,7 +103,7 @@ class Pass {
             if (quietFaults) {
                 if (lastFault.empty()) lastFault = message;
             } else {
-                core::MsgBox(message);
+                core::Tell(message);
             }
             return false;
         }
@@ -450,7 +450,7 @@ FrameTotResult FrameTot(const FrameTotInput& input, int show) {
                                     core::PadRight(input.description, 32) + std::string(90, ' ') +
                                     core::FormatMoney(pass.Total(), 8) + core::FormatMoney(0, 8) +
                                     core::FormatMoney(0, 8) + std::string(28, ' ');
-        products::CalcSellPrices(product, core::Today);
+        result.prices = products::CalcSellPrices(product, core::Today);
     } else {
         core::GetGstRate(JobDate);
         auto set = [&](auto& prices) {
@@ -459,9 +459,9 @@ FrameTotResult FrameTot(const FrameTotInput& input, int show) {
             prices[2] = prices[1] + prices[3];
         };
         if (core::PriceLevel == 0)
-            set(core::WholesalePrices);
+            set(result.prices.WholesalePrices);
         else
-            set(core::TradePrices);
+            set(result.prices.TradePrices);
     }
     return result;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "main/products/sell_prices.h"
+
 namespace jobs {
 
 // The special instructions' slot of the task screen and of the document screens.
@@ -37,10 +39,13 @@ struct FrameTotResult {
     bool mattOversize = false; // white on red: larger than a board sheet
     bool overallShown = false;
     std::string overallCaption;
+    // The task's sell prices: from the group markups on its cost, or the price typed, which prices
+    // the level of PriceLevel only.
+    products::SellPrices prices;
 };
 
 // Costs components 1..elementCount, sets JobTaskList(CurrentTaskNo) when a moulding is present,
-// JobTaskTotals(1) and the sell prices of the task (WholesalePrices, TradePrices, GstRate).
+// JobTaskTotals(1) and GstRate, and returns the sell prices of the task.
 // Reads the moulding depth from prodmore (slot 16) and prices through the groups (slot 3).
 FrameTotResult FrameTot(const FrameTotInput& input, int show);
 

@@ -3,7 +3,6 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "job_records.h"
 #include "platform/table/table.h"
 #include "records/job.h"
@@ -37,11 +36,10 @@ bool HoldsTexts(const std::string& upperRecord, const std::string& a, const std:
     return upperRecord.find(a) != std::string::npos && (b.empty() || upperRecord.find(b) != std::string::npos);
 }
 
-// Room for one more task in the temp task file; says so once when the job is full.
-bool RoomForTask(bool& told) {
+// Room for one more task in the temp task file; the message for the screen when the job is full.
+bool RoomForTask(TaskCopy& copy) {
     if (TaskCount() < records::kMaxTasks) return true;
-    if (!told) core::MsgBox("A job holds at most 250 tasks!");
-    told = true;
+    copy.message = "A job holds at most 250 tasks!";
     return false;
 }
 
@@ -121,36 +119,34 @@ void SearchOldTasks(const std::string& first, const std::string& second, const s
     }
 }
 
-int CopyPickedTasks() {
-    int copied = 0;
-    bool told = false;
+TaskCopy CopyPickedTasks() {
+    TaskCopy copy;
     for (int i = 1; i <= PickedTaskCount; ++i) {
         if (core::FindRecord(PickedTasks[static_cast<size_t>(i)], kTaskSlot) != 0) continue;
         std::string task = core::RecordBuffer;
         ConvertTaskToPriceLevel(task);
-        if (!RoomForTask(told)) break;
+        if (!RoomForTask(copy)) break;
         TaskBuffer = task;
         AppendTask();
-        ++copied;
+        ++copy.copied;
     }
-    return copied;
+    return copy;
 }
 
-int CopyPickedOldTasks() {
+TaskCopy CopyPickedOldTasks() {
+    TaskCopy copy;
     table::Data4* old = core::DataHandles[kOldTaskSlot];
-    if (!old) return 0;
-    int copied = 0;
-    bool told = false;
+    if (!old) return copy;
     for (int i = 1; i <= PickedTaskCount; ++i) {
         const long recordNo = static_cast<long>(core::NumericValue(PickedTasks[static_cast<size_t>(i)]));
         if (recordNo < 1 || recordNo > table::d4recCount(old) || table::d4go(old, recordNo) != table::r4success)
             continue;
-        if (!RoomForTask(told)) break;
+        if (!RoomForTask(copy)) break;
         TaskBuffer = core::GetRecord(kOldTaskSlot);
         AppendTask();
-        ++copied;
+        ++copy.copied;
     }
-    return copied;
+    return copy;
 }
 
 } // namespace jobs

@@ -36,12 +36,15 @@ void SearchOldTasks(const std::string& first, const std::string& second, const s
 
 // Appends the tasks named by PickedTasks (job and task number) to the temp task file, each
 // priced at CustomerPriceLevel: a task of the other level converts by its group's trade markup
-// (ProdGrp in slot 3). Tasks gone from the table are left out; the job stops at its 250th task
-// ("A job holds at most 250 tasks!"). Returns how many were copied.
-int CopyPickedTasks();
+// (ProdGrp in slot 3). Tasks gone from the table are left out; the job stops at its 250th task.
+struct TaskCopy {
+    int copied = 0;
+    std::string message; // "A job holds at most 250 tasks!" when the job filled up, for the screen
+};
+TaskCopy CopyPickedTasks();
 
 // Appends the oTask records (slot 15) whose record numbers PickedTasks holds, unchanged; record
 // numbers that do not exist are left out. Stops at the 250th task as CopyPickedTasks.
-int CopyPickedOldTasks();
+TaskCopy CopyPickedOldTasks();
 
 } // namespace jobs

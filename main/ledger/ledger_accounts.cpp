@@ -4,16 +4,16 @@
 #include <array>
 
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/genled.h"
 
 namespace ledger {
@@ -72,7 +72,7 @@ std::string SaveLedgerAccount(std::string_view typedCode, std::string_view descr
     if (core::UserLevel > 1) refusal = "You have No Access to this function!";
     if (!refusal.empty()) return refusal;
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     if (core::FindRecord(code, kGenledSlot) == 0) {
@@ -90,7 +90,7 @@ std::string SaveLedgerAccount(std::string_view typedCode, std::string_view descr
         core::WriteRecord(kGenledSlot, 0);
     }
     core::CloseFile(core::kUpdateLockFile);
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     return "Information Saved";
 }
 

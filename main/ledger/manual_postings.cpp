@@ -3,15 +3,15 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "ledger_accounts.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/genled.h"
 #include "records/posting.h"
 
@@ -22,7 +22,7 @@ constexpr int kRecordNoColumn = 68;
 
 void ReleaseLock() {
     core::CloseFile(core::kUpdateLockFile);
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
 }
 
 // "Need Ledger n" when the account is not in genled, "Cannot use a heading code!" for a heading;
@@ -52,7 +52,7 @@ std::string SaveManualPosting(std::string_view date, std::string_view flag, std:
     const double amount = core::RoundCents(core::NumericValue(amountText));
     if (amount == 0) return "You must specify an Amount!";
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     // Another desk may have deleted an account since the checks.
@@ -88,7 +88,7 @@ std::string DeleteManualPosting(std::string_view listLine, const std::function<b
     const std::string code1 = records::Mid(listLine, 15, 4);
     const std::string code2 = records::Mid(listLine, 21, 4);
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     table::Data4* postings = core::Slot(kPostingSlot);

@@ -3,15 +3,15 @@
 #include <array>
 
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/report/column_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "platform/table/date4.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/genled.h"
 
 namespace ledger {
@@ -223,7 +223,7 @@ void ProfitLossPeriod(int month, bool previousYear, std::string_view today) {
 
 void WriteProfitLossReport(int month, bool yearToDate, bool previousYear, ProfitLossKind which,
                            const std::set<std::string>& excludedCodes) {
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     ProfitLossPeriod(month, previousYear, core::Today);
     core::ReportFontSize = 9;
     core::ReportWriter& out = core::ReportOutput();
@@ -264,7 +264,7 @@ void WriteProfitLossReport(int month, bool yearToDate, bool previousYear, Profit
     }
     const bool written = out.Close();
     core::IndexReportFile();
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::WarnIfUnwritten(written);
 }
 

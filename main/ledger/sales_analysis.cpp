@@ -14,17 +14,17 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/held_tags.h"
+#include "core/message_answers.h"
 #include "core/purge_cut_offs.h"
 #include "core/report/auto_report.h"
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/report/tab_export.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/sought_records.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 #include "records/invprod.h"
 #include "records/layout.h"
 
@@ -462,11 +462,11 @@ void WriteSalesAnalysis(SalesAnalysisSelection& selection, core::ReportWriter& o
     run.Run();
 }
 
-void ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n) {
-    if (core::Busy != 0) return;
+std::string ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n) {
+    if (core::Busy != 0) return {};
     const std::string message = core::CopyAutoReport(n == 1 ? "11" : "12", kSalesAnalysisReport);
-    if (!message.empty()) core::MsgBox(message);
     selection.FocusDisplay();
+    return message;
 }
 
 } // namespace ledger

@@ -72,7 +72,7 @@ void OpenSalesAnalysisTables();
 void WriteSalesAnalysis(SalesAnalysisSelection& selection, core::ReportWriter& out, core::TabExport* tab);
 
 // "Activate 1" / "Activate 2": the automatic report "11" or "12" over report 11. Nothing while
-// Busy.
-void ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n);
+// Busy. Gives back the message for the screen to show when the report was not copied, else "".
+std::string ActivateSalesAnalysis(SalesAnalysisSelection& selection, int n);
 
 } // namespace ledger

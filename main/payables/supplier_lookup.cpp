@@ -2,14 +2,14 @@
 
 #include "core/ageing.h"
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "payables_slots.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/supplier.h"
 
 namespace payables {
@@ -53,7 +53,7 @@ std::optional<StoredSupplier> FindSupplierByCode(std::string_view code) {
 }
 
 std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code) {
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return std::nullopt;
     auto stored = FindSupplierByCode(code);
@@ -62,7 +62,7 @@ std::optional<StoredSupplier> LockAndReadSupplier(std::string_view code) {
 }
 
 void ReleaseUpdateLock() {
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 

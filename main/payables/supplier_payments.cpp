@@ -4,16 +4,16 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/message_answers.h"
 #include "core/money_width.h"
 #include "core/newest_records.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "payables_slots.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
 #include "supplier_lookup.h"
@@ -100,7 +100,7 @@ PaymentDeleteResult DeleteSupplierPayment(std::string_view searchKey, std::strin
 
     const long recordNo = static_cast<long>(core::NumericValue(
         line.size() >= kLineRecordNumber ? line.substr(kLineRecordNumber - 1) : std::string_view()));
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
     // The line may be old: the record must still be live and hold the payment the line shows

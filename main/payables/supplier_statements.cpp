@@ -87,9 +87,9 @@ void WriteStatement(const SupplierStatementChoice& choice, bool allSuppliers, co
                                      Field(records::Supplier, s, "POSTCODE")));
     Write("");
     Write(" Date       Typ Number           Cr           Dr      Balance    Reference" + std::string(20, ' '));
-    core::SupplierBroughtForward(held);
-    Write(core::BroughtForwardLine(core::BroughtForward));
-    const double owing = WriteTransactions(core::BroughtForward, held);
+    const double broughtForward = core::SupplierBroughtForward(held);
+    Write(core::BroughtForwardLine(broughtForward));
+    const double owing = WriteTransactions(broughtForward, held);
     Write("# 1" + std::string(135, '_'));
     Write(core::StyledReportLine(true, false, 12, 10, "Balance Owing  $" + core::Trim(core::FormatMoney(owing, 12))));
     if (allSuppliers) Write("NeNewPage");

@@ -25,7 +25,7 @@ std::string BeginSupplierStatements(const SupplierStatementChoice& choice);
 bool SupplierBalancePasses(const std::string& supplier, int balanceOption);
 
 // Writes the report into the open report file: the header and a statement per supplier that
-// passes the balance option. Sets PeriodFrom, PeriodTo, MasterRecord and BroughtForward.
+// passes the balance option. Sets PeriodFrom, PeriodTo and MasterRecord.
 // `progress` gets each supplier's name as it is read.
 void WriteSupplierStatements(const SupplierStatementChoice& choice,
                              const std::function<void(const std::string&)>& progress);

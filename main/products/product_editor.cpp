@@ -131,9 +131,9 @@ std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, 
     core::RecordBuffer = record;
     core::WriteRecord(kProductSlot, recordNo);
 
-    core::ProductCost = core::NumericValue(entry.text[7]);
+    const double unitCost = core::NumericValue(entry.text[7]);
     const double stock = core::NumericValue(records::Product.get(record, "CURSTOCK"));
-    const double stockValue = stock * core::ProductCost;
+    const double stockValue = stock * unitCost;
     // A product appended by this save had no stock value before it, whatever was on display.
     double before = recordNo == 0 ? 0.0 : remembered;
     if (keepStoredStock) before = stock * core::NumericValue(entry.shownCost);

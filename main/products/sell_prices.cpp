@@ -60,11 +60,9 @@ double RoundSellPrice(int code, double price) {
     return static_cast<double>(units) / static_cast<double>(kScale / unit);
 }
 
-void CalcSellPrices(std::string_view product, std::string_view date) {
+SellPrices CalcSellPrices(std::string_view product, std::string_view date) {
     using core::NumericValue;
-    core::WholesalePrices.fill(0.0);
-    core::TradePrices.fill(0.0);
-    core::SalePriceUsed.fill(0);
+    SellPrices prices;
     double saleWholesale = 0.0;
     double saleTrade = 0.0;
 
@@ -84,18 +82,18 @@ void CalcSellPrices(std::string_view product, std::string_view date) {
         const double tr = NumericValue(records::Prodmore.get(more, "SALETR"));
         if (ws > kLeastPrice) {
             saleWholesale = ws;
-            core::SalePriceUsed[0] = 1;
+            prices.SalePriceUsed[0] = 1;
         }
         if (tr > kLeastPrice) {
             saleTrade = tr;
-            core::SalePriceUsed[1] = 1;
+            prices.SalePriceUsed[1] = 1;
         }
     }
 
     std::string group = LookUp(records::Product.get(record, "GROUP"), kProdGrpSlot);
     const std::int16_t groupResult = core::LastResult;
     if (groupResult != 0) {
-        core::MsgBox("Product Group for Product Code " + code + " was Not Found!");
+        core::Tell("Product Group for Product Code " + code + " was Not Found!");
         group = records::ProdGrp.blankRecord();
     }
     const double tradeMarkup = NumericValue(records::ProdGrp.get(group, "TRMARKUP")) / 100;
@@ -103,31 +101,33 @@ void CalcSellPrices(std::string_view product, std::string_view date) {
     const int roundWholesale = RoundingCode("RoundWholesale");
     const int roundRetail = RoundingCode("RoundRetail");
     core::GetGstRate(date);
-    core::ProductCost = NumericValue(records::Product.get(record, "UNITCOST"));
+    prices.ProductCost = NumericValue(records::Product.get(record, "UNITCOST"));
 
     const double pricePoint = NumericValue(records::Product.get(record, "WSPRICE"));
-    double w1 = core::SalePriceUsed[0] == 1 ? saleWholesale : pricePoint;
+    double w1 = prices.SalePriceUsed[0] == 1 ? saleWholesale : pricePoint;
     double w2 = 0.0;
     double w3 = 0.0;
     double w4 = pricePoint;
     if (w1 > kLeastPrice) {
         w3 = w1 * core::GstRate;
         w2 = w1 + w3;
-    } else if (w1 == 0 && core::SalePriceUsed[0] == 0) {
-        w1 = RoundSellPrice(roundWholesale, (1 + wholesaleMarkup) * core::ProductCost);
+    } else if (w1 == 0 && prices.SalePriceUsed[0] == 0) {
+        w1 = RoundSellPrice(roundWholesale, (1 + wholesaleMarkup) * prices.ProductCost);
         w3 = w1 * core::GstRate;
         w2 = w1 + w3;
         if (w4 == 0) w4 = w1;
     }
 
-    double t1 = core::SalePriceUsed[1] == 1 ? saleTrade : NumericValue(records::Product.get(record, "TRPRICE"));
+    double t1 =
+        prices.SalePriceUsed[1] == 1 ? saleTrade : NumericValue(records::Product.get(record, "TRPRICE"));
     if (t1 <= kLeastPrice) t1 = RoundSellPrice(roundRetail, (1 + tradeMarkup) * w1);
     const double t3 = t1 * core::GstRate;
     const double t2 = t1 + t3;
 
-    core::WholesalePrices = {0.0, w1, w2, w3, w4};
-    core::TradePrices = {0.0, t1, t2, t3};
+    prices.WholesalePrices = {0.0, w1, w2, w3, w4};
+    prices.TradePrices = {0.0, t1, t2, t3};
     core::LastResult = groupResult;
+    return prices;
 }
 
 } // namespace products

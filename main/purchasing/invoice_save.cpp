@@ -6,6 +6,7 @@
 #include "core/ageing.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
@@ -16,7 +17,6 @@
 #include "order_lines.h"
 #include "order_save.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/prodmore.h"
 #include "records/product.h"
@@ -108,7 +108,7 @@ bool AmountsFit(const SupplierInvoiceEntry& entry) {
 }
 
 void Unlock() {
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -601,7 +601,7 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
         reestablish = ask("Re-Establish Order?");
     const bool deletion = seen.recordNo != 0 && EnteredAmounts(entry).ex == 0;
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
     StoredVersions stored;
@@ -654,7 +654,7 @@ std::string MovePendingStock(const std::string& numberBox, bool& done) {
     if (!message.empty()) return message;
     if (!core::UserMay(core::UserAction::Save)) return std::string();
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return std::string();
     // Another desk may have moved it meanwhile.

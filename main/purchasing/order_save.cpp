@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
@@ -10,7 +11,6 @@
 #include "core/update_lock.h"
 #include "order_lines.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 #include "purchasing_slots.h"
 #include "records/product.h"
 #include "records/sorder.h"
@@ -106,7 +106,7 @@ OpenLine FindHeader(const std::string& number) {
 }
 
 void Unlock() {
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -143,7 +143,7 @@ OrderResult SavePurchaseOrder(const OrderEntry& entry) {
     result.message = SaveFault(entry);
     if (!result.message.empty()) return result;
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
 
@@ -221,7 +221,7 @@ OrderResult DeletePurchaseOrder(const std::string& orderBox,
     }
     if (!confirm("Proceed to delete Order " + number + "?")) return result;
 
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result; // the program has ended
     const OpenLine stored = FindHeader(number);

@@ -5,15 +5,15 @@
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/message_answers.h"
 #include "core/money_width.h"
 #include "core/newest_records.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
-#include "core/screen_seams.h"
-#include "platform/ui/vb.h"
 #include "receipt_slots.h"
 #include "records/customer.h"
 #include "records/invoice.h"
@@ -35,7 +35,7 @@ constexpr const char* kOwedAccount = "2140";
 constexpr const char* kReceivedAccount = "2110";
 
 void ReleaseLock() {
-    core::SetMousePointer(ui::vbDefault);
+    core::SetMousePointer(core::vbDefault);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -117,7 +117,7 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
     }
 
     const std::string foundCode = records::Customer.get(core::GetRecord(kCustomer), "CODE");
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return result;
     // The customer found before the lock, read again under it; one that cannot be read takes no receipt,
@@ -156,7 +156,7 @@ ReceiptSaveResult SaveReceipt(const ReceiptEntry& entry) {
 }
 
 ReceiptDeleteOutcome DeleteReceipt(std::string_view number) {
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return ReceiptDeleteOutcome::Gone;
     auto outcome = ReceiptDeleteOutcome::Gone;

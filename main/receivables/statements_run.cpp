@@ -186,9 +186,9 @@ void WriteStatements(const StatementChoice& ch, const std::function<void(const s
             if (ch.statement) StatementAddressBlock(c);
             Write(kColumnHeading);
             core::MasterRecord = c;
-            core::CustomerBroughtForward(held.get());
-            Write(core::BroughtForwardLine(core::BroughtForward));
-            const double closing = WriteTransactions(core::BroughtForward, held.get());
+            const double broughtForward = core::CustomerBroughtForward(held.get());
+            Write(core::BroughtForwardLine(broughtForward));
+            const double closing = WriteTransactions(broughtForward, held.get());
             Write("# 1" + std::string(135, '_'));
             if (ch.remittance) RemittanceAdvice(c, closing, offset, ch.ageAnalysis);
             StatementEndDirective(ch.statement, ch.pdf, ch.mode == StatementChoice::Mode::One);

@@ -4,7 +4,6 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
@@ -13,7 +12,8 @@
 
 namespace sales {
 
-bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const DispatchDetails& details) {
+std::string SaveDispatchDetails(long recordNo, const std::string& invoiceNumber,
+                                const DispatchDetails& details) {
     core::LockUpdates();
     table::Data4* invoices = core::DataHandles[kInvoiceSlot];
     std::string record;
@@ -33,8 +33,7 @@ bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const 
         core::WriteRecord(kInvoiceSlot, recordNo);
     }
     core::CloseFile(core::kUpdateLockFile);
-    if (!present) core::MsgBox("Invoice number does not exist!  ");
-    return present;
+    return present ? "" : "Invoice number does not exist!  ";
 }
 
 } // namespace sales

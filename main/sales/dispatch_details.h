@@ -16,8 +16,10 @@ struct DispatchDetails {
 // Writes the details into the invoice at `recordNo` of slot 4 under the update lock, reading
 // the record afresh so that whatever another desk changed in it stays: the dispatched flag, the
 // date (today when dispatched without one), the configured consignment-note prefix and the note.
-// The written record is left in RecordBuffer. False, after "Invoice number does not exist!  ",
-// when that record is deleted or no longer holds `invoiceNumber`; nothing is written then.
-bool SaveDispatchDetails(long recordNo, const std::string& invoiceNumber, const DispatchDetails& details);
+// The written record is left in RecordBuffer. Gives back "Invoice number does not exist!  " for the
+// screen to show when that record is deleted or no longer holds `invoiceNumber` (nothing is
+// written then), else "".
+std::string SaveDispatchDetails(long recordNo, const std::string& invoiceNumber,
+                                const DispatchDetails& details);
 
 } // namespace sales

@@ -82,12 +82,12 @@ std::string ProductField(std::string_view product, std::string_view field) {
 
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
                              std::string_view priceEntry) {
-    products::CalcSellPrices(product, core::DocumentDate);
-    return BuildProductLine(product, quantityEntry, priceEntry, SalePriceApplies());
+    const products::SellPrices prices = products::CalcSellPrices(product, core::DocumentDate);
+    return BuildProductLine(product, quantityEntry, priceEntry, SalePriceApplies(prices));
 }
 
-bool SalePriceApplies() {
-    return core::SalePriceUsed[core::PriceLevel == 0 ? 0 : 1] == 1;
+bool SalePriceApplies(const products::SellPrices& prices) {
+    return prices.SalePriceUsed[core::PriceLevel == 0 ? 0 : 1] == 1;
 }
 
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,

@@ -12,6 +12,10 @@
 
 #include "core/run_state.h"
 
+namespace products {
+struct SellPrices;
+}
+
 namespace sales {
 
 // The arrays are run state (core/run_state.h): the purchasing screens and sales reports share them.
@@ -54,8 +58,8 @@ std::string BuildProductLine(std::string_view product, std::string_view quantity
 // The same with the sell prices already worked out: `special` marks the line "#".
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
                              std::string_view priceEntry, bool special);
-// Whether the last CalcSellPrices found a SALE price at PriceLevel.
-bool SalePriceApplies();
+// Whether the sell prices came from a SALE price at PriceLevel.
+bool SalePriceApplies(const products::SellPrices& prices);
 
 // A service line: the description padded or cut to 55, the ParseInt of the quantity entry (0
 // stays 0), the numeric value of the price entry.

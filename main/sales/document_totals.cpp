@@ -4,7 +4,6 @@
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
-#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "document_lines.h"
@@ -13,32 +12,17 @@
 namespace sales {
 namespace {
 
-std::array<DocumentScreen*, 2>& Screens() {
-    static std::array<DocumentScreen*, 2> screens{};
-    return screens;
-}
-
 // The job's discount as typed: the last of the four JobCharges texts.
 constexpr size_t kJobDiscountText = 3;
 
 } // namespace
 
-void SetDocumentScreen(int documentKind, DocumentScreen* screen) {
-    if (documentKind < 0 || documentKind > 1) core::ProgrammingError("document screen of an unknown kind");
-    Screens()[static_cast<size_t>(documentKind)] = screen;
-}
-
-DocumentScreen* DocumentScreenOf(int documentKind) {
-    if (documentKind < 0 || documentKind > 1) return nullptr;
-    return Screens()[static_cast<size_t>(documentKind)];
-}
-
-void DocumentTotals(const DocumentScreen& screen) {
-    auto& t = core::DocumentTotalArray;
-    t.fill(0);
+std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositText,
+                                      const std::string& discountText) {
+    std::array<double, 12> t{};
     core::GstRate = 0;
-    if (screen.TaxCodeIndex() == 0) core::GetGstRate(core::DocumentDate);
-    t[1] = core::NumericValue(screen.DepositText());
+    if (taxIndex == 0) core::GetGstRate(core::DocumentDate);
+    t[1] = core::NumericValue(depositText);
     for (const std::string& line : ProductLines) {
         if (line.empty()) break;
         t[4] += ProductLineTotal(line);
@@ -52,17 +36,11 @@ void DocumentTotals(const DocumentScreen& screen) {
     t[7] = jobs::JobTaskTotals[1];
     t[8] = jobs::JobTaskTotals[2];
     // A percentage discount is of the discountable base only, never of services or the job.
-    t[2] = core::AmountOrPercent(screen.DiscountText(), t[11]);
+    t[2] = core::AmountOrPercent(discountText, t[11]);
     t[6] = jobs::JobNumber.empty() ? 0 : core::AmountOrPercent(jobs::JobCharges[kJobDiscountText], t[8]);
     t[9] = core::DocumentNett(t[4], t[5], t[2], t[8], t[6]);
     t[10] = core::DocumentGst(t[9], core::GstRate);
-}
-
-void DocumentTotals() {
-    const int kind = core::DocumentKind;
-    DocumentScreen* screen = kind == 0 || kind == 1 ? Screens()[static_cast<size_t>(kind)] : nullptr;
-    if (!screen) core::ProgrammingError("document totals without a document screen");
-    DocumentTotals(*screen);
+    return t;
 }
 
 void StoredInvoiceTotals(std::string_view record) {

@@ -1,44 +1,19 @@
 #pragma once
 // The money totals of the invoice or quote being edited (DocumentTotalArray), and those of a
 // stored one read back from its header record (StoredTotals).
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace sales {
 
-// What the totals read of the editor of a document: the invoice screen and the quote screen
-// implement it and register themselves while they are loaded.
-class DocumentScreen {
-  public:
-    virtual ~DocumentScreen() = default;
-    // The tax-code list's index: 0 "1  Taxable Supply" charges GST, any other none.
-    virtual int TaxCodeIndex() const = 0;
-    // The deposit label's text.
-    virtual std::string DepositText() const = 0;
-    // The discount box's text as typed (an amount, or a percentage with "%").
-    virtual std::string DiscountText() const = 0;
-    // Shows the number of the current stock job (the quote screen's "Current Stock Job").
-    virtual void ShowStockJob(const std::string& jobNumber) { (void)jobNumber; }
-    // Shows the last unfinished invoice made from the quote.
-    virtual void ShowLastConvertedInvoice(const std::string& invoiceNumber) { (void)invoiceNumber; }
-    // Shows the freight calculator's result in the freight label.
-    virtual void SetFreightText(std::string_view text) { (void)text; }
-    // How many lines the list of the attached job's tasks shows.
-    virtual int TaskListCount() const { return 0; }
-};
-
-// The screen DocumentTotals reads for DocumentKind 0 (invoice) or 1 (quote); nullptr when the
-// screen closes.
-void SetDocumentScreen(int documentKind, DocumentScreen* screen);
-// The screen registered for the kind, nullptr when none is loaded.
-DocumentScreen* DocumentScreenOf(int documentKind);
-
-// Fills DocumentTotalArray (1..11) and GstRate from the lines, the screen, the attached job's
-// totals and DocumentDate. Nothing is rounded.
-void DocumentTotals(const DocumentScreen& screen);
-// The same for the screen registered for DocumentKind; calling it with none registered is a
-// programming error.
-void DocumentTotals();
+// The totals of the lines in ProductLines and ServiceLines, the attached job's (JobTaskTotals,
+// JobCharges) and the document's header as the editor shows it: its tax-code index (0 "1  Taxable
+// Supply" charges GST, any other none), its deposit label's text and its discount as typed (an
+// amount, or a percentage with "%"). Elements 1..11 as DocumentTotalArray holds them; GstRate is
+// set for DocumentDate. Nothing is rounded.
+std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositText,
+                                      const std::string& discountText);
 
 // The main program's reading of a stored invoice (DocumentKind 0 or less) or quote (above 0):
 // StoredTotals (1..4), GstFree from its tax code, GstRate for its date, PriceLevel. No table is

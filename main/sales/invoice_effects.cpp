@@ -13,6 +13,8 @@
 #include "core/table_access.h"
 #include "core/screen_seams.h"
 #include "document_lines.h"
+#include "document_totals.h"
+#include "invoice_save.h"
 #include "invoice_slots.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -234,32 +236,30 @@ void ReverseExistInv(std::string_view header) {
     DeleteLines(number, kInvdeliv);
 }
 
-int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loadedTotal) {
+std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& asks) {
     const std::string& m = core::MasterRecord;
-    if (!core::HasCreditLimit(m)) return 0;
+    if (!core::HasCreditLimit(m)) return "";
     const double limit = core::CustomerCreditLimit(m);
-    core::GstFree = screen.TaxCodeIndex();
-    DocumentTotals(screen);
-    const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
-    if (total <= kNegligible) return 0;
-    const double excess = core::CreditExcess(m, total, loadedTotal);
-    if (excess <= kNegligible) return 0;
+    core::GstFree = entry.taxIndex;
+    const auto totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
+    const double total = totals[9] + totals[10];
+    if (total <= kNegligible) return "";
+    const double excess = core::CreditExcess(m, total, entry.loadedTotal);
+    if (excess <= kNegligible) return "";
 
-    auto cancelled = [] {
-        core::MsgBox("Credit Limit Exceded!! Invoice is cancelled!");
-        return 1;
-    };
+    const std::string cancelled = "Credit Limit Exceded!! Invoice is cancelled!";
     auto ask = [&] {
-        core::LastResult =
-            static_cast<std::int16_t>(core::MsgBox("The customer credit limit will be exceeded!  Proceed anyway!", ui::vbYesNo));
-        return core::LastResult == ui::vbYes ? 0 : cancelled();
+        const std::string question = "The customer credit limit will be exceeded!  Proceed anyway!";
+        if (!asks.yesNo) throw core::UnansweredQuestion(question);
+        core::LastResult = static_cast<std::int16_t>(asks.yesNo(question));
+        return core::LastResult == core::vbYes ? std::string() : cancelled;
     };
-    if (unfinished) return ask();
+    if (entry.unfinished) return ask();
     const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";
     const double allowed =
         core::RoundCents(core::NumericValue(records::DocumentLayout.get(core::ConfigRecord2, tolerance)) * limit / 100);
     if (core::UserLevel > 2 || (limit >= kLargeCreditLimit && core::UserLevel == 2) || excess > allowed)
-        return cancelled();
+        return cancelled;
     return ask();
 }
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "document_totals.h"
 
 namespace sales {
+
+struct InvoiceEntry;
+struct InvoiceSaveAsks;
 
 // The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
 inline constexpr int kOnUnfinishedPosition = 59;
@@ -68,9 +70,9 @@ std::string JobCostingFault(std::string_view stored, JobStockTakes* takes = null
 void ReverseExistInv(std::string_view header);
 
 // Compares what the account customer will owe, this invoice included, with its credit limit; the
-// invoice's `loadedTotal` as it was called up is part of the balance already. 0: go on with the
-// save; 1: cancelled (the user was told). `unfinished` is the Unfinished tick. Sets GstFree from
-// the screen's tax code before totalling.
-int CheckCreditLimit(const DocumentScreen& screen, bool unfinished, double loadedTotal);
+// invoice's `loadedTotal` as it was called up is part of the balance already. Empty: go on with
+// the save; else the save is cancelled and this is the message to tell. Asks its question through
+// asks.yesNo. Sets GstFree from the entry's tax code before totalling.
+std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& asks);
 
 } // namespace sales

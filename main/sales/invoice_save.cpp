@@ -12,6 +12,7 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
+#include "document_totals.h"
 #include "invoice_effects.h"
 #include "invoice_fields.h"
 #include "invoice_slots.h"
@@ -29,6 +30,12 @@
 
 namespace sales {
 namespace {
+
+// A message the save tells as it goes on, through the screen's callback.
+void Tell(const InvoiceSaveAsks& asks, const std::string& message) {
+    if (!asks.tell) throw core::UnansweredQuestion(message);
+    asks.tell(message);
+}
 
 using namespace invoice_slots;
 
@@ -87,19 +94,18 @@ char KindFlag(const InvoiceEntry& e) {
     return e.consignment ? '1' : e.proforma ? '2' : '0';
 }
 
-// The header of invoice `number` as the entry and its totals make it, over `base`: the stored
+// The header of invoice `number` as the entry and its totals `t` make it, over `base`: the stored
 // header (what another desk wrote beyond the entry's fields stays) or blanks for a new one.
-std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::string& number, bool isNew,
-                        const Account& account) {
+std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::array<double, 12>& t,
+                        const std::string& number, bool isNew, const Account& account) {
     const auto& h = records::Invoice;
-    const auto& t = core::DocumentTotalArray;
     auto money = [&](const char* field, double amount) { h.set(base, field, core::FormatMoney(amount, 8)); };
     base.resize(kHeaderWidth, ' ');
     h.set(base, "INVNUM", number);
     h.set(base, "CONVERTED", "0");
     h.set(base, "TRADE", core::PriceLevel != 0 ? "1" : "0");
     h.set(base, "INVTYPE2", std::string(1, KindFlag(e)));
-    h.set(base, "UNFINISHED", core::InvoiceCheckState != 0 ? "1" : "0");
+    h.set(base, "UNFINISHED", e.unfinished ? "1" : "0");
     h.set(base, "TAXCODE", std::to_string(core::GstFree).substr(0, 1));
     h.set(base, "DATE", core::DocumentDate);
     h.set(base, "CUSTCODE", Mid(core::MasterRecord, 2, 6));
@@ -121,7 +127,7 @@ std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::stri
     h.set(base, "JOBTOTAL", job ? core::FormatMoney(t[8], 8) : "");
     SetInvoiceRepCommission(base, e.commission);
     if (isNew) Put(base, records::kInvoiceCreatedByPosition, core::PadRight(core::UserId, 2) + core::PadRight(core::Today, 8));
-    if (core::InvoiceCheckState != 0) Put(base, records::kInvoiceUrgentPosition, e.urgent ? "1" : "0");
+    if (e.unfinished) Put(base, records::kInvoiceUrgentPosition, e.urgent ? "1" : "0");
     Put(base, records::kInvoiceIdOrderPosition, e.idOrder ? "1" : "0");
     h.set(base, "EMAIL", e.email);
     h.set(base, "DISCBASE", core::FormatMoney(t[11], 7));
@@ -187,12 +193,12 @@ InvoiceCheckFacts ReadCheckFacts(const InvoiceEntry& entry, Account& account) {
 
 // "Print as PDF": the account customer and its address for the e-mailed copy; with no address
 // "No email Address!" is said and the box unticked.
-void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result) {
+void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result, const InvoiceSaveAsks& asks) {
     result.emailCustomerRecord = core::MasterRecord;
     result.emailAddress = core::CustomerEmail(core::MasterRecord);
     core::PeriodTo = core::DocumentDate;
     if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
-        core::MsgBox("No email Address!");
+        Tell(asks, "No email Address!");
         entry.printAsPdf = false;
     }
 }
@@ -228,8 +234,8 @@ std::string CheckStoredInvoice(const InvoiceEntry& entry, const InvoiceSaveAsks&
 // also gathers what the job's materials take from stock into `jobStock`), and the job not taken
 // from an invoice another desk put it on. The account customer is read afresh on the way: the
 // balance and consignment amount the effects rewrite. A refusal, or empty.
-std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, core::UpdateLockHold& lock,
-                           JobStockTakes& jobStock) {
+std::string CheckUnderLock(const InvoiceEntry& entry, const InvoiceSaveAsks& asks, const std::string& inUse,
+                           core::UpdateLockHold& lock, JobStockTakes& jobStock) {
     auto storedHeader = [&] {
         return core::NumericValue(inUse) != 0 && core::FindRecord(inUse, kInvoice) == 0 ? core::RecordBuffer
                                                                                        : std::string();
@@ -237,7 +243,7 @@ std::string CheckUnderLock(const InvoiceEntry& entry, const std::string& inUse, 
     if (!entry.unfinished) {
         if (const std::string formulaFault = JobCostingFault(storedHeader(), &jobStock); !formulaFault.empty()) {
             lock.Release();
-            core::MsgBox(formulaFault);
+            Tell(asks, formulaFault);
             lock.Take();
             if (JobCostingFault(storedHeader(), &jobStock) != formulaFault)
                 return "Frame Formulas have been changed!  Invoice not saved.";
@@ -289,7 +295,8 @@ StoredVersion ReverseStoredOrDrawNumber(std::string& inUse) {
 
 // The job of the invoice names it, and a finished invoice takes the job's stock; with no job the
 // task totals are nought.
-void LinkJob(const std::string& inUse, const std::string& reversed, const JobStockTakes* jobStock) {
+void LinkJob(const std::string& inUse, bool finished, const std::string& reversed,
+             const JobStockTakes* jobStock) {
     if (core::FindRecord(jobs::JobNumber, kJob) != 0) {
         for (int i = 1; i <= 6; ++i)
             jobs::JobTaskTotals[static_cast<size_t>(i)] = 0;
@@ -297,12 +304,12 @@ void LinkJob(const std::string& inUse, const std::string& reversed, const JobSto
     }
     records::Job.set(core::RecordBuffer, "INVOICENUM", inUse);
     core::WriteRecord(kJob, CurrentRecordNo(kJob));
-    if (core::InvoiceCheckState == 0) TakeJobStock(reversed, jobStock);
+    if (finished) TakeJobStock(reversed, jobStock);
 }
 
-// The invoice has nothing left on it: no line, no charge, no job.
-bool Emptied() {
-    return core::ProductLines[0].empty() && core::DocumentTotalArray[9] == 0 && core::ServiceLines[0].empty() &&
+// The invoice of totals `t` has nothing left on it: no line, no charge, no job.
+bool Emptied(const std::array<double, 12>& t) {
+    return core::ProductLines[0].empty() && t[9] == 0 && core::ServiceLines[0].empty() &&
            jobs::JobNumber.empty();
 }
 
@@ -311,11 +318,11 @@ bool Emptied() {
 void WriteInvoice(const InvoiceEntry& entry, const std::string& inUse, const std::string& header, long recordNo) {
     core::RecordBuffer = header;
     core::WriteRecord(kInvoice, recordNo);
-    const bool commits = core::InvoiceCheckState == 1 || KindFlag(entry) == '2';
+    const bool commits = entry.unfinished || KindFlag(entry) == '2';
     for (const std::string& line : core::ProductLines) {
         if (line.empty()) break;
         Append(kInvprod, StoredProductLine(inUse, line));
-        if (commits) CommitProductLine(line, core::InvoiceCheckState == 1);
+        if (commits) CommitProductLine(line, entry.unfinished);
     }
     for (const std::string& line : core::ServiceLines) {
         if (line.empty()) break;
@@ -385,11 +392,11 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
     SelectTag(kCustomer, kCustomer);
     Account account;
     const InvoiceCheckFacts facts = ReadCheckFacts(entry, account);
-    if (entry.printAsPdf) TakeEmailAddress(entry, result);
+    if (entry.printAsPdf) TakeEmailAddress(entry, result, asks);
     message = InvoiceRefusal(entry, facts);
-    if (CheckCreditLimit(entry, entry.unfinished, entry.loadedTotal) != 0) {
+    if (std::string cancelled = CheckCreditLimit(entry, asks); !cancelled.empty()) {
         result.outcome = InvoiceSaveResult::Cancelled;
-        message.clear();
+        message = std::move(cancelled);
         return result;
     }
     int consignmentChoice = 0;
@@ -402,29 +409,28 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
 
     core::UpdateLockHold lock;
     JobStockTakes jobStock;
-    message = CheckUnderLock(entry, inUse, lock, jobStock);
+    message = CheckUnderLock(entry, asks, inUse, lock, jobStock);
     if (!message.empty()) return result;
     // No message box while the lock is held: the costing below keeps its fault to itself.
     jobs::QuietFormulaFaults quietCosting;
 
     for (int pass = 1;; ++pass) {
-        core::InvoiceCheckState = entry.unfinished ? 1 : 0;
         const StoredVersion stored = ReverseStoredOrDrawNumber(inUse);
         // The retained consignment invoice of a later pass has no job of its own.
-        LinkJob(inUse, stored.reversed, pass == 1 ? &jobStock : nullptr);
+        LinkJob(inUse, !entry.unfinished, stored.reversed, pass == 1 ? &jobStock : nullptr);
         core::GstFree = entry.taxIndex;
-        DocumentTotals(entry);
-        if (Emptied() && core::FindRecord(inUse, kInvoice) == 0) {
+        const std::array<double, 12> totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
+        if (Emptied(totals) && core::FindRecord(inUse, kInvoice) == 0) {
             core::DeleteRecord(kInvoice);
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Deleted;
             message = "Invoice deleted!";
             return result;
         }
-        const std::string header = BuildHeader(stored.base, entry, inUse, stored.isNew, account);
+        const std::string header = BuildHeader(stored.base, entry, totals, inUse, stored.isNew, account);
         WriteInvoice(entry, inUse, header, stored.recordNo);
         if (pass == 1) result.header = header;
-        if (core::InvoiceCheckState == 0) ApplyFinishedInvoice(KindOf(entry), header);
+        if (!entry.unfinished) ApplyFinishedInvoice(KindOf(entry), header);
         if (consignmentChoice != 2) {
             entry.loadedJobNumber.clear();
             result.outcome = InvoiceSaveResult::Saved;

@@ -11,12 +11,11 @@
 #include <string_view>
 
 #include "document_entry.h"
-#include "document_totals.h"
 
 namespace sales {
 
 // What the invoice editor shows, as the save reads it.
-struct InvoiceEntry : DocumentScreen, DocumentHeaderEntry {
+struct InvoiceEntry : DocumentHeaderEntry {
     std::string commission; // the rep commission percentage as typed
     int taxIndex = 0;       // 0 taxable, any other GST-free
     bool consignment = false;
@@ -27,21 +26,17 @@ struct InvoiceEntry : DocumentScreen, DocumentHeaderEntry {
     // The total with GST of the invoice as it was called up, which the credit-limit check leaves
     // out of the balance; 0 for a new, unfinished, consignment or proforma one.
     double loadedTotal = 0;
-
-    int TaxCodeIndex() const override { return taxIndex; }
-    std::string DepositText() const override { return deposit; }
-    std::string DiscountText() const override { return discount; }
 };
 
 struct InvoiceSaveResult {
     enum Outcome {
         Refused,   // `message` says why; nothing written
-        Cancelled, // by the credit-limit check, which has told the user; nothing written
+        Cancelled, // by the credit-limit check: `message` tells it; nothing written
         Saved,
         Deleted, // an emptied invoice: its header is gone
     };
     Outcome outcome = Refused;
-    std::string message; // the refusal, or "Invoice saved!" / "Invoice deleted!"
+    std::string message; // the refusal, the cancellation, or "Invoice saved!" / "Invoice deleted!"
     // The header written by the first pass: the invoice to print.
     std::string header;
     // "Print as PDF": the account customer and its address for the e-mailed copy.
@@ -76,12 +71,18 @@ struct InvoiceSaveAsks {
     // A finished consignment invoice saved as a standard one: 1 to convert it under the same
     // number, 2 to take a new number and keep the consignment invoice for the products still on it.
     std::function<int()> consignmentAction;
+    // A question answered Yes or No (the credit limit's): core::vbYes or core::vbNo.
+    std::function<int(const std::string& question)> yesNo;
+    // A message told while the save goes on, with no lock held: "No email Address!", a frame
+    // formula found incomplete.
+    std::function<void(const std::string& message)> tell;
 };
 
 // Saves the invoice `entry` describes, with ProductLines, ServiceLines, LineScratchB, JobNumber,
-// JobCharges, JobTaskTotals, PriceLevel and DocumentDate. May show "No email Address!" (and then
-// untick entry.printAsPdf), the credit-limit questions and the consignment action (asks), all
-// before the update lock is taken. An unfinished invoice saved as finished on a later day takes
+// JobCharges, JobTaskTotals, PriceLevel and DocumentDate. Tells "No email Address!" (and then
+// unticks entry.printAsPdf), asks the credit-limit question and the consignment action, all
+// through `asks` and before the update lock is taken; a question or message without its callback
+// throws core::UnansweredQuestion. An unfinished invoice saved as finished on a later day takes
 // today's date (DocumentDate and entry's date both follow). Empties entry.loadedJobNumber.
 InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks = {});
 

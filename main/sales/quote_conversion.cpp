@@ -10,11 +10,11 @@
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
-#include "document_totals.h"
 #include "invoice_fields.h"
 #include "main/jobs/job_records.h"
 #include "platform/table/folder_files.h"
 #include "platform/table/table.h"
+#include "quote_save.h"
 #include "quote_slots.h"
 #include "records/invoice.h"
 #include "records/job.h"
@@ -89,7 +89,7 @@ void CopyLines(int slot, const std::string& quoteNumber, const std::string& invo
     }
 }
 
-void ConvertWholeLines(const QuoteConversion& c, int kind) {
+void ConvertWholeLines(QuoteConversion& c, int kind) {
     table::Data4* lines = Slot(kQprod);
     for (int rc = table::d4seek(lines, c.quoteNumber); rc == table::r4success; rc = table::d4skip(lines, 1)) {
         const std::string stored = core::GetRecord(kQprod);
@@ -104,7 +104,7 @@ void ConvertWholeLines(const QuoteConversion& c, int kind) {
         MoveCommitment(records::Qprod.get(stored, "PRODCODE"), kind, quantity, quantity);
         if (c.addToStockJob) {
             core::PickedText = stored;
-            AddToStockJob();
+            if (std::string job = AddToStockJob(); !job.empty()) c.stockJob = job;
         }
         if (table::d4go(lines, recordNo) != table::r4success) break;
     }
@@ -143,7 +143,7 @@ ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
         MoveCommitment(code, kind, committed, quantity);
         if (c.addToStockJob) {
             core::PickedText = record;
-            AddToStockJob();
+            if (std::string job = AddToStockJob(); !job.empty()) c.stockJob = job;
         }
     }
     SelectTag(kQprod, kQprod);
@@ -152,11 +152,11 @@ ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
 
 } // namespace
 
-std::string ConversionCreditQuestion(bool whole) {
+std::string ConversionCreditQuestion(const QuoteEntry& entry, bool whole) {
     if (!core::HasCreditLimit(core::MasterRecord)) return "";
-    if (const DocumentScreen* editor = DocumentScreenOf(1)) core::GstFree = editor->TaxCodeIndex();
-    DocumentTotals();
-    const double total = core::DocumentTotalArray[9] + core::DocumentTotalArray[10];
+    core::GstFree = entry.taxCode;
+    const auto totals = QuoteTotals(entry);
+    const double total = totals[9] + totals[10];
     if (!whole && total <= kNoChosenTotal) return "";
     // No tolerance here, unlike the invoice save's check: any cent beyond the limit asks.
     if (core::CreditExcess(core::MasterRecord, total) <= 0) return "";
@@ -184,7 +184,6 @@ void ConvertQuote(QuoteConversion& c) {
     }
     c.invoiceNumber = NextInvoiceNumber(kInvoice);
     core::LastConvertedInvoice = c.invoiceNumber;
-    if (DocumentScreen* editor = DocumentScreenOf(1)) editor->ShowLastConvertedInvoice(c.invoiceNumber);
     c.header = InvoiceHeader(quote, c.invoiceNumber, c.whole, c.quoteNumber);
     core::RecordBuffer = c.header;
     core::WriteRecord(kInvoice, 0);

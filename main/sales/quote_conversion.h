@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "quote_save.h"
+
 namespace sales {
 
 // The credit question of a conversion, asked before anything else; empty when the customer of
-// MasterRecord has no credit limit above 0.1, when the quote's total (DocumentTotals) fits what
-// the limit leaves, or (chosen lines) when that total is not above 0.1.
-std::string ConversionCreditQuestion(bool whole);
+// MasterRecord has no credit limit above 0.1, when the total of the quote as its entry shows it
+// fits what the limit leaves, or (chosen lines) when that total is not above 0.1.
+std::string ConversionCreditQuestion(const QuoteEntry& entry, bool whole);
 
 struct QuoteConversion {
     std::string quoteNumber;
@@ -24,6 +26,7 @@ struct QuoteConversion {
     bool converted = false;    // false: the quote was not found, nothing changed
     std::string message;       // a refusal to show (the quote was converted meanwhile)
     std::string invoiceNumber; // the new unfinished invoice
+    std::string stockJob;      // the current stock job when a line was added to it, for the screen
     std::string header;        // its header as written
     // Chosen lines: each stored quote line the conversion marked converted, as it was before and
     // as written, so that the editor's image of the loaded quote follows this desk's own change.

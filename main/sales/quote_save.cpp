@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "document_lines.h"
@@ -26,6 +27,11 @@
 
 namespace sales {
 namespace {
+
+int Ask(const QuoteSaveAsks& asks, const std::string& question) {
+    if (!asks.yesNo) throw core::UnansweredQuestion(question);
+    return asks.yesNo(question);
+}
 
 using namespace quote_slots;
 
@@ -162,8 +168,7 @@ QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, QuoteSave& save) {
 std::string AmountRefusal(const QuoteEntry& entry) {
     if (HasJob(entry)) TotalTaskFile();
     core::GstFree = entry.taxCode;
-    DocumentTotals();
-    const auto& t = core::DocumentTotalArray;
+    const auto t = QuoteTotals(entry);
     for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
                           jobs::JobTaskTotals[2], jobs::JobTaskTotals[4]})
         if (!FitsEightPlaces(amount)) return "Amount too large!";
@@ -172,7 +177,7 @@ std::string AmountRefusal(const QuoteEntry& entry) {
 
 // The job's checks and what the update does with it: a new job, the stored one replaced, or
 // deleted when its tasks are gone; the question about a stored job, or a refusal, in `save`.
-void CheckJob(const QuoteEntry& entry, QuoteSave& save) {
+void CheckJob(const QuoteEntry& entry, const QuoteSaveAsks& asks, QuoteSave& save) {
     if (!HasJob(entry)) return;
     std::string& message = save.message;
     jobs::JobNumber = jobs::JobCharges[0];
@@ -192,8 +197,9 @@ void CheckJob(const QuoteEntry& entry, QuoteSave& save) {
         message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
         return;
     }
-    save.jobQuestion = std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
-                       " existing Job Details!  Proceed?";
+    save.declined =
+        Ask(asks, std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
+                      " existing Job Details!  Proceed?") != core::vbYes;
 }
 
 // Under the update lock, against what other desks saved since the quote was loaded: the stored
@@ -265,9 +271,8 @@ StoredQuote TakeStoredQuote(const QuoteEntry& entry, QuoteSave& save) {
 
 // The header of the quote as the entry, its totals and its job make it, over `header`: the stored
 // header (what is kept beyond the entry's fields stays) or blanks for a new one.
-std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save, char kind,
-                             bool allConverted, bool isNew) {
-    const auto& t = core::DocumentTotalArray;
+std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save,
+                             const std::array<double, 12>& t, char kind, bool allConverted, bool isNew) {
     const records::Layout& q = records::Quote;
     q.set(header, "INVNUM", save.number);
     q.set(header, "CONVERTED", allConverted ? "1" : "0");
@@ -352,17 +357,22 @@ std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
     return {};
 }
 
-QuoteSave CheckQuoteSave(QuoteEntry& entry) {
+QuoteSave CheckQuoteSave(QuoteEntry& entry, const QuoteSaveAsks& asks) {
     QuoteSave save;
     const QuoteCheckFacts facts = ReadCheckFacts(entry, save);
     if (entry.printAsPdf && core::CustomerEmail(core::MasterRecord).empty()) {
-        save.noEmailAddress = true;
+        if (!asks.tell) throw core::UnansweredQuestion("No email Address!");
+        asks.tell("No email Address!");
         entry.printAsPdf = false;
     }
     save.message = QuoteRefusal(entry, facts);
     if (save.message.empty()) save.message = AmountRefusal(entry);
-    if (save.message.empty()) CheckJob(entry, save);
+    if (save.message.empty()) CheckJob(entry, asks, save);
     return save;
+}
+
+std::array<double, 12> QuoteTotals(const QuoteEntry& entry) {
+    return DocumentTotals(entry.taxCode, entry.deposit, entry.discount);
 }
 
 void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
@@ -376,11 +386,13 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     const bool isNew = IsNewQuote(entry);
     const StoredQuote stored = TakeStoredQuote(entry, save);
     core::GstFree = entry.taxCode;
-    DocumentTotals();
-    const char kind = records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
-    const bool allConverted =
-        ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 && !stored.converted.empty();
-    const std::string header = BuildQuoteHeader(stored.header, entry, save, kind, allConverted, isNew);
+    const auto totals = QuoteTotals(entry);
+    const char kind =
+        records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
+    const bool allConverted = ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 &&
+                              !stored.converted.empty();
+    const std::string header =
+        BuildQuoteHeader(stored.header, entry, save, totals, kind, allConverted, isNew);
     core::RecordBuffer = header;
     core::WriteRecord(kQuote, stored.recordNo);
     save.header = core::PadRight(header, records::Quote.recordWidth());
@@ -409,7 +421,7 @@ void DeleteOrig(const std::string& number, int storedKind) {
     }
 }
 
-QuoteDelete CheckQuoteDelete(const std::string& number) {
+QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& asks) {
     QuoteDelete del;
     if (core::NumericValue(number) == 0)
         del.message = "No Quote to delete!";
@@ -419,7 +431,7 @@ QuoteDelete CheckQuoteDelete(const std::string& number) {
     if (!del.message.empty()) return del;
     del.jobNumber = records::Quote.get(core::RecordBuffer, "JOBNUM");
     if (core::NumericValue(del.jobNumber) != 0)
-        del.jobQuestion = "Delete Job " + del.jobNumber + " attached to this quote?";
+        del.deleteJob = Ask(asks, "Delete Job " + del.jobNumber + " attached to this quote?") == core::vbYes;
     return del;
 }
 

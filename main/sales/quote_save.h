@@ -3,6 +3,8 @@
 // update lock writes the quote's job, header, lines and stock commitments (or removes them). The
 // quote editor gathers what it shows into QuoteEntry, asks what the steps tell it to ask and
 // shows their messages with the lock released.
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,26 @@ struct QuoteEntry : DocumentHeaderEntry {
     std::vector<std::string> loadedLines;
 };
 
+// The quote's totals as its entry shows them: DocumentTotals at its tax code, deposit and discount.
+std::array<double, 12> QuoteTotals(const QuoteEntry& entry);
+
 // The stored quote's header and every line record of it, as they stand in the editor's tables
 // (slot 4 on INVNUM; Qprod 6, Qserv 7, Qdeliv 8): what a save compares with what was loaded.
 std::vector<std::string> StoredQuoteLines(const std::string& number);
 
+// What a quote save or delete asks of the screen: its Yes/No questions (core::vbYes or core::vbNo)
+// and the messages told as it goes on. A question or message without its callback throws
+// core::UnansweredQuestion.
+struct QuoteSaveAsks {
+    std::function<int(const std::string& question)> yesNo;
+    std::function<void(const std::string& message)> tell;
+};
+
 struct QuoteSave {
-    std::string message;         // a refusal to show; nothing was stored
-    bool noEmailAddress = false; // "Print as PDF" without an address: the tick is cleared
-    std::string jobQuestion;     // to ask (Yes/No) before the update; No ends the save quietly
-    std::string number;          // the quote stored
-    std::string header;          // the header as written
+    std::string message;   // a refusal to show; nothing was stored
+    bool declined = false; // No to the question about the stored job: nothing stored, nothing to say
+    std::string number;    // the quote stored
+    std::string header;    // the header as written
     // Worked out by the checks for the update.
     std::string customerRecord; // the head office when the customer has one
     std::string branchCode;
@@ -52,10 +64,11 @@ struct QuoteCheckFacts {
 // may be. The amounts and the job are checked after it.
 std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& facts);
 
-// The checks of a save, in its steps: the refusal of the entered quote and what was read for it;
-// the amounts the header can hold; then the job's checks and the question about a stored job.
-// Reads the editor's tables, writes nothing.
-QuoteSave CheckQuoteSave(QuoteEntry& entry);
+// The checks of a save, in its steps: "No email Address!" told (and the tick cleared) for "Print as
+// PDF" without an address; the refusal of the entered quote and what was read for it; the amounts
+// the header can hold; then the job's checks and the question about a stored job. Reads the
+// editor's tables, writes nothing.
+QuoteSave CheckQuoteSave(QuoteEntry& entry, const QuoteSaveAsks& asks = {});
 
 // The update: under the update lock the stored quote is read again (gone, converted or changed
 // since it was loaded refuses the save), the job is replaced or deleted, the header written, the
@@ -69,14 +82,13 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save);
 void DeleteOrig(const std::string& number, int storedKind);
 
 struct QuoteDelete {
-    std::string message;     // a refusal to show; nothing was removed
-    std::string jobNumber;   // the job the stored quote names
-    std::string jobQuestion; // "Delete Job ... attached to this quote?" when it has a job
-    bool deleteJob = false;  // the answer
+    std::string message;    // a refusal to show; nothing was removed
+    std::string jobNumber;  // the job the stored quote names
+    bool deleteJob = false; // the answer to "Delete Job ... attached to this quote?"
 };
 
-// The delete's checks; fills jobQuestion when the stored quote names a job.
-QuoteDelete CheckQuoteDelete(const std::string& number);
+// The delete's checks; asks whether the job goes too when the stored quote names one.
+QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& asks = {});
 // Under the update lock: the quote's lines (with their give-back) and header, and its job when
 // asked and the stored quote still names it. A quote gone meanwhile refuses with its message.
 void DeleteQuote(const std::string& number, QuoteDelete& del);

@@ -3,7 +3,6 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
-#include "document_totals.h"
 #include "main/jobs/job_records.h"
 #include "platform/table/file_io.h"
 #include "platform/table/folder_files.h"
@@ -93,13 +92,13 @@ void ForgetStockJob() {
     table::Io().unlink(StockJobPath().c_str());
 }
 
-void AddToStockJob() {
+std::string AddToStockJob() {
     const std::string line = core::PadRight(core::PickedText, 22);
     const std::string code = line.substr(9, 9);
     const int quantity = core::ParseInt(line.substr(18, 4));
-    if (core::FindRecord(code, kProductSlot) != 0) return;
+    if (core::FindRecord(code, kProductSlot) != 0) return "";
     const std::string product = core::RecordBuffer;
-    if (records::Product.get(product, "PRODTYPE") != "1") return;
+    if (records::Product.get(product, "PRODTYPE") != "1") return "";
     const std::string templateKey =
         records::Mid(product, records::kProductJob) + records::Mid(product, records::kProductTask);
 
@@ -118,7 +117,7 @@ void AddToStockJob() {
         tasks = CountTasks(job);
     } else {
         job = StartStockJob();
-        if (job.empty()) return;
+        if (job.empty()) return "";
     }
 
     if (!added) {
@@ -131,7 +130,7 @@ void AddToStockJob() {
             core::WriteRecord(kTaskSlot, 0);
         }
     }
-    if (DocumentScreen* quote = DocumentScreenOf(1)) quote->ShowStockJob(job);
+    return job;
 }
 
 } // namespace sales

@@ -10,8 +10,9 @@ namespace sales {
 // that product, or a copy of the product's template task is added with it. Starts a new stock job
 // (and replaces NextJob.dat) when there is none. Works on the caller's slots 2 (Product, CODE),
 // 12 (Job, JOBNUM) and 13 (Task, tag slots 13 JOBNUM and 38 PRODCODE) and runs inside the
-// caller's update lock. The quote screen is shown the stock job's number.
-void AddToStockJob();
+// caller's update lock. Gives back the stock job's number for the quote screen to show; empty
+// when the line was not added (not a manufactured product, or no job could be started).
+std::string AddToStockJob();
 
 // The first line of NextJob.dat (found in any letter case), empty when there is none.
 std::string CurrentStockJobText();

@@ -4,18 +4,18 @@
 
 #include "core/formats.h"
 #include "core/ledger_posting.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
-#include "core/screen_seams.h"
 #include "job_tasks.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
 #include "platform/table/table.h"
-#include "platform/ui/vb.h"
 #include "records/job.h"
 #include "records/product.h"
 #include "records/task.h"
@@ -102,7 +102,7 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     }
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return run; // the program has ended
-    core::SetMousePointer(ui::vbHourglass);
+    core::SetMousePointer(core::vbHourglass);
     // A frame formula fault of the costing is told once the lock is released.
     std::string formulaFault;
     {
@@ -134,8 +134,8 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
         formulaFault = jobs::LastFormulaFault();
     }
     core::CloseFile(core::kUpdateLockFile);
-    core::SetMousePointer(ui::vbDefault);
-    if (!formulaFault.empty()) core::MsgBox(formulaFault);
+    core::SetMousePointer(core::vbDefault);
+    run.formulaFault = formulaFault;
     return run;
 }
 

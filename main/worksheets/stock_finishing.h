@@ -11,6 +11,9 @@ struct StockFinishing {
     double componentValue = 0.0; // components used at their material cost
     int jobsFinished = 0;
     bool refused = false; // the user's level may not save: nothing done
+    // A frame formula found incomplete while costing the tasks, for the screen to show once the
+    // lock is released; empty when none.
+    std::string formulaFault;
 };
 
 // Finishes the stock jobs among `jobNumbers` (in that order) on the worksheet screen's open

@@ -7,7 +7,6 @@
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
-#include "core/screen_seams.h"
 
 namespace worksheets {
 
@@ -32,14 +31,10 @@ void EndDocument() {
     core::ReportOutput().PrintLine("WorksheetNewPage");
 }
 
-bool CloseWorksheetReport() {
+std::string CloseWorksheetReport() {
     const bool written = core::ReportOutput().Close();
     core::Busy = 0;
-    if (!written) {
-        core::MsgBox("Report Error!");
-        return false;
-    }
-    return true;
+    return written ? "" : "Report Error!";
 }
 
 std::string RightAlignNumber(double value, int width) {

@@ -20,8 +20,9 @@ void WriteDocumentLine(std::string_view line);
 void EndDocument();
 
 // Closes report 200 and clears Busy; the caller then shows the report printer. A report cut short
-// by a full disk is not printed as if it were whole: "Report Error!" and false.
-bool CloseWorksheetReport();
+// by a full disk is not printed as if it were whole: gives back "Report Error!" for the screen to
+// show, else "".
+std::string CloseWorksheetReport();
 
 // A size or quantity as RightAlignNum writes it: a whole number (halves to even) right-aligned.
 std::string RightAlignNumber(double value, int width);

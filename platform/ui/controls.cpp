@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include "app.h"
 #include "form.h"
 #include "load_refused.h"
+#include "platform/text/list_order.h"
 #include "text_codec.h"
 #include "vb.h"
 
@@ -515,6 +517,11 @@ int CheckBox::Value() const {
     }
 }
 
+double CharacterWidth(const Control& control) {
+    const QFontMetricsF metrics(control.widget()->font());
+    return metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) / 80.0;
+}
+
 bool Ticked(const CheckBox& box) {
     return box.Value() == vbChecked;
 }
@@ -582,7 +589,7 @@ void ListBox::AddItem(std::string_view item, int index) {
         int low = 0, high = list_->count();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (list_->item(mid)->text().compare(text, Qt::CaseInsensitive) <= 0)
+            if (CompareListOrder(ToAnsi(list_->item(mid)->text()), item) <= 0)
                 low = mid + 1;
             else
                 high = mid;
@@ -703,7 +710,8 @@ void ComboBox::AddItem(std::string_view item, int index) {
     int row = index < 0 ? combo_->count() : std::min(index, combo_->count());
     if (sorted_ && index < 0) {
         row = 0;
-        while (row < combo_->count() && combo_->itemText(row).compare(text, Qt::CaseInsensitive) <= 0) ++row;
+        while (row < combo_->count() && CompareListOrder(ToAnsi(combo_->itemText(row)), item) <= 0)
+            ++row;
     }
     // Adding to an empty editable combo must not pick the item (nor fire Click).
     QSignalBlocker block(combo_);

@@ -190,6 +190,9 @@ private:
 // The box is ticked (a greyed box is not).
 bool Ticked(const CheckBox& box);
 
+// The width of a character in the control's font: a fixed-pitch font's columns are this wide.
+double CharacterWidth(const Control& control);
+
 class OptionButton : public Control {
 public:
     // Option buttons with the same parent widget form one group.

@@ -5,9 +5,11 @@
 // LoadUnderWay() is not 0, so that it never crosses an event loop.
 #include <functional>
 
+#include "core/refusals.h"
+
 namespace ui {
 
-struct LoadRefused {};
+using core::LoadRefused;
 
 // The load of a form under way on this call stack (a number of its own for each load), or 0:
 // none, or a form's event loop runs above it.
@@ -16,7 +18,7 @@ long LoadUnderWay();
 // The same for a control's event (a button's click, a key, a timer): its run is given up by
 // throwing RunRefused once the user has been told, and the program goes on. Loads and runs draw
 // their numbers from one count, so that of the two under way the greater is the one nearer.
-struct RunRefused {};
+using core::RunRefused;
 long RunUnderWay();
 
 // Runs `event` as a control's event that may be given up with RunRefused.

@@ -2,27 +2,31 @@
 // Constants the screens use, with the values of the Windows forms they were written against,
 // so that key codes, message-box answers and colours read the same as in the screens' logic.
 
+#include "core/message_answers.h"
+
 namespace ui {
 
-// Message box buttons, icons and defaults (add them together).
-enum : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbAbortRetryIgnore = 2,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbRetryCancel = 5,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton1 = 0,
-    vbDefaultButton2 = 256,
-    vbDefaultButton3 = 512,
-};
-
-// Message box answers.
-enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+// Message box buttons and answers, kept with the rules' seam.
+using core::vbAbort;
+using core::vbAbortRetryIgnore;
+using core::vbCancel;
+using core::vbCritical;
+using core::vbDefaultButton1;
+using core::vbDefaultButton2;
+using core::vbDefaultButton3;
+using core::vbExclamation;
+using core::vbIgnore;
+using core::vbInformation;
+using core::vbNo;
+using core::vbOK;
+using core::vbOKCancel;
+using core::vbOKOnly;
+using core::vbQuestion;
+using core::vbRetry;
+using core::vbRetryCancel;
+using core::vbYes;
+using core::vbYesNo;
+using core::vbYesNoCancel;
 
 // Key codes of KeyDown.
 enum : int {
@@ -106,8 +110,10 @@ enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 // Mouse buttons.
 enum : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 
-// Mouse pointers.
-enum : int { vbDefault = 0, vbArrow = 1, vbHourglass = 11 };
+// Mouse pointers, kept with the rules' seam.
+using core::vbArrow;
+using core::vbDefault;
+using core::vbHourglass;
 
 // Check box values.
 enum : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
@@ -118,8 +124,6 @@ enum : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskM
 // Twips: 1440 to the inch; the screen is taken at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
-// How often a run's screen handles window events (DoRunEvents), and so how often a run holding the
-// update lock asks whether a desk waits for it: here, where both the screens and the engine read it.
-inline constexpr int kRunEventsPaceMs = 40;
+using core::kRunEventsPaceMs;
 
 } // namespace ui

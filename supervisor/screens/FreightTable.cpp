@@ -5,10 +5,11 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
-#include "core/screen_seams.h"
 #include "platform/table/table.h"
+#include "platform/ui/vb.h"
 #include "records/freight.h"
 #include "supervisor/screens/form_layout.h"
 

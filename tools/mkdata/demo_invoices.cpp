@@ -122,7 +122,7 @@ std::string Dispatch(const std::string& header, const DemoInvoice& d) {
     details.dispatched = true;
     details.date = core::DateToDisplay(d.date);
     details.conNote = d.conNote;
-    if (!sales::SaveDispatchDetails(table::d4recNoLow(core::Slot(kInvoice)), number, details))
+    if (!sales::SaveDispatchDetails(table::d4recNoLow(core::Slot(kInvoice)), number, details).empty())
         return "cannot dispatch " + number;
     return {};
 }

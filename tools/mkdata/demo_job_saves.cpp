@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
 #include "core/gst_rates.h"
+#include "core/message_answers.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "demo_run_state.h"
-#include "core/customer_fields.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
@@ -18,7 +20,6 @@
 #include "main/jobs/temp_task_file.h"
 #include "main/products/sell_prices.h"
 #include "main/sales/document_lines.h"
-#include "main/sales/document_totals.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
 #include "main/worksheets/worksheet_numbers.h"
@@ -32,19 +33,6 @@ namespace tools {
 namespace {
 
 using namespace sales::quote_slots;
-
-// The quote editor as the quote save's totals read it.
-class QuoteScreen : public sales::DocumentScreen {
-  public:
-    explicit QuoteScreen(const sales::QuoteEntry& entry) : entry_(entry) {}
-    int TaxCodeIndex() const override { return entry_.taxCode; }
-    std::string DepositText() const override { return entry_.deposit; }
-    std::string DiscountText() const override { return entry_.discount; }
-    int TaskListCount() const override { return entry_.listedTasks; }
-
-  private:
-    const sales::QuoteEntry& entry_;
-};
 
 // The job's tasks as the task screen leaves them in the temp task file: each costed by the frame
 // formulas and priced at the level the job's customer set, then packed and written as record k.
@@ -71,8 +59,9 @@ std::string EnterTasks(const DemoJob& job) {
         input.description = records::Task.get(entered, "DESCRIPTN");
         input.groupEntry = records::Task.get(entered, "PRODGRP");
         input.elementCount = jobs::kElements;
-        if (!jobs::FrameTot(input, 1).ok) return "cannot cost " + name;
-        auto prices = [](int k) { return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k]; };
+        const jobs::FrameTotResult costed = jobs::FrameTot(input, 1);
+        if (!costed.ok) return "cannot cost " + name;
+        auto prices = [&](int k) { return costed.prices.AtLevel(core::PriceLevel == 1 ? 1 : 0, k); };
         jobs::TaskHeader h;
         h.taskNo = jobs::CurrentTaskNo;
         h.productCode = input.productCode;
@@ -127,7 +116,6 @@ std::string FramingTaskRecord(const FramingTask& t) {
 
 TaskStateKept::~TaskStateKept() {
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
-    sales::SetDocumentScreen(1, nullptr);
     jobs::TaskElements = {};
     jobs::TaskQuantities = {};
     jobs::JobTaskList = {};
@@ -157,7 +145,11 @@ std::string SaveEnteredJob(const DemoJob& job) {
     entries.customer = job.customer;
     entries.date = core::DateToDisplay(job.date);
     entries.dueDate = core::DateToDisplay(job.dueDate);
-    if (jobs::SaveJob(entries) != jobs::JobSaveResult::Saved) return "job " + job.number + " not saved";
+    // A question is a fault of the demo: the demo's message answer notes it and gives the save up.
+    const jobs::JobSaveOutcome saved = jobs::SaveJob(
+        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
+    if (saved.result != jobs::JobSaveResult::Saved)
+        return "job " + job.number + " not saved: " + saved.message;
     if (!job.number.empty() && jobs::JobNumber != job.number)
         return "job " + job.number + " saved as " + jobs::JobNumber;
     return {};
@@ -178,10 +170,11 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
         const DemoQuoteProduct& p = q.products[i];
         if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0) return name + ": no product " + p.code;
         const std::string product = core::RecordBuffer;
-        products::CalcSellPrices(product, core::DocumentDate);
-        const double offered = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
+        const products::SellPrices sellPrices = products::CalcSellPrices(product, core::DocumentDate);
+        const double offered = sellPrices.AtLevel(core::PriceLevel, 1);
         const std::string price = p.price.empty() ? core::FormatMoney(offered, 8) : p.price;
-        core::ProductLines[i] = sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies());
+        core::ProductLines[i] =
+            sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies(sellPrices));
     }
     for (size_t i = 0; i < q.services.size(); ++i)
         core::ServiceLines[i] = sales::BuildServiceLine(q.services[i].description, q.services[i].quantity,
@@ -208,13 +201,15 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
     entry.awaitingOrder = q.kind == records::kAwaitingOrderQuote;
     entry.trueQuote = q.kind == records::kTrueQuote;
     entry.listedTasks = static_cast<int>(jobs::TaskCount());
-    QuoteScreen screen(entry);
-    sales::SetDocumentScreen(1, &screen);
     core::DocumentKind = 1;
-    sales::QuoteSave save = sales::CheckQuoteSave(entry);
-    if (save.message.empty() && !save.jobQuestion.empty()) save.message = save.jobQuestion;
+    // A demo quote is new: a question about a stored job is a fault of the demo, said as its message.
+    std::string question;
+    sales::QuoteSave save = sales::CheckQuoteSave(entry, {[&](const std::string& asked) {
+                                                      question = asked;
+                                                      return core::vbNo;
+                                                  }});
+    if (save.message.empty() && !question.empty()) save.message = question;
     if (save.message.empty()) sales::StoreQuote(entry, save);
-    sales::SetDocumentScreen(1, nullptr);
     core::DocumentKind = 0;
     if (!save.message.empty()) return name + ": " + save.message;
     if (!q.number.empty() && save.number != q.number) return name + " saved as " + save.number;

@@ -28,7 +28,7 @@ inline DemoMessages demoMessages;
 // up, as no answer would be right.
 inline int AnswerDemoMessage(std::string_view prompt, int, std::string_view) {
     const bool jobSaved = prompt.starts_with("Job ") && prompt.size() > 7 && prompt.ends_with(" Saved!");
-    if (demoMessages.jobSavedExpected && jobSaved) return ui::vbOK;
+    if (demoMessages.jobSavedExpected && jobSaved) return core::vbOK;
     if (demoMessages.shown && demoMessages.shown->empty()) *demoMessages.shown = prompt;
     throw core::UnansweredQuestion(prompt);
 }

@@ -88,7 +88,7 @@ class PlantedNamesTest : public maintenance_tests::MaintenanceTest,
 
     // What each program does with the folder, each step going on whatever the one before did.
     void Work() {
-        testing_support::EngineMessageHook answers([](std::string_view) { return ui::vbOK; });
+        testing_support::EngineMessageHook answers([](std::string_view) { return core::vbOK; });
         {
             table::Code4* cb = table::code4initVB();
             table::code4autoOpen(cb, 0);

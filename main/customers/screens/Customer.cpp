@@ -405,9 +405,8 @@ void Customer::Command1_Click() {
 }
 
 void Customer::Command2_Click() {
-    const std::string message = DeleteCustomer(CodeShown(), [](const std::string& name) {
-        return core::MsgBox("About to delete " + name + "!   Proceed ?", ui::vbYesNo) == ui::vbYes;
-    });
+    const std::string message = DeleteCustomer(
+        CodeShown(), {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
     if (message.empty()) return;
     core::MsgBox(message);
     if (message == "Customer deleted!") ShowNew();

@@ -413,14 +413,16 @@ TEST_F(CustomerSave, DeleteNeedsNoBalanceAndNoTransactions) {
               c.adjustments, c.receipts);
         table::Data4* reps = core::DataHandles[10];
         std::string asked;
-        const std::string message = customers::DeleteCustomer(c.code, [&](const std::string& name) {
-            asked = name;
-            return c.answer;
-        });
+        const std::string message = customers::DeleteCustomer(c.code, {[&](const std::string& question) {
+                                                                  asked = question;
+                                                                  return c.answer ? ui::vbYes : ui::vbNo;
+                                                              }});
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(Stored(Customer, 2)[0], c.deleted ? '*' : ' ');
         if (!c.code.empty() && c.code[0] == '0') {
-            EXPECT_EQ(asked.size(), 32u);
+            // The stored name, 32 characters, in the question.
+            EXPECT_EQ(asked.size(), 16u + 32u + 13u);
+            EXPECT_TRUE(asked.starts_with("About to delete ") && asked.ends_with("!   Proceed ?")) << asked;
         }
         EXPECT_EQ(core::DataHandles[10], reps) << "the reps table of slot 10 comes back";
         EXPECT_EQ(core::FindRecord("  1", 10), 0);
@@ -431,7 +433,7 @@ TEST_F(CustomerSave, DeleteNeedsNoBalanceAndNoTransactions) {
 TEST_F(CustomerSave, TheNextCustomerAfterTheHighestWasDeletedTakesItsCodeAndAccountsRecord) {
     Setup({CustomerRow("000001", "HEAD"), CustomerRow("000002", "GONE")},
           {Record(records::CustAdd, {{"CODE", "000002"}, {"SEARCHKEY", "GONE"}, {"EMAILSTMT", "1"}})});
-    ASSERT_EQ(customers::DeleteCustomer("000002", [](const std::string&) { return true; }),
+    ASSERT_EQ(customers::DeleteCustomer("000002", {[](const std::string&) { return ui::vbYes; }}),
               "Customer deleted!");
     core::CustAddFields = {"New Contact", "", "", ""};
     const customers::CustomerSaveResult result = customers::SaveCustomer(Typed("FRESH", "Fresh Start"));
@@ -453,7 +455,7 @@ TEST_F(CustomerSave, LevelsThatMayNotSaveOrDeleteWriteNothing) {
     for (int level : {4, 5}) {
         core::UserLevel = level;
         ui.ExpectMsgBox("You have No Access to this function!");
-        EXPECT_EQ(customers::DeleteCustomer("000001", [](const std::string&) { return true; }), "");
+        EXPECT_EQ(customers::DeleteCustomer("000001", {[](const std::string&) { return ui::vbYes; }}), "");
         ui.VerifyAllShown();
     }
     EXPECT_EQ(StoredCount(Customer), 1);
@@ -546,7 +548,8 @@ TEST_F(CustomerSave, ACustomerDeletedAtAnotherDeskIsNotWrittenBack) {
     Setup({smith});
     CustomerEntry edited = Loaded(smith, Shown(smith));
     edited.text[2] = "2 New Road";
-    ASSERT_EQ(customers::DeleteCustomer("000001", [](const std::string&) { return true; }), "Customer deleted!");
+    ASSERT_EQ(customers::DeleteCustomer("000001", {[](const std::string&) { return ui::vbYes; }}),
+              "Customer deleted!");
     const std::string deleted = Stored(Customer, 1);
 
     const customers::CustomerSaveResult result = customers::SaveCustomer(edited);

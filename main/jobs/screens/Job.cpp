@@ -95,7 +95,24 @@ std::string TaskListLine(long k, int mode) {
 Job::Job() : ui::Form("Job") {
     SetCaption("Job   <F3> Cust Srch  <F4> Product   <F5> Cust Edit   <F6> Task Srch  <F8> Toggle  <F9> Notes");
     KeyPreview = true;
+    AddControls();
+    SetCaptions();
+    SetLooks();
 
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 10, 12, 10);
+    page->setSpacing(8);
+    LayOutHeader(*page);
+    // The lists follow the columns of the fixed-pitch task list.
+    const double charWidth = ui::CharacterWidth(List1);
+    LayOutTaskList(*page, charWidth);
+    LayOutTotals(*page);
+    LayOutButtons(*page);
+    List2.widget()->setFixedWidth(static_cast<int>(charWidth * 56) + 30);
+    ConnectEvents();
+}
+
+void Job::AddControls() {
     for (int i = 0; i <= 44; ++i)
         Label1.Add(i);
     for (int i = 0; i <= 4; ++i)
@@ -103,7 +120,9 @@ Job::Job() : ui::Form("Job") {
     Combo1.Add(0);
     Command2.Add(0);
     Command2.Add(1);
+}
 
+void Job::SetCaptions() {
     const std::pair<int, const char*> captions[] = {
         {0, "Job Number"}, {1, "Customer"},   {2, "Date"},          {3, "Due Date"},
         {5, "Discount"},   {6, "GST code"},   {7, "Next Job#"},     {10, "Job Type"},
@@ -133,7 +152,9 @@ Job::Job() : ui::Form("Job") {
     Check2.SetCaption("Mark Stock Job as finished");
     Image1.SetPicture(TotalsPicture());
     Image1.SetToolTipText("Totals");
+}
 
+void Job::SetLooks() {
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1(9), &List1, &List2}) {
         c->SetFontName("Courier New");
         c->SetFontSize(8.25);
@@ -150,12 +171,10 @@ Job::Job() : ui::Form("Job") {
     List2.SetVisible(false);
     // A pick is a click on the list: the customer box keeps the focus until the pick moves it.
     List2.widget()->setFocusPolicy(Qt::NoFocus);
+}
 
-    // Layout.
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 10, 12, 10);
-    page->setSpacing(8);
-
+// The job's number, customer, dates, discount and tax code, and the two ticks under them.
+void Job::LayOutHeader(QVBoxLayout& page) {
     auto* header = new QGridLayout;
     header->setHorizontalSpacing(8);
     header->setVerticalSpacing(6);
@@ -190,24 +209,26 @@ Job::Job() : ui::Form("Job") {
     Combo1(0).widget()->setMinimumWidth(190);
     Label1(38).widget()->setMinimumWidth(360);
     header->setColumnStretch(5, 1);
-    page->addLayout(header);
+    page.addLayout(header);
 
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(Check1.widget());
     ticks->addSpacing(20);
     ticks->addWidget(Check2.widget());
     ticks->addStretch(1);
-    page->addLayout(ticks);
+    page.addLayout(ticks);
+}
 
+void Job::LayOutTaskList(QVBoxLayout& page, double charWidth) {
     auto* taskBlock = new QVBoxLayout;
     taskBlock->setSpacing(0);
     taskBlock->addWidget(Label1(9).widget());
     taskBlock->addWidget(List1.widget(), 1);
-    const QFontMetricsF metrics(List1.widget()->font());
-    const double charWidth = metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) / 80.0;
     List1.widget()->setMinimumSize(static_cast<int>(charWidth * 88) + 24, 220);
-    page->addLayout(taskBlock, 1);
+    page.addLayout(taskBlock, 1);
+}
 
+void Job::LayOutTotals(QVBoxLayout& page) {
     auto* totals = new QGridLayout;
     totals->setHorizontalSpacing(8);
     totals->setVerticalSpacing(3);
@@ -228,9 +249,11 @@ Job::Job() : ui::Form("Job") {
     pair(Label1(29), Label1(31), 2, 7);
     totals->addWidget(Image1.widget(), 0, 9, 3, 1, Qt::AlignCenter);
     totals->setColumnStretch(10, 1);
-    page->addLayout(totals);
+    page.addLayout(totals);
     Label1(25).SetFontBold(true);
+}
 
+void Job::LayOutButtons(QVBoxLayout& page) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addWidget(Command1.widget());
@@ -241,9 +264,10 @@ Job::Job() : ui::Form("Job") {
     buttons->addStretch(1);
     buttons->addWidget(Command4.widget());
     buttons->addWidget(Command3.widget());
-    page->addLayout(buttons);
-    List2.widget()->setFixedWidth(static_cast<int>(charWidth * 56) + 30);
+    page.addLayout(buttons);
+}
 
+void Job::ConnectEvents() {
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
@@ -614,7 +638,10 @@ void Job::Command4_Click() {
     entries.taxCode = std::max(Combo1(0).ListIndex(), 0);
     entries.updateStockJob = Check1.Value() == ui::vbChecked;
     entries.finishStockJob = Check2.Value() == ui::vbChecked;
-    switch (SaveJob(entries)) {
+    const JobSaveOutcome outcome =
+        SaveJob(entries, {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+    if (!outcome.message.empty()) core::MsgBox(outcome.message);
+    switch (outcome.result) {
     case JobSaveResult::Saved:
         ClearForNextJob();
         break;
@@ -722,7 +749,7 @@ void Job::TaskSearch() {
     SelectTag(kTaskSlot, kTaskJobTag);
     SelectTag(kProductSlot, kProductCodeTag);
     if (PickedTaskCount == 0) return;
-    CopyPickedTasks();
+    if (const TaskCopy copy = CopyPickedTasks(); !copy.message.empty()) core::MsgBox(copy.message);
     FillTaskList(0);
     GetJobInfo();
 }
@@ -733,7 +760,7 @@ void Job::OldTaskSearch() {
     core::OpenScreen("oTaskSch");
     SelectTag(kProductSlot, kProductCodeTag);
     if (PickedTaskCount == 0) return;
-    CopyPickedOldTasks();
+    if (const TaskCopy copy = CopyPickedOldTasks(); !copy.message.empty()) core::MsgBox(copy.message);
     FillTaskList(0);
     GetJobInfo();
 }

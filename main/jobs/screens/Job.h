@@ -8,6 +8,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
+class QVBoxLayout;
+
 namespace jobs {
 
 class Job : public ui::Form {
@@ -48,6 +50,16 @@ class Job : public ui::Form {
     void GetJobInfo();
 
   private:
+    // The constructor's steps: the controls, their captions and tips, their fonts and styles,
+    // the rows of the form from the top, and the handlers.
+    void AddControls();
+    void SetCaptions();
+    void SetLooks();
+    void LayOutHeader(QVBoxLayout& page);
+    void LayOutTaskList(QVBoxLayout& page, double charWidth);
+    void LayOutTotals(QVBoxLayout& page);
+    void LayOutButtons(QVBoxLayout& page);
+    void ConnectEvents();
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_Change(int Index);

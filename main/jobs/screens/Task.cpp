@@ -97,7 +97,26 @@ QImage Arrow(bool down, bool wide) {
 Task::Task() : ui::Form("Task") {
     SetCaption("Task Entry       <F1> Help       <F4> Product         <F8>  Toggle");
     KeyPreview = true;
+    AddControls();
+    SetCaptions();
+    SetLooks();
 
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 10, 12, 10);
+    page->setSpacing(8);
+    LayOutHeader(*page);
+    // The entry row and the lists follow the columns of the fixed-pitch headings.
+    const double charWidth = ui::CharacterWidth(Label1(6));
+    LayOutEntryRow(*page, charWidth);
+    LayOutTaskList(*page, charWidth);
+    LayOutTotals(*page);
+    // The type-ahead lists float over the form under their boxes.
+    for (int i : {0, 1})
+        List2(i).widget()->setFixedWidth(static_cast<int>(charWidth * 70) + 30);
+    ConnectEvents();
+}
+
+void Task::AddControls() {
     for (int i = 0; i <= 31; ++i)
         Label1.Add(i);
     for (int i = 0; i <= 3; ++i)
@@ -112,7 +131,9 @@ Task::Task() : ui::Form("Task") {
         Image1.Add(i);
     for (int i = 0; i <= 2; ++i)
         Command3.Add(i);
+}
 
+void Task::SetCaptions() {
     Label1(1).SetCaption("Product Code");
     Label1(0).SetCaption("Description");
     Label1(2).SetCaption("Group");
@@ -171,7 +192,9 @@ Task::Task() : ui::Form("Task") {
     Image1(2).SetToolTipText("Next Task");
     Image1(3).SetPicture(Arrow(false, true));
     Image1(3).SetToolTipText("Prev Task");
+}
 
+void Task::SetLooks() {
     // Fixed-pitch texts: the entry row under its heading, the element list under its two.
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &Label1(6), &Label1(9), &Label1(15), &List1, &List2(0), &List2(1), &Label1(30), &Label1(11)}) {
@@ -201,12 +224,9 @@ Task::Task() : ui::Form("Task") {
     Label1(11).SetBackColor(kMattColour);
     for (int i : {5, 18})
         Label1(i).SetVisible(false);
+}
 
-    // Layout.
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 10, 12, 10);
-    page->setSpacing(8);
-
+void Task::LayOutHeader(QVBoxLayout& page) {
     auto* header = new QGridLayout;
     header->setHorizontalSpacing(8);
     header->setVerticalSpacing(6);
@@ -242,7 +262,7 @@ Task::Task() : ui::Form("Task") {
     Combo1.widget()->setMinimumWidth(300);
     Combo2.widget()->setMinimumWidth(170);
     header->setColumnStretch(3, 1);
-    page->addLayout(header);
+    page.addLayout(header);
 
     auto* elementLine = new QHBoxLayout;
     elementLine->setSpacing(8);
@@ -254,11 +274,11 @@ Task::Task() : ui::Form("Task") {
     Label1(4).widget()->setMinimumWidth(24);
     Label1(8).widget()->setMinimumWidth(150);
     Label1(11).widget()->setMinimumWidth(230);
-    page->addLayout(elementLine);
+    page.addLayout(elementLine);
+}
 
+void Task::LayOutEntryRow(QVBoxLayout& page, double charWidth) {
     // The entry boxes sit under the words of their heading: each starts where its word does.
-    const QFontMetricsF metrics(Label1(6).widget()->font());
-    const double charWidth = metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) / 80.0;
     constexpr int kHeadingStarts[kColumns + 2] = {0, 0, 12, 19, 26, 33, 40, 47, 53, 64};
     auto* rowBlock = new QVBoxLayout;
     rowBlock->setSpacing(2);
@@ -285,16 +305,20 @@ Task::Task() : ui::Form("Task") {
     elementButtons->addWidget(Command2(1).widget(), 1, 1);
     elementButtons->addWidget(Command2(2).widget(), 0, 2);
     entry->addLayout(elementButtons);
-    page->addLayout(entry);
+    page.addLayout(entry);
+}
 
+void Task::LayOutTaskList(QVBoxLayout& page, double charWidth) {
     auto* listBlock = new QVBoxLayout;
     listBlock->setSpacing(0);
     listBlock->addWidget(Label1(9).widget());
     listBlock->addWidget(Label1(15).widget());
     listBlock->addWidget(List1.widget(), 1);
     List1.widget()->setMinimumSize(static_cast<int>(charWidth * 84) + 24, 330);
-    page->addLayout(listBlock, 1);
+    page.addLayout(listBlock, 1);
+}
 
+void Task::LayOutTotals(QVBoxLayout& page) {
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
     bottom->addWidget(Label1(27).widget());
@@ -309,12 +333,10 @@ Task::Task() : ui::Form("Task") {
     bottom->addWidget(Command3(2).widget());
     bottom->addSpacing(16);
     bottom->addWidget(Command1.widget());
-    page->addLayout(bottom);
+    page.addLayout(bottom);
+}
 
-    // The type-ahead lists float over the form under their boxes.
-    for (int i : {0, 1})
-        List2(i).widget()->setFixedWidth(static_cast<int>(charWidth * 70) + 30);
-
+void Task::ConnectEvents() {
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
@@ -498,9 +520,7 @@ void Task::ShowInfo() {
     const double q = CurrentTaskNo >= 1 && CurrentTaskNo <= records::kMaxTasks
                          ? TaskQuantities[static_cast<size_t>(CurrentTaskNo)]
                          : 0;
-    auto level = [](int k) {
-        return core::PriceLevel != 0 ? core::TradePrices[k] : core::WholesalePrices[k];
-    };
+    auto level = [this](int k) { return prices_.AtLevel(core::PriceLevel, k); };
     Label1(26).SetCaption(core::FormatMoney(q * JobTaskTotals[1], 8));
     Label1(20).SetCaption(core::FormatMoney(q * level(1), 8));
     Label1(22).SetCaption(core::FormatMoney(q * level(3), 8));
@@ -530,6 +550,7 @@ bool Task::FrameTot(int show) {
     input.typedTrade = core::NumericValue(Text1(3).Text());
     input.elementCount = std::min(elements_.ElementCount, kElements);
     const FrameTotResult result = jobs::FrameTot(input, show);
+    if (result.ok) prices_ = result.prices;
     if (result.mattShown) {
         Label1(11).SetCaption(result.mattCaption);
         if (result.mattOversize) {
@@ -867,9 +888,7 @@ bool Task::NextPrevTask(int direction, int mode) {
     PickListState = 3;
     if (mode != 0) {
         if (!FrameTot(1)) return false;
-        auto price = [](int k) {
-            return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k];
-        };
+        auto price = [this](int k) { return prices_.AtLevel(core::PriceLevel == 1 ? 1 : 0, k); };
         TaskHeader h;
         h.taskNo = CurrentTaskNo;
         h.productCode = Text1(0).Text();

@@ -3,9 +3,12 @@
 // being edited, the list of its elements with their costs, and the moves between tasks.
 #include <string>
 
+#include "main/jobs/task_elements_file.h"
+#include "main/products/sell_prices.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
-#include "main/jobs/task_elements_file.h"
+
+class QVBoxLayout;
 
 namespace jobs {
 
@@ -40,6 +43,16 @@ class Task : public ui::Form {
     std::string CheckTask(int direction);
 
   private:
+    // The constructor's steps: the controls, their captions and tips, their fonts and styles,
+    // the rows of the form from the top, and the handlers.
+    void AddControls();
+    void SetCaptions();
+    void SetLooks();
+    void LayOutHeader(QVBoxLayout& page);
+    void LayOutEntryRow(QVBoxLayout& page, double charWidth);
+    void LayOutTaskList(QVBoxLayout& page, double charWidth);
+    void LayOutTotals(QVBoxLayout& page);
+    void ConnectEvents();
     void Text1_Change(int Index);
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
@@ -75,6 +88,8 @@ class Task : public ui::Form {
     void CloseAfterFault();
 
     ElementLines elements_;
+    // The sell prices of the task shown, as its last costing pass left them.
+    products::SellPrices prices_;
     int ListClickQuiet = 0;
     bool faultClosing_ = false;
     bool unloading_ = false;

@@ -29,6 +29,15 @@ using jobs_tests::Put;
 using jobs_tests::TaskRow;
 using testing_support::EngineMessages;
 
+// Saves as the job screen does: its questions and then the message the save ends with in message
+// boxes, which the tests script.
+JobSaveResult SaveAsTheJobScreen(const JobEntries& entries) {
+    const jobs::JobSaveOutcome outcome = jobs::SaveJob(
+        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
+    if (!outcome.message.empty()) core::MsgBox(outcome.message);
+    return outcome.result;
+}
+
 std::string ProductRow(const std::string& code, const Fields& more = {}) {
     Fields fields = {{"GROUP", "   9"}, {"CODE", code}, {"DESCRIPTIN", code + " product"},
                      {"UNITCOST", "    1.00"}, {"CURSTOCK", "    7.00"}, {"INVENTORY", "N"}};
@@ -145,7 +154,7 @@ TEST_F(JobSaveTest, NewCustomerJobIsWrittenWithItsTasksUnderTheNextNumber) {
     messages.ExpectMsgBox("Job 00000142 Saved!");
     JobEntries e = Entries("kewart");
     e.taxCode = 2;
-    EXPECT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
     EXPECT_EQ(jobs::JobNumber, "00000142") << "00000141 is taken";
     const std::string job = JobRecord("00000142");
     EXPECT_EQ(job, " 00000142" "0" "2" "20260301" "20260331" "000002" "1" "5%      "
@@ -163,11 +172,11 @@ TEST_F(JobSaveTest, StockJobsAreMarkedAndFinishedOnesCannotBeLoadedAgain) {
         core::CloseAllTables();
         Open({}, {}, {StockTask("FRM-A4OAK")});
         EngineMessages messages;
-        messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbYes);
+        messages.ExpectMsgBox("Save this as a Stock Job?", core::vbYes);
         messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("");
         e.finishStockJob = finish;
-        ASSERT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
+        ASSERT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
         const std::string job = JobRecord("00000141");
         EXPECT_EQ(records::Job.get(job, "JOBTYPE"), "1");
         EXPECT_EQ(records::Job.get(job, "CUSTCODE"), "*STOCK");
@@ -191,7 +200,7 @@ TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
         core::UserLevel = level;
         EngineMessages messages;
         messages.ExpectMsgBox(level <= 4 ? "Job 00000141 Saved!" : "You have No Access to this function!");
-        EXPECT_EQ(jobs::SaveJob(Entries()), level <= 4 ? JobSaveResult::Saved : JobSaveResult::NotSaved);
+        EXPECT_EQ(SaveAsTheJobScreen(Entries()), level <= 4 ? JobSaveResult::Saved : JobSaveResult::NotSaved);
         messages.VerifyAllShown();
         EXPECT_EQ(Live("Job").size(), level <= 4 ? 1u : 0u);
         jobs::RemoveTaskFile();
@@ -206,8 +215,8 @@ TEST_F(JobSaveTest, OnlyALevelThatMaySaveSavesAJob) {
 }
 
 TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
-    for (const int answer : {ui::vbNo, ui::vbYes}) {
-        SCOPED_TRACE(answer == ui::vbNo ? "kept on its worksheet" : "removed");
+    for (const int answer : {core::vbNo, core::vbYes}) {
+        SCOPED_TRACE(answer == core::vbNo ? "kept on its worksheet" : "removed");
         core::CloseAllTables();
         Open({{"00000122"}, {"00000123", "000001", "00000501", "00000077"}},
              {TaskRow("00000122", "01", "Other job", 1, 1, 1, 0), TaskRow("00000123", "01", "Old one", 1, 1, 1, 0),
@@ -215,13 +224,13 @@ TEST_F(JobSaveTest, ReplacingAJobKeepsOrClearsItsWorksheetAndFreesItsInvoice) {
              {TaskRow("00000123", "01", "New one", 1, 5, 10, 1), TaskRow("00000123", "03", "New two", 3, 5, 10, 1)});
         jobs::JobNumber = "00000123";
         EngineMessages messages;
-        messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", ui::vbYes);
+        messages.ExpectMsgBox("About to replace  existing Job Details!  Proceed?", core::vbYes);
         messages.ExpectMsgBox("Remove from Worksheet?", answer);
         messages.ExpectMsgBox("Job 00000123 Saved!");
-        ASSERT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
+        ASSERT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
         EXPECT_EQ(Live("Job").size(), 2u);
         const std::string job = JobRecord("00000123");
-        EXPECT_EQ(records::Job.get(job, "WKSHTNUM"), answer == ui::vbNo ? "00000077" : "        ");
+        EXPECT_EQ(records::Job.get(job, "WKSHTNUM"), answer == core::vbNo ? "00000077" : "        ");
         EXPECT_EQ(records::Job.get(job, "INVOICENUM"), "        ");
         EXPECT_EQ(records::Job.get(job, "TOTEX"), "   40.00");
         const auto tasks = TasksOf("00000123");
@@ -237,13 +246,13 @@ TEST_F(JobSaveTest, EmptyingTheTasksOfAStoredJobDeletesIt) {
     Open({{"00000123"}}, {TaskRow("00000123", "01", "One", 1, 1, 1, 0), TaskRow("00000123", "02", "Two", 1, 1, 1, 0)}, {});
     jobs::JobNumber = "00000123";
     EngineMessages messages;
-    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbNo);
-    EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::NotSaved);
+    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", core::vbNo);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::NotSaved);
     EXPECT_EQ(TasksOf("00000123").size(), 2u);
 
-    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", ui::vbYes);
+    messages.ExpectMsgBox("About to delete existing Job Details!  Proceed?", core::vbYes);
     messages.ExpectMsgBox("Job 00000123 Saved!");
-    EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_TRUE(Live("Job").empty());
     EXPECT_TRUE(Live("Task").empty());
     EXPECT_EQ(core::NextNumber(2, 0), "00000141") << "no number drawn";
@@ -261,7 +270,7 @@ TEST_F(JobSaveTest, TasksAreNumberedByTheirPlaceAndStoredWithoutNuls) {
     jobs::DeleteTask(2); // the second of them goes before the save
     EngineMessages messages;
     messages.ExpectMsgBox("Job 00000141 Saved!");
-    ASSERT_EQ(jobs::SaveJob(Entries()), JobSaveResult::Saved);
+    ASSERT_EQ(SaveAsTheJobScreen(Entries()), JobSaveResult::Saved);
     const auto stored = TasksOf("00000141");
     ASSERT_EQ(stored.size(), 17u);
     const char* numbers[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
@@ -300,7 +309,7 @@ TEST_F(JobSaveTest, StockJobMakesItsNewProductAndTouchesAnExistingOneOnlyWhenTic
         messages.ExpectMsgBox("Job 00000141 Saved!");
         JobEntries e = Entries("*STOCK");
         e.updateStockJob = c.update;
-        ASSERT_EQ(jobs::SaveJob(e), JobSaveResult::Saved);
+        ASSERT_EQ(SaveAsTheJobScreen(e), JobSaveResult::Saved);
         std::string abc;
         for (const auto& p : Live("Product"))
             if (records::Product.get(p, "CODE") == "ABC      ") abc = p;
@@ -344,7 +353,7 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
         std::string loaded;
         std::vector<std::pair<std::string, int>> boxes;
     } cases[] = {
-        {"no tasks", Entries(), {}, "", {{"No Tasks entered!", ui::vbOK}}},
+        {"no tasks", Entries(), {}, "", {{"No Tasks entered!", core::vbOK}}},
         {"dates empty, unknown customer",
          [] {
              JobEntries e = Entries("NOBODY");
@@ -354,20 +363,41 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
          }(),
          {TaskRow("", "", "x", 1, 1, 1, 0)},
          "",
-         {{"Customer Not Found!", ui::vbOK}}},
-        {"a key that only begins a customer's", Entries("KEW"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
-         {{"Customer Not Found!", ui::vbOK}}},
-        {"due date empty", [] { JobEntries e = Entries(); e.dueDate = ""; return e; }(),
-         {TaskRow("", "", "x", 1, 1, 1, 0)}, "", {{"You must specify a Valid Date!", ui::vbOK}}},
-        {"stock task without a code", Entries("*STOCK"),
-         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)}, "",
-         {{"StockJob: Task (2) has NO Product Code!", ui::vbOK}}},
-        {"finished job", Entries("HARBOUR", "00000124"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000124",
-         {{"Job 00000124 is complete.  It can not be modified!", ui::vbOK}}},
-        {"replace declined", Entries("HARBOUR", "00000123"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "00000123",
-         {{"About to replace  existing Job Details!  Proceed?", ui::vbNo}}},
-        {"next number declined", Entries("HARBOUR", "00000555"), {TaskRow("", "", "x", 1, 1, 1, 0)}, "",
-         {{"Will Use Next Job Number!  Proceed?", ui::vbNo}}},
+         {{"Customer Not Found!", core::vbOK}}},
+        {"a key that only begins a customer's",
+         Entries("KEW"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"Customer Not Found!", core::vbOK}}},
+        {"due date empty",
+         [] {
+             JobEntries e = Entries();
+             e.dueDate = "";
+             return e;
+         }(),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"You must specify a Valid Date!", core::vbOK}}},
+        {"stock task without a code",
+         Entries("*STOCK"),
+         {StockTask("ABC"), TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"StockJob: Task (2) has NO Product Code!", core::vbOK}}},
+        {"finished job",
+         Entries("HARBOUR", "00000124"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "00000124",
+         {{"Job 00000124 is complete.  It can not be modified!", core::vbOK}}},
+        {"replace declined",
+         Entries("HARBOUR", "00000123"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "00000123",
+         {{"About to replace  existing Job Details!  Proceed?", core::vbNo}}},
+        {"next number declined",
+         Entries("HARBOUR", "00000555"),
+         {TaskRow("", "", "x", 1, 1, 1, 0)},
+         "",
+         {{"Will Use Next Job Number!  Proceed?", core::vbNo}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +410,7 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
         EngineMessages messages;
         for (const auto& [text, answer] : c.boxes)
             messages.ExpectMsgBox(text, answer);
-        EXPECT_EQ(jobs::SaveJob(c.entries), JobSaveResult::NotSaved);
+        EXPECT_EQ(SaveAsTheJobScreen(c.entries), JobSaveResult::NotSaved);
         messages.VerifyAllShown();
         EXPECT_EQ(messages.MessagesShown().size(), c.boxes.size());
         EXPECT_EQ(jobs_tests::StoredRecords(folder.prefix(), "Job"), jobsBefore);
@@ -393,8 +423,8 @@ TEST_F(JobSaveTest, RefusalsWriteNothingAndShowTheLastFailingCheck) {
     core::CloseAllTables();
     Open({}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
     EngineMessages messages;
-    messages.ExpectMsgBox("Save this as a Stock Job?", ui::vbNo);
-    EXPECT_EQ(jobs::SaveJob(Entries("")), JobSaveResult::StockJobDeclined);
+    messages.ExpectMsgBox("Save this as a Stock Job?", core::vbNo);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("")), JobSaveResult::StockJobDeclined);
     EXPECT_TRUE(Live("Job").empty());
 }
 
@@ -476,7 +506,7 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
     Open({}, {}, {first, second}, {ProductRow("MLD1", {{"U_NEXTYEAR", "  A12"}})});
     EngineMessages messages;
     messages.ExpectMsgBox("Job 00000141 Saved!");
-    ASSERT_EQ(jobs::SaveJob(Entries("*STOCK")), JobSaveResult::Saved);
+    ASSERT_EQ(SaveAsTheJobScreen(Entries("*STOCK")), JobSaveResult::Saved);
 
     std::string task1 = StockTask("ABC");
     Put(task1, 2, "00000141");
@@ -519,9 +549,9 @@ TEST_F(JobSaveTest, AStockJobStoresItsTasksItsJobAndItsNewProductsWhole) {
 TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
     Open({{"00000141"}}, {}, {TaskRow("", "", "x", 1, 1, 1, 0)});
     EngineMessages messages;
-    messages.ExpectMsgBox("Will Use Next Job Number!  Proceed?", ui::vbYes);
+    messages.ExpectMsgBox("Will Use Next Job Number!  Proceed?", core::vbYes);
     messages.ExpectMsgBox("Job 00000142 Saved!");
-    EXPECT_EQ(jobs::SaveJob(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries("HARBOUR", "00000123")), JobSaveResult::Saved);
     EXPECT_FALSE(JobRecord("00000142").empty());
     EXPECT_TRUE(JobRecord("00000123").empty());
 }
@@ -530,7 +560,7 @@ TEST_F(JobSaveTest, ANumberDeletedMeanwhileSavesUnderTheNextFreeNumber) {
 // file of its own, every question answered Yes.
 void OpenAsAnotherDesk() {
     core_tests::BecomeAnotherDesk();
-    testing_support::EngineMessageHook::AnswerAll(ui::vbYes);
+    testing_support::EngineMessageHook::AnswerAll(core::vbYes);
 }
 
 TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
@@ -547,7 +577,7 @@ TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
         }
         go.waitFor();
         core_tests::RaiseWhenWaiting tell(waiting);
-        return jobs::SaveJob(Entries("KEWART")) == JobSaveResult::Saved ? 0 : 1;
+        return SaveAsTheJobScreen(Entries("KEWART")) == JobSaveResult::Saved ? 0 : 1;
     });
     EngineMessages messages;
     messages.ExpectMsgBoxContaining(" Saved!");
@@ -556,7 +586,7 @@ TEST_F(JobSaveTest, TwoDesksSavingNewJobsAtOnceGetTwoNumbers) {
     go.raise();
     waiting.waitFor();
     core::CloseFile(core::kUpdateLockFile);
-    EXPECT_EQ(jobs::SaveJob(Entries()), JobSaveResult::Saved);
+    EXPECT_EQ(SaveAsTheJobScreen(Entries()), JobSaveResult::Saved);
     ASSERT_EQ(other.wait(), 0);
     const auto jobList = Live("Job");
     ASSERT_EQ(jobList.size(), 2u);
@@ -592,11 +622,11 @@ TEST_F(JobSaveTest, AJobInvoicedWhileTheReplaceQuestionIsOpenIsNotWrittenOver) {
                     return 0;
                 });
                 EXPECT_EQ(invoicing.wait(), 0);
-                return ui::vbYes;
+                return core::vbYes;
             }
-            return ui::vbNo;
+            return core::vbNo;
         });
-        result = jobs::SaveJob(Entries("HARBOUR", "00000123"));
+        result = SaveAsTheJobScreen(Entries("HARBOUR", "00000123"));
     }
     EXPECT_EQ(result, JobSaveResult::NotSaved);
     EXPECT_EQ(shown, (std::vector<std::string>{"About to replace  existing Job Details!  Proceed?",

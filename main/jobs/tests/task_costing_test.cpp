@@ -229,24 +229,22 @@ TEST_F(TaskCostingTest, ConsumablesByPriceLevelAndFittingByGlass) {
 TEST_F(TaskCostingTest, TypedPriceIsTakenAtTheJobDateRate) {
     Image(300, 100);
     core::PriceLevel = 1;
-    core::WholesalePrices = {0, 1, 2, 3, 4};
-    Screen(100.0);
-    EXPECT_NEAR(core::TradePrices[1], 100.0, 1e-9);
-    EXPECT_NEAR(core::TradePrices[3], 10.0, 1e-9);
-    EXPECT_NEAR(core::TradePrices[2], 110.0, 1e-9);
-    EXPECT_EQ(core::WholesalePrices[1], 1.0);
-    Screen(0.03);
-    EXPECT_NEAR(core::TradePrices[1], 0.03, 1e-12);
+    const products::SellPrices prices = Screen(100.0).prices;
+    EXPECT_NEAR(prices.TradePrices[1], 100.0, 1e-9);
+    EXPECT_NEAR(prices.TradePrices[3], 10.0, 1e-9);
+    EXPECT_NEAR(prices.TradePrices[2], 110.0, 1e-9);
+    EXPECT_EQ(prices.WholesalePrices[1], 0.0) << "a typed trade price prices the trade level only";
+    EXPECT_NEAR(Screen(0.03).prices.TradePrices[1], 0.03, 1e-12);
 }
 
 TEST_F(TaskCostingTest, UntypedPriceComesFromTheGroupMarkupsOnTheTaskCost) {
     Image(300, 100);
-    Screen(0.0);
+    const products::SellPrices prices = Screen(0.0).prices;
     const double cost = jobs::JobTaskTotals[1];
     EXPECT_NEAR(cost, 5.0, 1e-9); // consumables 2.00 and fitting 3.00
-    EXPECT_NEAR(core::WholesalePrices[1], 10.0, 1e-9);
-    EXPECT_NEAR(core::WholesalePrices[3], 1.0, 1e-9);
-    EXPECT_NEAR(core::TradePrices[1], 12.5, 1e-9);
+    EXPECT_NEAR(prices.WholesalePrices[1], 10.0, 1e-9);
+    EXPECT_NEAR(prices.WholesalePrices[3], 1.0, 1e-9);
+    EXPECT_NEAR(prices.TradePrices[1], 12.5, 1e-9);
 }
 
 TEST_F(TaskCostingTest, BlankFactorStopsThePassWithTheComponentNumber) {

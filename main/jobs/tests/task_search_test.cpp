@@ -251,7 +251,7 @@ TEST_F(TaskSearchTest, OldTasksAreFoundByOldJobNumberAndCopiedAsTheyAre) {
     jobs::PickedTaskCount = 2;
     jobs::PickedTasks[1] = "       7";
     jobs::PickedTasks[2] = "       1";
-    EXPECT_EQ(jobs::CopyPickedOldTasks(), 1);
+    EXPECT_EQ(jobs::CopyPickedOldTasks().copied, 1);
     EXPECT_EQ(RecordCount(), 2);
 
     ui.ExpectMsgBox("Are you sure you wish to exit the Job screen?", ui::vbYes);

@@ -8,6 +8,7 @@
 #include "core/screens/editor_rows.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/screen_seams.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
 #include "core/screens/picklists/report_boxes.h"
@@ -173,7 +174,10 @@ SalesAnal::SalesAnal() : ui::Form("SalesAnal") {
     Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
     Command4.On().Click = [this](int) { AutoReportSalesAnalysis(*this); };
-    Command5.On().Click = [this](int Index) { ActivateSalesAnalysis(*this, Index + 1); };
+    Command5.On().Click = [this](int Index) {
+        if (const std::string message = ActivateSalesAnalysis(*this, Index + 1); !message.empty())
+            core::MsgBox(message);
+    };
 }
 
 void SalesAnal::Form_Load() {

@@ -516,9 +516,7 @@ TEST_F(SalesAnalysis, ActivatingAPassNeverProducedLeavesReport11) {
     PlainSelection s;
     ledger::ProduceSalesAnalysis(s);
     const std::string report = folder.readFile("abreport11.fil");
-    ui.ExpectMsgBox("AutoReport 12 has not been produced!");
-    ledger::ActivateSalesAnalysis(s, 2);
-    ui.VerifyAllShown();
+    EXPECT_EQ(ledger::ActivateSalesAnalysis(s, 2), "AutoReport 12 has not been produced!");
     EXPECT_EQ(folder.readFile("abreport11.fil"), report);
 
     // Nothing while a run is going on.

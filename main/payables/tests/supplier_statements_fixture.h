@@ -99,7 +99,6 @@ class SupplierStatements : public PayablesRulesTest {
     }
     void TearDown() override {
         core::ReportOutput().Close();
-        core::BroughtForward = 0;
         PayablesRulesTest::TearDown();
     }
     static void OpenTables() {

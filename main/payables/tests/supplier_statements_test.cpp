@@ -151,9 +151,9 @@ TEST_F(SupplierStatements, BroughtForwardAndTheListedItemsMeetTheNextBroughtForw
         OpenTables();
         core::MasterRecord = SupplierRow("000002", "CLEARVIEW", "Clearview Glass");
         core::PeriodFrom = core::AddDays(to, 1);
-        core::SupplierBroughtForward();
+        const double broughtForward = core::SupplierBroughtForward();
         core::CloseAllTables();
-        EXPECT_NEAR(owing, core::BroughtForward, 0.001) << from << " to " << to;
+        EXPECT_NEAR(owing, broughtForward, 0.001) << from << " to " << to;
     }
 }
 

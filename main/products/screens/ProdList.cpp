@@ -477,12 +477,12 @@ void ProdList::ProduceList() {
         if (onSaleOnly && core::FieldVal8(p.more, 196) + core::FieldVal8(p.more, 204) == 0) return;
 
         ++listed;
-        CalcSellPrices(product, core::Today);
-        p.wholesaleEx = core::WholesalePrices[1];
-        p.wholesaleInc = core::WholesalePrices[2];
-        p.pricePoint = core::WholesalePrices[4];
-        p.tradeEx = core::TradePrices[1];
-        p.tradeInc = core::TradePrices[2];
+        const SellPrices prices = CalcSellPrices(product, core::Today);
+        p.wholesaleEx = prices.WholesalePrices[1];
+        p.wholesaleInc = prices.WholesalePrices[2];
+        p.pricePoint = prices.WholesalePrices[4];
+        p.tradeEx = prices.TradePrices[1];
+        p.tradeInc = prices.TradePrices[2];
         p.groupName = GroupName(records::Product.get(product, "GROUP"));
 
         std::string line = tabFile ? "" : " ";

@@ -4,6 +4,7 @@
 // or as a TAB-separated file in the data folder.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "main/products/product_selection.h"
 #include "platform/ui/controls.h"
@@ -73,16 +74,14 @@ class ProdList : public ui::Form {
     // hands each one that passes the selection to `report`. Ends with EndReading.
     void ReadProducts(const ProductSelection& selection, bool codeInProgress, core::ReportWriter& out,
                       const std::function<void(const std::string& product)>& report);
-    // Fills List1(2) with the product's outstanding supplier orders, sorted by due date: each the
-    // stored due date followed by `entry`(due date, stored quantity).
-    void CollectOrders(
+    // The product's outstanding supplier orders in the order of a sorted list (by due date): each
+    // the stored due date followed by `entry`(due date, stored quantity).
+    static std::vector<std::string> CollectOrders(
         const std::string& code,
         const std::function<std::string(const std::string& due, const std::string& quantity)>& entry);
     // The end of report 200 or 201: the count line, the file closed and its page index built,
     // the focus on "&Display Report".
     void EndReportFile(long listed);
-    // The first `count` entries of List1(2) (all with -1) from their ninth character, joined.
-    std::string OrderText(int count) const;
     // The group list's description of a group (30 characters), blanks when it is not listed.
     std::string GroupName(const std::string& group) const;
 };

@@ -69,23 +69,11 @@ bool ConfigFlagSet(size_t offset) {
 Product::Product() : ui::Form("Product") {
     KeyPreview = true;
     SetCaption("Product   <F3> Customer      <F4> Product   <F5> Edit Stock value   <F6> Batch Change");
+    AddControls();
 
-    for (int i = 0; i < 22; ++i)
-        Text1.Add(i).SetMaxLength(kMaxLengths[static_cast<size_t>(i)]);
-    for (int i = 0; i <= 5; ++i)
-        Check1.Add(i);
-    for (int i : {19, 28, 29, 30, 31, 32, 33, 34, 37, 52})
-        Label1.Add(i);
+    // The captions are labels numbered from kCaptionBase in the order the form shows them.
     int nextCaption = kCaptionBase;
-    auto caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
-    auto width = [&](int box, int pixels) { Text1(box).widget()->setFixedWidth(pixels); };
-    for (int box : {2, 7, 8, 9, 12, 14, 15, 17, 19, 20})
-        width(box, 80);
-    for (int box : {3, 5, 6, 10, 11, 13, 18, 21})
-        width(box, 56);
-    width(0, 110);
-    width(16, 150);
-
+    const Caption caption = [&](const char* text) { return core::AddCaption(Label1, nextCaption++, text); };
     auto* form = new QHBoxLayout(this);
     form->setContentsMargins(12, 12, 12, 12);
     form->setSpacing(16);
@@ -96,49 +84,73 @@ Product::Product() : ui::Form("Product") {
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(6);
     left->addLayout(fields);
+    LayOutFields(*fields, caption);
+    LayOutPrices(*left, caption);
+    LayOutChecksAndButtons(*left);
+    LayOutProductList(*form);
+    ConnectEvents();
+}
+
+void Product::AddControls() {
+    for (int i = 0; i < 22; ++i)
+        Text1.Add(i).SetMaxLength(kMaxLengths[static_cast<size_t>(i)]);
+    for (int i = 0; i <= 5; ++i)
+        Check1.Add(i);
+    for (int i : {19, 28, 29, 30, 31, 32, 33, 34, 37, 52})
+        Label1.Add(i);
+    auto width = [&](int box, int pixels) { Text1(box).widget()->setFixedWidth(pixels); };
+    for (int box : {2, 7, 8, 9, 12, 14, 15, 17, 19, 20})
+        width(box, 80);
+    for (int box : {3, 5, 6, 10, 11, 13, 18, 21})
+        width(box, 56);
+    width(0, 110);
+    width(16, 150);
+}
+
+void Product::LayOutFields(QGridLayout& fields, const Caption& caption) {
     int row = 0;
-    fields->addWidget(caption("Code"), row, 0);
-    fields->addWidget(Text1(0).widget(), row, 1);
-    fields->addWidget(caption("Group"), row, 2, Qt::AlignRight);
+    fields.addWidget(caption("Code"), row, 0);
+    fields.addWidget(Text1(0).widget(), row, 1);
+    fields.addWidget(caption("Group"), row, 2, Qt::AlignRight);
     Combo1.SetStyle(ui::ComboBox::DropDownList);
-    fields->addWidget(Combo1.widget(), row, 3, 1, 5);
+    fields.addWidget(Combo1.widget(), row, 3, 1, 5);
     ++row;
-    fields->addWidget(caption("Description"), row, 0);
-    fields->addWidget(Text1(1).widget(), row, 1, 1, 7);
+    fields.addWidget(caption("Description"), row, 0);
+    fields.addWidget(Text1(1).widget(), row, 1, 1, 7);
     ++row;
-    fields->addWidget(caption("Product Type"), row, 0);
+    fields.addWidget(caption("Product Type"), row, 0);
     Combo2.SetStyle(ui::ComboBox::DropDownList);
-    fields->addWidget(Combo2.widget(), row, 1);
-    fields->addWidget(caption("Job #"), row, 2, Qt::AlignRight);
-    fields->addWidget(Text1(2).widget(), row, 3);
-    fields->addWidget(caption("Task #"), row, 4, Qt::AlignRight);
-    fields->addWidget(Text1(3).widget(), row, 5);
+    fields.addWidget(Combo2.widget(), row, 1);
+    fields.addWidget(caption("Job #"), row, 2, Qt::AlignRight);
+    fields.addWidget(Text1(2).widget(), row, 3);
+    fields.addWidget(caption("Task #"), row, 4, Qt::AlignRight);
+    fields.addWidget(Text1(3).widget(), row, 5);
     ++row;
-    fields->addWidget(caption("Product Info"), row, 0);
-    fields->addWidget(Text1(4).widget(), row, 1, 1, 7);
+    fields.addWidget(caption("Product Info"), row, 0);
+    fields.addWidget(Text1(4).widget(), row, 1, 1, 7);
     ++row;
-    fields->addWidget(caption("Stock Unit"), row, 0);
+    fields.addWidget(caption("Stock Unit"), row, 0);
     auto* unit = new QHBoxLayout;
     unit->addWidget(Text1(5).widget());
     unit->addWidget(caption("( ea, kg, mtr, doz, ...)"));
-    fields->addLayout(unit, row, 1);
-    fields->addWidget(caption("BRAND"), row, 2, Qt::AlignRight);
-    fields->addWidget(Text1(6).widget(), row, 3);
-    fields->addWidget(caption("Waste Factor %"), row, 4, Qt::AlignRight);
-    fields->addWidget(Text1(10).widget(), row, 5);
-    fields->addWidget(caption("Width (mm)"), row, 6, Qt::AlignRight);
-    fields->addWidget(Text1(11).widget(), row, 7);
+    fields.addLayout(unit, row, 1);
+    fields.addWidget(caption("BRAND"), row, 2, Qt::AlignRight);
+    fields.addWidget(Text1(6).widget(), row, 3);
+    fields.addWidget(caption("Waste Factor %"), row, 4, Qt::AlignRight);
+    fields.addWidget(Text1(10).widget(), row, 5);
+    fields.addWidget(caption("Width (mm)"), row, 6, Qt::AlignRight);
+    fields.addWidget(Text1(11).widget(), row, 7);
     ++row;
-    fields->addWidget(caption("Unit Cost"), row, 0);
-    fields->addWidget(Text1(7).widget(), row, 1);
+    fields.addWidget(caption("Unit Cost"), row, 0);
+    fields.addWidget(Text1(7).widget(), row, 1);
     Combo3.SetStyle(ui::ComboBox::DropDownList);
-    fields->addWidget(Combo3.widget(), row, 2, 1, 2);
-    fields->addWidget(caption("'Real' Cost"), row, 4, Qt::AlignRight);
-    fields->addWidget(Text1(12).widget(), row, 5);
-    fields->addWidget(caption("Pickface Code"), row, 6, Qt::AlignRight);
-    fields->addWidget(Text1(13).widget(), row, 7);
+    fields.addWidget(Combo3.widget(), row, 2, 1, 2);
+    fields.addWidget(caption("'Real' Cost"), row, 4, Qt::AlignRight);
+    fields.addWidget(Text1(12).widget(), row, 5);
+    fields.addWidget(caption("Pickface Code"), row, 6, Qt::AlignRight);
+    fields.addWidget(Text1(13).widget(), row, 7);
     ++row;
-    fields->addWidget(caption("Price Points"), row, 0);
+    fields.addWidget(caption("Price Points"), row, 0);
     auto* points = new QHBoxLayout;
     points->setSpacing(6);
     points->addWidget(caption("Wholesale"));
@@ -149,24 +161,24 @@ Product::Product() : ui::Form("Product") {
     points->addWidget(Text1(9).widget());
     points->addWidget(Label1(34).widget());
     points->addStretch(1);
-    fields->addLayout(points, row, 1, 1, 4);
-    fields->addWidget(caption("These override prices derived from Product group markup."), row, 5, 1, 3);
+    fields.addLayout(points, row, 1, 1, 4);
+    fields.addWidget(caption("These override prices derived from Product group markup."), row, 5, 1, 3);
     ++row;
-    fields->addWidget(caption("Current Stock"), row, 0);
-    fields->addWidget(Text1(14).widget(), row, 1);
-    fields->addWidget(caption("Stock on Order"), row, 2, Qt::AlignRight);
-    fields->addWidget(Label1(19).widget(), row, 3);
-    fields->addWidget(caption("Pending Stock"), row, 4, Qt::AlignRight);
-    fields->addWidget(Text1(17).widget(), row, 5);
+    fields.addWidget(caption("Current Stock"), row, 0);
+    fields.addWidget(Text1(14).widget(), row, 1);
+    fields.addWidget(caption("Stock on Order"), row, 2, Qt::AlignRight);
+    fields.addWidget(Label1(19).widget(), row, 3);
+    fields.addWidget(caption("Pending Stock"), row, 4, Qt::AlignRight);
+    fields.addWidget(Text1(17).widget(), row, 5);
     ++row;
-    fields->addWidget(caption("$US Price"), row, 0);
-    fields->addWidget(Text1(15).widget(), row, 1);
-    fields->addWidget(caption("Barcode"), row, 2, Qt::AlignRight);
-    fields->addWidget(Text1(16).widget(), row, 3, 1, 3);
-    fields->addWidget(caption("Moulding  Depth (mm)"), row, 6, Qt::AlignRight);
-    fields->addWidget(Text1(18).widget(), row, 7);
+    fields.addWidget(caption("$US Price"), row, 0);
+    fields.addWidget(Text1(15).widget(), row, 1);
+    fields.addWidget(caption("Barcode"), row, 2, Qt::AlignRight);
+    fields.addWidget(Text1(16).widget(), row, 3, 1, 3);
+    fields.addWidget(caption("Moulding  Depth (mm)"), row, 6, Qt::AlignRight);
+    fields.addWidget(Text1(18).widget(), row, 7);
     ++row;
-    fields->addWidget(caption("SALE  Price"), row, 0);
+    fields.addWidget(caption("SALE  Price"), row, 0);
     auto* sale = new QHBoxLayout;
     sale->setSpacing(6);
     sale->addWidget(caption("Wholesale"));
@@ -175,14 +187,16 @@ Product::Product() : ui::Form("Product") {
     sale->addWidget(caption("Trade"));
     sale->addWidget(Text1(20).widget());
     sale->addStretch(1);
-    fields->addLayout(sale, row, 1, 1, 4);
-    fields->addWidget(caption("RRP Factor"), row, 4, Qt::AlignRight);
-    fields->addWidget(Text1(21).widget(), row, 5);
+    fields.addLayout(sale, row, 1, 1, 4);
+    fields.addWidget(caption("RRP Factor"), row, 4, Qt::AlignRight);
+    fields.addWidget(Text1(21).widget(), row, 5);
     Text1(21).SetToolTipText("Factor applied to Wholesale Price Point to get RRP");
-    fields->addWidget(caption("RRP"), row, 6, Qt::AlignRight);
-    fields->addWidget(Label1(52).widget(), row, 7);
-    ++row;
+    fields.addWidget(caption("RRP"), row, 6, Qt::AlignRight);
+    fields.addWidget(Label1(52).widget(), row, 7);
+}
 
+// The sell prices the product's price points and group give, each under its caption.
+void Product::LayOutPrices(QVBoxLayout& left, const Caption& caption) {
     auto* prices = new QGridLayout;
     prices->setHorizontalSpacing(16);
     const char* priceCaptions[] = {"Wholesale  Ex GST", "Wholesale  GST", "Wholesale  Inc GST",
@@ -194,8 +208,10 @@ Product::Product() : ui::Form("Product") {
         prices->addWidget(value.widget(), (i / 3) * 2 + 1, i % 3);
     }
     prices->setColumnStretch(3, 1);
-    left->addLayout(prices);
+    left.addLayout(prices);
+}
 
+void Product::LayOutChecksAndButtons(QVBoxLayout& left) {
     auto* checks = new QGridLayout;
     Check1(0).SetCaption("Inventory Product");
     Check1(1).SetCaption("Show on Price List");
@@ -211,7 +227,7 @@ Product::Product() : ui::Form("Product") {
     checks->addWidget(Check1(4).widget(), 0, 2);
     checks->addWidget(Check1(5).widget(), 0, 3);
     checks->addWidget(Check1(3).widget(), 1, 0, 1, 4);
-    left->addLayout(checks);
+    left.addLayout(checks);
 
     auto* actions = new QHBoxLayout;
     Command1.SetCaption("Sa&ve");
@@ -227,7 +243,7 @@ Product::Product() : ui::Form("Product") {
         b.SetCaption(moves[i]);
         actions->addWidget(b.widget());
     }
-    left->addLayout(actions);
+    left.addLayout(actions);
     auto* satellites = new QHBoxLayout;
     const char* satelliteCaptions[] = {"Dimensions / Weight", "Stock Status", "&Adjust Current Stock"};
     for (int i = 0; i < 3; ++i) {
@@ -235,11 +251,14 @@ Product::Product() : ui::Form("Product") {
         b.SetCaption(satelliteCaptions[i]);
         satellites->addWidget(b.widget());
     }
-    left->addLayout(satellites);
-    left->addStretch(1);
+    left.addLayout(satellites);
+    left.addStretch(1);
+}
 
+// The existing products' list beside the fields, and the pick list floating over them.
+void Product::LayOutProductList(QHBoxLayout& form) {
     auto* right = new QVBoxLayout;
-    form->addLayout(right, 1);
+    form.addLayout(right, 1);
     Command6.SetCaption("Show Existing Products");
     right->addWidget(Command6.widget());
     Check1(2).SetCaption("Products for Selected Group Only");
@@ -254,7 +273,9 @@ Product::Product() : ui::Form("Product") {
     List2.SetFontName("Courier New");
     List2.SetFontSize(8.25);
     List2.SetVisible(false);
+}
 
+void Product::ConnectEvents() {
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Command2_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
@@ -437,9 +458,10 @@ void Product::KeepLoadedImages(const std::string& product, const std::string& mo
 void Product::ShowSellPrices(const std::string& code) {
     // A product's prices carry GST, whatever document an earlier screen handled.
     core::GstFree = 0;
-    CalcSellPrices(code, core::Today);
-    const double shown[] = {core::WholesalePrices[1], core::WholesalePrices[3], core::WholesalePrices[2],
-                            core::TradePrices[1],     core::TradePrices[3],     core::TradePrices[2]};
+    const SellPrices prices = CalcSellPrices(code, core::Today);
+    shownPricePoint_ = prices.WholesalePrices[4];
+    const double shown[] = {prices.WholesalePrices[1], prices.WholesalePrices[3], prices.WholesalePrices[2],
+                            prices.TradePrices[1],     prices.TradePrices[3],     prices.TradePrices[2]};
     for (int i = 0; i < 6; ++i)
         Label1(28 + i).SetCaption(core::FormatMoney(shown[i], 8));
 }
@@ -458,7 +480,7 @@ void Product::ShowStoredStock() {
 }
 
 void Product::ShowRrp(double factor) {
-    Label1(52).SetCaption(core::RnDn(core::WholesalePrices[4] * factor));
+    Label1(52).SetCaption(core::RnDn(shownPricePoint_ * factor));
 }
 
 ProductEntry Product::Entry() const {

@@ -2,10 +2,16 @@
 // The product editor: one product at a time with its derived sell prices, its extension record
 // and its stock; a level-1 user saves or creates it, a stock value change posts to the ledger on
 // request. Opens the tables of the product screens for itself and its satellite screens.
+#include <functional>
 #include <string>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidget;
 
 namespace products {
 
@@ -44,6 +50,15 @@ class Product : public ui::Form {
     void ShowStoredStock();
 
   private:
+    // The constructor's steps: the controls, the rows of fields, the prices, the check boxes and
+    // buttons under them, the list of existing products beside them, the handlers.
+    using Caption = std::function<QWidget*(const char*)>;
+    void AddControls();
+    void LayOutFields(QGridLayout& fields, const Caption& caption);
+    void LayOutPrices(QVBoxLayout& left, const Caption& caption);
+    void LayOutChecksAndButtons(QVBoxLayout& left);
+    void LayOutProductList(QHBoxLayout& form);
+    void ConnectEvents();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -71,6 +86,9 @@ class Product : public ui::Form {
     ProductEntry Entry() const;
 
     double rememberedValue_ = 0.0;
+    // The price point (or the derived price) of the product whose sell prices are shown: the RRP
+    // is worked from it.
+    double shownPricePoint_ = 0.0;
     std::string shownStock_;
     std::string shownCost_;
     // The product and prodmore records as a save would have written them when shown: a save writes

@@ -1,5 +1,6 @@
 // The product list's three fixed reports: product status (report 200), inventory adjustment
 // history (report 201) and the pre-defined product information TAB file.
+#include <algorithm>
 #include <cmath>
 
 #include "core/dates.h"
@@ -7,14 +8,15 @@
 #include "core/report/report_files.h"
 #include "core/report/report_state.h"
 #include "core/run_state.h"
-#include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "main/products/screens/ProdList.h"
+#include "core/table_access.h"
 #include "main/products/product_fields.h"
 #include "main/products/product_slots.h"
+#include "main/products/screens/ProdList.h"
 #include "main/products/stock_figures.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
+#include "platform/text/list_order.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/prodmore.h"
@@ -27,7 +29,6 @@ namespace products {
 namespace {
 
 constexpr int kProgressLabel = 12;
-constexpr int kOrderList = 2;
 constexpr int kStockChgListSlot = 20;
 constexpr int kOrderTextWidth = 48;
 constexpr const char* kTab = "\t";
@@ -50,15 +51,22 @@ double NettWithPending(const std::string& product, const std::string& more) {
     return NettStock(product, more) + core::FieldVal8(more, records::Prodmore.field("PENDING").position);
 }
 
+// The first `count` orders (all with -1) from their ninth character, joined.
+std::string OrderText(const std::vector<std::string>& orders, int count) {
+    std::string text;
+    for (size_t i = 0; i < orders.size() && (count < 0 || static_cast<int>(i) < count); ++i)
+        text += orders[i].substr(8);
+    return text;
+}
+
 } // namespace
 
-void ProdList::CollectOrders(
-    const std::string& code,
-    const std::function<std::string(const std::string&, const std::string&)>& entry) {
-    ui::ListBox& orders = List1(kOrderList);
-    orders.Clear();
+std::vector<std::string>
+ProdList::CollectOrders(const std::string& code,
+                        const std::function<std::string(const std::string&, const std::string&)>& entry) {
+    std::vector<std::string> orders;
     table::Data4* lines = core::DataHandles[kSordProdSlot];
-    if (!lines) return;
+    if (!lines) return orders;
     int rc = table::d4seek(lines, code + std::string(8, ' '));
     for (; rc == table::r4success || rc == table::r4after; rc = table::d4skip(lines, 1)) {
         const std::string line = core::GetRecord(kSordProdSlot);
@@ -67,16 +75,10 @@ void ProdList::CollectOrders(
         if (core::FindRecord(records::SordProd.get(line, "ORDNUM"), kSorderSlot) != 0) continue;
         if (!core::Trim(records::Sorder.get(core::RecordBuffer, "FINDATE")).empty()) continue;
         const std::string due = records::Sorder.get(core::RecordBuffer, "DUEDATE");
-        orders.AddItem(due + entry(due, records::SordProd.get(line, "QTY")));
+        orders.push_back(due + entry(due, records::SordProd.get(line, "QTY")));
     }
-}
-
-std::string ProdList::OrderText(int count) const {
-    const ui::ListBox& orders = List1(kOrderList);
-    std::string text;
-    for (int i = 0; i < orders.ListCount() && (count < 0 || i < count); ++i)
-        text += orders.List(i).substr(8);
-    return text;
+    std::stable_sort(orders.begin(), orders.end(), ui::ListOrderLess);
+    return orders;
 }
 
 void ProdList::EndReportFile(long listed) {
@@ -113,17 +115,18 @@ void ProdList::ProdStatusRep() {
     long listed = 0;
     ReadProducts(selection, true, out, [&](const std::string& product) {
         const std::string code = records::Product.get(product, "CODE");
-        CollectOrders(code, [](const std::string& due, const std::string& quantity) {
-            const auto whole = static_cast<long long>(std::floor(core::NumericValue(quantity)));
-            return DueText(due, "Back Ordrd") + " " + core::PadRight(std::to_string(whole), 5);
-        });
+        const std::vector<std::string> orders =
+            CollectOrders(code, [](const std::string& due, const std::string& quantity) {
+                const auto whole = static_cast<long long>(std::floor(core::NumericValue(quantity)));
+                return DueText(due, "Back Ordrd") + " " + core::PadRight(std::to_string(whole), 5);
+            });
         const std::string more = ExtensionOf(code);
         const double current = core::FieldVal8(product, records::Product.field("CURSTOCK").position);
         const double pending = core::FieldVal8(more, records::Prodmore.field("PENDING").position);
         out.PrintLine(" " + code + "  " + records::Product.get(product, "DESCRIPTIN") +
                       core::FormatMoney(current, 9) + core::FormatMoney(pending, 9) +
                       core::FormatMoney(NettWithPending(product, more), 9) + "  " +
-                      core::PadRight(OrderText(-1), kOrderTextWidth));
+                      core::PadRight(OrderText(orders, -1), kOrderTextWidth));
         ++listed;
     });
     EndReportFile(listed);
@@ -201,9 +204,10 @@ void ProdList::PreDefined2() {
     long listed = 0;
     ReadProducts(selection, true, out, [&](const std::string& product) {
         const std::string code = records::Product.get(product, "CODE");
-        CollectOrders(code, [](const std::string& due, const std::string& quantity) {
-            return DueText(due, "BkOrd") + kTab + quantity + kTab;
-        });
+        const std::vector<std::string> dueOrders =
+            CollectOrders(code, [](const std::string& due, const std::string& quantity) {
+                return DueText(due, "BkOrd") + kTab + quantity + kTab;
+            });
         std::string more = ExtensionOf(code);
         if (more.empty()) more = records::Prodmore.blankRecord();
         auto field = [&more](const char* name) { return records::Prodmore.get(more, name); };
@@ -211,7 +215,7 @@ void ProdList::PreDefined2() {
         const long long rrp = InfoRrp(pricePoint, core::NumericValue(field("RRP_FACTOR")));
         const std::string dimensions =
             core::Trim(field("DIMIMPORT")).empty() ? field("DIMMANUF") : field("DIMIMPORT");
-        std::string orders = OrderText(3);
+        std::string orders = OrderText(dueOrders, 3);
         if (orders.size() < kOrderTextWidth) orders = core::PadRight(orders, kOrderTextWidth);
         out.PrintLine(code + kTab + records::Product.get(product, "DESCRIPTIN") + kTab +
                       core::FormatMoney(pricePoint, 9) + kTab +

@@ -250,9 +250,9 @@ TEST_F(ProductEditorTest, WhatAnotherDeskMovedWhileThisSaveWaitedSurvivesUntouch
                                                  {14, "16.00"},       {16, "222"}, {17, "0.00"}};
     for (const auto& [box, text] : shown)
         EXPECT_EQ(core::Trim(f.Text1(box).Text()), text) << "box " << box;
-    products::CalcSellPrices(core::PadRight("FRAME-10", 9), core::Today);
-    EXPECT_EQ(f.Label1(28).Caption(), core::FormatMoney(core::WholesalePrices[1], 8));
-    EXPECT_EQ(f.Label1(31).Caption(), core::FormatMoney(core::TradePrices[1], 8));
+    const products::SellPrices prices = products::CalcSellPrices(core::PadRight("FRAME-10", 9), core::Today);
+    EXPECT_EQ(f.Label1(28).Caption(), core::FormatMoney(prices.WholesalePrices[1], 8));
+    EXPECT_EQ(f.Label1(31).Caption(), core::FormatMoney(prices.TradePrices[1], 8));
     // Saved again unchanged, nothing moves back.
     ui.ExpectMsgBox("Product FRAME-10  Saved!");
     ui.Click(f.Command1);
@@ -278,10 +278,10 @@ TEST_F(ProductEditorTest, AfterASaveTheScreenShowsTheProductAsStored) {
     EXPECT_EQ(records::Product.get(StoredProduct("FRAME-10"), "UNITCOST"), "    5.55");
     EXPECT_EQ(core::Trim(f.Text1(7).Text()), "5.55");
     EXPECT_EQ(core::Trim(f.Text1(14).Text()), "12.00");
-    products::CalcSellPrices(core::PadRight("FRAME-10", 9), core::Today);
-    EXPECT_EQ(f.Label1(28).Caption(), core::FormatMoney(core::WholesalePrices[1], 8));
+    const products::SellPrices prices = products::CalcSellPrices(core::PadRight("FRAME-10", 9), core::Today);
+    EXPECT_EQ(f.Label1(28).Caption(), core::FormatMoney(prices.WholesalePrices[1], 8));
     EXPECT_NE(f.Label1(28).Caption(), priceBefore);
-    EXPECT_EQ(f.Label1(31).Caption(), core::FormatMoney(core::TradePrices[1], 8));
+    EXPECT_EQ(f.Label1(31).Caption(), core::FormatMoney(prices.TradePrices[1], 8));
     ui.Click(f.Command4);
 }
 

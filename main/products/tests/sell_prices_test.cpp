@@ -114,17 +114,17 @@ TEST_F(SellPricesTest, PricesOfRecordTexts) {
         SetRounding(c.roundWs, c.roundTr);
         core::GstFree = c.gstFree ? 1 : 0;
         core::RecordBuffer = "untouched";
-        CalcSellPrices(c.product, "20250310");
+        const products::SellPrices prices = CalcSellPrices(c.product, "20250310");
         messages.VerifyAllShown();
-        EXPECT_NEAR(core::WholesalePrices[1], c.w1, 1e-9);
-        EXPECT_NEAR(core::WholesalePrices[2], c.w2, 1e-9);
-        EXPECT_NEAR(core::WholesalePrices[3], c.w3, 1e-9);
-        EXPECT_NEAR(core::WholesalePrices[4], c.w4, 1e-9);
-        EXPECT_NEAR(core::TradePrices[1], c.t1, 1e-9);
-        EXPECT_NEAR(core::TradePrices[2], c.t2, 1e-9);
-        EXPECT_NEAR(core::TradePrices[3], c.t3, 1e-9);
-        EXPECT_EQ(core::SalePriceUsed[0], c.saleWs);
-        EXPECT_EQ(core::SalePriceUsed[1], c.saleTr);
+        EXPECT_NEAR(prices.WholesalePrices[1], c.w1, 1e-9);
+        EXPECT_NEAR(prices.WholesalePrices[2], c.w2, 1e-9);
+        EXPECT_NEAR(prices.WholesalePrices[3], c.w3, 1e-9);
+        EXPECT_NEAR(prices.WholesalePrices[4], c.w4, 1e-9);
+        EXPECT_NEAR(prices.TradePrices[1], c.t1, 1e-9);
+        EXPECT_NEAR(prices.TradePrices[2], c.t2, 1e-9);
+        EXPECT_NEAR(prices.TradePrices[3], c.t3, 1e-9);
+        EXPECT_EQ(prices.SalePriceUsed[0], c.saleWs);
+        EXPECT_EQ(prices.SalePriceUsed[1], c.saleTr);
         EXPECT_EQ(core::WorkRecord, c.product);
         EXPECT_EQ(core::LastResult != 0, c.message.has_value());
         EXPECT_EQ(core::RecordBuffer, "untouched"); // a record text moves nothing
@@ -133,20 +133,21 @@ TEST_F(SellPricesTest, PricesOfRecordTexts) {
 
 TEST_F(SellPricesTest, TheDerivedHalfCentIsPinnedExactly) {
     // Exact comparisons: the half cent of 0.435 rounds up, as the amount is shown.
-    CalcSellPrices(ProductText("PLAIN", "  10", "    0.29", "", ""), kToday);
-    EXPECT_EQ(core::WholesalePrices[1], 0.44);
-    CalcSellPrices(ProductText("PLAIN", "  10", "    0.75", "", ""), kToday);
-    EXPECT_EQ(core::WholesalePrices[1], 1.13);
+    EXPECT_EQ(CalcSellPrices(ProductText("PLAIN", "  10", "    0.29", "", ""), kToday).WholesalePrices[1],
+              0.44);
+    EXPECT_EQ(CalcSellPrices(ProductText("PLAIN", "  10", "    0.75", "", ""), kToday).WholesalePrices[1],
+              1.13);
     SetRounding('1', '0');
-    CalcSellPrices(ProductText("PLAIN", "  10", "   10.25", "", ""), kToday);
-    EXPECT_EQ(core::WholesalePrices[1], 15.4);
+    EXPECT_EQ(CalcSellPrices(ProductText("PLAIN", "  10", "   10.25", "", ""), kToday).WholesalePrices[1],
+              15.4);
 }
 
 TEST_F(SellPricesTest, ADateNoPeriodCoversCarriesNoGst) {
-    CalcSellPrices(ProductText("PLAIN", "  10", "   10.00", "", ""), "19990101");
+    const products::SellPrices prices =
+        CalcSellPrices(ProductText("PLAIN", "  10", "   10.00", "", ""), "19990101");
     EXPECT_EQ(core::GstRate, 0.0);
-    EXPECT_DOUBLE_EQ(core::WholesalePrices[2], core::WholesalePrices[1]);
-    EXPECT_DOUBLE_EQ(core::TradePrices[2], 18.00);
+    EXPECT_DOUBLE_EQ(prices.WholesalePrices[2], prices.WholesalePrices[1]);
+    EXPECT_DOUBLE_EQ(prices.TradePrices[2], 18.00);
 }
 
 class SellPricesByCodeTest : public SellPricesTest {
@@ -163,18 +164,18 @@ class SellPricesByCodeTest : public SellPricesTest {
 TEST_F(SellPricesByCodeTest, ACodeFindsTheProductAndLeavesItInTheBuffer) {
     // Stand somewhere else first: the call must move slot 2 onto the product.
     table::d4top(core::DataHandles[2]);
-    CalcSellPrices("SALE     ", kToday);
+    const products::SellPrices prices = CalcSellPrices("SALE     ", kToday);
     const std::string stored = Stored(records::Product)[1];
     EXPECT_EQ(core::RecordBuffer, stored);
     EXPECT_EQ(core::WorkRecord, stored);
     EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 2);
     EXPECT_EQ(core::GetRecord(2), stored);
     EXPECT_EQ(core::LastResult, 0);
-    EXPECT_DOUBLE_EQ(core::WholesalePrices[1], 9.95);
-    EXPECT_EQ(core::SalePriceUsed[0], 1);
-    EXPECT_DOUBLE_EQ(core::WholesalePrices[4], 12.00);
-    EXPECT_DOUBLE_EQ(core::TradePrices[1], 11.94);
-    EXPECT_DOUBLE_EQ(core::ProductCost, 10.00);
+    EXPECT_DOUBLE_EQ(prices.WholesalePrices[1], 9.95);
+    EXPECT_EQ(prices.SalePriceUsed[0], 1);
+    EXPECT_DOUBLE_EQ(prices.WholesalePrices[4], 12.00);
+    EXPECT_DOUBLE_EQ(prices.TradePrices[1], 11.94);
+    EXPECT_DOUBLE_EQ(prices.ProductCost, 10.00);
     EXPECT_DOUBLE_EQ(core::GstRate, 0.1);
 }
 
@@ -182,23 +183,24 @@ TEST_F(SellPricesByCodeTest, AnUnknownCodePricesAsZeroAndReportsOnlyTheGroup) {
     testing_support::EngineMessages messages;
     messages.ExpectMsgBox("Product Group for Product Code           was Not Found!");
     table::d4top(core::DataHandles[2]);
-    CalcSellPrices("NOSUCH   ", kToday);
+    const products::SellPrices prices = CalcSellPrices("NOSUCH   ", kToday);
     messages.VerifyAllShown();
     EXPECT_EQ(core::RecordBuffer, std::string(196, ' '));
     EXPECT_EQ(core::WorkRecord, std::string(196, ' '));
     EXPECT_NE(core::LastResult, 0);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(core::WholesalePrices[static_cast<size_t>(i)], 0.0) << i;
+        EXPECT_EQ(prices.WholesalePrices[static_cast<size_t>(i)], 0.0) << i;
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(core::TradePrices[static_cast<size_t>(i)], 0.0) << i;
-    EXPECT_EQ(core::ProductCost, 0.0);
+        EXPECT_EQ(prices.TradePrices[static_cast<size_t>(i)], 0.0) << i;
+    EXPECT_EQ(prices.ProductCost, 0.0);
 }
 
 TEST_F(SellPricesByCodeTest, AnotherLengthIsARecordTextAndSlotTwoStays) {
     table::d4go(core::DataHandles[2], 3);
-    CalcSellPrices(ProductText("PLAIN", "  10", "   10.00", "", "").substr(0, 160), kToday);
+    const products::SellPrices prices =
+        CalcSellPrices(ProductText("PLAIN", "  10", "   10.00", "", "").substr(0, 160), kToday);
     EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 3);
-    EXPECT_DOUBLE_EQ(core::WholesalePrices[1], 15.00);
+    EXPECT_DOUBLE_EQ(prices.WholesalePrices[1], 15.00);
 }
 
 } // namespace

@@ -165,7 +165,7 @@ PurchaseOrd::PurchaseOrd()
 }
 
 void PurchaseOrd::Form_Load() {
-    StartDocumentScreen(*this);
+    StartPurchaseDocument(*this);
     for (const Opened& t : kTables) {
         core::OpenTable(t.name, t.slot, t.tag, t.slot);
         if (!core::Slot(t.slot)) return;
@@ -187,7 +187,7 @@ void PurchaseOrd::Form_QueryUnload(int& Cancel, int) {
 }
 
 void PurchaseOrd::Form_Unload(int&) {
-    CloseDocumentScreen(List2);
+    ClosePurchaseDocument(List2);
 }
 
 void PurchaseOrd::IncompleteOrd(const std::string& code) {

@@ -173,7 +173,7 @@ void Sinvoice::Form_Load() {
     core::ResetDocumentState();
     pickListOff_ = 0;
     LoadedOrderRow = 0;
-    StartDocumentScreen(*this);
+    StartPurchaseDocument(*this);
     if (!OpenSupplierInvoiceTables()) return;
     IncompleteOrders("");
     TakenProductCount = 0;
@@ -182,7 +182,7 @@ void Sinvoice::Form_Load() {
 }
 
 void Sinvoice::Form_Unload(int&) {
-    CloseDocumentScreen(List2);
+    ClosePurchaseDocument(List2);
 }
 
 void Sinvoice::IncompleteOrders(const std::string& code) {

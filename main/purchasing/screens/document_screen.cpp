@@ -202,7 +202,7 @@ void EmptyLineArrays() {
     core::LineScratchC.assign(core::kServiceLinePlaces, std::string());
 }
 
-void CloseDocumentScreen(ui::ListBox& list) {
+void ClosePurchaseDocument(ui::ListBox& list) {
     core::SupplierNotes = 0;
     core::SuppSrchCaller = 0;
     list.SetVisible(false);
@@ -220,7 +220,7 @@ bool FindSupplierFromBox(ui::TextBox& supplierBox) {
     return found;
 }
 
-void StartDocumentScreen(ui::Form& form) {
+void StartPurchaseDocument(ui::Form& form) {
     EmptyLineArrays();
     form.HotKeyCountdown = 0;
     core::SupplierNotes = 1;

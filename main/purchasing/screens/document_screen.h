@@ -81,7 +81,7 @@ void EmptyLineArrays();
 
 // The screen's unload: the supplier notes and search no longer answer it, the type-ahead `list`
 // hidden and every table closed.
-void CloseDocumentScreen(ui::ListBox& list);
+void ClosePurchaseDocument(ui::ListBox& list);
 
 // Leaving the supplier box: its text blank-filled to 10 and in upper case (with the screen's
 // PickListState 3, left so for the caller), looked up on the search key tag; MasterRecord takes
@@ -90,7 +90,7 @@ bool FindSupplierFromBox(ui::TextBox& supplierBox);
 
 // The load of `form`: the line arrays emptied, the supplier notes and the supplier and product
 // searches answering it, its PickListState 3 (for the caller to end).
-void StartDocumentScreen(ui::Form& form);
+void StartPurchaseDocument(ui::Form& form);
 
 // A document screen's page, its top row `entry` (the boxes' grid) beside "Supplier  Details".
 QVBoxLayout* DocumentPage(ui::Form& form, QGridLayout* entry, ui::ControlArray<ui::Label>& labels,

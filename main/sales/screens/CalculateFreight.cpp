@@ -11,7 +11,7 @@
 #include "core/screen_seams.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
-#include "main/sales/document_totals.h"
+#include "main/sales/freight.h"
 #include "main/jobs/task_costing.h"
 #include "main/jobs/task_record.h"
 #include "main/jobs/task_state.h"
@@ -29,9 +29,6 @@ namespace {
 constexpr int kQuoteEditor = 100;
 constexpr std::uint32_t kResultColor = 0x0000C000; // green
 const int kFirstMoulding = records::TaskMouldingPosition(1);
-
-// The freight box of the packed task: its sides and depth in millimetres.
-constexpr double kPacking = 40;
 
 double Number(const ui::TextBox& box) {
     return core::NumericValue(box.Text());
@@ -119,51 +116,43 @@ void CalculateFreight::Text1_LostFocus(int Index) {
 }
 
 void CalculateFreight::Command1_Click() {
-    const double factor = Number(Text1(1));
-    const double rate = Number(Text1(3));
-    double freight = Number(Text1(2));
-
-    std::string missing;
+    const FreightRates rates{Number(Text1(1)), Number(Text1(2)), Number(Text1(3)), Number(Text1(4))};
+    std::vector<FreightProduct> products;
     for (const std::string& line : ProductLines) {
         if (line.empty()) break;
-        const std::string code = ProductLineCode(line);
-        if (core::FindRecord(code, kPrintProdmoreSlot) != 0) continue;
-        const double volume = core::NumericValue(records::Prodmore.get(core::RecordBuffer, "CARTONVOL"));
-        const double weight = core::NumericValue(records::Prodmore.get(core::RecordBuffer, "CARTONWT"));
-        if (volume == 0 || weight == 0) missing += core::PadRight(code, 9) + " ";
-        const double cubic = volume * factor;
-        const double charged = cubic > weight ? cubic : weight;
-        freight += core::NumericValue(RecordPart(line, 43, 6)) * charged * rate;
+        FreightProduct& product = products.emplace_back();
+        product.code = ProductLineCode(line);
+        product.quantity = core::NumericValue(RecordPart(line, 43, 6));
+        if (core::FindRecord(product.code, kPrintProdmoreSlot) != 0) continue;
+        product.carton =
+            FreightCarton{core::NumericValue(records::Prodmore.get(core::RecordBuffer, "CARTONVOL")),
+                          core::NumericValue(records::Prodmore.get(core::RecordBuffer, "CARTONWT"))};
     }
-    freight += TasksFreight(factor, rate);
-    if (!missing.empty())
-        core::MsgBox("Following product codes are missing weight or volume values  .." + missing);
+    const FreightCharge charge = ChargeFreight(products, Tasks(), rates);
+    if (!charge.missing.empty())
+        core::MsgBox("Following product codes are missing weight or volume values  .." + charge.missing);
 
-    freight = (Number(Text1(4)) + 100) * freight / 100;
-    const std::string shown = core::FormatMoney(freight, 8);
+    const std::string shown = core::FormatMoney(charge.amount, 8);
     Label1(5).SetCaption(shown);
-    if (DocumentScreen* editor = DocumentScreenOf(FreightMode == kQuoteEditor ? 1 : 0))
-        editor->SetFreightText(shown);
+    if (ShowFreight) ShowFreight(shown);
 }
 
-double CalculateFreight::TasksFreight(double factor, double rate) {
-    double freight = 0;
+std::vector<FreightTask> CalculateFreight::Tasks() {
+    std::vector<FreightTask> freight;
     auto addTask = [&](const std::string& task) {
         jobs::LoadTaskComponents(task);
         core::RecordBuffer = "freightcalc";
         jobs::CostTask(1);
-        const double width = core::NumericValue(RecordPart(core::RecordBuffer, 1, 4)) + kPacking;
-        const double height = core::NumericValue(RecordPart(core::RecordBuffer, 5, 4)) + kPacking;
-        // A task whose first moulding has no prodmore record adds nothing.
-        double depth = 0;
+        FreightTask& t = freight.emplace_back();
+        t.width = core::NumericValue(RecordPart(core::RecordBuffer, 1, 4));
+        t.height = core::NumericValue(RecordPart(core::RecordBuffer, 5, 4));
         if (core::FindRecord(RecordPart(task, kFirstMoulding, 9), kPrintProdmoreSlot) == 0)
-            depth = core::NumericValue(records::Prodmore.get(core::RecordBuffer, "MOULDDEPTH")) + kPacking;
-        const double box = factor * (width / 1000) * (height / 1000) * (depth / 1000);
-        freight += core::NumericValue(records::Task.get(task, "QTY")) * box * rate;
+            t.mouldingDepth = core::NumericValue(records::Prodmore.get(core::RecordBuffer, "MOULDDEPTH"));
+        t.quantity = core::NumericValue(records::Task.get(task, "QTY"));
     };
 
     if (FreightMode == kQuoteEditor) {
-        if (!core::IsFileOpen(jobs::kTaskFile)) return 0;
+        if (!core::IsFileOpen(jobs::kTaskFile)) return freight;
         const long count = std::lround((static_cast<double>(core::FileLength(jobs::kTaskFile)) + 1) /
                                        records::kTaskRecordLength);
         for (long k = 1; k <= count; ++k) {
@@ -173,9 +162,8 @@ double CalculateFreight::TasksFreight(double factor, double rate) {
         return freight;
     }
 
-    const DocumentScreen* editor = DocumentScreenOf(0);
-    if (editor == nullptr || editor->TaskListCount() == 0) return 0;
-    if (core::FindRecord(jobs::JobNumber, kInvoiceJobSlot) != 0) return 0;
+    if (ListedTasks == 0) return freight;
+    if (core::FindRecord(jobs::JobNumber, kInvoiceJobSlot) != 0) return freight;
     // Costing moves the product and special-instruction tables and the record buffer, never
     // the task table, so the walk goes on from where it stands.
     table::Data4* tasks = core::DataHandles[kInvoiceTaskSlot];

@@ -7,6 +7,12 @@
 // The caller sets LastResult (0 the invoice editor, 100 the quote editor) and MasterRecord (the
 // document's customer), and holds open prodmore (slot 16), Freight (slot 20) and, for the
 // invoice, Job (slot 12) and Task (slot 13, JOBNUM tag); the quote's tasks are its temp task file.
+#include <functional>
+#include <string_view>
+
+#include <vector>
+
+#include "main/sales/freight.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -30,6 +36,12 @@ class CalculateFreight : public ui::Form {
     // 0: opened by the invoice editor, 100: by the quote editor.
     int FreightMode = 0;
 
+    // Set by the editor that opens the calculator: where the result goes, and how many of the
+    // attached job's tasks it lists for an invoice's freight (none charged at 0, which the
+    // editors give: they have never charged a job's tasks).
+    inline static std::function<void(std::string_view)> ShowFreight;
+    inline static int ListedTasks = 0;
+
   private:
     void Command1_Click();
     void Text1_GotFocus(int Index);
@@ -38,8 +50,8 @@ class CalculateFreight : public ui::Form {
 
     // Puts the Freight record of the postcode's rates into the boxes; false when there is none.
     bool LoadRates(const std::string& postcode);
-    // The charge of the tasks of the attached job at the factor and rate.
-    double TasksFreight(double factor, double rate);
+    // The tasks of the attached job as the freight charge reads them: each costed for its size.
+    std::vector<FreightTask> Tasks();
 };
 
 } // namespace sales

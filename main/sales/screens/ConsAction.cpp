@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/screens/screen_registry.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/vb.h"
 
 namespace sales {
@@ -66,9 +66,10 @@ void ConsAction::Form_Unload(int& Cancel) {
 }
 
 int AskConsignmentAction() {
-    ConsignmentChoice = 0;
-    core::OpenScreen("ConsAction");
-    return ConsignmentChoice;
+    ConsAction dialog;
+    ui::ShowModal(dialog);
+    dialog.Unload();
+    return dialog.ConsignmentChoice;
 }
 
 } // namespace sales

@@ -7,9 +7,6 @@
 
 namespace sales {
 
-// The answer: 1 convert under the same number, 2 a new number and the consignment invoice kept.
-inline int ConsignmentChoice = 0;
-
 // The invoice save's consignment question (InvoiceSaveAsks::consignmentAction), asked with this
 // dialog: its answer.
 int AskConsignmentAction();
@@ -25,6 +22,10 @@ class ConsAction : public ui::Form {
     ui::Label Label1{*this};
     ui::ControlArray<ui::OptionButton> Option1{*this};
     ui::CommandButton Command1{*this}; // "E&xit"
+
+    // The answer, once the dialog has closed: 1 convert under the same number, 2 a new number and
+    // the consignment invoice kept; 0 while it is open.
+    int ConsignmentChoice = 0;
 };
 
 } // namespace sales

@@ -86,7 +86,9 @@ void Dispatch::Text1_LostFocus(int Index) {
 void Dispatch::Command1_Click() {
     if (!core::UserMay(core::UserAction::Save)) return;
     const DispatchDetails details{Check1.Value() == ui::vbChecked, Text1(0).Text(), Text1(1).Text()};
-    SaveDispatchDetails(DispatchRecordNo, Label1(3).Caption(), details);
+    if (const std::string message = SaveDispatchDetails(DispatchRecordNo, Label1(3).Caption(), details);
+        !message.empty())
+        core::MsgBox(message);
     Unload();
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/formats.h"
 #include "core/run_state.h"
-#include "main/sales/document_totals.h"
 #include "line_editor_keys.h"
 #include "main/jobs/task_state.h"
 #include "platform/ui/vb.h"
@@ -127,7 +126,6 @@ void FullDet::Form_Load() {
         SetCaption("Quote Details");
         Label1(36).SetCaption("Quote Details");
     }
-    DocumentTotals();
     const auto figures = TotalsBreakdown();
     for (int i = 0; i < 24; ++i)
         Label1(kFirstValue + i).SetCaption(core::FormatMoney(figures[static_cast<size_t>(i)], 8));

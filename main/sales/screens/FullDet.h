@@ -1,7 +1,7 @@
 #pragma once
 // The totals of the invoice or quote being edited broken into products, services, discount, the
-// attached job and the document total, each ex GST, as GST and inc GST. Worked out once, when the
-// screen opens, by DocumentTotals; nothing is written.
+// attached job and the document total, each ex GST, as GST and inc GST, from the totals the editor
+// that opens it has just made (DocumentTotals into DocumentTotalArray); nothing is written.
 #include <array>
 
 #include "platform/ui/controls.h"

@@ -130,10 +130,16 @@ InvProds::InvProds() : ui::Form("InvProds") {
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
     page->addLayout(columns, 1);
+    LayOutLines(*columns, charWidth);
+    LayOutStockPosition(*columns);
+    LayOutButtons(*page);
+    ConnectEvents();
+}
 
-    // Entry row, headings and the lines.
+// The entry row, the headings and the lines.
+void InvProds::LayOutLines(QHBoxLayout& columns, int charWidth) {
     auto* left = new QVBoxLayout;
-    columns->addLayout(left, 1);
+    columns.addLayout(left, 1);
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
     entry->addWidget(Label1(0).widget(), 0, 0);
@@ -160,10 +166,12 @@ InvProds::InvProds() : ui::Form("InvProds") {
     lists->addWidget(List1(kNumbers).widget());
     lists->addWidget(List1(kLines).widget(), 1);
     left->addLayout(lists, 1);
+}
 
-    // Stock position, carton and orders of the product in hand.
+// The stock position, carton and orders of the product in hand.
+void InvProds::LayOutStockPosition(QHBoxLayout& columns) {
     auto* right = new QVBoxLayout;
-    columns->addLayout(right);
+    columns.addLayout(right);
     right->addWidget(Label1(19).widget());
     auto* stock = new QGridLayout;
     stock->setVerticalSpacing(4);
@@ -187,7 +195,9 @@ InvProds::InvProds() : ui::Form("InvProds") {
     for (int i = 21; i <= 25; ++i)
         right->addWidget(Label1(i).widget());
     right->addStretch(1);
+}
 
+void InvProds::LayOutButtons(QVBoxLayout& page) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Command3.widget());
     bottom->addSpacing(12);
@@ -196,8 +206,10 @@ InvProds::InvProds() : ui::Form("InvProds") {
     bottom->addWidget(Command4.widget());
     bottom->addStretch(1);
     bottom->addWidget(Command1.widget());
-    page->addLayout(bottom);
+    page.addLayout(bottom);
+}
 
+void InvProds::ConnectEvents() {
     Text1.On().Change = [this](int Index) { Text1_Change(Index); };
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
@@ -293,8 +305,8 @@ void InvProds::LookUpCode() {
         Label1(19).SetCaption("Code: " + records::Product.get(product, "CODE"));
         Label1(3).SetCaption(records::Product.get(product, "DESCRIPTIN"));
         Label1(5).SetCaption(records::Product.get(product, "STOCKUNIT"));
-        products::CalcSellPrices(product, core::DocumentDate);
-        const double price = core::PriceLevel != 0 ? core::TradePrices[1] : core::WholesalePrices[1];
+        const double price =
+            products::CalcSellPrices(product, core::DocumentDate).AtLevel(core::PriceLevel, 1);
         Text1(kPriceBox).SetText(core::FormatMoney(price, 8));
         GetProdStats(product);
     }
@@ -375,10 +387,10 @@ void InvProds::AddItemm() {
     if (!core::Trim(code).empty() && core::FindRecord(code, kProductSlot) == 0) {
         // An unknown code adds nothing and says nothing; a missing group says so and still adds.
         const std::string product = core::RecordBuffer;
-        products::CalcSellPrices(product, core::DocumentDate);
+        const products::SellPrices prices = products::CalcSellPrices(product, core::DocumentDate);
         if (core::ParseInt(Text1(kQuantityBox).Text()) == 0) Text1(kQuantityBox).SetText("1");
-        const std::string line =
-            BuildProductLine(product, Text1(kQuantityBox).Text(), Text1(kPriceBox).Text(), SalePriceApplies());
+        const std::string line = BuildProductLine(product, Text1(kQuantityBox).Text(),
+                                                  Text1(kPriceBox).Text(), SalePriceApplies(prices));
         std::vector<std::string> lines;
         for (int i = 0; i < LineCountShown(); ++i)
             lines.push_back(List1(kLines).List(i));

@@ -8,6 +8,9 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace sales {
 
 class InvProds : public ui::Form {
@@ -42,6 +45,12 @@ class InvProds : public ui::Form {
     int EditLineIndex = 0;
 
   private:
+    // The constructor's steps after the controls: the lines beside the stock position, the
+    // buttons under them, the handlers.
+    void LayOutLines(QHBoxLayout& columns, int charWidth);
+    void LayOutStockPosition(QHBoxLayout& columns);
+    void LayOutButtons(QVBoxLayout& page);
+    void ConnectEvents();
     void Text1_Change(int Index);
     void Text1_GotFocus(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);

@@ -170,9 +170,7 @@ Invoice::Invoice() : DocumentEditor("Invoice", 6, "Exit Invoice screen?  Are you
     Combo1.On().LostFocus = [this](int Index) { Combo1_LostFocus(Index); };
 }
 
-Invoice::~Invoice() {
-    SetDocumentScreen(0, nullptr);
-}
+Invoice::~Invoice() = default;
 
 // --- opening and closing ---------------------------------------------------------------------
 
@@ -198,7 +196,6 @@ void Invoice::Form_Load() {
     storedInvoiceShown_ = false;
     SetDeposit(core::FormatMoney(0, 8), "");
     Command6.SetEnabled(false);
-    SetDocumentScreen(0, this);
     // The number the next new invoice will take, as the quote screen shows its own.
     Label1(3).SetCaption(core::NextNumber(kInvoiceCounter, 0));
 }
@@ -209,7 +206,6 @@ void Invoice::Form_Unload(int& Cancel) {
     List2.SetVisible(false);
     DocumentState = 0;
     core::InvoiceCheckState = 0;
-    SetDocumentScreen(0, nullptr);
     core::CloseAllTables();
 }
 
@@ -308,12 +304,14 @@ void Invoice::Command4_Click() {
     e.loadedJobNumber = LoadedJobNumber;
     e.loadedTotal = LoadedTotal;
 
-    const InvoiceSaveResult r = SaveInvoice(e, {AskConsignmentAction});
+    const InvoiceSaveResult r =
+        SaveInvoice(e, {AskConsignmentAction,
+                        [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
+                        [](const std::string& message) { core::MsgBox(message); }});
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (r.redated) SetBoxText(2, core::DateToDisplay(core::DocumentDate));
-    if (r.outcome == InvoiceSaveResult::Cancelled) return;
     core::MsgBox(r.message);
-    if (r.outcome == InvoiceSaveResult::Refused) return;
+    if (r.outcome == InvoiceSaveResult::Refused || r.outcome == InvoiceSaveResult::Cancelled) return;
     LoadedJobNumber = e.loadedJobNumber;
     ClearForNextInvoice();
     if (r.outcome == InvoiceSaveResult::Deleted || core::MsgBox("Print Invoice?", ui::vbYesNo) != ui::vbYes) {
@@ -643,9 +641,9 @@ void Invoice::InvThere() {
     if (DocumentState == 1) {
         core::DocumentDate = field("DATE");
         const int gstFree = std::exchange(core::GstFree, taxIndex);
-        DocumentTotals(*this);
+        const std::array<double, 12> totals = ShownTotals();
         core::GstFree = gstFree;
-        LoadedTotal = core::DocumentTotalArray[10] + core::DocumentTotalArray[9];
+        LoadedTotal = totals[10] + totals[9];
         core::DocumentDate.clear();
     }
     Text1(1).SetFocus();

@@ -49,6 +49,9 @@ namespace {
 
 using namespace quote_slots;
 
+// The quote screen whose chosen-lines conversion the product lines editor calls.
+const QuoteF* convertingQuote = nullptr;
+
 constexpr const char* kCaption =
     "Quote      F2=Q Notes   F3=Customer   F4=Product    F5=Add Cust   F6=Quote List  F9=C Notes";
 constexpr const char* kNewQuote = "00000000";
@@ -173,8 +176,8 @@ QuoteF::QuoteF() : DocumentEditor("QuoteF", 5, "Exit Quote screen?  Are you sure
 }
 
 QuoteF::~QuoteF() {
-    if (DocumentScreenOf(1) != this) return;
-    SetDocumentScreen(1, nullptr);
+    if (convertingQuote != this) return;
+    convertingQuote = nullptr;
     InvProds::ConvertSelected = nullptr;
 }
 
@@ -203,7 +206,7 @@ void QuoteF::Form_Load() {
     SetBoxText(0, kNewQuote);
     Command7.SetEnabled(false);
     Check1(5).SetValue(ui::vbChecked);
-    SetDocumentScreen(1, this);
+    convertingQuote = this;
     InvProds::ConvertSelected = [this](InvProds& editor) { ConvertChosenLines(editor); };
 }
 
@@ -212,7 +215,7 @@ void QuoteF::Form_Unload(int& Cancel) {
     unloading_ = true;
     List2.SetVisible(false);
     DocumentState = 0;
-    SetDocumentScreen(1, nullptr);
+    convertingQuote = nullptr;
     InvProds::ConvertSelected = nullptr;
     if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
     core::CloseAllTables();
@@ -220,10 +223,6 @@ void QuoteF::Form_Unload(int& Cancel) {
 
 int QuoteF::TaxCodeIndex() const {
     return DocumentEditor::TaxCodeIndex();
-}
-
-void QuoteF::ShowStockJob(const std::string& jobNumber) {
-    Label1(34).SetCaption(jobNumber);
 }
 
 std::string QuoteF::CustomerBoxText() const {
@@ -293,16 +292,13 @@ QuoteEntry QuoteF::Entry() const {
 void QuoteF::Command4_Click() {
     TakeShownDate();
     QuoteEntry entry = Entry();
-    QuoteSave save = CheckQuoteSave(entry);
-    if (save.noEmailAddress) {
-        core::MsgBox("No email Address!");
-        Check1(0).SetValue(ui::vbUnchecked);
-    }
+    QuoteSave save = CheckQuoteSave(entry, Asks());
+    if (!entry.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (!save.message.empty()) {
         core::MsgBox(save.message);
         return;
     }
-    if (!save.jobQuestion.empty() && core::MsgBox(save.jobQuestion, ui::vbYesNo) != ui::vbYes) return;
+    if (save.declined) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StoreQuote(entry, save);
     QApplication::restoreOverrideCursor();
@@ -385,7 +381,7 @@ void QuoteF::ClearDocument() {
 
 void QuoteF::Command7_Click() {
     TakeShownDate();
-    const std::string question = ConversionCreditQuestion(true);
+    const std::string question = ConversionCreditQuestion(Entry(), true);
     if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (core::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;
     QuoteConversion conversion;
@@ -394,6 +390,7 @@ void QuoteF::Command7_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConvertQuote(conversion);
     QApplication::restoreOverrideCursor();
+    ShowConversion(conversion);
     Command7.SetEnabled(false);
     if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
@@ -406,7 +403,7 @@ void QuoteF::Command7_Click() {
 }
 
 void QuoteF::ConvertChosenLines(InvProds& editor) {
-    const std::string question = ConversionCreditQuestion(false);
+    const std::string question = ConversionCreditQuestion(Entry(), false);
     if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (core::MsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYesNo) !=
         ui::vbYes)
@@ -421,6 +418,7 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConvertQuote(conversion);
     QApplication::restoreOverrideCursor();
+    ShowConversion(conversion);
     if (!conversion.message.empty()) core::MsgBox(conversion.message);
     if (!conversion.converted) return;
     // The quote as loaded now has this conversion's marks: a later save compares with what this
@@ -441,8 +439,15 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     editor.Unload();
 }
 
-void QuoteF::ShowLastConvertedInvoice(const std::string& invoiceNumber) {
-    Label1(32).SetCaption("Last Unfinished Inv # " + invoiceNumber);
+QuoteSaveAsks QuoteF::Asks() {
+    return {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
+            [](const std::string& message) { core::MsgBox(message); }};
+}
+
+void QuoteF::ShowConversion(const QuoteConversion& conversion) {
+    if (!conversion.stockJob.empty()) Label1(34).SetCaption(conversion.stockJob);
+    if (!conversion.invoiceNumber.empty())
+        Label1(32).SetCaption("Last Unfinished Inv # " + conversion.invoiceNumber);
 }
 
 void QuoteF::Command8_Click() {
@@ -469,12 +474,11 @@ void QuoteF::Command8_Click() {
 void QuoteF::Command9_Click() {
     const std::string number = Text1(0).Text();
     if (core::MsgBox("Delete Quote " + number + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
-    QuoteDelete del = CheckQuoteDelete(number);
+    QuoteDelete del = CheckQuoteDelete(number, Asks());
     if (!del.message.empty()) {
         core::MsgBox(del.message);
         return;
     }
-    del.deleteJob = !del.jobQuestion.empty() && core::MsgBox(del.jobQuestion, ui::vbYesNo) == ui::vbYes;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DeleteQuote(number, del);
     QApplication::restoreOverrideCursor();

@@ -16,6 +16,7 @@
 namespace sales {
 
 class InvProds;
+struct QuoteConversion;
 
 // Text1: 0 number, 1 customer search key, 2 date, 3 order number, 4 department, 5 reference,
 // 6 discount, 7 e-mail. Check1: 0 "Print as PDF", 1-3 the quote kind, 4 "URGENT", 5 "Add
@@ -31,8 +32,6 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
 
     // What the stock job, the conversions and the job screen in quote mode reach of this screen.
     int TaxCodeIndex() const override;
-    void ShowStockJob(const std::string& jobNumber) override;
-    void ShowLastConvertedInvoice(const std::string& invoiceNumber) override;
     std::string CustomerBoxText() const override;
     std::string QuoteNumberText() const override;
     ui::ListBox& QuoteTaskList() override;
@@ -57,6 +56,10 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void GetTaskList();
 
   private:
+    // The save's and the delete's questions and messages, shown in message boxes.
+    static QuoteSaveAsks Asks();
+    // What a conversion gives the screen to show: the current stock job, the last invoice made.
+    void ShowConversion(const QuoteConversion& conversion);
     void Command1_Click() override;
     void Command3_Click() override;
     void Command4_Click() override;

@@ -20,6 +20,7 @@
 #include "core/table_access.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
+#include "CalculateFreight.h"
 #include "document_print.h"
 #include "main/sales/invoice_slots.h"
 #include "core/customer_fields.h"
@@ -85,8 +86,8 @@ std::string DocumentEditor::DiscountText() const {
     return Text1(6).Text();
 }
 
-void DocumentEditor::SetFreightText(std::string_view text) {
-    Label1(35).SetCaption(text);
+std::array<double, 12> DocumentEditor::ShownTotals() const {
+    return DocumentTotals(TaxCodeIndex(), DepositText(), DiscountText());
 }
 
 QImage DocumentEditor::StandardPicture(QStyle::StandardPixmap which) {
@@ -608,12 +609,18 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
         return;
     }
     core::LastResult = caller;
+    // The editors have never charged freight on the attached job's tasks: the calculator is told
+    // none are listed.
+    CalculateFreight::ListedTasks = 0;
+    CalculateFreight::ShowFreight = [this](std::string_view text) { Label1(35).SetCaption(text); };
     core::OpenScreen("CalculateFreight");
+    CalculateFreight::ShowFreight = nullptr;
 }
 
 void DocumentEditor::Command6_Click() {
     TakeShownDate();
     core::GstFree = Combo1(0).ListIndex();
+    core::DocumentTotalArray = ShownTotals();
     core::OpenScreen("FullDet");
 }
 

@@ -3,6 +3,7 @@
 // create them; the customer box with its type-ahead list and the customer shown beside it; the
 // header keys; the product, service and job lists with their totals; the deposit. Each editor
 // lays out its own screen from these pieces and keeps its own handlers, which call them.
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -35,14 +36,14 @@ struct HeaderBox {
     const char* caption;
 };
 
-class DocumentEditor : public ui::Form, public DocumentScreen {
+class DocumentEditor : public ui::Form {
   public:
     // What the document totals read of the editor.
-    int TaxCodeIndex() const override;
-    std::string DepositText() const override;
-    std::string DiscountText() const override;
-    // The freight calculator's result.
-    void SetFreightText(std::string_view text) override;
+    int TaxCodeIndex() const;
+    std::string DepositText() const;
+    std::string DiscountText() const;
+    // DocumentTotals of the document as the editor shows it.
+    std::array<double, 12> ShownTotals() const;
 
     // Finds the customer of the customer box and shows it.
     virtual void CustomerLookup() = 0;

@@ -353,7 +353,7 @@ void PrintDocHeader(std::string_view record) {
     PrintColumnHeads(printer, s);
 }
 
-void PrintDocLines(std::string_view record) {
+double PrintDocLines(std::string_view record) {
     print::Printer& printer = print::ThePrinter();
     const DocumentLayoutSettings s = ReadDocumentLayout();
     const double tpl = s.twipsPerLine;
@@ -381,10 +381,10 @@ void PrintDocLines(std::string_view record) {
         printer.CurrentX = 10000;
         printer.Print(core::FormatMoney(discount + discount * core::GstRate, 10));
     }
-    core::DocumentTotalArray[1] = core::FieldVal8(record, 87);
+    return core::FieldVal8(record, 87);
 }
 
-void PrintDocTotals() {
+void PrintDocTotals(double deposit) {
     print::Printer& printer = print::ThePrinter();
     const std::string record = core::PickedText;
     const DocumentLayoutSettings s = ReadDocumentLayout();
@@ -421,7 +421,7 @@ void PrintDocTotals() {
     printer.Print("Terms:" + records::Customer.get(core::MasterRecord, "TERMS") + std::string(10, ' ') +
                   RecordPart(record, 169, 10) +
                   " Returns Policy: Claims not accepted after 14 days of receipt of goods.");
-    if (const double deposit = core::DocumentTotalArray[1]; deposit != 0) {
+    if (deposit != 0) {
         printer.CurrentX = 1000;
         printer.FontBold = true;
         printer.Print("Note:  Deposit of   $" + core::FormatMoney(deposit, 8) +
@@ -448,9 +448,9 @@ bool PrintDocument(std::string_view record, int ask) {
                ask,
                [&] {
                    PrintDocHeader(document);
-                   PrintDocLines(document);
+                   const double deposit = PrintDocLines(document);
                    core::PickedText = document;
-                   PrintDocTotals();
+                   PrintDocTotals(deposit);
                },
                (core::DocumentKind == 1 ? "Quote " : "Invoice ") + RecordPart(document, 2, 8)) ==
            core::CopiesOutcome::Printed;

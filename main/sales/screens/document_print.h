@@ -47,11 +47,11 @@ int InvoicePageCount(std::string_view record);
 // The header of the page CurrentPage, preceded on page 1 by the e-mail block in EmailMode.
 // Sets MasterRecord to the document's customer.
 void PrintDocHeader(std::string_view record);
-// The lines from row 1 of the first page, with page breaks, then the discount line; puts the
-// deposit into DocumentTotalArray element 1.
-void PrintDocLines(std::string_view record);
-// The totals block of the document in PickedText.
-void PrintDocTotals();
+// The lines from row 1 of the first page, with page breaks, then the discount line; returns the
+// document's deposit.
+double PrintDocLines(std::string_view record);
+// The totals block of the document in PickedText, with the note of its deposit.
+void PrintDocTotals(double deposit);
 
 // Shows the document on the preview screen "InvCanvas" from page 1; returns when it closes
 // (PrintRunEnded when the user ended the run).

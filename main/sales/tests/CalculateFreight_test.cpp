@@ -7,7 +7,6 @@
 #include "core/table_access.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
-#include "main/sales/document_totals.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
@@ -26,17 +25,6 @@ using sales_tests::Right;
 using sales_tests::Row;
 
 const std::string kJob = "00000777";
-
-// The editor that opened the calculator: where the result goes and how many tasks its list shows.
-struct Editor : sales::DocumentScreen {
-    int TaxCodeIndex() const override { return 0; }
-    std::string DepositText() const override { return ""; }
-    std::string DiscountText() const override { return ""; }
-    void SetFreightText(std::string_view text) override { freight = text; }
-    int TaskListCount() const override { return tasks; }
-    std::string freight;
-    int tasks = 0;
-};
 
 std::string Rates(const std::string& postcode, const std::string& basic, const std::string& rate,
                   const std::string& markup) {
@@ -67,13 +55,14 @@ class Freight : public sales_tests::SalesTest {
         core::FormulaRecord = std::string(256, ' ');
         core::UserId = "AB";
         core::MasterRecord = Customer("3056");
-        sales::SetDocumentScreen(0, &invoice);
-        sales::SetDocumentScreen(1, &quote);
+        // The editor that opens the calculator: where the result goes, how many tasks its list shows.
+        sales::CalculateFreight::ShowFreight = [this](std::string_view text) { freight = text; };
+        sales::CalculateFreight::ListedTasks = 0;
         core::LastResult = 0;
     }
     void TearDown() override {
-        sales::SetDocumentScreen(0, nullptr);
-        sales::SetDocumentScreen(1, nullptr);
+        sales::CalculateFreight::ShowFreight = nullptr;
+        sales::CalculateFreight::ListedTasks = 0;
         if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
         core::FormulaRecord.clear();
         core::UserId.clear();
@@ -119,7 +108,7 @@ class Freight : public sales_tests::SalesTest {
         // The moulding of the tasks: 30 mm deep.
         Row(records::Prodmore, {{"CODE", "MLDF"}, {"MOULDDEPTH", "   30"}})};
     std::vector<std::string> tasks;
-    Editor invoice, quote;
+    std::string freight; // the opening editor's freight label
     ui::testing::UiDriver ui;
 };
 
@@ -147,7 +136,7 @@ TEST_F(Freight, EachProductLineIsChargedByTheGreaterOfCartonAndCubicWeight) {
             ui.ExpectMsgBox("Following product codes are missing weight or volume values  .." + PadRight(c.code, 9) +
                             " ");
         EXPECT_EQ(Calculate(f), c.shown) << c.code;
-        EXPECT_EQ(invoice.freight, c.shown) << "the editor's freight label";
+        EXPECT_EQ(freight, c.shown) << "the editor's freight label";
         ui.VerifyAllShown();
     }
 
@@ -176,7 +165,7 @@ TEST_F(Freight, TheMarkupCoversTheBasicChargeAndTheTableRatesWin) {
     EXPECT_EQ(f.Text1(4).Text(), "15");
     EXPECT_EQ(Calculate(f), "   11.50") << "basic 10 alone, 15 % on top";
     ui.Screenshot(f, "CalculateFreight.png");
-    EXPECT_EQ(invoice.freight, "   11.50");
+    EXPECT_EQ(freight, "   11.50");
 
     // A typed basic charge gives way to the table's when the box is left; the factor stays typed.
     Lines({{"CTN4", 2}});
@@ -264,11 +253,11 @@ TEST_F(Freight, AnInvoiceChargesTheTasksOfItsJobOnlyWhileItsListShowsThem) {
         ui.Open(f);
         EXPECT_EQ(Calculate(f), "    0.00") << "no tasks listed";
     }
-    invoice.tasks = 2;
+    sales::CalculateFreight::ListedTasks = 2;
     sales::CalculateFreight f;
     ui.Open(f);
     EXPECT_EQ(Calculate(f), " 3496.50");
-    EXPECT_EQ(invoice.freight, " 3496.50");
+    EXPECT_EQ(freight, " 3496.50");
     // The job gone from the Job table: no tasks.
     jobs::JobNumber = "00000778";
     EXPECT_EQ(Calculate(f), "    0.00");
@@ -294,8 +283,7 @@ TEST_F(Freight, AQuoteChargesTheTasksOfItsTaskFile) {
     sales::CalculateFreight f;
     ui.Open(f);
     EXPECT_EQ(Calculate(f), " 6993.00");
-    EXPECT_EQ(quote.freight, " 6993.00") << "the quote editor's label";
-    EXPECT_EQ(invoice.freight, "");
+    EXPECT_EQ(freight, " 6993.00") << "the quote editor's label";
 }
 
 } // namespace

@@ -170,51 +170,49 @@ TEST_F(DispatchTest, AReportsOnlyUserSavesNothing) {
 TEST(ConsActionTest, TheChosenOptionIsTheAnswerHoweverTheDialogCloses) {
     ui::testing::UiDriver ui;
     {
-        sales::ConsignmentChoice = 0;
         sales::ConsAction f;
         ui.Open(f);
         EXPECT_TRUE(f.Option1(0).Value());
+        EXPECT_EQ(f.ConsignmentChoice, 0) << "no answer while it is open";
         ui.Screenshot(f, "ConsAction.png");
         ui.PressKey(ui::vbKeyEscape);
         EXPECT_FALSE(f.IsLoaded());
-        EXPECT_EQ(sales::ConsignmentChoice, 1);
+        EXPECT_EQ(f.ConsignmentChoice, 1);
     }
     {
-        sales::ConsignmentChoice = 0;
         sales::ConsAction f;
         ui.Open(f);
         ui.Click(f.Command1);
-        EXPECT_EQ(sales::ConsignmentChoice, 1);
+        EXPECT_EQ(f.ConsignmentChoice, 1);
     }
     {
-        sales::ConsignmentChoice = 0;
         sales::ConsAction f;
         ui.Open(f);
         ui.Click(f.Option1(1));
         ui.CloseWindow(f);
         EXPECT_FALSE(f.IsLoaded());
-        EXPECT_EQ(sales::ConsignmentChoice, 2);
+        EXPECT_EQ(f.ConsignmentChoice, 2);
     }
-    sales::ConsignmentChoice = 0;
     sales::ConsAction f;
     ui.Open(f);
     ui.Click(f.Option1(1));
     ui.PressKey(ui::vbKeyEscape);
-    EXPECT_EQ(sales::ConsignmentChoice, 2);
-    sales::ConsignmentChoice = 0;
+    EXPECT_EQ(f.ConsignmentChoice, 2);
 }
 
 // The invoice save's consignment question, asked of the invoice screen: the dialog opens and its
-// answer is the save's; a dialog closed before it answered leaves none.
+// answer is the save's, however it closes.
 TEST(ConsActionTest, TheInvoiceSavesQuestionIsTheDialogsAnswer) {
-    sales_tests::FakeScreens screens;
-    screens.actions["ConsAction"] = [] { sales::ConsignmentChoice = 2; };
-    sales::ConsignmentChoice = 1;
+    ui::testing::UiDriver ui;
+    ui.ExpectModal("ConsAction", [&](ui::Form& form) {
+        auto& action = dynamic_cast<sales::ConsAction&>(form);
+        ui.Click(action.Option1(1));
+        action.Unload();
+    });
     EXPECT_EQ(sales::AskConsignmentAction(), 2);
-    EXPECT_EQ(screens.opened, std::vector<std::string>{"ConsAction"});
-    screens.actions.clear();
-    EXPECT_EQ(sales::AskConsignmentAction(), 0);
-    sales::ConsignmentChoice = 0;
+    ui.ExpectModal("ConsAction", [&](ui::Form& form) { ui.CloseWindow(form); });
+    EXPECT_EQ(sales::AskConsignmentAction(), 1);
+    ui.VerifyAllShown();
 }
 
 } // namespace

@@ -10,8 +10,9 @@
 #include "invoice_fixture.h"
 #include "main/customers/screens/Customer.h"
 #include "main/jobs/task_state.h"
-#include "main/sales/screens/Dispatch.h"
 #include "main/sales/invoice_slots.h"
+#include "main/sales/screens/CalculateFreight.h"
+#include "main/sales/screens/Dispatch.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -280,11 +281,18 @@ TEST_F(InvoiceScreen, AJobIsAttachedWithItsTasksAndDropped) {
     EXPECT_DOUBLE_EQ(jobs::JobTaskTotals[6], 0);
 
     // The freight calculator takes the tasks without product lines.
+    // The job's tasks are not charged: the calculator is told no tasks are listed.
     int handedResult = -1;
-    screens.actions["CalculateFreight"] = [&] { handedResult = core::LastResult; };
+    int handedTasks = -1;
+    screens.actions["CalculateFreight"] = [&] {
+        handedResult = core::LastResult;
+        handedTasks = sales::CalculateFreight::ListedTasks;
+    };
     core::LastResult = 5;
+    sales::CalculateFreight::ListedTasks = 7;
     ui.Click(f.Command7);
     EXPECT_EQ(handedResult, 0);
+    EXPECT_EQ(handedTasks, 0);
 
     answer = "0";
     ui.Click(f.Command3);

@@ -458,7 +458,6 @@ TEST_F(DocumentPrint, CommentsDepositAndBankDetailsShapeTheTotals) {
               (Text{"Note:  Deposit of   $   50.00   has been paid.   Thank you.", 1000,
                     9000 + 7 * kTpl + 3 * 230, Font("Times New Roman", 10, true)}));
     EXPECT_FALSE(Find(page, "Email: "));
-    EXPECT_EQ(core::DocumentTotalArray[1], 50);
 }
 
 TEST_F(DocumentPrint, TheLogoOfTheDataFolderIsDrawnAboveTheHeading) {

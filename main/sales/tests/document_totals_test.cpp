@@ -8,16 +8,11 @@ using sales_tests::ServiceLine;
 
 namespace {
 
-// The three inputs DocumentTotals takes from the editor.
-struct FakeScreen : sales::DocumentScreen {
-    FakeScreen(int tax = 0, std::string depositText = "0.00", std::string discountText = "")
-        : taxCode(tax), deposit(std::move(depositText)), discount(std::move(discountText)) {}
-    int taxCode;
-    std::string deposit;
+// The three inputs DocumentTotals takes of the document's header.
+struct Header {
+    int taxCode = 0;
+    std::string deposit = "0.00";
     std::string discount;
-    int TaxCodeIndex() const override { return taxCode; }
-    std::string DepositText() const override { return deposit; }
-    std::string DiscountText() const override { return discount; }
 };
 
 class DocumentTotalsTest : public sales_tests::SalesTest {};
@@ -27,7 +22,7 @@ TEST_F(DocumentTotalsTest, DiscountJobAndGstAreWorkedOutFromTheLines) {
     struct Case {
         const char* what;
         std::vector<std::string> products, services;
-        FakeScreen screen;
+        Header screen;
         std::string date = "20240315";
         std::string jobNumber;
         double jobCost = 0, jobPrice = 0;
@@ -78,10 +73,9 @@ TEST_F(DocumentTotalsTest, DiscountJobAndGstAreWorkedOutFromTheLines) {
         jobs::JobTaskTotals[2] = c.jobPrice;
         jobs::JobCharges[3] = c.jobDiscount;
         core::GstRate = 9;
-        core::DocumentTotalArray.fill(-1);
-        sales::DocumentTotals(c.screen);
+        const auto totals = sales::DocumentTotals(c.screen.taxCode, c.screen.deposit, c.screen.discount);
         for (size_t i = 1; i <= 11; ++i)
-            EXPECT_NEAR(core::DocumentTotalArray[i], c.expected[i], 1e-9) << "element " << i;
+            EXPECT_NEAR(totals[i], c.expected[i], 1e-9) << "element " << i;
         EXPECT_DOUBLE_EQ(core::GstRate, c.rate);
     }
 }
@@ -92,28 +86,11 @@ TEST_F(DocumentTotalsTest, LinesEndAtTheFirstEmptyOneAndGstFreeKeepsTheRateAtZer
     sales::ServiceLines[1] = ServiceLine("Fitting", 1, 30);
     core::DocumentDate = "20240315";
     core::GstFree = 1;
-    FakeScreen screen;
-    sales::DocumentTotals(screen);
-    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[4], 100);
-    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[5], 0);
-    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[10], 0);
+    const auto totals = sales::DocumentTotals(0, "0.00", "");
+    EXPECT_DOUBLE_EQ(totals[4], 100);
+    EXPECT_DOUBLE_EQ(totals[5], 0);
+    EXPECT_DOUBLE_EQ(totals[10], 0);
     EXPECT_DOUBLE_EQ(core::GstRate, 0);
-}
-
-TEST_F(DocumentTotalsTest, TheScreenOfTheDocumentKindIsRead) {
-    FakeScreen invoice, quote;
-    quote.discount = "5";
-    sales::SetDocumentScreen(0, &invoice);
-    sales::SetDocumentScreen(1, &quote);
-    sales::ProductLines[0] = ProductLine("MAT01", 1, 100);
-    core::DocumentKind = 1;
-    sales::DocumentTotals();
-    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[2], 5);
-    core::DocumentKind = 0;
-    sales::DocumentTotals();
-    EXPECT_DOUBLE_EQ(core::DocumentTotalArray[2], 0);
-    sales::SetDocumentScreen(0, nullptr);
-    sales::SetDocumentScreen(1, nullptr);
 }
 
 // An invoice record (256) or a quote record (240) with the fields at their positions.

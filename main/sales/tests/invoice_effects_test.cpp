@@ -13,6 +13,7 @@
 #include "invoice_fixture.h"
 #include "main/jobs/task_state.h"
 #include "main/sales/document_lines.h"
+#include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "records/config1.h"
 #include "testing/engine_messages.h"
@@ -312,14 +313,6 @@ TEST_F(InvoiceEffects, TheReversalGivesBackWhatEachKindOfStoredInvoiceDid) {
     }
 }
 
-// What the credit-limit check reads of the invoice editor.
-class GstFreeScreen : public sales::DocumentScreen {
-  public:
-    int TaxCodeIndex() const override { return 1; }
-    std::string DepositText() const override { return ""; }
-    std::string DiscountText() const override { return ""; }
-};
-
 TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
     struct Case {
         const char* what;
@@ -344,12 +337,13 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
         {"the invoice's stored amount not counted twice", " 1000", 1050, 100, 100, false, 1, ui::vbYes, false, 0},
         {"unfinished at level 5", " 1000", 5000, 100, 0, true, 5, ui::vbYes, false, 0},
     };
-    GstFreeScreen screen;
+    // A GST-free invoice.
+    sales::InvoiceEntry entry;
+    entry.taxIndex = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::EngineMessages messages;
-        core::MasterRecord = CustomerRecord("000001", "SMITHART",
-                                            {{"CREDLIMIT", c.limit}, {"DAYS60", core::FormatMoney(c.balance, 10)}});
+        core::MasterRecord = CustomerRecord(
+            "000001", "SMITHART", {{"CREDLIMIT", c.limit}, {"DAYS60", core::FormatMoney(c.balance, 10)}});
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctSmall", "10");
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctLarge", "10");
         core::ProductLines.assign(core::kProductLinePlaces, "");
@@ -357,15 +351,26 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
         core::UserLevel = c.level;
         core::GstFree = 0;
         core::LastResult = -1;
-        if (c.asked) messages.ExpectMsgBox("The customer credit limit will be exceeded!  Proceed anyway!", c.asked);
-        if (c.cancelledMessage) messages.ExpectMsgBox("Credit Limit Exceded!! Invoice is cancelled!");
-        EXPECT_EQ(sales::CheckCreditLimit(screen, c.unfinished, c.adjust), c.result);
-        messages.VerifyAllShown();
+        std::vector<std::string> asked;
+        sales::InvoiceSaveAsks asks;
+        asks.yesNo = [&](const std::string& question) {
+            asked.push_back(question);
+            return c.asked;
+        };
+        entry.unfinished = c.unfinished;
+        entry.loadedTotal = c.adjust;
+        const std::string cancelled = sales::CheckCreditLimit(entry, asks);
+        EXPECT_EQ(cancelled.empty() ? 0 : 1, c.result);
+        EXPECT_EQ(cancelled, c.cancelledMessage ? "Credit Limit Exceded!! Invoice is cancelled!" : "");
+        EXPECT_EQ(
+            asked,
+            c.asked ? std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"}
+                    : std::vector<std::string>{});
         if (c.asked) {
             EXPECT_EQ(core::LastResult, c.asked);
         }
         if (c.limit != std::string("    0")) {
-            EXPECT_EQ(core::GstFree, 1) << "from the screen's tax code";
+            EXPECT_EQ(core::GstFree, 1) << "from the entry's tax code";
         }
     }
 }

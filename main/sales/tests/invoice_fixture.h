@@ -12,11 +12,14 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/table_access.h"
 #include "core/tests/catalogue_tables.h"
 #include "core/update_lock.h"
 #include "main/jobs/task_state.h"
+#include "main/sales/invoice_save.h"
 #include "platform/table/table.h"
+#include "platform/ui/vb.h"
 #include "records/custadd.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
@@ -40,6 +43,14 @@
 #include "sales_fixture.h"
 
 namespace sales_tests {
+
+// The invoice save's question and messages put through the message seam, as the invoice editor
+// shows them, so that a test scripts them as it scripts any message box.
+inline sales::InvoiceSaveAsks AsksThroughMessageBoxes(std::function<int()> consignmentAction = {}) {
+    return {std::move(consignmentAction),
+            [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
+            [](const std::string& message) { core::MsgBox(message); }};
+}
 
 inline std::string Money8(double amount) {
     return core::FormatMoney(amount, 8);

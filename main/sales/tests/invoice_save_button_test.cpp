@@ -36,11 +36,6 @@ namespace {
 
 class InvoiceSave : public sales_tests::InvoiceSaveFolderTest {
   protected:
-    void TearDown() override {
-        sales::ConsignmentChoice = 0;
-        InvoiceSaveFolderTest::TearDown();
-    }
-
     // Opens the screen on a new invoice for Smith Art of 3 of P1 at 30.00, "Print as PDF" ticked.
     void EnterPdfInvoice(sales::Invoice& f) {
         ui.Open(f);
@@ -153,7 +148,6 @@ TEST_F(InvoiceSave, ALoadedUnfinishedInvoiceShowsTheNumberItsSaveTakes) {
         ui.Click(f.Command5);
     }
 }
-
 
 // One document after another on the same screen, as a clerk goes: what one invoice showed does
 // not reach the next.
@@ -364,6 +358,5 @@ TEST_F(InvoicePrint, YesPrintsTheSavedInvoiceAndClosesTheScreen) {
     EXPECT_TRUE(printed("Gold moulding                   ")) << "the saved line";
     EXPECT_TRUE(printed("99.00")) << "the stored total";
 }
-
 
 } // namespace

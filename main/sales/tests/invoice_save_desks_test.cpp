@@ -66,7 +66,7 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         e.customerCode = "000001";
         e.deposit = "0.00";
         e.loadedTotal = loadedTotal;
-        return sales::SaveInvoice(e);
+        return sales::SaveInvoice(e, sales_tests::AsksThroughMessageBoxes());
     }
 
     // Opens this desk's tables and saves a new invoice of 3 of P1, with the job when `job` is not
@@ -276,7 +276,7 @@ TEST_F(CustomerDeleteAgainstInvoiceSave, NeverADeletedCustomerWithADocument) {
         for (int round = 1; round <= kRounds; ++round) {
             go.waitFor();
             const std::string message =
-                customers::DeleteCustomer(Code(round), [](const std::string&) { return true; });
+                customers::DeleteCustomer(Code(round), {[](const std::string&) { return ui::vbYes; }});
             // 'd' deleted; refused for its balance 'b' or its transactions 't'; else '?'.
             deleted.raise(message == "Customer deleted!"         ? 'd'
                           : message == "Customer has a balance!" ? 'b'

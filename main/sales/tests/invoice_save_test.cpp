@@ -32,10 +32,10 @@ class InvoiceSave : public sales_tests::InvoiceSaveFolderTest {
   protected:
     // Saves `e`, answering the consignment question `consignmentAnswer` and noting that it was asked.
     InvoiceSaveResult Save(sales::InvoiceEntry& e) {
-        return sales::SaveInvoice(e, {[this] {
+        return sales::SaveInvoice(e, sales_tests::AsksThroughMessageBoxes([this] {
                                       asked.push_back("ConsAction");
                                       return consignmentAnswer;
-                                  }});
+                                  }));
     }
 
     int consignmentAnswer = 0;

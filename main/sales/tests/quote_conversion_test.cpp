@@ -164,9 +164,10 @@ TEST_F(QuoteConversionTest, CreditQuestionComesOnlyWhenTheLimitIsExceeded) {
         SCOPED_TRACE(c.limit + " " + c.balance);
         core::MasterRecord = CustomerRow("000001", "SMITH", {{"CREDLIMIT", c.limit}, {"CURRENT", c.balance}});
         core::GstFree = 1;
-        form.Combo1(0).SetListIndex(1); // no GST: the total is the lines'
+        sales::QuoteEntry entry;
+        entry.taxCode = 1; // no GST: the total is the lines'
         sales::ProductLines[0] = c.total > 0 ? sales_tests::ProductLine("FRAME1", 1, c.total) : "";
-        EXPECT_EQ(sales::ConversionCreditQuestion(c.whole), c.question);
+        EXPECT_EQ(sales::ConversionCreditQuestion(entry, c.whole), c.question);
     }
     sales::ProductLines[0].clear();
 }
@@ -356,7 +357,7 @@ TEST_F(QuoteConversionTest, KindFourMovesOnlyTheUnfinishedCounterFeedsTheStockJo
     c.addToStockJob = true;
     sales::ConvertQuote(c);
     EXPECT_EQ(Prodmore(0, "QUNPAIDPRO") + Prodmore(0, "ONUNFIN"), "    5.00    6.00");
-    EXPECT_EQ(form.Label1(34).Caption(), "00000011");
+    EXPECT_EQ(c.stockJob, "00000011") << "for the quote screen to show";
     EXPECT_EQ(records::Task.get(Live(records::Task).back(), "QTY"), "   5");
     // Invoices have no kind "4": a true quote becomes a standard unfinished invoice.
     const std::string invoice = Live(records::Invoice).back();

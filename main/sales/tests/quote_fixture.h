@@ -134,14 +134,8 @@ class QuoteTest : public sales_tests::SalesTest {
 
     // Writes every table of the editor with the rows gathered in `rows`.
     void MakeTables() {
-        const records::Layout* layouts[] = {
-            &records::Customer, &records::CustAdd,  &records::Product,  &records::ProdGrp, &records::Prodmore,
-            &records::SordProd, &records::Sorder,   &records::Quote,    &records::ServDes, &records::Qprod,
-            &records::Qserv,    &records::Qdeliv,   &records::DelivIns, &records::Freight, &records::Invoice,
-            &records::Invprod,  &records::Invserv,  &records::Invdeliv, &records::Cdeliv,  &records::Job,
-            &records::Task,     &records::SpecInst, &records::Genled};
-        for (const records::Layout* layout : layouts)
-            core_tests::MakeCatalogueTable(folder.prefix(), *layout, rows[layout->name()]);
+        sales_tests::MakeQuoteEditorTables(
+            folder.prefix(), [this](const records::Layout& layout) { return rows[layout.name()]; });
     }
 
     // Loads the editor and shows it.

@@ -14,12 +14,40 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/document_lines.h"
 #include "platform/table/table.h"
+#include "records/custadd.h"
+#include "records/customer.h"
+#include "records/delivery_instructions.h"
+#include "records/freight.h"
+#include "records/genled.h"
+#include "records/instruction_codes.h"
+#include "records/invdeliv.h"
+#include "records/invoice.h"
+#include "records/invprod.h"
+#include "records/invserv.h"
+#include "records/job.h"
 #include "records/prodgrp.h"
 #include "records/prodmore.h"
 #include "records/product.h"
+#include "records/quote.h"
+#include "records/sorder.h"
+#include "records/sordprod.h"
+#include "records/standard_texts.h"
+#include "records/task.h"
 #include "testing/fixture_tables.h"
 
 namespace sales_tests {
+
+// Makes every table the quote editor holds open, each with the rows `rows` gives for its name.
+template <class RowsOf> void MakeQuoteEditorTables(const std::string& prefix, RowsOf&& rows) {
+    const records::Layout* layouts[] = {
+        &records::Customer, &records::CustAdd,  &records::Product,  &records::ProdGrp, &records::Prodmore,
+        &records::SordProd, &records::Sorder,   &records::Quote,    &records::ServDes, &records::Qprod,
+        &records::Qserv,    &records::Qdeliv,   &records::DelivIns, &records::Freight, &records::Invoice,
+        &records::Invprod,  &records::Invserv,  &records::Invdeliv, &records::Cdeliv,  &records::Job,
+        &records::Task,     &records::SpecInst, &records::Genled};
+    for (const records::Layout* layout : layouts)
+        core_tests::MakeCatalogueTable(prefix, *layout, rows(*layout));
+}
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 

@@ -13,7 +13,6 @@
 #include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "main/jobs/tests/jobs_fixture.h"
-#include "main/sales/document_totals.h"
 #include "platform/table/resolve_data_file.h"
 #include "records/job.h"
 #include "records/product.h"
@@ -62,25 +61,14 @@ std::string Line(const std::string& code, int quantity) {
            "   55.00";
 }
 
-class QuoteScreenStandIn : public sales::DocumentScreen {
-  public:
-    int TaxCodeIndex() const override { return 0; }
-    std::string DepositText() const override { return ""; }
-    std::string DiscountText() const override { return ""; }
-    void ShowStockJob(const std::string& jobNumber) override { shown = jobNumber; }
-    std::string shown = "(none)";
-};
-
 class StockJobTest : public core_tests::DataFolderTest {
   protected:
     void SetUp() override {
         DataFolderTest::SetUp();
         core::Today = "20261214";
-        sales::SetDocumentScreen(1, &quoteScreen);
         SetJobCounter(7);
     }
     void TearDown() override {
-        sales::SetDocumentScreen(1, nullptr);
         core::PickedText.clear();
         DataFolderTest::TearDown();
     }
@@ -108,7 +96,7 @@ class StockJobTest : public core_tests::DataFolderTest {
 
     void Add(const std::string& code, int quantity) {
         core::PickedText = Line(code, quantity);
-        sales::AddToStockJob();
+        if (const std::string job = sales::AddToStockJob(); !job.empty()) shownStockJob = job;
     }
 
     std::string StockJobFile() const {
@@ -127,7 +115,8 @@ class StockJobTest : public core_tests::DataFolderTest {
     std::vector<std::string> Jobs() { return jobs_tests::StoredRecords(folder.prefix(), "Job"); }
     std::vector<std::string> Tasks() { return jobs_tests::StoredRecords(folder.prefix(), "Task"); }
 
-    QuoteScreenStandIn quoteScreen;
+    // What the quote screen is given to show: the stock job of the last line added.
+    std::string shownStockJob = "(none)";
 };
 
 const std::string kNewStockJob = " 00000008"
@@ -147,7 +136,7 @@ TEST_F(StockJobTest, SameProductTwiceGivesOneTaskWithTheSummedQuantity) {
 
     Add("FRAME1", 5);
     EXPECT_EQ(StockJobFile(), "00000008\r\n");
-    EXPECT_EQ(quoteScreen.shown, "00000008");
+    EXPECT_EQ(shownStockJob, "00000008");
     Add("FRAME1", 12);
 
     const auto jobRows = Jobs();
@@ -206,7 +195,7 @@ TEST_F(StockJobTest, JobPutOnAWorksheetIsNoLongerCurrent) {
     ASSERT_EQ(taskRows.size(), 3u);
     EXPECT_EQ(records::Task.get(taskRows[1], "QTY"), "   4"); // the worksheet's job is untouched
     EXPECT_EQ(taskRows[2].substr(1, 10), "0000000801");
-    EXPECT_EQ(quoteScreen.shown, "00000008");
+    EXPECT_EQ(shownStockJob, "00000008");
 }
 
 TEST_F(StockJobTest, OnlyManufacturedProductsAreAdded) {
@@ -219,7 +208,7 @@ TEST_F(StockJobTest, OnlyManufacturedProductsAreAdded) {
     EXPECT_EQ(Tasks().size(), 1u);
     EXPECT_FALSE(HasStockJobFile());
     EXPECT_EQ(core::NextNumber(2, 0), "00000008");
-    EXPECT_EQ(quoteScreen.shown, "(none)");
+    EXPECT_EQ(shownStockJob, "(none)");
 }
 
 TEST_F(StockJobTest, WithoutItsTemplateAProductStartsAJobThatStaysCurrent) {
@@ -232,7 +221,7 @@ TEST_F(StockJobTest, WithoutItsTemplateAProductStartsAJobThatStaysCurrent) {
     EXPECT_EQ(Jobs().size(), 2u);
     EXPECT_EQ(Tasks().size(), 1u);
     EXPECT_EQ(StockJobFile(), "00000008\r\n");
-    EXPECT_EQ(quoteScreen.shown, "00000008");
+    EXPECT_EQ(shownStockJob, "00000008");
 
     Add("FRAME1", 6);
     EXPECT_EQ(Jobs().size(), 2u);

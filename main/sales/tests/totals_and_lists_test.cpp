@@ -18,13 +18,12 @@ namespace {
 
 using ui::testing::UiDriver;
 
-// The editor behind DocumentTotals: its tax-code index, deposit and discount.
-struct EditorStandIn : sales::DocumentScreen {
+// The editor that opens the breakdown: its tax-code index, deposit and discount.
+struct EditorStandIn {
     int taxCode = 0;
     std::string discount;
-    int TaxCodeIndex() const override { return taxCode; }
-    std::string DepositText() const override { return "0.00"; }
-    std::string DiscountText() const override { return discount; }
+    // What the editor does as it opens the breakdown.
+    void MakeTotals() const { core::DocumentTotalArray = sales::DocumentTotals(taxCode, "0.00", discount); }
 };
 
 class FullDetTest : public SalesTest {
@@ -32,12 +31,8 @@ class FullDetTest : public SalesTest {
     void SetUp() override {
         SalesTest::SetUp();
         core::DocumentDate = "20240315";
-        sales::SetDocumentScreen(0, &editor);
-        sales::SetDocumentScreen(1, &editor);
     }
     void TearDown() override {
-        sales::SetDocumentScreen(0, nullptr);
-        sales::SetDocumentScreen(1, nullptr);
         core::DocumentKind = 0;
         SalesTest::TearDown();
     }
@@ -80,6 +75,7 @@ TEST_F(FullDetTest, TheTotalsAreBrokenIntoRowsExGstGstAndIncGst) {
         editor.taxCode = c.taxCode;
         core::DocumentKind = c.kind;
         jobs::JobTaskTotals = c.job;
+        editor.MakeTotals();
         sales::FullDet f;
         ui.Open(f);
         EXPECT_EQ(Boxes(f), c.boxes);
@@ -96,6 +92,7 @@ TEST_F(FullDetTest, AValueTooWideForItsBoxIsCut) {
     sales::ProductLines[0] = ProductLine("MAT01", 1, 61728.39);
     sales::ProductLines[1] = ProductLine("MAT02", 1, 61728.39);
     editor.taxCode = 2;
+    editor.MakeTotals();
     sales::FullDet f;
     ui.Open(f);
     EXPECT_EQ(f.Label1(12).Caption(), "123456.7");

@@ -394,7 +394,9 @@ void WorkSheet::Command6_Click() {
     std::vector<std::string> selected;
     for (int i = 0; i < List3(0).ListCount(); ++i)
         if (List3(0).Selected(i)) selected.push_back(List3(0).List(i).substr(9, 8));
-    if (FinishStockJobs(selected).refused) return;
+    const StockFinishing finishing = FinishStockJobs(selected);
+    if (!finishing.formulaFault.empty()) core::MsgBox(finishing.formulaFault);
+    if (finishing.refused) return;
     // The finished jobs have left the query; the user queries again to see what is still open.
     List3(0).Clear();
     core::MsgBox("Operation Complete!");

@@ -52,6 +52,10 @@ class WorkSheet : public ui::Form {
     std::int32_t SizeKey = 0;
 
   private:
+    // The entries of the run's documents in the order of a sorted list: the cut sheets, the
+    // labels, the group list and the master sheet's description order.
+    std::vector<std::string> workList_;
+
     void BuildLayout();
     void Command1_Click();
     void Command2_Click();
@@ -90,9 +94,9 @@ class WorkSheet : public ui::Form {
     void WriteMasterPartA(bool descriptionOrder);
     void WriteMasterPartB(bool descriptionOrder);
 
-    // Clears the work list List3(1) and adds the entry `makeEntry` gives for each task of the
-    // selected jobs (the task in WorkRecord, the job's List1 line start as its argument); an
-    // empty entry adds nothing.
+    // Makes the work list the entries `makeEntry` gives for the tasks of the selected jobs (the
+    // task in WorkRecord, the job's List1 line start as its argument; an empty entry adds
+    // nothing), in the order of a sorted list.
     void FillWorkList(const std::function<std::string(const std::string& jobNumber)>& makeEntry);
     // The glass and backboard cut sheets: one layout, their own code, letter and size mode.
     void WriteFlatCutSheet(char letter, std::int16_t mode, const char* title, const std::string& heading);

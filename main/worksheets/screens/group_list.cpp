@@ -1,17 +1,21 @@
 // "Print List" of the WorkSheet screen: the tasks of one or two product groups of the selected
 // jobs, collated by image size, description and product code with their total quantity, as
 // report 200 for the report printer.
+#include <algorithm>
+
 #include "WorkSheet.h"
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/run_state.h"
-#include "main/worksheets/job_tasks.h"
-#include "main/jobs/task_state.h"
 #include "core/report/report_files.h"
 #include "core/report/screens/Printing.h"
 #include "core/report/screens/report_screen.h"
-#include "records/task.h"
+#include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "main/jobs/task_state.h"
+#include "main/worksheets/job_tasks.h"
 #include "main/worksheets/worksheet_documents.h"
+#include "platform/text/list_order.h"
+#include "records/task.h"
 
 namespace worksheets {
 namespace {
@@ -43,7 +47,7 @@ void WorkSheet::PrintListw() {
                         " Product Group(s) " + g1 + g2 + " Date " + core::DateToDisplay(core::Today) + ".",
                         "  Top Side Description" + std::string(22, ' ') + "Code      Qty");
 
-    List3(1).Clear();
+    workList_.clear();
     for (const std::string& job : SelectedJobs()) {
         jobs::JobNumber = job;
         ForEachTask(job, kTaskSlot, [&](const std::string& task) {
@@ -55,16 +59,17 @@ void WorkSheet::PrintListw() {
             const std::string side = field("IMGSIDE");
             const std::string description = field("DESCRIPTN");
             // By image area, then by the description.
-            List3(1).AddItem(RightAlignNumber(core::NumericValue(top) * core::NumericValue(side), 8) +
-                             description.substr(0, 15) + top + side + description + field("PRODCODE") + field("QTY"));
+            workList_.push_back(RightAlignNumber(core::NumericValue(top) * core::NumericValue(side), 8) +
+                                description.substr(0, 15) + top + side + description + field("PRODCODE") +
+                                field("QTY"));
         });
     }
+    std::stable_sort(workList_.begin(), workList_.end(), ui::ListOrderLess);
 
     const std::string separator = "# 1" + std::string(100, '_');
     std::string key;
     int total = 0;
-    for (int i = 0; i < List3(1).ListCount(); ++i) {
-        const std::string entry = List3(1).List(i);
+    for (const std::string& entry : workList_) {
         const int quantity = core::ParseInt(entry.substr(72, 4));
         if (!key.empty() && entry.compare(23, 49, key) == 0) {
             total += quantity;
@@ -83,7 +88,10 @@ void WorkSheet::PrintListw() {
     }
     WriteDocumentLine(GroupLine(std::string(49, ' '), 0));
 
-    if (CloseWorksheetReport()) core::ShowPrinting();
+    if (const std::string message = CloseWorksheetReport(); !message.empty())
+        core::MsgBox(message);
+    else
+        core::ShowPrinting();
 }
 
 } // namespace worksheets

@@ -77,8 +77,7 @@ void WorkSheet::Command7_Click() {
                    core::RightAlignNum(std::to_string(core::ParseInt(records::Task.get(task, "QTY"))), 4) +
                    LabelLine(task);
         });
-        for (int i = 0; i < List3(1).ListCount(); ++i) {
-            const std::string entry = List3(1).List(i);
+        for (const std::string& entry : workList_) {
             copy(entry.substr(36), static_cast<int>(core::NumericValue(entry.substr(32, 4))));
         }
     } else {

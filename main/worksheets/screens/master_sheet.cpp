@@ -82,8 +82,8 @@ void WorkSheet::WriteMasterPartA(bool descriptionOrder) {
     if (descriptionOrder) {
         // By description, then job and task: the record follows its description in the entry.
         FillWorkList([](const std::string&) { return Task("DESCRIPTN") + core::WorkRecord; });
-        for (int i = 0; i < List3(1).ListCount(); ++i) {
-            core::WorkRecord = List3(1).List(i).substr(32);
+        for (const std::string& entry : workList_) {
+            core::WorkRecord = entry.substr(32);
             jobs::JobNumber = Task("JOBNUM");
             job = FindJob(jobs::JobNumber);
             core::MasterRecord = JobCustomer(job);
@@ -153,8 +153,8 @@ void WorkSheet::WriteMasterPartB(bool descriptionOrder) {
         WriteDocumentLine("# 1" + std::string(130, '_'));
     };
     if (descriptionOrder) {
-        for (int i = 0; i < List3(1).ListCount(); ++i) {
-            core::WorkRecord = List3(1).List(i).substr(32);
+        for (const std::string& entry : workList_) {
+            core::WorkRecord = entry.substr(32);
             WriteDocumentLine(separator);
             writeTask();
         }

@@ -11,18 +11,20 @@
 #include "core/report/screens/Printing.h"
 #include "core/report/screens/report_screen.h"
 #include "core/run_state.h"
-#include "core/table_access.h"
 #include "core/screen_seams.h"
-#include "main/worksheets/job_tasks.h"
+#include "core/table_access.h"
 #include "main/jobs/task_state.h"
+#include "main/worksheets/job_tasks.h"
+#include "main/worksheets/worksheet_documents.h"
+#include "main/worksheets/worksheet_lookups.h"
+#include "main/worksheets/worksheet_numbers.h"
 #include "platform/table/table.h"
+#include "platform/text/list_order.h"
+#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/job.h"
 #include "records/product.h"
 #include "records/task.h"
-#include "main/worksheets/worksheet_documents.h"
-#include "main/worksheets/worksheet_lookups.h"
-#include "main/worksheets/worksheet_numbers.h"
 
 namespace worksheets {
 namespace {
@@ -66,7 +68,10 @@ void WorkSheet::Command2_Click() {
     if (Check1(2).Value() == ui::vbChecked) WriteBackboardCutSheet();
     if (Check1(8).Value() == ui::vbChecked) WriteBackboardSummary();
     if (Check1(0).Value() == ui::vbChecked) WriteMasterSheet();
-    if (!CloseWorksheetReport()) return;
+    if (const std::string message = CloseWorksheetReport(); !message.empty()) {
+        core::MsgBox(message);
+        return;
+    }
     core::ShowPrinting();
     if (core::MsgBox("Mark Jobs with Next Available Worksheet Number?", ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
@@ -101,14 +106,15 @@ void WorkSheet::GetSize(std::int16_t mode) {
 }
 
 void WorkSheet::FillWorkList(const std::function<std::string(const std::string& jobNumber)>& makeEntry) {
-    List3(1).Clear();
+    workList_.clear();
     for (const std::string& job : SelectedJobs()) {
         ForEachTask(job, kTaskSlot, [&](const std::string& task) {
             core::WorkRecord = task;
-            const std::string entry = makeEntry(job);
-            if (!entry.empty()) List3(1).AddItem(entry);
+            std::string entry = makeEntry(job);
+            if (!entry.empty()) workList_.push_back(std::move(entry));
         });
     }
+    std::stable_sort(workList_.begin(), workList_.end(), ui::ListOrderLess);
 }
 
 // Code, size key, job, task number (3 digits), job again: the cut sheets' sort order.
@@ -171,8 +177,7 @@ void WorkSheet::WriteFlatCutSheet(char letter, std::int16_t mode, const char* ti
         if (letter == 'G' && FindProduct(item)) return CutEntry(item, 0, job);
         return {};
     });
-    for (int i = 0; i < List3(1).ListCount(); ++i) {
-        const std::string entry = List3(1).List(i);
+    for (const std::string& entry : workList_) {
         LookUpEntry(entry);
         if (entry.substr(9, 8) == "00000000")
             SizeTop = SizeSide = 0;
@@ -206,8 +211,7 @@ void WorkSheet::WriteMouldingCutSheet() {
         GetSize(1);
         return CutEntry(code, SizeKey, job);
     });
-    for (int i = 0; i < List3(1).ListCount(); ++i) {
-        const std::string entry = List3(1).List(i);
+    for (const std::string& entry : workList_) {
         LookUpEntry(entry);
         GetSize(1);
         WriteDocumentLine(JobLine());
@@ -270,8 +274,7 @@ void WorkSheet::WriteSummary() {
         const std::string code = key.substr(0, 9);
         WriteDocumentLine(RightAlignNumber(total, 5) + top + side + " " + code + " " + ProductDescription(code));
     };
-    for (int i = 0; i < List3(1).ListCount(); ++i) {
-        const std::string entry = List3(1).List(i);
+    for (const std::string& entry : workList_) {
         const std::string entryTop = entry.substr(17, 5);
         const std::string entrySide = entry.substr(22, 5);
         const double quantity = core::NumericValue(entry.substr(27, 5));

@@ -82,8 +82,8 @@ TEST(DataFolderCreator, DemoSavesTakeOnlyTheJobSavesNotice) {
         EXPECT_EQ(shown, "Job 000123 Saved!");
         shown.clear();
         tools::demoMessages.jobSavedExpected = true;
-        EXPECT_EQ(core::MsgBox("Job 000123 Saved!"), ui::vbOK);
-        EXPECT_THROW(core::MsgBox("Save this as a Stock Job?", ui::vbYesNo), core::UnansweredQuestion);
+        EXPECT_EQ(core::MsgBox("Job 000123 Saved!"), core::vbOK);
+        EXPECT_THROW(core::MsgBox("Save this as a Stock Job?", core::vbYesNo), core::UnansweredQuestion);
         EXPECT_THROW(core::MsgBox("Saved!"), core::UnansweredQuestion);
         EXPECT_EQ(shown, "Save this as a Stock Job?") << "the first message is the one told";
     }

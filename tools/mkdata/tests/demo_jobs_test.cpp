@@ -77,8 +77,9 @@ TEST_F(DemoJobs, EveryTaskHoldsWhatCostingItAgainGives) {
         input.productCode = records::Task.get(task, "PRODCODE");
         input.description = records::Task.get(task, "DESCRIPTN");
         input.groupEntry = records::Task.get(task, "PRODGRP");
-        ASSERT_TRUE(jobs::FrameTot(input, 1).ok);
-        auto prices = [](int k) { return core::PriceLevel == 1 ? core::TradePrices[k] : core::WholesalePrices[k]; };
+        const jobs::FrameTotResult costed = jobs::FrameTot(input, 1);
+        ASSERT_TRUE(costed.ok);
+        auto prices = [&](int k) { return costed.prices.AtLevel(core::PriceLevel == 1 ? 1 : 0, k); };
         EXPECT_EQ(records::Task.get(task, "COSTEACH"), core::FormatMoney(jobs::JobTaskTotals[1], 8));
         EXPECT_EQ(records::Task.get(task, "PRICEEX"), core::FormatMoney(prices(1), 8));
         EXPECT_EQ(records::Task.get(task, "GSTEACH"), core::FormatMoney(prices(3), 8));
