@@ -37,8 +37,7 @@ class CalculateFreight : public ui::Form {
     int FreightMode = 0;
 
     // Set by the editor that opens the calculator: where the result goes, and how many of the
-    // attached job's tasks it lists for an invoice's freight (none charged at 0, which the
-    // editors give: they have never charged a job's tasks).
+    // attached job's tasks it lists for an invoice's freight (none charged at 0).
     inline static std::function<void(std::string_view)> ShowFreight;
     inline static int ListedTasks = 0;
 

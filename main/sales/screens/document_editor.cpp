@@ -9,27 +9,27 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "CalculateFreight.h"
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
-#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
+#include "document_print.h"
+#include "main/jobs/task_state.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
-#include "CalculateFreight.h"
-#include "document_print.h"
 #include "main/sales/invoice_slots.h"
-#include "core/customer_fields.h"
-#include "core/screen_seams.h"
-#include "main/jobs/task_state.h"
+#include "main/sales/quote_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/keep_place.h"
 #include "platform/ui/vb.h"
-#include "main/sales/quote_slots.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -609,9 +609,8 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
         return;
     }
     core::LastResult = caller;
-    // The editors have never charged freight on the attached job's tasks: the calculator is told
-    // none are listed.
-    CalculateFreight::ListedTasks = 0;
+    // The attached job's tasks, as listed, are charged freight with the product lines.
+    CalculateFreight::ListedTasks = List1(2).ListCount();
     CalculateFreight::ShowFreight = [this](std::string_view text) { Label1(35).SetCaption(text); };
     core::OpenScreen("CalculateFreight");
     CalculateFreight::ShowFreight = nullptr;
@@ -693,9 +692,10 @@ std::string DocumentEditor::StoredCustomerCode(const records::Layout& layout, co
 DocumentEditor::StoredCustomer DocumentEditor::ShowStoredCustomer(const std::string& code,
                                                                   std::string_view document) {
     if (core::FindRecord(code, kCustomer) != 0) {
-        const std::string question =
-            "Problem: Customer referenced in this " + std::string(document) + " was not found!  Proceed anyway?";
-        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing : StoredCustomer::Declined;
+        const std::string question = "Problem: Customer referenced in this " + std::string(document) +
+                                     " was not found!  Proceed anyway?";
+        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes ? StoredCustomer::Missing
+                                                                : StoredCustomer::Declined;
     }
     core::MasterRecord = core::RecordBuffer;
     SetBoxText(1, records::Customer.get(core::MasterRecord, "SEARCHKEY"));

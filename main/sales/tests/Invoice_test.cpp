@@ -47,7 +47,8 @@ class InvoiceScreen : public sales_tests::InvoiceFolderTest {
         // No type-ahead list unless a test asks for one.
         core::ConfigRecord1[209] = '9';
         tables["customer"] = {
-            CustomerRecord("000001", "SMITHART", {{"NAME", "Smith Art"}, {"TRADE", "T"}, {"REPCOMM", "12.5"}}),
+            CustomerRecord("000001", "SMITHART",
+                           {{"NAME", "Smith Art"}, {"TRADE", "T"}, {"REPCOMM", "12.5"}}),
             CustomerRecord("000002", "SMITHFRM", {{"NAME", "Smith Framing"}}),
             CustomerRecord("000003", "SMITHBROS", {{"NAME", "Smith Bros"}}),
             CustomerRecord("$$$$$$", "*CASH", {{"NAME", "Cash Sales"}}),
@@ -81,7 +82,8 @@ class InvoiceScreen : public sales_tests::InvoiceFolderTest {
     }
 
     // Opens the screen on a new invoice for the customer of `key` dated `date`.
-    void Start(sales::Invoice& f, const std::string& key = "SMITHART", const std::string& date = "14-06-2024") {
+    void Start(sales::Invoice& f, const std::string& key = "SMITHART",
+               const std::string& date = "14-06-2024") {
         ui.Open(f);
         ui.Type(f.Text1(0), "");
         if (!key.empty()) ui.Type(f.Text1(1), key);
@@ -114,7 +116,8 @@ TEST_F(InvoiceScreen, OpensWithItsTablesCombosAndNothingShown) {
     EXPECT_EQ(core::CustSrchCaller, 1);
     EXPECT_EQ(core::ProdSrchCaller, 1);
     ASSERT_EQ(f.Combo1(1).ListCount(), 2);
-    EXPECT_EQ(f.Combo1(1).List(0), core::PadRight("Please check goods on arrival", 110)) << "in text order, untrimmed";
+    EXPECT_EQ(f.Combo1(1).List(0), core::PadRight("Please check goods on arrival", 110))
+        << "in text order, untrimmed";
     EXPECT_EQ(f.Combo1(1).List(1), core::PadRight("Thank you for your business", 110));
     ASSERT_EQ(f.Combo1(2).ListCount(), 1);
     EXPECT_EQ(f.Combo1(0).ListCount(), 4);
@@ -142,14 +145,16 @@ TEST_F(InvoiceScreen, ATableHeldByARunKeepsTheEditorShutAndTheProgramGoesOn) {
     ASSERT_NE(held, nullptr);
     {
         sales::Invoice f;
-        ui.ExpectMsgBox("Could Not Open Invoice now: a maintenance run (pack, index rebuild or purge) holds the "
-                        "tables. Please try again in a moment.");
+        ui.ExpectMsgBox(
+            "Could Not Open Invoice now: a maintenance run (pack, index rebuild or purge) holds the "
+            "tables. Please try again in a moment.");
         ui::ShowModal(f);
         ui.VerifyAllShown();
         EXPECT_FALSE(f.IsLoaded());
         EXPECT_FALSE(ended());
         for (size_t s = 0; s < core::DataHandles.size(); ++s)
-            EXPECT_EQ(core::DataHandles[s], nullptr) << "slot " << s << " opened by the screen, closed with it";
+            EXPECT_EQ(core::DataHandles[s], nullptr)
+                << "slot " << s << " opened by the screen, closed with it";
         for (size_t t = 0; t < core::TagHandles.size(); ++t)
             EXPECT_EQ(core::TagHandles[t], nullptr) << "tag slot " << t;
     }
@@ -280,8 +285,7 @@ TEST_F(InvoiceScreen, AJobIsAttachedWithItsTasksAndDropped) {
     EXPECT_DOUBLE_EQ(jobs::JobTaskTotals[5], 20);
     EXPECT_DOUBLE_EQ(jobs::JobTaskTotals[6], 0);
 
-    // The freight calculator takes the tasks without product lines.
-    // The job's tasks are not charged: the calculator is told no tasks are listed.
+    // The freight calculator takes the tasks without product lines: it is told of the two listed.
     int handedResult = -1;
     int handedTasks = -1;
     screens.actions["CalculateFreight"] = [&] {
@@ -292,7 +296,7 @@ TEST_F(InvoiceScreen, AJobIsAttachedWithItsTasksAndDropped) {
     sales::CalculateFreight::ListedTasks = 7;
     ui.Click(f.Command7);
     EXPECT_EQ(handedResult, 0);
-    EXPECT_EQ(handedTasks, 0);
+    EXPECT_EQ(handedTasks, 2);
 
     answer = "0";
     ui.Click(f.Command3);
@@ -356,7 +360,8 @@ TEST_F(InvoiceScreen, ADepositIsTakenOnTheReceiptsScreenAndTheSlotsComeBack) {
     for (int s = 1; s <= 20; ++s) {
         if (s == 3) continue;
         EXPECT_EQ(after[static_cast<size_t>(s)].data, before[static_cast<size_t>(s)].data) << "slot " << s;
-        EXPECT_EQ(after[static_cast<size_t>(s)].selected, before[static_cast<size_t>(s)].selected) << "slot " << s;
+        EXPECT_EQ(after[static_cast<size_t>(s)].selected, before[static_cast<size_t>(s)].selected)
+            << "slot " << s;
     }
     EXPECT_EQ(table::d4recWidth_v(core::DataHandles[3]), records::ProdGrp.recordWidth())
         << "slot 3 holds the product groups again";
@@ -393,7 +398,8 @@ TEST_F(InvoiceScreen, TheCustomerEditorOnF5LeavesEverySlotAsItWas) {
     const std::vector<SlotState> after = Slots();
     for (int s = 1; s <= 20; ++s) {
         EXPECT_EQ(after[static_cast<size_t>(s)].data, before[static_cast<size_t>(s)].data) << "slot " << s;
-        EXPECT_EQ(after[static_cast<size_t>(s)].selected, before[static_cast<size_t>(s)].selected) << "slot " << s;
+        EXPECT_EQ(after[static_cast<size_t>(s)].selected, before[static_cast<size_t>(s)].selected)
+            << "slot " << s;
     }
     // The search key the editor showed is looked up here.
     EXPECT_EQ(f.Label1(19).Caption(), "000002");
