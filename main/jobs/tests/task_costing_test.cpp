@@ -310,6 +310,13 @@ TEST_F(TaskCostingTest, FreightRequestGivesTheOverallSize) {
     Set(7, "MLD30");
     EXPECT_EQ(jobs::CostTaskForFreight(), " 603 503");
     EXPECT_EQ(E(6).CompCost, 0.0);
+
+    // A formula fault before the mouldings gives no size, whatever record the pass read last.
+    jobs_tests::SetFormula("MattLabourA", "");
+    Set(2, "MB1", 0, "N", 50, 50, 50);
+    EngineMessages messages;
+    messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=5)");
+    EXPECT_EQ(jobs::CostTaskForFreight(), "");
 }
 
 } // namespace
