@@ -25,6 +25,7 @@ struct OpenFile {
     int recordLength = 1;
     std::string name;    // for messages: the file's name without its folder
     bool shared = false; // a file of the data folder that every desk uses (OpenDataFile)
+    long opened = 0;     // the order of the opens
 };
 
 std::map<int, OpenFile>& Files() {
@@ -45,7 +46,8 @@ void Register(int number, int fd, int recordLength, const std::string& path) {
         AtProgramEnd(CloseAllFiles);
         cleanupRegistered = true;
     }
-    Files()[number] = OpenFile{fd, recordLength, BaseName(path)};
+    static long opens = 0;
+    Files()[number] = OpenFile{fd, recordLength, BaseName(path), false, ++opens};
 }
 
 void RequireClosed(int number) {
@@ -207,6 +209,21 @@ void CloseFile(int number) {
     }
     table::Io().close(it->second.fd);
     Files().erase(it);
+}
+
+void CloseFilesOpenedAfter(int number) {
+    auto& files = Files();
+    const auto it = files.find(number);
+    if (it == files.end()) return;
+    const long since = it->second.opened;
+    for (auto f = files.begin(); f != files.end();) {
+        if (f->second.opened > since) {
+            table::Io().close(f->second.fd);
+            f = files.erase(f);
+        } else {
+            ++f;
+        }
+    }
 }
 
 void CloseAllFiles() {
