@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/message_answers.h"
 #include "core/refusals.h"
 #include "numbered_files.h"
 #include "platform/table/table.h"
@@ -60,6 +61,8 @@ void RefuseHeldTable(std::string_view name) {
         return;
     }
     if (update == UpdateGivenUp::Undone) message += " " + std::string(kNothingWasSaved);
+    // The work given up may have shown the hourglass: nothing is under way any more.
+    SetMousePointer(vbDefault);
     Tell(message);
     for (size_t s = 0; s < slotLoads.size(); ++s)
         if (slotLoads[s] == opener && DataHandles[s]) {

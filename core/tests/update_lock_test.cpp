@@ -393,3 +393,39 @@ TEST_F(UpdateLockTest, ARunMeetingATableHeldElsewhereUnderItsUpdateUndoesItAndTh
     EXPECT_EQ(records::Genled.get(core_tests::StoredGenled(folder.prefix())[0], "NAME"),
               core::PadRight("Renamed", 32));
 }
+
+// A run whose screen events are handled under its hold, between two records: a button's run among
+// those events that meets a table held elsewhere takes the run's update as it stands (committed,
+// nothing undone that the run counts as written) and is given up; the run goes on in a new hold.
+TEST_F(UpdateLockTest, AnEventUnderARunsHoldMeetingAHeldTableCommitsTheRunsUpdateFirst) {
+    core_tests::MakeGenled(folder.prefix(), {core_tests::Account("1000")});
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Posting);
+    ui::testing::UiDriver ui;
+    core::OpenTable("genled", 0, "CODE", 0);
+    table::Code4* pack = table::code4initVB();
+    table::code4accessMode(pack, 1);
+    ASSERT_NE(table::d4open(pack, folder.prefix() + "posting"), nullptr);
+
+    core::RunUpdateHold hold;
+    const auto began = Clock::now();
+    ASSERT_TRUE(hold.Take());
+    ASSERT_EQ(core::FindRecord("1000", 0), 0);
+    records::Genled.set(core::RecordBuffer, "NAME", "Renamed");
+    core::WriteRecord(0, table::d4recNoLow(core::Slot(0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+    hold.Yield();
+    if (MsSince(began) >= core::kRunUpdateSpanMs)
+        GTEST_SKIP() << "this machine was busy elsewhere for the update's whole span";
+    ASSERT_TRUE(IsFileOpen(kUpdateLockFile)) << "the events are handled under the hold";
+    ui.ExpectMsgBox("Could Not Open posting now: a maintenance run (pack, index rebuild or purge) holds the "
+                    "tables. Please try again in a moment.");
+    ui::RunEvent([] { core::OpenTable("posting", 1, "CODE1", 1); });
+    ui.VerifyAllShown();
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+    EXPECT_EQ(records::Genled.get(core_tests::StoredGenled(folder.prefix())[0], "NAME"),
+              core::PadRight("Renamed", 32));
+    EXPECT_TRUE(hold.Take()) << "a new hold begins";
+    hold.Release();
+    table::code4initUndo(pack);
+}
