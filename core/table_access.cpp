@@ -61,8 +61,9 @@ void RefuseHeldTable(std::string_view name) {
         return;
     }
     if (update == UpdateGivenUp::Undone) message += " " + std::string(kNothingWasSaved);
-    // The work given up may have shown the hourglass: nothing is under way any more.
+    // The work given up may have shown the hourglass and opened a file: nothing is under way any more.
     SetMousePointer(vbDefault);
+    CloseFilesOpenedWithin(opener);
     Tell(message);
     for (size_t s = 0; s < slotLoads.size(); ++s)
         if (slotLoads[s] == opener && DataHandles[s]) {

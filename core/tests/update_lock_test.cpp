@@ -17,6 +17,7 @@
 #include "core/configuration.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
+#include "core/gst_rates.h"
 #include "core/lock_file.h"
 #include "core/table_access.h"
 #include "data_folder_fixture.h"
@@ -325,6 +326,7 @@ TEST_F(UpdateLockTest, ARunMeetingATableHeldElsewhereUnderItsUpdateUndoesItAndTh
     core_tests::MakeGenled(folder.prefix(), {core_tests::Account("1000"), core_tests::Account("2000")});
     core_tests::MakeCatalogueTable(folder.prefix(), records::Posting);
     folder.writeFile("number.dat", core_tests::NumberFile(1, 41));
+    folder.writeFile("gst.dat", "");
     ui::testing::UiDriver ui;
     core::OpenTable("genled", 0, "CODE", 0); // opened by the screen, before the run
     auto folderBytes = [&] {
@@ -354,12 +356,15 @@ TEST_F(UpdateLockTest, ARunMeetingATableHeldElsewhereUnderItsUpdateUndoesItAndTh
     std::string drawn;
     bool saved = false;
     auto save = [&] {
+        core::OpenDataFile("gst", core::kGstRateFile, 20); // a file the run opens before the lock
         core::UpdateLockHold lock;
         drawn = core::NextNumber(1, 1);
         ASSERT_EQ(core::FindRecord("1000", 0), 0);
         records::Genled.set(core::RecordBuffer, "NAME", "Renamed");
         core::WriteRecord(0, table::d4recNoLow(core::Slot(0)));
         core::OpenTable("posting", 1, "CODE1", 1);
+        lock.Release();
+        core::CloseFile(core::kGstRateFile);
         saved = true;
     };
     ui.ExpectMsgBox("Could Not Open posting now: a maintenance run (pack, index rebuild or purge) holds the "
@@ -370,6 +375,7 @@ TEST_F(UpdateLockTest, ARunMeetingATableHeldElsewhereUnderItsUpdateUndoesItAndTh
     EXPECT_FALSE(saved);
     EXPECT_EQ(drawn, "00000042");
     EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+    EXPECT_FALSE(IsFileOpen(core::kGstRateFile)) << "closed with the run it was opened in";
     EXPECT_FALSE(std::filesystem::exists(folder.path() / table::kJournalName));
     EXPECT_EQ(core::Slot(1), nullptr);
     ASSERT_NE(core::Slot(0), nullptr);
