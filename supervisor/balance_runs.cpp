@@ -387,7 +387,7 @@ void RunEvery(const AccountRun& run, const Ageing& ageing, CheckList& list, cons
             touched.emplace(CodeOf(now));
         });
     core::RunUpdateHold hold;
-    if (!ReadStamped(tables, hold)) return;
+    if (!ReadStamped(tables)) return;
     workOutEvery();
 
     QueuedWrites writes(run.slot, accounts);

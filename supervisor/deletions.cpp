@@ -457,7 +457,7 @@ int DeleteCustomersWithoutTransactions(const DeletionProgress& progress) {
     core::RunUpdateHold hold;
     const std::vector<RunTable*> tables = {&customers, &adjustments, &invoices,
                                            &receipts,  &jobs,        &deliveries};
-    if (!ReadStamped(tables, hold)) return -1;
+    if (!ReadStamped(tables)) return -1;
     std::vector<long> chosen;
     for (std::size_t at = 0; at < customers.size(); ++at) {
         const std::string_view record = customers.Kept(at);

@@ -489,8 +489,8 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
             if (progress) progress(held.ProgressOf(kept));
         };
     };
-    // The tables of both parts over every product read at once, stamped under one short hold, and
-    // every product worked out for both before either walk.
+    // The tables of both parts over every product read at once, without the lock, and every product
+    // worked out for both before either walk.
     HeldCommitments commitments;
     const std::vector<RunTable*> commitmentTables = {&held.products,          &commitments.invoices,
                                                      &commitments.quotes,      &commitments.invoiceLines,
@@ -512,8 +512,7 @@ void RebuildProductStatus(std::string_view chosenCode, int daysBack, ProductStat
         std::vector<RunTable*> both;
         if (everyCommitment) both = commitmentTables;
         if (everyOnOrder) both.insert(both.end(), orderTables.begin() + (everyCommitment ? 1 : 0), orderTables.end());
-        core::RunUpdateHold stamps;
-        read = ReadStamped(both, stamps);
+        read = ReadStamped(both);
     }
     if (read) {
         if (everyCommitment) {

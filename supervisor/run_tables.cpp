@@ -157,12 +157,8 @@ bool RunTable::Read() {
     return true;
 }
 
-bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold) {
-    hold.Take();
-    if (!hold.Held()) return false; // the lock could not be taken: the program has ended
-    const bool stamped = std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->StampForRead(); });
-    hold.Release();
-    return stamped && std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
+bool ReadStamped(const std::vector<RunTable*>& tables) {
+    return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
 }
 
 bool HeldAndCurrent(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
@@ -232,7 +228,11 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
         // The caller's hold has begun an update of its own (a check list emptied): read under it.
         if (!refresh()) return false;
     } else {
-        if (!refresh()) return false;
+        // Only those not read yet: what moved since the others were read is followed under the
+        // lock, which reaches back into a save that was under way as they were read; followed
+        // without it, a save under way now could not be, and the table would be read whole again.
+        if (!std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->read() || t->Refresh(); }))
+            return false;
         hold.Take();
         if (!heldAndCurrent(rowsRead)) return false;
     }

@@ -10,9 +10,10 @@
 // desks' updates wrote read again and their entries moved to their new places, under the lock; only
 // when the change record does not reach back is the table read again whole, with the lock let go
 // so that no desk waits for the reading, and the stamps checked again under it. What another desk
-// saved between two holds is in what the run reckons with before it writes anything. A table read
-// whole is stamped under the lock first (ReadStamped, StampForRead): a stamp taken without it may
-// fall in the middle of another desk's update, from which the change record cannot follow. What a
+// saved between two holds is in what the run reckons with before it writes anything. A table is
+// read whole with its stamp taken first, without the lock (ReadStamped): a stamp that falls in the
+// middle of another desk's save is followed from that save's start (table::d4changedSince), every
+// record it wrote read again, so that a run's reading never waits for a save. What a
 // table's stamp cannot show (a write of another program in the same tick of the file's time, or
 // made while one of our updates, the run's own hold among them, had it open) is caught by reading
 // the table whole at the first hold after that time has settled (table::d4stampDue), before the
@@ -57,6 +58,8 @@ class RunTable {
     // Whether the table has moved since it was read (or was never read): its stamp taken and
     // compared, a few calls. Empty when it could not be read (the program has then ended).
     std::optional<bool> Moved();
+    // Whether the table has been read (a slot with no table never is).
+    bool read() const { return read_; }
     // Whether the last Refresh or Follow changed the entries: their places may have moved.
     bool readNow() const { return readNow_; }
     // How many times the entries have changed (read, or followed): what a run works out of them is
@@ -70,11 +73,10 @@ class RunTable {
     // what depends on a record works that out again.
     using Touched = std::function<void(std::string_view was, std::string_view now)>;
     void OnTouched(Touched touched) { touched_ = std::move(touched); }
-    // Under the update lock: the stamp the next whole read (Refresh, with the lock let go) takes as
-    // its own, so that what other desks write from here on is followed by the change record; a
-    // stamp taken without the lock may stand in the middle of another desk's update, from which
-    // the change record cannot follow. False when the table could not be read (the program has
-    // then ended).
+    // Under a hold of the update lock the run has anyway: the stamp the next whole read (Refresh,
+    // with the lock let go) takes as its own, the table then standing between updates, so that
+    // what other desks write from here on is followed by the change record from an update's end.
+    // False when the table could not be read (the program has then ended).
     bool StampForRead();
     // The run wrote the table under this hold: its stamp is taken again before the lock is let go
     // (WalkHeld), once a hold rather than once a write. The run itself knows which of its entries
@@ -130,10 +132,11 @@ class RunTable {
     std::string was_;
 };
 
-// Reads `tables` with the lock let go, each stamped under a short hold of the update lock first
-// (RunTable::StampForRead): what a run reads before its walk. False when a table could not be read
-// or the lock taken (the program has ended).
-bool ReadStamped(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold);
+// Reads `tables` without the update lock, each stamped before it is read (RunTable::Refresh): what a
+// run reads before its walk, while other desks go on saving. What they save meanwhile, a save under
+// way at a stamp among it, is followed at the run's first hold. False when a table could not be
+// read (the program has ended).
+bool ReadStamped(const std::vector<RunTable*>& tables);
 
 // With a new hold of the lock (`hold` held): every table of `tables` brought up to the table as it
 // stands, followed by the change record under the lock; those it cannot follow are read whole with

@@ -558,17 +558,56 @@ void RecordUpdateChanges() {
     WriteAt(fd, batch.data(), batch.size(), end);
 }
 
+namespace {
+
+// The update that had written the table `name` as far as its counter `from`, the file then stamped
+// `fromStamp`, when that stamp was taken in the middle of it (without the update lock): the one
+// entry whose counters span `from` past its start, the file's time within its own. Counters only
+// ever move on (a rollback moves them on too), so no other update of the table's file passed
+// through `from`. False when there is none: `from` then stood between updates, or after a write
+// of no update.
+bool UpdateUnderway(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp,
+                    const Entry*& underway) {
+    const auto it = f.byTable.find(name);
+    if (it == f.byTable.end()) return false;
+    const long long time = TimeOf(fromStamp);
+    for (auto e = it->second.rbegin(); e != it->second.rend(); ++e) {
+        const uint32_t into = from - e->e.from;
+        if (into == 0 || into > e->e.to - e->e.from) continue;
+        // At the update's end as it left the file: between updates, which Chain follows.
+        if (into == e->e.to - e->e.from && !(e->flags & kAfterUnknown) && e->e.after == fromStamp)
+            return false;
+        if ((e->flags & (kBeforeUnknown | kAfterUnknown)) || time < TimeOf(e->e.before) ||
+            time > TimeOf(e->e.after))
+            return false;
+        underway = &*e;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
-                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt) {
-    if (from == to) return false; // the file changed and no update of ours wrote it
+                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt,
+                  bool fromAnyMoment) {
+    if (from == to && !fromAnyMoment) return false; // the file changed and no update of ours wrote it
     std::string folder, name;
     SplitPath(path, folder, name);
     name = Upper(name);
     std::lock_guard<std::mutex> hold(readGuard);
     FolderRecord& f = Folders()[folder];
-    if (!Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt)) {
+    // From `from` itself, or from the start of the update `from` was taken in: every record that
+    // update wrote is then among those read again, those it wrote before the stamp with the rest.
+    auto follow = [&] {
+        if (from != to && Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt)) return true;
+        const Entry* underway = nullptr;
+        return fromAnyMoment && UpdateUnderway(f, name, from, fromStamp, underway) &&
+               Chain(f, name, underway->e.from, underway->e.before, to, toStamp, recNos, endedAt);
+    };
+    if (!follow()) {
         if (!ReadOn(folder, f)) ReadAgain(folder, f);
-        if (!Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt)) return false;
+        if (!follow()) return false;
     }
     // Followed from an update that ended a tick ago or more: a write of another program in that
     // tick, or during the updates, would be missed for good.

@@ -120,9 +120,12 @@ uint64_t OpenUpdateSerial();
 // `endedAt` the file's time after the last write of the earliest update followed: until it has
 // settled, a write of another program in its tick or during those updates may be missing from what
 // was followed. False when the record does not reach back to `from` or cannot be trusted, or that
-// time has settled already: read the table whole.
+// time has settled already: read the table whole. `fromAnyMoment`: `from` may have been taken in
+// the middle of an update (without the update lock); it is then followed from that update's start,
+// its records all among `recNos`.
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
-                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt);
+                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt,
+                  bool fromAnyMoment = false);
 
 // Whether only updates of ours wrote the table `d` since its write counter stood at `from` with
 // the file stamped `fromStamp`, now that the counter stands at d->writes and the file is stamped

@@ -466,7 +466,7 @@ int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vecto
             ChangesSince(d->path, from.writes,
                          FileStamp{from.size, from.modifiedSeconds, from.modifiedNanoseconds}, stamp.writes,
                          FileStamp{stamp.size, stamp.modifiedSeconds, stamp.modifiedNanoseconds}, recNos,
-                         endedAt) &&
+                         endedAt, true) &&
             WithinTable(recNos, stamp.count);
     if (!followed) {
         recNos.clear();

@@ -123,8 +123,9 @@ bool d4stampDue(const TableStamp& stamp);
 // records written since (ascending, once each; appended ones among them) and `followed` true, or
 // false when the change record does not reach back to `from` or cannot be trusted (an entry naming
 // record 0 or a record beyond the table's count is damage), or `from` is due (d4stampDue) or what it
-// followed ended a settled time ago: the table is then to be read whole. 0, or a negative error
-// (`now` then stays as it was).
+// followed ended a settled time ago: the table is then to be read whole. `from` may have been taken
+// without the update lock, in the middle of another process's update: that update's records are
+// then all among `recNos`. 0, or a negative error (`now` then stays as it was).
 [[nodiscard]] int d4changedSince(Data4* d, const TableStamp& from, TableStamp& now, std::vector<long>& recNos,
                                  bool& followed);
 // The current record, full width, position 1 (index 0) the deletion flag. Writes take it as it

@@ -7,9 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <functional>
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -30,6 +35,7 @@
 #include "supervisor/tests/balance_fixture.h"
 #include "supervisor/tests/balance_runs_fixture.h"
 #include "supervisor/tests/run_fixture.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -252,6 +258,93 @@ TEST_F(BalanceRunsTest, AnotherDeskSavesBetweenTwoHoldsOfTheRun) {
                              core::FormatMoney(82, 14));
     // The accounts before it as a run alone leaves them.
     EXPECT_EQ(BucketsOf(StoredCustomer("000100")), V({Money(110), Money(0), Money(0), Money(120)}));
+}
+
+// The run reads its tables without the update lock while another desk saves, the save under way
+// as the run stamps and reads the accounts and committed only once they are read (as the run
+// stamps the invoices): it renamed a customer before, and after, saved an invoice of that customer
+// and wrote another customer's balance. At its first hold the run follows the whole save: the
+// invoice counted, the new name listed and kept, the other balance listed as the save left it, and
+// every other account as a run alone leaves it.
+namespace during_read {
+std::function<void()> whenInvoicesUnlocked;
+bool accountsRead = false;
+
+std::string NameOf(int fd) {
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    std::string name(link, n > 0 ? static_cast<std::size_t>(n) : 0);
+    name = name.substr(name.find_last_of('/') + 1);
+    for (char& ch : name)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
+ssize_t Pread(int fd, void* buf, size_t count, off_t offset) {
+    if (offset > 0 && NameOf(fd) == "customer.dbf") accountsRead = true;
+    return table::DefaultFileOps().pread(fd, buf, count, offset);
+}
+
+int Lock(int fd, int cmd, struct flock* lock) {
+    const int rc = table::DefaultFileOps().lock(fd, cmd, lock);
+    if (lock->l_type == F_UNLCK && accountsRead && whenInvoicesUnlocked && NameOf(fd) == "invoice.dbf") {
+        const std::function<void()> then = std::move(whenInvoicesUnlocked);
+        whenInvoicesUnlocked = nullptr;
+        then();
+    }
+    return rc;
+}
+} // namespace during_read
+
+TEST_F(BalanceRunsTest, ASaveUnderWayAsTheRunReadsItsTablesIsCountedWhole) {
+    MakeCustomerTables();
+    std::string renamed = customers[4], lowered = customers[2];
+    records::Customer.set(renamed, "NAME", "Renamed Pty");
+    records::Customer.set(lowered, "CURRENT", Money(90));
+    table_tests::Signal begun, goOn;
+    table_tests::Child desk([&] {
+        core_tests::BecomeAnotherDesk();
+        core::UpdateLockHold hold;
+        StoreRecord("customer", 5, renamed);
+        begun.raise();
+        // Not for ever: a run that never reads the invoices so would wait for this desk's lock.
+        for (int i = 0; i < 2000 && !goOn.raised(); ++i)
+            ::usleep(10000);
+        StoreRecord("Invoice", 0,
+                    balance_fixture::Invoice("00000009", "000500", "20261213", "0", "0", "12.00", ""));
+        StoreRecord("customer", 3, lowered);
+        hold.Release();
+        return 0;
+    });
+    ASSERT_EQ(begun.waitFor(), 'x');
+    int deskEnded = 1;
+    during_read::accountsRead = false;
+    during_read::whenInvoicesUnlocked = [&] {
+        goOn.raise();
+        deskEnded = desk.wait();
+    };
+    table::FileOps ops = table::DefaultFileOps();
+    ops.pread = during_read::Pread;
+    ops.lock = during_read::Lock;
+    table::SetFileOps(ops);
+    const std::string failure = RunCustomers();
+    table::SetFileOps(table::DefaultFileOps());
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(during_read::whenInvoicesUnlocked) << "the save went on during the run's reading";
+    EXPECT_EQ(deskEnded, 0);
+
+    const std::string fifth = StoredCustomer("000500");
+    EXPECT_EQ(records::Customer.get(fifth, "NAME"), core::PadRight("Renamed Pty", 32));
+    EXPECT_EQ(BucketsOf(fifth), V({Money(42), Money(40), Money(0), Money(0)}));
+    EXPECT_EQ(BucketsOf(StoredCustomer("000100")), V({Money(110), Money(0), Money(0), Money(120)}));
+    EXPECT_EQ(BucketsOf(StoredCustomer("000300")), V({Money(0), Money(0), Money(0), Money(0)}));
+    EXPECT_EQ(BucketsOf(StoredCustomer("000400")), V({Money(50), Money(0), Money(0), Money(0)}));
+    EXPECT_EQ(listed, V({"000100 " + core::PadRight("Framers Guild", 32) + " " + core::FormatMoney(0, 14) +
+                             core::FormatMoney(230, 14),
+                         "000300 " + core::PadRight("No Business", 32) + " " + core::FormatMoney(90, 14) +
+                             core::FormatMoney(0, 14),
+                         "000500 " + core::PadRight("Renamed Pty", 32) + " " + core::FormatMoney(70, 14) +
+                             core::FormatMoney(82, 14)}));
 }
 
 // A desk let in between two holds saves an invoice of a customer the run has not reached, and

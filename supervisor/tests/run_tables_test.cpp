@@ -4,7 +4,9 @@
 // records, the table is read whole, with the same result. Another program's write that the table's
 // stamp cannot show is in what the run holds once the tick of the file's time it hid in has
 // settled (the settling clock held by the test).
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "supervisor/run_tables.h"
 #include "supervisor/tests/balance_fixture.h"
 #include "supervisor/tests/run_fixture.h"
+#include "testing/child_process.h"
 #include "testing/foreign_write.h"
 
 namespace {
@@ -213,6 +216,113 @@ INSTANTIATE_TEST_SUITE_P(
                            [](const std::string& folder) { NameInLastEntry(folder, kCustomers + 50); },
                            false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+// A run reads its table without the update lock while another desk saves: the save commits in the
+// middle of the read, the run's stamp taken before the save began or in the middle of it (a balance
+// written before the stamp; a name of that record, a balance read before the save reached it and an
+// append during the read). At the run's first hold what it holds equals a fresh read, the saved
+// values among it, followed by the change record from the save's start. A save under way at the
+// stamp that dies there is rolled back by the next desk's save: nothing vouches for what the run
+// read then, and the table is read whole again, with the same result.
+struct SaveDuringRead {
+    const char* what;
+    bool stampInSave;
+    bool dies;
+};
+
+void PrintTo(const SaveDuringRead& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RunTableReadTest : public RunTableTest, public ::testing::WithParamInterface<SaveDuringRead> {};
+
+TEST_P(RunTableReadTest, ASaveThatCommitsDuringTheUnlockedReadIsInWhatTheRunHoldsAtItsFirstHold) {
+    const SaveDuringRead& c = GetParam();
+    OpenCustomers();
+    // Both desks wait, the lock not yet taken, until the read is under way (or, in the middle of
+    // the save, until the stamp is to be taken): none is forked in the middle of the read.
+    table_tests::Signal begun, goOn, secondGo;
+    table_tests::Child desk([&] {
+        if (!c.stampInSave && goOn.waitFor() != 'x') return 4;
+        core_tests::BecomeAnotherDesk();
+        core::UpdateLockHold hold;
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "customer");
+        if (!d || !Rewrite(d, 3, "CURRENT", "     33.00")) return 1;
+        if (c.stampInSave) {
+            begun.raise();
+            goOn.waitFor();
+            if (c.dies) ::kill(::getpid(), SIGKILL);
+        }
+        table::d4appendStart(d, 0);
+        table::d4recordLow(d) = balance_fixture::Customer("C9999", "APPENDED", {"9.00", "", "", ""});
+        if (!Rewrite(d, 3, "NAME", "SAVED THREE") || !Rewrite(d, 250, "CURRENT", "    250.00") ||
+            table::d4append(d) != table::r4success)
+            return 2;
+        table::code4initUndo(cb);
+        hold.Release();
+        return 0;
+    });
+    table_tests::Child second([&] {
+        if (secondGo.waitFor() != 'x') return 0;
+        core_tests::BecomeAnotherDesk();
+        core::UpdateLockHold hold;
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + "customer");
+        const bool saved = d && Rewrite(d, 7, "CURRENT", "     77.00");
+        table::code4initUndo(cb);
+        hold.Release();
+        return saved ? 0 : 2;
+    });
+    if (c.stampInSave) {
+        ASSERT_EQ(begun.waitFor(), 'x');
+    }
+
+    int kept = 0;
+    int deskEnded = 1, secondEnded = 1;
+    supervisor::RunTable held(kSlot, "customer", [&](std::string_view record, std::string& k) {
+        if (++kept == kCustomers / 2) {
+            goOn.raise();
+            deskEnded = desk.wait();
+            secondGo.raise(c.dies ? 'x' : 'n');
+            secondEnded = second.wait();
+        }
+        KeepWhole(record, k);
+    });
+    ASSERT_TRUE(supervisor::ReadStamped({&held}));
+    EXPECT_EQ(deskEnded, c.dies ? -SIGKILL : 0);
+    EXPECT_EQ(secondEnded, 0);
+    EXPECT_EQ(held.wholeReads(), 1u);
+
+    core::RunUpdateHold hold;
+    ASSERT_TRUE(hold.Take());
+    bool rowsRead = false;
+    ASSERT_TRUE(supervisor::HeldAndCurrent({&held}, hold, {}, &held, rowsRead));
+    EXPECT_TRUE(rowsRead);
+    EXPECT_EQ(held.wholeReads(), c.dies ? 2u : 1u) << (c.dies ? "read whole again" : "followed");
+    EXPECT_EQ(Entries(held), Fresh());
+    auto keptOf = [&](long recordNo) {
+        const std::size_t at = held.OfRecord(recordNo);
+        return at < held.size() ? std::string(held.Kept(at)) : std::string();
+    };
+    const std::string third = keptOf(3);
+    EXPECT_EQ(third.find("     33.00") != std::string::npos, !c.dies);
+    EXPECT_EQ(third.find("SAVED THREE") != std::string::npos, !c.dies);
+    EXPECT_EQ(keptOf(250).find("    250.00") != std::string::npos, !c.dies);
+    EXPECT_EQ(held.size(), static_cast<std::size_t>(c.dies ? kCustomers : kCustomers + 1));
+    if (c.dies) {
+        EXPECT_NE(keptOf(7).find("     77.00"), std::string::npos);
+    }
+    hold.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunTableReadTest,
+                         ::testing::Values(SaveDuringRead{"TheStampBeforeTheSave", false, false},
+                                           SaveDuringRead{"TheStampInTheMiddleOfTheSave", true, false},
+                                           SaveDuringRead{"TheSaveUnderWayAtTheStampDies", true, true}),
+                         [](const ::testing::TestParamInfo<SaveDuringRead>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // Another program's balance written (a field of the held record) where the table's stamp cannot
 // show it: in the same tick of the file's time right after another desk's save (the time put back
