@@ -558,6 +558,16 @@ void RecordUpdateChanges() {
     WriteAt(fd, batch.data(), batch.size(), end);
 }
 
+namespace {
+
+// The journal tells the record when an update begins, is committed or is given up.
+[[maybe_unused]] const bool hooked = [] {
+    SetUpdateHook({ForgetUpdateChanges, RecordUpdateChanges});
+    return true;
+}();
+
+} // namespace
+
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
                   const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt) {
     if (from == to) return false; // the file changed and no update of ours wrote it
