@@ -27,7 +27,6 @@ using table_tests::SmallRecord;
 
 namespace {
 
-constexpr int kRecords = table_tests::kDeskRecords;
 constexpr long kForeign = 48;
 
 using Rows = std::vector<std::pair<std::string, long>>; // (NAME+CODE key, record number)
@@ -110,7 +109,7 @@ TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
     Data4* d = Open();
     ASSERT_NE(d, nullptr);
     const Rows before = Walk(d);
-    ASSERT_EQ(before.size(), static_cast<size_t>(kRecords));
+    ASSERT_EQ(before.size(), static_cast<size_t>(table_tests::kDeskRecords));
     const std::string oldKey =
         std::find_if(before.begin(), before.end(), [](const auto& r) { return r.second == kForeign; })->first;
 
