@@ -58,8 +58,12 @@ void LookUpRate(std::string_view date) {
 } // namespace
 
 void GetGstRate(std::string_view date) {
+    GetGstRate(date, GstFree);
+}
+
+void GetGstRate(std::string_view date, int taxIndex) {
     GstRate = 0.0;
-    if (GstFree != 0) return;
+    if (taxIndex != 0) return;
     LookUpRate(date);
 }
 

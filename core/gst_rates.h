@@ -13,6 +13,10 @@ inline constexpr int kGstRateFile = 6;
 // date, or when the file is empty or not open.
 void GetGstRate(std::string_view date);
 
+// GetGstRate for a document of its own tax-code index (0 taxable, any other GST-free) rather than
+// GstFree's.
+void GetGstRate(std::string_view date, int taxIndex);
+
 // While one lives, GetGstRate reads the periods file 6 held when the first of them began instead
 // of the file at every call: a run over many documents reads the rates once, as they stood at its
 // start.

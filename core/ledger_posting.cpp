@@ -179,8 +179,7 @@ void YearEndRollover() {
     // The year's profit: income less costs and expenses over the year just ended, carried into
     // 1020 as the ledger rebuild carries it, so that the rolled ledger and a rebuilt one agree.
     double profit = 0;
-    for (LastResult = static_cast<std::int16_t>(table::d4top(genled)); LastResult == 0;
-         LastResult = static_cast<std::int16_t>(table::d4skip(genled, 1))) {
+    for (int rc = table::d4top(genled); rc == 0; rc = table::d4skip(genled, 1)) {
         std::string record = GetRecord(kRolloverSlot);
         record.resize(static_cast<size_t>(width), ' ');
         const std::string code = CodeOf(record);
@@ -191,8 +190,7 @@ void YearEndRollover() {
         profit += code <= "4999" ? yearTotal : -yearTotal;
     }
 
-    for (LastResult = static_cast<std::int16_t>(table::d4top(genled)); LastResult == 0;
-         LastResult = static_cast<std::int16_t>(table::d4skip(genled, 1))) {
+    for (int rc = table::d4top(genled); rc == 0; rc = table::d4skip(genled, 1)) {
         std::string old = GetRecord(kRolloverSlot);
         old.resize(static_cast<size_t>(width), ' ');
         RecordBuffer = old;

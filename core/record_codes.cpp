@@ -18,8 +18,7 @@ std::string NextRecordCode(int slot, int codeTagSlot, const records::Layout& lay
     table::d4tagSelect(d, TagHandles[static_cast<size_t>(codeTagSlot)]);
     auto currentCode = [&] { return layout.get(table::d4recordLow(d), "CODE"); };
 
-    LastResult = static_cast<std::int16_t>(table::d4bottom(d));
-    const double last = LastResult == table::r4success ? NumericValue(currentCode()) : 0;
+    const double last = table::d4bottom(d) == table::r4success ? NumericValue(currentCode()) : 0;
     if (last + 1 <= kHighestCode) return ZeroPad(std::to_string(static_cast<long>(last) + 1), 6);
 
     // Every code up to the highest is spoken for at the end: take the first gap in code order.

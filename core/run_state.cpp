@@ -46,7 +46,6 @@ void ResetDocumentState() {
     PriceLevel = 0;
     DocumentDate.clear();
     DocumentTotalArray = {};
-    StoredTotals = {};
     InvoiceCheckState = 0;
     EmailMode = 0;
     EmailCustomerRecord.clear();

@@ -2,26 +2,47 @@
 // The run state of the running program: the globals that the shared procedures and the screens
 // read and set. Plain variables, so that a screen sets them as it needs and tests can set them.
 //
-// The values screens hand each other. A value a function passes to its own steps, or a rule to
-// the screen that called it, is an argument, a return value or a member; what stays global is
-// what one screen leaves for another it opens, or for the one that opened it:
-// - the document editors to the screens they open: ProductLines and ServiceLines (the product
-//   and service line editors), DocumentTotalArray (the totals breakdown), InvoiceCheckState and
-//   PickedText (the available jobs list), DepositMode and DepositCustomerKey (the receipts
-//   screen), CommentsMode (the comments editor), NotesKey (the notes screen), LastConvertedInvoice
-//   (the invoice editor opened after a quote's conversion), ProductLineCount (back from the
-//   product lines editor);
-// - the search and pick screens and their callers: PickedCode, PickedText, SearchGroupIndex,
-//   and the callers' CustSrchCaller, SuppSrchCaller and ProdSrchCaller;
-// - the customer and supplier editors and the screens they open: CustomerCaller and
+// A value a function passes to its own steps, or a rule to the screen that called it, is an
+// argument, a return value or a member. What stays global is listed here, 65 values, with
+// main/jobs/task_state.h (19) and core/report/report_state.h (7): 91 in all.
+// - The run itself, set at start-up and read throughout (16): RunningProgram, Today,
+//   TodayMonthIndex, FirstOpenMonth, FinYearStart, PrevFinYearStart, EarliestOpenDate,
+//   DataFolder, CodeBaseHandle, DataHandles, IndexHandles, TagHandles, UserId, UserLevel,
+//   ConfigRecord1, ConfigRecord2.
+// - The shared procedures' current record (2): RecordBuffer (FindRecord fills it, WriteRecord
+//   writes it; the invoice editor hands the dispatch screen its invoice there) and LastResult,
+//   the outcome of the last table call, which every call also returns: the code that uses a
+//   result takes the returned one, and no answer to a question is kept here.
+// - The document an editor holds, for the screens it opens and for the print of it (21):
+//   GstFree, GstRate, PriceLevel, DocumentDate, DocumentKind, CustomerCodeColumn,
+//   ProductLines and ServiceLines (the line editors), ProductLineCount (back from the product
+//   lines editor), DocumentTotalArray (the totals breakdown), InvoiceCheckState (the available
+//   jobs list), DepositMode (the receipts screen), LastConvertedInvoice (the invoice editor
+//   opened after a quote's conversion), LineScratchB and LineScratchC (the stored invoice's lines
+//   as loaded), ShowConvertedLines, EmailMode, EmailCustomerRecord, EmailAddress, Copies and
+//   PageCount (the print and its preview screen).
+// - The search and pick screens and their callers (6): PickedCode, PickedText,
+//   SearchGroupIndex, CustSrchCaller, SuppSrchCaller, ProdSrchCaller.
+// - The customer and supplier editors and the screens they open (11): CustomerCaller and
 //   CustomerEditorKey (the document or job editor that opened the customer editor),
 //   CustAddFields (the accounts details), DeliveryOwnerCode (the delivery instruction),
-//   ConsignmentRecord (back from the consignment screen), SupplierNotes (the notes screen),
-//   JobsListCustomer (the jobs list);
-// - elsewhere: the invoice editor's RecordBuffer and sales::DispatchRecordNo (the dispatch
-//   screen), the supervisor menu's supervisor::TypeFileName and TypeRecordLength (the type-list
-//   editor), and the job screen's task state (main/jobs/task_state.h: jobs::StockJobFlag and the
-//   task lists for the task screen).
+//   ConsignmentRecord (back from the consignment screen), SupplierNotes and NotesKey (the notes
+//   screen), CommentsMode (the comments editor), DepositCustomerKey (the receipts screen),
+//   JobsListCustomer (the jobs list), RecordChanged.
+// - Report runs and the menus that start them (6): ReportNumber, FunctionCode, PeriodFrom,
+//   PeriodTo (also the date a business document's e-mailed attachment is named by, as its
+//   print reads it), Busy, PrintRunEnded.
+// - Records shared by several screens and rules (3): MasterRecord (the customer or supplier in
+//   hand), WorkRecord (the product the sell-price computation last read), FormulaRecord.
+// - main/jobs/task_state.h (19): the task being costed and the job in hand, which the job, task,
+//   invoice, quote and worksheet screens hand each other (TaskElements, the task lists and
+//   picks, JobNumber, JobCharges, JobTaskTotals, JobDate, StockJobFlag for the task screen ...).
+// - core/report/report_state.h (7): the font, lines a page, current page and cancellation of the
+//   report files, viewer and printer, the automatic pass's report name and the PDF delays.
+// Outside these files, a screen's own value for the screen it opens stays beside that screen:
+// sales::DispatchRecordNo (the dispatch screen), the freight calculator's FreightMode,
+// ListedTasks and ShowFreight, and the supervisor menu's TypeFileName and TypeRecordLength (the
+// type-list editor).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -64,7 +85,8 @@ inline std::string DataFolder;
 
 // The table library instance, made at start-up; every table of the run is opened on it.
 inline table::Code4* CodeBaseHandle = nullptr;
-// Result of the last table-library call of the shared procedures (0 found or done, 3 end of file).
+// Result of the last table-library call of the shared procedures (0 found or done, 3 end of file);
+// the calls return it too.
 inline std::int16_t LastResult = 0;
 // The shared current-record text (position 1 the deletion flag): FindRecord fills it,
 // WriteRecord writes it.
@@ -99,9 +121,6 @@ inline std::string DocumentDate;
 // 2 discount, 3 product cost, 4 products, 5 services, 6 job discount, 7 job cost, 8 job price,
 // 9 nett ex GST, 10 GST, 11 discountable base. Not rounded.
 inline std::array<double, 12> DocumentTotalArray{};
-// The totals of a stored invoice or quote, elements 1..4 (StoredInvoiceTotals): 1 nett ex GST,
-// 2 GST, 3 cost, 4 total discount.
-inline std::array<double, 5> StoredTotals{};
 
 // The product and service lines of the document being edited, fixed-position texts from index 0
 // up to the first empty one (layouts in main/sales/document_lines.h): 501 and 101 places.
@@ -195,7 +214,8 @@ inline int RecordChanged = 0;
 inline int Busy = 0;
 
 // The date range of the report being produced (yyyymmdd, 8 blanks for an open end). PeriodTo
-// also names the attachment of a business document e-mailed through the PDF device.
+// also names the attachment of a business document e-mailed through the PDF device: an entry
+// screen sets it to its document's date just before it prints.
 inline std::string PeriodFrom;
 inline std::string PeriodTo;
 // Printed business documents: the copies the last print dialog asked for, the page total shown

@@ -33,7 +33,6 @@ namespace {
     X(PriceLevel)                                                                                            \
     X(DocumentDate)                                                                                          \
     X(DocumentTotalArray)                                                                                    \
-    X(StoredTotals)                                                                                          \
     X(ProductLines)                                                                                          \
     X(ServiceLines)                                                                                          \
     X(LineScratchB)                                                                                          \

@@ -61,7 +61,6 @@ void CreateIndexAndClose(const CatalogueEntry& entry, bool pack = false, std::fu
         (void)table::i4packCreateAndClose(d, path, TagInfos(entry), done);
     else
         (void)table::i4createAndClose(d, path, TagInfos(entry), done);
-    LastResult = 0;
 }
 
 enum class Visit { Missing, NotOpened, Opened };
@@ -81,7 +80,7 @@ Visit StartStep(const MaintenanceHooks& hooks, const std::string& what, const st
 }
 
 void SetAccessMode(int mode) {
-    LastResult = static_cast<std::int16_t>(table::code4accessMode(CodeBaseHandle, mode));
+    table::code4accessMode(CodeBaseHandle, mode);
 }
 
 // The catalogue entries whose index the pack run going on has built anew: the rebuild that

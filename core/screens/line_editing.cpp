@@ -72,11 +72,9 @@ void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, siz
 void ForEachLedgerEntry(const std::function<void(const std::string& entry)>& add, int slot) {
     table::Data4* d = Slot(slot);
     if (!d) return;
-    LastResult = static_cast<std::int16_t>(table::d4top(d));
-    while (LastResult != table::r4eof) {
+    for (int rc = table::d4top(d); rc != table::r4eof; rc = table::d4skip(d, 1)) {
         const std::string& record = table::d4recordLow(d);
         add(records::Mid(record, 2, 4) + " " + records::Mid(record, 6, 32));
-        LastResult = static_cast<std::int16_t>(table::d4skip(d, 1));
     }
 }
 

@@ -24,8 +24,8 @@ void Main() {
     core::GetGstRateFile(core::Today);
     core::CodeBaseHandle = table::code4initVB();
     // Index files are not opened with their tables, and a new index replaces an old file.
-    core::LastResult = static_cast<std::int16_t>(table::code4autoOpen(core::CodeBaseHandle, 0));
-    core::LastResult = static_cast<std::int16_t>(table::code4safety(core::CodeBaseHandle, 0));
+    table::code4autoOpen(core::CodeBaseHandle, 0);
+    table::code4safety(core::CodeBaseHandle, 0);
     // The tables it writes are the main program's, indexed as its catalogue says.
     core::RepairIndexesFrom(core::CatalogueVariant::Main);
     ImportD screen;

@@ -27,8 +27,7 @@ std::string CurrentCode(table::Data4* d, const records::Layout& layout) {
 
 long FreeRecordNumber(int slot, std::string_view freeCode) {
     table::Data4* d = Slot(slot);
-    core::LastResult = static_cast<std::int16_t>(table::d4seek(d, freeCode));
-    return core::LastResult == table::r4success ? table::d4recNoLow(d) : 0;
+    return table::d4seek(d, freeCode) == table::r4success ? table::d4recNoLow(d) : 0;
 }
 
 NewCustomerCode NextCustomerCode() {

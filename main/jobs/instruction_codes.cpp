@@ -75,7 +75,7 @@ bool DeleteSpecInst(std::string_view code) {
     core::LockUpdates();
     if (!core::IsFileOpen(core::kUpdateLockFile)) return false;
     const bool found = core::FindRecord(code, kSpecInstSlot) == 0;
-    if (found) core::LastResult = static_cast<std::int16_t>(table::d4delete(core::DataHandles[kSpecInstSlot]));
+    if (found) (void)table::d4delete(core::DataHandles[kSpecInstSlot]);
     core::CloseFile(core::kUpdateLockFile);
     return found;
 }

@@ -36,8 +36,8 @@ bool Blank(std::string text) {
 }
 
 void SelectTag(int slot, int tagSlot) {
-    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
-                                                                    core::TagHandles[static_cast<size_t>(tagSlot)]));
+    table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
+                       core::TagHandles[static_cast<size_t>(tagSlot)]);
 }
 
 long CurrentRecordNumber(int slot) {
@@ -208,7 +208,7 @@ JobHeader BuildJobHeader(const JobEntries& entries, const std::string& keptWorks
     job.jobNumber = JobNumber;
     const bool stockJob = StockCustomerEntered(entries);
     job.jobType = stockJob ? records::kStockJob : records::kCustomerJob;
-    job.taxCode = static_cast<char>('0' + core::GstFree);
+    job.taxCode = static_cast<char>('0' + entries.taxCode);
     job.date = JobDate;
     job.dueDate = core::DateToKey(entries.dueDate);
     job.customerCode = Mid(core::MasterRecord, 2, 6);
@@ -308,7 +308,6 @@ JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
 
     // Build and write; a stock job's tasks then make their finished products.
     if (!deleting) {
-        core::GstFree = entries.taxCode;
         WriteJob(BuildJobHeader(entries, *keptWorksheet), kJobSlot);
         const std::vector<std::string> stored = StoredTasks(tasks);
         for (const std::string& task : stored)

@@ -82,9 +82,10 @@ class Pass {
     Pass(Form form, int count, bool show) : form_(form), count_(count), show_(show) {}
 
     // Runs the pass; false after the formula message.
-    bool Run(FrameTotResult* screen, bool freight) {
+    // With `freightSize` the pass stops at the mouldings and gives the task's overall size there.
+    bool Run(FrameTotResult* screen, std::string* freightSize) {
         screen_ = screen;
-        freight_ = freight;
+        freightSize_ = freightSize;
         for (int k = 1; k <= kElements; ++k) {
             TaskComponent& c = TaskElements[static_cast<size_t>(k)];
             c.CompMaterial = 0.0;
@@ -294,9 +295,9 @@ class Pass {
     bool Moulding(int k, const Lookup& found) {
         TaskComponent& c = E(k);
         if (k == 6) mouldCount_ = 0;
-        if (freight_ && form_ == Form::Shared) {
+        if (freightSize_ && form_ == Form::Shared) {
             if (k == 9) {
-                core::RecordBuffer = R(W0_ + 2 * stored_ + 3, 4) + R(H0_ + 2 * stored_ + 3, 4);
+                *freightSize_ = R(W0_ + 2 * stored_ + 3, 4) + R(H0_ + 2 * stored_ + 3, 4);
                 return true;
             }
             return false;
@@ -373,7 +374,7 @@ class Pass {
     int count_;
     int show_;
     FrameTotResult* screen_ = nullptr;
-    bool freight_ = false;
+    std::string* freightSize_ = nullptr;
 
     double W_ = 0, H_ = 0, W0_ = 0, H0_ = 0, outer_ = 0;
     std::int16_t P_ = 0;
@@ -437,7 +438,7 @@ double FormulaValue(std::int16_t P, int type) {
 FrameTotResult FrameTot(const FrameTotInput& input, int show) {
     FrameTotResult result;
     Pass pass(Form::Screen, input.elementCount, show != 0);
-    if (!pass.Run(&result, false)) {
+    if (!pass.Run(&result, nullptr)) {
         result.ok = false;
         return result;
     }
@@ -478,11 +479,16 @@ const std::string& LastFormulaFault() {
     return lastFault;
 }
 
-void CostTask(int unused) {
-    (void)unused;
-    const bool freight = core::RecordBuffer == "freightcalc";
+void CostTask() {
     Pass pass(Form::Shared, kElements, false);
-    pass.Run(nullptr, freight);
+    pass.Run(nullptr, nullptr);
+}
+
+std::string CostTaskForFreight() {
+    std::string size;
+    Pass pass(Form::Shared, kElements, false);
+    pass.Run(nullptr, &size);
+    return size;
 }
 
 } // namespace jobs

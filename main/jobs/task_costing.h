@@ -50,10 +50,14 @@ struct FrameTotResult {
 FrameTotResult FrameTot(const FrameTotInput& input, int show);
 
 // Costs all 21 components of a task just unpacked by LoadTaskComponents: component 5 as a
-// fourth matt board after three. With RecordBuffer "freightcalc" on entry it costs no moulding
-// and leaves the overall width and height (mm, 4 characters each) in RecordBuffer instead.
-// A formula fault is shown (kept only, under QuietFormulaFaults) and the costs so far are kept.
-void CostTask(int unused);
+// fourth matt board after three. A formula fault is shown (kept only, under QuietFormulaFaults)
+// and the costs so far are kept.
+void CostTask();
+
+// The freight calculation's costing of a task just unpacked: the pass of CostTask up to the
+// mouldings, which it does not cost. Returns the task's overall width and height (mm, 4
+// characters each); empty after a formula fault, which is shown as CostTask shows it.
+std::string CostTaskForFreight();
 
 // While one lives, a formula fault of a costing pass is not shown but kept for LastFormulaFault:
 // a save costs under its update lock, where no message box may wait on the user.

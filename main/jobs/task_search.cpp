@@ -28,8 +28,8 @@ bool Positioned(int result) {
 }
 
 void SelectTag(int slot, int tagSlot) {
-    core::LastResult = static_cast<std::int16_t>(table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
-                                                                    core::TagHandles[static_cast<size_t>(tagSlot)]));
+    table::d4tagSelect(core::DataHandles[static_cast<size_t>(slot)],
+                       core::TagHandles[static_cast<size_t>(tagSlot)]);
 }
 
 bool HoldsTexts(const std::string& upperRecord, const std::string& a, const std::string& b) {

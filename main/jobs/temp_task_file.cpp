@@ -79,12 +79,12 @@ void LoadJobTasks(const std::string& jobNumber, int taskSlot) {
     table::Data4* tasks = core::DataHandles[static_cast<size_t>(taskSlot)];
     table::d4tagSelect(tasks, table::d4tag(tasks, "JOBNUM"));
     long k = 0;
-    core::FindRecord(jobNumber, taskSlot);
-    while (core::LastResult == 0 && core::RecordBuffer.substr(1, 8) == jobNumber) {
+    for (int rc = core::FindRecord(jobNumber, taskSlot);
+         rc == 0 && core::RecordBuffer.substr(1, 8) == jobNumber;) {
         TaskBuffer = core::RecordBuffer;
         WriteTask(++k);
-        core::LastResult = static_cast<std::int16_t>(table::d4skip(tasks, 1));
-        if (core::LastResult == 0) core::RecordBuffer = core::GetRecord(taskSlot);
+        rc = table::d4skip(tasks, 1);
+        if (rc == 0) core::RecordBuffer = core::GetRecord(taskSlot);
     }
 }
 

@@ -108,7 +108,7 @@ std::string DeleteLedgerAccount(std::string_view typedCode) {
     else if (AccountInUse(code))
         message = "Transactions are present for the Ledger!";
     else if (core::FindRecord(code, kGenledSlot) == 0) {
-        core::LastResult = static_cast<std::int16_t>(table::d4delete(core::Slot(kGenledSlot)));
+        (void)table::d4delete(core::Slot(kGenledSlot));
         message = "Ledger deleted!";
     }
     core::CloseFile(core::kUpdateLockFile);

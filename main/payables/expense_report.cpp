@@ -66,26 +66,25 @@ void WriteExpenseReport(const ExpenseReportChoice& choice,
     table::Data4* expenses = core::Slot(kExpense);
     std::string stopField;
     std::string stopValue;
+    int rc = 0;
     if (!supplierCode.empty()) {
         core::SelectTag(kExpense, kCodeTag);
-        core::LastResult =
-            static_cast<std::int16_t>(table::d4seek(expenses, supplierCode + core::PeriodFrom));
+        rc = table::d4seek(expenses, supplierCode + core::PeriodFrom);
         stopField = "SUPPCODE";
         stopValue = supplierCode;
     } else if (!account.empty()) {
         core::SelectTag(kExpense, kGlcodeTag);
-        core::LastResult = static_cast<std::int16_t>(table::d4seek(expenses, account + core::PeriodFrom));
+        rc = table::d4seek(expenses, account + core::PeriodFrom);
         stopField = "GLCODE";
         stopValue = account;
     } else {
         core::SelectTag(kExpense, kDateTag);
-        core::LastResult = static_cast<std::int16_t>(table::d4seek(expenses, core::PeriodFrom));
+        rc = table::d4seek(expenses, core::PeriodFrom);
     }
 
     double gstSum = 0;
     double totalSum = 0;
-    for (; core::LastResult != table::r4eof;
-         core::LastResult = static_cast<std::int16_t>(table::d4skip(expenses, 1))) {
+    for (; rc != table::r4eof; rc = table::d4skip(expenses, 1)) {
         const std::string r = core::GetRecord(kExpense);
         if (!stopField.empty() && e.get(r, stopField) != stopValue) break;
         if (e.get(r, "DATE") > core::PeriodTo) continue;

@@ -44,16 +44,17 @@ void WritePaymentReport(const PaymentReportChoice& choice,
     const records::Layout& p = records::Spayment;
     table::Data4* payments = core::Slot(kPayment);
     std::string title;
+    int rc = 0;
     if (choice.byCheque) {
         title = choice.chequeFrom + " to " + choice.chequeTo;
         core::SelectTag(kPayment, kChequeTag);
-        core::LastResult = static_cast<std::int16_t>(table::d4seek(payments, choice.chequeFrom));
+        rc = table::d4seek(payments, choice.chequeFrom);
     } else {
         title = choice.dateFrom + " to " + choice.dateTo;
         core::PeriodFrom = core::DateToKey(choice.dateFrom);
         core::PeriodTo = core::DateToKey(choice.dateTo);
         core::SelectTag(kPayment, kDateTag);
-        core::LastResult = static_cast<std::int16_t>(table::d4seek(payments, core::PeriodFrom));
+        rc = table::d4seek(payments, core::PeriodFrom);
     }
     std::string types = "# 1  Payments by: ";
     for (int t = 0; t < 6; ++t)
@@ -66,7 +67,7 @@ void WritePaymentReport(const PaymentReportChoice& choice,
 
     double total = 0;
     int count = 0;
-    while (core::LastResult != table::r4eof) {
+    while (rc != table::r4eof) {
         const std::string r = core::GetRecord(kPayment);
         if (choice.byCheque ? p.get(r, "CHEQNUM") > choice.chequeTo : p.get(r, "DATE") > core::PeriodTo)
             break;
@@ -84,7 +85,7 @@ void WritePaymentReport(const PaymentReportChoice& choice,
                           core::FormatMoney(amount, 10) + " " + records::Supplier.get(supplier, "SEARCHKEY") +
                           " " + records::Supplier.get(supplier, "NAME") + " " + p.get(r, "DETAILS"));
         }
-        core::LastResult = static_cast<std::int16_t>(table::d4skip(payments, 1));
+        rc = table::d4skip(payments, 1);
     }
     out.PrintLine("# 1" + std::string(135, '_'));
     out.PrintLine(std::string(25, ' ') + core::FormatMoney(total, 10));

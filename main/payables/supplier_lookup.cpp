@@ -30,9 +30,7 @@ std::optional<std::string> FindSupplierByKey(std::string_view searchKey) {
     const bool found =
         core::FindRecord(core::Trim(searchKey).empty() ? std::string_view() : searchKey, kSupplierSlot) == 0;
     const std::string record = core::RecordBuffer;
-    const std::int16_t result = core::LastResult;
     core::SelectTag(kSupplierSlot, kSupplierCodeTag);
-    core::LastResult = result;
     if (!found) return std::nullopt;
     return record;
 }

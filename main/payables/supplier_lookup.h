@@ -16,8 +16,7 @@ bool OpenSuppliers(const char* name = "supplier");
 std::string SupplierBoxKey(std::string_view typed);
 
 // Looks `searchKey` up on the SEARCHKEY tag of slot 1 (a blank key is never found) and selects
-// the CODE tag again. The record when found; RecordBuffer and LastResult as FindRecord left
-// them.
+// the CODE tag again. The record when found; RecordBuffer as FindRecord left it.
 std::optional<std::string> FindSupplierByKey(std::string_view searchKey);
 
 // A report screen's supplier box left: the supplier of `searchKey` (as FindSupplierByKey) goes

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/formats.h"
 #include "core/gst_rates.h"
@@ -25,13 +27,15 @@ int RoundingCode(std::string_view field) {
     return core::ParseInt(records::BusinessDetails.get(core::ConfigRecord1, field));
 }
 
-// FindRecord without disturbing RecordBuffer: the caller may still hold the product there.
-std::string LookUp(std::string_view key, int slot) {
+// FindRecord without disturbing RecordBuffer: the caller may still hold the product there. The
+// record when found.
+std::optional<std::string> LookUp(std::string_view key, int slot) {
     std::string kept = std::move(core::RecordBuffer);
-    core::FindRecord(key, slot);
-    std::string found = std::move(core::RecordBuffer);
+    const bool found = core::FindRecord(key, slot) == 0;
+    std::string record = std::move(core::RecordBuffer);
     core::RecordBuffer = std::move(kept);
-    return found;
+    if (!found) return std::nullopt;
+    return record;
 }
 
 } // namespace
@@ -76,10 +80,9 @@ SellPrices CalcSellPrices(std::string_view product, std::string_view date) {
     core::WorkRecord = record;
     const std::string code = records::Product.get(record, "CODE");
 
-    const std::string more = LookUp(code, kProdmoreSlot);
-    if (core::LastResult == 0) {
-        const double ws = NumericValue(records::Prodmore.get(more, "SALEWS"));
-        const double tr = NumericValue(records::Prodmore.get(more, "SALETR"));
+    if (const std::optional<std::string> more = LookUp(code, kProdmoreSlot)) {
+        const double ws = NumericValue(records::Prodmore.get(*more, "SALEWS"));
+        const double tr = NumericValue(records::Prodmore.get(*more, "SALETR"));
         if (ws > kLeastPrice) {
             saleWholesale = ws;
             prices.SalePriceUsed[0] = 1;
@@ -90,9 +93,10 @@ SellPrices CalcSellPrices(std::string_view product, std::string_view date) {
         }
     }
 
-    std::string group = LookUp(records::Product.get(record, "GROUP"), kProdGrpSlot);
-    const std::int16_t groupResult = core::LastResult;
-    if (groupResult != 0) {
+    std::string group;
+    if (std::optional<std::string> found = LookUp(records::Product.get(record, "GROUP"), kProdGrpSlot)) {
+        group = std::move(*found);
+    } else {
         core::Tell("Product Group for Product Code " + code + " was Not Found!");
         group = records::ProdGrp.blankRecord();
     }
@@ -126,7 +130,6 @@ SellPrices CalcSellPrices(std::string_view product, std::string_view date) {
 
     prices.WholesalePrices = {0.0, w1, w2, w3, w4};
     prices.TradePrices = {0.0, t1, t2, t3};
-    core::LastResult = groupResult;
     return prices;
 }
 

@@ -32,8 +32,7 @@ struct SellPrices {
 
 // `product`: a code of exactly 9 characters, found in slot 2 (RecordBuffer then holds the record,
 // or blanks when there is none, and slot 2 stands on it), or else a whole record text used as given.
-// A group that is not found is reported in an OK box and prices with markups 0. Afterwards
-// LastResult holds the result of the group seek.
+// A group that is not found is reported in an OK box and prices with markups 0.
 SellPrices CalcSellPrices(std::string_view product, std::string_view date);
 
 // A derived price rounded by a configured rounding code: 0 to the cent, 1 to ten cents, 2 to

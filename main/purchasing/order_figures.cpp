@@ -13,13 +13,13 @@ namespace {
 
 // Adds the lines of `slot` holding the order's number: q x g to the GST, q x p + q x g to the total.
 void AddLines(int slot, const std::string& number, const records::Layout& layout, bool serviceQuantity,
-              double& total) {
+              double& total, double& gst) {
     ForEachOrderLine(slot, number, [&](const std::string& line) {
         const double q = serviceQuantity ? core::NumericValue(layout.get(line, "QTY"))
                                          : core::FieldVal8(line, layout.field("QTY").position);
         const double p = core::FieldVal8(line, layout.field("PRICE").position);
         const double g = core::FieldVal8(line, layout.field("GSTEACH").position);
-        core::StoredTotals[1] += q * g;
+        gst += q * g;
         total += q * p + q * g;
         return true;
     });
@@ -41,15 +41,15 @@ OrderLineCount CountOrderLines(std::string_view order) {
     return count;
 }
 
-void OrderTotals(std::string_view order) {
-    for (size_t i = 0; i < 4; ++i)
-        core::StoredTotals[i] = 0;
+OrderTotal OrderTotals(std::string_view order) {
+    OrderTotal totals;
     const std::string number = records::Sorder.get(order, "ORDERNUM");
     double products = 0;
     double services = 0;
-    AddLines(kOrderProductLineSlot, number, records::SordProd, false, products);
-    AddLines(kOrderServiceLineSlot, number, records::SordServ, true, services);
-    core::StoredTotals[0] = products + services;
+    AddLines(kOrderProductLineSlot, number, records::SordProd, false, products, totals.gst);
+    AddLines(kOrderServiceLineSlot, number, records::SordServ, true, services, totals.gst);
+    totals.total = products + services;
+    return totals;
 }
 
 int OrderPages(std::string_view order) {

@@ -40,10 +40,14 @@ struct OrderLineCount {
 };
 OrderLineCount CountOrderLines(std::string_view order);
 
-// StoredTotals 1-4 zero, then over the order's product lines and then its service lines (q x g
-// to the second, q x p + q x g to the first; a service's quantity is the value of its four
-// characters). Received lines count as well; nothing is rounded.
-void OrderTotals(std::string_view order);
+// The totals block of an order: over its product lines and then its service lines, q x g to the
+// GST and q x p + q x g to the total (a service's quantity is the value of its four characters).
+// Received lines count as well; nothing is rounded.
+struct OrderTotal {
+    double total = 0;
+    double gst = 0;
+};
+OrderTotal OrderTotals(std::string_view order);
 
 // The pages of the order at ProductsPerPage rows a page, each product line taking two rows.
 int OrderPages(std::string_view order);

@@ -139,7 +139,6 @@ bool ListOrder(const OrderReportChoice& c, const std::string& order, double& qua
 bool ShowOrder(const OrderReportChoice& c, const OrderDocumentShow& show, const std::string& order,
                int& firstOrder) {
     core::PageCount = OrderPages(order);
-    OrderTotals(order);
     if (c.toScreen) {
         show.preview(order);
         return !core::PrintRunEnded;

@@ -20,8 +20,7 @@ constexpr size_t kJobDiscountText = 3;
 std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositText,
                                       const std::string& discountText) {
     std::array<double, 12> t{};
-    core::GstRate = 0;
-    if (taxIndex == 0) core::GetGstRate(core::DocumentDate);
+    core::GetGstRate(core::DocumentDate, taxIndex);
     t[1] = core::NumericValue(depositText);
     for (const std::string& line : ProductLines) {
         if (line.empty()) break;
@@ -43,14 +42,17 @@ std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositTe
     return t;
 }
 
-void StoredInvoiceTotals(std::string_view record) {
-    const core::StoredDocumentTotals totals =
-        core::StoredInvoiceTotals(record, core::DocumentKind <= 0 ? core::kInvoiceDiscountBasePosition
-                                                                  : core::kQuoteDiscountBasePosition);
-    core::StoredTotals = {0, totals.nett, totals.gst, totals.cost, totals.discount};
+core::StoredDocumentTotals StoredTotalsOf(std::string_view record) {
+    return core::StoredInvoiceTotals(record, core::DocumentKind <= 0 ? core::kInvoiceDiscountBasePosition
+                                                                     : core::kQuoteDiscountBasePosition);
+}
+
+core::StoredDocumentTotals StoredInvoiceTotals(std::string_view record) {
+    const core::StoredDocumentTotals totals = StoredTotalsOf(record);
     core::GstFree = totals.taxIndex;
     core::GetGstRate(totals.date);
     core::PriceLevel = totals.priceLevel;
+    return totals;
 }
 
 } // namespace sales

@@ -1,9 +1,11 @@
 #pragma once
-// The money totals of the invoice or quote being edited (DocumentTotalArray), and those of a
-// stored one read back from its header record (StoredTotals).
+// The money totals of the invoice or quote being edited, and those of a stored one read back
+// from its header record.
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "core/stored_invoice_totals.h"
 
 namespace sales {
 
@@ -15,9 +17,12 @@ namespace sales {
 std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositText,
                                       const std::string& discountText);
 
-// The main program's reading of a stored invoice (DocumentKind 0 or less) or quote (above 0):
-// StoredTotals (1..4), GstFree from its tax code, GstRate for its date, PriceLevel. No table is
-// read, nothing rounded.
-void StoredInvoiceTotals(std::string_view record);
+// The totals of a stored invoice (DocumentKind 0 or less) or quote (above 0) from its header
+// record alone. No table is read, nothing rounded.
+core::StoredDocumentTotals StoredTotalsOf(std::string_view record);
+
+// The main program's reading of a stored document before it is shown or printed: its totals
+// (StoredTotalsOf), and GstFree from its tax code, GstRate for its date, PriceLevel.
+core::StoredDocumentTotals StoredInvoiceTotals(std::string_view record);
 
 } // namespace sales

@@ -130,7 +130,7 @@ void GatherJobStock(const std::string& number, bool stopAtFault, JobStockTakes& 
         const std::string task = core::GetRecord(kTask);
         if (records::Task.get(task, "JOBNUM") != number) break;
         jobs::LoadTaskComponents(task);
-        jobs::CostTask(0);
+        jobs::CostTask();
         const double q = core::NumericValue(records::Task.get(task, "QTY"));
         for (const auto& [component, position] : kStockComponents) {
             const std::string code = Mid(task, position, 9);
@@ -240,7 +240,6 @@ std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& a
     const std::string& m = core::MasterRecord;
     if (!core::HasCreditLimit(m)) return "";
     const double limit = core::CustomerCreditLimit(m);
-    core::GstFree = entry.taxIndex;
     const auto totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
     const double total = totals[9] + totals[10];
     if (total <= kNegligible) return "";
@@ -251,8 +250,7 @@ std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& a
     auto ask = [&] {
         const std::string question = "The customer credit limit will be exceeded!  Proceed anyway!";
         if (!asks.yesNo) throw core::UnansweredQuestion(question);
-        core::LastResult = static_cast<std::int16_t>(asks.yesNo(question));
-        return core::LastResult == core::vbYes ? std::string() : cancelled;
+        return asks.yesNo(question) == core::vbYes ? std::string() : cancelled;
     };
     if (entry.unfinished) return ask();
     const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";

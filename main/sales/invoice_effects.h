@@ -72,7 +72,7 @@ void ReverseExistInv(std::string_view header);
 // Compares what the account customer will owe, this invoice included, with its credit limit; the
 // invoice's `loadedTotal` as it was called up is part of the balance already. Empty: go on with
 // the save; else the save is cancelled and this is the message to tell. Asks its question through
-// asks.yesNo. Sets GstFree from the entry's tax code before totalling.
+// asks.yesNo. The totals are under the entry's own tax code.
 std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& asks);
 
 } // namespace sales

@@ -106,7 +106,7 @@ std::string BuildHeader(std::string base, const InvoiceEntry& e, const std::arra
     h.set(base, "TRADE", core::PriceLevel != 0 ? "1" : "0");
     h.set(base, "INVTYPE2", std::string(1, KindFlag(e)));
     h.set(base, "UNFINISHED", e.unfinished ? "1" : "0");
-    h.set(base, "TAXCODE", std::to_string(core::GstFree).substr(0, 1));
+    h.set(base, "TAXCODE", std::to_string(e.taxIndex).substr(0, 1));
     h.set(base, "DATE", core::DocumentDate);
     h.set(base, "CUSTCODE", Mid(core::MasterRecord, 2, 6));
     h.set(base, "BRANCHCODE", account.branchCode);
@@ -196,7 +196,7 @@ InvoiceCheckFacts ReadCheckFacts(const InvoiceEntry& entry, Account& account) {
 void TakeEmailAddress(InvoiceEntry& entry, InvoiceSaveResult& result, const InvoiceSaveAsks& asks) {
     result.emailCustomerRecord = core::MasterRecord;
     result.emailAddress = core::CustomerEmail(core::MasterRecord);
-    core::PeriodTo = core::DocumentDate;
+    result.emailAttachmentDate = core::DocumentDate;
     if (core::Trim(Mid(core::MasterRecord, kEmailPosition, kEmailWidth)).empty()) {
         Tell(asks, "No email Address!");
         entry.printAsPdf = false;
@@ -418,7 +418,6 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks) 
         const StoredVersion stored = ReverseStoredOrDrawNumber(inUse);
         // The retained consignment invoice of a later pass has no job of its own.
         LinkJob(inUse, !entry.unfinished, stored.reversed, pass == 1 ? &jobStock : nullptr);
-        core::GstFree = entry.taxIndex;
         const std::array<double, 12> totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
         if (Emptied(totals) && core::FindRecord(inUse, kInvoice) == 0) {
             core::DeleteRecord(kInvoice);

@@ -39,9 +39,11 @@ struct InvoiceSaveResult {
     std::string message; // the refusal, the cancellation, or "Invoice saved!" / "Invoice deleted!"
     // The header written by the first pass: the invoice to print.
     std::string header;
-    // "Print as PDF": the account customer and its address for the e-mailed copy.
+    // "Print as PDF": the account customer and its address for the e-mailed copy, and the date
+    // (yyyymmdd) its attachment is named by: the invoice's as entered.
     std::string emailCustomerRecord;
     std::string emailAddress;
+    std::string emailAttachmentDate;
     // An unfinished invoice saved as finished on a later day: DocumentDate is now Today.
     bool redated = false;
 };

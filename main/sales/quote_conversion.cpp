@@ -154,7 +154,6 @@ ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
 
 std::string ConversionCreditQuestion(const QuoteEntry& entry, bool whole) {
     if (!core::HasCreditLimit(core::MasterRecord)) return "";
-    core::GstFree = entry.taxCode;
     const auto totals = QuoteTotals(entry);
     const double total = totals[9] + totals[10];
     if (!whole && total <= kNoChosenTotal) return "";
@@ -194,9 +193,8 @@ void ConvertQuote(QuoteConversion& c) {
         ConvertWholeLines(c, kind);
     } else {
         // The GST of the chosen lines is at the quote's own tax code and date.
-        core::GstFree = core::ParseInt(records::Quote.get(quote, "TAXCODE"));
-        core::GstRate = 0;
-        core::GetGstRate(records::Quote.get(quote, "DATE"));
+        core::GetGstRate(records::Quote.get(quote, "DATE"),
+                         core::ParseInt(records::Quote.get(quote, "TAXCODE")));
         const ChosenTotals t = ConvertChosenLines(c, kind);
         records::Invoice.set(c.header, "COSTTOTAL", core::FormatMoney(t.cost, 8));
         records::Invoice.set(c.header, "PRODTOTAL", core::FormatMoney(t.products, 8));

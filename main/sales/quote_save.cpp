@@ -167,7 +167,6 @@ QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, QuoteSave& save) {
 // quote's totals under its own tax code (not what a document handled earlier left), and its job's.
 std::string AmountRefusal(const QuoteEntry& entry) {
     if (HasJob(entry)) TotalTaskFile();
-    core::GstFree = entry.taxCode;
     const auto t = QuoteTotals(entry);
     for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
                           jobs::JobTaskTotals[2], jobs::JobTaskTotals[4]})
@@ -385,7 +384,6 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     StoreJob(entry, save);
     const bool isNew = IsNewQuote(entry);
     const StoredQuote stored = TakeStoredQuote(entry, save);
-    core::GstFree = entry.taxCode;
     const auto totals = QuoteTotals(entry);
     const char kind =
         records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});

@@ -206,15 +206,17 @@ bool InvoiceRun::Passes(const std::string& inv, PassingInvoice& passing, std::st
 
 void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine) {
     if (!c_.productCode.empty()) totals_.productQuantity += core::NumericValue(Mid(productLine, 19, 6));
-    sales::StoredInvoiceTotals(passing.record);
+    const core::StoredDocumentTotals stored = sales::StoredInvoiceTotals(passing.record);
     auto& t = totals_.ReportTotals;
-    t[1] += core::StoredTotals[1];
-    t[2] += core::StoredTotals[2];
-    t[3] += core::StoredTotals[1] + core::StoredTotals[2];
-    t[4] += core::StoredTotals[4];
-    t[5] += core::StoredTotals[3];
+    t[1] += stored.nett;
+    t[2] += stored.gst;
+    t[3] += stored.nett + stored.gst;
+    t[4] += stored.discount;
+    t[5] += stored.cost;
     passing.shown = UrgentMarked(passing.record);
-    if (period_) period_->PrintLine(PeriodRow(Alternative(), passing.shown, passing.customer, passing.typeCode));
+    if (period_)
+        period_->PrintLine(
+            PeriodRow(Alternative(), passing.shown, passing.customer, passing.typeCode, stored));
     if (c_.printInvoices) {
         ++totals_.documentsHanded;
         batchEnded_ = !batch_.Show(passing.record, passing.recordNumber, master_);
@@ -228,8 +230,8 @@ void InvoiceRun::Output(PassingInvoice& passing, const std::string& productLine)
     }
     const double rate =
         c_.mode == InvoiceReportMode::RepCommission ? CommissionRate(passing.record, passing.customer) : 0;
-    if (c_.mode == InvoiceReportMode::RepCommission) t[6] += core::StoredTotals[1] * rate / 100;
-    out_.PrintLine(InvoiceLine(c_.mode, passing.shown, passing.customer, passing.typeCode, rate));
+    if (c_.mode == InvoiceReportMode::RepCommission) t[6] += stored.nett * rate / 100;
+    out_.PrintLine(InvoiceLine(c_.mode, passing.shown, passing.customer, passing.typeCode, rate, stored));
     if (c_.showUser) out_.PrintLine(UserLine(passing.record));
     if (c_.showConNote) out_.PrintLine(ConNoteLine(passing.record));
     if (c_.showDetail) WriteDetailLines(out_, passing.record, false, lines_, products_);
@@ -308,9 +310,9 @@ double CommissionRate(std::string_view invoice, std::string_view customer) {
 }
 
 std::string InvoiceLine(InvoiceReportMode mode, std::string_view shown, std::string_view customer,
-                        std::string_view typeCode, double rate) {
-    const double nett = core::StoredTotals[1], gst = core::StoredTotals[2];
-    const double cost = core::StoredTotals[3], discount = core::StoredTotals[4];
+                        std::string_view typeCode, double rate, const core::StoredDocumentTotals& stored) {
+    const double nett = stored.nett, gst = stored.gst;
+    const double cost = stored.cost, discount = stored.discount;
     const std::string number = Mid(shown, 2, 8);
     const std::string date = core::DateToShortDisplay(Mid(shown, 16, 8));
     std::string line;

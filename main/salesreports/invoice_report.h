@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/stored_invoice_totals.h"
 #include "main/salesreports/document_show.h"
 
 namespace core {
@@ -95,10 +96,10 @@ std::vector<std::string> InvoiceReportHeader(const InvoiceReportCriteria& criter
 std::string InvoiceTypeCode(std::string_view invoice);
 // The commission rate in percent: the invoice's own, else the customer's default.
 double CommissionRate(std::string_view invoice, std::string_view customer);
-// The invoice's line in a report layout; `shown` carries the urgent marker. StoredTotals hold the
+// The invoice's line in a report layout; `shown` carries the urgent marker, `stored` the
 // invoice's amounts.
 std::string InvoiceLine(InvoiceReportMode mode, std::string_view shown, std::string_view customer,
-                        std::string_view typeCode, double rate);
+                        std::string_view typeCode, double rate, const core::StoredDocumentTotals& stored);
 std::string UserLine(std::string_view document);
 std::string ConNoteLine(std::string_view invoice);
 // Detail lines at GstRate: a product line with its product record, a service line, a task.

@@ -81,13 +81,13 @@ QuoteReportTotals QuoteRun::Run() {
 
         // The quantity of the chosen product counts for the quotes kept only.
         if (!c_.productCode.empty()) totals_.productQuantity += core::NumericValue(Mid(productLine, 19, 4));
-        sales::StoredInvoiceTotals(quote);
-        totals_.totals[1] += core::StoredTotals[1];
-        totals_.totals[2] += core::StoredTotals[2];
-        totals_.totals[3] += core::StoredTotals[1] + core::StoredTotals[2];
+        const core::StoredDocumentTotals stored = sales::StoredInvoiceTotals(quote);
+        totals_.totals[1] += stored.nett;
+        totals_.totals[2] += stored.gst;
+        totals_.totals[3] += stored.nett + stored.gst;
         const std::string shown = UrgentMarked(quote);
         const std::string type = core::ParseInt(Mid(quote, 11, 1)) != 0 ? "Tr" : "Ws";
-        if (period_) period_->PrintLine(QuoteCalYrRow(shown, customer, type));
+        if (period_) period_->PrintLine(QuoteCalYrRow(shown, customer, type, stored));
         if (c_.printQuotes) {
             if (!batch_.Show(quote, table::d4recNoLow(quotes), master_)) break;
             continue;
@@ -97,7 +97,7 @@ QuoteReportTotals QuoteRun::Run() {
                             lines_, products_, true);
             continue;
         }
-        out_.PrintLine(InvoiceLine(InvoiceReportMode::Standard, shown, customer, type, 0));
+        out_.PrintLine(InvoiceLine(InvoiceReportMode::Standard, shown, customer, type, 0, stored));
         ++totals_.quoteCount;
         if (c_.showUser) out_.PrintLine(UserLine(quote));
         if (c_.showDetail) WriteDetailLines(out_, quote, skipConverted, lines_, products_);

@@ -80,7 +80,7 @@ void WriteRepComRows(core::ReportWriter& out, std::string_view record, std::stri
 class DocumentBatch {
   public:
     DocumentBatch(bool preview, const DocumentShow& show) : preview_(preview), show_(show) {}
-    // Shows or prints `record` (its real number, its totals in StoredTotals), then puts
+    // Shows or prints `record` (its real number), then puts
     // `masterRecord` back and slot 4 on `recordNumber`. False when the batch ends here: "E&xit"
     // on the preview, or Cancel in the printer dialog.
     bool Show(const std::string& record, long recordNumber, const std::string& masterRecord);

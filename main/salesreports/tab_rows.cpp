@@ -127,9 +127,9 @@ std::string PeriodHeading(bool alternative) {
 }
 
 std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer,
-                      std::string_view typeCode) {
-    const double nett = core::StoredTotals[1], gst = core::StoredTotals[2];
-    const double cost = core::StoredTotals[3], discount = core::StoredTotals[4];
+                      std::string_view typeCode, const core::StoredDocumentTotals& stored) {
+    const double nett = stored.nett, gst = stored.gst;
+    const double cost = stored.cost, discount = stored.discount;
     std::vector<std::string> fields = {Mid(shown, 2, 8), core::DateToShortDisplay(Mid(shown, 16, 8)),
                                        core::PadRight(Mid(customer, 18, 32), 32), std::string(typeCode)};
     if (alternative)
@@ -157,8 +157,9 @@ std::string QuoteCalYrHeading() {
                    "Total  "});
 }
 
-std::string QuoteCalYrRow(std::string_view shown, std::string_view customer, std::string_view type) {
-    const double nett = core::StoredTotals[1], gst = core::StoredTotals[2];
+std::string QuoteCalYrRow(std::string_view shown, std::string_view customer, std::string_view type,
+                          const core::StoredDocumentTotals& stored) {
+    const double nett = stored.nett, gst = stored.gst;
     return TabRow({Mid(shown, 2, 8), core::DateToShortDisplay(Mid(shown, 16, 8)),
                    core::PadRight(Mid(customer, 18, 32), 32), std::string(type),
                    Mid(shown, 71, 10) + Mid(shown, 181, 3), Mid(shown, 39, 30), Mid(shown, 135, 8),

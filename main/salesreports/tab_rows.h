@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/stored_invoice_totals.h"
+
 namespace salesreports {
 
 // FormatMoney's text of the amount padded to width but never cut: a cut amount in a file for
@@ -53,15 +55,16 @@ std::string RepComTotalsRow(const std::array<double, 11>& totals);
 
 // The period files: pass "3" in the standard layout, passes "1" and "2" in the alternative one.
 std::string PeriodHeading(bool alternative);
-// `shown` carries the urgent marker; StoredTotals hold the invoice's amounts.
+// `shown` carries the urgent marker, `stored` the invoice's amounts.
 std::string PeriodRow(bool alternative, std::string_view shown, std::string_view customer,
-                      std::string_view typeCode);
+                      std::string_view typeCode, const core::StoredDocumentTotals& stored);
 std::vector<std::string> PeriodEndLines(bool alternative, const std::array<double, 11>& totals);
 
-// QuoteCalYr.tab, the file of the quotes' pass: a row per quote (StoredTotals hold its amounts),
-// the order number under "Order No." and the totals under the amounts.
+// QuoteCalYr.tab, the file of the quotes' pass: a row per quote (`stored` its amounts), the
+// order number under "Order No." and the totals under the amounts.
 std::string QuoteCalYrHeading();
-std::string QuoteCalYrRow(std::string_view shown, std::string_view customer, std::string_view type);
+std::string QuoteCalYrRow(std::string_view shown, std::string_view customer, std::string_view type,
+                          const core::StoredDocumentTotals& stored);
 std::vector<std::string> QuoteCalYrEndLines(const std::array<double, 11>& totals);
 
 } // namespace salesreports

@@ -70,8 +70,8 @@ int MaintenanceDue(const std::string& today) {
 void Main() {
     core::CodeBaseHandle = table::code4initVB();
     // Index files are not opened with their tables, and a new index replaces an old file.
-    core::LastResult = static_cast<std::int16_t>(table::code4autoOpen(core::CodeBaseHandle, 0));
-    core::LastResult = static_cast<std::int16_t>(table::code4safety(core::CodeBaseHandle, 0));
+    table::code4autoOpen(core::CodeBaseHandle, 0);
+    table::code4safety(core::CodeBaseHandle, 0);
     core::RepairIndexesFrom(core::CatalogueVariant::Main);
 
     if (!core::FixDataFolder()) return;

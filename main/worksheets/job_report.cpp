@@ -168,16 +168,17 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
     }
 
     table::Data4* jobs = core::DataHandles[report_slots::kJob];
+    int rc = 0;
     if (c.jobRange) {
         title += c.jobFrom + " to " + c.jobTo + ".";
         table::d4tagSelect(jobs, core::TagHandles[report_slots::kJobNumberTag]);
-        core::LastResult = static_cast<std::int16_t>(table::d4seek(jobs, c.jobFrom));
+        rc = table::d4seek(jobs, c.jobFrom);
     } else {
         title += c.dateFrom + " to " + c.dateTo + ".";
         core::PeriodFrom = core::DateToKey(c.dateFrom);
         core::PeriodTo = core::DateToKey(c.dateTo);
         table::d4tagSelect(jobs, core::TagHandles[report_slots::kJobDateTag]);
-        core::LastResult = static_cast<std::int16_t>(table::d4seek(jobs, core::PeriodFrom));
+        rc = table::d4seek(jobs, core::PeriodFrom);
     }
     out.PrintLine(kLayoutLine);
     out.PrintLine(title);
@@ -191,7 +192,7 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
     // Over many jobs the tasks are read once, not sought job by job.
     core::LinesByOwner tasks(report_slots::kTask, 2, 8, kTaskLineWidth);
     // A seek that stops on a greater key starts the run there.
-    while (core::LastResult == table::r4success || core::LastResult == table::r4after) {
+    while (rc == table::r4success || rc == table::r4after) {
         const std::string job = core::GetRecord(report_slots::kJob);
         const std::string number = Field(job, "JOBNUM");
         if (c.jobRange ? number > c.jobTo : Field(job, "DATE") > core::PeriodTo) break;
@@ -206,7 +207,7 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
                 if (c.showTasks) counts.tasks += WriteTasks(tasks, number, c.taskNumbersHex);
             }
         }
-        core::LastResult = static_cast<std::int16_t>(table::d4skip(jobs, 1));
+        rc = table::d4skip(jobs, 1);
     }
 
     out.PrintLine("# 1" + std::string(135, '_'));

@@ -88,9 +88,8 @@ void TallyInvoicedTasks(const JobProdChoice& c, ProductTally& tally) {
     // to its price.
     core::LinesByOwner tasks(report_slots::kInvoicedTask, 2, 8,
                              static_cast<std::size_t>(priceEx.position + priceEx.length - 1));
-    for (core::LastResult = static_cast<std::int16_t>(table::d4seek(invoices, core::PeriodFrom));
-         core::LastResult == table::r4success || core::LastResult == table::r4after;
-         core::LastResult = static_cast<std::int16_t>(table::d4skip(invoices, 1))) {
+    for (int rc = table::d4seek(invoices, core::PeriodFrom); rc == table::r4success || rc == table::r4after;
+         rc = table::d4skip(invoices, 1)) {
         const std::string invoice = core::GetRecord(report_slots::kInvoice);
         if (records::Invoice.get(invoice, "DATE") > core::PeriodTo) break;
         const std::string job = records::Invoice.get(invoice, "JOBNUM");

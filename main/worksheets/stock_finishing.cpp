@@ -63,7 +63,7 @@ void WriteProduct() {
 // Books one task; returns its component value and adds its finished value to `finished`.
 double FinishTask(const std::string& task, double& finished) {
     jobs::LoadTaskComponents(task);
-    jobs::CostTask(0);
+    jobs::CostTask();
     const double q = core::NumericValue(records::Task.get(task, "QTY"));
 
     const std::string product = records::Task.get(task, "PRODCODE");

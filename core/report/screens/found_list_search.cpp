@@ -82,7 +82,6 @@ void SearchRecordTexts(int slot, std::string_view firstKey, std::string_view fir
         fields.Line(record, line);
         found(line);
     }
-    LastResult = static_cast<std::int16_t>(rc);
 }
 
 FoundListSearch::FoundListSearch(const char* formName, const char* caption, Table table)

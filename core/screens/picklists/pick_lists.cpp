@@ -69,10 +69,6 @@ struct Matches {
     std::string firstRecord;
 };
 
-void KeepResult(int result) {
-    LastResult = static_cast<std::int16_t>(result);
-}
-
 // Clears the list and adds every record, from a seek of `text` along the table's order, whose
 // key begins with `text`; the pass ends at the first record that does not.
 Matches FillList(const PickTable& t, const std::string& text, ui::ListBox& list) {
@@ -80,7 +76,6 @@ Matches FillList(const PickTable& t, const std::string& text, ui::ListBox& list)
     table::Data4* d = DataHandles[static_cast<size_t>(t.slot)];
     Matches found;
     int result = table::d4seek(d, text);
-    KeepResult(result);
     // A text longer than the key begins no key; comparing past the key would match on the text
     // that follows it in the record.
     const bool canMatch = text.size() <= static_cast<size_t>(t.keyLength);
@@ -95,7 +90,6 @@ Matches FillList(const PickTable& t, const std::string& text, ui::ListBox& list)
         }
         ++found.count;
         result = table::d4skip(d, 1);
-        KeepResult(result);
     }
     return found;
 }
@@ -145,9 +139,9 @@ void SearchKeyPickList(const PickTable& t, std::span<const int> callersWithBox, 
     const std::string text = SearchText(typed);
     if (static_cast<int>(text.size()) < LeastTyped("CustomerListAfter")) return;
     table::Data4* d = DataHandles[static_cast<size_t>(t.slot)];
-    KeepResult(table::d4tagSelect(d, TagHandles[kSearchKeyTagSlot]));
+    table::d4tagSelect(d, TagHandles[kSearchKeyTagSlot]);
     const Matches found = FillList(t, text, list);
-    KeepResult(table::d4tagSelect(d, TagHandles[kCodeTagSlot]));
+    table::d4tagSelect(d, TagHandles[kCodeTagSlot]);
 
     if (found.count == 0) {
         list.SetVisible(false);

@@ -75,7 +75,7 @@ RepDetails::RepDetails() : ui::Form("RepDetails") {
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) {
         core::MasterRecord = kNew;
-        DisplayRep();
+        DisplayRep(table::r4success);
     };
     Command3.On().Click = [this](int) { Unload(); };
     Command4.On().Click = [this](int Index) { Command4_Click(Index); };
@@ -87,17 +87,16 @@ RepDetails::RepDetails() : ui::Form("RepDetails") {
 void RepDetails::Form_Load() {
     core::OpenTable("reps", kRepSlot, "CODE", kRepTagSlot);
     if (!core::DataHandles[kRepSlot]) return;
-    core::LastResult = static_cast<std::int16_t>(table::d4top(core::DataHandles[kRepSlot]));
-    DisplayRep();
+    DisplayRep(table::d4top(core::DataHandles[kRepSlot]));
 }
 
 void RepDetails::Form_Unload(int&) {
     core::CloseAllTables();
 }
 
-void RepDetails::DisplayRep() {
+void RepDetails::DisplayRep(int moved) {
     std::string record;
-    const bool stored = core::MasterRecord != kNew && core::LastResult != table::r4eof;
+    const bool stored = core::MasterRecord != kNew && moved != table::r4eof;
     if (stored)
         record = core::GetRecord(kRepSlot);
     else
@@ -143,8 +142,7 @@ void RepDetails::Command4_Click(int Index) {
         rc = table::d4skip(reps, -1);
         break;
     }
-    core::LastResult = static_cast<std::int16_t>(rc);
-    DisplayRep();
+    DisplayRep(rc);
 }
 
 void RepDetails::Form_KeyDown(int& KeyCode, int Shift) {
@@ -177,9 +175,10 @@ void RepDetails::Text1_KeyPress(int Index, int& KeyAscii) {
 void RepDetails::Text1_LostFocus(int Index) {
     if (Index != 0) return;
     const std::string code = core::RightAlignNum(Text1(0).Text(), 3);
-    if (core::FindRecord(code, kRepSlot) != 0) core::MasterRecord = kNew;
+    const int found = core::FindRecord(code, kRepSlot);
+    if (found != 0) core::MasterRecord = kNew;
     Text1(0).SetText(code);
-    DisplayRep();
+    DisplayRep(found);
 }
 
 } // namespace customers

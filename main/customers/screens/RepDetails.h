@@ -25,8 +25,9 @@ class RepDetails : public ui::Form {
     ui::ControlArray<ui::CommandButton> Command4{*this}; // "&First", "&Last", "N&ext", "&Prev"
 
     // Shows the current rep of slot 2, or an empty rep with the code box's code while
-    // MasterRecord is "new" or after the end of the table.
-    void DisplayRep();
+    // MasterRecord is "new" or when `moved`, the result of the move onto it, is the end of the
+    // table.
+    void DisplayRep(int moved);
 
   private:
     // The boxes as shown for a stored rep: a save writes only what changed since.

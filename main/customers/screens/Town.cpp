@@ -70,7 +70,7 @@ void Town::Form_Load() {
                       std::initializer_list<int>{kTownTagSlot, kPostcodeTagSlot});
     core::OpenTable("town", kTownSlot, "TOWN", kTownTagSlot);
     if (!Towns() || !core::TakeTag(kTownSlot, "PCODE", kPostcodeTagSlot)) return;
-    core::LastResult = static_cast<std::int16_t>(table::d4top(Towns()));
+    (void)table::d4top(Towns());
     ShowTown();
 }
 
@@ -112,7 +112,6 @@ void Town::Command1_Click(int Index) {
         rc = core::BrowseTable(towns, core::BrowseStep::Previous);
         break;
     }
-    core::LastResult = static_cast<std::int16_t>(rc);
     if (rc == table::r4success) ShowTown();
 }
 

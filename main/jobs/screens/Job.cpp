@@ -576,7 +576,7 @@ void Job::GetJobInfo() {
     JobDate = core::DateToKey(Text1(2).Text());
     core::GstRate = 0.0;
     if (Combo1(0).ListIndex() == 0) {
-        // The last save left GstFree at that job's tax code.
+        // GstFree as a document screen left it is no tax code of this job's.
         core::GstFree = 0;
         core::GetGstRate(JobDate);
     }
@@ -740,7 +740,7 @@ void Job::CustomerEditor() {
 }
 
 void Job::TaskSearch() {
-    // A copy's GST is the rate of today; the last save leaves GstFree at that job's tax code.
+    // A copy's GST is the rate of today, whatever tax code a document screen left in GstFree.
     core::GstFree = 0;
     core::GetGstRate(core::Today);
     pickListOff_ = 1;

@@ -44,7 +44,7 @@ TEST_F(JobTest, TaskListDropsEmptyTasksRenumbersAndTotalsWithTheDiscount) {
         {"", 0, "    0.00", "    0.00", "  200.00", "   20.00", "  220.00"},
     };
     for (const auto& c : cases) {
-        // A GST-free job saved before leaves GstFree set; a taxable job shown next still has GST.
+        // A GST-free document screen left GstFree set; a taxable job shown next still has GST.
         core::GstFree = 2;
         f.Text1(4).SetText(c.discount);
         f.Combo1(0).SetListIndex(c.taxIndex);

@@ -159,7 +159,7 @@ TEST_F(JobSaveTest, NewCustomerJobIsWrittenWithItsTasksUnderTheNextNumber) {
     const std::string job = JobRecord("00000142");
     EXPECT_EQ(job, " 00000142" "0" "2" "20260301" "20260331" "000002" "1" "5%      "
                    "  100.00" "  200.00" "   20.00" "        " "        ");
-    EXPECT_EQ(core::GstFree, 2);
+    EXPECT_EQ(job.substr(10, 1), "2") << "the entry's tax code";
     const auto tasks = TasksOf("00000142");
     ASSERT_EQ(tasks.size(), 2u);
     EXPECT_EQ(tasks[0].substr(9, 2) + tasks[0].substr(20, 12), "01Sunset print");

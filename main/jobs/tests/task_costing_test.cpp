@@ -273,7 +273,7 @@ TEST_F(TaskCostingTest, SharedCostingTakesComponentFiveAsAFourthBoard) {
     Set(4, "MB1", 0, "N", 10, 10, 10);
     Set(5, "MB2", 0, "N", 0, 0, 0);
     Set(13, "GLS");
-    CostTask(0);
+    CostTask();
     const double outer = 360.0 * 260;
     const int P = 2 * (360 + 260);
     EXPECT_NEAR(E(5).CompLabour, Labour(P, 10), 1e-9);
@@ -283,14 +283,14 @@ TEST_F(TaskCostingTest, SharedCostingTakesComponentFiveAsAFourthBoard) {
 
     // With two boards only, component 5 gets nothing.
     Set(4, "");
-    CostTask(0);
+    CostTask();
     EXPECT_EQ(E(5).CompMaterial, 0.0);
 }
 
 TEST_F(TaskCostingTest, SharedCostingRoundsMouldingWidthsAndKeepsLengthsIn16Bits) {
     Image(500, 400);
     Set(6, "MLDW"); // 30.5 mm: 30 by halves to even
-    CostTask(0);
+    CostTask();
     EXPECT_NEAR(E(6).CompMaterial, 5.00 * (8 * 30 + 1800) / 1000, 1e-9);
 
     Image(16300, 50); // P = 32700; 8 x 20 more overflows
@@ -298,7 +298,7 @@ TEST_F(TaskCostingTest, SharedCostingRoundsMouldingWidthsAndKeepsLengthsIn16Bits
     Set(13, "GLS");
     EngineMessages messages;
     messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=6)");
-    CostTask(0);
+    CostTask();
     // It returns with what it costed before the fault.
     EXPECT_GT(E(2).CompCost, 0.0);
     EXPECT_EQ(E(13).CompCost, 0.0);
@@ -308,10 +308,15 @@ TEST_F(TaskCostingTest, FreightRequestGivesTheOverallSize) {
     Image(500, 400);
     Set(6, "MLD20");
     Set(7, "MLD30");
-    core::RecordBuffer = "freightcalc";
-    CostTask(0);
-    EXPECT_EQ(core::RecordBuffer, " 603 503");
+    EXPECT_EQ(jobs::CostTaskForFreight(), " 603 503");
     EXPECT_EQ(E(6).CompCost, 0.0);
+
+    // A formula fault before the mouldings gives no size, whatever record the pass read last.
+    jobs_tests::SetFormula("MattLabourA", "");
+    Set(2, "MB1", 0, "N", 50, 50, 50);
+    EngineMessages messages;
+    messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=5)");
+    EXPECT_EQ(jobs::CostTaskForFreight(), "");
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(TaskSearchTest, F6CopiesPickedTasksAtTheJobsPriceLevel) {
     };
 
     // A trade customer: the wholesale task goes up by its group's markup of 10 to whole dollars;
-    // GST at today's rate although the job saved last was GST free.
+    // GST at today's rate although a GST-free document left GstFree set.
     core::GstFree = 2;
     ui.Type(f.Text1(1), "KEWART");
     ui.Focus(f.Text1(2));

@@ -470,10 +470,10 @@ void ProdList::ProduceList() {
         ListedProduct p;
         p.product = product;
         const std::string code = records::Product.get(product, "CODE");
-        core::FindRecord(code, kProdmoreSlot);
-        p.more = core::LastResult == 0 ? core::RecordBuffer : std::string(kRecordBlanks, ' ');
-        core::FindRecord(code, kProduct3Slot);
-        p.product3 = core::LastResult == 0 ? core::RecordBuffer : std::string(kRecordBlanks, ' ');
+        p.more =
+            core::FindRecord(code, kProdmoreSlot) == 0 ? core::RecordBuffer : std::string(kRecordBlanks, ' ');
+        p.product3 =
+            core::FindRecord(code, kProduct3Slot) == 0 ? core::RecordBuffer : std::string(kRecordBlanks, ' ');
         if (onSaleOnly && core::FieldVal8(p.more, 196) + core::FieldVal8(p.more, 204) == 0) return;
 
         ++listed;

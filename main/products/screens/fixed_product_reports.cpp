@@ -42,8 +42,7 @@ std::string DueText(const std::string& due, const char* backOrder) {
 
 // The product's prodmore record, or "" when it has none.
 std::string ExtensionOf(const std::string& code) {
-    core::FindRecord(code, kProdmoreSlot);
-    return core::LastResult == 0 ? core::RecordBuffer : std::string();
+    return core::FindRecord(code, kProdmoreSlot) == 0 ? core::RecordBuffer : std::string();
 }
 
 // Current stock less what quotes and invoices hold, plus pending stock.

@@ -126,7 +126,6 @@ TEST_F(SellPricesTest, PricesOfRecordTexts) {
         EXPECT_EQ(prices.SalePriceUsed[0], c.saleWs);
         EXPECT_EQ(prices.SalePriceUsed[1], c.saleTr);
         EXPECT_EQ(core::WorkRecord, c.product);
-        EXPECT_EQ(core::LastResult != 0, c.message.has_value());
         EXPECT_EQ(core::RecordBuffer, "untouched"); // a record text moves nothing
     }
 }
@@ -170,7 +169,6 @@ TEST_F(SellPricesByCodeTest, ACodeFindsTheProductAndLeavesItInTheBuffer) {
     EXPECT_EQ(core::WorkRecord, stored);
     EXPECT_EQ(table::d4recNoLow(core::DataHandles[2]), 2);
     EXPECT_EQ(core::GetRecord(2), stored);
-    EXPECT_EQ(core::LastResult, 0);
     EXPECT_DOUBLE_EQ(prices.WholesalePrices[1], 9.95);
     EXPECT_EQ(prices.SalePriceUsed[0], 1);
     EXPECT_DOUBLE_EQ(prices.WholesalePrices[4], 12.00);
@@ -187,7 +185,6 @@ TEST_F(SellPricesByCodeTest, AnUnknownCodePricesAsZeroAndReportsOnlyTheGroup) {
     messages.VerifyAllShown();
     EXPECT_EQ(core::RecordBuffer, std::string(196, ' '));
     EXPECT_EQ(core::WorkRecord, std::string(196, ' '));
-    EXPECT_NE(core::LastResult, 0);
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(prices.WholesalePrices[static_cast<size_t>(i)], 0.0) << i;
     for (int i = 1; i <= 3; ++i)

@@ -9,6 +9,11 @@ OrdCanvas::OrdCanvas() : core::DocumentPreview("OrdCanvas", "Order", "N&ext Orde
     KeyPreview = true;
 }
 
+void OrdCanvas::Form_Load() {
+    totals_ = OrderTotals(core::PickedText);
+    core::DocumentPreview::Form_Load();
+}
+
 void OrdCanvas::DrawTop() {
     OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Top(core::PickedText, ShownPage);
 }
@@ -18,7 +23,7 @@ void OrdCanvas::DrawBody() {
 }
 
 void OrdCanvas::DrawBottom() {
-    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Totals();
+    OrderDrawer(Pen(), ShownPage, ViewTop, ViewBottom).Totals(totals_);
 }
 
 } // namespace purchasing

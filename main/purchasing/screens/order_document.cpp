@@ -20,18 +20,19 @@ void PrintOrderLines(std::string_view order) {
     OrderDrawer(print::ThePrinter()).Body(order);
 }
 
-void PrintOrderTotals() {
-    OrderDrawer(print::ThePrinter()).Totals();
+void PrintOrderTotals(const OrderTotal& totals) {
+    OrderDrawer(print::ThePrinter()).Totals(totals);
 }
 
 bool PrintOrder(std::string_view order, int showDialog) {
     const std::string record(order);
+    const OrderTotal totals = OrderTotals(record);
     const core::CopiesOutcome outcome = core::PrintDocumentCopies(
         showDialog,
         [&] {
             PrintOrderHeader(record);
             PrintOrderLines(record);
-            PrintOrderTotals();
+            PrintOrderTotals(totals);
         },
         "Order " + records::Sorder.get(record, "ORDERNUM"));
     return outcome != core::CopiesOutcome::Cancelled;

@@ -2,8 +2,8 @@
 // The printed purchase order and its preview, for the orders report: the order printed Copies
 // times and the order shown on the preview screen.
 //
-// The caller opens the order print set (order_figures.h), runs OrderTotals for the order and sets
-// PageCount before printing or previewing it. Nothing here writes a table or takes a lock.
+// The caller opens the order print set (order_figures.h) and sets PageCount before printing or
+// previewing an order. Nothing here writes a table or takes a lock.
 #include <string_view>
 
 #include "main/purchasing/order_figures.h"
@@ -19,7 +19,7 @@ bool PrintOrder(std::string_view order, int showDialog);
 // One copy's three steps on the shared printer.
 void PrintOrderHeader(std::string_view order);
 void PrintOrderLines(std::string_view order);
-void PrintOrderTotals();
+void PrintOrderTotals(const OrderTotal& totals);
 
 // CurrentPage 1, PickedText the order, then the preview screen "OrdCanvas" until it closes
 // (PrintRunEnded when the user ended the run).

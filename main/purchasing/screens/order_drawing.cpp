@@ -254,7 +254,7 @@ void OrderDrawer::Body(std::string_view order) {
     });
 }
 
-void OrderDrawer::Totals() {
+void OrderDrawer::Totals(const OrderTotal& totals) {
     const double totalsY = static_cast<double>(layout_.totalsY);
     const double tpl = layout_.twipsPerLine;
     pen_.FontName = layout_.TotalsFont();
@@ -265,11 +265,11 @@ void OrderDrawer::Totals() {
     if (Place(10, totalsY + 2 * tpl, Rule::Totals)) {
         pen_.PrintNoLineEnd(std::string(preview_ ? "Note: Order Total includes GST  of  $"
                                                  : "Note:   Order Total includes GST  of  $") +
-                            TrimLeft(core::FormatMoney(core::StoredTotals[1], 10)));
+                            TrimLeft(core::FormatMoney(totals.gst, 10)));
         pen_.CurrentX = 8500;
         pen_.PrintNoLineEnd("TOTAL  $");
         pen_.CurrentX = 9900;
-        pen_.Print(core::FormatMoney(core::StoredTotals[0], 11));
+        pen_.Print(core::FormatMoney(totals.total, 11));
         // Paper: the closing rule on the next text line, from the margin.
         if (!preview_) pen_.Print(kRule);
     }

@@ -4,8 +4,7 @@
 // serves the printed order, which breaks its pages itself, and the on-screen preview, which draws
 // one page through a window of the page that its scroll bar moves.
 //
-// Both read the order print set (order_figures.h), StoredTotals as OrderTotals left them, and the
-// document layout.
+// Both read the order print set (order_figures.h) and the document layout.
 #include <string>
 #include <string_view>
 
@@ -31,8 +30,8 @@ class OrderDrawer {
     // The rows. Printed: with a new page, CurrentPage counted on and the page top again when a
     // page is full. Preview: the shown page's rows within the window.
     void Body(std::string_view order);
-    // The totals block of StoredTotals.
-    void Totals();
+    // The totals block of the order's OrderTotals.
+    void Totals(const OrderTotal& totals);
 
   private:
     enum class Rule { Top, Totals };

@@ -187,7 +187,8 @@ TEST_F(OrderRepTest, PrintModeOnTheScreenPreviewsEachOrderUntilExit) {
     });
     ui.ExpectModal("OrdCanvas", [&](ui::Form& form) {
         shown.push_back(core::PickedText.substr(1, 8));
-        EXPECT_EQ(core::StoredTotals[0], 5 * 44.0 + 2 * 16.5) << "the totals of the order shown";
+        EXPECT_EQ(static_cast<purchasing::OrdCanvas&>(form).Totals().total, 5 * 44.0 + 2 * 16.5)
+            << "the totals of the order shown";
         static_cast<purchasing::OrdCanvas&>(form).Command4.SetValue(true);
     });
     ui.Click(f.Command1);

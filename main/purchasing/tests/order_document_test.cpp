@@ -203,13 +203,9 @@ TEST_F(OrderDocument, TotalsCountEveryLineOfTheOrderUnrounded) {
     // The quantity is its own four characters, whatever account follows it.
     serviceLines = {ServiceLine("Freight", "  12", "    1.00", "  0.1000", "0000")};
     MakeTables();
-    core::StoredTotals = {7, 7, 7, 7, 7};
-    purchasing::OrderTotals(orders[0]);
-    EXPECT_DOUBLE_EQ(core::StoredTotals[1], 3 * 0.3333 + 1.0 + 12 * 0.1);
-    EXPECT_DOUBLE_EQ(core::StoredTotals[0], 3 * 3.333 + 3 * 0.3333 + 11.0 + 12 * 1.1);
-    EXPECT_EQ(core::StoredTotals[2], 0);
-    EXPECT_EQ(core::StoredTotals[3], 0);
-    EXPECT_EQ(core::StoredTotals[4], 7) << "only the first four";
+    const purchasing::OrderTotal totals = purchasing::OrderTotals(orders[0]);
+    EXPECT_DOUBLE_EQ(totals.gst, 3 * 0.3333 + 1.0 + 12 * 0.1);
+    EXPECT_DOUBLE_EQ(totals.total, 3 * 3.333 + 3 * 0.3333 + 11.0 + 12 * 1.1);
 }
 
 TEST_F(OrderDocument, PrintedToAPdfFileTheOrderReads) {

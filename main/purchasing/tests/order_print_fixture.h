@@ -50,7 +50,6 @@ class OrderPrintTest : public PurchasingTest {
         core::Copies = 1;
         core::PageCount = 1;
         core::CurrentPage = 1;
-        core::StoredTotals = {};
     }
     void TearDown() override {
         print::ThePrinter().SetDevice(std::make_shared<print::RecordingDevice>());
@@ -58,7 +57,6 @@ class OrderPrintTest : public PurchasingTest {
         core::ConfigRecord2.clear();
         core::PickedText.clear();
         core::Busy = 0;
-        core::StoredTotals = {};
         core::CloseAllTables();
         PurchasingTest::TearDown();
     }
@@ -152,10 +150,7 @@ class OrderPrintTest : public PurchasingTest {
         core::OpenTable("Genled", 7, "CODE", 7);
     }
     // What the orders report does before printing or previewing `order`.
-    static void Prepare(const std::string& order) {
-        core::PageCount = purchasing::OrderPages(order);
-        purchasing::OrderTotals(order);
-    }
+    static void Prepare(const std::string& order) { core::PageCount = purchasing::OrderPages(order); }
 
     std::vector<std::vector<Text>> PrintedPages() const { return Pages(device->calls()); }
 

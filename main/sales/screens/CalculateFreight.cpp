@@ -85,7 +85,6 @@ CalculateFreight::CalculateFreight() : ui::Form("CalculateFreight") {
 }
 
 void CalculateFreight::Form_Load() {
-    FreightMode = core::LastResult;
     const std::string postcode = core::Trim(records::Customer.get(core::MasterRecord, "ADDR4"));
     if (postcode.size() != 4) core::MsgBox("There is a problem with the PostCode for this customer!");
     Text1(0).SetText(core::ZeroPad(postcode, 4));
@@ -141,11 +140,10 @@ std::vector<FreightTask> CalculateFreight::Tasks() {
     std::vector<FreightTask> freight;
     auto addTask = [&](const std::string& task) {
         jobs::LoadTaskComponents(task);
-        core::RecordBuffer = "freightcalc";
-        jobs::CostTask(1);
+        const std::string size = jobs::CostTaskForFreight();
         FreightTask& t = freight.emplace_back();
-        t.width = core::NumericValue(RecordPart(core::RecordBuffer, 1, 4));
-        t.height = core::NumericValue(RecordPart(core::RecordBuffer, 5, 4));
+        t.width = core::NumericValue(RecordPart(size, 1, 4));
+        t.height = core::NumericValue(RecordPart(size, 5, 4));
         if (core::FindRecord(RecordPart(task, kFirstMoulding, 9), kPrintProdmoreSlot) == 0)
             t.mouldingDepth = core::NumericValue(records::Prodmore.get(core::RecordBuffer, "MOULDDEPTH"));
         t.quantity = core::NumericValue(records::Task.get(task, "QTY"));

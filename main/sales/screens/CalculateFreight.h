@@ -4,8 +4,8 @@
 // its carton weight and cubic weight, each task of the attached job by the cubic weight of its
 // packed box. The result goes on the form and into the calling editor's freight label.
 //
-// The caller sets LastResult (0 the invoice editor, 100 the quote editor) and MasterRecord (the
-// document's customer), and holds open prodmore (slot 16), Freight (slot 20) and, for the
+// The caller sets FreightMode, ListedTasks, ShowFreight and MasterRecord (the document's
+// customer), and holds open prodmore (slot 16), Freight (slot 20) and, for the
 // invoice, Job (slot 12) and Task (slot 13, JOBNUM tag); the quote's tasks are its temp task file.
 #include <functional>
 #include <string_view>
@@ -33,11 +33,10 @@ class CalculateFreight : public ui::Form {
     ui::CommandButton Command1{*this};          // "Calculate "
     ui::CommandButton Command2{*this};          // "Exit"
 
-    // 0: opened by the invoice editor, 100: by the quote editor.
-    int FreightMode = 0;
-
-    // Set by the editor that opens the calculator: where the result goes, and how many of the
-    // attached job's tasks it lists for an invoice's freight (none charged at 0).
+    // Set by the editor that opens the calculator: which editor it is (0 the invoice editor, 100
+    // the quote editor), where the result goes, and how many of the attached job's tasks it lists
+    // for an invoice's freight (none charged at 0).
+    inline static int FreightMode = 0;
     inline static std::function<void(std::string_view)> ShowFreight;
     inline static int ListedTasks = 0;
 

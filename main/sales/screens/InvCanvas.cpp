@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "main/sales/document_drawing.h"
+#include "main/sales/document_totals.h"
 #include "records/config1.h"
 #include "records/customer.h"
 #include "records/invdeliv.h"
@@ -206,7 +207,7 @@ void InvCanvas::PrintInvBodyS(std::string_view record) {
         Pen().Print();
         return true;
     });
-    const double discount = core::StoredTotals[4];
+    const double discount = StoredTotalsOf(record).discount;
     const double discountY = base + perPage * tpl;
     if (belowWindow || discount == 0 || core::CurrentPage != ShownPage || discountY >= ViewBottom) return;
     AtPage(2400, discountY);
@@ -219,6 +220,7 @@ void InvCanvas::PrintInvBodyS(std::string_view record) {
 
 void InvCanvas::PrintInvBotS() {
     const std::string record = core::PickedText;
+    const core::StoredDocumentTotals totals = StoredTotalsOf(record);
     const DocumentLayoutSettings s = ReadDocumentLayout();
     const double tpl = s.twipsPerLine;
     double t = static_cast<double>(s.totalsY);
@@ -245,12 +247,12 @@ void InvCanvas::PrintInvBotS() {
     if (t + 2 * tpl < ViewBottom) {
         AtPage(10, t + 2 * tpl);
         Pen().PrintNoLineEnd(std::string(core::DocumentKind == 0 ? "Note: Invoice Total includes GST  of  $"
-                                                                : "Note: Quote Total includes GST  of  $") +
-                            TrimLeft(core::FormatMoney(core::StoredTotals[2], 10)));
+                                                                 : "Note: Quote Total includes GST  of  $") +
+                             TrimLeft(core::FormatMoney(totals.gst, 10)));
         Pen().CurrentX = 8500;
         Pen().PrintNoLineEnd("TOTAL  $ ");
         Pen().CurrentX = 9650;
-        Pen().Print(TrimLeft(core::FormatMoney(core::StoredTotals[1] + core::StoredTotals[2], 11)));
+        Pen().Print(TrimLeft(core::FormatMoney(totals.nett + totals.gst, 11)));
     }
     if (t + 3 * tpl < ViewBottom) {
         AtPage(10, t + 3 * tpl);

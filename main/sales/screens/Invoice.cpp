@@ -318,7 +318,7 @@ void Invoice::Command4_Click() {
         Text1(0).SetFocus();
         return;
     }
-    PrintSavedAndClose(r.header, r.emailCustomerRecord, r.emailAddress, false);
+    PrintSavedAndClose(r.header, r.emailCustomerRecord, r.emailAddress, r.emailAttachmentDate, false);
 }
 
 void Invoice::ClearForNextInvoice() {
@@ -575,8 +575,7 @@ void Invoice::InvThere() {
 
     const int taxIndex = core::ParseInt(field("TAXCODE"));
     Combo1(0).SetListIndex(taxIndex);
-    core::GstRate = 0;
-    if (taxIndex == 0) core::GetGstRate(field("DATE"));
+    core::GetGstRate(field("DATE"), taxIndex);
 
     SetBoxText(7, InvoiceRepCommission(inv));
     SetBoxText(8, core::Trim(field("EMAIL")));
@@ -640,9 +639,7 @@ void Invoice::InvThere() {
     // amount instead, and unfinished and proforma ones stand nowhere.
     if (DocumentState == 1) {
         core::DocumentDate = field("DATE");
-        const int gstFree = std::exchange(core::GstFree, taxIndex);
         const std::array<double, 12> totals = ShownTotals();
-        core::GstFree = gstFree;
         LoadedTotal = totals[10] + totals[9];
         core::DocumentDate.clear();
     }

@@ -318,8 +318,8 @@ void QuoteF::Command4_Click() {
         Text1(0).SetFocus();
         return;
     }
-    core::PeriodTo = core::DocumentDate;
-    PrintSavedAndClose(save.header, save.customerRecord, core::CustomerEmail(save.customerRecord), true);
+    PrintSavedAndClose(save.header, save.customerRecord, core::CustomerEmail(save.customerRecord),
+                       core::DocumentDate, true);
 }
 
 void QuoteF::PrintConvertedInvoice(const std::string& header) {

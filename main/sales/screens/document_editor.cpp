@@ -608,7 +608,7 @@ void DocumentEditor::OpenFreightCalculator(int caller, bool needsCustomer) {
         Text1(1).SetFocus();
         return;
     }
-    core::LastResult = caller;
+    CalculateFreight::FreightMode = caller;
     // The attached job's tasks, as listed, are charged freight with the product lines.
     CalculateFreight::ListedTasks = List1(2).ListCount();
     CalculateFreight::ShowFreight = [this](std::string_view text) { Label1(35).SetCaption(text); };
@@ -719,13 +719,16 @@ void DocumentEditor::ReadHeader(DocumentHeaderEntry& e, int emailBox, int idOrde
 }
 
 void DocumentEditor::PrintSavedAndClose(const std::string& header, const std::string& customerRecord,
-                                        const std::string& emailAddress, bool quote) {
+                                        const std::string& emailAddress, const std::string& attachmentDate,
+                                        bool quote) {
     core::CloseAllTables();
     // Set here, not left from the menu: the print and its failure message read which document it is.
     core::DocumentKind = quote ? 1 : 0;
     EmailMode = Check1(0).Value() == ui::vbChecked ? 1 : 0;
     EmailCustomerRecord = customerRecord;
     core::EmailAddress = emailAddress;
+    // The e-mail block names the attachment by PeriodTo, as a report run's documents are.
+    if (!attachmentDate.empty()) core::PeriodTo = attachmentDate;
     OpenDocumentPrintSet(quote);
     PrintFromEntryScreen(header, quote ? 1 : 2);
     Unload();

@@ -210,9 +210,10 @@ class DocumentEditor : public ui::Form {
     // What the saves both read of the header; `emailBox` and `idOrderTick` are the editor's own.
     void ReadHeader(DocumentHeaderEntry& e, int emailBox, int idOrderTick) const;
     // Prints the document just saved (`header`), e-mailed to `emailAddress` of `customerRecord`
-    // with "Print as PDF", through the print set of a quote or an invoice, and closes the editor.
+    // with "Print as PDF" (its attachment named by `attachmentDate`, yyyymmdd), through the print
+    // set of a quote or an invoice, and closes the editor.
     void PrintSavedAndClose(const std::string& header, const std::string& customerRecord,
-                            const std::string& emailAddress, bool quote);
+                            const std::string& emailAddress, const std::string& attachmentDate, bool quote);
     // Readies the receipts screen for a deposit: slot 3 is its own meanwhile.
     void StartDeposit();
     void EndDeposit();

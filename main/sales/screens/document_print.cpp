@@ -373,7 +373,7 @@ double PrintDocLines(std::string_view record) {
         PrintLine(printer, kind, line, base + tpl * l);
         return true;
     });
-    if (const double discount = core::StoredTotals[4]; discount != 0) {
+    if (const double discount = StoredTotalsOf(record).discount; discount != 0) {
         At(printer, 2400, base + per * tpl);
         printer.PrintNoLineEnd("Less  Discount  ..");
         printer.CurrentX = 8500;
@@ -387,6 +387,7 @@ double PrintDocLines(std::string_view record) {
 void PrintDocTotals(double deposit) {
     print::Printer& printer = print::ThePrinter();
     const std::string record = core::PickedText;
+    const core::StoredDocumentTotals totals = StoredTotalsOf(record);
     const DocumentLayoutSettings s = ReadDocumentLayout();
     const double tpl = s.twipsPerLine;
     double a = static_cast<double>(s.totalsY);
@@ -404,11 +405,11 @@ void PrintDocTotals(double deposit) {
     At(printer, 10, a + 2 * tpl);
     printer.PrintNoLineEnd(std::string(invoice ? "Note: Invoice Total includes GST  of  $"
                                                : "Note:   Quote Total includes GST  of  $") +
-                           TrimLeft(core::FormatMoney(core::StoredTotals[2], 10)));
+                           TrimLeft(core::FormatMoney(totals.gst, 10)));
     printer.CurrentX = 8500;
     printer.PrintNoLineEnd("TOTAL  $ ");
     printer.CurrentX = 9650;
-    printer.Print(TrimLeft(core::FormatMoney(core::StoredTotals[1] + core::StoredTotals[2], 11)));
+    printer.Print(TrimLeft(core::FormatMoney(totals.nett + totals.gst, 11)));
     At(printer, 10, a + 3 * tpl);
     printer.Print(kRule);
 

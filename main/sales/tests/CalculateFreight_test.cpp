@@ -58,15 +58,15 @@ class Freight : public sales_tests::SalesTest {
         // The editor that opens the calculator: where the result goes, how many tasks its list shows.
         sales::CalculateFreight::ShowFreight = [this](std::string_view text) { freight = text; };
         sales::CalculateFreight::ListedTasks = 0;
-        core::LastResult = 0;
+        sales::CalculateFreight::FreightMode = 0;
     }
     void TearDown() override {
         sales::CalculateFreight::ShowFreight = nullptr;
         sales::CalculateFreight::ListedTasks = 0;
+        sales::CalculateFreight::FreightMode = 0;
         if (!jobs::TaskFileName.empty()) jobs::RemoveTaskFile();
         core::FormulaRecord.clear();
         core::UserId.clear();
-        core::LastResult = 0;
         SalesTest::TearDown();
     }
 
@@ -266,20 +266,17 @@ TEST_F(Freight, AnInvoiceChargesTheTasksOfItsJobOnlyWhileItsListShowsThem) {
 TEST_F(Freight, AQuoteChargesTheTasksOfItsTaskFile) {
     core::MasterRecord = Customer("3999");
     MakeTables();
-    core::LastResult = 100;
+    sales::CalculateFreight::FreightMode = 100;
     ASSERT_TRUE(jobs::CreateTaskFile());
     {
         sales::CalculateFreight f;
         ui.Open(f);
-        EXPECT_EQ(f.FreightMode, 100);
         EXPECT_EQ(Calculate(f), "    0.00") << "an empty task file";
     }
     for (const std::string& task : {Task("01", 2, 497, 697, "MLDF"), Task("02", 1, 497, 697, "MLDX")}) {
         jobs::TaskBuffer = task;
         jobs::AppendTask();
     }
-    // The editor says who calls just before it opens the form; seeks change LastResult.
-    core::LastResult = 100;
     sales::CalculateFreight f;
     ui.Open(f);
     EXPECT_EQ(Calculate(f), " 6993.00");

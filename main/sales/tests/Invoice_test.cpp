@@ -286,16 +286,16 @@ TEST_F(InvoiceScreen, AJobIsAttachedWithItsTasksAndDropped) {
     EXPECT_DOUBLE_EQ(jobs::JobTaskTotals[6], 0);
 
     // The freight calculator takes the tasks without product lines: it is told of the two listed.
-    int handedResult = -1;
+    int handedMode = -1;
     int handedTasks = -1;
     screens.actions["CalculateFreight"] = [&] {
-        handedResult = core::LastResult;
+        handedMode = sales::CalculateFreight::FreightMode;
         handedTasks = sales::CalculateFreight::ListedTasks;
     };
-    core::LastResult = 5;
+    sales::CalculateFreight::FreightMode = 5;
     sales::CalculateFreight::ListedTasks = 7;
     ui.Click(f.Command7);
-    EXPECT_EQ(handedResult, 0);
+    EXPECT_EQ(handedMode, 0);
     EXPECT_EQ(handedTasks, 2);
 
     answer = "0";

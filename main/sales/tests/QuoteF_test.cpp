@@ -2,6 +2,7 @@
 
 #include "core/table_access.h"
 #include "main/jobs/temp_task_file.h"
+#include "main/sales/screens/CalculateFreight.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
 #include "quote_fixture.h"
@@ -161,7 +162,8 @@ TEST_F(QuoteFTest, ButtonsRefuseWithoutCustomerDateOrLines) {
     sales::ProductLines[0] = sales_tests::ProductLine("FRAME1", 1, 10);
     ui.Click(form.Command11);
     EXPECT_EQ(opened, std::vector<std::string>{"CalculateFreight"});
-    EXPECT_EQ(core::LastResult, 100);
+    EXPECT_EQ(sales::CalculateFreight::FreightMode, 100);
+    sales::CalculateFreight::FreightMode = 0;
 }
 
 TEST_F(QuoteFTest, OrderNumberUsedByTheHeadOfficeIsQuestioned) {

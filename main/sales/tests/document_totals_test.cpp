@@ -80,17 +80,25 @@ TEST_F(DocumentTotalsTest, DiscountJobAndGstAreWorkedOutFromTheLines) {
     }
 }
 
-TEST_F(DocumentTotalsTest, LinesEndAtTheFirstEmptyOneAndGstFreeKeepsTheRateAtZero) {
+// The tax code is the document's own: what GstFree holds from another document does not count.
+TEST_F(DocumentTotalsTest, LinesEndAtTheFirstEmptyOneAndTheTaxCodeGiven) {
     sales::ProductLines[0] = ProductLine("MAT01", 1, 100);
     sales::ProductLines[2] = ProductLine("MAT02", 1, 999); // after the end of the list
     sales::ServiceLines[1] = ServiceLine("Fitting", 1, 30);
     core::DocumentDate = "20240315";
-    core::GstFree = 1;
-    const auto totals = sales::DocumentTotals(0, "0.00", "");
-    EXPECT_DOUBLE_EQ(totals[4], 100);
-    EXPECT_DOUBLE_EQ(totals[5], 0);
-    EXPECT_DOUBLE_EQ(totals[10], 0);
-    EXPECT_DOUBLE_EQ(core::GstRate, 0);
+    const struct {
+        int taxIndex, gstFree;
+        double gst, rate;
+    } cases[] = {{1, 0, 0, 0}, {0, 1, 10, 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taxIndex);
+        core::GstFree = c.gstFree;
+        const auto totals = sales::DocumentTotals(c.taxIndex, "0.00", "");
+        EXPECT_DOUBLE_EQ(totals[4], 100);
+        EXPECT_DOUBLE_EQ(totals[5], 0);
+        EXPECT_DOUBLE_EQ(totals[10], c.gst);
+        EXPECT_DOUBLE_EQ(core::GstRate, c.rate);
+    }
 }
 
 // An invoice record (256) or a quote record (240) with the fields at their positions.
@@ -138,10 +146,10 @@ TEST_F(DocumentTotalsTest, StoredTotalsComeFromTheHeaderRecordAlone) {
         auto fields = usual;
         fields.insert(fields.end(), c.extra.begin(), c.extra.end());
         core::DocumentKind = c.kind;
-        core::StoredTotals.fill(-1);
-        sales::StoredInvoiceTotals(Record(c.width, fields));
+        const core::StoredDocumentTotals t = sales::StoredInvoiceTotals(Record(c.width, fields));
+        const std::array<double, 5> read = {0, t.nett, t.gst, t.cost, t.discount};
         for (size_t i = 1; i <= 4; ++i)
-            EXPECT_NEAR(core::StoredTotals[i], c.totals[i], 1e-9) << "slot " << i;
+            EXPECT_NEAR(read[i], c.totals[i], 1e-9) << "slot " << i;
     }
 }
 

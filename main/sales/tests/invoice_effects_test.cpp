@@ -366,11 +366,9 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
             asked,
             c.asked ? std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"}
                     : std::vector<std::string>{});
-        if (c.asked) {
-            EXPECT_EQ(core::LastResult, c.asked);
-        }
+        EXPECT_EQ(core::LastResult, -1) << "an answer is no table result";
         if (c.limit != std::string("    0")) {
-            EXPECT_EQ(core::GstFree, 1) << "from the entry's tax code";
+            EXPECT_EQ(core::GstRate, 0.0) << "GST-free by the entry's tax code";
         }
     }
 }

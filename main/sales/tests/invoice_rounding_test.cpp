@@ -119,11 +119,10 @@ TEST_F(InvoiceRounding, TheBalanceAndTheLedgerMoveByTheStoredAndPrintedFigures) 
             EXPECT_NEAR(stored.nett * 100, Cents(stored.nett), 1e-6) << "the nett is to the cent";
             // What the printed invoice shows as its total and its GST.
             core::DocumentKind = 0;
-            sales::StoredInvoiceTotals(result.header);
-            const std::string printedTotal =
-                core::FormatMoney(core::StoredTotals[1] + core::StoredTotals[2], 11);
+            const core::StoredDocumentTotals printed = sales::StoredInvoiceTotals(result.header);
+            const std::string printedTotal = core::FormatMoney(printed.nett + printed.gst, 11);
             EXPECT_EQ(printedTotal, core::FormatMoney(stored.nett + stored.gst, 11));
-            EXPECT_EQ(core::FormatMoney(core::StoredTotals[2], 10),
+            EXPECT_EQ(core::FormatMoney(printed.gst, 10),
                       core::FormatMoney(core::FieldVal8(result.header, 127), 10));
 
             EXPECT_EQ(Cents(Balance() - balanceBefore), Cents(core::NumericValue(printedTotal)));

@@ -172,9 +172,14 @@ TEST_F(InvoiceSave, PrintAsPdfWithoutAnAddressIsUntickedAndTheSaveGoesOn) {
     sales::InvoiceEntry branch = NewInvoice();
     branch.customerCode = "000011";
     branch.printAsPdf = true;
+    core::PeriodTo = "20991231";
     const InvoiceSaveResult r = Save(branch);
     EXPECT_TRUE(branch.printAsPdf);
     EXPECT_EQ(r.emailAddress, "ho@example.com");
+    // The attachment is named by the invoice's date, which the save hands back; a report's
+    // period end is not the save's to change.
+    EXPECT_EQ(r.emailAttachmentDate, records::Invoice.get(r.header, "DATE"));
+    EXPECT_EQ(core::PeriodTo, "20991231");
     EXPECT_EQ(records::Invoice.get(r.header, "CUSTCODE"), "000010");
     EXPECT_EQ(records::Invoice.get(r.header, "BRANCHCODE"), "000011");
 }

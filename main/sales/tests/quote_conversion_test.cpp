@@ -163,9 +163,9 @@ TEST_F(QuoteConversionTest, CreditQuestionComesOnlyWhenTheLimitIsExceeded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit + " " + c.balance);
         core::MasterRecord = CustomerRow("000001", "SMITH", {{"CREDLIMIT", c.limit}, {"CURRENT", c.balance}});
-        core::GstFree = 1;
+        core::GstFree = 0;
         sales::QuoteEntry entry;
-        entry.taxCode = 1; // no GST: the total is the lines'
+        entry.taxCode = 1; // no GST, whatever GstFree says: the total is the lines'
         sales::ProductLines[0] = c.total > 0 ? sales_tests::ProductLine("FRAME1", 1, c.total) : "";
         EXPECT_EQ(sales::ConversionCreditQuestion(entry, c.whole), c.question);
     }

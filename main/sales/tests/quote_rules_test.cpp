@@ -98,6 +98,8 @@ TEST_F(QuoteRules, TheSaveStoresTheTotalsOfItsEntry) {
         SCOPED_TRACE(c.what);
         sales::ProductLines[0] = sales_tests::ProductLine("FRAME1", 1, 100);
         sales::QuoteEntry entry = Entry(c.taxCode, c.deposit, c.discount);
+        // What another document left in GstFree is not this quote's tax code.
+        core::GstFree = c.taxCode == 0 ? 1 : 0;
         sales::QuoteSave save = sales::CheckQuoteSave(entry);
         ASSERT_EQ(save.message, "");
         sales::StoreQuote(entry, save);
@@ -108,7 +110,6 @@ TEST_F(QuoteRules, TheSaveStoresTheTotalsOfItsEntry) {
         EXPECT_EQ(q.get(save.header, "GST"), c.gst);
         EXPECT_EQ(q.get(save.header, "DEPOSIT"), c.storedDeposit);
         EXPECT_EQ(q.get(save.header, "DISCOUNT"), c.storedDiscount);
-        EXPECT_EQ(core::GstFree, c.taxCode);
     }
 }
 

@@ -83,7 +83,6 @@ class SalesTest : public core_tests::DataFolderTest {
         core::DocumentDate.clear();
         core::PriceLevel = 0;
         core::DocumentTotalArray = {};
-        core::StoredTotals = {};
         core::PickedText.clear();
         core::NotesKey.clear();
         core::MasterRecord.clear();

@@ -70,11 +70,11 @@ class DemoDocuments : public mkdata_tests::DemoFolderTest {
         sales::OpenDocumentPrintSet(quote);
         EXPECT_EQ(core::FindRecord(number, 4), 0) << number;
         const std::string record = core::RecordBuffer;
-        sales::StoredInvoiceTotals(record);
+        const core::StoredDocumentTotals totals = sales::StoredInvoiceTotals(record);
         core::PageCount = sales::InvoicePageCount(record);
         print::ThePrinter().SetDevice(std::move(device));
         EXPECT_TRUE(sales::PrintDocument(record, 0));
-        return sales::TrimLeft(core::FormatMoney(core::StoredTotals[1] + core::StoredTotals[2], 11));
+        return sales::TrimLeft(core::FormatMoney(totals.nett + totals.gst, 11));
     }
 };
 
