@@ -1,6 +1,7 @@
 #include "formula_file.h"
 
 #include "core/numbered_files.h"
+#include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/update_lock.h"
 #include "records/formula.h"
@@ -26,13 +27,17 @@ bool LoadFormulaRecord() {
     return held;
 }
 
-void SaveFormulaRecord() {
+void SaveFormulaRecord(const std::string& loaded, const std::string& edited) {
     UpdateLockHold lock;
     if (!OpenFormulaFile()) return;
-    std::string record = FormulaRecord;
-    record.resize(static_cast<size_t>(records::Formula.recordWidth()), ' ');
+    const auto width = static_cast<size_t>(records::Formula.recordWidth());
+    std::string record = FileLength(kScratchFile) > 0
+                             ? MergeEdits(records::Formula, loaded, edited, ReadTextRecord(kScratchFile, 1))
+                             : edited;
+    record.resize(width, ' ');
     WriteFileRecord(kScratchFile, 1, record);
     CloseFile(kScratchFile);
+    FormulaRecord = std::move(record);
 }
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -13,8 +14,10 @@
 #include "platform/table/sharing.h"
 #include "platform/table/table.h"
 #include "program_end.h"
+#include "refusals.h"
 #include "run_failures.h"
 #include "run_state.h"
+#include "screen_seams.h"
 #include "update_lock.h"
 
 namespace core {
@@ -25,6 +28,8 @@ struct OpenFile {
     int recordLength = 1;
     std::string name;    // for messages: the file's name without its folder
     bool shared = false; // a file of the data folder that every desk uses (OpenDataFile)
+    long opened = 0;     // the order of the opens
+    long within = 0;     // the screen load or control's run under way at the open (screen_seams.h)
 };
 
 std::map<int, OpenFile>& Files() {
@@ -45,7 +50,9 @@ void Register(int number, int fd, int recordLength, const std::string& path) {
         AtProgramEnd(CloseAllFiles);
         cleanupRegistered = true;
     }
-    Files()[number] = OpenFile{fd, recordLength, BaseName(path)};
+    static long opens = 0;
+    Files()[number] = OpenFile{fd,    recordLength, BaseName(path),
+                               false, ++opens,      std::max(ScreenLoadUnderWay(), ControlRunUnderWay())};
 }
 
 void RequireClosed(int number) {
@@ -207,6 +214,33 @@ void CloseFile(int number) {
     }
     table::Io().close(it->second.fd);
     Files().erase(it);
+}
+
+void CloseFilesOpenedAfter(int number) {
+    auto& files = Files();
+    const auto it = files.find(number);
+    if (it == files.end()) return;
+    const long since = it->second.opened;
+    for (auto f = files.begin(); f != files.end();) {
+        if (f->second.opened > since) {
+            table::Io().close(f->second.fd);
+            f = files.erase(f);
+        } else {
+            ++f;
+        }
+    }
+}
+
+void CloseFilesOpenedWithin(long opener) {
+    auto& files = Files();
+    for (auto f = files.begin(); f != files.end();) {
+        if (f->first != kUpdateLockFile && f->second.within >= opener) {
+            table::Io().close(f->second.fd);
+            f = files.erase(f);
+        } else {
+            ++f;
+        }
+    }
 }
 
 void CloseAllFiles() {

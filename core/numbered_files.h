@@ -43,6 +43,9 @@ long FileLength(int number);
 
 // Closing a number that is not open does nothing.
 void CloseFile(int number);
+// Closes, as they stand, the files opened after file `number` (while it is open): those an update
+// that is given up left open (file 10's), its writes undone.
+void CloseFilesOpenedAfter(int number);
 void CloseAllFiles();
 
 } // namespace core

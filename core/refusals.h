@@ -9,4 +9,9 @@ namespace core {
 struct LoadRefused {};
 struct RunRefused {};
 
+// Closes, as they stand, the numbered files (numbered_files.h) opened within the screen load or
+// control's run `opener`, or one begun within it, the update lock's file aside: a load or run given
+// up never comes back to close them.
+void CloseFilesOpenedWithin(long opener);
+
 } // namespace core

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/message_answers.h"
 #include "core/refusals.h"
 #include "numbered_files.h"
 #include "platform/table/table.h"
@@ -46,17 +47,23 @@ long OpenerUnderWay() {
 
 // A table another workstation's run holds deny-write is no damage: the run ends in a moment. A
 // screen being opened, or a button's (a control's) run, is given up, with the tables it opened, and
-// the program goes on; anywhere else (or with an update under way) the program ends as for any
-// table it cannot open.
+// the program goes on; an update it began is undone first and the lock let go, so that the message
+// says nothing was saved and no other desk waits meanwhile. Anywhere else (or under an update begun
+// outside the load or run) the program ends as for any table it cannot open.
 void RefuseHeldTable(std::string_view name) {
-    const std::string message = "Could Not Open " + std::string(name) +
-                                " now: a maintenance run (pack, index rebuild or purge) holds the tables. "
-                                "Please try again in a moment.";
+    std::string message = "Could Not Open " + std::string(name) +
+                          " now: a maintenance run (pack, index rebuild or purge) holds the tables. "
+                          "Please try again in a moment.";
     const long opener = OpenerUnderWay();
-    if (opener == 0 || IsFileOpen(kUpdateLockFile)) {
+    const UpdateGivenUp update = opener == 0 ? UpdateGivenUp::Kept : GiveUpUpdate(opener);
+    if (update == UpdateGivenUp::Kept) {
         EndAfterFailure(message);
         return;
     }
+    if (update == UpdateGivenUp::Undone) message += " " + std::string(kNothingWasSaved);
+    // The work given up may have shown the hourglass and opened a file: nothing is under way any more.
+    SetMousePointer(vbDefault);
+    CloseFilesOpenedWithin(opener);
     Tell(message);
     for (size_t s = 0; s < slotLoads.size(); ++s)
         if (slotLoads[s] == opener && DataHandles[s]) {

@@ -21,7 +21,8 @@ namespace core {
 // ends the program (under a test's interception of the end it returns with the tables closed). A
 // table another desk's run holds deny-write is told; a screen's load or a control's run under way
 // is then given up (core::LoadRefused, core::RunRefused) with the tables it opened, and the program goes
-// on, unless an update is under way.
+// on. An update the load or run began is undone first and the lock let go (core::GiveUpUpdate), the
+// message saying that nothing was saved; under an update begun outside it the program ends.
 void OpenTable(std::string_view name, int slot, std::string_view tagName, int tagSlot);
 
 // As OpenTable, but a table another handle holds against the open (deny-write; or, opened

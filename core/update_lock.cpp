@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -93,9 +94,16 @@ RunUpdateHold*& EventsUnderHold() {
     return hold;
 }
 
+// The screen load or control's run under way when the lock was last taken: an update begun within
+// the one that meets a held table is its own to give up.
+long updateOpener = 0;
+
 ExclusiveOpen OpenLockFile(const std::function<ExclusiveOpen(int fd)>& take) {
     if (EventsUnderHold()) EventsUnderHold()->Release();
-    return OpenLockedFile(kUpdateLockFile, table::ResolveDataFile(DataFolder, kLockFileName), take);
+    const ExclusiveOpen opened =
+        OpenLockedFile(kUpdateLockFile, table::ResolveDataFile(DataFolder, kLockFileName), take);
+    if (opened == ExclusiveOpen::Held) updateOpener = std::max(ScreenLoadUnderWay(), ControlRunUnderWay());
+    return opened;
 }
 
 // With the lock just taken: an update a dead holder left is rolled back first, then this update's
@@ -161,6 +169,21 @@ void EndUpdate(bool complete) {
         table::CommitJournal();
     else
         table::AbandonJournal(); // what it did is in the data folder's log
+}
+
+UpdateGivenUp GiveUpUpdate(long opener) {
+    if (!IsFileOpen(kUpdateLockFile)) return UpdateGivenUp::None;
+    if (RunUpdateHold* run = EventsUnderHold()) {
+        // The run let its screen's events in between two records: what it wrote is whole.
+        run->Release();
+        return UpdateGivenUp::Committed;
+    }
+    if (updateOpener < opener) return UpdateGivenUp::Kept;
+    EndUpdate(false);
+    // A number drawn, a record read: whatever the update had open goes with it, unwritten.
+    CloseFilesOpenedAfter(kUpdateLockFile);
+    CloseFile(kUpdateLockFile);
+    return UpdateGivenUp::Undone;
 }
 
 namespace {

@@ -52,6 +52,17 @@ void TryLockUpdates();
 // when the program ends holding it (the update is undone). Called by the numbered files.
 void EndUpdate(bool complete);
 
+// What became of the update under way when a table it needs is held by a run at another desk (a
+// pack, an index rebuild, a purge): the load or control's run `opener` under way (table_access.h)
+// is to be given up and the program go on.
+enum class UpdateGivenUp {
+    None,      // no update under way
+    Undone,    // begun within the opener: rolled back, the files it opened closed, the lock let go
+    Committed, // a run's hold whose screen events were being handled: the run stands between records
+    Kept,      // begun before the opener, by what cannot be cut short here: still held
+};
+UpdateGivenUp GiveUpUpdate(long opener);
+
 // The purge writes its copies of the tables into a folder of the data folder named so, with its
 // process number, and only while it holds the update lock: whoever holds the lock and finds one has
 // found what a run that died left (a process number alone could be another machine's).

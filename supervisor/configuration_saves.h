@@ -15,20 +15,30 @@ inline constexpr int kCounterLength = 4;
 inline constexpr int kStartingNumbers = 7;
 
 // Writes the seven counters (records 1 to 7 of number.dat, each the last number issued) under
-// the update lock, so that no main program draws a number meanwhile. False when number.dat could
-// not be opened (the program has then been ended).
-bool WriteStartingCounters(const std::array<std::int32_t, kStartingNumbers>& counters);
+// the update lock, so that no main program draws a number meanwhile. A counter the user left as
+// the form showed it (`shown`) is written as number.dat holds it now: a number another desk drew
+// since is never issued again. `counters` then holds the seven as written. False when number.dat
+// could not be opened (the program has then been ended).
+bool WriteStartingCounters(std::array<std::int32_t, kStartingNumbers>& counters,
+                           const std::array<std::int32_t, kStartingNumbers>& shown);
 
-// Writes `record1` as record 1 of config1.dat (its reserved bytes as the file holds them) and the
-// two tolerances into record 2, leaving the rest of record 2 as it is. Waits for the update lock
-// and reads both records afresh under it, so that a layout saved meanwhile on another desk stays.
-// ConfigRecord1 and ConfigRecord2 hold what was written.
-void SaveBusinessConfiguration(const std::string& record1, std::string_view overLimitSmall,
-                               std::string_view overLimitLarge);
-
-// Writes the layout fields of `record2` into record 2 of config1.dat, leaving its reserved bytes
-// and the credit-limit tolerances as the file holds them under the update lock. ConfigRecord2 holds
+// The business configuration editor's save: `record1` as record 1 of config1.dat and the two
+// tolerances into record 2. Waits for the update lock and reads both records afresh under it: only
+// the fields of record 1 in which `record1` differs from `loaded1` (the record as the editor showed
+// it), and a tolerance typed over what was shown, take the editor's value; the rest keep what the
+// file holds now (a layout, or a field another desk saved meanwhile; a field both changed holds
+// this save's), the reserved bytes as the file holds them. ConfigRecord1 and ConfigRecord2 hold
 // what was written.
-void SaveDocumentLayout(const std::string& record2);
+struct Tolerance {
+    std::string_view shown, typed;
+};
+void SaveBusinessConfiguration(const std::string& loaded1, const std::string& record1,
+                               Tolerance overLimitSmall, Tolerance overLimitLarge);
+
+// The document layout editor's save: the fields in which `record2` differs from `loaded2` (record 2
+// as the editor showed it) written into record 2 of config1.dat as it stands under the update lock;
+// the rest, its reserved bytes and the credit-limit tolerances, as the file holds them then.
+// ConfigRecord2 holds what was written.
+void SaveDocumentLayout(const std::string& loaded2, const std::string& record2);
 
 } // namespace supervisor

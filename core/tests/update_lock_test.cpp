@@ -8,12 +8,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "catalogue_tables.h"
 #include "core/configuration.h"
+#include "core/document_counters.h"
+#include "core/formats.h"
+#include "core/gst_rates.h"
 #include "core/lock_file.h"
 #include "core/table_access.h"
 #include "data_folder_fixture.h"
@@ -22,8 +26,10 @@
 #include "platform/table/file_io.h"
 #include "platform/table/journal.h"
 #include "platform/ui/app.h"
+#include "platform/ui/load_refused.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/genled.h"
+#include "records/posting.h"
 #include "testing/child_process.h"
 
 using core::IsFileOpen;
@@ -308,4 +314,124 @@ TEST_F(UpdateLockTest, AWriteToASharedTableOrFileOutsideAnUpdateEndsTheProgramWi
         EXPECT_NE(folder.readFile(c.file), before);
         core::CloseAllTables();
     }
+}
+
+// A button's run that began an update (a document number drawn, an account renamed) and then meets
+// a table another workstation's run holds deny-write (a pack there): the update is undone and the
+// lock let go before the user is told that nothing was saved; the run is given up with the tables
+// it opened and the program goes on. The folder holds what it held (a rollback moves the tables'
+// change counters on, so that every desk reads them afresh), the screen's own table reads the
+// account as stored, and once the hold ends the same run saves.
+TEST_F(UpdateLockTest, ARunMeetingATableHeldElsewhereUnderItsUpdateUndoesItAndTheProgramGoesOn) {
+    core_tests::MakeGenled(folder.prefix(), {core_tests::Account("1000"), core_tests::Account("2000")});
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Posting);
+    folder.writeFile("number.dat", core_tests::NumberFile(1, 41));
+    folder.writeFile("gst.dat", "");
+    ui::testing::UiDriver ui;
+    core::OpenTable("genled", 0, "CODE", 0); // opened by the screen, before the run
+    auto folderBytes = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = e.path().filename().string();
+            std::string content = folder.readFile(name);
+            if (name.ends_with(".dbf")) content.replace(16, 12, 12, '*');     // the change counters
+            if (content.starts_with("CVTIX")) content.replace(48, 8, 8, '*'); // the counter its index covers
+            bytes[name] = content;
+        }
+        return bytes;
+    };
+    const auto before = folderBytes();
+
+    Signal holding, done;
+    Child pack([&] {
+        core_tests::BecomeAnotherDesk();
+        table::code4accessMode(core::CodeBaseHandle, 1);
+        const bool held = table::d4open(core::CodeBaseHandle, folder.prefix() + "posting") != nullptr;
+        holding.raise(held ? 'h' : 'n');
+        done.waitFor();
+        return 0;
+    });
+    ASSERT_EQ(holding.waitFor(), 'h');
+
+    std::string drawn;
+    bool saved = false;
+    auto save = [&] {
+        core::OpenDataFile("gst", core::kGstRateFile, 20); // a file the run opens before the lock
+        core::UpdateLockHold lock;
+        drawn = core::NextNumber(1, 1);
+        ASSERT_EQ(core::FindRecord("1000", 0), 0);
+        records::Genled.set(core::RecordBuffer, "NAME", "Renamed");
+        core::WriteRecord(0, table::d4recNoLow(core::Slot(0)));
+        core::OpenTable("posting", 1, "CODE1", 1);
+        lock.Release();
+        core::CloseFile(core::kGstRateFile);
+        saved = true;
+    };
+    ui.ExpectMsgBox("Could Not Open posting now: a maintenance run (pack, index rebuild or purge) holds the "
+                    "tables. Please try again in a moment. Nothing was saved.");
+    ui::RunEvent(save);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(drawn, "00000042");
+    EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+    EXPECT_FALSE(IsFileOpen(core::kGstRateFile)) << "closed with the run it was opened in";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / table::kJournalName));
+    EXPECT_EQ(core::Slot(1), nullptr);
+    ASSERT_NE(core::Slot(0), nullptr);
+    EXPECT_EQ(core::FindRecord("1000", 0), 0);
+    EXPECT_EQ(records::Genled.get(core::RecordBuffer, "NAME"), core::PadRight("Account 1000", 32));
+    const auto after = folderBytes();
+    for (const auto& [name, content] : before)
+        EXPECT_TRUE(after.at(name) == content) << name;
+    for (const auto& [name, content] : after)
+        if (!before.count(name) && name != "Update.tst") {
+            EXPECT_EQ(name, "TableRepair.log") << "left by the undone update";
+        }
+
+    done.raise();
+    ASSERT_EQ(pack.wait(), 0);
+    ui::RunEvent(save);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(drawn, "00000042");
+    EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+    EXPECT_EQ(core_tests::CounterIn(folder.readFile("number.dat"), 1), 42);
+    EXPECT_EQ(records::Genled.get(core_tests::StoredGenled(folder.prefix())[0], "NAME"),
+              core::PadRight("Renamed", 32));
+}
+
+// A run whose screen events are handled under its hold, between two records: a button's run among
+// those events that meets a table held elsewhere takes the run's update as it stands (committed,
+// nothing undone that the run counts as written) and is given up; the run goes on in a new hold.
+TEST_F(UpdateLockTest, AnEventUnderARunsHoldMeetingAHeldTableCommitsTheRunsUpdateFirst) {
+    core_tests::MakeGenled(folder.prefix(), {core_tests::Account("1000")});
+    core_tests::MakeCatalogueTable(folder.prefix(), records::Posting);
+    ui::testing::UiDriver ui;
+    core::OpenTable("genled", 0, "CODE", 0);
+    table::Code4* pack = table::code4initVB();
+    table::code4accessMode(pack, 1);
+    ASSERT_NE(table::d4open(pack, folder.prefix() + "posting"), nullptr);
+
+    core::RunUpdateHold hold;
+    const auto began = Clock::now();
+    ASSERT_TRUE(hold.Take());
+    ASSERT_EQ(core::FindRecord("1000", 0), 0);
+    records::Genled.set(core::RecordBuffer, "NAME", "Renamed");
+    core::WriteRecord(0, table::d4recNoLow(core::Slot(0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ui::kRunEventsPaceMs + 10));
+    hold.Yield();
+    if (MsSince(began) >= core::kRunUpdateSpanMs)
+        GTEST_SKIP() << "this machine was busy elsewhere for the update's whole span";
+    ASSERT_TRUE(IsFileOpen(kUpdateLockFile)) << "the events are handled under the hold";
+    ui.ExpectMsgBox("Could Not Open posting now: a maintenance run (pack, index rebuild or purge) holds the "
+                    "tables. Please try again in a moment.");
+    ui::RunEvent([] { core::OpenTable("posting", 1, "CODE1", 1); });
+    ui.VerifyAllShown();
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(IsFileOpen(kUpdateLockFile));
+    EXPECT_EQ(records::Genled.get(core_tests::StoredGenled(folder.prefix())[0], "NAME"),
+              core::PadRight("Renamed", 32));
+    EXPECT_TRUE(hold.Take()) << "a new hold begins";
+    hold.Release();
+    table::code4initUndo(pack);
 }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "platform/table/file_io.h"
 #include "platform/table/folder_files.h"
 #include "platform/table/resolve_data_file.h"
@@ -40,6 +42,42 @@ std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder) {
 
 std::string UserFileLine(std::string_view id, std::string_view storedPassword, int level) {
     return std::string(id) + ":" + std::string(storedPassword) + ": " + std::to_string(level) + "\r\n";
+}
+
+namespace {
+
+std::vector<UserFileEntry> EntriesOf(const std::vector<UserFileEntry>& list, const std::string& id) {
+    std::vector<UserFileEntry> entries;
+    for (const UserFileEntry& user : list)
+        if (user.id == id) entries.push_back(user);
+    return entries;
+}
+
+} // namespace
+
+std::vector<UserFileEntry> MergeUserEdits(const std::vector<UserFileEntry>& loaded,
+                                          const std::vector<UserFileEntry>& edited,
+                                          const std::vector<UserFileEntry>& stored) {
+    std::set<std::string> changed;
+    for (const auto* list : {&loaded, &edited})
+        for (const UserFileEntry& user : *list)
+            if (EntriesOf(loaded, user.id) != EntriesOf(edited, user.id)) changed.insert(user.id);
+    std::vector<UserFileEntry> merged;
+    std::set<std::string> placed;
+    auto place = [&](const std::string& id) {
+        if (!placed.insert(id).second) return;
+        for (UserFileEntry& user : EntriesOf(edited, id))
+            merged.push_back(std::move(user));
+    };
+    for (const UserFileEntry& user : stored) {
+        if (changed.count(user.id))
+            place(user.id);
+        else
+            merged.push_back(user);
+    }
+    for (const UserFileEntry& user : edited)
+        if (changed.count(user.id)) place(user.id);
+    return merged;
 }
 
 bool WriteUserFile(std::string_view folder, const std::vector<UserFileEntry>& users) {

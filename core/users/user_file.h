@@ -37,7 +37,18 @@ struct UserFileEntry {
     std::string id;
     std::string storedPassword;
     int level = 0;
+    bool operator==(const UserFileEntry&) const = default;
 };
+
+// The users editor's list to save: `stored` (user.txt as read afresh under the update lock) with
+// what the editor changed since it listed `loaded` as `edited`, user by ID: the entries of an ID the
+// editor added, removed or replaced take the place of the stored ones of that ID (a new ID at the
+// end, in the editor's order), every other ID stays as stored, so that a user another desk added,
+// changed or removed meanwhile stays so. An ID both changed holds the editor's entries (the later
+// save).
+std::vector<UserFileEntry> MergeUserEdits(const std::vector<UserFileEntry>& loaded,
+                                          const std::vector<UserFileEntry>& edited,
+                                          const std::vector<UserFileEntry>& stored);
 
 // Writes user.txt in `folder` anew: the UserFileLine of each entry, in order (an empty list, an
 // empty file). The lines go to a temporary file that is renamed over the old one, so a failed

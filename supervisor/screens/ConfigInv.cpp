@@ -181,6 +181,9 @@ void ConfigInv::Form_Load() {
         }
         list.SetListIndex(selected);
     }
+    // A box that shows its field otherwise than stored (a proposed position, a font the printer
+    // does not offer) is written by a save as though typed.
+    loaded_ = r2;
 }
 
 void ConfigInv::Form_KeyDown(int& KeyCode, int Shift) {
@@ -188,17 +191,13 @@ void ConfigInv::Form_KeyDown(int& KeyCode, int Shift) {
     ConfigurationEditorKey(*this, KeyCode, [this] { Command1_Click(); });
 }
 
-void ConfigInv::Command1_Click() {
+std::string ConfigInv::BoxesRecord() const {
     std::string show, align, rows;
-    for (int item : kAlwaysShown) Check1(item).SetValue(ui::vbChecked);
     for (int k = 0; k < kItems; ++k) {
         show += Check1(k).Value() == ui::vbChecked ? '1' : '0';
         align += Check4(k).Value() == ui::vbChecked ? '2' : Check3(k).Value() == ui::vbChecked ? '1' : '0';
+        rows += core::RightAlignNum(Text1(k).Text(), 2);
     }
-    for (int item : kAlwaysShown)
-        if (core::ParseInt(Text1(item).Text()) == 0) Text1(item).SetText(std::to_string(item));
-    for (int k = 0; k < kItems; ++k) rows += core::RightAlignNum(Text1(k).Text(), 2);
-
     std::string record2 = core::ConfigRecord2;
     record2.resize(static_cast<size_t>(kRecord2.recordWidth()), ' ');
     kRecord2.set(record2, "HeadingShow", show);
@@ -209,7 +208,18 @@ void ConfigInv::Command1_Click() {
         auto& list = Combo1(f.list);
         kRecord2.set(record2, f.field, list.ListIndex() > 0 ? core::PadRight(list.Text(), kFontWidth) : "");
     }
-    SaveDocumentLayout(record2);
+    return record2;
+}
+
+void ConfigInv::Command1_Click() {
+    for (int item : kAlwaysShown)
+        Check1(item).SetValue(ui::vbChecked);
+    for (int item : kAlwaysShown)
+        if (core::ParseInt(Text1(item).Text()) == 0) Text1(item).SetText(std::to_string(item));
+    const std::string edited = BoxesRecord();
+    SaveDocumentLayout(loaded_, edited);
+    // A later save writes what is changed after this one.
+    loaded_ = edited;
     core::MsgBox("Configuration saved");
 }
 

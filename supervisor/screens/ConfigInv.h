@@ -29,7 +29,12 @@ class ConfigInv : public ui::Form {
     ui::CommandButton Command2{*this};
 
   private:
+    // Record 2 as the boxes make it.
+    std::string BoxesRecord() const;
     void Command1_Click();
+
+    // Record 2 as read, then as last saved from the boxes: a save writes only what differs from it.
+    std::string loaded_;
 };
 
 } // namespace supervisor

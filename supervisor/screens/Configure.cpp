@@ -247,6 +247,11 @@ void Configure::Form_Load() {
 
     core::OpenTable(records::ProdGrp.name(), kGroupSlot, "GROUPNUM", kGroupSlot);
     ListGroups();
+    // A box that shows its field otherwise than stored (a group no longer there) is written by a
+    // save as though typed.
+    loaded_ = r1;
+    shownSmall_ = kRecord2.get(core::ConfigRecord2, "OverLimitPctSmall");
+    shownLarge_ = kRecord2.get(core::ConfigRecord2, "OverLimitPctLarge");
 }
 
 void Configure::ListGroups() {
@@ -287,8 +292,7 @@ void Configure::CompleteClosingDate() {
     box.SetText(core::ValidateDate(box.Text()));
 }
 
-void Configure::Command1_Click() {
-    ui::SetMousePointer(ui::vbHourglass);
+std::string Configure::BoxesRecord() const {
     std::string record1 = core::ConfigRecord1;
     record1.resize(static_cast<size_t>(kRecord1.recordWidth()), ' ');
     for (const BoxField& b : kBoxes) {
@@ -300,11 +304,16 @@ void Configure::Command1_Click() {
     for (const TickField& t : kTicks)
         kRecord1.set(record1, t.field, Check1(t.check).Value() == ui::vbChecked ? "1" : "0");
     kRecord1.set(record1, "DefaultProductGroup", Combo1(kGroupList).Text().substr(0, 4));
-    CompleteClosingDate();
     const std::string closing = Text1(kClosingDate).Text();
     kRecord1.set(record1, "ClosedBefore", closing.empty() ? std::string(8, ' ') : core::DateToKey(closing));
+    return record1;
+}
 
-    SaveBusinessConfiguration(record1, Text1(kOverLimitSmall).Text(), Text1(kOverLimitLarge).Text());
+void Configure::Command1_Click() {
+    ui::SetMousePointer(ui::vbHourglass);
+    CompleteClosingDate();
+    SaveBusinessConfiguration(loaded_, BoxesRecord(), {shownSmall_, Text1(kOverLimitSmall).Text()},
+                              {shownLarge_, Text1(kOverLimitLarge).Text()});
     ui::SetMousePointer(ui::vbDefault);
     core::MsgBox("Configuration file has been updated.");
     Unload();

@@ -26,9 +26,14 @@ class Configure : public ui::Form {
     ui::CommandButton Command2{*this};
 
   private:
+    // Record 1 as the boxes make it.
+    std::string BoxesRecord() const;
     void Command1_Click();
     void CompleteClosingDate();
     void ListGroups();
+
+    // Record 1 and the tolerances as read: a save writes only what differs from them.
+    std::string loaded_, shownSmall_, shownLarge_;
 };
 
 } // namespace supervisor

@@ -131,20 +131,31 @@ FrameFormula::FrameFormula() : ui::Form("FrameFormula") {
 }
 
 void FrameFormula::Form_Load() {
-    if (!core::LoadFormulaRecord()) return; // no record yet: the boxes keep their first texts
-    for (int k = 0; k < kBoxes; ++k)
-        Text1(k).SetText(records::Formula.get(core::FormulaRecord, FieldOf(k).name));
+    // No record yet: the boxes keep their first texts.
+    if (core::LoadFormulaRecord())
+        for (int k = 0; k < kBoxes; ++k)
+            Text1(k).SetText(records::Formula.get(core::FormulaRecord, FieldOf(k).name));
+    loaded_ = core::FormulaRecord;
 }
 
-void FrameFormula::Command1_Click() {
-    // The spare bytes are on no box: they go back as they were read.
-    const std::string spare = records::Formula.get(core::FormulaRecord, "FormulaSpare");
+std::string FrameFormula::BoxesRecord() const {
     std::string record = records::Formula.blankRecord();
     for (int k = 0; k < kBoxes; ++k)
         records::Formula.set(record, FieldOf(k).name, Text1(k).Text());
-    records::Formula.set(record, "FormulaSpare", spare);
-    core::FormulaRecord = record;
-    core::SaveFormulaRecord();
+    // The spare bytes are on no box: they go back as they were read.
+    records::Formula.set(record, "FormulaSpare", records::Formula.get(core::FormulaRecord, "FormulaSpare"));
+    return record;
+}
+
+void FrameFormula::Command1_Click() {
+    const std::string edited = BoxesRecord();
+    core::SaveFormulaRecord(loaded_, edited);
+    // A factor another desk saved meanwhile, kept by the save, is shown: the boxes show the file.
+    for (int k = 0; k < kBoxes; ++k) {
+        const std::string stored = records::Formula.get(core::FormulaRecord, FieldOf(k).name);
+        if (stored != records::Formula.get(edited, FieldOf(k).name)) Text1(k).SetText(stored);
+    }
+    loaded_ = BoxesRecord();
 }
 
 int FrameFormula::NextBox(int k, int KeyCode) {

@@ -63,8 +63,10 @@ void Setup::Form_Load() {
     core::OpenDataFile("Number", kNumberFile, kCounterLength);
     if (!core::IsFileOpen(kNumberFile)) return;
     // A counter the file does not hold yet reads as 0: its next number is 1.
-    for (int i = 0; i < kStartingNumbers; ++i)
-        Text1(i).SetText(std::to_string(std::int64_t{core::ReadFileLong(kNumberFile, i + 1)} + 1));
+    for (int i = 0; i < kStartingNumbers; ++i) {
+        shown_[static_cast<size_t>(i)] = core::ReadFileLong(kNumberFile, i + 1);
+        Text1(i).SetText(std::to_string(std::int64_t{shown_[static_cast<size_t>(i)]} + 1));
+    }
     core::CloseFile(kNumberFile);
 }
 
@@ -84,7 +86,13 @@ void Setup::Command1_Click() {
         }
         counters[static_cast<size_t>(i)] = static_cast<std::int32_t>(std::nearbyint(next - 1));
     }
-    if (!WriteStartingCounters(counters)) return;
+    const std::array<std::int32_t, kStartingNumbers> typed = counters;
+    if (!WriteStartingCounters(counters, shown_)) return;
+    // A counter another desk moved on since the form opened shows its next number as it now is.
+    for (size_t i = 0; i < counters.size(); ++i)
+        if (counters[i] != typed[i])
+            Text1(static_cast<int>(i)).SetText(std::to_string(std::int64_t{counters[i]} + 1));
+    shown_ = counters;
     core::MsgBox("Saved Ok!");
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "supervisor/configuration_saves.h"
 
 namespace supervisor {
 
@@ -21,6 +22,9 @@ class Setup : public ui::Form {
 
   private:
     void Command1_Click();
+
+    // The counters as the boxes show them: a save changes only those typed over.
+    std::array<std::int32_t, kStartingNumbers> shown_{};
 };
 
 } // namespace supervisor

@@ -29,7 +29,26 @@ std::string ListLine(const core::UserFileEntry& user) {
     return user.id + "     " + level;
 }
 
+// The entries of user.txt's lines as the editor lists them: a line without its password field is
+// left out, the login cannot use it (saving drops it).
+std::vector<core::UserFileEntry> Entries(const std::vector<core::UserLine>& lines) {
+    std::vector<core::UserFileEntry> entries;
+    for (const core::UserLine& line : lines)
+        if (line.storedPassword)
+            entries.push_back(
+                {core::PadRight(line.id, kIdLength), *line.storedPassword, core::ParseInt(line.levelText)});
+    return entries;
+}
+
 } // namespace
+
+bool SaveUserList(const std::vector<core::UserFileEntry>& loaded,
+                  const std::vector<core::UserFileEntry>& edited) {
+    core::UpdateLockHold lock;
+    const std::optional<std::vector<core::UserLine>> stored = core::ReadUserFile(core::DataFolder);
+    return stored &&
+           core::WriteUserFile(core::DataFolder, core::MergeUserEdits(loaded, edited, Entries(*stored)));
+}
 
 Users::Users() : ui::Form("Users") {
     SetCaption("User file");
@@ -104,11 +123,9 @@ void Users::Form_Load() {
         core::MsgBox("Cannot read user.txt!");
         return;
     }
-    for (const core::UserLine& line : *lines) {
-        // The login cannot use a line without its password field; saving drops it.
-        if (!line.storedPassword) continue;
-        AddEntry({core::PadRight(line.id, kIdLength), *line.storedPassword, core::ParseInt(line.levelText)});
-    }
+    for (core::UserFileEntry& entry : Entries(*lines))
+        AddEntry(std::move(entry));
+    loaded_ = users_;
 }
 
 void Users::AddEntry(core::UserFileEntry entry) {
@@ -162,10 +179,7 @@ void Users::Command4_Click() {
 }
 
 void Users::Command1_Click() {
-    core::UpdateLockHold lock;
-    const bool written = core::WriteUserFile(core::DataFolder, users_);
-    lock.Release();
-    if (!written) {
+    if (!SaveUserList(loaded_, users_)) {
         core::MsgBox("The User List could not be saved! user.txt is unchanged.");
         return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The users editor: the list of user.txt kept on the screen and written back as a whole.
+// The users editor: the list of user.txt kept on the screen; a save writes what the list changed.
 #include <string>
 #include <vector>
 
@@ -8,6 +8,12 @@
 #include "platform/ui/form.h"
 
 namespace supervisor {
+
+// The editor's save: the list as edited since `loaded` written into user.txt as it stands under
+// the update lock (taken here), so that what another desk saved meanwhile stays
+// (core::MergeUserEdits). False, nothing written, when user.txt cannot be read or written.
+bool SaveUserList(const std::vector<core::UserFileEntry>& loaded,
+                  const std::vector<core::UserFileEntry>& edited);
 
 class Users : public ui::Form {
   public:
@@ -33,6 +39,8 @@ class Users : public ui::Form {
 
     // The entries of List1, line for line: the stored password travels here, never on the screen.
     std::vector<core::UserFileEntry> users_;
+    // The entries as listed from user.txt: a save writes only what changed since.
+    std::vector<core::UserFileEntry> loaded_;
 };
 
 } // namespace supervisor

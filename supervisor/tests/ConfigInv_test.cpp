@@ -9,8 +9,10 @@
 #include "platform/print/recording.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/config1.h"
+#include "supervisor/configuration_saves.h"
 #include "supervisor/screens/ConfigInv.h"
 #include "supervisor/tests/supervisor_fixture.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -174,6 +176,42 @@ TEST_F(ConfigInvTest, AFontThePrinterDoesNotOfferIsDroppedAndF2SavesEscCloses) {
     ui.PressKey(ui::vbKeyEscape);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(folder.readFile("config1.dat"), before);
+}
+
+// Another desk saves a layout and the tolerances while the form is open: this desk's save writes
+// the position it changed and keeps the other desk's; a later save keeps them too.
+TEST_F(ConfigInvTest, ASaveKeepsWhatAnotherDeskSavedSinceTheFormOpened) {
+    std::string record2 = kRecord2.blankRecord();
+    kRecord2.set(record2, "TwipsPerLine", "225");
+    kRecord2.set(record2, "TotalsY", "10000");
+    kRecord2.set(record2, "ProductsPerPage", "20");
+    folder.writeFile("config1.dat", std::string(256, ' ') + record2);
+    UiDriver ui;
+    ConfigInv f;
+    ui.Open(f);
+    Save(ui, f); // the proposed layout written whole
+    std::string expected = Record2();
+
+    table_tests::Child desk([&] {
+        core::CloseAllFiles();
+        std::string theirs = expected;
+        kRecord2.set(theirs, "TwipsPerLine", "300");
+        supervisor::SaveDocumentLayout(expected, theirs);
+        supervisor::SaveBusinessConfiguration(std::string(256, ' '), std::string(256, ' '), {"", "15"},
+                                              {"", ""});
+        return 0;
+    });
+    ASSERT_EQ(desk.wait(), 0);
+    ui.Type(f.Text1(21), "9000");
+    Save(ui, f);
+    kRecord2.set(expected, "TwipsPerLine", "300");
+    kRecord2.set(expected, "OverLimitPctSmall", "15");
+    kRecord2.set(expected, "TotalsY", "9000");
+    EXPECT_EQ(Record2(), expected);
+    ui.Type(f.Text1(20), "25");
+    Save(ui, f);
+    kRecord2.set(expected, "ProductsPerPage", "25");
+    EXPECT_EQ(Record2(), expected);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "supervisor/configuration_saves.h"
 #include "supervisor/screens/Configure.h"
 #include "supervisor/tests/supervisor_fixture.h"
+#include "testing/child_process.h"
 #include "testing/fixture_tables.h"
 
 namespace {
@@ -274,13 +275,49 @@ TEST_F(ConfigureTest, TheSaveWaitsForAnUpdateLockHeldOnAnotherDesk) {
     kRecord1.set(changed, "BusinessName", "Harbour Frames");
     const std::string before = File();
     EXPECT_TRUE(core_tests::RunWaitsForAnotherDesk(
-        [&] { supervisor::SaveBusinessConfiguration(changed, "15", "20"); },
+        [&] {
+            supervisor::SaveBusinessConfiguration(record1, changed, {"", "15"}, {"", "20"});
+        },
         [&] { return File() == before; }));
     std::string expected2 = record2;
     kRecord2.set(expected2, "OverLimitPctSmall", "15");
     kRecord2.set(expected2, "OverLimitPctLarge", "20");
     EXPECT_EQ(File(), changed + expected2);
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+// Another desk saves the business details and a layout while the form is open: this desk's save
+// writes the name it changed and keeps that desk's e-mail, tolerance and layout; a field both
+// changed holds the later save's.
+TEST_F(ConfigureTest, ASaveKeepsWhatAnotherDeskSavedSinceTheFormOpened) {
+    UiDriver ui;
+    Configure f;
+    ui.Open(f);
+    table_tests::Child desk([&] {
+        core::CloseAllFiles();
+        std::string theirs = record1;
+        kRecord1.set(theirs, "Email", "desk@riversideframes.com.au");
+        kRecord1.set(theirs, "Telephone", "03 6231 0000");
+        supervisor::SaveBusinessConfiguration(record1, theirs, {"10", "10"}, {"5 ", "7"});
+        std::string layout = core::ConfigRecord2;
+        kRecord2.set(layout, "TwipsPerLine", "300");
+        supervisor::SaveDocumentLayout(core::ConfigRecord2, layout);
+        return 0;
+    });
+    ASSERT_EQ(desk.wait(), 0);
+    ui.Type(f.Text1(0), "Harbour Frames");
+    ui.Type(f.Text1(4), "03 6231 9999"); // the telephone
+    ui.ExpectMsgBox("Configuration file has been updated.");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+
+    std::string expected1 = record1, expected2 = record2;
+    kRecord1.set(expected1, "BusinessName", "Harbour Frames");
+    kRecord1.set(expected1, "Email", "desk@riversideframes.com.au");
+    kRecord1.set(expected1, "Telephone", "03 6231 9999");
+    kRecord2.set(expected2, "OverLimitPctLarge", "7");
+    kRecord2.set(expected2, "TwipsPerLine", "300");
+    EXPECT_EQ(File(), expected1 + expected2);
 }
 
 } // namespace

@@ -2,18 +2,34 @@
 #include <string>
 #include <vector>
 
+#include "core/formula_file.h"
+#include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/formula.h"
 #include "supervisor/screens/FrameFormula.h"
 #include "supervisor/tests/supervisor_fixture.h"
+#include "testing/child_process.h"
 
 namespace {
 
 using supervisor::FrameFormula;
 using ui::testing::UiDriver;
 
-using FrameFormulaTest = supervisor_tests::SupervisorTest;
+const std::string kSpare("\x01z\xFF\x00q7", 6);
+
+class FrameFormulaTest : public supervisor_tests::SupervisorTest {
+  protected:
+    // formula.cfg holding one record: `fields` set, the spare bytes kSpare; the record.
+    std::string StoreFormula(std::initializer_list<std::pair<const char*, const char*>> fields) {
+        std::string stored = records::Formula.blankRecord();
+        for (const auto& [field, value] : fields)
+            records::Formula.set(stored, field, value);
+        stored.replace(250, 6, kSpare);
+        folder.writeFile("Formula.cfg", stored);
+        return stored;
+    }
+};
 
 TEST(FormulaLayout, FiftyTwoFieldsTileTheRecordAtTheirOffsets) {
     // Offset and width of every field, in file order.
@@ -40,13 +56,8 @@ TEST(FormulaLayout, FiftyTwoFieldsTileTheRecordAtTheirOffsets) {
 }
 
 TEST_F(FrameFormulaTest, SavesEveryBoxAtItsWidthAndPutsTheSpareBytesBack) {
-    std::string stored = records::Formula.blankRecord();
-    records::Formula.set(stored, "LabourRate", "75");
-    records::Formula.set(stored, "MattSalvage", "N");
-    records::Formula.set(stored, "SpacerDeluxe", "38");
-    const std::string spare("\x01z\xFF\x00q7", 6);
-    stored.replace(250, 6, spare);
-    folder.writeFile("Formula.cfg", stored);
+    const std::string stored =
+        StoreFormula({{"LabourRate", "75"}, {"MattSalvage", "N"}, {"SpacerDeluxe", "38"}});
 
     UiDriver ui;
     {
@@ -80,7 +91,7 @@ TEST_F(FrameFormulaTest, SavesEveryBoxAtItsWidthAndPutsTheSpareBytesBack) {
     records::Formula.set(expected, "WetMountA", "abc");
     records::Formula.set(expected, "SpacerDeluxe", "");
     EXPECT_EQ(folder.readFile("Formula.cfg"), expected);
-    EXPECT_EQ(folder.readFile("Formula.cfg").substr(250), spare);
+    EXPECT_EQ(folder.readFile("Formula.cfg").substr(250), kSpare);
 
     FrameFormula again;
     ui.Open(again);
@@ -107,6 +118,52 @@ TEST_F(FrameFormulaTest, AFileWithoutARecordShowsTheFirstBoxesAndIsWrittenWhole)
     records::Formula.set(expected, "LabourRate", "80");
     records::Formula.set(expected, "MattSalvage", "Y");
     EXPECT_EQ(folder.readFile("formula.cfg"), expected);
+}
+
+// Another desk saves factors while the form is open: the form's save writes only the boxes it
+// changed, keeps the other desk's factors and shows them; a factor both changed holds the later
+// save's. A later save without edits there keeps what a third save put in.
+TEST_F(FrameFormulaTest, ASaveKeepsTheFactorsAnotherDeskSavedSinceTheFormOpened) {
+    const std::string stored =
+        StoreFormula({{"LabourRate", "75"}, {"GlassLabourA", "1.2"}, {"SpacerDeluxe", "38"}});
+    // Another desk's save of its own edits over what it had loaded.
+    auto otherDeskSaves = [&](std::vector<std::pair<const char*, const char*>> edits) {
+        table_tests::Child desk([&] {
+            core::CloseAllFiles();
+            core::LoadFormulaRecord();
+            const std::string loaded = core::FormulaRecord;
+            std::string edited = loaded;
+            for (const auto& [field, value] : edits)
+                records::Formula.set(edited, field, value);
+            core::SaveFormulaRecord(loaded, edited);
+            return 0;
+        });
+        ASSERT_EQ(desk.wait(), 0);
+    };
+
+    UiDriver ui;
+    FrameFormula f;
+    ui.Open(f);
+    otherDeskSaves({{"LabourRate", "80"}, {"GlassLabourA", "1.5"}});
+    ui.Type(f.Text1(0), "90");
+    ui.Type(f.Text1(50), "40");
+    ui.Click(f.Command1);
+
+    std::string expected = stored;
+    records::Formula.set(expected, "LabourRate", "90");
+    records::Formula.set(expected, "GlassLabourA", "1.5");
+    records::Formula.set(expected, "SpacerDeluxe", "40");
+    EXPECT_EQ(folder.readFile("Formula.cfg"), expected);
+    EXPECT_EQ(f.Text1(11).Text(), "1.5   ") << "the other desk's factor is shown";
+    EXPECT_EQ(f.Text1(0).Text(), "90");
+
+    otherDeskSaves({{"FilletLabourB", "2"}});
+    ui.Type(f.Text1(1), "N");
+    ui.Click(f.Command1);
+    records::Formula.set(expected, "FilletLabourB", "2");
+    records::Formula.set(expected, "MattSalvage", "N");
+    EXPECT_EQ(folder.readFile("Formula.cfg"), expected);
+    EXPECT_EQ(folder.readFile("Formula.cfg").substr(250), kSpare);
 }
 
 TEST_F(FrameFormulaTest, ArrowsAndEnterMoveBetweenTheColumns) {

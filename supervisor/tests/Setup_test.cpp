@@ -143,4 +143,28 @@ TEST_F(SetupTest, TheSaveWaitsForTheUpdateLock) {
     EXPECT_EQ(CounterIn(Numbers(), 1), 4999);
 }
 
+// Another desk draws an invoice number while the form is open: saving another counter leaves the
+// invoice counter as that desk left it (no number is issued twice) and shows its next number.
+TEST_F(SetupTest, ACounterLeftAsShownKeepsWhatAnotherDeskDrewMeanwhile) {
+    folder.writeFile("number.dat", kTwenty);
+    UiDriver ui;
+    supervisor::Setup f;
+    ui.Open(f);
+    table_tests::Child desk([] {
+        core::CloseAllFiles();
+        core::UpdateLockHold lock;
+        return core::NextNumber(1, 1) == "00001235" ? 0 : 1;
+    });
+    ASSERT_EQ(desk.wait(), 0);
+    ui.Type(f.Text1(6), "60");
+    ui.ExpectMsgBox("Saved Ok!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+    std::string want = kTwenty;
+    want.replace(0, 4, Counters({1235}));
+    want.replace(24, 4, Counters({59}));
+    EXPECT_EQ(Numbers(), want);
+    EXPECT_EQ(f.Text1(0).Text(), "1236");
+}
+
 } // namespace

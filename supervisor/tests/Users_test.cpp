@@ -10,6 +10,7 @@
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/Users.h"
 #include "supervisor/tests/supervisor_fixture.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -218,6 +219,49 @@ TEST_F(UsersTest, AFailedSaveKeepsTheOldFileAndTheForm) {
     ui.ExpectMsgBox("User List Updated!");
     ui.Click(f.Command1);
     EXPECT_EQ(core::ReadUserFile(folder.prefix())->size(), 2u);
+}
+
+// Two supervisors with the list open at once: desk B saves (a user removed, one's level changed,
+// one added) after desk A listed the users; A's save then removes and adds its own and keeps all of
+// B's. A user both changed holds the later save's entry.
+TEST_F(UsersTest, ASaveKeepsWhatAnotherDeskSavedSinceTheListWasShown) {
+    const std::string a = core::MakeStoredPassword("a"), b = core::MakeStoredPassword("b"),
+                      c = core::MakeStoredPassword("c"), d = core::MakeStoredPassword("d"),
+                      e = core::MakeStoredPassword("e");
+    folder.writeFile("user.txt",
+                     "AA:" + a + ": 1\r\nBB:" + b + ": 2\r\nCC:" + c + ": 3\r\nEE:" + e + ": 3\r\n");
+    UiDriver ui;
+    Users f;
+    ui.Open(f);
+    ASSERT_EQ(f.List1.ListCount(), 4);
+
+    table_tests::Child deskB([&] {
+        core::CloseAllFiles();
+        const std::vector<core::UserFileEntry> loaded{{"AA", a, 1}, {"BB", b, 2}, {"CC", c, 3}, {"EE", e, 3}};
+        const std::vector<core::UserFileEntry> edited{{"AA", a, 1}, {"CC", c, 4}, {"EE", e, 5}, {"DD", d, 5}};
+        return supervisor::SaveUserList(loaded, edited) ? 0 : 1;
+    });
+    ASSERT_EQ(deskB.wait(), 0);
+
+    ui.Pick(f.List1, 0); // AA
+    ui.Click(f.Command4);
+    ui.Pick(f.List1, 2); // EE, deleted here too and added anew
+    ui.Click(f.Command4);
+    Add(ui, f, "FF", "f", 2);
+    Add(ui, f, "EE", "e2", 1);
+    ui.ExpectMsgBox("User List Updated!");
+    ui.Click(f.Command1);
+    ui.VerifyAllShown();
+
+    const auto users = core::ReadUserFile(folder.prefix());
+    ASSERT_TRUE(users);
+    std::vector<std::string> lines;
+    for (const core::UserLine& u : *users)
+        lines.push_back(u.id + u.levelText);
+    EXPECT_EQ(lines, (std::vector<std::string>{"CC 4", "EE 1", "DD 5", "FF 2"}));
+    EXPECT_EQ(*(*users)[0].storedPassword, c);
+    EXPECT_TRUE(core::StoredPasswordMatches(*(*users)[1].storedPassword, "e2"));
+    EXPECT_EQ(*(*users)[2].storedPassword, d);
 }
 
 } // namespace

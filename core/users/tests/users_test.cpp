@@ -145,4 +145,32 @@ TEST(UserFile, IsFoundWhateverItsCaseAndMissingIsNotEmpty) {
     EXPECT_EQ(folder.readFile("USER.TXT"), "A :x: 4\r\n");
 }
 
+// What the users editor saves: the stored file with the editor's changes since its list was read,
+// user by ID.
+TEST(UserFile, AnEditorsChangesGoIntoTheFileAsItNowStandsUserByUser) {
+    using E = core::UserFileEntry;
+    using L = std::vector<E>;
+    const E a{"A ", "pa", 1}, b{"B ", "pb", 2}, c{"C ", "pc", 3}, b2{"B ", "pb2", 4}, d{"D ", "pd", 5},
+        x{"X ", "px", 2};
+    struct Case {
+        const char* what;
+        L loaded, edited, stored, merged;
+    } cases[] = {
+        {"nothing changed: the file as it stands", {a, b}, {a, b}, {b, c}, {b, c}},
+        {"added at the end, after another desk's", {a}, {a, d}, {a, c}, {a, c, d}},
+        {"removed, another desk's change kept",
+         {a, b, c},
+         {a, c},
+         {a, b, {"C ", "pc", 5}},
+         {a, {"C ", "pc", 5}}},
+        {"replaced in its place", {a, b, c}, {a, c, b2}, {a, b, c}, {a, b2, c}},
+        {"both changed one user: this save's", {a, b}, {a, b2}, {a, x, {"B ", "other", 1}}, {a, x, b2}},
+        {"removed here, gone there too", {a, b}, {a}, {a}, {a}},
+        {"a repeated ID is one user", {a, b}, {a, b, {"B ", "pz", 3}}, {b, a}, {b, {"B ", "pz", 3}, a}},
+        {"one entry of a repeated ID removed", {b, a, b2}, {b, a}, {b, a, b2, d}, {b, a, d}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(core::MergeUserEdits(k.loaded, k.edited, k.stored), k.merged) << k.what;
+}
+
 } // namespace

@@ -8,6 +8,10 @@
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/customer.h"
+#include "testing/child_process.h"
+
+#include <filesystem>
+#include <map>
 
 using ledger_tests::AccountRow;
 using records::Genled;
@@ -109,6 +113,58 @@ TEST_F(GenledScreen, AnEmptyChartShowsNothingAndLevelFourIsRefusedBeforeTheQuest
     ui.ExpectMsgBox("You have No Access to this function!");
     ui.Click(f.Command4);
     ui.VerifyAllShown();
+    f.Unload();
+}
+
+// A pack at another workstation holds the postings deny-write while a delete here checks them
+// under the update lock: the delete's update is undone and the lock let go before the user hears
+// that nothing was saved, the account stays, and the program goes on; once the pack is through the
+// same button deletes.
+TEST_F(GenledScreen, ADeleteMeetingTablesAPackHoldsIsToldAndTheProgramGoesOn) {
+    Make(Genled, {AccountRow("6110", "Rent"), AccountRow("6120", "Bank Fees")});
+    auto folderBytes = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            bytes[e.path().filename().string()] = folder.readFile(e.path().filename().string());
+        return bytes;
+    };
+    table_tests::Signal holding, done;
+    table_tests::Child pack([&] {
+        table::Code4* run = table::code4initVB();
+        table::code4accessMode(run, 1);
+        holding.raise(table::d4open(run, folder.prefix() + "posting") ? 'h' : 'n');
+        done.waitFor();
+        return 0;
+    });
+    ASSERT_EQ(holding.waitFor(), 'h');
+    UiDriver ui;
+    ledger::Genled f;
+    ui.Open(f);
+    const auto before = folderBytes();
+    ui.Type(f.Text1(0), "6120");
+    ui.ExpectMsgBox("Delete ledger 6120?", ui::vbYes);
+    ui.ExpectMsgBox(
+        "Could Not Open posting now: a maintenance run (pack, index rebuild or purge) holds the tables. "
+        "Please try again in a moment. Nothing was saved.");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_FALSE(ended());
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+    EXPECT_EQ(f.Combo1.ListCount(), 2);
+    const auto after = folderBytes();
+    for (const auto& [name, content] : before)
+        if (name != "Update.tst") {
+            EXPECT_TRUE(after.at(name) == content) << name;
+        }
+
+    done.raise();
+    ASSERT_EQ(pack.wait(), 0);
+    ui.ExpectMsgBox("Delete ledger 6120?", ui::vbYes);
+    ui.ExpectMsgBox("Ledger deleted!");
+    ui.Click(f.Command4);
+    ui.VerifyAllShown();
+    EXPECT_EQ(Stored(Genled)[1].substr(0, 5), "*6120");
     f.Unload();
 }
 
