@@ -586,6 +586,12 @@ bool UpdateUnderway(const FolderRecord& f, const std::string& name, uint32_t fro
     return false;
 }
 
+// The journal tells the record when an update begins, is committed or is given up.
+[[maybe_unused]] const bool hooked = [] {
+    SetUpdateHook({ForgetUpdateChanges, RecordUpdateChanges});
+    return true;
+}();
+
 } // namespace
 
 bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,

@@ -16,10 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "journal_recovery.h"
+
 namespace table {
 
-// The journal's name in the data folder; what it keeps aside is named after it.
-inline constexpr const char* kJournalName = "Update.jnl";
+// What an update's journal tells the data folder's change record (change_record.h), given to it by
+// the change record: an update begun, committed or given up, so that what it noted is forgotten
+// (`forget`), and one being committed, its journal still open and sound, so that its entries are
+// written under the journal like every other change of the update (`record`).
+struct UpdateHook {
+    void (*forget)() = nullptr;
+    void (*record)() = nullptr;
+};
+void SetUpdateHook(const UpdateHook& hook);
 
 // Opens the journal of a new update in `folder` (a prefix ending in "/"), written into its header
 // with who holds the update (host, process, a random number) and which folder it is. False, with
@@ -58,32 +67,7 @@ struct BytesBefore {
 };
 bool BeforeMappedChanges(int fd, const std::vector<BytesBefore>& ranges);
 
-struct JournalRecovery {
-    enum Outcome {
-        None,       // no journal, or one of an update that was complete
-        RolledBack, // the files are as they were before the interrupted update
-        SetAside,   // torn, damaged or of another data folder: renamed aside, not applied
-        Failed,     // the rollback could not finish: the journal stays for the next attempt
-    };
-    Outcome outcome = None;
-    std::string message; // what happened, as written to the data folder's log
-};
-
 // Undoes the open update from its journal (an update that failed half way) and removes the journal.
 JournalRecovery AbandonJournal();
-
-// Rolls back the journal a dead holder left in `folder`, then removes it; the caller holds the update
-// lock, so no live update owns it. Every undone file is synced before the journal goes. What was
-// done is also written to the data folder's log. A torn or foreign journal is renamed aside.
-JournalRecovery RecoverJournal(const std::string& folder);
-// Whether `folder` holds a journal (one call).
-bool JournalPresent(const std::string& folder);
-
-// A rollback done when its line could not be written to the data folder's log (a full disk) leaves
-// its journal under this name, for the line alone: the next recovery (RecoverJournal, also when no
-// journal is there) writes the line and removes the file.
-inline constexpr const char* kUnloggedName = "Update.jnl.unlogged";
-// Whether `folder` holds a rollback's line still owed to the log (one call).
-bool UnloggedRollbackPresent(const std::string& folder);
 
 } // namespace table

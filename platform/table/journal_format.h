@@ -1,12 +1,16 @@
 #pragma once
-// The bytes of a rollback journal (journal.cpp), for the journal itself and for what makes
-// journals to test its reader: the header, then records, each a head (kind, name length, a number,
-// data length, checksum) followed by the name and the data.
+// The bytes of a rollback journal, written by the journal itself (journal.cpp) and by what makes
+// journals to test its reader, read back by its recovery (journal_recovery.cpp): the header, then
+// records, each a head (kind, name length, a number, data length, checksum) followed by the name and
+// the data.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table_internal.h"
 
@@ -67,5 +71,33 @@ inline void AddRecord(std::string& out, uint64_t nonce, Kind kind, std::string_v
     out += name;
     out.append(data, n);
 }
+
+// Whether `name` is a plain name of a file in the data folder: no separator, not "." or "..", no NUL
+// byte. A journal names no other, so that no rollback reaches past the folder.
+bool PlainName(std::string_view name);
+
+// ---- writing (journal_format.cpp)
+
+// The header of the update numbered `nonce` in the folder `folderId`, held by this process on this
+// host, begun now.
+std::string Header(uint64_t nonce, uint64_t folderId, uint32_t flags);
+
+// ---- reading (journal_format.cpp)
+
+// Whether `header` (kHeaderBytes) begins with the magic and its checksum holds.
+bool Sealed(const unsigned char* header);
+// Who held the update whose header this is, and when it began, for the log.
+std::string Holder(const unsigned char* header);
+
+struct Record {
+    Kind kind;
+    std::string name, second;
+    uint64_t number = 0;
+    off_t dataAt = 0;
+    size_t dataLength = 0;
+};
+// Reads the records of the journal open as `fd` (`size` bytes, the update numbered `nonce`) after
+// the header up to the first that does not check. False on a failed read.
+bool ReadRecords(int fd, off_t size, uint64_t nonce, std::vector<Record>& records);
 
 } // namespace table::journal_format

@@ -11,8 +11,6 @@
 
 #include <atomic>
 
-#include "change_record.h"
-#include "file_io.h"
 #include "journal.h"
 #include "table_sources.h"
 
@@ -107,42 +105,13 @@ int FlushGathered(Data4* d) {
     DataLock lock(d, true);
     if (!lock) return failed(e4lock);
     unsigned char fixed[kHeadMapBytes];
-    if (!ReadHead(d, 0, sizeof fixed, fixed)) return failed(e4read);
-    d->count = static_cast<long>(GetU32(fixed + 4));
-    d->changes = GetU64(fixed + kChangesOffset);
-    d->writes = GetU32(fixed + kWritesOffset);
-    if (int rc = RefreshObservers(d); rc != r4success) return failed(rc);
+    if (int rc = ReadAppendHead(d, fixed); rc != r4success) return failed(rc);
     // Under an update no other desk appends; a program that writes without one may have, and the
     // records then go after its.
     const long first = d->count + 1;
     if (first != provisional && d->recNo >= provisional && d->recNo < provisional + n)
         d->recNo += first - provisional;
-    bool ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, fixed + 1);
-    BeforeCountedWrite(d);
-    records.push_back(kEndMark);
-    if (ok) ok = WriteAt(d->fd, records.data(), records.size(), RecordOffset(d, first));
-    records.pop_back();
-    // The count goes last, with the counters, as for one append.
-    const uint64_t moved = d->observers.empty() ? 0 : static_cast<uint64_t>(n);
-    const long last = first + n - 1;
-    if (ok) ok = PutAppendedHead(d, fixed, last, moved, static_cast<uint32_t>(n));
-    if (!ok) {
-        const char mark = kEndMark;
-        const off_t end = RecordOffset(d, first);
-        if (WriteAt(d->fd, &mark, 1, end)) Io().ftruncate(d->fd, end + 1);
-        return failed(e4write);
-    }
-    TableWritten(d);
-    {
-        std::vector<long> numbers(static_cast<size_t>(n));
-        for (long i = 0; i < n; ++i)
-            numbers[static_cast<size_t>(i)] = first + i;
-        const NotedRecords written(numbers.data(), numbers.size());
-        CountedWrite(d, d->writes, static_cast<uint32_t>(n));
-    }
-    d->changes += moved;
-    d->writes += static_cast<uint32_t>(n);
-    d->count = last;
+    if (!AppendLocked(d, fixed, records, n)) return failed(e4write);
     int rc = r4success;
     const size_t w = static_cast<size_t>(d->recordWidth);
     std::string record;

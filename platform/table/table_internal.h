@@ -382,10 +382,14 @@ void CarryIndexCover(const std::string& path, long count, uint64_t was, uint64_t
 // the file open as `fd` is taken, writes what any handle of that file gathered; DropGatheredAppends
 // forgets all of it (the update is being undone); EndGathering writes and forgets a closing handle's.
 bool GatherAppend(Data4* d, int& rc);
-// The header of an append written, the count last: `fixed` (its first kHeadMapBytes as read in
-// this hold) given the date, `count` and the counters moved on by `changes` and `writes`, through
-// the mapping or by a call. The caller holds the exclusive data lock. False when it could not.
-bool PutAppendedHead(Data4* d, unsigned char* fixed, long count, uint64_t changes, uint32_t writes);
+// An append's frame, the caller holding the exclusive data lock: ReadAppendHead reads the header's
+// first kHeadMapBytes into `fixed`, takes the count and counters from it and brings the observers in
+// step (the error, or r4success); AppendLocked writes the `n` records `records` after the count,
+// saved into an open journal and noted for the change record, then the header with the count and
+// counters moved on (the records counted as `n` writes). False when they could not be written: the
+// table is cut back to the count.
+int ReadAppendHead(Data4* d, unsigned char* fixed);
+bool AppendLocked(Data4* d, unsigned char* fixed, std::string& records, long n);
 int FlushGathered(Data4* d);
 void FlushGatheredOf(int fd);
 void DropGatheredAppends();

@@ -298,6 +298,11 @@ int d4writeVB(Data4* d, long recNo) {
     return r4success;
 }
 
+namespace {
+
+// The header of an append written, the count last: `fixed` (its first kHeadMapBytes as read in
+// this hold) given the date, `count` and the counters moved on by `changes` and `writes`, through
+// the mapping or by a call. The caller holds the exclusive data lock. False when it could not.
 bool PutAppendedHead(Data4* d, unsigned char* fixed, long count, uint64_t changes, uint32_t writes) {
     PutDateAndCount(fixed, static_cast<uint32_t>(count));
     PutU64(fixed + kChangesOffset, d->changes + changes);
@@ -308,8 +313,53 @@ bool PutAppendedHead(Data4* d, unsigned char* fixed, long count, uint64_t change
     return false;
 }
 
+} // namespace
+
 int d4appendStart(Data4* d, int /*useMemo*/) {
     return d ? r4success : e4parameter;
+}
+
+int ReadAppendHead(Data4* d, unsigned char* fixed) {
+    if (!ReadHead(d, 0, kHeadMapBytes, fixed)) return e4read;
+    d->count = static_cast<long>(GetU32(fixed + 4));
+    d->changes = GetU64(fixed + kChangesOffset);
+    d->writes = GetU32(fixed + kWritesOffset);
+    return RefreshObservers(d);
+}
+
+bool AppendLocked(Data4* d, unsigned char* fixed, std::string& records, long n) {
+    const long first = d->count + 1, last = d->count + n;
+    // An open journal takes the header as read in this hold (mapped or not) instead of reading it
+    // again, and before the records: a rollback then puts the count back with the records' bytes,
+    // even where another desk's open took the records of a writer killed before its count into the
+    // count meanwhile.
+    bool ok = BeforeMappedChange(d->fd, 1, kHeadMapBytes - 1, fixed + 1);
+    BeforeCountedWrite(d);
+    records.push_back(kEndMark);
+    if (ok) ok = WriteAt(d->fd, records.data(), records.size(), RecordOffset(d, first));
+    records.pop_back();
+    // The count goes last, with the change counter: a crash before it leaves the table as it was,
+    // but for bytes past the end mark that the next open or append clears. With no index open the
+    // counter stays: an index opened later takes the records as appended by another program.
+    const uint64_t moved = d->observers.empty() ? 0 : static_cast<uint64_t>(n);
+    if (ok) ok = PutAppendedHead(d, fixed, last, moved, static_cast<uint32_t>(n));
+    if (!ok) {
+        TrimTail(d, first - 1);
+        return false;
+    }
+    TableWritten(d);
+    {
+        long one = first;
+        std::vector<long> numbers;
+        for (long recNo = first; n > 1 && recNo <= last; ++recNo)
+            numbers.push_back(recNo);
+        const NotedRecords written(n > 1 ? numbers.data() : &one, static_cast<size_t>(n));
+        CountedWrite(d, d->writes, static_cast<uint32_t>(n));
+    }
+    d->changes += moved;
+    d->writes += static_cast<uint32_t>(n);
+    d->count = last;
+    return true;
 }
 
 int d4append(Data4* d) {
@@ -323,39 +373,11 @@ int d4append(Data4* d) {
     DataLock lock(d, true);
     if (!lock) return SetError(d, e4lock);
     unsigned char fixed[kHeadMapBytes];
-    if (!ReadHead(d, 0, sizeof fixed, fixed)) return SetError(d, e4read);
-    d->count = static_cast<long>(GetU32(fixed + 4));
-    d->changes = GetU64(fixed + kChangesOffset);
-    d->writes = GetU32(fixed + kWritesOffset);
-    if (int rc = RefreshObservers(d); rc != r4success) return SetError(d, rc);
-    long recNo = d->count + 1;
-    // An open journal takes the header as read in this hold (mapped or not) instead of reading it
-    // again, and before the record: a rollback then puts the count back with the record's bytes,
-    // even where another desk's open took the record of a writer killed before its count into the
-    // count meanwhile.
-    bool ok = BeforeMappedChange(d->fd, 1, sizeof fixed - 1, fixed + 1);
-    BeforeCountedWrite(d);
+    if (int rc = ReadAppendHead(d, fixed); rc != r4success) return SetError(d, rc);
     std::string& bytes = d->scratch;
     bytes = d->record;
-    bytes.push_back(kEndMark);
-    if (ok) ok = WriteAt(d->fd, bytes.data(), bytes.size(), RecordOffset(d, recNo));
-    // The count goes last, with the change counter: a crash before it leaves the table as it was,
-    // but for bytes past the end mark that the next open or append clears. With no index open the
-    // counter stays: an index opened later takes the record as appended by another program.
-    const uint64_t moved = d->observers.empty() ? 0 : 1;
-    if (ok) ok = PutAppendedHead(d, fixed, recNo, moved, 1);
-    if (!ok) {
-        TrimTail(d, recNo - 1);
-        return SetError(d, e4write);
-    }
-    TableWritten(d);
-    {
-        const NotedRecords written(&recNo, 1);
-        CountedWrite(d, d->writes, 1);
-    }
-    d->changes += moved;
-    ++d->writes;
-    d->count = recNo;
+    if (!AppendLocked(d, fixed, bytes, 1)) return SetError(d, e4write);
+    const long recNo = d->count;
     d->recNo = recNo;
     d->eof = false;
     NoteRecordPosition(d);
@@ -401,154 +423,6 @@ int d4delete(Data4* d) {
     if (rc != r4success) return SetError(d, rc);
     d->record = rec;
     return rc;
-}
-
-int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
-    if (!d) return e4parameter;
-    if (recNos.empty()) return r4success;
-    if (int rc = RefuseOutsideUpdate(d); rc != r4success) return rc;
-    std::vector<long> numbers(recNos);
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    const long first = numbers.front(), last = numbers.back();
-    if (first < 1) return SetError(d, e4record);
-    // The records' locks in one call, then the data lock, as d4delete takes them for one.
-    if (!LockRange(d->fd, RecordLock(first), RecordLock(last), true, true)) return SetError(d, e4lock);
-    int rc = r4success;
-    const size_t w = static_cast<size_t>(d->recordWidth);
-    // The records as they stand, in record order: read once, runs of them close together in one read.
-    std::string images(numbers.size() * w, ' ');
-    auto imageOf = [&](long recNo) {
-        const size_t i =
-            static_cast<size_t>(std::lower_bound(numbers.begin(), numbers.end(), recNo) - numbers.begin());
-        return images.data() + i * w;
-    };
-    // Where a call costs a round trip to a file server, the flags of a run read together are written
-    // by one call, from the first to the last, the bytes between them as they stand (as a rewrite
-    // writes its records); on a local disk, each flag alone.
-    struct Bridge {
-        size_t from, to; // the records of `numbers` it spans, [from, to)
-        std::string was; // the bytes from the first flag to the last, as they stood
-    };
-    const bool bridged = !d->mapped;
-    std::vector<Bridge> bridges;
-    if (!LockByte(d->fd, kDataLock, true, true)) {
-        rc = e4lock;
-    } else if (!ReadHeadLocked(d)) {
-        rc = e4read;
-    } else if (last > d->count) {
-        rc = e4record;
-    } else {
-        rc = RefreshObservers(d);
-        std::string run;
-        for (size_t i = 0; rc == r4success && i < numbers.size();) {
-            if (!d->observers.empty() && d->asReadRecNo == numbers[i] && d->asReadChanges == d->changes) {
-                d->asRead.copy(images.data() + i * w, w);
-                ++i;
-                continue;
-            }
-            size_t j = i + 1;
-            while (j < numbers.size() &&
-                   static_cast<size_t>(numbers[j] - numbers[i] + 1) * w <= kStreamBytes &&
-                   static_cast<size_t>(numbers[j] - numbers[j - 1] - 1) * w <= kAheadBytes)
-                ++j;
-            run.resize(static_cast<size_t>(numbers[j - 1] - numbers[i] + 1) * w);
-            if (!ReadAt(d->fd, run.data(), run.size(), RecordOffset(d, numbers[i]))) {
-                rc = e4read;
-                break;
-            }
-            for (size_t k = i; k < j; ++k)
-                run.copy(images.data() + k * w, w, static_cast<size_t>(numbers[k] - numbers[i]) * w);
-            if (bridged && j - i > 1)
-                bridges.push_back(
-                    {i, j, run.substr(0, static_cast<size_t>(numbers[j - 1] - numbers[i]) * w + 1)});
-            i = j;
-        }
-    }
-    if (rc == r4success) {
-        // Each deletion in the order given, over the record as the ones before it left it; the
-        // counters moved as that many writes would move them, before any record is written.
-        const std::string flags = [&] {
-            std::string f(numbers.size(), ' ');
-            for (size_t i = 0; i < numbers.size(); ++i)
-                f[i] = images[i * w];
-            return f;
-        }();
-        std::vector<std::string> befores;
-        befores.reserve(recNos.size());
-        std::vector<std::pair<size_t, long>> affected; // the record's before, its number
-        for (long recNo : recNos) {
-            char* image = imageOf(recNo);
-            std::string before(image, w);
-            image[0] = '*';
-            const std::string_view after(image, w);
-            bool moved = false;
-            for (auto& o : d->observers)
-                moved = moved || o->Affected(before, std::string(after));
-            befores.push_back(std::move(before));
-            if (moved) affected.emplace_back(befores.size() - 1, recNo);
-        }
-        const off_t from = affected.empty() ? kWritesOffset : kChangesOffset;
-        unsigned char was[kHeadMapBytes];
-        PutU64(was + kChangesOffset, d->changes);
-        PutU32(was + kWritesOffset, d->writes);
-        if (!(d->head ||
-              BeforeMappedChange(d->fd, from, kHeadMapBytes - static_cast<size_t>(from), was + from)) ||
-            ![&] {
-                const NotedRecords written(recNos.data(), recNos.size());
-                return CountWritesLocked(d, affected.size(), static_cast<uint32_t>(recNos.size()));
-            }()) {
-            ForgetAsRead(d);
-            rc = e4write;
-        }
-        // The flags, their old bytes saved into an open journal by one write.
-        std::vector<bool> alone(numbers.size(), true);
-        for (const Bridge& b : bridges)
-            for (size_t k = b.from; k < b.to; ++k)
-                alone[k] = false;
-        if (rc == r4success) {
-            std::vector<BytesBefore> ranges;
-            for (const Bridge& b : bridges)
-                ranges.push_back({RecordOffset(d, numbers[b.from]), b.was.size(), b.was.data()});
-            for (size_t i = 0; i < numbers.size(); ++i)
-                if (alone[i]) ranges.push_back({RecordOffset(d, numbers[i]), 1, flags.data() + i});
-            if (!BeforeMappedChanges(d->fd, ranges)) rc = e4write;
-        }
-        for (size_t b = 0; rc == r4success && b < bridges.size(); ++b) {
-            std::string now = bridges[b].was;
-            for (size_t k = bridges[b].from; k < bridges[b].to; ++k)
-                now[static_cast<size_t>(numbers[k] - numbers[bridges[b].from]) * w] = images[k * w];
-            if (!WriteAt(d->fd, now.data(), now.size(), RecordOffset(d, numbers[bridges[b].from])))
-                rc = e4write;
-        }
-        for (size_t i = 0; rc == r4success && i < numbers.size(); ++i)
-            if (alone[i] && !WriteAt(d->fd, images.data() + i * w, 1, RecordOffset(d, numbers[i])))
-                rc = e4write;
-        if (rc == r4success) {
-            TableWritten(d);
-            ForgetAsRead(d);
-            if (!affected.empty()) {
-                std::vector<std::string> afters;
-                afters.reserve(affected.size());
-                std::vector<RecordObserver::Change> changes;
-                for (auto [b, recNo] : affected) {
-                    afters.push_back(befores[b]);
-                    afters.back()[0] = '*';
-                }
-                for (size_t i = 0; i < affected.size(); ++i)
-                    changes.push_back({&befores[affected[i].first], &afters[i], affected[i].second});
-                for (auto& o : d->observers)
-                    if (int r = o->RecordsChanged(changes); r != r4success) {
-                        if (!o->Current()) r = o->CatchUp();
-                        if (r != r4success) rc = r;
-                    }
-            }
-        }
-    }
-    UnlockRange(d->fd, kDataLock, RecordLock(last));
-    if (rc != r4success) return SetError(d, rc);
-    if (std::binary_search(numbers.begin(), numbers.end(), d->recNo)) d->record.assign(imageOf(d->recNo), w);
-    return r4success;
 }
 
 } // namespace table
