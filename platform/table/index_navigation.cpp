@@ -179,6 +179,22 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
         }
         if (got < asked) break;
     }
+    // The pages the walk brings in are let go after it: what the handle holds of the file stays
+    // what its own reads and writes brought, so that a write through it meets a file another
+    // program cut short (a page it must read is not there) whether or not a check came first.
+    struct LetGoWalkedPages {
+        Index4& ix;
+        std::vector<bool> cached;
+        ~LetGoWalkedPages() {
+            for (size_t page = 0; page < ix.cache.size(); ++page)
+                if (ix.cache[page] && (page >= cached.size() || !cached[page])) {
+                    ix.cache[page].reset();
+                    --ix.cachedPages;
+                }
+        }
+    } letGo{ix, std::vector<bool>(ix.cache.size())};
+    for (size_t page = 0; page < ix.cache.size(); ++page)
+        letGo.cached[page] = ix.cache[page] != nullptr;
     PrefetchPages(ix);
     for (Want& want : wants) {
         const size_t e = want.e, n = want.entries.size() / e;

@@ -6,15 +6,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "platform/table/file_io.h"
 #include "platform/table/index_internal.h"
@@ -588,36 +589,46 @@ TEST_F(IndexRepairTest, ADamagedTreeIsRebuiltByWhateverMeetsItFirst) {
 
 // Another program cuts a table, or its index, short while a handle has them open (mapped, on a
 // local disk): the handle's next call is a read error, or the index is rebuilt, where the touch of
-// a mapped page past the file's end ended the program.
+// a mapped page past the file's end ended the program. Whether or not the check of the index
+// against another program's write (which reads every page) came between: the pages it read are
+// not left for the write to go through into a file cut short.
 TEST_F(IndexRepairTest, AFileCutShortUnderAnOpenHandleIsAnErrorOrARepairNotACrash) {
-    MakeIndexed({"A1", "B2", "C3"});
-    Data4* d = Open();
-    ASSERT_NE(d, nullptr);
-    ASSERT_EQ(Seek(d, "CODE", "B2"), 2);
-    const std::string dbf = folder.readFile("small.dbf");
+    for (const bool checkedFirst : {false, true}) {
+        SCOPED_TRACE(checkedFirst ? "the index checked against the restored table first"
+                                  : "no check between");
+        std::filesystem::remove(folder.path() / kRepairLogName);
+        MakeIndexed({"A1", "B2", "C3"});
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(Seek(d, "CODE", "B2"), 2);
+        const std::string dbf = folder.readFile("small.dbf");
 
-    // Emptied, as a copy made over it begins.
-    ASSERT_EQ(::truncate((folder.path() / "small.dbf").c_str(), 0), 0);
-    EXPECT_EQ(d4recCount(d), e4read);
-    EXPECT_EQ(Seek(d, "CODE", "B2"), 0);
-    d4appendStart(d, 0);
-    d4recordLow(d) = SmallRecord("D4", "nD4", "20240302");
-    EXPECT_EQ(d4append(d), e4read);
-    // The copy done: the same handle reads it.
-    folder.writeFile("small.dbf", dbf);
-    EXPECT_EQ(d4recCount(d), 3);
-    EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
+        // Emptied, as a copy made over it begins.
+        ASSERT_EQ(::truncate((folder.path() / "small.dbf").c_str(), 0), 0);
+        EXPECT_EQ(d4recCount(d), e4read);
+        EXPECT_EQ(Seek(d, "CODE", "B2"), 0);
+        d4appendStart(d, 0);
+        d4recordLow(d) = SmallRecord("D4", "nD4", "20240302");
+        EXPECT_EQ(d4append(d), e4read);
+        // The copy done: the same handle reads it.
+        folder.writeFile("small.dbf", dbf);
+        if (checkedFirst)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(kRecheckNanoseconds) +
+                                        std::chrono::milliseconds(5));
+        EXPECT_EQ(d4recCount(d), 3);
+        EXPECT_EQ(Seek(d, "CODE", "B2"), 2);
 
-    // The index cut to its header: the next write through it rebuilds it.
-    ASSERT_EQ(::truncate((folder.path() / "small.tix").c_str(), 4096), 0);
-    d4appendStart(d, 0);
-    d4recordLow(d) = SmallRecord("D4", "nD4", "20240302");
-    EXPECT_EQ(d4append(d), r4success);
-    EXPECT_EQ(Seek(d, "CODE", "D4"), 4);
-    EXPECT_EQ(Seek(d, "NAME", "nA1"), 1);
-    d4close(d);
-    ExpectSound();
-    EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+        // The index cut to its header: the next write through it rebuilds it.
+        ASSERT_EQ(::truncate((folder.path() / "small.tix").c_str(), 4096), 0);
+        d4appendStart(d, 0);
+        d4recordLow(d) = SmallRecord("D4", "nD4", "20240302");
+        EXPECT_EQ(d4append(d), r4success);
+        EXPECT_EQ(Seek(d, "CODE", "D4"), 4);
+        EXPECT_EQ(Seek(d, "NAME", "nA1"), 1);
+        d4close(d);
+        ExpectSound();
+        EXPECT_NE(Log().find("small: index rebuilt: the index file is damaged"), std::string::npos) << Log();
+    }
 }
 
 } // namespace
