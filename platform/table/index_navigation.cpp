@@ -10,6 +10,7 @@
 
 #include "file_io.h"
 #include "index_internal.h"
+#include "journal_recovery.h"
 #include "kept_records.h"
 
 namespace table {
@@ -229,10 +230,17 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
 // lock, and at most once an update of ours or once every kRecheckNanoseconds outside one: when
 // only updates of ours (which keep the index) wrote it since, as the change record follows them,
 // or writes of this process that no update noted (a table no other desk shares, a scratch table),
-// the index stands;
+// or writes of another desk's update still under way, the index stands;
 // otherwise the table is read whole and its keys compared with the index's (IndexHoldsTable). An
 // index that lacks a record's keys is marked so (Index4::foreignRecord), and the caller has it
 // rebuilt before it answers; one that holds them is vouched for at the file's new stamp.
+// Whether an update of another process is under way in the table's folder: its journal is there
+// (a call). One that died leaves its journal too, until the next update rolls it back.
+bool UpdateUnderwayElsewhere(const Data4* d) {
+    const size_t slash = d->path.rfind('/');
+    return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
+}
+
 int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
@@ -288,6 +296,11 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled)) return r4success;
         ix.vouchUnsettled = 0;
         if (!ix.walked) return r4success;
+    } else if (update == 0 && UpdateUnderwayElsewhere(d)) {
+        // Written by another desk's update still under way: its writes keep the index, as every
+        // update's do, and no entry names them until it commits. The vouch stays where it was, to
+        // be followed through that update's entry once it is in; until then the index stands.
+        return r4success;
     }
     long wrong = 0;
     std::string tagName;

@@ -198,4 +198,69 @@ TEST_F(ForeignKeyWriteFreshDeskTest, ItsFirstSeekFindsTheNewKey) {
               0);
 }
 
+// The most bytes one read of the table layer has read since it was set to 0.
+size_t mostRead = 0;
+
+FileOps MeasuringReads() {
+    FileOps ops = DefaultFileOps();
+    ops.pread = [](int fd, void* buf, size_t count, off_t offset) {
+        const ssize_t got = DefaultFileOps().pread(fd, buf, count, offset);
+        if (got > 0) mostRead = std::max(mostRead, static_cast<size_t>(got));
+        return got;
+    };
+    return ops;
+}
+
+// Another desk's update under way has written the table (a key rewritten, and the index with it)
+// and not committed yet, so no entry of the change record names its writes: a desk reading the
+// table meanwhile finds the new key without reading the table whole to compare it with the index
+// (on a file server, the whole table a desk's seek), and once the update is in it follows it,
+// still without. A write of another program, with no update under way, is read whole as before.
+TEST_F(ForeignKeyWriteFreshDeskTest, AnotherDesksUpdateUnderWayIsNotTakenForAnotherProgramsWrite) {
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4tagSelect(d, d4tag(d, "NAME")), r4success);
+    const size_t tableBytes = static_cast<size_t>(kRecords) * static_cast<size_t>(d4recWidth_v(d));
+    auto key = [](int i, std::string name) {
+        name.resize(10, ' ');
+        return name + Code(i);
+    };
+    auto nameOf = [](int i) { return "N" + std::to_string(i * 7919 % 10007); };
+    // The most one read of a seek made once a recheck is due read.
+    auto seekRead = [&](const std::string& k, long recNo) {
+        clock.MoveOn(kRecheckNanoseconds);
+        mostRead = 0;
+        SetFileOps(MeasuringReads());
+        EXPECT_EQ(d4seek(d, k), r4success) << k;
+        SetFileOps(DefaultFileOps());
+        EXPECT_EQ(d4recNoLow(d), recNo) << k;
+        return mostRead;
+    };
+    seekRead(key(5, nameOf(5)), 5);
+    // An amount written by another program: read whole, and the index found to hold.
+    ASSERT_EQ(testing_support::WriteAsAnotherProgram(path("small.dbf"), 60, 18, "   60.00"), 0);
+    EXPECT_GE(seekRead(key(6, nameOf(6)), 6), tableBytes) << "another program's write is compared whole";
+
+    table_tests::Signal written, goOn;
+    Child other([&] {
+        std::string error;
+        if (!BeginJournal(folder.prefix(), error)) return 90;
+        Code4* c = code4initVB();
+        Data4* t = d4open(c, path("small"));
+        if (!t || Rewrite(t, 271, "  271.00", "AAAMOVED")) return 91;
+        written.raise('w');
+        if (goOn.waitFor() != 'g') return 92;
+        return CommitJournal() ? 0 : 93;
+    });
+    ASSERT_EQ(written.waitFor(), 'w');
+    EXPECT_LT(seekRead(key(271, "AAAMOVED"), 271), tableBytes) << "during the update";
+    EXPECT_NE(d4seek(d, key(271, nameOf(271))), r4success);
+    goOn.raise('g');
+    ASSERT_EQ(other.wait(), 0);
+    EXPECT_LT(seekRead(key(272, nameOf(272)), 272), tableBytes) << "the update followed once in";
+    d4close(d);
+    struct stat st;
+    EXPECT_NE(::stat(path(kRepairLogName).c_str(), &st), 0) << "nothing repaired";
+}
+
 } // namespace
