@@ -261,10 +261,18 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
 }
 
 bool QueuedWrites::Put(long recordNo, int position, std::string_view bytes) {
-    if (recordNos_.empty() || recordNos_.back() != recordNo) recordNos_.push_back(recordNo);
+    if (queued_.insert(recordNo).second) {
+        recordNos_.push_back(recordNo);
+        // A run begins, joins two, or grows.
+        const bool before = queued_.count(recordNo - 1) != 0, after = queued_.count(recordNo + 1) != 0;
+        if (!before && !after)
+            ++runs_;
+        else if (before && after)
+            --runs_;
+    }
     fields_.push_back({recordNo, position, bytes_.size(), bytes.size()});
     bytes_ += bytes;
-    return recordNos_.size() < most_ || Flush();
+    return (recordNos_.size() < most_ && runs_ < apart_) || Flush();
 }
 
 bool QueuedWrites::Flush() {
@@ -283,6 +291,8 @@ bool QueuedWrites::Flush() {
         },
         &written);
     recordNos_.clear();
+    queued_.clear();
+    runs_ = 0;
     fields_.clear();
     bytes_.clear();
     if (!core::Slot(slot_)) return false; // the write failed: the program has ended

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/held_tags.h"
@@ -184,11 +185,16 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
 // The writes of a run to one table, kept and made together under the update lock: each a record's
 // fields set, written by one rewrite of the table (core::RewriteRecords: the records read as they
 // stand under the table's lock, those whose bytes change written, neighbours by one call) once
-// `most` records wait, and whenever the run's hold is about to let the lock go (Flush). The table
-// written is then marked on `table` (RunTable::Wrote).
+// `most` records wait, or records lying apart in `apart` places of the file (each a write of its
+// own), and whenever the run's hold is about to let the lock go (Flush). The table written is then
+// marked on `table` (RunTable::Wrote). A rewrite holds the table's lock from its first read to its
+// last write: bounded by its writes, a save at another desk reading the table waits for a few
+// dozen calls at most, and the run's hand-over comes between rewrites, however far apart the
+// records written lie.
 class QueuedWrites {
   public:
-    QueuedWrites(int slot, RunTable& table, std::size_t most = 1024) : slot_(slot), table_(table), most_(most) {}
+    QueuedWrites(int slot, RunTable& table, std::size_t most = 1024, std::size_t apart = 64)
+        : slot_(slot), table_(table), most_(most), apart_(apart) {}
     // `bytes` at `position` (1 the deletion flag) of record `recordNo` when it is written. False when
     // a write made because the queue was full failed (the program has then ended).
     bool Put(long recordNo, int position, std::string_view bytes);
@@ -198,8 +204,11 @@ class QueuedWrites {
   private:
     int slot_;
     RunTable& table_;
-    std::size_t most_;
+    std::size_t most_, apart_;
     std::vector<long> recordNos_;
+    // The records queued, and in how many runs of neighbours they lie.
+    std::unordered_set<long> queued_;
+    std::size_t runs_ = 0;
     // Each record's fields in the order put: its number, position, and the bytes' place in bytes_.
     struct Field {
         long recordNo;
