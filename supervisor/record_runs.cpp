@@ -42,8 +42,7 @@ void EndRun() {
 std::vector<long> RecordsInKeyOrder(int slot) {
     std::vector<long> numbers;
     table::Data4* d = core::DataHandles[static_cast<size_t>(slot)];
-    for (core::LastResult = static_cast<std::int16_t>(table::d4top(d)); core::LastResult == 0;
-         core::LastResult = static_cast<std::int16_t>(table::d4skip(d, 1)))
+    for (int rc = table::d4top(d); rc == table::r4success; rc = table::d4skip(d, 1))
         numbers.push_back(table::d4recNoLow(d));
     return numbers;
 }
@@ -59,8 +58,7 @@ bool AgeCustomerBalances() {
         return false;
     }
     // The buckets are not part of the key, so the scan may go on from a rewritten record.
-    for (core::LastResult = static_cast<std::int16_t>(table::d4top(customers)); core::LastResult == 0;
-         core::LastResult = static_cast<std::int16_t>(table::d4skip(customers, 1))) {
+    for (int rc = table::d4top(customers); rc == table::r4success; rc = table::d4skip(customers, 1)) {
         std::string record = core::GetRecord(kFirstSlot);
         bool moved = MoveOlder(record, "DAYS60", "DAYS90");
         moved = MoveOlder(record, "DAYS30", "DAYS60") || moved;
@@ -90,8 +88,7 @@ bool StripTabCharacters(TabStripTables tables) {
         // taken in code order first and rewritten after.
         for (long recordNo : RecordsInKeyOrder(slot)) {
             table::Data4* d = core::DataHandles[static_cast<size_t>(slot)];
-            core::LastResult = static_cast<std::int16_t>(table::d4go(d, recordNo));
-            if (core::LastResult != 0) continue;
+            if (table::d4go(d, recordNo) != table::r4success) continue;
             std::string record = core::GetRecord(slot);
             if (record.find('\t') == std::string::npos) continue;
             std::replace(record.begin(), record.end(), '\t', ' ');

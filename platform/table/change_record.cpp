@@ -462,11 +462,16 @@ void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps) {
     }
 }
 
+namespace {
+
+// The update begun or given up: what it noted is forgotten.
 void ForgetUpdateChanges() {
     std::lock_guard<std::mutex> hold(notedGuard);
     noted.notes.clear();
     ++updatesBegunOrEnded;
 }
+
+} // namespace
 
 uint64_t OpenUpdateSerial() {
     if (!JournalOpen()) return 0;
@@ -474,6 +479,11 @@ uint64_t OpenUpdateSerial() {
     return updatesBegunOrEnded;
 }
 
+namespace {
+
+// The update is being committed, its journal still open: its entries are appended to the record
+// of its folder, each table stamped as it stands now. A failure leaves no entry of the update,
+// which whoever follows its tables takes as a reason to read them whole.
 void RecordUpdateChanges() {
     Noted taken;
     {
@@ -557,6 +567,8 @@ void RecordUpdateChanges() {
     }
     WriteAt(fd, batch.data(), batch.size(), end);
 }
+
+} // namespace
 
 namespace {
 

@@ -103,12 +103,6 @@ class NotedRecords {
     friend void CountedWrite(Data4* d, uint32_t writesBefore, uint32_t steps);
 };
 
-// The update is being committed, its journal still open: its entries are appended to the record
-// of its folder, each table stamped as it stands now. A failure leaves no entry of the update,
-// which whoever follows its tables takes as a reason to read them whole.
-void RecordUpdateChanges();
-// The update begun or given up: what it noted is forgotten.
-void ForgetUpdateChanges();
 // A number of the update of this process now open, another for each; 0 when none is open.
 uint64_t OpenUpdateSerial();
 

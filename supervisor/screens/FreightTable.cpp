@@ -76,8 +76,7 @@ void FreightTable::Form_Unload(int& Cancel) {
 void FreightTable::ListFreight() {
     List1.Clear();
     table::Data4* freight = core::DataHandles[kFreightSlot];
-    for (core::LastResult = static_cast<std::int16_t>(table::d4top(freight)); core::LastResult == 0;
-         core::LastResult = static_cast<std::int16_t>(table::d4skip(freight, 1))) {
+    for (int rc = table::d4top(freight); rc == table::r4success; rc = table::d4skip(freight, 1)) {
         const std::string record = core::GetRecord(kFreightSlot);
         List1.AddItem(Field(record, "POSTCODE") + "  " + Field(record, "BASIC") + "  " +
                       Field(record, "RATE") + "  " + Field(record, "MARKUP"));
