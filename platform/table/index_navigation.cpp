@@ -225,6 +225,13 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
     return true;
 }
 
+// Whether an update of another process is under way in the table's folder: its journal is there
+// (a call). One that died leaves its journal too, until the next update rolls it back.
+bool UpdateUnderwayElsewhere(const Data4* d) {
+    const size_t slash = d->path.rfind('/');
+    return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
+}
+
 // Whether another program may have written the table since the index was last known to hold its
 // keys (Index4::vouchKnown), checked by the file's size and time (a call) once a hold of the data
 // lock, and at most once an update of ours or once every kRecheckNanoseconds outside one: when
@@ -234,13 +241,6 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
 // otherwise the table is read whole and its keys compared with the index's (IndexHoldsTable). An
 // index that lacks a record's keys is marked so (Index4::foreignRecord), and the caller has it
 // rebuilt before it answers; one that holds them is vouched for at the file's new stamp.
-// Whether an update of another process is under way in the table's folder: its journal is there
-// (a call). One that died leaves its journal too, until the next update rolls it back.
-bool UpdateUnderwayElsewhere(const Data4* d) {
-    const size_t slash = d->path.rfind('/');
-    return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
-}
-
 int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp

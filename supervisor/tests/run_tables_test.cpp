@@ -18,6 +18,7 @@
 #include "core/update_lock.h"
 #include "platform/table/change_record.h"
 #include "platform/table/file_io.h"
+#include "platform/table/table_internal.h"
 #include "records/customer.h"
 #include "supervisor/run_tables.h"
 #include "supervisor/tests/balance_fixture.h"
@@ -323,6 +324,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunTableReadTest,
                          [](const ::testing::TestParamInfo<SaveDuringRead>& info) {
                              return std::string(info.param.what);
                          });
+
+// The exclusive holds of a table's data lock taken since it was set to 0 (each write of records
+// takes one).
+int exclusiveDataLocks = 0;
+
+table::FileOps CountingDataLocks() {
+    table::FileOps ops = table::DefaultFileOps();
+    ops.lock = [](int fd, int cmd, struct flock* l) {
+        if (l->l_type == F_WRLCK && l->l_start <= table::kDataLock &&
+            table::kDataLock < l->l_start + l->l_len)
+            ++exclusiveDataLocks;
+        return table::DefaultFileOps().lock(fd, cmd, l);
+    };
+    return ops;
+}
+
+// A run's queued writes go out before they lie in more than 64 places of the table (each a write
+// of its own), so that one rewrite holds the table's lock for a bounded number of writes and the
+// run can hand the update lock over between rewrites; records side by side still go together.
+// Every value queued is written either way.
+TEST_F(RunTableTest, QueuedWritesGoOutBeforeTheyLieInTooManyPlaces) {
+    struct Spread {
+        const char* what;
+        int step, rewrites;
+    };
+    for (const Spread& c : {Spread{"apart", 3, 2}, Spread{"side by side", 1, 1}}) {
+        SCOPED_TRACE(c.what);
+        OpenCustomers();
+        supervisor::RunTable held(kSlot, "customer", KeepWhole);
+        ASSERT_TRUE(held.Refresh());
+        auto amount = [](int i) {
+            const std::string a = std::to_string(i) + ".50";
+            return std::string(10 - a.size(), ' ') + a;
+        };
+        core::RunUpdateHold hold;
+        ASSERT_TRUE(hold.Take());
+        exclusiveDataLocks = 0;
+        table::SetFileOps(CountingDataLocks());
+        {
+            supervisor::QueuedWrites writes(kSlot, held);
+            for (int i = 0; i < 90; ++i)
+                ASSERT_TRUE(
+                    writes.Put(1 + i * c.step, records::Customer.field("CURRENT").position, amount(i)));
+            ASSERT_TRUE(writes.Flush());
+        }
+        table::SetFileOps(table::DefaultFileOps());
+        EXPECT_EQ(exclusiveDataLocks, c.rewrites);
+        hold.Release();
+        table::Data4* d = core::Slot(kSlot);
+        for (int i = 0; i < 90; ++i) {
+            ASSERT_EQ(table::d4go(d, 1 + i * c.step), table::r4success);
+            EXPECT_EQ(records::Customer.get(table::d4recordLow(d), "CURRENT"), amount(i)) << i;
+        }
+        core::CloseAllTables();
+    }
+}
 
 // Another program's balance written (a field of the held record) where the table's stamp cannot
 // show it: in the same tick of the file's time right after another desk's save (the time put back
