@@ -261,18 +261,11 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
 }
 
 bool QueuedWrites::Put(long recordNo, int position, std::string_view bytes) {
-    if (queued_.insert(recordNo).second) {
-        recordNos_.push_back(recordNo);
-        // A run begins, joins two, or grows.
-        const bool before = queued_.count(recordNo - 1) != 0, after = queued_.count(recordNo + 1) != 0;
-        if (!before && !after)
-            ++runs_;
-        else if (before && after)
-            --runs_;
-    }
+    if (!rewrite_) rewrite_.emplace(core::Slot(slot_));
+    if (rewrite_->Add(recordNo)) recordNos_.push_back(recordNo);
     fields_.push_back({recordNo, position, bytes_.size(), bytes.size()});
     bytes_ += bytes;
-    return (recordNos_.size() < most_ && runs_ < apart_) || Flush();
+    return (recordNos_.size() < most_ && rewrite_->Calls() < calls_) || Flush();
 }
 
 bool QueuedWrites::Flush() {
@@ -291,8 +284,7 @@ bool QueuedWrites::Flush() {
         },
         &written);
     recordNos_.clear();
-    queued_.clear();
-    runs_ = 0;
+    if (rewrite_) rewrite_->Clear();
     fields_.clear();
     bytes_.clear();
     if (!core::Slot(slot_)) return false; // the write failed: the program has ended

@@ -29,7 +29,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/held_tags.h"
@@ -184,17 +183,17 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
 
 // The writes of a run to one table, kept and made together under the update lock: each a record's
 // fields set, written by one rewrite of the table (core::RewriteRecords: the records read as they
-// stand under the table's lock, those whose bytes change written, neighbours by one call) once
-// `most` records wait, or records lying apart in `apart` places of the file (each a write of its
-// own), and whenever the run's hold is about to let the lock go (Flush). The table written is then
-// marked on `table` (RunTable::Wrote). A rewrite holds the table's lock from its first read to its
-// last write: bounded by its writes, a save at another desk reading the table waits for a few
-// dozen calls at most, and the run's hand-over comes between rewrites, however far apart the
-// records written lie.
+// stand under the table's lock, those whose bytes change written, records close together by one
+// call) once `most` records wait, or the rewrite would take `calls` reads and writes of records
+// (table::RewriteCalls), and whenever the run's hold is about to let the lock go (Flush). The table
+// written is then marked on `table` (RunTable::Wrote). A rewrite holds the table's lock from its
+// first read to its last write: bounded by its calls, a save at another desk reading the table
+// waits for a few dozen calls at most, and the run's hand-over comes between rewrites, however far
+// apart the records written lie.
 class QueuedWrites {
   public:
-    QueuedWrites(int slot, RunTable& table, std::size_t most = 1024, std::size_t apart = 64)
-        : slot_(slot), table_(table), most_(most), apart_(apart) {}
+    QueuedWrites(int slot, RunTable& table, std::size_t most = 1024, std::size_t calls = 64)
+        : slot_(slot), table_(table), most_(most), calls_(calls) {}
     // `bytes` at `position` (1 the deletion flag) of record `recordNo` when it is written. False when
     // a write made because the queue was full failed (the program has then ended).
     bool Put(long recordNo, int position, std::string_view bytes);
@@ -204,11 +203,10 @@ class QueuedWrites {
   private:
     int slot_;
     RunTable& table_;
-    std::size_t most_, apart_;
+    std::size_t most_, calls_;
     std::vector<long> recordNos_;
-    // The records queued, and in how many runs of neighbours they lie.
-    std::unordered_set<long> queued_;
-    std::size_t runs_ = 0;
+    // What a rewrite of the records queued would cost, from their first Put.
+    std::optional<table::RewriteCalls> rewrite_;
     // Each record's fields in the order put: its number, position, and the bytes' place in bytes_.
     struct Field {
         long recordNo;

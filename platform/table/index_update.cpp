@@ -354,8 +354,8 @@ bool Index4::WriteLeavesByCalls(const std::map<uint32_t, LeafWrite>& leaves) {
     // one write: those next to each other, and those apart by a few pages the cache holds, the
     // pages between written back as they stand. A cached page is the file's page byte for byte (it
     // is read whole, every write puts its bytes at their place, and the cache is dropped when
-    // another handle writes), so what is written between the leaves changes nothing; the journal
-    // saves it all the same, from the cache, so that the span is put back whole.
+    // another handle writes), so what is written between the leaves changes nothing and has
+    // nothing to save: the journal saves the leaves alone.
     struct Span {
         uint32_t first, last;
         size_t lastBytes; // of the last page: a leaf needs only its bytes in use
@@ -379,26 +379,17 @@ bool Index4::WriteLeavesByCalls(const std::map<uint32_t, LeafWrite>& leaves) {
         }
         spans.push_back({page, page, bytes});
     }
-    // Each span as the file holds it: a changed leaf as it was cached before it changed, a page
-    // between as cached.
-    auto spanBytes = [](const Span& s) { return size_t(s.last - s.first) * kPageSize + s.lastBytes; };
-    std::vector<std::string> was(spans.size());
+    // Each leaf a span writes, as it was cached before it changed: the bytes the span writes of it.
     std::vector<BytesBefore> ranges;
-    for (size_t i = 0; i < spans.size(); ++i) {
-        const Span& s = spans[i];
-        std::string& image = was[i];
-        image.resize(spanBytes(s));
-        for (uint32_t page = s.first; page <= s.last; ++page) {
-            const auto leaf = leaves.find(page);
-            const unsigned char* from = leaf != leaves.end() ? leaf->second.was.data() : cache[page].get();
-            const size_t at = size_t(page - s.first) * kPageSize;
-            std::memcpy(image.data() + at, from, std::min(kPageSize, image.size() - at));
-        }
-        ranges.push_back({off_t(s.first) * off_t(kPageSize), image.size(), image.data()});
-    }
+    for (const Span& s : spans)
+        for (uint32_t page = s.first; page <= s.last; ++page)
+            if (const auto leaf = leaves.find(page); leaf != leaves.end())
+                ranges.push_back({off_t(page) * off_t(kPageSize), page == s.last ? s.lastBytes : kPageSize,
+                                  leaf->second.was.data()});
     if (!BeforeMappedChanges(fd, ranges) || !WriteNewLeaves(leaves)) return false;
     for (const auto& [page, leaf] : leaves)
         if (leaf.used != 0 && page < headerPageCount) SealPage(Page(page), page, leaf.e);
+    auto spanBytes = [](const Span& s) { return size_t(s.last - s.first) * kPageSize + s.lastBytes; };
     std::string out;
     for (const Span& s : spans) {
         if (s.first == s.last) {
@@ -410,7 +401,7 @@ bool Index4::WriteLeavesByCalls(const std::map<uint32_t, LeafWrite>& leaves) {
             const size_t at = size_t(page - s.first) * kPageSize;
             std::memcpy(out.data() + at, Page(page), std::min(kPageSize, out.size() - at));
         }
-        if (!WriteAt(fd, out.data(), out.size(), off_t(s.first) * off_t(kPageSize))) return false;
+        if (!WriteOverUnchanged(fd, out.data(), out.size(), off_t(s.first) * off_t(kPageSize))) return false;
     }
     return true;
 }

@@ -389,6 +389,12 @@ bool BeforeMappedChanges(int fd, const std::vector<BytesBefore>& ranges) {
     return SaveBefore(*journal, name, fd, ranges);
 }
 
+bool WriteOverUnchanged(int fd, const void* bytes, size_t length, off_t offset) {
+    // Past the seam: what the write changes is saved already, and the rest stays as it was.
+    Inside in;
+    return WriteAt(fd, bytes, length, offset);
+}
+
 // ---- the seam
 
 namespace seam {

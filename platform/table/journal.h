@@ -66,6 +66,12 @@ struct BytesBefore {
     const void* current;
 };
 bool BeforeMappedChanges(int fd, const std::vector<BytesBefore>& ranges);
+// Writes `length` bytes at `offset` of the file open as `fd`, of which only ranges saved first
+// (BeforeMappedChange(s)) differ from what the file holds: the bytes between, read by the caller
+// under the lock it still holds and written back as they stand, so that one call writes records
+// apart, are not saved, nor taken as saved (a later change of them saves them then). False when
+// the write failed.
+bool WriteOverUnchanged(int fd, const void* bytes, size_t length, off_t offset);
 
 // Undoes the open update from its journal (an update that failed half way) and removes the journal.
 JournalRecovery AbandonJournal();

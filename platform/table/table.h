@@ -3,6 +3,7 @@
 // Handles are pointers; nullptr means the call failed. Results: 0 done, 2 a seek stopped on a greater
 // key, 3 end of file, 4 before the first record, negative an error (also kept on the instance).
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,26 @@ bool FlushGatheredAppends(std::string* failedTable = nullptr);
 [[nodiscard]] int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
                                    const std::function<void(long recNo, std::string& record)>& change,
                                    std::vector<long>* written = nullptr);
+// The reads and writes of the records themselves that a d4rewriteRecords of the records added
+// makes at most, every one of them changed: counted as they are added, in any order, so that a
+// caller gathering rewrites can bound how long one holds the table's locks. Records close enough
+// to be read or written by one call count once, as the rewrite joins them.
+class RewriteCalls {
+  public:
+    explicit RewriteCalls(const Data4* d);
+    // False when the record was added already.
+    bool Add(long recNo);
+    size_t Calls() const;
+    void Clear();
+
+  private:
+    std::set<long> records_;
+    size_t width_;
+    long readGap_, writeGap_; // records between two that one read, one write, still spans
+    size_t reads_ = 0, writes_ = 0;
+    // Over the runs one read spans each: the records from the first to the last, summed.
+    unsigned long long readSpans_ = 0;
+};
 [[nodiscard]] int d4pack(Data4* d);
 int d4unlock(Data4* d);
 // Writes the table anew as `path` (".dbf" added; another folder of the same file system): its live

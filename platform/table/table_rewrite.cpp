@@ -130,10 +130,16 @@ size_t RunEnd(const Data4* d, const std::vector<long>& numbers, size_t i) {
 
 // A run read for a rewrite.
 struct Run {
-    size_t from, to;  // the records of `numbers` it holds, [from, to)
-    long first;       // the first record number it holds
-    std::string was;  // the records as they stood
-    std::string now;  // as rewritten
+    size_t from, to; // the records of `numbers` it holds, [from, to)
+    long first;      // the first record number it holds
+    std::string now; // the records read, as rewritten
+    // The records changed, each range of neighbours by its place in `now` and the place of its
+    // old bytes in `was`, where they lie one after another.
+    struct Changed {
+        size_t lo, hi, was;
+    };
+    std::vector<Changed> changed;
+    std::string was;
     // The bytes written back, each span by one call: from a record changed to the end of the last
     // one changed within `bridged` bytes of the one before.
     std::vector<std::pair<size_t, size_t>> spans;
@@ -154,15 +160,19 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
     for (size_t i = 0; rc == r4success && i < numbers.size();) {
         const size_t j = RunEnd(d, numbers, i);
         Run run{
-            i, j, numbers[i], std::string(static_cast<size_t>(numbers[j - 1] - numbers[i] + 1) * w, ' '), {}};
-        if (!ReadAt(d->fd, run.was.data(), run.was.size(), RecordOffset(d, run.first))) rc = e4read;
-        run.now = run.was;
+            i,  j,  numbers[i], std::string(static_cast<size_t>(numbers[j - 1] - numbers[i] + 1) * w, ' '),
+            {}, {}, {}};
+        if (!ReadAt(d->fd, run.now.data(), run.now.size(), RecordOffset(d, run.first))) rc = e4read;
         runs.push_back(std::move(run));
         i = j;
     }
     // Each record changed as asked; those whose bytes moved are written.
     std::vector<long> changed;
-    std::vector<std::pair<size_t, size_t>> affected; // the run, the record's place in it
+    // The records whose keys moved: the run, the record's place in it, its old bytes' in `was`.
+    struct Affected {
+        size_t run, at, was;
+    };
+    std::vector<Affected> affected;
     // Where a call costs a round trip to a file server, the records between two changed ones are
     // written back with them, as they stand, rather than make a call more; on a local disk, where
     // calls are cheap, only the records changed are written.
@@ -181,7 +191,12 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
                 bool moved = false;
                 for (auto& o : d->observers)
                     moved = moved || o->Affected(before, record);
-                if (moved) affected.emplace_back(r, at);
+                if (moved) affected.push_back({r, at, run.was.size()});
+                if (run.changed.empty() || at != run.changed.back().hi)
+                    run.changed.push_back({at, at + w, run.was.size()});
+                else
+                    run.changed.back().hi = at + w;
+                run.was += before;
                 run.now.replace(at, w, record);
                 if (run.spans.empty() || at > run.spans.back().second + bridged)
                     run.spans.emplace_back(at, at + w);
@@ -192,31 +207,32 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
         }
     }
     if (rc == r4success && !changed.empty()) {
-        // What the writes cover, saved into an open journal by one write.
+        // The records changed, saved into an open journal by one write; the records a span of the
+        // writes passes over go back as they stand, and have nothing to lose.
         std::vector<BytesBefore> ranges;
         for (const Run& run : runs)
-            for (auto [lo, hi] : run.spans)
-                ranges.push_back(
-                    {RecordOffset(d, run.first) + static_cast<off_t>(lo), hi - lo, run.was.data() + lo});
+            for (const Run::Changed& c : run.changed)
+                ranges.push_back({RecordOffset(d, run.first) + static_cast<off_t>(c.lo), c.hi - c.lo,
+                                  run.was.data() + c.was});
         if (!hold.BeforeWrites(changed, affected.size(), ranges)) rc = e4write;
         for (const Run& run : runs)
             for (auto [lo, hi] : run.spans)
                 if (rc == r4success &&
-                    !WriteAt(d->fd, run.now.data() + lo, hi - lo, RecordOffset(d, run.first) + static_cast<off_t>(lo)))
+                    !WriteOverUnchanged(d->fd, run.now.data() + lo, hi - lo,
+                                        RecordOffset(d, run.first) + static_cast<off_t>(lo)))
                     rc = e4write;
         if (rc == r4success) {
             std::vector<std::string> befores, afters;
             befores.reserve(affected.size());
             afters.reserve(affected.size());
             std::vector<RecordObserver::Change> changes;
-            for (auto [r, at] : affected) {
-                befores.push_back(runs[r].was.substr(at, w));
-                afters.push_back(runs[r].now.substr(at, w));
+            for (const Affected& a : affected) {
+                befores.push_back(runs[a.run].was.substr(a.was, w));
+                afters.push_back(runs[a.run].now.substr(a.at, w));
             }
             for (size_t i = 0; i < affected.size(); ++i)
-                changes.push_back(
-                    {&befores[i], &afters[i],
-                     runs[affected[i].first].first + static_cast<long>(affected[i].second / w)});
+                changes.push_back({&befores[i], &afters[i],
+                                   runs[affected[i].run].first + static_cast<long>(affected[i].at / w)});
             rc = hold.Written(changes);
         }
     }
@@ -229,6 +245,48 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
                 d->record.assign(run.now, static_cast<size_t>(d->recNo - run.first) * w, w);
     if (written) *written = std::move(changed);
     return r4success;
+}
+
+RewriteCalls::RewriteCalls(const Data4* d)
+    : width_(d ? static_cast<size_t>(std::max(1, d->recordWidth)) : 1),
+      readGap_(static_cast<long>(kAheadBytes / width_)), writeGap_(d && !d->mapped ? readGap_ : 0) {}
+
+bool RewriteCalls::Add(long recNo) {
+    const auto [it, added] = records_.insert(recNo);
+    if (!added) return false;
+    const bool first = it == records_.begin(), last = std::next(it) == records_.end();
+    const long before = first ? 0 : *std::prev(it), after = last ? 0 : *std::next(it);
+    // Records `gap` apart or closer go by one call.
+    auto close = [](long a, long b, long gap) { return b - a - 1 <= gap; };
+    // The record falls inside a span, or begins one of its own, or joins the one on either side
+    // (or both) to it; `grown`: by how many records the spans grew.
+    auto place = [&](long gap, size_t& spans, long& grown) {
+        if (!first && !last && close(before, after, gap)) return;
+        const bool toBefore = !first && close(before, recNo, gap),
+                   toAfter = !last && close(recNo, after, gap);
+        spans = spans + 1 - toBefore - toAfter;
+        grown = (toBefore ? recNo - before : 0) + (toAfter ? after - recNo : 0);
+    };
+    long grown = 0;
+    place(writeGap_, writes_, grown);
+    grown = 0;
+    place(readGap_, reads_, grown);
+    readSpans_ += static_cast<unsigned long long>(grown);
+    return true;
+}
+
+size_t RewriteCalls::Calls() const {
+    // A read spans at most kStreamBytes: a run longer is read, and written, in more calls, each
+    // but the last spanning more than kStreamBytes less a gap and a record.
+    const size_t spanBytes = static_cast<size_t>(readSpans_ + reads_) * width_;
+    const size_t more = spanBytes / (kStreamBytes - kAheadBytes - width_);
+    return reads_ + writes_ + 2 * more;
+}
+
+void RewriteCalls::Clear() {
+    records_.clear();
+    reads_ = writes_ = 0;
+    readSpans_ = 0;
 }
 
 int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
@@ -297,22 +355,21 @@ int d4deleteRecords(Data4* d, const std::vector<long>& recNos) {
             befores.push_back(std::move(before));
             if (moved) affected.emplace_back(befores.size() - 1, recNo);
         }
-        // The flags, their old bytes saved into an open journal by one write.
+        // The flags, their old bytes saved into an open journal by one write; the bytes a bridge
+        // passes over go back as they stand, and have nothing to lose.
         std::vector<bool> alone(numbers.size(), true);
         for (const Bridge& b : bridges)
             for (size_t k = b.from; k < b.to; ++k)
                 alone[k] = false;
         std::vector<BytesBefore> ranges;
-        for (const Bridge& b : bridges)
-            ranges.push_back({RecordOffset(d, numbers[b.from]), b.was.size(), b.was.data()});
         for (size_t i = 0; i < numbers.size(); ++i)
-            if (alone[i]) ranges.push_back({RecordOffset(d, numbers[i]), 1, flags.data() + i});
+            ranges.push_back({RecordOffset(d, numbers[i]), 1, flags.data() + i});
         if (!hold.BeforeWrites(recNos, affected.size(), ranges)) rc = e4write;
         for (size_t b = 0; rc == r4success && b < bridges.size(); ++b) {
             std::string now = bridges[b].was;
             for (size_t k = bridges[b].from; k < bridges[b].to; ++k)
                 now[static_cast<size_t>(numbers[k] - numbers[bridges[b].from]) * w] = images[k * w];
-            if (!WriteAt(d->fd, now.data(), now.size(), RecordOffset(d, numbers[bridges[b].from])))
+            if (!WriteOverUnchanged(d->fd, now.data(), now.size(), RecordOffset(d, numbers[bridges[b].from])))
                 rc = e4write;
         }
         for (size_t i = 0; rc == r4success && i < numbers.size(); ++i)

@@ -18,6 +18,7 @@
 #include "core/update_lock.h"
 #include "platform/table/change_record.h"
 #include "platform/table/file_io.h"
+#include "platform/table/sharing.h"
 #include "platform/table/table_internal.h"
 #include "records/customer.h"
 #include "supervisor/run_tables.h"
@@ -340,17 +341,22 @@ table::FileOps CountingDataLocks() {
     return ops;
 }
 
-// A run's queued writes go out before they lie in more than 64 places of the table (each a write
-// of its own), so that one rewrite holds the table's lock for a bounded number of writes and the
-// run can hand the update lock over between rewrites; records side by side still go together.
-// Every value queued is written either way.
-TEST_F(RunTableTest, QueuedWritesGoOutBeforeTheyLieInTooManyPlaces) {
+// A run's queued writes go out before a rewrite of them would take more than 64 reads and writes
+// of records, so that one rewrite holds the table's lock for a bounded number of calls and the run
+// can hand the update lock over between rewrites. Records that one call reads or writes together
+// count once: neighbours, and by calls (as on a file server) records a few apart, whose rewrite
+// writes the records between them as they stand. Every value queued is written either way.
+TEST_F(RunTableTest, QueuedWritesGoOutBeforeTheirRewriteTakesTooManyCalls) {
     struct Spread {
         const char* what;
+        bool byCalls;
         int step, rewrites;
     };
-    for (const Spread& c : {Spread{"apart", 3, 2}, Spread{"side by side", 1, 1}}) {
+    for (const Spread& c :
+         {Spread{"apart, mapped", false, 3, 2}, Spread{"side by side, mapped", false, 1, 1},
+          Spread{"apart, by calls", true, 3, 1}, Spread{"side by side, by calls", true, 1, 1}}) {
         SCOPED_TRACE(c.what);
+        const bool wasForced = table::ForceCallWrites(c.byCalls);
         OpenCustomers();
         supervisor::RunTable held(kSlot, "customer", KeepWhole);
         ASSERT_TRUE(held.Refresh());
@@ -378,6 +384,7 @@ TEST_F(RunTableTest, QueuedWritesGoOutBeforeTheyLieInTooManyPlaces) {
             EXPECT_EQ(records::Customer.get(table::d4recordLow(d), "CURRENT"), amount(i)) << i;
         }
         core::CloseAllTables();
+        table::ForceCallWrites(wasForced);
     }
 }
 

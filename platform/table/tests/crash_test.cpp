@@ -241,4 +241,58 @@ TEST_F(CrashTest, GatheredIndexPageWritesOfAnUpdateAreAllOrNothingKilledAtAnyCal
         << "a third of the records left in the CODE tag";
 }
 
+// Records rewritten together within an update by calls: records a few apart go out by one write,
+// those between them written back as they stand and not saved into the journal; the second round
+// changes records the first round's writes passed over. Killed at any call, the table and its
+// index are as before the update or as after it.
+TEST_F(CrashTest, GatheredRecordRewritesOfAnUpdateAreAllOrNothingKilledAtAnyCall) {
+    constexpr long kRecords = 1500;
+    {
+        Data4* d = Open();
+        for (long n = 1; n <= kRecords; ++n)
+            Append(d, table_tests::SmallRecord("C" + std::to_string(10000 + n), "N" + std::to_string(n % 13),
+                                               "20260101"));
+        code4safety(cb, 0);
+        ASSERT_NE(i4create(d, folder.prefix() + "small", kTags), nullptr);
+        code4close(cb);
+    }
+    // Half get a new name (a key of the NAME tag), half a new amount.
+    auto change = [](long n, std::string& record) {
+        if (n % 2 == 0)
+            record.replace(17, 8, "    2.50");
+        else
+            record.replace(7, 10, ("R" + std::to_string(n % 97) + std::string(10, ' ')).substr(0, 10));
+    };
+    const std::string prefix = folder.prefix();
+    auto update = [prefix, change] {
+        const bool was = ForceCallWrites(true);
+        UpdateHandles h;
+        if (int rc = h.Begin(prefix, "NAME"); rc != 0) return rc;
+        Code4* own = h.own;
+        Data4* d = h.d;
+        for (long round = 0; round < 2; ++round) {
+            std::vector<long> changing;
+            for (long n = 1 + round; n <= kRecords; n += 3)
+                changing.push_back(n);
+            std::vector<long> written;
+            if (d4rewriteRecords(d, changing, change, &written) != 0 || written.size() != changing.size())
+                return 3;
+        }
+        if (!CommitJournal()) return 5;
+        code4initUndo(own);
+        ForceCallWrites(was);
+        return 0;
+    };
+    Data4* d = KilledAtEveryCall(update);
+    long changed = 0;
+    for (long n = 1; n <= kRecords; ++n) {
+        ASSERT_EQ(d4go(d, n), 0);
+        std::string expected = table_tests::SmallRecord("C" + std::to_string(10000 + n),
+                                                        "N" + std::to_string(n % 13), "20260101");
+        if (n % 3 != 0) change(n, expected), ++changed;
+        EXPECT_EQ(d4recordLow(d), expected) << n;
+    }
+    EXPECT_EQ(changed, 1000);
+}
+
 } // namespace

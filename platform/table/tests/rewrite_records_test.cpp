@@ -101,6 +101,7 @@ TEST_P(RewriteRecordsTest, LeaveTheTableAndItsIndexAsWritingThemOneByOne) {
                                                    : "rolled back");
         std::string files[2][2];
         unsigned writes[2] = {0, 0};
+        uint64_t journalBytes[2] = {0, 0};
         IoCallCounts made[2];
         for (int atOnce : {0, 1}) {
             const std::string prefix =
@@ -134,6 +135,7 @@ TEST_P(RewriteRecordsTest, LeaveTheTableAndItsIndexAsWritingThemOneByOne) {
             writes[atOnce] = static_cast<unsigned>(written.size());
             if (update == Update::Committed) {
                 EXPECT_TRUE(CommitJournal());
+                journalBytes[atOnce] = LastJournalBytes();
             }
             if (update == Update::RolledBack) {
                 EXPECT_EQ(AbandonJournal().outcome, JournalRecovery::RolledBack);
@@ -154,6 +156,11 @@ TEST_P(RewriteRecordsTest, LeaveTheTableAndItsIndexAsWritingThemOneByOne) {
             EXPECT_LE(made[1].pread, made[0].pread - writes[0] + 1);
             EXPECT_LE(made[1].pwrite, GetParam() ? made[0].pwrite : made[0].pwrite - writes[0] + 1);
         }
+        // What a write passes over between the records changed goes back as it stands: the journal
+        // saves no more than writing the records one by one saves.
+        if (update == Update::Committed) {
+            EXPECT_LE(journalBytes[1], journalBytes[0]);
+        }
         // Only the records that changed count as written.
         EXPECT_EQ(writes[0], writes[1]);
         EXPECT_GT(writes[1], 0u);
@@ -166,6 +173,27 @@ TEST_P(RewriteRecordsTest, LeaveTheTableAndItsIndexAsWritingThemOneByOne) {
             EXPECT_TRUE(records.substr(28) == original.substr(28) && records.substr(0, 16) == original.substr(0, 16));
         }
     }
+}
+
+// The count a caller bounds a rewrite by is never below the rewrite's reads and writes of records
+// (the header's read and write besides), every record changed (a field no tag holds, so that no
+// index page is read or written).
+TEST_P(RewriteRecordsTest, TakeNoMoreCallsThanCounted) {
+    const std::vector<long> order = ToRewrite();
+    Data4* d = d4open(cb, MakeFolder("counted") + "small");
+    ASSERT_NE(d, nullptr);
+    RewriteCalls counted(d);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(counted.Add(order[i]), i + 1 < order.size()) << i; // the last is the first again
+    const IoCallCounts before = IoCalls();
+    std::vector<long> written;
+    ASSERT_EQ(d4rewriteRecords(
+                  d, order, [](long, std::string& record) { record.replace(17, 8, "    3.75"); }, &written),
+              0);
+    const IoCallCounts calls = IoCalls() - before;
+    EXPECT_EQ(written.size(), order.size() - 1);
+    EXPECT_LE(calls.pread + calls.pwrite, counted.Calls() + 2);
+    d4close(d);
 }
 
 // Nothing changed: nothing written, the counters where they stood.
