@@ -511,7 +511,7 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSaves
     int runTime[2];
     if (::pipe(runTime) != 0) return;
     table_tests::Child run([&] {
-        if (go.waitFor() != 'g') return 0;
+        if (go.waitFor(-1) != 'g') return 0; // however long the jobs take to make ready
         // The saves begin with the run, its reading and working out before the lock included.
         const double ms = TimedRun(
             which, prefix, [&] { started.raise(); }, true);
@@ -626,7 +626,7 @@ void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
         int pipeMs[2];
         if (::pipe(pipeMs) != 0) return;
         table_tests::Child run([&] {
-            if (go.waitFor() != 'g') return 0;
+            if (go.waitFor(-1) != 'g') return 0; // however long the jobs take to make ready
             // The saves begin with the run, its reading and working out before the lock included.
             const double ms = TimedRun(which, prefix, [&] { started.raise(); }, true);
             done.raise();

@@ -163,9 +163,6 @@ bool ReadStamped(const std::vector<RunTable*>& tables) {
 
 bool HeldAndCurrent(const std::vector<RunTable*>& tables, core::RunUpdateHold& hold,
                     const std::function<void()>& readAgain, RunTable* rows, bool& rowsRead) {
-    auto refresh = [&] {
-        return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
-    };
     // The tables that moved since they were read (another desk saved) are read again with the lock
     // let go, so that no desk waits for the reading, and checked once more when it is held again.
     // Only when desks have gone on saving during every reading for seconds are they read under the
@@ -189,7 +186,7 @@ bool HeldAndCurrent(const std::vector<RunTable*>& tables, core::RunUpdateHold& h
         if (!moved) return true;
         const bool letGo = std::chrono::steady_clock::now() - since < kReadsLetGoFor;
         if (letGo) hold.Release();
-        if (!refresh()) return false;
+        if (!ReadStamped(tables)) return false;
         rowsRead = rowsRead || (rows && rows->readNow());
         if (!letGo) return true;
         if (readAgain) readAgain();
@@ -216,9 +213,6 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
               const std::function<void(std::string_view kept)>& show,
               const std::function<bool(std::size_t at)>& work, const std::function<bool()>& beforeLettingGo,
               const std::function<void()>& readAgain) {
-    auto refresh = [&] {
-        return std::all_of(tables.begin(), tables.end(), [](RunTable* t) { return t->Refresh(); });
-    };
     auto heldAndCurrent = [&](bool& rowsRead) {
         return HeldAndCurrent(tables, hold, readAgain, &rows, rowsRead);
     };
@@ -226,7 +220,7 @@ bool WalkHeld(RunTable& rows, const std::vector<RunTable*>& tables, core::RunUpd
     bool rowsRead = false;
     if (hold.Held()) {
         // The caller's hold has begun an update of its own (a check list emptied): read under it.
-        if (!refresh()) return false;
+        if (!ReadStamped(tables)) return false;
     } else {
         // Only those not read yet: what moved since the others were read is followed under the
         // lock, which reaches back into a save that was under way as they were read; followed

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace table_tests {
@@ -52,10 +53,17 @@ class Signal {
         ::close(fds_[1]);
     }
     void raise(char what = 'x') { (void)!::write(fds_[1], &what, 1); }
-    // What the first raise not yet waited for said.
-    char waitFor() {
+    // What the first raise not yet waited for said; 0 when none came within `timeoutMs` (the
+    // process that was to raise it ended first), so that the waiter fails rather than hangs; -1:
+    // however long it takes.
+    char waitFor(int timeoutMs = 120000) {
+        pollfd p{fds_[0], POLLIN, 0};
+        int ready;
+        do
+            ready = ::poll(&p, 1, timeoutMs);
+        while (ready < 0 && errno == EINTR);
         char c = 0;
-        (void)!::read(fds_[0], &c, 1);
+        if (ready == 1) (void)!::read(fds_[0], &c, 1);
         return c;
     }
     // Whether a raise is there to be waited for, without waiting.
