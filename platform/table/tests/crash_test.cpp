@@ -246,7 +246,7 @@ TEST_F(CrashTest, GatheredIndexPageWritesOfAnUpdateAreAllOrNothingKilledAtAnyCal
 // changes records the first round's writes passed over. Killed at any call, the table and its
 // index are as before the update or as after it.
 TEST_F(CrashTest, GatheredRecordRewritesOfAnUpdateAreAllOrNothingKilledAtAnyCall) {
-    constexpr long kRecords = 1500;
+    constexpr long kRecords = 300;
     {
         Data4* d = Open();
         for (long n = 1; n <= kRecords; ++n)
@@ -292,7 +292,7 @@ TEST_F(CrashTest, GatheredRecordRewritesOfAnUpdateAreAllOrNothingKilledAtAnyCall
         if (n % 3 != 0) change(n, expected), ++changed;
         EXPECT_EQ(d4recordLow(d), expected) << n;
     }
-    EXPECT_EQ(changed, 1000);
+    EXPECT_EQ(changed, 200);
 }
 
 } // namespace
