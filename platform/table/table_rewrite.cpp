@@ -140,9 +140,6 @@ struct Run {
     };
     std::vector<Changed> changed;
     std::string was;
-    // The bytes written back, each span by one call: from a record changed to the end of the last
-    // one changed within `bridged` bytes of the one before.
-    std::vector<std::pair<size_t, size_t>> spans;
 };
 
 } // namespace
@@ -159,9 +156,8 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
     std::vector<Run> runs;
     for (size_t i = 0; rc == r4success && i < numbers.size();) {
         const size_t j = RunEnd(d, numbers, i);
-        Run run{
-            i,  j,  numbers[i], std::string(static_cast<size_t>(numbers[j - 1] - numbers[i] + 1) * w, ' '),
-            {}, {}, {}};
+        Run run{i,  j, numbers[i], std::string(static_cast<size_t>(numbers[j - 1] - numbers[i] + 1) * w, ' '),
+                {}, {}};
         if (!ReadAt(d->fd, run.now.data(), run.now.size(), RecordOffset(d, run.first))) rc = e4read;
         runs.push_back(std::move(run));
         i = j;
@@ -198,10 +194,6 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
                     run.changed.back().hi = at + w;
                 run.was += before;
                 run.now.replace(at, w, record);
-                if (run.spans.empty() || at > run.spans.back().second + bridged)
-                    run.spans.emplace_back(at, at + w);
-                else
-                    run.spans.back().second = at + w;
                 changed.push_back(numbers[k]);
             }
         }
@@ -215,12 +207,18 @@ int d4rewriteRecords(Data4* d, const std::vector<long>& recNos,
                 ranges.push_back({RecordOffset(d, run.first) + static_cast<off_t>(c.lo), c.hi - c.lo,
                                   run.was.data() + c.was});
         if (!hold.BeforeWrites(changed, affected.size(), ranges)) rc = e4write;
+        // Each span by one call: from a record changed to the end of the last one changed within
+        // `bridged` bytes of the one before.
         for (const Run& run : runs)
-            for (auto [lo, hi] : run.spans)
-                if (rc == r4success &&
-                    !WriteOverUnchanged(d->fd, run.now.data() + lo, hi - lo,
+            for (size_t c = 0; rc == r4success && c < run.changed.size();) {
+                const size_t lo = run.changed[c].lo;
+                size_t hi = run.changed[c].hi;
+                while (++c < run.changed.size() && run.changed[c].lo <= hi + bridged)
+                    hi = run.changed[c].hi;
+                if (!WriteOverUnchanged(d->fd, run.now.data() + lo, hi - lo,
                                         RecordOffset(d, run.first) + static_cast<off_t>(lo)))
                     rc = e4write;
+            }
         if (rc == r4success) {
             std::vector<std::string> befores, afters;
             befores.reserve(affected.size());
