@@ -149,6 +149,23 @@ struct Tag4 {
     int entryWidth() const { return def.keyWidth + 4; }
 };
 
+// What a descent knows of a page it reaches, which the page's keys must agree with: the
+// separators either side of it in the page above (null at an end of the tree), whether it is its
+// tag's root, and, for a read of an index that covers the table, the tag read, so that counts are
+// held against the table's records.
+struct Reach {
+    const unsigned char* low = nullptr;  // no key below it
+    const unsigned char* high = nullptr; // every key below it
+    bool root = false;
+    const Tag4* read = nullptr;
+
+    static Reach RootOf(const Tag4* read = nullptr) { return {nullptr, nullptr, true, read}; }
+    // The reach of child `i` of the inner page `n` that this reaches.
+    Reach Child(const Node& n, int i) const {
+        return {i > 0 ? n.sep(i - 1) : low, i < n.count() ? n.sep(i) : high, false, read};
+    }
+};
+
 struct Index4 final : RecordObserver {
     Data4* data = nullptr;
     std::string path;
@@ -161,6 +178,10 @@ struct Index4 final : RecordObserver {
     // Pages read or written, by page number.
     std::vector<std::unique_ptr<unsigned char[]>> cache;
     size_t cachedPages = 0;
+    // For each cached page, the entry width of the tag a descent checked it for as it came from
+    // the file (NodeAt): 0 when none has yet, kMadeHere for a page this handle made.
+    std::vector<unsigned char> checkedAs;
+    static constexpr unsigned char kMadeHere = 0xFF;
     std::vector<unsigned char> header;
     bool rootsChanged = false; // the tag records of the header page must be written too
     // What of the table the file covers: its records 1..coveredCount as they stood when the
@@ -237,17 +258,30 @@ struct Index4 final : RecordObserver {
     bool LoadHeader(const unsigned char* fixed, size_t have);
     bool Reopen();
     bool WriteHeader();
-    // The page, from the cache or else read from the file (`fromFile` then set).
-    unsigned char* Page(uint32_t page, bool* fromFile = nullptr);
-    // The page as a node of a tag whose entries are `e` bytes: one whose count does not fit in the
-    // page (its type byte sound, its count damaged), or that comes from the file failing its
-    // checksum, marks the index damaged and reads as an empty leaf, as an unreadable page does, so
-    // that nothing is read or written past the page and no answer is given from it.
-    Node NodeAt(uint32_t page, int e);
+    // The page, from the cache or else read from the file.
+    unsigned char* Page(uint32_t page);
+    // The page as a node of a tag whose entries are `e` bytes, reached as `reach` says. One whose
+    // count does not fit in the page (its type byte sound, its count damaged), or that comes from
+    // the file failing its checks (PageSound), marks the index damaged and reads as an empty leaf,
+    // as an unreadable page does, so that nothing is read or written past the page and no answer
+    // is given from it. A page is checked once, as it comes from the file, for the tag whose
+    // descent reaches it (a page reached through another tag's tree is checked again, and fails):
+    // a descent passes the reach of each page it goes down to, a page visited again needs none.
+    Node NodeAt(uint32_t page, int e, const Reach& reach = {});
+    // What a read relies on of a page that came from the file, beyond its type: its checksum, its
+    // keys in order, within the separators that lead to it, and its count within the page and,
+    // for a read, within the table (a root counting what its tag must hold). Damage with a right
+    // checksum, as a fault of a writer would leave it, is so met by the read that reaches it.
+    bool PageSound(const Node& n, uint32_t page, const Reach& reach);
+    // Whether a record of the table is in the tag (a filtered tag holds none when every record is
+    // deleted); the caller holds the data lock with the header read. False on a read error.
+    bool TagHoldsARecord(const Tag4& tag);
     // A descent met a damaged tree (a child that leads back to a page above it): nothing more is
     // written through the index, which a rebuild mends. False, for the caller to return.
     bool DamagedTree();
-    unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf);
+    // Puts the page into the cache; `fromFile`: read from the file, to be checked by the first
+    // descent that reaches it.
+    unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf, bool fromFile = false);
     void DropCache();
     void TrimCache();
     uint32_t NewPage(unsigned char type);

@@ -74,9 +74,9 @@ bool RecordUnderEntry(const Tag4& tag, const char* entry, const char* record, si
 // Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
 // (Before) or of all (Last). Leaves emptied by deletions are passed over.
 bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, std::string& out,
-            PageBudget& budget, size_t depth = 0) {
+            PageBudget& budget, const Reach& reach, size_t depth = 0) {
     if (!budget.Take(depth)) return ix.DamagedTree();
-    Node n = ix.NodeAt(page, e);
+    Node n = ix.NodeAt(page, e, reach);
     bool forward = how == Find::AtLeast || how == Find::After;
     if (n.leaf()) {
         int i = how == Find::Last ? n.count() : n.rank(x, how == Find::After);
@@ -92,12 +92,16 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
     }
     // Once the walk met damage it goes no further: a tree that leads round itself could otherwise
     // send it down every path the damage makes.
+    auto down = [&](int j) {
+        const Node at = ix.NodeAt(page, e);
+        return Search(ix, at.child(j), e, x, how, out, budget, reach.Child(at, j), depth + 1);
+    };
     if (forward) {
         for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
-            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
+            if (down(j)) return true;
     } else {
         for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0 && !ix.damaged; --j)
-            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
+            if (down(j)) return true;
     }
     return false;
 }
@@ -105,17 +109,19 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
 // Appends to `out` (entries of `e` bytes laid end to end) the entries after x in tag order until it
 // holds `max`; true once it does.
 bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max, std::string& out,
-                  PageBudget& budget, size_t depth = 0) {
+                  PageBudget& budget, const Reach& reach, size_t depth = 0) {
     if (!budget.Take(depth)) return ix.DamagedTree();
     const size_t ew = static_cast<size_t>(e);
-    Node n = ix.NodeAt(page, e);
+    Node n = ix.NodeAt(page, e, reach);
     if (n.leaf()) {
         for (int i = n.rank(x, true); i < n.count() && out.size() / ew < max; ++i)
             out.append(reinterpret_cast<char*>(n.entry(i)), ew);
         return out.size() / ew >= max;
     }
-    for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
-        if (CollectAfter(ix, ix.NodeAt(page, e).child(j), e, x, max, out, budget, depth + 1)) return true;
+    for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j) {
+        const Node at = ix.NodeAt(page, e);
+        if (CollectAfter(ix, at.child(j), e, x, max, out, budget, reach.Child(at, j), depth + 1)) return true;
+    }
     return false;
 }
 
@@ -140,7 +146,7 @@ void PrefetchPages(Index4& ix) {
                 continue;
             auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
             std::memcpy(buf.get(), p, kPageSize);
-            ix.Keep(page, std::move(buf));
+            ix.Keep(page, std::move(buf), true);
         }
     }
 }
@@ -205,16 +211,17 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
             order[i] = static_cast<uint32_t>(i);
         std::sort(order.begin(), order.end(),
                   [&](uint32_t a, uint32_t b) { return std::memcmp(at + a * e, at + b * e, e) < 0; });
-        std::string held;
+        std::string inIndex;
         PageBudget budget(ix);
         const std::string x(e, '\0');
         CollectAfter(ix, want.tag->root, static_cast<int>(e),
-                     reinterpret_cast<const unsigned char*>(x.data()), SIZE_MAX, held, budget);
+                     reinterpret_cast<const unsigned char*>(x.data()), SIZE_MAX, inIndex, budget,
+                     Reach::RootOf(want.tag));
         if (ix.damaged) return true;
-        const size_t m = held.size() / e;
+        const size_t m = inIndex.size() / e;
         for (size_t i = 0; i < std::max(n, m); ++i) {
             const char* mine = i < n ? at + order[i] * e : nullptr;
-            const char* its = i < m ? held.data() + i * e : nullptr;
+            const char* its = i < m ? inIndex.data() + i * e : nullptr;
             if (mine && its && std::memcmp(mine, its, e) == 0) continue;
             const char* first = !its || (mine && std::memcmp(mine, its, e) < 0) ? mine : its;
             wrong = EntryRecNoAt(first + e);
@@ -403,8 +410,9 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
     for (;;) {
         std::string entry;
         PageBudget budget(ix);
-        if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
-                                 reinterpret_cast<const unsigned char*>(x.data()), how, entry, budget))
+        if (tag->gone ||
+            !Search(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), how,
+                    entry, budget, Reach::RootOf(tag)))
             return r4eof;
         // A sound tag finds an entry on the asked side of x, naming a record the table holds; a
         // damaged one could send the walk back over entries it has passed, round and round. Either
@@ -517,7 +525,7 @@ int TagStepForwardOnce(Data4* d) {
         if (tag->gone) return r4eof;
         PageBudget budget(ix);
         CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
-                     a.entries, budget);
+                     a.entries, budget, Reach::RootOf(tag));
         if (ix.damaged) return e4data;
         const size_t count = a.entries.size() / e;
         if (count == 0) return r4eof;
