@@ -18,10 +18,11 @@ namespace table {
 // File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
 // counts the changes), page count, tag count, flags, the checksum of the tag records, what of the
 // table the index covers (record count, the table's fingerprint, its change counter), then one
-// record per tag. Every other page is a B+tree node: its first 8 bytes hold its type, its entry
-// width, its count and its checksum; leaves hold entries (key bytes, then the record number
-// big-endian, so entries compare with memcmp); internal nodes hold children and separators, child 0
-// first, then (separator i, child i + 1) pairs.
+// record per tag, and at its end the last check of the index against the whole table (IndexCheck).
+// Every other page is a B+tree node: its first 8 bytes hold its type, its entry width, its count
+// and its checksum; leaves hold entries (key bytes, then the record number big-endian, so entries
+// compare with memcmp); internal nodes hold children and separators, child 0 first, then
+// (separator i, child i + 1) pairs.
 constexpr size_t kPageSize = 4096;
 constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
 constexpr uint32_t kVersion = 1;
@@ -127,6 +128,20 @@ uint32_t TagsSum(const unsigned char* h);
 // file on purpose and want the walks, not the checksums, to meet what they did.
 void SealIndexImage(std::string& tix);
 
+// A check of an index against the whole table that found it holding every record's keys (see
+// CheckAgainstOtherPrograms), made once the table file's time had settled, so that no write of
+// another program can have hidden from it since: the table's write and change counters and its
+// file's size and time then. Kept in the header page past the tag records, with a checksum, so
+// that every program finds it: while the table stands so, no program compares it again.
+struct IndexCheck {
+    uint32_t writes = 0;
+    uint64_t changes = 0;
+    FileStamp stamp;
+};
+constexpr size_t kCheckAt = kPageSize - 64;
+constexpr size_t kCheckBytes = 4 + 8 + 3 * 8 + 4; // the fields, then the checksum
+static_assert(kFixedHeader + kMaxTags * kTagRecord <= kCheckAt);
+
 struct TagDefinition {
     TagInfo info;
     std::vector<KeyPiece> pieces;
@@ -220,16 +235,26 @@ struct Index4 final : RecordObserver {
     uint64_t vouchUpdate = 0;     // the update of ours (OpenUpdateSerial) in which it was, or 0
     long long vouchCheckedAt = 0; // when (SettleNow) it was, outside an update
     // The earliest file time, not settled when the vouch was followed on by it, that a write of
-    // another program may hide in (change_record.h): once it has settled, the table is compared
-    // with the index again when this process walks the tag (`walked`). 0: none.
+    // another program may hide in (change_record.h): once it has settled, the next read compares
+    // the table with the index again. 0: none.
     long long vouchUnsettled = 0;
-    // A walk along a tag of the index read a run of entries (a search's, a pick list's) in this
-    // process, as one that keeps records does (kept_records.h).
-    bool walked = false;
-    // A record whose keys the index does not hold, found by a check against the table (another
-    // program changed it): the index is not current until it is rebuilt. 0: none.
+    // A record whose keys the index does not hold under the tag `foreignTag` (or holds under a key
+    // the record no longer has: `foreignHeld`), found by a check against the table or by a read
+    // that met its entry (another program changed it): the index is not current until it is
+    // rebuilt. 0: none.
     long foreignRecord = 0;
+    bool foreignHeld = false;
     std::string foreignTag;
+    void ForeignEntry(long recNo, bool held, const std::string& tag) {
+        foreignRecord = recNo;
+        foreignHeld = held;
+        foreignTag = tag;
+    }
+    // The check of the index against the whole table kept in the header page (kCheckAt) for every
+    // program, made by whichever read of any program came first once the table's file time had
+    // settled: false when the file holds none (or one that fails its checksum). A call each.
+    bool ReadCheck(IndexCheck& check);
+    void WriteCheck(const IndexCheck& check);
 
     ~Index4() override {
         Unmap();

@@ -62,13 +62,17 @@ bool NamesHeldRecord(const Data4* d, long recNo) {
 }
 
 // Whether the record read for an entry (`keyWidth` bytes of key) belongs under it: in the tag, with
-// that key. A current index holds no other; one that does (a page of another tag's, an entry left
-// behind) is damage, so that no record is served under a key it does not have, nor passed over
-// where its own entry should be.
-bool RecordUnderEntry(const Tag4& tag, const char* entry, const char* record, size_t width,
+// that key. A current index holds no other; one that does holds the record under a key another
+// program rewrote (or deleted) since, on pages that passed every check, and is mended before the
+// read answers, so that no record is served under a key it does not have, nor passed over where
+// its own entry should be.
+bool RecordUnderEntry(Index4& ix, const Tag4& tag, const char* entry, const char* record, size_t width,
                       std::string& key) {
-    return TagKeyOf(&tag, std::string_view(record, width), key) &&
-           std::memcmp(key.data(), entry, key.size()) == 0;
+    if (TagKeyOf(&tag, std::string_view(record, width), key) &&
+        std::memcmp(key.data(), entry, key.size()) == 0)
+        return true;
+    ix.ForeignEntry(EntryRecNoAt(entry + tag.entryWidth()), true, tag.def.info.name);
+    return false;
 }
 
 // Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
@@ -153,10 +157,10 @@ void PrefetchPages(Index4& ix) {
 
 // Reads the table whole and compares every tag's entries with the keys of its records, the caller
 // holding the data lock with the header read. False on a read error. When a tag lacks a record's
-// entry or holds one its record does not have, `wrong` is that record and `tagName` the tag; a
-// damaged page met marks the index so, as any walk does. In the second way of working the records
-// read are kept (kept_records.h), so that the reads after the check find them.
-bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
+// entry or holds one its record does not have (`held`), `wrong` is that record and `tagName` the
+// tag; a damaged page met marks the index so, as any walk does. In the second way of working the
+// records read are kept (kept_records.h), so that the reads after the check find them.
+bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string& tagName) {
     wrong = 0;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long count = d->count;
@@ -225,6 +229,7 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
             if (mine && its && std::memcmp(mine, its, e) == 0) continue;
             const char* first = !its || (mine && std::memcmp(mine, its, e) < 0) ? mine : its;
             wrong = EntryRecNoAt(first + e);
+            held = first == its;
             tagName = want.tag->def.info.name;
             return true;
         }
@@ -239,6 +244,13 @@ bool UpdateUnderwayElsewhere(const Data4* d) {
     return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
 }
 
+// Whether the check kept in the index file (Index4::ReadCheck) compared the table `d` whole with the
+// index as it stands now: its counters, and its file stamped `now` (a call).
+bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
+    IndexCheck kept;
+    return ix.ReadCheck(kept) && kept.writes == d->writes && kept.changes == d->changes && kept.stamp == now;
+}
+
 // Whether another program may have written the table since the index was last known to hold its
 // keys (Index4::vouchKnown), checked by the file's size and time (a call) once a hold of the data
 // lock, and at most once an update of ours or once every kRecheckNanoseconds outside one: when
@@ -248,11 +260,17 @@ bool UpdateUnderwayElsewhere(const Data4* d) {
 // otherwise the table is read whole and its keys compared with the index's (IndexHoldsTable). An
 // index that lacks a record's keys is marked so (Index4::foreignRecord), and the caller has it
 // rebuilt before it answers; one that holds them is vouched for at the file's new stamp.
+//
+// A write of another program in the tick of a file time an update of ours left, or during such an
+// update, shows in no stamp (change_record.h): once that time has settled, the next read of the
+// table in any program, a seek as much as a walk, compares it whole, unless the index file says
+// that another program did so since (Index4::ReadCheck); a check made once the table's time had
+// settled is kept in the file, so that one read in one program pays for each such time.
 int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
-    // need not show (change_record.h), found once its time has settled, as any such write is.
-    // Outside one, once every kRecheckNanoseconds.
+    // need not show, found once its time has settled, as any such write is. Outside one, once
+    // every kRecheckNanoseconds.
     const uint64_t update = OpenUpdateSerial();
     const long long checkedAt = SettleNow();
     if (ix.vouchKnown && ix.foreignRecord == 0 &&
@@ -268,16 +286,25 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     const long long time = std::max<long long>(1, TimeOf(now));
     const uint64_t unnoted = UnnotedWrites(d);
     if (!ix.vouchKnown) {
-        // At the first read: from where this process built the index, or the file as an update of
-        // ours left it. A table the change record holds no entry of is taken as it stands, as
-        // before there was a check: nothing tells when it was last written, and a program
-        // reading every table of the folder whole at its start would take seconds.
-        ix.vouchKnown = IndexBuiltAt(d, ix.vouchWrites, ix.vouchStamp, ix.vouchUnnoted);
-        if (!ix.vouchKnown && LeftByUpdates(d, now) >= 0) {
+        // At the first read: from where this process built the index (a write of another program
+        // in the tick the build left is looked for once it has settled), from a check of another
+        // program that the index file keeps, or from the file as updates of ours left it. A table
+        // the change record holds no entry of is taken as it stands, as before there was a check:
+        // nothing tells when it was last written, and a program reading every table of the folder
+        // whole at its start would take seconds.
+        if (IndexBuiltAt(d, ix.vouchWrites, ix.vouchStamp, ix.vouchUnnoted)) {
+            ix.vouchKnown = true;
+            if (const long long built = TimeOf(ix.vouchStamp); !Settled(built))
+                ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, std::max<long long>(1, built));
+        } else if (const int left = LeftByUpdates(d, now); left >= 0 || CheckedAsItStands(d, ix, now)) {
             ix.vouchKnown = true;
             ix.vouchWrites = d->writes;
             ix.vouchStamp = now;
             ix.vouchUnnoted = unnoted;
+            // Left so by an update of ours: a write of another program in its tick, or during it or
+            // an update before, is looked for once that time has settled (at once when it has),
+            // unless another program's check kept in the index file vouches for the table since.
+            if (left == 1) ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, time);
         }
     }
     ix.vouchHold = d->headHold;
@@ -294,15 +321,13 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
             ix.vouchStamp = now;
         }
         ix.vouchUnnoted = unnoted;
-        // A write of another program in the tick of a file time followed, or during the updates
-        // followed, shows in no stamp: once that time has settled, a process that walks the tags
-        // (a search, a pick list), as the records it keeps are read again, compares the table with
-        // the index. A table only sought record by record is not read whole for it.
-        ix.vouchUnsettled =
-            EarlierUnsettled(ix.vouchUnsettled, EarlierUnsettled(endedAt, Settled(time) ? 0 : time));
+        ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, endedAt);
         if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled)) return r4success;
-        ix.vouchUnsettled = 0;
-        if (!ix.walked) return r4success;
+        // Due: unless another program compared the table as it now stands since.
+        if (!inOpenUpdate && CheckedAsItStands(d, ix, now)) {
+            ix.vouchUnsettled = 0;
+            return r4success;
+        }
     } else if (update == 0 && UpdateUnderwayElsewhere(d)) {
         // Written by another desk's update still under way: its writes keep the index, as every
         // update's do, and no entry names them until it commits. The vouch stays where it was, to
@@ -310,12 +335,12 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         return r4success;
     }
     long wrong = 0;
+    bool held = false;
     std::string tagName;
-    if (!IndexHoldsTable(d, ix, wrong, tagName)) return e4read;
+    if (!IndexHoldsTable(d, ix, wrong, held, tagName)) return e4read;
     if (ix.damaged) return r4success;
     if (wrong != 0) {
-        ix.foreignRecord = wrong;
-        ix.foreignTag = tagName;
+        ix.ForeignEntry(wrong, held, tagName);
         ix.vouchHold = 0;
         ix.vouchUpdate = 0;
         return r4success;
@@ -324,7 +349,10 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     ix.vouchWrites = d->writes;
     ix.vouchStamp = now;
     ix.vouchUnnoted = unnoted;
+    // Compared before the file's time settled, a write in the rest of its tick is looked for once
+    // it has; compared after, the check is kept for every program.
     ix.vouchUnsettled = Settled(time) ? 0 : time;
+    if (ix.vouchUnsettled == 0) ix.WriteCheck({d->writes, d->changes, now});
     return r4success;
 }
 
@@ -438,10 +466,8 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
         }
         if (got == Got::Error) return SetError(d, e4read);
         if (got == Got::Record &&
-            !RecordUnderEntry(*tag, entry.data(), a.records.data(), a.records.size(), a.keys)) {
-            ix.DamagedTree();
+            !RecordUnderEntry(ix, *tag, entry.data(), a.records.data(), a.records.size(), a.keys))
             return e4data;
-        }
         if (got == Got::Record) {
             a.tag = tag;
             a.recNos.assign(1, recNo);
@@ -529,7 +555,6 @@ int TagStepForwardOnce(Data4* d) {
         if (ix.damaged) return e4data;
         const size_t count = a.entries.size() / e;
         if (count == 0) return r4eof;
-        if (count >= kFirstKeptRun) ix.walked = true;
         // Each entry must lie beyond the one before, the first beyond x, and name a record the
         // table holds: otherwise the tag is damaged (going on could lead the walk round the same
         // entries for ever, or pass over records) and is mended as a damaged page is.
@@ -551,10 +576,7 @@ int TagStepForwardOnce(Data4* d) {
         for (size_t i = 0; i < count; ++i) {
             if (!a.held[i]) continue;
             const char* entry = a.entries.data() + i * e;
-            if (!RecordUnderEntry(*tag, entry, a.records.data() + i * w, w, key)) {
-                ix.DamagedTree();
-                return e4data;
-            }
+            if (!RecordUnderEntry(ix, *tag, entry, a.records.data() + i * w, w, key)) return e4data;
             a.recNos.push_back(EntryRecNoAt(entry + e));
             a.keys.append(entry, kw);
             if (kept != i) std::memmove(a.records.data() + kept * w, a.records.data() + i * w, w);

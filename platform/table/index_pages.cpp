@@ -129,6 +129,31 @@ uint32_t TagsSum(const unsigned char* h) {
     return Fold(Hash64(h + kFixedHeader, HeaderBytes(tagCount) - kFixedHeader, tagCount));
 }
 
+bool Index4::ReadCheck(IndexCheck& check) {
+    unsigned char b[kCheckBytes];
+    if (!ReadAt(fd, b, sizeof b, kCheckAt) ||
+        GetU32(b + kCheckBytes - 4) != Fold(Hash64(b, kCheckBytes - 4, kCheckAt)))
+        return false;
+    check.writes = GetU32(b);
+    check.changes = GetU64(b + 4);
+    check.stamp = {static_cast<long long>(GetU64(b + 12)), static_cast<long long>(GetU64(b + 20)),
+                   static_cast<long>(GetU64(b + 28))};
+    return true;
+}
+
+void Index4::WriteCheck(const IndexCheck& check) {
+    unsigned char b[kCheckBytes];
+    PutU32(b, check.writes);
+    PutU64(b + 4, check.changes);
+    PutU64(b + 12, static_cast<uint64_t>(check.stamp.size));
+    PutU64(b + 20, static_cast<uint64_t>(check.stamp.seconds));
+    PutU64(b + 28, static_cast<uint64_t>(check.stamp.nanoseconds));
+    PutU32(b + kCheckBytes - 4, Fold(Hash64(b, kCheckBytes - 4, kCheckAt)));
+    // Nothing depends on it but the checks of other programs, which a write that fails leaves to
+    // compare the table again.
+    (void)WriteAt(fd, b, sizeof b, kCheckAt);
+}
+
 void SealIndexImage(std::string& tix) {
     auto* h = reinterpret_cast<unsigned char*>(tix.data());
     if (tix.size() < kPageSize) return;

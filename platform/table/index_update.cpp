@@ -470,9 +470,12 @@ std::string AppendedLine(long added) {
 std::string Index4::RepairLine(long added) const {
     if (OnlyBehind()) return AppendedLine(added);
     if (foreignRecord != 0 && !damaged)
-        return "index rebuilt: the index file is damaged, or the table was written by another program: "
-               "record " +
-               std::to_string(foreignRecord) + " is not under its " + foreignTag + " key";
+        return "index rebuilt: the index " +
+               (foreignHeld ? "held record " + std::to_string(foreignRecord) + " under a " + foreignTag +
+                                  " key the record no longer has"
+                            : "did not hold record " + std::to_string(foreignRecord) + " under its " +
+                                  foreignTag + " key") +
+               " (the table was written by another program)";
     return std::string("index rebuilt: ") + (damaged   ? "the index file is damaged"
                                              : !sealed ? "the index file's pages carry no checksums"
                                              : madeFor != data->fingerprint
