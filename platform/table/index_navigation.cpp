@@ -157,27 +157,33 @@ void PrefetchPages(Index4& ix) {
 
 // Reads the table whole and compares every tag's entries with the keys of its records, the caller
 // holding the data lock with the header read. False on a read error. When a tag lacks a record's
-// entry or holds one its record does not have (`held`), `wrong` is that record and `tagName` the
-// tag; a damaged page met marks the index so, as any walk does. In the second way of working the
-// records read are kept (kept_records.h), so that the reads after the check find them.
+// entry, or holds one its record does not have (`held`), `wrong` is that record and `tagName` the
+// tag; a damaged page met marks the index so, as any walk does. Each record's keys are kept by its
+// number and the tree's entries held against them in the tree's order, so nothing is sorted; in
+// the second way of working the records read are kept (kept_records.h), so that the reads after
+// the check find them.
 bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string& tagName) {
     wrong = 0;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long count = d->count;
+    const size_t records = static_cast<size_t>(std::max(0L, count));
+    // A tag's key of each record, by record number, led by a byte saying whether the tag holds the
+    // record at all.
     struct Want {
         Tag4* tag;
-        size_t e;
-        std::string entries;
+        size_t kw;
+        std::string keys;
+        size_t inTag = 0;
     };
     std::vector<Want> wants;
     for (auto& tag : ix.tags)
         if (!tag->gone) {
-            wants.push_back({tag.get(), static_cast<size_t>(tag->entryWidth()), std::string()});
-            wants.back().entries.reserve(static_cast<size_t>(std::max(0L, count)) * wants.back().e);
+            const size_t kw = static_cast<size_t>(tag->def.keyWidth);
+            wants.push_back({tag.get(), kw, std::string(records * (kw + 1), '\0')});
         }
     KeptRecords* kept = CheckedKeptRecords(d, true);
     const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
-    std::string chunk, key;
+    std::string chunk;
     for (long first = 1; first <= count; first += per) {
         const long asked = std::min(per, count - first + 1);
         const long got = ReadRunLocked(d, first, asked, chunk);
@@ -185,8 +191,14 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string&
         KeepRecords(kept, first, chunk.data(), got);
         for (long i = 0; i < got; ++i) {
             const std::string_view record(chunk.data() + static_cast<size_t>(i) * w, w);
-            for (Want& want : wants)
-                if (TagKeyOf(want.tag, record, key)) want.entries += Entry(key, first + i);
+            const size_t at = static_cast<size_t>(first - 1 + i);
+            for (Want& want : wants) {
+                if (!InTag(want.tag->def, record)) continue;
+                char* slot = want.keys.data() + at * (want.kw + 1);
+                slot[0] = 1;
+                BuildKeyInto(want.tag->def.pieces, record, slot + 1);
+                ++want.inTag;
+            }
         }
         if (got < asked) break;
     }
@@ -207,32 +219,43 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string&
     for (size_t page = 0; page < ix.cache.size(); ++page)
         letGo.cached[page] = ix.cache[page] != nullptr;
     PrefetchPages(ix);
+    std::string inIndex;
     for (Want& want : wants) {
-        const size_t e = want.e, n = want.entries.size() / e;
-        const char* at = want.entries.data();
-        std::vector<uint32_t> order(n);
-        for (size_t i = 0; i < n; ++i)
-            order[i] = static_cast<uint32_t>(i);
-        std::sort(order.begin(), order.end(),
-                  [&](uint32_t a, uint32_t b) { return std::memcmp(at + a * e, at + b * e, e) < 0; });
-        std::string inIndex;
+        const size_t kw = want.kw, e = kw + 4;
+        inIndex.clear();
         PageBudget budget(ix);
         const std::string x(e, '\0');
         CollectAfter(ix, want.tag->root, static_cast<int>(e),
                      reinterpret_cast<const unsigned char*>(x.data()), SIZE_MAX, inIndex, budget,
                      Reach::RootOf(want.tag));
         if (ix.damaged) return true;
+        // Every entry names a record the tag holds under that key, each record once, and as many
+        // as the tag holds: the tag holds every record's key and nothing else.
+        tagName = want.tag->def.info.name;
+        std::vector<bool> seen(records);
         const size_t m = inIndex.size() / e;
-        for (size_t i = 0; i < std::max(n, m); ++i) {
-            const char* mine = i < n ? at + order[i] * e : nullptr;
-            const char* its = i < m ? inIndex.data() + i * e : nullptr;
-            if (mine && its && std::memcmp(mine, its, e) == 0) continue;
-            const char* first = !its || (mine && std::memcmp(mine, its, e) < 0) ? mine : its;
-            wrong = EntryRecNoAt(first + e);
-            held = first == its;
-            tagName = want.tag->def.info.name;
-            return true;
+        for (size_t i = 0; i < m; ++i) {
+            const char* entry = inIndex.data() + i * e;
+            const long r = EntryRecNoAt(entry + e);
+            if (!NamesHeldRecord(d, r)) {
+                ix.DamagedTree();
+                return true;
+            }
+            const char* slot = want.keys.data() + static_cast<size_t>(r - 1) * (kw + 1);
+            if (!slot[0] || seen[static_cast<size_t>(r - 1)] || std::memcmp(slot + 1, entry, kw) != 0) {
+                wrong = r;
+                held = true;
+                return true;
+            }
+            seen[static_cast<size_t>(r - 1)] = true;
         }
+        if (m == want.inTag) continue;
+        for (size_t at = 0; at < records; ++at)
+            if (want.keys[at * (kw + 1)] && !seen[at]) {
+                wrong = static_cast<long>(at + 1);
+                held = false;
+                return true;
+            }
     }
     return true;
 }
@@ -263,9 +286,10 @@ bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
 //
 // A write of another program in the tick of a file time an update of ours left, or during such an
 // update, shows in no stamp (change_record.h): once that time has settled, the next read of the
-// table in any program, a seek as much as a walk, compares it whole, unless the index file says
-// that another program did so since (Index4::ReadCheck); a check made once the table's time had
-// settled is kept in the file, so that one read in one program pays for each such time.
+// table outside an update of ours in any program, a seek as much as a walk, compares it whole,
+// unless the index file says that another program did so since (Index4::ReadCheck); a check made
+// once the table's time had settled is kept in the file, so that one read in one program pays for
+// each such time.
 int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
@@ -322,9 +346,11 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         }
         ix.vouchUnnoted = unnoted;
         ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, endedAt);
-        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled)) return r4success;
-        // Due: unless another program compared the table as it now stands since.
-        if (!inOpenUpdate && CheckedAsItStands(d, ix, now)) {
+        // Due once that time has settled; a read under the update lock leaves it to the first
+        // read outside one, as a comparison of a whole table there would hold every desk's save.
+        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || update != 0) return r4success;
+        // Unless another program compared the table as it now stands since.
+        if (CheckedAsItStands(d, ix, now)) {
             ix.vouchUnsettled = 0;
             return r4success;
         }

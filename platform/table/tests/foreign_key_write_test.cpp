@@ -104,14 +104,10 @@ class ForeignKeyWriteTest : public table_tests::DeskTableTest, public ::testing:
     }
 };
 
-// The log's line for record 48 found under its old key (`held`: the index held it there) or missing
-// under its new one.
-std::string ForeignRepairLine(bool held) {
-    return std::string("small: index rebuilt: the index ") +
-           (held ? "held record 48 under a NAME key the record no longer has"
-                 : "did not hold record 48 under its NAME key") +
-           " (the table was written by another program)";
-}
+// The log's line for record 48 found under a NAME key it no longer has.
+const std::string kForeignRepairLine =
+    "small: index rebuilt: the index held record 48 under a NAME key the record "
+    "no longer has (the table was written by another program)";
 
 TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
     const Case& c = GetParam();
@@ -149,11 +145,7 @@ TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
     EXPECT_NE(d4seek(d, oldKey), r4success) << "no record under the old key";
     EXPECT_EQ(Walk(d), holds) << "forward along the tag";
     EXPECT_EQ(Walk(d, true), holds) << "back along the tag";
-    // A walk in the first way may meet the record under its old entry first; a comparison of the
-    // whole table meets first whichever of its two keys sorts first.
-    EXPECT_NE(RepairLog().find(ForeignRepairLine((c.lookAtOnce && !c.calls) || newKey > oldKey)),
-              std::string::npos)
-        << RepairLog();
+    EXPECT_NE(RepairLog().find(kForeignRepairLine), std::string::npos) << RepairLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,6 +183,25 @@ TEST_F(ForeignKeyWriteFreshDeskTest, ItsFirstSeekFindsTheNewKey) {
                   return d4seek(t, newKey) == r4success && d4recNoLow(t) == kForeign ? 0 : 2;
               }).wait(),
               0);
+}
+
+// A record another program brought back from deletion (its deletion flag written over), which the
+// tags of live records lack altogether: the first seek finds it, and the log names it as missing.
+TEST_F(ForeignKeyWriteFreshDeskTest, ARecordBroughtBackIsFoundAndLoggedAsMissing) {
+    ASSERT_EQ(OtherDeskUpdate([](Data4* t) { return d4go(t, 60) == r4success ? d4delete(t) : 1; }), 0);
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4tagSelect(d, d4tag(d, "CODE")), r4success);
+    ASSERT_NE(d4seek(d, Code(60)), r4success);
+    ASSERT_EQ(testing_support::WriteAsAnotherProgram(path("small.dbf"), 60, 1, " "), 0);
+    clock.MoveOn(kRecheckNanoseconds);
+    EXPECT_EQ(d4seek(d, Code(60)), r4success);
+    EXPECT_EQ(d4recNoLow(d), 60);
+    EXPECT_NE(
+        folder.readFile(kRepairLogName)
+            .find("small: index rebuilt: the index did not hold record 60 under its CODE key (the table "
+                  "was written by another program)"),
+        std::string::npos);
 }
 
 // The most bytes one read of the table layer has read since it was set to 0.
@@ -368,7 +379,7 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
                   0);
     }
     const std::string log = folder.readFile(kRepairLogName);
-    EXPECT_NE(log.find(ForeignRepairLine(std::string(c.newName) > "N9853")), std::string::npos) << log;
+    EXPECT_NE(log.find(kForeignRepairLine), std::string::npos) << log;
 }
 
 std::vector<RealClockCase> RealClockCases() {
