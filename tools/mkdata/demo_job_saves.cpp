@@ -146,8 +146,7 @@ std::string SaveEnteredJob(const DemoJob& job) {
     entries.date = core::DateToDisplay(job.date);
     entries.dueDate = core::DateToDisplay(job.dueDate);
     // A question is a fault of the demo: the demo's message answer notes it and gives the save up.
-    const jobs::JobSaveOutcome saved = jobs::SaveJob(
-        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
+    const jobs::JobSaveOutcome saved = jobs::SaveJob(entries, core::ScreenAnswers());
     if (saved.result != jobs::JobSaveResult::Saved)
         return "job " + job.number + " not saved: " + saved.message;
     if (!job.number.empty() && jobs::JobNumber != job.number)

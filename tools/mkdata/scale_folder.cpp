@@ -499,7 +499,7 @@ class Saver {
             e.totalEx = core::FormatMoney(t.Ex(), 8);
             e.totalInc = core::FormatMoney(t.Inc(), 8);
             const purchasing::SupplierInvoiceResult r =
-                purchasing::SaveSupplierInvoice(e, [](const std::string&) { return false; });
+                purchasing::SaveSupplierInvoice(e, NoToEveryQuestion());
             std::string error = Checked(r.done ? "" : r.message, "supplier invoice of " + e.documentDate);
             if (!error.empty()) return error;
             ++count;

@@ -26,6 +26,7 @@
 #include "records/receipt.h"
 #include "records/reps.h"
 #include "records/task.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
 #include "testing/engine_message_hook.h"
 
@@ -276,7 +277,7 @@ TEST_F(CustomerDeleteAgainstInvoiceSave, NeverADeletedCustomerWithADocument) {
         for (int round = 1; round <= kRounds; ++round) {
             go.waitFor();
             const std::string message =
-                customers::DeleteCustomer(Code(round), {[](const std::string&) { return ui::vbYes; }});
+                customers::DeleteCustomer(Code(round), testing_support::Answering(ui::vbYes));
             // 'd' deleted; refused for its balance 'b' or its transactions 't'; else '?'.
             deleted.raise(message == "Customer deleted!"         ? 'd'
                           : message == "Customer has a balance!" ? 'b'

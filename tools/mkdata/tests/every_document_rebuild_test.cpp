@@ -190,7 +190,7 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         invoice.totalEx = core::FormatMoney(t.Ex(), 8);
         invoice.totalInc = core::FormatMoney(t.Inc(), 8);
         const purchasing::SupplierInvoiceResult saved =
-            purchasing::SaveSupplierInvoice(invoice, [](const std::string&) { return false; });
+            purchasing::SaveSupplierInvoice(invoice, tools::NoToEveryQuestion());
         EXPECT_TRUE(saved.done) << saved.message;
         core::CloseAllTables();
 
