@@ -67,7 +67,7 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         e.customerCode = "000001";
         e.deposit = "0.00";
         e.loadedTotal = loadedTotal;
-        return sales::SaveInvoice(e, sales_tests::AsksThroughMessageBoxes());
+        return sales::SaveInvoice(e, sales::HeldDocumentFigures(), sales_tests::AnswersThroughMessageBoxes());
     }
 
     // Opens this desk's tables and saves a new invoice of 3 of P1, with the job when `job` is not
@@ -262,7 +262,7 @@ class CustomerDeleteAgainstInvoiceSave : public sales_tests::InvoiceFolderTest {
         e.number = "00000000";
         e.customerCode = code;
         e.deposit = "0.00";
-        return sales::SaveInvoice(e);
+        return sales::SaveInvoice(e, sales::HeldDocumentFigures());
     }
 };
 
