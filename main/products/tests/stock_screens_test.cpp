@@ -62,7 +62,8 @@ TEST_F(StockScreensTest, AdjustmentsAreNumberedWithinTheProductAndDay) {
     core::UserId = "JS";
     for (const auto& s : steps) {
         core::Today = s.day;
-        EXPECT_EQ(products::AdjustProductStock(records::ProductCode(s.code), s.newStock), s.sequence) << s.code;
+        EXPECT_EQ(products::AdjustProductStock(records::ProductCode(s.code), s.newStock).sequence, s.sequence)
+            << s.code;
     }
     const auto changes = Stored(records::StockChg);
     ASSERT_EQ(changes.size(), 5u);
@@ -101,8 +102,9 @@ TEST_F(StockScreensTest, TheEditorAdjustsTheStockItShowsAndRecordsTheStoredOne) 
     EXPECT_EQ(records::StockChg.get(changes[0], "NEWSTOCK"), "   12.00");
     EXPECT_EQ(records::StockChg.get(changes[0], "USERID"), "AD");
     EXPECT_EQ(records::StockChg.get(changes[0], "SEQ"), " 1");
+    // Posted by the next save of the product with the ledger option ticked: (12 - 10) x 2.00.
     EXPECT_DOUBLE_EQ(StockCell("2160"), 0.0);
-    EXPECT_DOUBLE_EQ(f.RememberedStockValue(), 20.0);
+    EXPECT_DOUBLE_EQ(f.UnpostedStockValue(), 4.0);
 }
 
 TEST_F(StockScreensTest, StockEditorWritesEachChangedFigureOnce) {
