@@ -357,7 +357,7 @@ QuoteSave CheckQuoteSave(QuoteEntry& entry, const DocumentFigures& figures, cons
     save.figures = figures;
     save.jobNumber = figures.jobNumber;
     const QuoteCheckFacts facts = ReadCheckFacts(entry, figures, save);
-    if (entry.printAsPdf && core::CustomerEmail(core::MasterRecord).empty()) {
+    if (entry.printAsPdf && core::CustomerEmail(save.customerRecord).empty()) {
         answers.Tell("No email Address!");
         entry.printAsPdf = false;
     }
