@@ -64,6 +64,14 @@ void ReadTask(long k) {
     TaskBuffer = core::ReadFileRecord(kTaskFile, k);
 }
 
+std::vector<std::string> TaskFileRecords() {
+    std::vector<std::string> records;
+    if (!core::IsFileOpen(kTaskFile)) return records;
+    for (long k = 1, count = TaskCount(); k <= count; ++k)
+        records.push_back(core::ReadFileRecord(kTaskFile, k));
+    return records;
+}
+
 void WriteTask(long k) {
     std::string record = TaskBuffer.substr(0, kRecordLength);
     record.resize(kRecordLength, ' ');

@@ -599,8 +599,7 @@ std::string SupplierInvoiceRefusal(const SupplierInvoiceEntry& e, const Supplier
     return {};
 }
 
-SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
-                                          const std::function<bool(const std::string&)>& ask) {
+SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry, const core::Answers& answers) {
     SupplierInvoiceResult result;
     const SupplierInvoiceCheckFacts facts = ReadCheckFacts(entry);
     // A number drawn stays in the box whatever the checks find.
@@ -612,7 +611,7 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
     const Found seen = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
     bool reestablish = false;
     if (seen.recordNo != 0 && core::NumericValue(records::Sinvoice.get(seen.record, "ORDNUM")) != 0)
-        reestablish = ask("Re-Establish Order?");
+        reestablish = answers.Yes("Re-Establish Order?");
     const bool deletion = seen.recordNo != 0 && EnteredAmounts(entry).ex == 0;
 
     core::SetMousePointer(core::vbHourglass);

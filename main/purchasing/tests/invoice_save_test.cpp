@@ -23,6 +23,7 @@
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/standard_texts.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
 
 using purchasing::SupplierInvoiceEntry;
@@ -113,10 +114,8 @@ class InvoiceSave : public purchasing_tests::PurchasingTest {
 
     purchasing::SupplierInvoiceResult Save(const SupplierInvoiceEntry& e, bool reestablish = false) {
         asked.clear();
-        return purchasing::SaveSupplierInvoice(e, [&](const std::string& q) {
-            asked.push_back(q);
-            return reestablish;
-        });
+        return purchasing::SaveSupplierInvoice(
+            e, testing_support::Answering(reestablish ? core::vbYes : core::vbNo, &asked));
     }
 
     std::string Field(const records::Layout& layout, size_t index, const char* field) {
@@ -612,7 +611,7 @@ TEST_F(InvoiceSave, TwoDesksSavingForOneSupplierBothAgeItAndDrawTheirOwnNumbers)
         core_tests::RaiseWhenWaiting tell(waiting);
         SupplierInvoiceEntry e = Entry("", {kGlass2}, {});
         e.unfinished = true;
-        const auto r = purchasing::SaveSupplierInvoice(e, [](const std::string&) { return false; });
+        const auto r = purchasing::SaveSupplierInvoice(e, testing_support::Answering(core::vbNo));
         return r.done && r.numberBox == "U0000002" ? 0 : 1;
     });
     waiting.waitFor();
