@@ -71,7 +71,8 @@ std::string InvoiceHeader(const std::string& quote, const std::string& invoiceNu
 
 void CopyNotes(const std::string& quoteNumber, const std::string& invoiceNumber) {
     std::string notes;
-    if (table::ReadWholeFile(core::NotesFileName("Q" + quoteNumber), notes) != table::WholeFile::Read) return;
+    const std::string quoteNotes = core::NotesFileName("Q" + quoteNumber);
+    if (quoteNotes.empty() || table::ReadWholeFile(quoteNotes, notes) != table::WholeFile::Read) return;
     core::WriteNotesFile("V" + invoiceNumber, notes);
 }
 
