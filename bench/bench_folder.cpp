@@ -171,14 +171,14 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::fclose(f);
 }
 
-void FillProductLines(size_t lines, int products) {
-    core::ProductLines.assign(core::kProductLinePlaces, "");
-    core::ServiceLines.assign(core::kServiceLinePlaces, "");
+std::vector<std::string> ProductLinesOf(size_t lines, int products) {
+    std::vector<std::string> out;
     for (size_t i = 0; i < lines; ++i) {
         const std::string code = "PRD-" + Digits(static_cast<long>(1 + i % static_cast<size_t>(products)), 3);
-        core::ProductLines[i] = core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
-                                "    10.00    10.00 W     5.00";
+        out.push_back(core::PadRight(code, 9) + " " + core::PadRight("Product", 32) + "    1  " +
+                      "    10.00    10.00 W     5.00");
     }
+    return out;
 }
 
 std::string Digits(long n, int width) {

@@ -109,9 +109,9 @@ void MakeAllTables(const std::string& prefix,
 // Writes `bytes` as the whole file at `path` (gst.dat, number.dat ...).
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// Clears the document lines on screen and fills the first `lines` product lines, one each at 10.00,
-// cycling over the products "PRD-001" .. `products`.
-void FillProductLines(size_t lines, int products);
+// A document's `lines` product lines, one each at 10.00, cycling over the products "PRD-001" ..
+// `products`.
+std::vector<std::string> ProductLinesOf(size_t lines, int products);
 
 // A blank record of `layout` filled in by `set(record)`.
 template <class Set> std::string Record(const records::Layout& layout, Set set) {

@@ -12,7 +12,6 @@
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
-#include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/journal.h"
@@ -31,6 +30,7 @@ using bench::Digits;
 
 constexpr int kProducts = 50;
 constexpr size_t kProductLines = 500;
+constexpr const char* kDocumentDate = "20261201";
 
 // A data folder with every table, gst.dat at 10 %, the invoice counter, a customer, the products
 // with their prodmore records and the ledger accounts an invoice posts to; removed at the end.
@@ -84,7 +84,6 @@ class InvoiceFolder {
         core::UserId = "bn";
         core::UserLevel = 1;
         core::Today = "20261214";
-        core::DocumentDate = "20261201";
         core::EarliestOpenDate = "20260701";
         core::FinYearStart = "20260701";
         core::PrevFinYearStart = "20250701";
@@ -92,7 +91,6 @@ class InvoiceFolder {
         core::FirstOpenMonth = 2026 * 12 + 7;
         core::ConfigRecord1 = std::string(256, ' ');
         core::ConfigRecord2 = std::string(256, ' ');
-        core::DocumentKind = 0;
         core::CodeBaseHandle = table::code4initVB();
         core::OpenDataFile("gst", core::kGstRateFile, 20);
         sales::invoice_slots::OpenInvoiceTables();
@@ -113,13 +111,14 @@ InvoiceFolder& Folder() {
 
 void BM_InvoiceReSave(benchmark::State& state) {
     Folder();
-    jobs::JobNumber.clear();
-    bench::FillProductLines(kProductLines, kProducts);
+    sales::DocumentFigures figures;
+    figures.date = kDocumentDate;
+    figures.productLines = bench::ProductLinesOf(kProductLines, kProducts);
     sales::InvoiceEntry entry;
     entry.number = "00000000";
     entry.customerCode = "000001";
     entry.deposit = "0.00";
-    sales::InvoiceSaveResult first = sales::SaveInvoice(entry);
+    sales::InvoiceSaveResult first = sales::SaveInvoice(entry, figures);
     if (first.outcome != sales::InvoiceSaveResult::Saved) {
         state.SkipWithError(first.message.c_str());
         return;
@@ -127,7 +126,7 @@ void BM_InvoiceReSave(benchmark::State& state) {
     const std::string number = records::Invoice.get(first.header, "INVNUM");
     for (auto _ : state) {
         entry.number = number;
-        const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+        const sales::InvoiceSaveResult r = sales::SaveInvoice(entry, figures);
         if (r.outcome != sales::InvoiceSaveResult::Saved) {
             state.SkipWithError(r.message.c_str());
             return;
@@ -139,7 +138,10 @@ BENCHMARK(BM_InvoiceReSave)->Unit(benchmark::kMillisecond);
 
 void BM_InvoiceFiveLinesWithJob(benchmark::State& state) {
     Folder();
-    bench::FillProductLines(5, kProducts);
+    sales::DocumentFigures figures;
+    figures.date = kDocumentDate;
+    figures.productLines = bench::ProductLinesOf(5, kProducts);
+    figures.jobNumber = "00000501";
     sales::InvoiceEntry entry;
     entry.number = "00000000";
     entry.customerCode = "000001";
@@ -147,8 +149,7 @@ void BM_InvoiceFiveLinesWithJob(benchmark::State& state) {
     // The invoice that takes the job, once for every repetition.
     static std::string number;
     if (number.empty()) {
-        jobs::JobNumber = "00000501";
-        sales::InvoiceSaveResult first = sales::SaveInvoice(entry);
+        sales::InvoiceSaveResult first = sales::SaveInvoice(entry, figures);
         if (first.outcome != sales::InvoiceSaveResult::Saved) {
             state.SkipWithError(first.message.c_str());
             return;
@@ -158,9 +159,9 @@ void BM_InvoiceFiveLinesWithJob(benchmark::State& state) {
     bench::CallCount calls;
     for (auto _ : state) {
         entry.number = number;
-        entry.loadedJobNumber = jobs::JobNumber = "00000501";
+        entry.loadedJobNumber = figures.jobNumber;
         calls.start();
-        const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+        const sales::InvoiceSaveResult r = sales::SaveInvoice(entry, figures);
         calls.stop();
         if (r.outcome != sales::InvoiceSaveResult::Saved) {
             state.SkipWithError(r.message.c_str());

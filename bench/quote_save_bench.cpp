@@ -53,8 +53,6 @@ class QuoteFolder {
         core::UserId = "bn";
         core::UserLevel = 1;
         core::Today = "20261214";
-        core::DocumentDate = "20261201";
-        core::DocumentKind = 1;
         core::CodeBaseHandle = table::code4initVB();
         sales::quote_slots::OpenQuoteTables();
     }
@@ -69,14 +67,16 @@ class QuoteFolder {
 
 void BM_QuoteReSave(benchmark::State& state) {
     static QuoteFolder folder;
-    bench::FillProductLines(kProductLines, kProducts);
+    sales::DocumentFigures figures;
+    figures.date = "20261201";
+    figures.productLines = bench::ProductLinesOf(kProductLines, kProducts);
     for (size_t i = 0; i < kServiceLines; ++i)
-        sales::ServiceLines[i] =
-            core::PadRight("Service " + std::to_string(i), 55) + "   1    10.00    10.00";
+        figures.serviceLines.push_back(core::PadRight("Service " + std::to_string(i), 55) +
+                                       "   1    10.00    10.00");
     sales::QuoteEntry entry;
     entry.number = "00000000";
     entry.customerCode = "000001";
-    sales::QuoteSave first = sales::CheckQuoteSave(entry);
+    sales::QuoteSave first = sales::CheckQuoteSave(entry, figures);
     sales::StoreQuote(entry, first);
     entry.number = first.number;
     for (auto _ : state) {
@@ -84,7 +84,7 @@ void BM_QuoteReSave(benchmark::State& state) {
         const std::vector<std::string> stored = sales::StoredQuoteLines(entry.number);
         entry.loadedHeader = stored[0];
         entry.loadedLines.assign(stored.begin() + 1, stored.end());
-        sales::QuoteSave save = sales::CheckQuoteSave(entry);
+        sales::QuoteSave save = sales::CheckQuoteSave(entry, figures);
         state.ResumeTiming();
         sales::StoreQuote(entry, save);
     }

@@ -357,7 +357,6 @@ class SaveCopy {
         tools::StartDemoSaves(copy_->prefix(), shown);
         core::SetClockForTesting(kToday);
         core::Today = kToday;
-        core::DocumentDate = kToday;
         core::TodayMonthIndex = 2026 * 12 + 12;
     }
     ~SaveCopy() { core::SetClockForTesting(""); }
@@ -377,7 +376,6 @@ class SaveCopy {
     }
     bool OpenInvoiceTables() {
         core::CloseAllTables();
-        core::DocumentKind = 0;
         return sales::invoice_slots::OpenInvoiceTables();
     }
     tools::DemoQuote Quote() const {

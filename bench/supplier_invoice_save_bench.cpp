@@ -101,7 +101,8 @@ void BM_SupplierInvoiceReSaveAgainstOrder(benchmark::State& state) {
     const purchasing::LineTotals t = purchasing::TotalsOfLines(entry.productLines, {});
     entry.totalEx = core::FormatMoney(t.Ex(), 8);
     entry.totalInc = core::FormatMoney(t.Inc(), 8);
-    const auto reestablish = [](const std::string&) { return true; };
+    core::Answers reestablish;
+    reestablish.ask = [](const std::string&, int) { return core::vbYes; };
     const purchasing::SupplierInvoiceResult first = purchasing::SaveSupplierInvoice(entry, reestablish);
     if (!first.done) {
         state.SkipWithError(first.message.c_str());

@@ -30,29 +30,31 @@ int holds = 0;
 bool held = false;
 std::vector<std::string> heldPeriods;
 
-// Sets GstRate from the period `record` when it holds `date`; true when it does.
-bool RateOf(const std::string& record, std::string_view date) {
+// The rate of the period `record` into `rate` when it holds `date`; true when it does.
+bool RateOf(const std::string& record, std::string_view date, double& rate) {
     const std::string firstDay = records::GstPeriod.get(record, "FROM");
     const std::string lastDay = records::GstPeriod.get(record, "TO");
     if (firstDay <= date && (lastDay == kOpenEnd || lastDay >= date)) {
-        GstRate = NumericValue(records::GstPeriod.get(record, "RATE")) / 100.0;
+        rate = NumericValue(records::GstPeriod.get(record, "RATE")) / 100.0;
         return true;
     }
     return false;
 }
 
-// The first period of the open rates file holding `date`, into GstRate.
-void LookUpRate(std::string_view date) {
+// The rate of the first period of the open rates file holding `date`; 0 when none does.
+double LookUpRate(std::string_view date) {
+    double rate = 0.0;
     if (held) {
         for (const std::string& record : heldPeriods)
-            if (RateOf(record, date)) return;
-        return;
+            if (RateOf(record, date, rate)) break;
+        return rate;
     }
-    if (!IsFileOpen(kGstRateFile)) return;
+    if (!IsFileOpen(kGstRateFile)) return rate;
     long count = RecordCount(FileLength(kGstRateFile));
     for (long r = 1; r <= count; ++r) {
-        if (RateOf(ReadFileRecord(kGstRateFile, r), date)) return;
+        if (RateOf(ReadFileRecord(kGstRateFile, r), date, rate)) break;
     }
+    return rate;
 }
 
 } // namespace
@@ -62,9 +64,11 @@ void GetGstRate(std::string_view date) {
 }
 
 void GetGstRate(std::string_view date, int taxIndex) {
-    GstRate = 0.0;
-    if (taxIndex != 0) return;
-    LookUpRate(date);
+    GstRate = GstRateOn(date, taxIndex);
+}
+
+double GstRateOn(std::string_view date, int taxIndex) {
+    return taxIndex != 0 ? 0.0 : LookUpRate(date);
 }
 
 GstRatesHeld::GstRatesHeld() {
@@ -82,9 +86,8 @@ GstRatesHeld::~GstRatesHeld() {
 }
 
 void GetGstRateFile(std::string_view date) {
-    GstRate = 0.0;
     OpenDataFile("gst.dat", kGstRateFile, records::GstPeriod.recordWidth());
-    LookUpRate(date);
+    GstRate = LookUpRate(date);
     CloseFile(kGstRateFile);
 }
 

@@ -17,6 +17,9 @@ void GetGstRate(std::string_view date);
 // GstFree's.
 void GetGstRate(std::string_view date, int taxIndex);
 
+// The rate GetGstRate(date, taxIndex) would set, handed back with GstRate left as it is.
+double GstRateOn(std::string_view date, int taxIndex);
+
 // While one lives, GetGstRate reads the periods file 6 held when the first of them began instead
 // of the file at every call: a run over many documents reads the rates once, as they stood at its
 // start.

@@ -1,5 +1,7 @@
 #include "ledger_carry.h"
 
+#include <cerrno>
+
 #include "formats.h"
 #include "numbered_files.h"
 #include "platform/table/folder_files.h"
@@ -39,7 +41,7 @@ std::string FileBytes(const char* name, bool* kept = nullptr) {
 // Every record the file held stays in it, so the file never shrinks and is written in one go.
 void WriteWhole(const char* name, const std::string& bytes) {
     if (!OpenRandomFile(kFileNumber, FilePath(name), static_cast<int>(bytes.size()))) {
-        EndAfterFailure(std::string("Could Not Open ") + name);
+        EndAfterFailure(std::string("Could Not Open ") + name + FileFailureCause(FilePath(name), errno));
         return;
     }
     WriteFileRecord(kFileNumber, 1, bytes);

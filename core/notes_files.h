@@ -8,7 +8,9 @@
 namespace core {
 
 // The path of the notes file of `key`: the existing file's own spelling, else DataFolder + key +
-// ".txt".
+// ".txt". Empty for a key that would name no file of the data folder (a code read from a record
+// holding a path separator): such a key has no notes file, and none is written or removed for it;
+// the refusal is said once in the folder's log.
 std::string NotesFileName(std::string_view key);
 
 // Every byte of the file; empty when there is none.

@@ -80,7 +80,8 @@ std::int32_t OpenDataFile(std::string_view name, int number, int recordLength) {
     std::string fileName(name);
     if (fileName.find('.') == std::string::npos) fileName += ".dat";
     if (!OpenRandomFile(number, table::ResolveDataFile(DataFolder, fileName), recordLength)) {
-        EndAfterFailure("Could Not Open " + fileName);
+        EndAfterFailure("Could Not Open " + fileName +
+                        FileFailureCause(table::ResolveDataFile(DataFolder, fileName), errno));
         return 0;
     }
     Files()[number].shared = true;

@@ -1,6 +1,7 @@
 #include "purge_cut_offs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <utility>
 
@@ -77,7 +78,7 @@ void RecordPurge(PurgedDocuments kind, std::string_view cutOff, std::string_view
         if (const auto it = cutOffs.find(k); it != cutOffs.end() && !it->second.cutOff.empty())
             bytes += static_cast<char>(k) + it->second.cutOff + it->second.purgedOn + "\r\n";
     if (!OpenRandomFile(kFileNumber, FilePath(), static_cast<int>(bytes.size()))) {
-        EndAfterFailure(std::string("Could Not Open ") + kFileName);
+        EndAfterFailure(std::string("Could Not Open ") + kFileName + FileFailureCause(FilePath(), errno));
         return;
     }
     WriteFileRecord(kFileNumber, 1, bytes);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "numbered_files.h"
@@ -38,6 +39,16 @@ std::string WriteFailureCause() {
 
 std::string CouldNotWriteTo(std::string_view name) {
     return "Could Not Write to " + std::string(name) + WriteFailureCause();
+}
+
+std::string FileFailureCause(const std::string& path, int error) {
+    if (const char* what = table::NotAPlainFileAt(path)) {
+        const size_t slash = path.rfind('/');
+        return std::string(": ") + what + " stands under " +
+               path.substr(slash == std::string::npos ? 0 : slash + 1) + ", where only a plain file is used";
+    }
+    if (std::string full = WriteFailureCause(); !full.empty()) return full;
+    return error ? " (" + std::string(std::strerror(error)) + ")" : std::string();
 }
 
 void ProgrammingError(std::string_view what) {

@@ -18,6 +18,11 @@ void EndAfterFailure(std::string_view message);
 std::string WriteFailureCause();
 // "Could Not Write to " and `name`, with the cause a full disk gives (WriteFailureCause).
 std::string CouldNotWriteTo(std::string_view name);
+// Why the file of the data folder at `path` could not be opened or made, for the end of the message
+// that tells of it ("Could Not Open schedule.dat" and this): what stands under its name when that is
+// not a plain file (": a directory stands under schedule.dat, where only a plain file is used"), a
+// full disk (WriteFailureCause), else the system's reason `error` in brackets, or nothing.
+std::string FileFailureCause(const std::string& path, int error = 0);
 
 // A caller broke a rule of a shared procedure (a numbered file opened twice, a slot out of
 // range). Reports `what` on the standard error and aborts, also in release builds.

@@ -4,7 +4,7 @@
 //
 // A value a function passes to its own steps, or a rule to the screen that called it, is an
 // argument, a return value or a member. What stays global is listed here, 65 values, with
-// main/jobs/task_state.h (19) and core/report/report_state.h (7): 91 in all.
+// main/jobs/task_state.h (18) and core/report/report_state.h (7): 90 in all.
 // - The run itself, set at start-up and read throughout (16): RunningProgram, Today,
 //   TodayMonthIndex, FirstOpenMonth, FinYearStart, PrevFinYearStart, EarliestOpenDate,
 //   DataFolder, CodeBaseHandle, DataHandles, IndexHandles, TagHandles, UserId, UserLevel,
@@ -20,7 +20,8 @@
 //   jobs list), DepositMode (the receipts screen), LastConvertedInvoice (the invoice editor
 //   opened after a quote's conversion), LineScratchB and LineScratchC (the stored invoice's lines
 //   as loaded), ShowConvertedLines, EmailMode, EmailCustomerRecord, EmailAddress, Copies and
-//   PageCount (the print and its preview screen).
+//   PageCount (the print and its preview screen). No save, totals or conversion reads them: the
+//   editor hands its lines, job, date and price level to those as sales::DocumentFigures.
 // - The search and pick screens and their callers (6): PickedCode, PickedText,
 //   SearchGroupIndex, CustSrchCaller, SuppSrchCaller, ProdSrchCaller.
 // - The customer and supplier editors and the screens they open (11): CustomerCaller and
@@ -34,7 +35,7 @@
 //   print reads it), Busy, PrintRunEnded.
 // - Records shared by several screens and rules (3): MasterRecord (the customer or supplier in
 //   hand), WorkRecord (the product the sell-price computation last read), FormulaRecord.
-// - main/jobs/task_state.h (19): the task being costed and the job in hand, which the job, task,
+// - main/jobs/task_state.h (18): the task being costed and the job in hand, which the job, task,
 //   invoice, quote and worksheet screens hand each other (TaskElements, the task lists and
 //   picks, JobNumber, JobCharges, JobTaskTotals, JobDate, StockJobFlag for the task screen ...).
 // - core/report/report_state.h (7): the font, lines a page, current page and cancellation of the
@@ -48,6 +49,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/edited_document_totals.h"
 
 namespace table {
 struct Code4;
@@ -117,10 +120,9 @@ inline int PriceLevel = 0;
 // The current document's date (yyyymmdd).
 inline std::string DocumentDate;
 
-// The totals of the document being edited, elements 1..11 (DocumentTotals): 1 deposit,
-// 2 discount, 3 product cost, 4 products, 5 services, 6 job discount, 7 job cost, 8 job price,
-// 9 nett ex GST, 10 GST, 11 discountable base. Not rounded.
-inline std::array<double, 12> DocumentTotalArray{};
+// The totals of the document being edited as its editor last made them (DocumentTotals), for the
+// totals breakdown it opens.
+inline EditedDocumentTotals DocumentTotalArray{};
 
 // The product and service lines of the document being edited, fixed-position texts from index 0
 // up to the first empty one (layouts in main/sales/document_lines.h): 501 and 101 places.

@@ -1,5 +1,7 @@
 #include "screen_seams.h"
 
+#include "answers.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +17,28 @@ const ScreenSeams& CurrentScreenSeams() { return g_seams; }
 
 UnansweredQuestion::UnansweredQuestion(std::string_view prompt)
     : std::logic_error("a message with no screens to show it and no answer scripted: \"" + std::string(prompt) + "\"") {}
+
+bool Answers::Yes(const std::string& question, int buttons) const {
+    if (!ask) throw UnansweredQuestion(question);
+    return ask(question, buttons) == vbYes;
+}
+
+void Answers::Tell(const std::string& message) const {
+    if (!tell) throw UnansweredQuestion(message);
+    tell(message);
+}
+
+int Answers::Choose(const std::string& form) const {
+    if (!choose) throw UnansweredQuestion(form);
+    return choose(form);
+}
+
+Answers ScreenAnswers() {
+    Answers answers;
+    answers.ask = [](const std::string& question, int buttons) { return MsgBox(question, buttons); };
+    answers.tell = [](const std::string& message) { MsgBox(message); };
+    return answers;
+}
 
 int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
     if (g_seams.msgBox) return g_seams.msgBox(prompt, buttons, title);

@@ -38,8 +38,9 @@ int MsgBox(std::string_view prompt, int buttons = core::vbOKOnly, std::string_vi
 
 // The one way a rule shows a message itself: a report with nothing to answer that ends what it
 // was doing (a refusal, a failure that ends the run or the program, a typed value refused, a
-// costing that cannot be made). A rule's question is asked through the callbacks its caller
-// fills, and the message a save ends with is handed back for the screen to show.
+// costing that cannot be made). A save's or a delete's question is asked through the
+// core::Answers its caller fills (core/answers.h), and the message a save ends with is handed
+// back for the screen to show.
 void Tell(std::string_view message);
 
 // core::vbHourglass while a run goes on, core::vbDefault or core::vbArrow after it.

@@ -7,6 +7,8 @@
 #include "core/message_answers.h"
 #include "core/refusals.h"
 #include "numbered_files.h"
+#include "platform/table/index.h"
+#include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "program_end.h"
 #include "run_failures.h"
@@ -107,19 +109,25 @@ bool OpenInto(std::string_view name, int slot, std::string_view tagName, int tag
     }
     slotLoads[s] = OpenerUnderWay();
     if (!DataHandles[s]) {
-        // The system's reason (no rights, no such file) tells the user what to mend.
+        // What stands under the name, or the system's reason (no rights, no such file), tells the
+        // user what to mend.
         const int reason = table::code4openErrno(CodeBaseHandle);
         const std::string problem = table::code4openProblem(CodeBaseHandle);
-        EndAfterFailure("Could Not Open " + std::string(name) +
-                        (reason           ? std::string(" (") + std::strerror(reason) + ")"
-                         : !problem.empty() ? " (" + problem + ")"
-                                            : std::string()));
+        EndAfterFailure(
+            "Could Not Open " + std::string(name) +
+            (!problem.empty()
+                 ? " (" + problem + ")"
+                 : FileFailureCause(table::ResolveDataFile(DataFolder, std::string(name) + ".dbf"), reason)));
         return false;
     }
     IndexHandles[s] = table::i4open(DataHandles[s], path);
     if (!IndexHandles[s]) {
-        EndAfterFailure("Could Not Open Index for " + std::string(name) +
-                        ".  ReBuild Indexes from Supervisor Module!");
+        // A rebuild cannot help while a link or a directory stands under the index's name.
+        const std::string cause =
+            FileFailureCause(table::ResolveDataFile(DataFolder, std::string(name) + table::kIndexExtension));
+        EndAfterFailure(
+            "Could Not Open Index for " + std::string(name) +
+            (cause.starts_with(": ") ? cause + "." : ".  ReBuild Indexes from Supervisor Module!"));
         return false;
     }
     auto t = static_cast<size_t>(tagSlot);

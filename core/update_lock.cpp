@@ -137,7 +137,8 @@ bool OpenJournal(std::string& message) {
 void TakeLock(const std::function<ExclusiveOpen(int fd)>& take) {
     if (OpenLockFile(take) != ExclusiveOpen::Held) {
         // Waiting would never end: the folder is gone or the file may not be written.
-        EndAfterFailure(std::string("Could Not Open ") + kLockFileName);
+        EndAfterFailure(std::string("Could Not Open ") + kLockFileName +
+                        FileFailureCause(table::ResolveDataFile(DataFolder, kLockFileName), errno));
         return;
     }
     std::string message;

@@ -157,6 +157,12 @@ bool ImportFileReader::Look(bool& same) {
     return true;
 }
 
+bool ImportFileReader::StillAsRead() {
+    bool same = false;
+    if (fd_ < 0 || !Look(same)) return Failed(errno);
+    return same || ChangedUnderRun();
+}
+
 bool ImportFileReader::SameBlock(const char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i)
         runDigest_ = (runDigest_ ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
@@ -446,7 +452,9 @@ std::string LeftOutLines::Open(std::string importName, bool keep) {
         if (file->fd >= 0 && keep && !Measure(file->fd, file->size, file->digest)) file->size = -1;
         if (file->fd >= 0 && !keep && table::Io().ftruncate(file->fd, 0) != 0) file->size = -1;
         if (file->fd < 0 || file->size < 0) {
+            const int error = errno;
             Close();
+            errno = error; // why, for the message
             return name;
         }
     }
@@ -484,8 +492,14 @@ bool LeftOutLines::Copy(long lineNumber, std::string_view reason, std::string_vi
 }
 
 bool LeftOutLines::Note(long lineNumber, std::string_view reason, std::string_view line) {
-    std::string text = importName_ + '\t' + std::to_string(lineNumber) + '\t';
-    text.append(reason).append("\t\"");
+    // The reason speaks in the tables' code page; the file's name is as it was given, in either.
+    std::string name = importName_;
+    if (utf8Lines_ && !ui::IsUtf8(name))
+        name = ui::AnsiToUtf8(name);
+    else if (!utf8Lines_ && ui::IsUtf8(name))
+        name = ui::Utf8ToAnsi(name).value_or(name);
+    std::string text = name + '\t' + std::to_string(lineNumber) + '\t';
+    text.append(utf8Lines_ ? ui::AnsiToUtf8(reason) : std::string(reason)).append("\t\"");
     for (char c : line)
         text.append(c == '"' ? 2 : 1, c);
     text.append("\"\r\n");

@@ -57,6 +57,9 @@ class ImportFileReader {
     // block read again), no record from then on is given and Changed() is set.
     Next Read(ImportRecord& record);
     bool Changed() const { return changed_; }
+    // Whether the file still has the size and time the first pass found; when not, Changed() is
+    // set and Error() says so, as for a change met while it is read.
+    bool StillAsRead();
     // Why Read failed, in words for "Import stopped after line N: ...".
     std::string ReadFailure() const;
 
@@ -132,12 +135,15 @@ class ImportFileReader {
 // beside it takes, for every line left out in whole or in part or applied with a warning, the
 // import file's name, the line number, the reason and the line as it stood, separated by TABs (the
 // line in quotes as a spreadsheet writes a cell, so that it stays one cell whatever TABs, quotes and
-// line breaks it holds).
+// line breaks it holds). NotFound.txt takes the lines in the import file's character set (UTF-8 for
+// a file of UTF-8 or UTF-16, Windows-1252 for any other); each line of the reasons file is written
+// wholly in that same set, its name and reason turned into it.
 // Each run empties both, but one that goes on where an earlier run of its file stopped; every line
 // is written as it comes, so that they always match the lines handled so far.
 class LeftOutLines {
   public:
-    LeftOutLines() = default;
+    // `utf8Lines`: the lines left out are UTF-8 (ImportFileReader::encoding() not Windows-1252).
+    explicit LeftOutLines(bool utf8Lines = false) : utf8Lines_(utf8Lines) {}
     ~LeftOutLines();
     LeftOutLines(const LeftOutLines&) = delete;
     LeftOutLines& operator=(const LeftOutLines&) = delete;
@@ -173,6 +179,7 @@ class LeftOutLines {
     };
     static bool Append(File& file, const std::string& text);
 
+    bool utf8Lines_ = false;
     std::string importName_;
     File notFound_, reasons_;
 };

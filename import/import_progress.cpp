@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
 #include "core/update_lock.h"
@@ -354,15 +356,17 @@ RunProgress::Claim RunProgress::TryClaim(RunningImport& other) {
 
 RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, OrderMode mode,
                                       const AskAboutEarlierRun& ask, const AskAboutRunningImport& busy,
-                                      LeftOutLines& leftOut, const WhileWaiting& waiting) {
+                                      LeftOutLines& leftOut, const WhileWaiting& waiting,
+                                      ImportFileReader* reader) {
     Start start;
     file_ = file;
     option_ = option;
     at_ = -1;
     leftOut_ = &leftOut;
-    const auto unwritable = [&](std::string name) {
+    const auto unwritable = [&](const std::string& name) {
         start.kind = Start::Unwritable;
-        start.unwritable = std::move(name);
+        start.unwritable =
+            name + core::FileFailureCause(table::ResolveDataFile(core::DataFolder, name), errno);
         return start;
     };
     const auto ending = [&] {
@@ -432,6 +436,11 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
     // The lists change hands in one update: emptied, and named this run's.
     core::UpdateLockHold lock;
     if (!core::IsFileOpen(core::kUpdateLockFile)) return ending();
+    if (reader && !reader->StillAsRead()) {
+        start.kind = Start::Changed;
+        start.cause = reader->Error();
+        return start;
+    }
     if (std::string name = leftOut.Open(file.name, keepLists); !name.empty()) return unwritable(name);
     const bool owned = keepLists || ChangeRecord(fd_, kListsName, [&](std::string& record) {
                            PutField(record, kOwnerAt, stamp_, 16);

@@ -130,6 +130,7 @@ class RunProgress {
             Cancelled,  // the clerk chose to import nothing
             Unwritable, // `unwritable` could not be opened or written
             Ending,     // the program is ending
+            Changed,    // the run's file changed since it was read through (`cause` says so)
         } kind = Go;
         long startAfter = 0;
         OrderMode mode = OrderMode::Replace; // a run gone on keeps the mode it began in
@@ -140,7 +141,8 @@ class RunProgress {
         std::string listsTakenBy, listsTakenWhen;
         // Going on, the not-found lists were no longer as the first part left them.
         bool listsEdited = false;
-        std::string unwritable;
+        std::string unwritable; // the file's name, and why when that can be told
+        std::string cause;
     };
 
     // Asks `ask` about an earlier run of the file (empty: every run starts at the top), holding
@@ -148,10 +150,13 @@ class RunProgress {
     // quotes) over `file` in `mode`, waiting for (or leaving to) an import under way elsewhere as
     // `busy` says (empty: waits; `waiting` is called while it waits and may stop it). Where the
     // earlier run's record changed meanwhile, the claim is let go and the question asked again.
-    // Then opens `leftOut` (emptied, or kept where the run goes on after lines whose not-found
+    // A run whose file `reader` (when given) changed meanwhile, while it waited, is refused there,
+    // as one whose file changed while it was first read: the lists another run left stay as they
+    // are. Then opens `leftOut` (emptied, or kept where the run goes on after lines whose not-found
     // lines are still there) and this run's progress. The claim is held until this object ends.
     Start Begin(const FileIdentity& file, int option, OrderMode mode, const AskAboutEarlierRun& ask,
-                const AskAboutRunningImport& busy, LeftOutLines& leftOut, const WhileWaiting& waiting = {});
+                const AskAboutRunningImport& busy, LeftOutLines& leftOut, const WhileWaiting& waiting = {},
+                ImportFileReader* reader = nullptr);
 
     // Before a line's progress is shown: lets the lock go when the events are due and a desk waits
     // for it, or the update has lasted its span (core::RunUpdateHold::Yield).
@@ -206,6 +211,10 @@ bool Began(const RunProgress::Start& start, Outcome& outcome) {
         break;
     case RunProgress::Start::Ending:
         outcome.kind = Outcome::Stopped;
+        break;
+    case RunProgress::Start::Changed:
+        outcome.kind = Outcome::Unreadable;
+        outcome.cause = start.cause;
         break;
     }
     return false;

@@ -131,9 +131,10 @@ RunOutcome RunImport(int number, const std::string& path, OrderMode mode,
     if (!identity) return outcome;
     // Each line is handled under the update lock, kept across lines until the screen's events are
     // due: its writes, what is said of it and the file's progress are one update.
-    LeftOutLines leftOut;
+    LeftOutLines leftOut(file.encoding() != ImportFileReader::Encoding::Windows1252);
     RunProgress progress;
-    const RunProgress::Start start = progress.Begin(*identity, number, mode, ask, busy, leftOut, waiting);
+    const RunProgress::Start start =
+        progress.Begin(*identity, number, mode, ask, busy, leftOut, waiting, &file);
     if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     mode = start.mode;

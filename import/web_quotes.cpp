@@ -259,9 +259,10 @@ WebImportOutcome ImportWebQuotes(const std::string& pathText,
     if (!identity) return outcome;
     // Each line is handled under the update lock, kept across lines until the screen's events are
     // due: its quote, what is said of it and the file's progress are one update.
-    LeftOutLines leftOut;
+    LeftOutLines leftOut(file.encoding() != ImportFileReader::Encoding::Windows1252);
     RunProgress progress;
-    const RunProgress::Start start = progress.Begin(*identity, 0, OrderMode::Replace, ask, busy, leftOut, waiting);
+    const RunProgress::Start start =
+        progress.Begin(*identity, 0, OrderMode::Replace, ask, busy, leftOut, waiting, &file);
     if (!Began(start, outcome)) return outcome;
     const long startAfter = start.startAfter;
     outcome.quotesAdded = static_cast<int>(start.counts[0]);

@@ -1,6 +1,7 @@
 #include "balance_runs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,11 +15,13 @@
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/file_io.h"
+#include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "records/adjust.h"
 #include "records/customer.h"
@@ -442,8 +445,10 @@ std::string RunAccounts(const AccountRun& run, std::string_view chosenCode, Agei
     core::Today = core::SystemDate();
     CheckList list(run.checkList);
     if (!list.open()) {
+        const int error = errno;
         EndRun(lastSlot);
-        return "Could Not Open " + std::string(run.checkList);
+        return "Could Not Open " + std::string(run.checkList) +
+               core::FileFailureCause(table::ResolveDataFile(core::DataFolder, run.checkList), error);
     }
     if (chosenCode.empty())
         RunEvery(run, ageing, list, hooks);

@@ -199,21 +199,28 @@ std::vector<table::TagInfo> TagInfos(const CatalogueEntry& entry) {
 
 namespace {
 
-CatalogueVariant repairVariant = CatalogueVariant::Main;
-
 bool SameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }
 
-bool CatalogueTags(std::string_view tableName, std::vector<table::TagInfo>& tags) {
-    for (const CatalogueEntry& entry : IndexCatalogue(repairVariant))
+bool CatalogueTags(CatalogueVariant variant, std::string_view tableName, std::vector<table::TagInfo>& tags) {
+    for (const CatalogueEntry& entry : IndexCatalogue(variant))
         if (SameName(entry.tableName, tableName)) {
             tags = TagInfos(entry);
             return true;
         }
     return false;
+}
+
+// The table layer keeps a plain function: one for each variant's catalogue.
+bool MainCatalogueTags(std::string_view tableName, std::vector<table::TagInfo>& tags) {
+    return CatalogueTags(CatalogueVariant::Main, tableName, tags);
+}
+
+bool SupervisorCatalogueTags(std::string_view tableName, std::vector<table::TagInfo>& tags) {
+    return CatalogueTags(CatalogueVariant::Supervisor, tableName, tags);
 }
 
 } // namespace
@@ -225,8 +232,7 @@ bool OptionalTable(const std::string& tableName) {
 }
 
 void RepairIndexesFrom(CatalogueVariant variant) {
-    repairVariant = variant;
-    table::SetTagCatalogue(CatalogueTags);
+    table::SetTagCatalogue(variant == CatalogueVariant::Main ? MainCatalogueTags : SupervisorCatalogueTags);
 }
 
 } // namespace core

@@ -83,20 +83,18 @@ void SetAccessMode(int mode) {
     table::code4accessMode(CodeBaseHandle, mode);
 }
 
-// The catalogue entries whose index the pack run going on has built anew: the rebuild that
-// follows it passes over them, as their index already holds what a rebuild would write (every
-// write since went through the index). Empty outside a pack run.
-std::set<const CatalogueEntry*> indexedByPack;
-
-// The pack of one table under the access mode in force (see PackOneTable).
-Visit PackStepTable(const PackStep& step) {
+// The pack of one table under the access mode in force (see PackOneTable); its entry goes into
+// `indexed` once its new index is in place.
+Visit PackStepTable(const PackStep& step, IndexedTables* indexed) {
     const Visit visit = OpenStep(step.tableName);
     if (visit == Visit::Opened) {
         // The records move: until the index follows them, another workstation that opened the
         // table would find and overwrite the wrong records by the old numbers. The index is built
         // while the table is still held against writers, whatever the pack did.
         const CatalogueEntry* entry = step.entry;
-        CreateIndexAndClose(*entry, true, [entry] { indexedByPack.insert(entry); });
+        CreateIndexAndClose(*entry, true, [entry, indexed] {
+            if (indexed) indexed->insert(entry);
+        });
     }
     if (visit != Visit::Missing) table::code4errorCode(CodeBaseHandle, 0);
     return visit;
@@ -127,14 +125,14 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     table::ScratchHold scratch;
     SetMousePointer(core::vbHourglass);
     SetAccessMode(1);
-    indexedByPack.clear();
+    IndexedTables indexedByPack;
     {
         std::optional<table::IndexBuildsBehind> behind;
         if (hooks.buildsBehind) behind.emplace();
         for (const PackStep& step : PackOrder(variant)) {
             Status(hooks, " Packing " + step.tableName + " ...");
             ProcessEvents(hooks);
-            if (PackStepTable(step) == Visit::Missing && !OptionalTable(step.tableName))
+            if (PackStepTable(step, &indexedByPack) == Visit::Missing && !OptionalTable(step.tableName))
                 ReportMissing(hooks, step.tableName);
         }
     }
@@ -144,10 +142,9 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
     Busy = 0;
 
     if (hooks.rebuild)
-        hooks.rebuild();
+        hooks.rebuild(indexedByPack);
     else
-        RebuildIndexes(variant, hooks);
-    indexedByPack.clear();
+        RebuildIndexes(variant, hooks, indexedByPack);
 
     StampSchedule({1, 2});
     Status(hooks, " Index Packing / Rebuild Complete.");
@@ -157,13 +154,13 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks) {
 
 bool PackOneTable(const PackStep& step) {
     SetAccessMode(1);
-    const Visit visit = PackStepTable(step);
-    indexedByPack.erase(step.entry);
+    const Visit visit = PackStepTable(step, nullptr);
     SetAccessMode(0);
     return visit != Visit::Missing;
 }
 
-void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks) {
+void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks,
+                    const IndexedTables& indexedByPack) {
     Busy = 1;
     table::ScratchHold scratch;
     SetMousePointer(core::vbHourglass);

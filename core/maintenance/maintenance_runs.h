@@ -8,11 +8,17 @@
 // workstation has open cannot be opened and is skipped). A table that cannot be opened, packed or
 // indexed is passed over with the library's error code set back to 0.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/maintenance/index_catalogue.h"
 
 namespace core {
+
+// The catalogue entries whose index a pack run has just built anew: the rebuild that follows it
+// passes over them, as their index already holds what a rebuild would write (every write since
+// went through the index).
+using IndexedTables = std::set<const CatalogueEntry*>;
 
 struct MaintenanceHooks {
     // The status line: "Status:   ", a carriage return, then what is being done.
@@ -22,8 +28,9 @@ struct MaintenanceHooks {
     std::function<void(const std::string& tableName)> reportMissing;
     // Lets the window process its pending events between tables.
     std::function<void()> processEvents;
-    // The rebuild the pack run goes on with; RebuildIndexes(variant, hooks) when not set.
-    std::function<void()> rebuild;
+    // The rebuild the pack run goes on with, told the tables the pack indexed;
+    // RebuildIndexes(variant, hooks, indexedByPack) when not set.
+    std::function<void(const IndexedTables& indexedByPack)> rebuild;
     // Whether a table's new index may reach the disk while the next table is indexed, the table
     // held until then (table::IndexBuildsBehind): only where nothing but the run's own progress can
     // happen meanwhile, as in the main program's start-up; a screen that opened the held table
@@ -41,7 +48,9 @@ void PackTables(CatalogueVariant variant, const MaintenanceHooks& hooks);
 // is missing; a table that cannot be opened or packed is passed over as the pack run does.
 bool PackOneTable(const PackStep& step);
 
-// Builds the index file of every table of the catalogue, then stamps record 2 of schedule.dat.
-void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks);
+// Builds the index file of every table of the catalogue but those of `indexedByPack` (their
+// progress still shown), then stamps record 2 of schedule.dat.
+void RebuildIndexes(CatalogueVariant variant, const MaintenanceHooks& hooks,
+                    const IndexedTables& indexedByPack = {});
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "platform/table/file_io.h"
 #include "platform/table/resolve_data_file.h"
@@ -97,9 +98,21 @@ bool ReportWriter::CreateLocked(const std::string& path) {
     Close();
     // Not emptied at open: only the holder of the exclusive lock may empty it.
     table::TakeWriteFailure(); // what an earlier write met says nothing of this file
+    heldElsewhere_ = false;
+    failedPath_ = path;
     int fd = table::Io().open(path.c_str(), O_RDWR | kAppending | O_CREAT, 0666);
-    if (fd < 0) return false;
-    if (!table::LockByte(fd, kReportLockOffset, true, false) || table::Io().ftruncate(fd, 0) != 0) {
+    if (fd < 0) {
+        failedErrno_ = errno;
+        return false;
+    }
+    if (!table::LockByte(fd, kReportLockOffset, true, false)) {
+        heldElsewhere_ = errno == EAGAIN || errno == EACCES;
+        failedErrno_ = errno;
+        CloseFd(fd);
+        return false;
+    }
+    if (table::Io().ftruncate(fd, 0) != 0) {
+        failedErrno_ = errno;
         CloseFd(fd);
         return false;
     }
@@ -110,6 +123,14 @@ bool ReportWriter::CreateLocked(const std::string& path) {
 
 int OpenReportFile(int n) {
     return ReportOutput().CreateLocked(ReportFileName(n)) ? 0 : 1;
+}
+
+std::string ReportFileRefusal() {
+    const ReportWriter& output = ReportOutput();
+    if (output.HeldElsewhere()) return std::string(kReportBeingProduced);
+    const std::string& path = output.FailedPath();
+    return "Could Not Open " + path.substr(path.rfind('/') + 1) +
+           FileFailureCause(path, output.FailedErrno());
 }
 
 // --- reading ---------------------------------------------------------------------------------

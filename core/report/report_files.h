@@ -33,6 +33,11 @@ class ReportWriter {
     // open, when it cannot be opened or another holder writes or reads it.
     bool CreateLocked(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
+    // Why the last CreateLocked failed: another holder has the lock, or else the file at
+    // FailedPath() could not be opened or emptied (FailedErrno() the system's reason).
+    bool HeldElsewhere() const { return heldElsewhere_; }
+    const std::string& FailedPath() const { return failedPath_; }
+    int FailedErrno() const { return failedErrno_; }
     void PrintLine(std::string_view line);
     // Writes what is left and closes the file (releasing its lock). False when a write failed.
     bool Close();
@@ -43,6 +48,9 @@ class ReportWriter {
     int fd_ = -1;
     std::string pending_;
     bool failed_ = false;
+    bool heldElsewhere_ = false;
+    std::string failedPath_;
+    int failedErrno_ = 0;
 };
 
 // File number 1 of the producers.
@@ -52,6 +60,12 @@ ReportWriter& ReportOutput();
 // report lock until it is closed. 0 on success; 1 with nothing open when the file cannot be
 // opened or another workstation of the same user is writing, showing or printing it.
 int OpenReportFile(int n);
+// What a producer tells when another workstation of the same user writes, shows or prints the report.
+inline constexpr std::string_view kReportBeingProduced = "Report is being produced by another user!";
+// What a producer tells when OpenReportFile failed: kReportBeingProduced when the same user at
+// another workstation writes, shows or prints it; otherwise that the file could not
+// be opened, and why (a link or a directory under its name, a full disk).
+std::string ReportFileRefusal();
 
 // Rewrites the page index of the current report (the ".auto" file of AutoReportName when that is
 // set, else report ReportNumber) and sets LinesPerPage from ReportFontSize. Record k (4 bytes,

@@ -1,6 +1,8 @@
 #include "line_editing.h"
 #include "core/screen_seams.h"
 
+#include <QEvent>
+#include <QListWidget>
 #include <QWidget>
 #include <algorithm>
 
@@ -55,11 +57,48 @@ bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines,
     return true;
 }
 
-void DeleteSelectedLine(ui::ListBox& lines, int& editLine) {
+namespace {
+
+// Fires the list's Click for a click whose press found the clicked line current already: such a
+// click changes no line, and the list fires its Click only when the line changes.
+class ClickOnCurrentLine : public QObject {
+  public:
+    explicit ClickOnCurrentLine(ui::ListBox& lines) : QObject(lines.listWidget()), lines_(&lines) {
+        QListWidget* list = lines.listWidget();
+        list->viewport()->installEventFilter(this);
+        connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+            if (list->row(item) == rowAtPress_) lines_->Fire(&ui::Events::Click);
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) rowAtPress_ = lines_->listWidget()->currentRow();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    ui::ListBox* lines_;
+    int rowAtPress_ = -1;
+};
+
+} // namespace
+
+void LoadOnEveryClick(ui::ListBox& lines) {
+    new ClickOnCurrentLine(lines); // owned by the list's widget
+}
+
+bool RemoveSelectedLine(ui::ListBox& lines) {
     const int selected = lines.ListIndex();
-    if (selected < 0) return;
+    if (selected < 0) return false;
     lines.RemoveItem(selected);
-    editLine = -1;
+    // The list would make the line that moved up the current one, shown as selected.
+    lines.SetListIndex(-1);
+    return true;
+}
+
+void DeleteSelectedLine(ui::ListBox& lines, int& editLine) {
+    if (RemoveSelectedLine(lines)) editLine = -1;
 }
 
 void HandBackLines(const ui::ListBox& list, std::vector<std::string>& lines, size_t places) {

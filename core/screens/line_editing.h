@@ -1,7 +1,8 @@
 #pragma once
-// What the service line editors of the documents share: the saved service descriptions (ServDes)
-// they offer and extend, the add-or-replace of the line being edited, the delete of the selected
-// line, the hand-back of the lines when the editor closes, and the ledger account lists.
+// What the line editors of the documents share: the saved service descriptions (ServDes) they
+// offer and extend, the add-or-replace of the line being edited, the delete of the selected line,
+// the hand-back of the lines when the editor closes, and the ledger account lists; and what every
+// editor of a list of lines (or entries) does with its list: a click loads, a Delete deselects.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,8 +26,17 @@ bool SaveServiceDescription(const std::string& typed, int slot);
 // refuses once the list holds `mostLines`. `editLine` is -1 afterwards. False when refused.
 bool PlaceEditedLine(ui::ListBox& lines, const std::string& line, int mostLines, int& editLine);
 
-// "&Delete": removes the selected line (none selected: nothing); a pending edit ends (`editLine`
-// -1), so the next add appends rather than replacing whatever moved up.
+// The list's Click comes also with a click on the line that is the current one already (the
+// list's own Click comes only with a change of line): the editor loads that line into its boxes
+// again, over what was typed since, as it loads any line clicked.
+void LoadOnEveryClick(ui::ListBox& lines);
+
+// "&Delete" of a line editor: removes the selected line and leaves no line selected, so that a
+// second Delete takes no line the boxes never showed. False when no line was selected.
+bool RemoveSelectedLine(ui::ListBox& lines);
+
+// The same where a click on a line began an edit: a pending edit ends (`editLine` -1), so the next
+// add appends rather than replacing whatever moved up.
 void DeleteSelectedLine(ui::ListBox& lines, int& editLine);
 
 // The list's lines into `lines`, made `places` empty elements first; the last element stays empty.

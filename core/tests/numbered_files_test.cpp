@@ -1,5 +1,6 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/report/report_files.h"
 #include "core/report_settings.h"
 #include "core/update_lock.h"
 
@@ -78,11 +79,38 @@ TEST_F(NumberedFilesTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {
     core::DataFolder = folder.prefix() + "gone/";
     {
         testing_support::EngineMessages ui;
-        ui.ExpectMsgBox("Could Not Open schedule.dat");
+        ui.ExpectMsgBox("Could Not Open schedule.dat (No such file or directory)");
         EXPECT_EQ(OpenDataFile("schedule.dat", 1, 8), 0);
     }
     EXPECT_EQ(endStatus, 1);
     EXPECT_FALSE(core::IsFileOpen(1));
+}
+
+// A link or a directory standing under a file's name: the message says so, not something untrue
+// (another user producing the report) or of no help while it stands.
+TEST_F(NumberedFilesTest, AFileTakenByALinkOrADirectoryIsToldByWhatStandsThere) {
+    testing_support::TempDataFolder outside;
+    const std::string target = outside.writeFile("target", "outside the data folder");
+    std::filesystem::create_directory(folder.path() / "schedule.dat");
+    std::filesystem::create_symlink(target, folder.path() / "Monthend.dat");
+    {
+        testing_support::EngineMessages ui;
+        ui.ExpectMsgBox(
+            "Could Not Open schedule.dat: a directory stands under schedule.dat, where only a plain "
+            "file is used");
+        EXPECT_EQ(OpenDataFile("schedule.dat", 1, 8), 0);
+        ui.ExpectMsgBox(
+            "Could Not Open Monthend.dat: a symbolic link stands under Monthend.dat, where only a plain "
+            "file is used");
+        EXPECT_EQ(OpenDataFile("Monthend", 1, 8), 0);
+    }
+    core::UserId = "ab";
+    std::filesystem::create_symlink(target, folder.path() / "abreport30.fil");
+    EXPECT_EQ(core::OpenReportFile(30), 1);
+    EXPECT_EQ(core::ReportFileRefusal(),
+              "Could Not Open abreport30.fil: a symbolic link stands under abreport30.fil, "
+              "where only a plain file is used");
+    EXPECT_EQ(outside.readFile("target"), "outside the data folder");
 }
 
 TEST_F(NumberedFilesTest, OpeningANumberThatIsOpenIsAProgrammingError) {

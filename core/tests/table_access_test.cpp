@@ -218,6 +218,10 @@ int OpenHonouringMode(const char* path, int flags, mode_t mode) {
 
 TEST_F(TableAccessTest, WhatCannotBeOpenedIsReportedWithTheSystemsReasonAndEndsTheProgram) {
     testing_support::MakeTable(folder.prefix(), records::Layout("noindex", {{"CODE", 'C', 6}}));
+    // What stands under a name where a plain file should: a rebuild would not help.
+    testing_support::MakeTable(folder.prefix(), records::Layout("heldindex", {{"CODE", 'C', 6}}));
+    std::filesystem::create_directory(folder.path() / "heldindex.tix");
+    std::filesystem::create_symlink(folder.path() / "customer.dbf", folder.path() / "linked.dbf");
     testing_support::MakeTable(folder.prefix(), records::Layout("readonly", {{"CODE", 'C', 6}}));
     std::filesystem::permissions(folder.prefix() + "readonly.dbf", std::filesystem::perms::owner_read |
                                                                        std::filesystem::perms::group_read |
@@ -233,6 +237,11 @@ TEST_F(TableAccessTest, WhatCannotBeOpenedIsReportedWithTheSystemsReasonAndEndsT
         {"missing", "CODE", "Could Not Open missing (No such file or directory)"},
         {"readonly", "CODE", "Could Not Open readonly (Permission denied)"},
         {"noindex", "CODE", "Could Not Open Index for noindex.  ReBuild Indexes from Supervisor Module!"},
+        {"linked", "CODE",
+         "Could Not Open linked: a symbolic link stands under linked.dbf, where only a plain file is used"},
+        {"heldindex", "CODE",
+         "Could Not Open Index for heldindex: a directory stands under heldindex.tix, where only a plain "
+         "file is used."},
         {"customer", "NAME", "Incorrect Tag Name for customer"},
     };
     for (const auto& c : cases) {

@@ -10,10 +10,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
+#include "core/data_folder.h"
 #include "core/document_counters.h"
 #include "core/table_access.h"
-#include "core/data_folder.h"
 #include "core/update_lock.h"
 #include "data_folder_fixture.h"
 #include "other_desk.h"
@@ -37,6 +38,46 @@ const std::vector<table::TagInfo> kStockTags = {{"CODE", "CODE", ".NOT.DELETED()
 std::string StockRecord(const std::string& code, int qty) {
     std::string q = std::to_string(qty);
     return " " + (code + "      ").substr(0, 6) + std::string(8 - q.size(), ' ') + q;
+}
+
+namespace jf = table::journal_format;
+
+// A record of a journal planted in the data folder.
+struct PlantedRecord {
+    jf::Kind kind;
+    std::string name;
+    uint64_t number = 0; // the offset of an image, the length of a file
+    std::string data;    // an image's bytes, the second name of a file kept aside or renamed
+};
+
+// A journal of the data folder `folder`, its checksums sound, as a desk "desk\n7" (process 4242)
+// that died left it.
+std::string PlantedJournal(const std::filesystem::path& folder, const std::vector<PlantedRecord>& records) {
+    struct stat st;
+    EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+    const uint64_t nonce = 0x5eed5eed5eed5eedULL;
+    std::string bytes(jf::kHeaderBytes, '\0');
+    auto* h = reinterpret_cast<unsigned char*>(bytes.data());
+    std::memcpy(h, jf::kMagic, sizeof jf::kMagic);
+    table::PutU32(h + 8, jf::kVersion);
+    table::PutU64(h + jf::kNonceAt, nonce);
+    table::PutU64(h + jf::kFolderAt, static_cast<uint64_t>(st.st_ino));
+    table::PutU64(h + jf::kPidAt, 4242);
+    std::memcpy(h + jf::kHostAt, "desk\n7", 6);
+    jf::SealHeader(h);
+    for (const PlantedRecord& r : records)
+        jf::AddRecord(bytes, nonce, r.kind, r.name, r.number, r.data.data(), r.data.size());
+    return bytes;
+}
+
+// The journals of the folder renamed aside as unfit.
+std::vector<std::string> SetAsideJournals(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Update.jnl.", 0) == 0 && name.ends_with(".bad")) names.push_back(name);
+    }
+    return names;
 }
 
 class UpdateJournalTest : public core_tests::DataFolderTest {
@@ -111,14 +152,22 @@ class UpdateJournalTest : public core_tests::DataFolderTest {
         return std::filesystem::exists(folder.path() / table::kRepairLogName, ec) ? folder.readFile(table::kRepairLogName)
                                                                                    : "";
     }
-    std::vector<std::string> SetAsideJournals() {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("Update.jnl.", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".bad")
-                names.push_back(name);
-        }
-        return names;
+    std::vector<std::string> SetAsideJournals() { return ::SetAsideJournals(folder.path()); }
+    // The folder as it was before a case, without what an earlier case set aside or logged.
+    void RestoreForCase(const FolderBytes& before) {
+        testing_support::RestoreFolder(folder.path(), before);
+        for (const std::string& name : SetAsideJournals())
+            std::filesystem::remove(folder.path() / name);
+        std::filesystem::remove(folder.path() / table::kRepairLogName);
+    }
+    // The folder as it stands, without what a rollback writes beside the files it puts back: the
+    // journals, the log and the update lock's file.
+    FolderBytes FilesNow() {
+        FolderBytes files = testing_support::ReadFolder(folder.path());
+        std::erase_if(files, [](const auto& file) {
+            return file.first.rfind("Update.", 0) == 0 || file.first == table::kRepairLogName;
+        });
+        return files;
     }
 };
 
@@ -209,10 +258,7 @@ TEST_F(UpdateJournalTest, AJournalIsRolledBackOnlyWhenItIsWholeOursAndNoOneHolds
     const FolderBytes before = testing_support::ReadFolder(folder.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::RestoreFolder(folder.path(), before);
-        for (const std::string& name : SetAsideJournals())
-            std::filesystem::remove(folder.path() / name);
-        std::filesystem::remove(folder.path() / table::kRepairLogName);
+        RestoreForCase(before);
         // The desk dies after its changes, before it lets go of the lock.
         Child desk([] {
             core_tests::BecomeAnotherDesk();
@@ -438,10 +484,172 @@ TEST_F(UpdateJournalTest, ADiskThatFillsPartWayThroughASaveSavesNothingAndTheLog
     }
 }
 
+// A journal whose checksums hold (planted, or damaged and sealed again) asking what no rollback can
+// do: set aside before any of it is put back, logged, and the next update goes through. Each asks it
+// behind a record that would pass (number.dat's first byte as 42), which is not applied either.
+TEST_F(UpdateJournalTest, AJournalAskingWhatNoRollbackCanDoIsSetAsideAndTheNextUpdateGoesThrough) {
+    folder.writeFile("number.dat", core_tests::NumberFile(1, 41));
+    std::filesystem::create_directory(folder.path() / "HELD.DBF");
+    const FolderBytes before = FilesNow();
+    constexpr uint64_t kLast = std::numeric_limits<off_t>::max();
+    const std::string more = ", more than it could have held before the update (it holds 80 bytes";
+    struct Case {
+        const char* what;
+        std::vector<PlantedRecord> records;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"a length of 2^60",
+         {{jf::kLength, "number.dat", uint64_t(1) << 60}},
+         "puts \"number.dat\" back to a length of 1152921504606846976 bytes" + more},
+        {"a length of 2^63-1",
+         {{jf::kLength, "number.dat", kLast}},
+         "puts \"number.dat\" back to a length of 9223372036854775807 bytes" + more},
+        {"an image at 2^50",
+         {{jf::kImage, "number.dat", uint64_t(1) << 50, "x"}},
+         "puts back bytes of \"number.dat\" at offset 1125899906842624" + more},
+        {"an image at the last byte a file can hold",
+         {{jf::kImage, "number.dat", kLast - 1, "x"}},
+         "puts back bytes of \"number.dat\" at offset 9223372036854775806" + more},
+        {"an image far out with the length that reaches it",
+         {{jf::kLength, "number.dat", (uint64_t(1) << 40) + 4},
+          {jf::kImage, "number.dat", uint64_t(1) << 40, "far!"}},
+         "puts back bytes of \"number.dat\" at offset 1099511627776" + more +
+             ", and the journal brings back 5)"},
+        {"a cut the journal brings back too little of",
+         {{jf::kLength, "number.dat", 4096}, {jf::kImage, "number.dat", 80, std::string(100, 'c')}},
+         "puts \"number.dat\" back to a length of 4096 bytes" + more + ", and the journal brings back 101)"},
+        {"an image beyond any file",
+         {{jf::kImage, "number.dat", kLast, "x"}},
+         "puts back \"number.dat\" at offset 9223372036854775807, beyond any file"},
+        {"a length beyond any file",
+         {{jf::kLength, "number.dat", uint64_t(1) << 63}},
+         "puts back \"number.dat\" at offset 9223372036854775808, beyond any file"},
+        {"a file that is not there",
+         {{jf::kImage, "gone.dat", 0, "x"}},
+         "puts back \"gone.dat\", where no file will stand then"},
+        {"a file the rollback removes first",
+         {{jf::kLength, "old.dat", 0}, {jf::kCreated, "old.dat"}},
+         "puts back \"old.dat\", where no file will stand then"},
+        {"a table the rollback renames away first",
+         {{jf::kImage, "stock.dbf", 0, "x"}, {jf::kRenamed, "other.dbf", 0, "stock.dbf"}},
+         "puts back \"stock.dbf\", where no file will stand then"},
+        {"the table of an index under a directory",
+         {{jf::kLength, "held.tix", 0}},
+         "names the table \"HELD.DBF\", under which a directory stands, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreForCase(before);
+        std::vector<PlantedRecord> records = {{jf::kImage, "number.dat", 0, "\x2a"}};
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        folder.writeFile("Update.jnl", PlantedJournal(folder.path(), records));
+
+        core::LockUpdates();
+        ASSERT_FALSE(ended());
+        EXPECT_EQ(testing_support::FolderDifferences(before, FilesNow()), "");
+        EXPECT_EQ(SetAsideJournals().size(), 1u);
+        const std::string log = Log();
+        EXPECT_NE(log.find("Update.jnl: the journal of an update begun "), std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("; not applied, kept as Update.jnl."), std::string::npos) << log;
+        EXPECT_EQ(core::NextNumber(1, 1), "00000042");
+        core::CloseFile(core::kUpdateLockFile);
+        EXPECT_EQ(core_tests::CounterIn(folder.readFile("number.dat"), 1), 42) << "saved";
+    }
+
+    // What a rollback can do: number.dat cut by the update from 160 bytes to 80, the 80 cut bytes in
+    // the journal. Put back.
+    testing_support::RestoreFolder(folder.path(), before);
+    const std::string cut(80, 'c');
+    folder.writeFile("Update.jnl", PlantedJournal(folder.path(), {{jf::kLength, "number.dat", 160},
+                                                                  {jf::kImage, "number.dat", 80, cut}}));
+    core::LockUpdates();
+    ASSERT_FALSE(ended());
+    EXPECT_EQ(folder.readFile("number.dat"), core_tests::NumberFile(1, 41) + cut);
+    EXPECT_NE(Log().find("Update.jnl: rolled back an update begun "), std::string::npos) << Log();
+    core::CloseFile(core::kUpdateLockFile);
+}
+
+// From the moment it is made, the next write to a file fails once with `error`.
+struct FailingWriteOnce {
+    static inline int error = 0;
+    static inline int left = 0;
+    explicit FailingWriteOnce(int e) {
+        error = e;
+        left = 1;
+        table::FileOps ops = table::DefaultFileOps();
+        ops.pwrite = [](int fd, const void* buf, size_t n, off_t at) -> ssize_t {
+            if (left > 0) {
+                --left;
+                errno = error;
+                return -1;
+            }
+            return table::DefaultFileOps().pwrite(fd, buf, n, at);
+        };
+        table::SetFileOps(ops);
+    }
+    ~FailingWriteOnce() { table::SetFileOps(table::DefaultFileOps()); }
+};
+
+// A dead desk's update whose rollback meets a full disk waits, saying why, and goes through once
+// there is room; one whose rollback is refused for the value a step carries (a file too large)
+// cannot be done by any later try: the journal is set aside, and the next update goes through.
+TEST_F(UpdateJournalTest, ARollbackTheSystemStopsWaitsAndSaysWhyOneRefusedForItsValueIsSetAside) {
+    folder.writeFile("number.dat", core_tests::NumberFile(1, 41));
+    const FolderBytes before = FilesNow();
+    auto dieMidUpdate = [] {
+        Child desk([] {
+            core_tests::BecomeAnotherDesk();
+            core::LockUpdates();
+            core::NextNumber(1, 1);
+            ::raise(SIGKILL);
+            return 0;
+        });
+        ASSERT_EQ(desk.wait(), -SIGKILL);
+    };
+
+    dieMidUpdate();
+    {
+        FailingWriteOnce full(ENOSPC);
+        testing_support::EngineMessages ui;
+        ui.ExpectMsgBoxContaining(
+            "stopped: could not write number.dat (No space left on device); it is tried "
+            "again before the next update. No update can be saved until it is done.");
+        core::LockUpdates();
+    }
+    EXPECT_EQ(endStatus, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Update.jnl")) << "kept for the next try";
+    EXPECT_TRUE(SetAsideJournals().empty());
+    endStatus.reset();
+    core::LockUpdates(); // room again
+    ASSERT_FALSE(ended());
+    EXPECT_EQ(testing_support::FolderDifferences(before, FilesNow()), "");
+    EXPECT_EQ(core::NextNumber(1, 1), "00000042");
+    core::CloseFile(core::kUpdateLockFile);
+
+    testing_support::RestoreFolder(folder.path(), before);
+    dieMidUpdate();
+    {
+        FailingWriteOnce tooLarge(EFBIG);
+        core::LockUpdates();
+    }
+    ASSERT_FALSE(ended());
+    EXPECT_EQ(SetAsideJournals().size(), 1u);
+    EXPECT_NE(
+        Log().find("stopped: could not write number.dat (File too large), which no rollback can do; the "
+                   "rest not applied, kept as Update.jnl."),
+        std::string::npos)
+        << Log();
+    EXPECT_EQ(core::NextNumber(1, 1), "00000043") << "the dead desk's number stays drawn";
+    core::CloseFile(core::kUpdateLockFile);
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Update.jnl"));
+}
+
 // A journal planted in the shared folder, its checksums sound, naming files beyond the folder: the
 // start of a program applies none of it and keeps it aside for the supervisor.
 TEST(PlantedJournalTest, AProgramsStartTouchesNothingOutsideTheDataFolder) {
-    namespace jf = table::journal_format;
     testing_support::TempDataFolder root;
     const std::filesystem::path data = root.path() / "data";
     std::filesystem::create_directories(data / "sub");
@@ -451,25 +659,11 @@ TEST(PlantedJournalTest, AProgramsStartTouchesNothingOutsideTheDataFolder) {
     root.writeFile("data/sub/inner.dat", "in a folder of the data folder");
     std::filesystem::create_symlink("../outside", data / "linked.dat");
 
-    struct stat st;
-    ASSERT_EQ(::stat(data.c_str(), &st), 0);
     auto journal = [&](const std::vector<std::pair<jf::Kind, std::pair<std::string, std::string>>>& records) {
-        const uint64_t nonce = 0x5eed5eed5eed5eedULL;
-        std::string bytes(jf::kHeaderBytes, '\0');
-        auto* h = reinterpret_cast<unsigned char*>(bytes.data());
-        std::memcpy(h, jf::kMagic, sizeof jf::kMagic);
-        table::PutU32(h + 8, jf::kVersion);
-        table::PutU64(h + jf::kNonceAt, nonce);
-        table::PutU64(h + jf::kFolderAt, static_cast<uint64_t>(st.st_ino));
-        table::PutU64(h + jf::kPidAt, 4242);
-        std::memcpy(h + jf::kHostAt, "desk\n7", 6);
-        jf::SealHeader(h);
-        const std::string overwrite = "OVERWRITTEN";
-        for (const auto& [kind, names] : records) {
-            const std::string& data = kind == jf::kImage ? overwrite : names.second;
-            jf::AddRecord(bytes, nonce, kind, names.first, 0, data.data(), data.size());
-        }
-        return bytes;
+        std::vector<PlantedRecord> planted;
+        for (const auto& [kind, names] : records)
+            planted.push_back({kind, names.first, 0, kind == jf::kImage ? "OVERWRITTEN" : names.second});
+        return PlantedJournal(data, planted);
     };
     const std::string absolute = (root.path() / "absolute.dat").string();
     struct Case {
@@ -525,12 +719,7 @@ TEST(PlantedJournalTest, AProgramsStartTouchesNothingOutsideTheDataFolder) {
         ASSERT_TRUE(core::FixDataFolder());
         EXPECT_EQ(tree(), before);
         EXPECT_FALSE(std::filesystem::exists(data / "Update.jnl")) << "kept aside, so that updates go on";
-        size_t kept = 0;
-        for (const auto& e : std::filesystem::directory_iterator(data)) {
-            const std::string name = e.path().filename().string();
-            kept += name.rfind("Update.jnl.", 0) == 0 && name.ends_with(".bad") ? 1 : 0;
-        }
-        EXPECT_EQ(kept, 1u);
+        EXPECT_EQ(SetAsideJournals(data).size(), 1u);
         const std::string log = root.readFile("data/TableRepair.log");
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_NE(log.find("on desk?7 (process 4242)"), std::string::npos) << log;

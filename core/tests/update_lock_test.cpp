@@ -153,7 +153,7 @@ TEST_F(UpdateLockTest, AFolderWithoutTheLockFileReachableIsReportedAndEndsThePro
     core::DataFolder = folder.prefix() + "gone/";
     {
         ui::testing::UiDriver ui;
-        ui.ExpectMsgBox("Could Not Open Update.tst");
+        ui.ExpectMsgBox("Could Not Open Update.tst (No such file or directory)");
         LockUpdates();
     }
     EXPECT_EQ(endStatus, 1);

@@ -33,6 +33,10 @@ std::vector<UserLine> ParseUserFile(std::string_view bytes) {
     return lines;
 }
 
+bool IdNamesFilesOfTheFolder(std::string_view id) {
+    return table::PlainFileName(std::string(id) + "report");
+}
+
 std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder) {
     std::string bytes;
     if (table::ReadWholeFile(table::ResolveDataFile(folder, kUserFileName), bytes) != table::WholeFile::Read)

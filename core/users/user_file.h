@@ -24,6 +24,10 @@ struct UserLine {
 // part of a field; lines without ":" are left out.
 std::vector<UserLine> ParseUserFile(std::string_view bytes);
 
+// Whether `id` may name the user's files of the data folder (their reports, "ADreport30.fil", and
+// task files): no path separator or NUL in it, which would lead them out of the folder.
+bool IdNamesFilesOfTheFolder(std::string_view id);
+
 // ParseUserFile of user.txt in `folder` (a prefix ending in "/", the name matched whatever its
 // letter case); nothing when the file does not exist or cannot be read.
 std::optional<std::vector<UserLine>> ReadUserFile(std::string_view folder);

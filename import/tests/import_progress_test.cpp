@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document_counters.h"
@@ -99,6 +100,50 @@ TEST_F(ImportProgressTest, ASecondImportWhileOneRunsIsToldAndLeavesOrWaits) {
             EXPECT_NE(unitCost, "    2.50");
         }
     }
+}
+
+// An import that waited for another desk's run and then finds its own file changed meanwhile is
+// refused before it takes the not-found lists over, as one whose file changes while it is first
+// read: the other desk's lists stay byte for byte, for its clerk to look at.
+TEST_F(ImportProgressTest, AnImportThatWaitedAndFindsItsFileChangedLeavesTheOtherDesksLists) {
+    // Line n sets the stock of A1 to n; every 4th is not there.
+    std::string first = "Code\tStock\r\n", firstNotFound, firstReasons;
+    int lastA1 = 0;
+    for (int n = 2; n <= 41; ++n) {
+        const std::string line = n % 4 == 0 ? "NOPE" + std::to_string(n) + "\t1" : "A1\t" + std::to_string(n);
+        first += line + "\r\n";
+        std::string reason = "product not found";
+        if (n % 4 == 0) {
+            firstNotFound += line + "\r\n";
+        } else {
+            const int earlier = std::exchange(lastA1, n);
+            if (earlier == 0) continue;
+            reason = "warning: product A1 also on line " + std::to_string(earlier) + ": the later value kept";
+        }
+        firstReasons += "CURSTOCK.TXT\t" + std::to_string(n) + "\t" + reason + "\t\"" + line + "\"\r\n";
+    }
+    MakeStock();
+    const std::string firstPath = folder.writeFile("CURSTOCK.TXT", first);
+    const std::string secondPath = folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA1\t2.5\r\nGONE\t1\r\n");
+    table_tests::Signal paused, goOn;
+    table_tests::Child desk([&] {
+        return import_tests::RunHeldPartWay(firstPath, 10, paused, goOn).kind == RunOutcome::Complete ? 0 : 1;
+    });
+    paused.waitFor();
+    const RunOutcome second =
+        data_import::RunImport(2, secondPath, data_import::OrderMode::Replace, {}, {}, [&](const auto&) {
+            // While this desk waits, its file is saved again from the sheet.
+            folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA1\t3.75\r\n");
+            goOn.raise();
+            return true;
+        });
+    ASSERT_EQ(desk.wait(), 0);
+    EXPECT_EQ(
+        EndMessage(second),
+        "Cannot read the input file specified (the file changed while it was read)! Nothing was imported.");
+    EXPECT_EQ(NotFoundText(), firstNotFound);
+    EXPECT_EQ(folder.readFile("NotFound-reasons.txt"), firstReasons);
+    EXPECT_NE(records::Product.get(Stored("Product")[0], "UNITCOST"), "    3.75");
 }
 
 // A file written over in place while it is read (a copy over it, as `cat new > FILE` does) stops the

@@ -135,6 +135,50 @@ TEST_F(ImportRunTest, AHeadingOnlyFileChangesNothingAndEmptiesNotFound) {
     EXPECT_EQ(EndMessage(outcome), "Operation Complete! 0 lines applied");
 }
 
+// A list of the run taken by a link or a directory: the run imports nothing, and says what stands
+// there.
+TEST_F(ImportRunTest, AListTakenByALinkOrADirectoryIsToldByWhatStandsThere) {
+    testing_support::TempDataFolder outside;
+    const std::string target = outside.writeFile("target", "outside the data folder");
+    struct Case {
+        const char* name;
+        bool link;
+    } cases[] = {{"NotFound.txt", true}, {"NotFound-reasons.txt", false}, {"ImportProgress.dat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProducts();
+        const auto before = Stored("Product");
+        for (const auto& other : cases)
+            std::filesystem::remove(folder.path() / other.name);
+        if (c.link)
+            std::filesystem::create_symlink(target, folder.path() / c.name);
+        else
+            std::filesystem::create_directory(folder.path() / c.name);
+        const RunOutcome outcome = Run(3, "Code\tStock\r\nABC123\t5\r\n");
+        EXPECT_EQ(EndMessage(outcome), "Could Not Open " + std::string(c.name) + ": " +
+                                           (c.link ? "a symbolic link" : "a directory") + " stands under " +
+                                           c.name + ", where only a plain file is used");
+        EXPECT_EQ(Stored("Product"), before);
+    }
+    EXPECT_EQ(outside.readFile("target"), "outside the data folder");
+}
+
+// NotFound-reasons.txt writes each line in one character set, that of the lines NotFound.txt keeps:
+// a reason (made in the tables' code page) beside a line of a UTF-8 file is UTF-8 as well.
+TEST_F(ImportRunTest, EachReasonLineIsInTheCharacterSetOfItsFile) {
+    for (const std::string euro : {"\xE2\x82\xAC", "\x80"}) {
+        SCOPED_TRACE(euro.size() == 1 ? "Windows-1252" : "UTF-8");
+        MakeProducts();
+        const std::string line = "ABC123\t" + euro + "3.50";
+        Run(2, "Code\tCost\r\n" + line + "\r\n");
+        EXPECT_EQ(NotFoundText(), line + "\r\n");
+        EXPECT_EQ(ReasonsText(), "UNITCOST.TXT\t2\tthe value " + euro +
+                                     "3.50 is not a plain number: it has a currency "
+                                     "sign\t\"" +
+                                     line + "\"\r\n");
+    }
+}
+
 TEST_F(ImportRunTest, Utf8TextIsStoredInTheTablesCodePageAndWindows1252FilesAsTheyStand) {
     const std::string cafe = "Caf\xC3\xA9", cafeAnsi = "Caf\xE9";
     const std::string han = "\xE4\xB8\xAD"; // a character Windows-1252 has not

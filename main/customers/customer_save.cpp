@@ -263,14 +263,13 @@ bool CustomerHasTransactions(std::string_view code) {
     return false;
 }
 
-std::string DeleteCustomer(std::string_view code, const CustomerDeleteAsks& asks) {
+std::string DeleteCustomer(std::string_view code, const core::Answers& answers) {
     if (!core::UserMay(core::UserAction::Delete)) return {};
     SelectTag(kCustomerSlot, kCodeTagSlot);
     if (code.size() != 6 || core::FindRecord(code, kCustomerSlot) != 0) return "Customer not selected!";
     const std::string question =
         "About to delete " + Customer.get(core::RecordBuffer, "NAME") + "!   Proceed ?";
-    if (!asks.yesNo) throw core::UnansweredQuestion(question);
-    if (asks.yesNo(question) != core::vbYes) return {};
+    if (!answers.Yes(question)) return {};
     const auto refusal = [code](const std::string& customer) -> std::string {
         if (core::CustomerBalance(customer) > kLargestBalanceDeleted) return "Customer has a balance!";
         if (CustomerHasTransactions(code)) return "Transactions present!";

@@ -2,10 +2,11 @@
 // The customer editor's save and delete, as plain functions over the editor's tables: customer
 // in slot 1 (code tag in tag slot 1, search key 21), CustAdd in slot 12 (code tag in tag slot 12).
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/answers.h"
 
 namespace customers {
 
@@ -62,14 +63,11 @@ std::string CustAddRecordOf(std::string record, const std::string& customer, con
 
 // Deletes the customer of `code` (marks its record deleted) when it has no balance above 0.01 and
 // no adjustment, invoice (as customer or as branch) or receipt; "About to delete <stored name>!
-// Proceed ?" is asked first through asks.yesNo. Returns the message to show ("" when the user
+// Proceed ?" is asked first through `answers`. Returns the message to show ("" when the user
 // declined or the level refused, which showed its own); "Customer deleted!" when done. CustAdd,
 // Cdeliv and the notes file stay. The checks and the deletion are made under the update lock, taken
 // once the user has confirmed; the lock is let go before the message returns.
-struct CustomerDeleteAsks {
-    std::function<int(const std::string& question)> yesNo; // core::vbYes or core::vbNo
-};
-std::string DeleteCustomer(std::string_view code, const CustomerDeleteAsks& asks);
+std::string DeleteCustomer(std::string_view code, const core::Answers& answers);
 
 // True when an adjustment, invoice or receipt of the customer exists: each table is opened in
 // turn into slot 10 (the caller's table there is set aside and comes back) and closed again.

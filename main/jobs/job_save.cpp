@@ -156,15 +156,11 @@ struct StoredJobChoice {
     bool removeFromWorksheet = false;
 };
 
-bool Yes(const JobSaveAsks& asks, const std::string& question) {
-    if (!asks.yesNo) throw core::UnansweredQuestion(question);
-    return asks.yesNo(question) == core::vbYes;
-}
-
 // The questions about the job of JobNumber, all before the lock: a stored job is replaced (or
 // deleted) when the user says so, a number not stored gives way to the next one. Nothing when the
 // job is finished (`finished` is then set) or a question was declined.
-std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting, const JobSaveAsks& asks, bool& finished) {
+std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting, const core::Answers& answers,
+                                                 bool& finished) {
     StoredJobChoice choice;
     if (core::NumericValue(JobNumber) == 0) return choice;
     if (FindJob(JobNumber, kJobSlot) == 0) {
@@ -174,13 +170,13 @@ std::optional<StoredJobChoice> AskAboutStoredJob(bool deleting, const JobSaveAsk
             return std::nullopt;
         }
         const std::string what = deleting ? "delete" : "replace ";
-        if (!Yes(asks, "About to " + what + " existing Job Details!  Proceed?")) return std::nullopt;
-        if (!deleting) choice.removeFromWorksheet = Yes(asks, "Remove from Worksheet?");
+        if (!answers.Yes("About to " + what + " existing Job Details!  Proceed?")) return std::nullopt;
+        if (!deleting) choice.removeFromWorksheet = answers.Yes("Remove from Worksheet?");
         choice.replace = true;
     } else if (deleting) {
         // Gone since the check: its tasks are still deleted under the lock.
         choice.replace = true;
-    } else if (!Yes(asks, "Will Use Next Job Number!  Proceed?")) {
+    } else if (!answers.Yes("Will Use Next Job Number!  Proceed?")) {
         return std::nullopt;
     }
     return choice;
@@ -264,7 +260,7 @@ std::string JobRefusal(const JobEntries& e, const JobCheckFacts& f) {
     return {};
 }
 
-JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
+JobSaveOutcome SaveJob(const JobEntries& entries, const core::Answers& answers) {
     const JobSaveOutcome notSaved;
     if (!core::UserMay(core::UserAction::Save)) return notSaved;
     // Check: every check reads first, then the refusal of them is said.
@@ -275,7 +271,7 @@ JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
     if (facts.taskCount == 0)
         facts.shownJobStored =
             !JobNumber.empty() && JobNumber == typedNumber && FindJob(JobNumber, kJobSlot) == 0;
-    if (core::TrimRight(entries.customer).empty() && !Yes(asks, "Save this as a Stock Job?"))
+    if (core::TrimRight(entries.customer).empty() && !answers.Yes("Save this as a Stock Job?"))
         return {JobSaveResult::StockJobDeclined, ""};
     const bool stockJob = StockCustomerEntered(entries);
     facts.customerFound = TakeCustomer(entries);
@@ -288,7 +284,7 @@ JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks) {
     const bool deleting = facts.taskCount == 0;
     JobNumber = typedNumber;
     bool finished = false;
-    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting, asks, finished);
+    const std::optional<StoredJobChoice> choice = AskAboutStoredJob(deleting, answers, finished);
     if (!choice) return {JobSaveResult::NotSaved, finished ? FinishedJobMessage() : ""};
     TakeLock();
     std::optional<std::string> keptWorksheet = std::string(8, ' ');

@@ -8,8 +8,9 @@
 // the temp task file; the job screen's tables stand in slots 1 customer (CODE in tag slot 1,
 // SEARCHKEY in 21), 2 Product, 12 Job, 13 Task, 16 prodmore and 24 Invoice (INVNUM in tag slot 25).
 #include <array>
-#include <functional>
 #include <string>
+
+#include "core/answers.h"
 
 namespace jobs {
 
@@ -29,12 +30,6 @@ enum class JobSaveResult {
     Saved,            // written, or deleted; the message is "Job n Saved!"
     NotSaved,         // refused or not confirmed; nothing written
     StockJobDeclined, // a blank customer not taken as a stock job: the customer box gets the focus
-};
-
-// What the save asks of the job screen: its Yes/No questions, answered core::vbYes or core::vbNo. A
-// question without the callback throws core::UnansweredQuestion.
-struct JobSaveAsks {
-    std::function<int(const std::string& question)> yesNo;
 };
 
 struct JobSaveOutcome {
@@ -61,7 +56,8 @@ bool StockCustomerEntered(const JobEntries& entries);
 // may be.
 std::string JobRefusal(const JobEntries& entries, const JobCheckFacts& facts);
 
-JobSaveOutcome SaveJob(const JobEntries& entries, const JobSaveAsks& asks = {});
+// Asks its Yes/No questions through `answers`.
+JobSaveOutcome SaveJob(const JobEntries& entries, const core::Answers& answers = {});
 
 // Adds a task record's cost, price ex GST and GST, each times its quantity, to totals (1), (2)
 // and (4), as the save totals a job's tasks into JobTaskTotals.

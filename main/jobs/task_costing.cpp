@@ -21,9 +21,6 @@
 namespace jobs {
 namespace {
 
-bool quietFaults = false;
-std::string lastFault;
-
 using core::NumericValue;
 using products::kProdmoreSlot;
 using products::kProductSlot;
@@ -81,9 +78,9 @@ class Pass {
   public:
     Pass(Form form, int count, bool show) : form_(form), count_(count), show_(show) {}
 
-    // Runs the pass; false after the formula message.
+    // Runs the pass; the formula message of a fault that ends it, or "".
     // With `freightSize` the pass stops at the mouldings and gives the task's overall size there.
-    bool Run(FrameTotResult* screen, std::string* freightSize) {
+    std::string Run(FrameTotResult* screen, std::string* freightSize) {
         screen_ = screen;
         freightSize_ = freightSize;
         for (int k = 1; k <= kElements; ++k) {
@@ -96,19 +93,12 @@ class Pass {
         int k = 1;
         try {
             for (; k <= count_; ++k) {
-                if (Component(k)) return true;
+                if (Component(k)) return {};
             }
         } catch (const FormulaFault&) {
-            const std::string message =
-                "Values MUST be entered for all items in Frame Formulas (c=" + std::to_string(k) + ")";
-            if (quietFaults) {
-                if (lastFault.empty()) lastFault = message;
-            } else {
-                core::Tell(message);
-            }
-            return false;
+            return "Values MUST be entered for all items in Frame Formulas (c=" + std::to_string(k) + ")";
         }
-        return true;
+        return {};
     }
 
     double Total() const { return total_; }
@@ -438,7 +428,8 @@ double FormulaValue(std::int16_t P, int type) {
 FrameTotResult FrameTot(const FrameTotInput& input, int show) {
     FrameTotResult result;
     Pass pass(Form::Screen, input.elementCount, show != 0);
-    if (!pass.Run(&result, nullptr)) {
+    if (const std::string fault = pass.Run(&result, nullptr); !fault.empty()) {
+        core::Tell(fault);
         result.ok = false;
         return result;
     }
@@ -467,28 +458,16 @@ FrameTotResult FrameTot(const FrameTotInput& input, int show) {
     return result;
 }
 
-QuietFormulaFaults::QuietFormulaFaults() : wasQuiet_(std::exchange(quietFaults, true)) {
-    if (!wasQuiet_) lastFault.clear();
-}
-
-QuietFormulaFaults::~QuietFormulaFaults() {
-    quietFaults = wasQuiet_;
-}
-
-const std::string& LastFormulaFault() {
-    return lastFault;
-}
-
-void CostTask() {
+std::string CostTask() {
     Pass pass(Form::Shared, kElements, false);
-    pass.Run(nullptr, nullptr);
+    return pass.Run(nullptr, nullptr);
 }
 
-std::string CostTaskForFreight() {
-    std::string size;
+FreightCosting CostTaskForFreight() {
+    FreightCosting costing;
     Pass pass(Form::Shared, kElements, false);
-    pass.Run(nullptr, &size);
-    return size;
+    costing.fault = pass.Run(nullptr, &costing.size);
+    return costing;
 }
 
 } // namespace jobs

@@ -45,34 +45,23 @@ struct FrameTotResult {
 };
 
 // Costs components 1..elementCount, sets JobTaskList(CurrentTaskNo) when a moulding is present,
-// JobTaskTotals(1) and GstRate, and returns the sell prices of the task.
+// JobTaskTotals(1) and GstRate, and returns the sell prices of the task. A formula fault is shown
+// here (the task screen closes after it).
 // Reads the moulding depth from prodmore (slot 16) and prices through the groups (slot 3).
 FrameTotResult FrameTot(const FrameTotInput& input, int show);
 
 // Costs all 21 components of a task just unpacked by LoadTaskComponents: component 5 as a
-// fourth matt board after three. A formula fault is shown (kept only, under QuietFormulaFaults)
-// and the costs so far are kept.
-void CostTask();
+// fourth matt board after three. After a formula fault the costs so far are kept and its message
+// is handed back, not shown: a save costs under its update lock, where no message box may wait on
+// the user, and tells it afterwards. "" when every component was costed.
+std::string CostTask();
 
 // The freight calculation's costing of a task just unpacked: the pass of CostTask up to the
-// mouldings, which it does not cost. Returns the task's overall width and height (mm, 4
-// characters each); empty after a formula fault, which is shown as CostTask shows it.
-std::string CostTaskForFreight();
-
-// While one lives, a formula fault of a costing pass is not shown but kept for LastFormulaFault:
-// a save costs under its update lock, where no message box may wait on the user.
-class QuietFormulaFaults {
-  public:
-    QuietFormulaFaults();
-    ~QuietFormulaFaults();
-    QuietFormulaFaults(const QuietFormulaFaults&) = delete;
-    QuietFormulaFaults& operator=(const QuietFormulaFaults&) = delete;
-
-  private:
-    bool wasQuiet_;
+// mouldings, which it does not cost.
+struct FreightCosting {
+    std::string size;  // the task's overall width and height (mm, 4 characters each); empty after a fault
+    std::string fault; // the formula message, for the caller to show; "" none
 };
-
-// The formula message of the last fault kept since the outermost QuietFormulaFaults began; "" none.
-const std::string& LastFormulaFault();
+FreightCosting CostTaskForFreight();
 
 } // namespace jobs

@@ -61,13 +61,13 @@ int HangingIndex(char stored) {
     return index < 0 || index >= kHangingOptions ? -1 : index;
 }
 
-void LoadTaskComponents(std::string_view record) {
+int LoadTaskComponents(std::string_view record, int taskNo) {
     core::RecordBuffer = std::string(record);
     auto& e = TaskElements;
 
     TaskComponent& item = e[1];
     item.CompQty = IntAt(record, 57, 4);
-    if (ForTask(CurrentTaskNo)) TaskQuantities[static_cast<size_t>(CurrentTaskNo)] = item.CompQty;
+    if (ForTask(taskNo)) TaskQuantities[static_cast<size_t>(taskNo)] = item.CompQty;
     item.CompCode = At(record, 86, 9);
     item.CompFlag = At(record, 95, 1);
     item.CompTop = IntAt(record, 96, 4);
@@ -85,8 +85,7 @@ void LoadTaskComponents(std::string_view record) {
     }
 
     e[5].CompCode = At(record, 194, 9);
-    if (TaskFormLoaded != 0 && SelectTaskHanging) SelectTaskHanging(HangingIndex(At(record, 203, 1)[0]));
-    if (ForTask(CurrentTaskNo)) JobTaskList[static_cast<size_t>(CurrentTaskNo)] = At(record, 208, 16);
+    if (ForTask(taskNo)) JobTaskList[static_cast<size_t>(taskNo)] = At(record, 208, 16);
 
     for (int n = 1; n <= 4; ++n) {
         const int p = records::TaskMouldingPosition(n);
@@ -127,6 +126,7 @@ void LoadTaskComponents(std::string_view record) {
     e[21].CompCost = CostAt(record, 436);
     e[20].CompCode = core::TrimRight(At(record, 498, 1));
     e[21].CompCode = core::TrimRight(At(record, 499, 1));
+    return HangingIndex(At(record, 203, 1)[0]);
 }
 
 std::string PackTaskRecord(const TaskHeader& h, const std::array<TaskComponent, kElements + 1>& e) {

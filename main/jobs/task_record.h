@@ -9,10 +9,11 @@
 namespace jobs {
 
 // Unpacks a task record into TaskElements. RecordBuffer becomes the record; TaskQuantities and
-// JobTaskList are set only for a CurrentTaskNo of 1..250; the open task screen's hanging option
-// is selected while TaskFormLoaded. Fields the record does not hold keep their values (materials,
-// labour, and the costs of components 1, 5, 10, 17, 18 and 19).
-void LoadTaskComponents(std::string_view record);
+// JobTaskList are set at `taskNo` when it is 1..250, the task of the job being handled that the
+// record is (0: none, as for a task costed away from the job and task screens). Fields the record
+// does not hold keep their values (materials, labour, and the costs of components 1, 5, 10, 17, 18
+// and 19). Returns the record's hanging-option selection (HangingIndex), for the task screen's list.
+int LoadTaskComponents(std::string_view record, int taskNo);
 
 // The hanging-option selection (-1 none, 0..11) a stored option character names.
 int HangingIndex(char stored);

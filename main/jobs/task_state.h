@@ -4,7 +4,6 @@
 // attached to the document being edited.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "records/task.h"
@@ -43,9 +42,6 @@ inline std::string TaskBuffer;
 inline std::string TaskFileName;
 // 1 while the task screen is open.
 inline int TaskFormLoaded = 0;
-// The open task screen's hanging-option list: takes a selection index (-1 none). Set by the task
-// screen while it is loaded.
-inline std::function<void(int index)> SelectTaskHanging;
 // The free text of the task shown.
 inline std::string FreeText;
 // The element at which the task check found its fault.

@@ -25,7 +25,8 @@ bool Exists(const std::string& path) {
 
 bool OpenTaskFile() {
     if (core::OpenRandomFile(kTaskFile, TaskFileName, kRecordLength)) return true;
-    core::EndAfterFailure("Could Not Open " + std::filesystem::path(TaskFileName).filename().string());
+    core::EndAfterFailure("Could Not Open " + std::filesystem::path(TaskFileName).filename().string() +
+                          core::FileFailureCause(TaskFileName, errno));
     return false;
 }
 
@@ -47,7 +48,7 @@ bool CreateTaskFile() {
         const int fd = io.open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            core::EndAfterFailure("Could Not Open " + name);
+            core::EndAfterFailure("Could Not Open " + name + core::FileFailureCause(path, errno));
             return false;
         }
         io.close(fd);
@@ -62,6 +63,14 @@ long TaskCount() {
 
 void ReadTask(long k) {
     TaskBuffer = core::ReadFileRecord(kTaskFile, k);
+}
+
+std::vector<std::string> TaskFileRecords() {
+    std::vector<std::string> records;
+    if (!core::IsFileOpen(kTaskFile)) return records;
+    for (long k = 1, count = TaskCount(); k <= count; ++k)
+        records.push_back(core::ReadFileRecord(kTaskFile, k));
+    return records;
 }
 
 void WriteTask(long k) {
@@ -94,7 +103,8 @@ void DeleteTask(long j) {
     // A copy left by an earlier crash must not lend its records to this one.
     table::Io().unlink(copyPath.c_str());
     if (!core::OpenRandomFile(kCopyFile, copyPath, kRecordLength)) {
-        core::EndAfterFailure("Could Not Open " + std::filesystem::path(copyPath).filename().string());
+        core::EndAfterFailure("Could Not Open " + std::filesystem::path(copyPath).filename().string() +
+                              core::FileFailureCause(copyPath, errno));
         return;
     }
     long to = 0;

@@ -2,6 +2,7 @@
 // The temp task file: the per-user random file of 500-character task records (record k is task
 // k) that holds the tasks of the job being edited, open as file number 4 under TaskFileName.
 #include <string>
+#include <vector>
 
 namespace jobs {
 
@@ -18,6 +19,8 @@ long TaskCount();
 
 // Record k into TaskBuffer; a record never written reads as 500 NULs.
 void ReadTask(long k);
+// Every record of the file in order, TaskBuffer left as it is; none when no file is open.
+std::vector<std::string> TaskFileRecords();
 // TaskBuffer (blank-padded to 500) as record k.
 void WriteTask(long k);
 // TaskBuffer as record TaskCount() + 1.

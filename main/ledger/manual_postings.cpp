@@ -79,10 +79,10 @@ std::string SaveManualPosting(std::string_view date, std::string_view flag, std:
     return "Information Saved!";
 }
 
-std::string DeleteManualPosting(std::string_view listLine, const std::function<bool()>& confirm) {
+std::string DeleteManualPosting(std::string_view listLine, const core::Answers& answers) {
     if (core::UserLevel > 1 || listLine.empty()) return {};
     if (core::DateToKey(records::Mid(listLine, 1, 10)) < core::EarliestOpenDate) return "Closed Period!";
-    if (!confirm()) return {};
+    if (!answers.Yes("Are you sure you wish to delete the selected posting?", core::vbYesNoCancel)) return {};
     const long recordNo = static_cast<long>(core::NumericValue(records::Mid(listLine, kRecordNoColumn, 12)));
     const double amount = core::NumericValue(records::Mid(listLine, 27, 10));
     const std::string code1 = records::Mid(listLine, 15, 4);

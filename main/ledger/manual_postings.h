@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/answers.h"
 #include "core/ledger_posting.h"
 
 namespace ledger {
@@ -25,10 +26,10 @@ using core::PostingSigns;
 std::string SaveManualPosting(std::string_view date, std::string_view flag, std::string_view code1,
                               std::string_view code2, std::string_view amountText, std::string_view details);
 
-// Deletes the posting a list line shows, taking its amount back out of both accounts, once
-// `confirm` agreed. Returns the message to show, empty for none: nothing happens above level 1,
-// without a line, or when the stored posting no longer is the one listed.
-std::string DeleteManualPosting(std::string_view listLine, const std::function<bool()>& confirm);
+// Deletes the posting a list line shows, taking its amount back out of both accounts, once the
+// question of `answers` was answered Yes. Returns the message to show, empty for none: nothing
+// happens above level 1, without a line, or when the stored posting no longer is the one listed.
+std::string DeleteManualPosting(std::string_view listLine, const core::Answers& answers);
 
 // The list line of a posting record: date, flag, both codes, amount, details and, from column
 // 68, the record number.

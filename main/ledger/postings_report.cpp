@@ -1,11 +1,13 @@
 #include "postings_report.h"
 
+#include <cerrno>
 
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/purge_cut_offs.h"
 #include "core/report/report_files.h"
+#include "core/run_failures.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "platform/table/resolve_data_file.h"
@@ -93,13 +95,20 @@ std::string BeginPostRepRun(const PostRepChoice& choice) {
     if (!message.empty()) return message;
     // A postings run holds post.dat from emptying it to closing it, so that two desks never write
     // into one scratch file.
-    if (choice.postings &&
-        core::OpenExclusiveFile(kPostScratchFile, table::ResolveDataFile(core::DataFolder, "post.dat"),
-                                kPostScratchRecord) != core::ExclusiveOpen::Held)
-        return "Report is being produced by another user!";
+    if (choice.postings) {
+        const std::string post = table::ResolveDataFile(core::DataFolder, "post.dat");
+        switch (core::OpenExclusiveFile(kPostScratchFile, post, kPostScratchRecord)) {
+        case core::ExclusiveOpen::Held:
+            break;
+        case core::ExclusiveOpen::HeldElsewhere:
+            return std::string(core::kReportBeingProduced);
+        case core::ExclusiveOpen::Failed:
+            return "Could Not Open post.dat" + core::FileFailureCause(post, errno);
+        }
+    }
     if (core::OpenReportFile(kPostingsReport) != 0) {
         core::CloseFile(kPostScratchFile);
-        return "Report is being produced by another user!";
+        return core::ReportFileRefusal();
     }
     return {};
 }

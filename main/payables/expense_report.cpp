@@ -28,7 +28,7 @@ std::string AccountCode(const ExpenseReportChoice& choice) {
 
 std::string BeginExpenseReport(const ExpenseReportChoice& choice) {
     std::string message;
-    if (core::OpenReportFile(kExpenseReport) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(kExpenseReport) != 0) message = core::ReportFileRefusal();
     if (core::Trim(choice.dateFrom).empty() || core::Trim(choice.dateTo).empty())
         message = "You must specify a Valid Date!";
     if (!core::Trim(choice.supplier).empty() && !FindSupplierByKey(choice.supplier))

@@ -32,7 +32,7 @@ bool ReferencePasses(const std::string& stored, const PaymentReportChoice& choic
 
 std::string BeginPaymentReport(const PaymentReportChoice& choice) {
     std::string message;
-    if (core::OpenReportFile(kPaymentReport) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(kPaymentReport) != 0) message = core::ReportFileRefusal();
     if (!choice.byCheque && core::Trim(choice.dateTo).empty()) message = "You must specify a Valid Date!";
     if (choice.byCheque && core::NumericValue(choice.chequeTo) == 0) message = "Need Cheque Number!";
     return message;

@@ -111,7 +111,7 @@ std::string TotalLine(const char* what, const Sums& sums) {
 
 std::string BeginSupplierInvoiceReport(const SupplierInvoiceReportChoice& choice) {
     std::string message;
-    if (core::OpenReportFile(kSupplierInvoiceReport) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(kSupplierInvoiceReport) != 0) message = core::ReportFileRefusal();
     if (core::Trim(choice.dateFrom).empty() || core::Trim(choice.dateTo).empty())
         message = "You must specify a Valid Date!";
     return message;

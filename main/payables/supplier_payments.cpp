@@ -76,7 +76,7 @@ PaymentSaveResult SaveSupplierPayment(const PaymentEntry& entry) {
 }
 
 PaymentDeleteResult DeleteSupplierPayment(std::string_view searchKey, std::string_view line,
-                                          const std::function<bool(const std::string& question)>& confirm) {
+                                          const core::Answers& answers) {
     PaymentDeleteResult result;
     if (core::UserLevel > 3) {
         result.message = "You have No Access to this function!";
@@ -96,7 +96,7 @@ PaymentDeleteResult DeleteSupplierPayment(std::string_view searchKey, std::strin
         result.message = "Closed Period!";
         return result;
     }
-    if (!confirm("Delete payment Cheq# " + cheque + "?")) return result;
+    if (!answers.Yes("Delete payment Cheq# " + cheque + "?")) return result;
 
     const long recordNo = static_cast<long>(core::NumericValue(
         line.size() >= kLineRecordNumber ? line.substr(kLineRecordNumber - 1) : std::string_view()));

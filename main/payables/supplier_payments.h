@@ -2,10 +2,11 @@
 // Saving and deleting supplier payments: plain functions over the payments screen's open tables
 // (payables_slots.h). Each takes the update lock for its writes and releases it before
 // returning; the caller shows the message afterwards.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/answers.h"
 
 namespace payables {
 
@@ -41,12 +42,12 @@ struct PaymentDeleteResult {
 };
 
 // Deletes the payment of a list line (PaymentLines) for the supplier of the box: the checks,
-// each stopping the delete, then `confirm` with the question (false stops silently), then under
+// each stopping the delete, then the question through `answers` (No stops silently), then under
 // the lock the line's record, still live and still the line's payment, is deleted and its amount
 // given back to its own supplier's bucket and to 3110 and 2110 at its date. An empty `line`: no
 // line selected. MasterRecord holds the supplier as written when deleted.
 PaymentDeleteResult DeleteSupplierPayment(std::string_view searchKey, std::string_view line,
-                                          const std::function<bool(const std::string& question)>& confirm);
+                                          const core::Answers& answers);
 
 // The supplier's newest payments, newest first, as the screen lists them: at most `count`, all
 // when `count` is 0 or less; each line ends with the record number from its 64th character.

@@ -99,7 +99,7 @@ void WriteStatement(const SupplierStatementChoice& choice, bool allSuppliers, co
 
 std::string BeginSupplierStatements(const SupplierStatementChoice& choice) {
     std::string message;
-    if (core::OpenReportFile(kSupplierStatementReport) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(kSupplierStatementReport) != 0) message = core::ReportFileRefusal();
     if (core::Trim(choice.dateFrom).empty() || core::Trim(choice.dateTo).empty())
         message = "You must specify a Valid Date!";
     if (!core::Trim(choice.supplier).empty() && !FindSupplierByKey(choice.supplier))

@@ -31,6 +31,12 @@ std::string Money(std::string_view text) {
     return core::FormatMoney(core::NumericValue(text), 8);
 }
 
+// Current stock x unit cost of a product record.
+double StockValue(const std::string& product) {
+    return core::NumericValue(records::Product.get(product, "CURSTOCK")) *
+           core::NumericValue(records::Product.get(product, "UNITCOST"));
+}
+
 // Opens a line table for the look-up; false when it is not there (the program has ended).
 bool OpenLines(std::string_view name, int slot) {
     core::OpenTable(name, slot, "PROD", slot);
@@ -104,11 +110,11 @@ std::string ProdmoreRecordOf(std::string more, const ProductEntry& entry) {
     return more;
 }
 
-std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger) {
+std::optional<double> SaveProduct(const ProductEntry& entry, double unposted, bool updateLedger) {
     const std::string code = core::PadRight(entry.text[0], records::kProductCodeLength);
     const bool merging = !entry.loadedProduct.empty() && records::Product.get(entry.loadedProduct, "CODE") == code;
     core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return remembered;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return 0.0; // the program has ended
 
     long recordNo = 0;
     std::string record = records::Product.blankRecord();
@@ -119,9 +125,11 @@ std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, 
         core::CloseFile(core::kUpdateLockFile);
         return std::nullopt;
     }
+    // The value as stored now, what an invoice or a supplier invoice at another desk moved included:
+    // their saves posted their own changes.
+    const double before = recordNo == 0 ? 0.0 : StockValue(record);
     // A box left as it was shown keeps what is stored now: an invoice, a receipt or a supplier
     // invoice at another desk may have moved the stock, the pending stock or the costs since.
-    const bool keepStoredStock = recordNo != 0 && entry.text[14] == entry.shownStock;
     if (merging)
         record = core::MergeEdits(records::Product, entry.loadedProduct, ProductRecordOf(entry.loadedProduct, entry),
                                   record);
@@ -131,14 +139,8 @@ std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, 
     core::RecordBuffer = record;
     core::WriteRecord(kProductSlot, recordNo);
 
-    const double unitCost = core::NumericValue(entry.text[7]);
-    const double stock = core::NumericValue(records::Product.get(record, "CURSTOCK"));
-    const double stockValue = stock * unitCost;
-    // A product appended by this save had no stock value before it, whatever was on display.
-    double before = recordNo == 0 ? 0.0 : remembered;
-    if (keepStoredStock) before = stock * core::NumericValue(entry.shownCost);
-    if (updateLedger && stockValue != before)
-        core::PostStandardPairs(0, 0, stockValue - before, core::Today, kGenledSlot);
+    const double change = core::RoundCents(StockValue(record) - before + unposted);
+    if (updateLedger && change != 0) core::PostStandardPairs(0, 0, change, core::Today, kGenledSlot);
 
     long moreNo = 0;
     std::string more = records::Prodmore.blankRecord();
@@ -154,7 +156,7 @@ std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, 
     core::WriteRecord(kProdmoreSlot, moreNo);
 
     core::CloseFile(core::kUpdateLockFile);
-    return stockValue;
+    return change;
 }
 
 bool ProductOnInvoices(std::string_view code) {

@@ -19,10 +19,9 @@ struct ProductEntry {
     bool priceList = true;            // Check1(1)
     int exclusive = 0;                // Check1(4): any set state marks an exclusive product
     bool excludeCommission = false;   // Check1(5)
-    // Text1(14) and Text1(7) as the product was shown: an unchanged stock box keeps the stock
-    // stored meanwhile, and the ledger then counts only the change made here.
+    // Text1(14) as the product was shown (or as a stock screen left it): an unchanged stock box
+    // keeps the stock stored meanwhile.
     std::string shownStock;
-    std::string shownCost;
     // The product and prodmore records as this screen would have written them when the product was
     // shown (ProductRecordOf, ProdmoreRecordOf): a save writes only what was changed since, over the
     // records as stored now. Empty: no image (a new product, no prodmore record), written whole.
@@ -34,13 +33,14 @@ struct ProductEntry {
 std::string ProductSaveFault(const ProductEntry& entry);
 
 // Writes the product under the code of Text1(0) (rewritten when it exists, else appended) and
-// its prodmore record (created when missing) under the update lock. With `updateLedger`, a stock
-// value that differs from `remembered` (0 for an appended product) posts the difference to 2160
-// and 4910; when the stock box was left as shown, the stock another desk moved meanwhile is
-// valued at the cost shown, as that desk posted it. Returns the stock value, the editor's new
-// remembered value. Nothing, and nothing written, when the product shown was deleted at another desk
+// its prodmore record (created when missing) under the update lock. The stock value change is
+// what this save makes of the product as stored (current stock x unit cost, before and after the
+// write; 0 before for an appended product) plus `unposted`, the change the editor's adjustments
+// made without a posting; with `updateLedger` it is posted to 2160 and 4910 when not 0.00. What
+// another desk moved meanwhile is not counted: its own save posted it. Returns the change (posted
+// or not). Nothing, and nothing written, when the product shown was deleted at another desk
 // meanwhile (core::kRecordGoneMessage).
-std::optional<double> SaveProduct(const ProductEntry& entry, double remembered, bool updateLedger);
+std::optional<double> SaveProduct(const ProductEntry& entry, double unposted, bool updateLedger);
 
 // `record` (a product record) with the entry's boxes put in as a save writes them: the stock only
 // when its box no longer shows what it showed.

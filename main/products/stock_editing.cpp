@@ -49,10 +49,10 @@ void SaveEditedStock(const std::vector<std::string>& entries, std::vector<std::s
     core::CloseFile(core::kUpdateLockFile);
 }
 
-int AdjustProductStock(std::string_view code, double newStock) {
+StockAdjustment AdjustProductStock(std::string_view code, double newStock) {
     const std::string key = core::PadRight(code, records::kProductCodeLength) + core::Today;
     core::LockUpdates();
-    if (!core::IsFileOpen(core::kUpdateLockFile)) return 0;
+    if (!core::IsFileOpen(core::kUpdateLockFile)) return {};
     int sequence = 1;
     if (core::FindRecord(key, kStockChgSlot) == 0) {
         table::Data4* changes = core::DataHandles[kStockChgSlot];
@@ -81,13 +81,16 @@ int AdjustProductStock(std::string_view code, double newStock) {
     records::StockChg.set(change, "SEQ", core::RightAlignNum(std::to_string(sequence), 2));
     core::RecordBuffer = change;
     core::WriteRecord(kStockChgSlot, 0);
+    StockAdjustment done{sequence, 0.0};
     if (productNo != 0) {
         records::Product.set(product, "CURSTOCK", core::FormatMoney(newStock, 8));
         core::RecordBuffer = product;
         core::WriteRecord(kProductSlot, productNo);
+        done.valueChange = (core::NumericValue(records::Product.get(product, "CURSTOCK")) - oldStock) *
+                           core::NumericValue(records::Product.get(product, "UNITCOST"));
     }
     core::CloseFile(core::kUpdateLockFile);
-    return sequence;
+    return done;
 }
 
 } // namespace products

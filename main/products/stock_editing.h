@@ -23,10 +23,16 @@ std::string StockListEntry(std::string_view product);
 void SaveEditedStock(const std::vector<std::string>& entries, std::vector<std::string>& listedFigures,
                      bool updateLedger);
 
+// What an adjustment did: the sequence number it was given (0: nothing written, the program has
+// ended) and the change in stock value, (new - old stock) x the unit cost as stored.
+struct StockAdjustment {
+    int sequence = 0;
+    double valueChange = 0.0;
+};
+
 // Records an adjustment of the product of `code` (9 characters) to `newStock` in StockChg
 // (sequence within the product and today) and writes the new current stock, under the update
-// lock. The old stock recorded is the one stored when the lock is held. Returns the sequence
-// number given.
-int AdjustProductStock(std::string_view code, double newStock);
+// lock. The old stock recorded is the one stored when the lock is held. Posts nothing.
+StockAdjustment AdjustProductStock(std::string_view code, double newStock);
 
 } // namespace products

@@ -174,8 +174,10 @@ void ReopenOrder(const std::string& order, const std::string& number) {
 // Undoes what the stored invoice `stored` did, from what is stored now: its supplier's balance
 // (and value on order when `orderAffected`), its stock or pending stock, its stock value, service
 // and purchase postings, all at the invoice's own date; its lines are deleted, its header left to
-// the caller. With `reopen` the order lines it received are opened again.
-void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen) {
+// the caller. With `reopen` the order lines it received are opened again. `codes` receives the
+// product code of each of its product lines.
+void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen,
+                      std::vector<std::string>& codes) {
     const records::Layout& s = records::Sinvoice;
     const bool pendingS = s.get(stored, "PENDING") == "P";
     const std::string number = s.get(stored, "INVNUM");
@@ -198,6 +200,7 @@ void ReverseExistSinv(const std::string& stored, bool orderAffected, bool reopen
         DeleteAt(kSinvProdSlot, line.recordNo);
         const double q = Value(records::SinvProd, line.record, "QTY");
         const std::string code = records::SinvProd.get(line.record, "PRODCODE");
+        codes.push_back(code);
         // The value the save added: the stored price, not the product's cost now, for every line
         // stored with a code (the save received it), also when its product was deleted since.
         if (!core::Trim(code).empty()) stockValue += Value(records::SinvProd, line.record, "PRICE") * q;
@@ -394,6 +397,7 @@ struct Reversal {
     long headerNo = 0;          // the header record written over; 0: appended
     bool orderMoves = true;     // false: a stored invoice's order is left alone
     bool storedReversed = false; // the invoice of the number (not the unfinished one) was given back
+    std::vector<std::string> storedCodes; // the product codes of the lines given back
 };
 
 // Gives back what the stored versions did: the unfinished invoice being completed (the receipts
@@ -406,14 +410,14 @@ Reversal ReverseStoredVersions(const StoredVersions& v, const SupplierInvoiceEnt
     if (v.completion && v.unfinished.recordNo != 0) {
         r.order = core::Trim(records::Sinvoice.get(v.unfinished.record, "ORDNUM"));
         r.headerNo = v.unfinished.recordNo;
-        ReverseExistSinv(v.unfinished.record, true, false);
+        ReverseExistSinv(v.unfinished.record, true, false, r.storedCodes);
         if (!r.order.empty()) RenameReceipts(r.order, records::Sinvoice.get(v.unfinished.record, "INVNUM"), number);
     }
     if (v.stored.recordNo != 0 && v.stored.recordNo != v.unfinished.recordNo) {
         r.order = core::Trim(records::Sinvoice.get(v.stored.record, "ORDNUM"));
         r.headerNo = v.stored.recordNo;
         r.orderMoves = r.order.empty() || reestablish;
-        ReverseExistSinv(v.stored.record, r.orderMoves, reestablish && !r.order.empty());
+        ReverseExistSinv(v.stored.record, r.orderMoves, reestablish && !r.order.empty(), r.storedCodes);
         r.storedReversed = true;
     }
     return r;
@@ -447,20 +451,30 @@ void WriteInvoice(const std::string& header, long headerNo, const SupplierInvoic
 }
 
 // Each product takes the price it was bought at as its cost (a protected cost as its real cost,
-// and as its unit cost only while that is 0). The value the products add to stock. `stored`
-// receives the product lines as they are stored: a line whose code no product has (one taken
-// from an order or a stored invoice whose product is gone) is stored without the code, as the
-// line editor adds such a line, so that the stored line says it moved no stock.
-double TakeCosts(const SupplierInvoiceEntry& entry, std::vector<std::string>& stored) {
+// and as its unit cost only while that is 0). The value the lines add to stock. `stored` receives
+// the product lines as they are stored: a line whose code no product has is stored without the
+// code, as the line editor adds such a line (one taken from an order whose product is gone), so
+// that it says it moved no stock; but a line of the stored version being saved again (`storedCodes`,
+// each code once) keeps what it holds, and counts as it did and as the ledger rebuild counts it.
+double TakeCosts(const SupplierInvoiceEntry& entry, std::vector<std::string> storedCodes,
+                 std::vector<std::string>& stored) {
     double stockValue = 0;
     stored = entry.productLines;
     for (std::string& line : stored) {
-        Found product = FindIn(kProductSlot, kProductCodeTagSlot, Mid(line, 1, 9));
+        const std::string code = Mid(line, 1, 9);
+        const double p = core::NumericValue(Mid(line, 53, 8));
+        const double value = p * core::NumericValue(Mid(line, 44, 8));
+        Found product = FindIn(kProductSlot, kProductCodeTagSlot, code);
         if (product.recordNo == 0) {
-            line.replace(0, std::min<size_t>(line.size(), 9), std::min<size_t>(line.size(), 9), ' ');
+            const auto kept = std::find(storedCodes.begin(), storedCodes.end(), code);
+            if (!core::Trim(code).empty() && kept != storedCodes.end()) {
+                storedCodes.erase(kept);
+                stockValue += value;
+            } else {
+                line.replace(0, std::min<size_t>(line.size(), 9), std::min<size_t>(line.size(), 9), ' ');
+            }
             continue;
         }
-        const double p = core::NumericValue(Mid(line, 53, 8));
         const std::string price = core::FormatMoney(p, 8);
         const records::Layout& pl = records::Product;
         if (pl.get(product.record, "COSTTYPE") == "1") {
@@ -470,7 +484,7 @@ double TakeCosts(const SupplierInvoiceEntry& entry, std::vector<std::string>& st
             pl.set(product.record, "UNITCOST", price);
         }
         Rewrite(kProductSlot, product);
-        stockValue += p * core::NumericValue(Mid(line, 44, 8));
+        stockValue += value;
     }
     return stockValue;
 }
@@ -585,8 +599,7 @@ std::string SupplierInvoiceRefusal(const SupplierInvoiceEntry& e, const Supplier
     return {};
 }
 
-SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
-                                          const std::function<bool(const std::string&)>& ask) {
+SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry, const core::Answers& answers) {
     SupplierInvoiceResult result;
     const SupplierInvoiceCheckFacts facts = ReadCheckFacts(entry);
     // A number drawn stays in the box whatever the checks find.
@@ -598,7 +611,7 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
     const Found seen = FindIn(kSinvoiceSlot, kSinvoiceNumberTagSlot, number);
     bool reestablish = false;
     if (seen.recordNo != 0 && core::NumericValue(records::Sinvoice.get(seen.record, "ORDNUM")) != 0)
-        reestablish = ask("Re-Establish Order?");
+        reestablish = answers.Yes("Re-Establish Order?");
     const bool deletion = seen.recordNo != 0 && EnteredAmounts(entry).ex == 0;
 
     core::SetMousePointer(core::vbHourglass);
@@ -623,7 +636,7 @@ SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
     }
 
     std::vector<std::string> productLines;
-    const double stockValue = TakeCosts(entry, productLines);
+    const double stockValue = TakeCosts(entry, reversal.storedCodes, productLines);
     WriteInvoice(BuildHeader(entry, number, reversal.order), reversal.headerNo, entry, productLines, number);
     AgeSupplier(entry, !reversal.order.empty() && reversal.orderMoves);
     PostInvoice(entry, stockValue);

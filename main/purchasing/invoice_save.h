@@ -3,9 +3,10 @@
 // screen's tables (purchasing_slots.h): under the update lock the stored version is reversed from
 // what is stored now, then the header and lines are written, the costs taken, the supplier aged,
 // the ledger posted, and the stock (or pending stock) and the order's lines received.
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/answers.h"
 
 namespace purchasing {
 
@@ -54,13 +55,12 @@ std::string SupplierInvoiceRefusal(const SupplierInvoiceEntry& entry, const Supp
 // be opened (the program has ended).
 bool OpenSupplierInvoiceTables();
 
-// Checks the entry (SupplierInvoiceRefusal), asks `ask`("Re-Establish Order?") for a stored
-// invoice received against an order, then under the update lock checks again what other desks
+// Checks the entry (SupplierInvoiceRefusal), asks "Re-Establish Order?" through `answers` for a
+// stored invoice received against an order, then under the update lock checks again what other desks
 // saved, gives back the stored versions, builds and writes the header and lines, and applies the
 // effects: costs, the supplier's ageing, the ledger, the stock and the order's lines. With a total
 // of 0 a stored invoice is deleted instead. "Supplier Invoice saved!" / "Supplier Invoice deleted!".
-SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry,
-                                          const std::function<bool(const std::string&)>& ask);
+SupplierInvoiceResult SaveSupplierInvoice(const SupplierInvoiceEntry& entry, const core::Answers& answers);
 
 // "Put Pending Products into Current Stock" for the invoice of the number box: its mark blanked,
 // its products' quantities moved from pending into current stock. The message to show (empty

@@ -207,8 +207,7 @@ OrderResult SavePurchaseOrder(const OrderEntry& entry) {
     return result;
 }
 
-OrderResult DeletePurchaseOrder(const std::string& orderBox,
-                                const std::function<bool(const std::string&)>& confirm) {
+OrderResult DeletePurchaseOrder(const std::string& orderBox, const core::Answers& answers) {
     OrderResult result;
     if (core::UserLevel > kHighestSavingLevel) {
         result.message = kNoAccess;
@@ -219,7 +218,7 @@ OrderResult DeletePurchaseOrder(const std::string& orderBox,
         result.message = "No valid order selected!";
         return result;
     }
-    if (!confirm("Proceed to delete Order " + number + "?")) return result;
+    if (!answers.Yes("Proceed to delete Order " + number + "?")) return result;
 
     core::SetMousePointer(core::vbHourglass);
     core::LockUpdates();

@@ -2,9 +2,10 @@
 // The purchase order screen's save and delete, as plain functions over the screen's tables
 // (purchasing_slots.h): an order's header and open lines written under the update lock, and the
 // supplier's value on order and each product's stock on order moved with them.
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/answers.h"
 
 namespace purchasing {
 
@@ -36,8 +37,8 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& lines);
 // loaded), a new one takes the next free order number. "Order Saved" when done.
 OrderResult SavePurchaseOrder(const OrderEntry& entry);
 
-// Deletes the order of the number box after `confirm` ("Proceed to delete Order n?"), taking its
-// open lines back; received lines stay. "Order Number n deleted!" when done.
-OrderResult DeletePurchaseOrder(const std::string& orderBox, const std::function<bool(const std::string&)>& confirm);
+// Deletes the order of the number box once "Proceed to delete Order n?" is answered Yes through
+// `answers`, taking its open lines back; received lines stay. "Order Number n deleted!" when done.
+OrderResult DeletePurchaseOrder(const std::string& orderBox, const core::Answers& answers);
 
 } // namespace purchasing

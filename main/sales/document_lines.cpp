@@ -70,8 +70,8 @@ double StoredLineQuantity(std::string_view record) {
 
 namespace {
 
-char LevelLetter() {
-    return core::PriceLevel == 0 ? 'W' : 'T';
+char LevelLetter(int priceLevel = core::PriceLevel) {
+    return priceLevel == 0 ? 'W' : 'T';
 }
 
 std::string ProductField(std::string_view product, std::string_view field) {
@@ -87,11 +87,20 @@ std::string BuildProductLine(std::string_view product, std::string_view quantity
 }
 
 bool SalePriceApplies(const products::SellPrices& prices) {
-    return prices.SalePriceUsed[core::PriceLevel == 0 ? 0 : 1] == 1;
+    return SalePriceApplies(prices, core::PriceLevel);
+}
+
+bool SalePriceApplies(const products::SellPrices& prices, int priceLevel) {
+    return prices.SalePriceUsed[priceLevel == 0 ? 0 : 1] == 1;
 }
 
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
                              std::string_view priceEntry, bool special) {
+    return BuildProductLine(product, quantityEntry, priceEntry, special, core::PriceLevel);
+}
+
+std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
+                             std::string_view priceEntry, bool special, int priceLevel) {
     int quantity = core::ParseInt(quantityEntry);
     if (quantity == 0) quantity = 1;
     const double price = core::NumericValue(priceEntry);
@@ -99,8 +108,8 @@ std::string BuildProductLine(std::string_view product, std::string_view quantity
     return core::UpperCase(core::PadRight(ProductField(product, "CODE"), 9)) + " " +
            core::PadRight(ProductField(product, "DESCRIPTIN"), 32) + " " +
            core::RightAlignNum(std::to_string(quantity), 4) + (special ? "#" : " ") + " " +
-           core::FormatMoney(price, 9) + core::FormatMoney(quantity * price, 9) + " " + LevelLetter() + " " +
-           core::FormatMoney(quantity * unitCost, 8);
+           core::FormatMoney(price, 9) + core::FormatMoney(quantity * price, 9) + " " +
+           LevelLetter(priceLevel) + " " + core::FormatMoney(quantity * unitCost, 8);
 }
 
 std::string BuildServiceLine(std::string_view description, std::string_view quantityEntry,

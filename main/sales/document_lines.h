@@ -58,8 +58,12 @@ std::string BuildProductLine(std::string_view product, std::string_view quantity
 // The same with the sell prices already worked out: `special` marks the line "#".
 std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
                              std::string_view priceEntry, bool special);
-// Whether the sell prices came from a SALE price at PriceLevel.
+// The same at the price level given rather than PriceLevel.
+std::string BuildProductLine(std::string_view product, std::string_view quantityEntry,
+                             std::string_view priceEntry, bool special, int priceLevel);
+// Whether the sell prices came from a SALE price at PriceLevel, or at the level given.
 bool SalePriceApplies(const products::SellPrices& prices);
+bool SalePriceApplies(const products::SellPrices& prices, int priceLevel);
 
 // A service line: the description padded or cut to 55, the ParseInt of the quantity entry (0
 // stays 0), the numeric value of the price entry.

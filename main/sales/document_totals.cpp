@@ -1,13 +1,10 @@
 #include "document_totals.h"
 
-#include <array>
-
 #include "core/formats.h"
 #include "core/gst_rates.h"
 #include "core/run_state.h"
 #include "core/stored_invoice_totals.h"
 #include "document_lines.h"
-#include "main/jobs/task_state.h"
 
 namespace sales {
 namespace {
@@ -17,28 +14,27 @@ constexpr size_t kJobDiscountText = 3;
 
 } // namespace
 
-std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositText,
-                                      const std::string& discountText) {
-    std::array<double, 12> t{};
-    core::GetGstRate(core::DocumentDate, taxIndex);
-    t[1] = core::NumericValue(depositText);
-    for (const std::string& line : ProductLines) {
-        if (line.empty()) break;
-        t[4] += ProductLineTotal(line);
-        if (!ProductLineSpecial(line)) t[11] += ProductLineTotal(line);
-        t[3] += ProductLineCost(line);
+core::EditedDocumentTotals DocumentTotals(const DocumentFigures& figures, int taxIndex,
+                                          const std::string& depositText, const std::string& discountText) {
+    core::EditedDocumentTotals t;
+    t.gstRate = core::GstRateOn(figures.date, taxIndex);
+    t.deposit = core::NumericValue(depositText);
+    for (const std::string& line : figures.productLines) {
+        t.products += ProductLineTotal(line);
+        if (!ProductLineSpecial(line)) t.discountBase += ProductLineTotal(line);
+        t.productCost += ProductLineCost(line);
     }
-    for (const std::string& line : ServiceLines) {
-        if (line.empty()) break;
-        t[5] += ServiceLineTotal(line);
-    }
-    t[7] = jobs::JobTaskTotals[1];
-    t[8] = jobs::JobTaskTotals[2];
+    for (const std::string& line : figures.serviceLines)
+        t.services += ServiceLineTotal(line);
+    t.jobCost = figures.jobTaskTotals[1];
+    t.jobPrice = figures.jobTaskTotals[2];
     // A percentage discount is of the discountable base only, never of services or the job.
-    t[2] = core::AmountOrPercent(discountText, t[11]);
-    t[6] = jobs::JobNumber.empty() ? 0 : core::AmountOrPercent(jobs::JobCharges[kJobDiscountText], t[8]);
-    t[9] = core::DocumentNett(t[4], t[5], t[2], t[8], t[6]);
-    t[10] = core::DocumentGst(t[9], core::GstRate);
+    t.discount = core::AmountOrPercent(discountText, t.discountBase);
+    t.jobDiscount = figures.jobNumber.empty()
+                        ? 0
+                        : core::AmountOrPercent(figures.jobCharges[kJobDiscountText], t.jobPrice);
+    t.nett = core::DocumentNett(t.products, t.services, t.discount, t.jobPrice, t.jobDiscount);
+    t.gst = core::DocumentGst(t.nett, t.gstRate);
     return t;
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 // The money totals of the invoice or quote being edited, and those of a stored one read back
 // from its header record.
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "core/edited_document_totals.h"
 #include "core/stored_invoice_totals.h"
+#include "document_entry.h"
 
 namespace sales {
 
-// The totals of the lines in ProductLines and ServiceLines, the attached job's (JobTaskTotals,
-// JobCharges) and the document's header as the editor shows it: its tax-code index (0 "1  Taxable
-// Supply" charges GST, any other none), its deposit label's text and its discount as typed (an
-// amount, or a percentage with "%"). Elements 1..11 as DocumentTotalArray holds them; GstRate is
-// set for DocumentDate. Nothing is rounded.
-std::array<double, 12> DocumentTotals(int taxIndex, const std::string& depositText,
-                                      const std::string& discountText);
+// The totals of the document's lines and attached job (the job's discount only while a job is
+// attached) under its header as the editor shows it: its tax-code index (0 "1  Taxable Supply"
+// charges GST at the document's date, any other none), its deposit label's text and its discount
+// as typed (an amount, or a percentage with "%" of the discountable base). Sets nothing.
+core::EditedDocumentTotals DocumentTotals(const DocumentFigures& figures, int taxIndex,
+                                          const std::string& depositText, const std::string& discountText);
 
 // The totals of a stored invoice (DocumentKind 0 or less) or quote (above 0) from its header
 // record alone. No table is read, nothing rounded.

@@ -97,7 +97,7 @@ void CommitProductLine(std::string_view line, bool unfinished) {
                      ProductLineQuantity(line), false);
 }
 
-void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header) {
+void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header, const DocumentFigures& figures) {
     if (kind == InvoiceKind::Proforma) return;
     // The figures of the header just written, as its reversal, the balance recompute and the
     // ledger rebuild read them back.
@@ -106,31 +106,28 @@ void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header) {
     const double cost = -stored.cost;
     if (kind == InvoiceKind::Consignment) {
         ChangeConsignment(total);
-        core::PostStandardPairs(0, 0, cost, core::DocumentDate, kGenled);
+        core::PostStandardPairs(0, 0, cost, figures.date, kGenled);
     } else {
-        core::UpdateAgeing(total, core::DocumentDate, core::kCustomerParty);
-        core::PostStandardPairs(total, stored.gst, cost, core::DocumentDate, kGenled);
+        core::UpdateAgeing(total, figures.date, core::kCustomerParty);
+        core::PostStandardPairs(total, stored.gst, cost, figures.date, kGenled);
     }
-    for (const std::string& line : core::ProductLines) {
-        if (line.empty()) break;
+    for (const std::string& line : figures.productLines)
         ChangeStock(ProductLineCode(line), -ProductLineQuantity(line));
-    }
 }
 
 namespace {
 
 // Costs the tasks of the job `number` (found), in order, gathering the stock their materials take;
-// with `stopAtFault` it stops at the first formula fault.
-void GatherJobStock(const std::string& number, bool stopAtFault, JobStockTakes& takes) {
-    // The task being unpacked here is no task of a job screen.
-    const int taskNo = std::exchange(jobs::CurrentTaskNo, 0);
-    for (int rc = core::FindRecord(number, kTask);
-         rc == table::r4success && !(stopAtFault && !jobs::LastFormulaFault().empty());
+// with `stopAtFault` it stops at the first formula fault. The first fault met, or "".
+std::string GatherJobStock(const std::string& number, bool stopAtFault, JobStockTakes& takes) {
+    std::string fault;
+    for (int rc = core::FindRecord(number, kTask); rc == table::r4success && !(stopAtFault && !fault.empty());
          rc = table::d4skip(Slot(kTask), 1)) {
         const std::string task = core::GetRecord(kTask);
         if (records::Task.get(task, "JOBNUM") != number) break;
-        jobs::LoadTaskComponents(task);
-        jobs::CostTask();
+        // The task being unpacked here is no task of a job screen.
+        jobs::LoadTaskComponents(task, 0);
+        if (std::string costing = jobs::CostTask(); fault.empty()) fault = std::move(costing);
         const double q = core::NumericValue(records::Task.get(task, "QTY"));
         for (const auto& [component, position] : kStockComponents) {
             const std::string code = Mid(task, position, 9);
@@ -140,8 +137,8 @@ void GatherJobStock(const std::string& number, bool stopAtFault, JobStockTakes& 
                 {code, component, q, count, jobs::TaskElements[static_cast<size_t>(component)].CompMaterial});
         }
     }
-    jobs::CurrentTaskNo = taskNo;
-    takes.complete = jobs::LastFormulaFault().empty();
+    takes.complete = fault.empty();
+    return fault;
 }
 
 // Takes what `takes` gathered from the stock of each product as it is stored now; the cost of what
@@ -172,38 +169,37 @@ double ApplyJobStock(const JobStockTakes& takes) {
 
 } // namespace
 
-double JobStockAdjust() {
-    if (jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0) return 0;
+double JobStockAdjust(const std::string& jobNumber) {
+    if (jobNumber.empty() || core::FindRecord(jobNumber, kJob) != 0) return 0;
     JobStockTakes takes;
-    GatherJobStock(core::PadRight(jobs::JobNumber, 8), false, takes);
+    GatherJobStock(core::PadRight(jobNumber, 8), false, takes);
     return ApplyJobStock(takes);
 }
 
 namespace {
 
-bool KeepsStoredJobCost(std::string_view reversed) {
-    return !reversed.empty() && !jobs::JobNumber.empty() && Mid(reversed, 13, 1) != "1" &&
+bool KeepsStoredJobCost(std::string_view reversed, const std::string& jobNumber) {
+    return !reversed.empty() && !jobNumber.empty() && Mid(reversed, 13, 1) != "1" &&
            core::ParseInt(Mid(reversed, 12, 1)) == 0 &&
-           core::TrimRight(records::Invoice.get(reversed, "JOBNUM")) == jobs::JobNumber;
+           core::TrimRight(records::Invoice.get(reversed, "JOBNUM")) == jobNumber;
 }
 
 } // namespace
 
-double TakeJobStock(std::string_view reversed, const JobStockTakes* takes) {
-    if (KeepsStoredJobCost(reversed)) return core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
+double TakeJobStock(std::string_view reversed, const std::string& jobNumber, const JobStockTakes* takes) {
+    if (KeepsStoredJobCost(reversed, jobNumber))
+        return core::NumericValue(records::Invoice.get(reversed, "JOBCOST"));
     if (takes && takes->complete) return ApplyJobStock(*takes);
-    return JobStockAdjust();
+    return JobStockAdjust(jobNumber);
 }
 
-std::string JobCostingFault(std::string_view stored, JobStockTakes* takes) {
+std::string JobCostingFault(std::string_view stored, const std::string& jobNumber, JobStockTakes* takes) {
     JobStockTakes gathered;
     JobStockTakes& out = takes ? *takes : gathered;
     out = {};
-    if (KeepsStoredJobCost(stored) || jobs::JobNumber.empty() || core::FindRecord(jobs::JobNumber, kJob) != 0)
+    if (KeepsStoredJobCost(stored, jobNumber) || jobNumber.empty() || core::FindRecord(jobNumber, kJob) != 0)
         return {};
-    jobs::QuietFormulaFaults quiet;
-    GatherJobStock(core::PadRight(jobs::JobNumber, 8), true, out);
-    return jobs::LastFormulaFault();
+    return GatherJobStock(core::PadRight(jobNumber, 8), true, out);
 }
 
 void ReverseExistInv(std::string_view header) {
@@ -236,21 +232,20 @@ void ReverseExistInv(std::string_view header) {
     DeleteLines(number, kInvdeliv);
 }
 
-std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& asks) {
+std::string CheckCreditLimit(const InvoiceEntry& entry, const DocumentFigures& figures,
+                             const core::Answers& answers) {
     const std::string& m = core::MasterRecord;
     if (!core::HasCreditLimit(m)) return "";
     const double limit = core::CustomerCreditLimit(m);
-    const auto totals = DocumentTotals(entry.taxIndex, entry.deposit, entry.discount);
-    const double total = totals[9] + totals[10];
+    const double total = DocumentTotals(figures, entry.taxIndex, entry.deposit, entry.discount).Total();
     if (total <= kNegligible) return "";
     const double excess = core::CreditExcess(m, total, entry.loadedTotal);
     if (excess <= kNegligible) return "";
 
     const std::string cancelled = "Credit Limit Exceded!! Invoice is cancelled!";
     auto ask = [&] {
-        const std::string question = "The customer credit limit will be exceeded!  Proceed anyway!";
-        if (!asks.yesNo) throw core::UnansweredQuestion(question);
-        return asks.yesNo(question) == core::vbYes ? std::string() : cancelled;
+        return answers.Yes("The customer credit limit will be exceeded!  Proceed anyway!") ? std::string()
+                                                                                           : cancelled;
     };
     if (entry.unfinished) return ask();
     const char* tolerance = limit < kLargeCreditLimit ? "OverLimitPctSmall" : "OverLimitPctLarge";

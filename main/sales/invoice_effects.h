@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/answers.h"
 #include "core/run_state.h"
 
 namespace sales {
 
+struct DocumentFigures;
 struct InvoiceEntry;
-struct InvoiceSaveAsks;
 
 // The prodmore counters of product lines: on unfinished invoices and on proforma invoices.
 inline constexpr int kOnUnfinishedPosition = 59;
@@ -26,15 +27,15 @@ void CommitProductLine(std::string_view line, bool unfinished);
 enum class InvoiceKind { Standard, Consignment, Proforma };
 
 // The effects of an invoice saved as finished, in this order: the balance (aged total with GST,
-// or the consignment amount), the ledger pairs, the product stock. Reads ProductLines and
-// DocumentDate. The total, GST and cost aged and posted are those `header` (the header just
-// written) gives back, which is what the reversal of the invoice takes back and what the balance
-// recompute and the ledger rebuild make of it. A proforma invoice changes none of them.
-void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header);
+// or the consignment amount), the ledger pairs, the product stock of the figures' product lines,
+// all at the figures' date. The total, GST and cost aged and posted are those `header` (the header
+// just written) gives back, which is what the reversal of the invoice takes back and what the
+// balance recompute and the ledger rebuild make of it. A proforma invoice changes none of them.
+void ApplyFinishedInvoice(InvoiceKind kind, std::string_view header, const DocumentFigures& figures);
 
-// Takes the materials of the tasks of JobNumber from stock; their cost. A job that is not found
-// takes nothing. The cost is not posted: the ledger takes the job's stored cost.
-double JobStockAdjust();
+// Takes the materials of the tasks of job `jobNumber` from stock; their cost. No job, or one that
+// is not found, takes nothing. The cost is not posted: the ledger takes the job's stored cost.
+double JobStockAdjust(const std::string& jobNumber);
 
 // What the materials of a job's tasks take from stock, as costing the tasks found them: per stock
 // component of each task, the product and the quantities and material cost that decide it.
@@ -50,29 +51,32 @@ struct JobStockTakes {
     std::vector<Take> takes;
 };
 
-// The job stock adjustment of a finished save that has just given back `reversed` (the stored
-// header; empty for a new invoice). A finished standard invoice saved again with the same job took
-// the job's materials at its first save and the reversal gives none back: its stored job cost
-// stands for them instead of taking them twice. `takes`, when complete, are what JobCostingFault
-// gathered of the same job under the same update lock: the tasks are not costed again (the stock
-// it changes plays no part in a costing).
-double TakeJobStock(std::string_view reversed, const JobStockTakes* takes = nullptr);
+// The job stock adjustment of job `jobNumber` by a finished save that has just given back
+// `reversed` (the stored header; empty for a new invoice). A finished standard invoice saved again
+// with the same job took the job's materials at its first save and the reversal gives none back:
+// its stored job cost stands for them instead of taking them twice. `takes`, when complete, are
+// what JobCostingFault gathered of the same job under the same update lock: the tasks are not
+// costed again (the stock it changes plays no part in a costing).
+double TakeJobStock(std::string_view reversed, const std::string& jobNumber,
+                    const JobStockTakes* takes = nullptr);
 
-// The frame formula message that TakeJobStock(stored) would give costing the job's tasks, found
-// without showing it and without writing anything; "" when there is none or no costing is due.
-// A save asks it under its update lock, keeping in `takes` what the materials take for
-// TakeJobStock, and asks again after telling a fault with the lock let go.
-std::string JobCostingFault(std::string_view stored, JobStockTakes* takes = nullptr);
+// The frame formula message that TakeJobStock(stored, jobNumber) would meet costing the job's
+// tasks, found without writing anything; "" when there is none or no costing is due. A save asks
+// it under its update lock, keeping in `takes` what the materials take for TakeJobStock, and asks
+// again after telling a fault with the lock let go.
+std::string JobCostingFault(std::string_view stored, const std::string& jobNumber,
+                            JobStockTakes* takes = nullptr);
 
 // Gives back what the stored invoice `header` (its record text, as read under the lock) did, and
 // deletes its product, service and delivery lines; the header record stays. Works from the stored
 // header alone and leaves GstFree, GstRate and PriceLevel as they are.
 void ReverseExistInv(std::string_view header);
 
-// Compares what the account customer will owe, this invoice included, with its credit limit; the
-// invoice's `loadedTotal` as it was called up is part of the balance already. Empty: go on with
-// the save; else the save is cancelled and this is the message to tell. Asks its question through
-// asks.yesNo. The totals are under the entry's own tax code.
-std::string CheckCreditLimit(const InvoiceEntry& entry, const InvoiceSaveAsks& asks);
+// Compares what the account customer will owe, this invoice of `figures` included, with its credit
+// limit; the invoice's `loadedTotal` as it was called up is part of the balance already. Empty: go
+// on with the save; else the save is cancelled and this is the message to tell. Asks its question
+// through `answers`. The totals are under the entry's own tax code.
+std::string CheckCreditLimit(const InvoiceEntry& entry, const DocumentFigures& figures,
+                             const core::Answers& answers);
 
 } // namespace sales

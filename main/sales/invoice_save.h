@@ -6,10 +6,10 @@
 // consignment invoice converted under a new number is saved in two passes, the second rewriting
 // the consignment invoice with what remains on it. Works on the invoice editor's table slots
 // (invoice_slots.h).
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/answers.h"
 #include "document_entry.h"
 
 namespace sales {
@@ -44,17 +44,18 @@ struct InvoiceSaveResult {
     std::string emailCustomerRecord;
     std::string emailAddress;
     std::string emailAttachmentDate;
-    // An unfinished invoice saved as finished on a later day: DocumentDate is now Today.
+    // An unfinished invoice saved as finished on a later day: it was saved under Today, in `date`.
     bool redated = false;
+    std::string date; // the date (yyyymmdd) the invoice was saved under
 };
 
-// What the checks of an invoice save read besides the entered invoice: the run state and what the
-// tables hold as the save begins.
+// What the checks of an invoice save read besides the entered invoice: its figures, the run state
+// and what the tables hold as the save begins.
 struct InvoiceCheckFacts {
-    std::string documentDate;     // DocumentDate; empty when not a valid date
+    std::string documentDate;     // the invoice's date; empty when not a valid date
     std::string earliestOpenDate; // EarliestOpenDate
     int userLevel = 0;
-    std::string jobNumber;         // JobNumber: the job on the invoice, empty for none
+    std::string jobNumber;         // the job on the invoice, empty for none
     bool storedUnfinished = false; // the invoice of the number entered is stored unfinished
     std::string accountFault;      // why the customer's account was not found; empty when it was
     bool jobOnWorksheet = false;   // the job is stored and on a worksheet
@@ -64,28 +65,22 @@ struct InvoiceCheckFacts {
 // it may be. The stored version's own refusal comes later, after the credit-limit questions.
 std::string InvoiceRefusal(const InvoiceEntry& entry, const InvoiceCheckFacts& facts);
 
-// A product line of a stored invoice as the editor shows it, from its Invprod record and its
-// product (`productFound` false: the product is gone, shown as such at no cost).
-std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound, std::string_view product);
+// A product line of a stored invoice as the editor shows it at `priceLevel`, from its Invprod
+// record and its product (`productFound` false: the product is gone, shown as such at no cost).
+std::string LoadedInvoiceProductLine(std::string_view stored, bool productFound, std::string_view product,
+                                     int priceLevel);
 
-// What the save asks of the screen that saves, besides its messages.
-struct InvoiceSaveAsks {
-    // A finished consignment invoice saved as a standard one: 1 to convert it under the same
-    // number, 2 to take a new number and keep the consignment invoice for the products still on it.
-    std::function<int()> consignmentAction;
-    // A question answered Yes or No (the credit limit's): core::vbYes or core::vbNo.
-    std::function<int(const std::string& question)> yesNo;
-    // A message told while the save goes on, with no lock held: "No email Address!", a frame
-    // formula found incomplete.
-    std::function<void(const std::string& message)> tell;
-};
+// The choice the invoice save asks of kConsignmentAction: a finished consignment invoice saved as
+// a standard one is converted under the same number (1), or under a new number with the
+// consignment invoice kept for the products still on it (2).
+inline constexpr const char* kConsignmentAction = "Consignment Action";
 
-// Saves the invoice `entry` describes, with ProductLines, ServiceLines, LineScratchB, JobNumber,
-// JobCharges, JobTaskTotals, PriceLevel and DocumentDate. Tells "No email Address!" (and then
-// unticks entry.printAsPdf), asks the credit-limit question and the consignment action, all
-// through `asks` and before the update lock is taken; a question or message without its callback
-// throws core::UnansweredQuestion. An unfinished invoice saved as finished on a later day takes
-// today's date (DocumentDate and entry's date both follow). Empties entry.loadedJobNumber.
-InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const InvoiceSaveAsks& asks = {});
+// Saves the invoice `entry` describes with its `figures` (lines, job, date, price level). Tells
+// "No email Address!" (and then unticks entry.printAsPdf) and a frame formula found incomplete,
+// asks the credit-limit question and chooses the consignment action, all through `answers` and
+// with no update lock held. An unfinished invoice saved as finished on a later day takes today's
+// date (result.redated, result.date). Empties entry.loadedJobNumber.
+InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const DocumentFigures& figures,
+                              const core::Answers& answers = {});
 
 } // namespace sales

@@ -71,7 +71,8 @@ std::string InvoiceHeader(const std::string& quote, const std::string& invoiceNu
 
 void CopyNotes(const std::string& quoteNumber, const std::string& invoiceNumber) {
     std::string notes;
-    if (table::ReadWholeFile(core::NotesFileName("Q" + quoteNumber), notes) != table::WholeFile::Read) return;
+    const std::string quoteNotes = core::NotesFileName("Q" + quoteNumber);
+    if (quoteNotes.empty() || table::ReadWholeFile(quoteNotes, notes) != table::WholeFile::Read) return;
     core::WriteNotesFile("V" + invoiceNumber, notes);
 }
 
@@ -103,8 +104,7 @@ void ConvertWholeLines(QuoteConversion& c, int kind) {
         const int quantity = core::ParseInt(records::Qprod.get(stored, "QTY"));
         MoveCommitment(records::Qprod.get(stored, "PRODCODE"), kind, quantity, quantity);
         if (c.addToStockJob) {
-            core::PickedText = stored;
-            if (std::string job = AddToStockJob(); !job.empty()) c.stockJob = job;
+            if (std::string job = AddToStockJob(stored); !job.empty()) c.stockJob = job;
         }
         if (table::d4go(lines, recordNo) != table::r4success) break;
     }
@@ -142,8 +142,7 @@ ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
         totals.cost += core::FieldVal8(line, 71);
         MoveCommitment(code, kind, committed, quantity);
         if (c.addToStockJob) {
-            core::PickedText = record;
-            if (std::string job = AddToStockJob(); !job.empty()) c.stockJob = job;
+            if (std::string job = AddToStockJob(record); !job.empty()) c.stockJob = job;
         }
     }
     SelectTag(kQprod, kQprod);
@@ -152,10 +151,9 @@ ChosenTotals ConvertChosenLines(QuoteConversion& c, int kind) {
 
 } // namespace
 
-std::string ConversionCreditQuestion(const QuoteEntry& entry, bool whole) {
+std::string ConversionCreditQuestion(const QuoteEntry& entry, const DocumentFigures& figures, bool whole) {
     if (!core::HasCreditLimit(core::MasterRecord)) return "";
-    const auto totals = QuoteTotals(entry);
-    const double total = totals[9] + totals[10];
+    const double total = QuoteTotals(entry, figures).Total();
     if (!whole && total <= kNoChosenTotal) return "";
     // No tolerance here, unlike the invoice save's check: any cent beyond the limit asks.
     if (core::CreditExcess(core::MasterRecord, total) <= 0) return "";
@@ -193,12 +191,12 @@ void ConvertQuote(QuoteConversion& c) {
         ConvertWholeLines(c, kind);
     } else {
         // The GST of the chosen lines is at the quote's own tax code and date.
-        core::GetGstRate(records::Quote.get(quote, "DATE"),
-                         core::ParseInt(records::Quote.get(quote, "TAXCODE")));
+        const double gstRate = core::GstRateOn(records::Quote.get(quote, "DATE"),
+                                               core::ParseInt(records::Quote.get(quote, "TAXCODE")));
         const ChosenTotals t = ConvertChosenLines(c, kind);
         records::Invoice.set(c.header, "COSTTOTAL", core::FormatMoney(t.cost, 8));
         records::Invoice.set(c.header, "PRODTOTAL", core::FormatMoney(t.products, 8));
-        records::Invoice.set(c.header, "GST", core::FormatMoney(t.products * core::GstRate, 8));
+        records::Invoice.set(c.header, "GST", core::FormatMoney(t.products * gstRate, 8));
         records::Invoice.set(c.header, "DISCBASE", core::FormatMoney(t.discountBase, 7));
         Put(c.header, 135, std::string(32, ' '));
         core::RecordBuffer = c.header;

@@ -12,9 +12,9 @@
 namespace sales {
 
 // The credit question of a conversion, asked before anything else; empty when the customer of
-// MasterRecord has no credit limit above 0.1, when the total of the quote as its entry shows it
-// fits what the limit leaves, or (chosen lines) when that total is not above 0.1.
-std::string ConversionCreditQuestion(const QuoteEntry& entry, bool whole);
+// MasterRecord has no credit limit above 0.1, when the total of the quote as its entry and figures
+// show it fits what the limit leaves, or (chosen lines) when that total is not above 0.1.
+std::string ConversionCreditQuestion(const QuoteEntry& entry, const DocumentFigures& figures, bool whole);
 
 struct QuoteConversion {
     std::string quoteNumber;

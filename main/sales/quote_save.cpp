@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commitments.h"
+#include "core/customer_fields.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
@@ -12,10 +13,7 @@
 #include "core/update_lock.h"
 #include "document_lines.h"
 #include "document_totals.h"
-#include "core/customer_fields.h"
 #include "main/jobs/job_records.h"
-#include "main/jobs/task_state.h"
-#include "main/jobs/temp_task_file.h"
 #include "platform/table/table.h"
 #include "quote_slots.h"
 #include "records/customer.h"
@@ -27,11 +25,6 @@
 
 namespace sales {
 namespace {
-
-int Ask(const QuoteSaveAsks& asks, const std::string& question) {
-    if (!asks.yesNo) throw core::UnansweredQuestion(question);
-    return asks.yesNo(question);
-}
 
 using namespace quote_slots;
 
@@ -57,22 +50,20 @@ bool FitsEightPlaces(double amount) {
     return amount >= -9999.99 && amount <= 99999.99;
 }
 
-// The job's totals (1), (2), (4) and (3) from the tasks of the temp task file.
-void TotalTaskFile() {
-    auto& t = jobs::JobTaskTotals;
+// The job's totals (1), (2), (4) and (3) from its tasks, over `t`.
+void TotalTasks(const std::vector<std::string>& tasks, std::array<double, 7>& t) {
     t[1] = t[2] = t[3] = t[4] = 0;
-    for (long k = 1; k <= jobs::TaskCount(); ++k) {
-        jobs::ReadTask(k);
-        const int quantity = core::ParseInt(Mid(jobs::TaskBuffer, 57, 4));
-        t[1] += quantity * core::FieldVal8(jobs::TaskBuffer, 62);
-        t[2] += quantity * core::FieldVal8(jobs::TaskBuffer, 70);
-        t[4] += quantity * core::FieldVal8(jobs::TaskBuffer, 78);
+    for (const std::string& task : tasks) {
+        const int quantity = core::ParseInt(Mid(task, 57, 4));
+        t[1] += quantity * core::FieldVal8(task, 62);
+        t[2] += quantity * core::FieldVal8(task, 70);
+        t[4] += quantity * core::FieldVal8(task, 78);
     }
     t[3] = t[4] + t[2];
 }
 
-bool HasJob(const QuoteEntry& entry) {
-    return entry.listedTasks > 0 || core::NumericValue(jobs::JobNumber) > 0;
+bool HasJob(const QuoteEntry& entry, const DocumentFigures& figures) {
+    return entry.listedTasks > 0 || core::NumericValue(figures.jobNumber) > 0;
 }
 
 // The job record and every task of the number.
@@ -84,27 +75,27 @@ void DeleteJobAndTasks(const std::string& jobNumber) {
 }
 
 void WriteJobAndTasks(const QuoteEntry& entry, const QuoteSave& save) {
+    const DocumentFigures& f = save.figures;
     jobs::JobHeader job;
-    job.jobNumber = jobs::JobNumber;
+    job.jobNumber = save.jobNumber;
     job.jobType = records::kQuoteJob;
     job.taxCode = static_cast<char>('0' + entry.taxCode);
-    job.date = jobs::JobCharges[1];
-    job.dueDate = jobs::JobCharges[2];
+    job.date = f.jobCharges[1];
+    job.dueDate = f.jobCharges[2];
     // The job belongs to the customer chosen on the screen, a branch rather than its head office.
     job.customerCode =
         save.branchCode.empty() ? records::Customer.get(save.customerRecord, "CODE") : save.branchCode;
-    job.trade = core::PriceLevel != 0 ? '1' : '0';
-    job.discount = jobs::JobCharges[3];
-    job.totalCost = jobs::JobTaskTotals[1];
-    job.totalEx = jobs::JobTaskTotals[2];
-    job.totalGst = jobs::JobTaskTotals[4];
+    job.trade = f.priceLevel != 0 ? '1' : '0';
+    job.discount = f.jobCharges[3];
+    job.totalCost = f.jobTaskTotals[1];
+    job.totalEx = f.jobTaskTotals[2];
+    job.totalGst = f.jobTaskTotals[4];
     jobs::WriteJob(job, kJob);
-    for (long i = 1; i <= jobs::TaskCount(); ++i) {
-        jobs::ReadTask(i);
-        std::string task = jobs::TaskBuffer;
+    for (size_t i = 0; i < f.tasks.size(); ++i) {
+        std::string task = f.tasks[i];
         std::replace(task.begin(), task.end(), '\0', ' ');
-        records::Task.set(task, "JOBNUM", jobs::JobNumber);
-        records::Task.set(task, "TASKNUM", core::ToHex2(std::to_string(i)));
+        records::Task.set(task, "JOBNUM", save.jobNumber);
+        records::Task.set(task, "TASKNUM", core::ToHex2(std::to_string(i + 1)));
         core::RecordBuffer = task;
         core::WriteRecord(kTask, 0);
     }
@@ -129,17 +120,17 @@ void CollectLines(int slot, const std::string& number, std::vector<std::string>&
     }
 }
 
-// The job of JobNumber is stored and on an invoice.
-bool JobInvoiced() {
-    return jobs::FindJob(jobs::JobNumber, kJob) == 0 &&
+// The job is stored and on an invoice.
+bool JobInvoiced(const std::string& jobNumber) {
+    return jobs::FindJob(jobNumber, kJob) == 0 &&
            !core::Trim(records::Job.get(core::RecordBuffer, "INVOICENUM")).empty();
 }
 
 // What the checks read of the tables and the run state; the customer's account (MasterRecord,
 // the head office when it has one) and its codes go into `save` on the way.
-QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, QuoteSave& save) {
+QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, const DocumentFigures& figures, QuoteSave& save) {
     QuoteCheckFacts f;
-    f.documentDate = core::DocumentDate;
+    f.documentDate = figures.date;
     f.userLevel = core::UserLevel;
     const bool present =
         core::NumericValue(entry.customerCode) != 0 || entry.customerCode == records::kCashCustomerCode;
@@ -164,41 +155,47 @@ QuoteCheckFacts ReadCheckFacts(const QuoteEntry& entry, QuoteSave& save) {
 }
 
 // Amounts that the header's money fields cannot hold are refused before anything is written: the
-// quote's totals under its own tax code (not what a document handled earlier left), and its job's.
-std::string AmountRefusal(const QuoteEntry& entry) {
-    if (HasJob(entry)) TotalTaskFile();
-    const auto t = QuoteTotals(entry);
-    for (double amount : {core::NumericValue(entry.deposit), t[3], t[4], t[5], t[10], jobs::JobTaskTotals[1],
-                          jobs::JobTaskTotals[2], jobs::JobTaskTotals[4]})
+// totals the update will store (under the quote's own tax code, with its job as decided), and its
+// job's.
+std::string AmountRefusal(const QuoteEntry& entry, const QuoteSave& save) {
+    const core::EditedDocumentTotals& t = save.totals;
+    const auto& job = save.figures.jobTaskTotals;
+    for (double amount : {core::NumericValue(entry.deposit), t.productCost, t.products, t.services, t.gst,
+                          job[1], job[2], job[4]})
         if (!FitsEightPlaces(amount)) return "Amount too large!";
     return {};
 }
 
-// The job's checks and what the update does with it: a new job, the stored one replaced, or
-// deleted when its tasks are gone; the question about a stored job, or a refusal, in `save`.
-void CheckJob(const QuoteEntry& entry, const QuoteSaveAsks& asks, QuoteSave& save) {
-    if (!HasJob(entry)) return;
-    std::string& message = save.message;
-    jobs::JobNumber = jobs::JobCharges[0];
-    const bool stored = core::NumericValue(jobs::JobNumber) != 0;
+// What the update does with the quote's job, decided before its amounts are checked so that they
+// are the amounts stored: a new job, the stored one replaced, or deleted when its tasks are gone;
+// its number and task totals go into save.figures (no job at all once it is deleted). A refusal of
+// the job, or empty.
+std::string PlanJob(const QuoteEntry& entry, QuoteSave& save) {
+    DocumentFigures& f = save.figures;
+    if (!HasJob(entry, f)) return {};
+    std::string message;
+    save.jobNumber = f.jobNumber = f.jobCharges[0];
+    TotalTasks(f.tasks, f.jobTaskTotals);
+    const bool stored = core::NumericValue(save.jobNumber) != 0;
     save.job = stored ? QuoteSave::Job::Replace : QuoteSave::Job::New;
-    if (jobs::TaskCount() == 0) {
-        if (!stored || jobs::FindJob(jobs::JobNumber, kJob) != 0)
+    if (f.tasks.empty()) {
+        if (!stored || jobs::FindJob(save.jobNumber, kJob) != 0)
             message = "No Tasks entered!";
         else
             save.job = QuoteSave::Job::Delete;
     }
-    if (jobs::JobCharges[1] == std::string(8, ' ') || jobs::JobCharges[2] == std::string(8, ' ') ||
-        jobs::JobCharges[1].empty() || jobs::JobCharges[2].empty())
+    if (f.jobCharges[1] == std::string(8, ' ') || f.jobCharges[2] == std::string(8, ' ') ||
+        f.jobCharges[1].empty() || f.jobCharges[2].empty())
         message = "Date(s) missing for Job!";
-    if (!message.empty() || !stored) return;
-    if (JobInvoiced()) {
-        message = "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
-        return;
+    // The quote no longer names the job it deletes.
+    if (save.job == QuoteSave::Job::Delete) {
+        f.jobNumber.clear();
+        f.jobCharges = {};
+        f.jobTaskTotals = {};
     }
-    save.declined =
-        Ask(asks, std::string("About to ") + (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
-                      " existing Job Details!  Proceed?") != core::vbYes;
+    if (message.empty() && stored && JobInvoiced(save.jobNumber))
+        message = "Job " + save.jobNumber + " is complete.  It can not be modified!";
+    return message;
 }
 
 // Under the update lock, against what other desks saved since the quote was loaded: the stored
@@ -213,28 +210,27 @@ std::string CheckUnderLock(const QuoteEntry& entry, const QuoteSave& save) {
             !std::equal(stored.begin() + 1, stored.end(), entry.loadedLines.begin(), entry.loadedLines.end()))
             return kChanged;
     }
-    if ((save.job == QuoteSave::Job::Replace || save.job == QuoteSave::Job::Delete) && JobInvoiced())
-        return "Job " + jobs::JobNumber + " is complete.  It can not be modified!";
+    if ((save.job == QuoteSave::Job::Replace || save.job == QuoteSave::Job::Delete) &&
+        JobInvoiced(save.jobNumber))
+        return "Job " + save.jobNumber + " is complete.  It can not be modified!";
     return {};
 }
 
 // The job as the checks decided: a new one drawn and written, the stored one replaced, or deleted.
-void StoreJob(const QuoteEntry& entry, const QuoteSave& save) {
+void StoreJob(const QuoteEntry& entry, QuoteSave& save) {
     switch (save.job) {
     case QuoteSave::Job::None:
         break;
     case QuoteSave::Job::New:
-        jobs::JobNumber = jobs::DrawJobNumber(kJob);
+        save.jobNumber = save.figures.jobNumber = jobs::DrawJobNumber(kJob);
         WriteJobAndTasks(entry, save);
         break;
     case QuoteSave::Job::Replace:
-        DeleteJobAndTasks(jobs::JobNumber);
+        DeleteJobAndTasks(save.jobNumber);
         WriteJobAndTasks(entry, save);
         break;
     case QuoteSave::Job::Delete:
-        DeleteJobAndTasks(jobs::JobNumber);
-        // The quote no longer names the job it had.
-        jobs::ClearJobCharges();
+        DeleteJobAndTasks(save.jobNumber);
         break;
     }
 }
@@ -268,18 +264,20 @@ StoredQuote TakeStoredQuote(const QuoteEntry& entry, QuoteSave& save) {
     return v;
 }
 
-// The header of the quote as the entry, its totals and its job make it, over `header`: the stored
-// header (what is kept beyond the entry's fields stays) or blanks for a new one.
-std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save,
-                             const std::array<double, 12>& t, char kind, bool allConverted, bool isNew) {
+// The header of the quote as the entry and the save's figures and totals make it, over `header`:
+// the stored header (what is kept beyond the entry's fields stays) or blanks for a new one.
+std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const QuoteSave& save, char kind,
+                             bool allConverted, bool isNew) {
     const records::Layout& q = records::Quote;
+    const DocumentFigures& f = save.figures;
+    const core::EditedDocumentTotals& t = save.totals;
     q.set(header, "INVNUM", save.number);
     q.set(header, "CONVERTED", allConverted ? "1" : "0");
     q.set(header, "UNFINISHED", allConverted ? "1" : "0");
-    q.set(header, "TRADE", core::PriceLevel != 0 ? "1" : "0");
+    q.set(header, "TRADE", f.priceLevel != 0 ? "1" : "0");
     q.set(header, "INVTYPE2", std::string(1, kind));
     q.set(header, "TAXCODE", std::to_string(entry.taxCode));
-    q.set(header, "DATE", core::DocumentDate);
+    q.set(header, "DATE", f.date);
     q.set(header, "CUSTCODE", records::Customer.get(save.customerRecord, "CODE"));
     q.set(header, "BRANCHCODE", save.branchCode);
     q.set(header, "REPCODE", save.repCode);
@@ -289,32 +287,31 @@ std::string BuildQuoteHeader(std::string header, const QuoteEntry& entry, const 
     q.set(header, "DEPT", core::PadRight(entry.department, 6));
     q.set(header, "DEPOSIT", core::FormatMoney(core::NumericValue(entry.deposit), 8));
     q.set(header, "DISCOUNT", core::PadRight(entry.discount, 8));
-    q.set(header, "COSTTOTAL", core::FormatMoney(t[3], 8));
-    q.set(header, "PRODTOTAL", core::FormatMoney(t[4], 8));
-    q.set(header, "SERVTOTAL", core::FormatMoney(t[5], 8));
-    q.set(header, "GST", core::FormatMoney(t[10], 8));
-    q.set(header, "JOBNUM", core::PadRight(jobs::JobNumber, 8));
-    q.set(header, "JOBDISC", core::PadRight(jobs::JobCharges[3], 8));
-    q.set(header, "JOBCOST", core::FormatMoney(jobs::JobTaskTotals[1], 8));
-    q.set(header, "JOBTOTAL", core::FormatMoney(jobs::JobTaskTotals[2], 8));
+    q.set(header, "COSTTOTAL", core::FormatMoney(t.productCost, 8));
+    q.set(header, "PRODTOTAL", core::FormatMoney(t.products, 8));
+    q.set(header, "SERVTOTAL", core::FormatMoney(t.services, 8));
+    q.set(header, "GST", core::FormatMoney(t.gst, 8));
+    q.set(header, "JOBNUM", core::PadRight(f.jobNumber, 8));
+    q.set(header, "JOBDISC", core::PadRight(f.jobCharges[3], 8));
+    q.set(header, "JOBCOST", core::FormatMoney(f.jobTaskTotals[1], 8));
+    q.set(header, "JOBTOTAL", core::FormatMoney(f.jobTaskTotals[2], 8));
     if (isNew || entry.webQuoteFlag == 1)
         Put(header, records::kInvoiceCreatedByPosition, core::PadRight(core::UserId, 2) + core::Today);
     Put(header, records::kInvoiceUrgentPosition, entry.urgent ? "1" : "0");
     Put(header, records::kInvoiceIdOrderPosition, entry.idOrder ? "1" : "0");
     Put(header, records::kInvoiceOrderTailPosition, order.substr(10, 3));
     q.set(header, "EMAIL", core::PadRight(entry.email, 44));
-    q.set(header, "DISCBASE", core::FormatMoney(t[11], 7));
+    q.set(header, "DISCBASE", core::FormatMoney(t.discountBase, 7));
     return header;
 }
 
 // The lines on the screen written under the quote's number, each product line committing its
 // quantity to the counter of the quote's kind; the converted lines of the stored quote written back
 // as they were; the delivery instruction and the comment.
-void WriteQuoteLines(const QuoteEntry& entry, const std::string& number, char kind,
-                     const std::vector<std::string>& converted) {
+void WriteQuoteLines(const QuoteEntry& entry, const DocumentFigures& figures, const std::string& number,
+                     char kind, const std::vector<std::string>& converted) {
     const int commitment = records::QuoteCommitmentPosition(kind);
-    for (const std::string& line : ProductLines) {
-        if (line.empty()) break;
+    for (const std::string& line : figures.productLines) {
         core::RecordBuffer = StoredProductLine(number, line);
         core::WriteRecord(kQprod, 0);
         if (commitment != 0)
@@ -324,8 +321,7 @@ void WriteQuoteLines(const QuoteEntry& entry, const std::string& number, char ki
         core::RecordBuffer = record;
         core::WriteRecord(kQprod, 0);
     }
-    for (const std::string& line : ServiceLines) {
-        if (line.empty()) break;
+    for (const std::string& line : figures.serviceLines) {
         core::RecordBuffer = StoredServiceLine(number, line);
         core::WriteRecord(kQserv, 0);
     }
@@ -356,22 +352,30 @@ std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& f) {
     return {};
 }
 
-QuoteSave CheckQuoteSave(QuoteEntry& entry, const QuoteSaveAsks& asks) {
+QuoteSave CheckQuoteSave(QuoteEntry& entry, const DocumentFigures& figures, const core::Answers& answers) {
     QuoteSave save;
-    const QuoteCheckFacts facts = ReadCheckFacts(entry, save);
-    if (entry.printAsPdf && core::CustomerEmail(core::MasterRecord).empty()) {
-        if (!asks.tell) throw core::UnansweredQuestion("No email Address!");
-        asks.tell("No email Address!");
+    save.figures = figures;
+    save.jobNumber = figures.jobNumber;
+    const QuoteCheckFacts facts = ReadCheckFacts(entry, figures, save);
+    if (entry.printAsPdf && core::CustomerEmail(save.customerRecord).empty()) {
+        answers.Tell("No email Address!");
         entry.printAsPdf = false;
     }
     save.message = QuoteRefusal(entry, facts);
-    if (save.message.empty()) save.message = AmountRefusal(entry);
-    if (save.message.empty()) CheckJob(entry, asks, save);
+    if (!save.message.empty()) return save;
+    const std::string jobRefusal = PlanJob(entry, save);
+    save.totals = QuoteTotals(entry, save.figures);
+    save.message = AmountRefusal(entry, save);
+    if (save.message.empty()) save.message = jobRefusal;
+    if (save.message.empty() && (save.job == QuoteSave::Job::Replace || save.job == QuoteSave::Job::Delete))
+        save.declined = !answers.Yes(std::string("About to ") +
+                                     (save.job == QuoteSave::Job::Delete ? "delete" : "replace") +
+                                     " existing Job Details!  Proceed?");
     return save;
 }
 
-std::array<double, 12> QuoteTotals(const QuoteEntry& entry) {
-    return DocumentTotals(entry.taxCode, entry.deposit, entry.discount);
+core::EditedDocumentTotals QuoteTotals(const QuoteEntry& entry, const DocumentFigures& figures) {
+    return DocumentTotals(figures, entry.taxCode, entry.deposit, entry.discount);
 }
 
 void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
@@ -384,18 +388,16 @@ void StoreQuote(const QuoteEntry& entry, QuoteSave& save) {
     StoreJob(entry, save);
     const bool isNew = IsNewQuote(entry);
     const StoredQuote stored = TakeStoredQuote(entry, save);
-    const auto totals = QuoteTotals(entry);
     const char kind =
         records::QuoteKindFromTicks({entry.unpaidProforma, entry.awaitingOrder, entry.trueQuote});
-    const bool allConverted = ProductLines[0].empty() && ServiceLines[0].empty() && entry.listedTasks == 0 &&
-                              !stored.converted.empty();
-    const std::string header =
-        BuildQuoteHeader(stored.header, entry, save, totals, kind, allConverted, isNew);
+    const bool allConverted = save.figures.productLines.empty() && save.figures.serviceLines.empty() &&
+                              entry.listedTasks == 0 && !stored.converted.empty();
+    const std::string header = BuildQuoteHeader(stored.header, entry, save, kind, allConverted, isNew);
     core::RecordBuffer = header;
     core::WriteRecord(kQuote, stored.recordNo);
     save.header = core::PadRight(header, records::Quote.recordWidth());
     if (!isNew) DeleteOrig(save.number, stored.kind);
-    WriteQuoteLines(entry, save.number, kind, stored.converted);
+    WriteQuoteLines(entry, save.figures, save.number, kind, stored.converted);
     core::CloseFile(core::kUpdateLockFile);
 }
 
@@ -419,7 +421,7 @@ void DeleteOrig(const std::string& number, int storedKind) {
     }
 }
 
-QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& asks) {
+QuoteDelete CheckQuoteDelete(const std::string& number, const core::Answers& answers) {
     QuoteDelete del;
     if (core::NumericValue(number) == 0)
         del.message = "No Quote to delete!";
@@ -429,7 +431,7 @@ QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& ask
     if (!del.message.empty()) return del;
     del.jobNumber = records::Quote.get(core::RecordBuffer, "JOBNUM");
     if (core::NumericValue(del.jobNumber) != 0)
-        del.deleteJob = Ask(asks, "Delete Job " + del.jobNumber + " attached to this quote?") == core::vbYes;
+        del.deleteJob = answers.Yes("Delete Job " + del.jobNumber + " attached to this quote?");
     return del;
 }
 

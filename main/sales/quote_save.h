@@ -1,13 +1,13 @@
 #pragma once
 // Saving and deleting a quote: the checks and questions run first, then one update under the
 // update lock writes the quote's job, header, lines and stock commitments (or removes them). The
-// quote editor gathers what it shows into QuoteEntry, asks what the steps tell it to ask and
-// shows their messages with the lock released.
-#include <array>
-#include <functional>
+// quote editor gathers what it shows into QuoteEntry and its figures into DocumentFigures, answers
+// what the steps ask and shows their messages with the lock released.
 #include <string>
 #include <vector>
 
+#include "core/answers.h"
+#include "core/edited_document_totals.h"
 #include "document_entry.h"
 
 namespace sales {
@@ -24,20 +24,13 @@ struct QuoteEntry : DocumentHeaderEntry {
     std::vector<std::string> loadedLines;
 };
 
-// The quote's totals as its entry shows them: DocumentTotals at its tax code, deposit and discount.
-std::array<double, 12> QuoteTotals(const QuoteEntry& entry);
+// The quote's totals as its entry and figures show them: DocumentTotals at its tax code, deposit and
+// discount.
+core::EditedDocumentTotals QuoteTotals(const QuoteEntry& entry, const DocumentFigures& figures);
 
 // The stored quote's header and every line record of it, as they stand in the editor's tables
 // (slot 4 on INVNUM; Qprod 6, Qserv 7, Qdeliv 8): what a save compares with what was loaded.
 std::vector<std::string> StoredQuoteLines(const std::string& number);
-
-// What a quote save or delete asks of the screen: its Yes/No questions (core::vbYes or core::vbNo)
-// and the messages told as it goes on. A question or message without its callback throws
-// core::UnansweredQuestion.
-struct QuoteSaveAsks {
-    std::function<int(const std::string& question)> yesNo;
-    std::function<void(const std::string& message)> tell;
-};
 
 struct QuoteSave {
     std::string message;   // a refusal to show; nothing was stored
@@ -49,12 +42,20 @@ struct QuoteSave {
     std::string branchCode;
     std::string repCode;
     enum class Job { None, New, Replace, Delete } job = Job::None;
+    // The job the update writes, replaces or deletes: the job screen's number, blank for a new job
+    // until the update draws it (then the number drawn).
+    std::string jobNumber;
+    // What the checks decided the quote is stored with, and what they checked: its figures (the
+    // job's number as above, its task totals from its tasks; no job once it is deleted) and the
+    // totals of those figures, which the update writes as they are.
+    DocumentFigures figures;
+    core::EditedDocumentTotals totals;
 };
 
-// What the first checks of a quote save read besides the entered quote: the run state and what the
-// tables hold as the save begins.
+// What the first checks of a quote save read besides the entered quote: its figures, the run state
+// and what the tables hold as the save begins.
 struct QuoteCheckFacts {
-    std::string documentDate; // DocumentDate; empty when not a valid date
+    std::string documentDate; // the quote's date; empty when not a valid date
     int userLevel = 0;
     std::string accountFault; // why the customer's account was not found; empty when it was
     bool stored = true;       // the quote of the number entered is stored (always, for a new quote)
@@ -66,15 +67,17 @@ std::string QuoteRefusal(const QuoteEntry& entry, const QuoteCheckFacts& facts);
 
 // The checks of a save, in its steps: "No email Address!" told (and the tick cleared) for "Print as
 // PDF" without an address; the refusal of the entered quote and what was read for it; the amounts
-// the header can hold; then the job's checks and the question about a stored job. Reads the
-// editor's tables, writes nothing.
-QuoteSave CheckQuoteSave(QuoteEntry& entry, const QuoteSaveAsks& asks = {});
+// the header can hold, of the figures as the job's checks decide them; then the job's refusals and
+// the question about a stored job. Asks and tells through `answers`; reads the editor's tables,
+// writes nothing.
+QuoteSave CheckQuoteSave(QuoteEntry& entry, const DocumentFigures& figures,
+                         const core::Answers& answers = {});
 
-// The update: under the update lock the stored quote is read again (gone, converted or changed
-// since it was loaded refuses the save), the job is replaced or deleted, the header written, the
-// stored lines deleted with their commitments given back and the lines on the screen written
-// with their commitments. The lock is released before it returns; a refusal leaves
-// save.message and the tables unchanged.
+// The update of a save the checks passed, with the figures and totals they decided (`save`): under
+// the update lock the stored quote is read again (gone, converted or changed since it was loaded
+// refuses the save), the job is replaced or deleted, the header written, the stored lines deleted
+// with their commitments given back and the quote's lines written with their commitments. The lock
+// is released before it returns; a refusal leaves save.message and the tables unchanged.
 void StoreQuote(const QuoteEntry& entry, QuoteSave& save);
 
 // Removes every Qprod, Qserv and Qdeliv record of the quote; an open product line of a stored
@@ -88,7 +91,7 @@ struct QuoteDelete {
 };
 
 // The delete's checks; asks whether the job goes too when the stored quote names one.
-QuoteDelete CheckQuoteDelete(const std::string& number, const QuoteSaveAsks& asks = {});
+QuoteDelete CheckQuoteDelete(const std::string& number, const core::Answers& answers = {});
 // Under the update lock: the quote's lines (with their give-back) and header, and its job when
 // asked and the stored quote still names it. A quote gone meanwhile refuses with its message.
 void DeleteQuote(const std::string& number, QuoteDelete& del);

@@ -92,10 +92,10 @@ void ForgetStockJob() {
     table::Io().unlink(StockJobPath().c_str());
 }
 
-std::string AddToStockJob() {
-    const std::string line = core::PadRight(core::PickedText, 22);
-    const std::string code = line.substr(9, 9);
-    const int quantity = core::ParseInt(line.substr(18, 4));
+std::string AddToStockJob(std::string_view line) {
+    const std::string padded = core::PadRight(line, 22);
+    const std::string code = padded.substr(9, 9);
+    const int quantity = core::ParseInt(padded.substr(18, 4));
     if (core::FindRecord(code, kProductSlot) != 0) return "";
     const std::string product = core::RecordBuffer;
     if (records::Product.get(product, "PRODTYPE") != "1") return "";

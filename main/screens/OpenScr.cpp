@@ -9,6 +9,7 @@
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "main/screens/Startup.h"
+#include "platform/table/sharing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/user_settings.h"
 
@@ -79,6 +80,18 @@ void OpenScr::Form_Unload(int& Cancel) {
     if (auto users = core::ReadUserFile(core::DataFolder)) {
         for (const core::UserLine& user : *users) {
             if (!user.storedPassword || !core::StoredPasswordMatches(*user.storedPassword, typed)) continue;
+            // The ID names the user's files: whoever can write the shared folder must not lead them
+            // out of it.
+            if (!core::IdNamesFilesOfTheFolder(user.id)) {
+                std::string shown = user.id;
+                for (char& c : shown)
+                    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+                table::ReportTableRepair(core::DataFolder + core::kUserFileName,
+                                         "the user \"" + shown +
+                                             "\" refused: a path separator in an ID would lead "
+                                             "the user's files out of the data folder");
+                continue;
+            }
             core::UserId = user.id == "  " ? "" : user.id;
             core::UserLevel = core::ParseInt(user.levelText);
             break;

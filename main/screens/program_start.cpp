@@ -11,6 +11,7 @@
 #include "core/maintenance/catalogue_repair.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/update_lock.h"
 #include "main/screens/OpenScr.h"
 #include "main/customers/screens/screens.h"
@@ -75,7 +76,7 @@ void Main() {
     core::RepairIndexesFrom(core::CatalogueVariant::Main);
 
     if (!core::FixDataFolder()) return;
-    print::SetEmailSettings(print::LoadEmailSettings(core::DataFolder));
+    print::SetEmailSettings(print::LoadEmailSettings(core::DataFolder, core::ProgramFolder()));
 
     if (!LoadConfiguration()) return;
     // Open for the whole run: every GST look-up reads it there.

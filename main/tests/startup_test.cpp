@@ -114,6 +114,11 @@ TEST_F(StartupTest, LoginFindsTheFirstUserWithTheTypedPasswordOrEndsTheProgram) 
         {"lines without two colons", "no colon\r\nZZ:half a line\r\n" + UserLine("AD", "demo", " 2"), "demo",
          WayOut::Enter, "AD", 2},
         {"box takes eight characters", UserLine("AD", "demo1234", " 1"), "demo12345", WayOut::Enter, "AD", 1},
+        // An ID names the user's report files: one that would lead them out of the folder is refused.
+        {"an ID leading out of the folder first",
+         UserLine("../x", "demo", " 1") + UserLine("AD", "demo", " 2"), "demo", WayOut::Enter, "AD", 2},
+        {"only an ID leading into a folder", UserLine("sub/AD", "demo", " 1"), "demo", WayOut::Enter,
+         std::nullopt},
         {"wrong password", usual, "Demo", WayOut::Enter, std::nullopt},
         {"stored with blanks", UserLine("AD", " pw", " 1"), " pw", WayOut::Continue, std::nullopt},
         {"level 0", UserLine("AD", "demo", " 0"), "demo", WayOut::Escape, std::nullopt},
@@ -146,6 +151,12 @@ TEST_F(StartupTest, LoginFindsTheFirstUserWithTheTypedPasswordOrEndsTheProgram) 
             EXPECT_EQ(core::UserLevel, 0);
         }
     }
+    const std::string log = folder.readFile("TableRepair.log");
+    for (const char* id : {"../x", "sub/AD"})
+        EXPECT_NE(
+            log.find("user.txt: the user \"" + std::string(id) + "\" refused: a path separator in an ID"),
+            std::string::npos)
+            << log;
 }
 
 TEST_F(StartupTest, LoginSetsUpThePeriodsFirstAndRefusesEverythingWhileBusy) {

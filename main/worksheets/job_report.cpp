@@ -157,12 +157,13 @@ std::string FindCustomerByKey(std::string_view key) {
 JobReportCounts WriteJobReport(const JobReportChoice& c,
                                const std::function<void(const std::string& jobNumber)>& onJob) {
     core::ReportWriter& out = core::ReportOutput();
-    core::MasterRecord.clear();
+    // The one customer whose jobs are listed; empty for every customer's.
+    std::string customerCode;
     std::string title = "Job Report from ";
     if (!IsBlank(c.customerKey)) {
         const std::string customer = FindCustomerByKey(c.customerKey);
         if (!customer.empty()) {
-            core::MasterRecord = records::Customer.get(customer, "CODE");
+            customerCode = records::Customer.get(customer, "CODE");
             title += "( " + core::TrimRight(records::Customer.get(customer, "NAME")) + " ) ";
         }
     }
@@ -196,7 +197,7 @@ JobReportCounts WriteJobReport(const JobReportChoice& c,
         const std::string job = core::GetRecord(report_slots::kJob);
         const std::string number = Field(job, "JOBNUM");
         if (c.jobRange ? number > c.jobTo : Field(job, "DATE") > core::PeriodTo) break;
-        if (core::MasterRecord.empty() || Field(job, "CUSTCODE") == core::MasterRecord) {
+        if (customerCode.empty() || Field(job, "CUSTCODE") == customerCode) {
             onJob(number);
             if (KindPasses(c.jobKind, Field(job, "JOBTYPE")[0]) && InvoiceAndWorksheetPass(c, job)) {
                 const Amounts amounts = AmountsOf(job);

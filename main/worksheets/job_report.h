@@ -39,9 +39,9 @@ bool OpenJobReportTables();
 std::string FindCustomerByKey(std::string_view key);
 
 // Writes report 7 into the open report file (core::ReportOutput()): header, one line per job
-// (and its tasks), closing lines. Sets MasterRecord to the filtering customer's code (empty for
-// all) and PeriodFrom / PeriodTo in date mode. `onJob` is told the number of every job that
-// passes the customer filter, before it is tested further.
+// (and its tasks), closing lines; the jobs of the customer of choice.customerKey, or of every
+// customer when no customer has that key. Sets PeriodFrom / PeriodTo in date mode. `onJob` is told the number
+// of every job that passes the customer filter, before it is tested further.
 JobReportCounts WriteJobReport(const JobReportChoice& choice,
                                const std::function<void(const std::string& jobNumber)>& onJob);
 

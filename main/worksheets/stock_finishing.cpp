@@ -1,6 +1,7 @@
 #include "stock_finishing.h"
 
 #include <array>
+#include <utility>
 
 #include "core/formats.h"
 #include "core/ledger_posting.h"
@@ -60,10 +61,12 @@ void WriteProduct() {
     core::WriteRecord(kProductSlot, table::d4recNoLow(core::DataHandles[kProductSlot]));
 }
 
-// Books one task; returns its component value and adds its finished value to `finished`.
-double FinishTask(const std::string& task, double& finished) {
-    jobs::LoadTaskComponents(task);
-    jobs::CostTask();
+// Books one task; returns its component value and adds its finished value to `finished`. The first
+// frame formula fault of the run's costing goes into `formulaFault`.
+double FinishTask(const std::string& task, double& finished, std::string& formulaFault) {
+    // The task finished here is no task of a job screen.
+    jobs::LoadTaskComponents(task, 0);
+    if (std::string fault = jobs::CostTask(); formulaFault.empty()) formulaFault = std::move(fault);
     const double q = core::NumericValue(records::Task.get(task, "QTY"));
 
     const std::string product = records::Task.get(task, "PRODCODE");
@@ -105,34 +108,31 @@ StockFinishing FinishStockJobs(const std::vector<std::string>& jobNumbers) {
     core::SetMousePointer(core::vbHourglass);
     // A frame formula fault of the costing is told once the lock is released.
     std::string formulaFault;
-    {
-        jobs::QuietFormulaFaults quietCosting;
-        table::d4tagSelect(Jobs(), core::TagHandles[kJobNumberTagSlot]);
-        for (const std::string& number : jobNumbers) {
-            if (core::FindRecord(number, kJobSlot) != 0) continue;
-            const std::string& job = core::RecordBuffer;
-            if (records::Job.get(job, "JOBTYPE")[0] != records::kStockJob) continue;
-            // Finished at another desk since the list was made: its stock is booked already.
-            if (!IsBlank(records::Job.get(job, "INVOICENUM"))) continue;
+    table::d4tagSelect(Jobs(), core::TagHandles[kJobNumberTagSlot]);
+    for (const std::string& number : jobNumbers) {
+        if (core::FindRecord(number, kJobSlot) != 0) continue;
+        const std::string& job = core::RecordBuffer;
+        if (records::Job.get(job, "JOBTYPE")[0] != records::kStockJob) continue;
+        // Finished at another desk since the list was made: its stock is booked already.
+        if (!IsBlank(records::Job.get(job, "INVOICENUM"))) continue;
 
-            double used = 0.0;
-            ForEachTask(number, kTaskSlot,
-                        [&](const std::string& task) { used += FinishTask(task, run.finishedValue); });
-            run.componentValue += used;
+        double used = 0.0;
+        ForEachTask(number, kTaskSlot, [&](const std::string& task) {
+            used += FinishTask(task, run.finishedValue, formulaFault);
+        });
+        run.componentValue += used;
 
-            if (core::FindRecord(number, kJobSlot) != 0) continue;
-            // The cost of the stock this job used.
-            records::Job.set(core::RecordBuffer, "INVOICENUM", core::FormatMoney(used, 8));
-            core::WriteRecord(kJobSlot, table::d4recNoLow(Jobs()));
-            ++run.jobsFinished;
-        }
-        table::d4tagSelect(Jobs(), core::TagHandles[kJobSlot]);
-
-        const double change = run.finishedValue - run.componentValue;
-        core::PostToLedger("2160", core::Today, kGenledSlot, change);
-        core::PostToLedger("4910", core::Today, kGenledSlot, change);
-        formulaFault = jobs::LastFormulaFault();
+        if (core::FindRecord(number, kJobSlot) != 0) continue;
+        // The cost of the stock this job used.
+        records::Job.set(core::RecordBuffer, "INVOICENUM", core::FormatMoney(used, 8));
+        core::WriteRecord(kJobSlot, table::d4recNoLow(Jobs()));
+        ++run.jobsFinished;
     }
+    table::d4tagSelect(Jobs(), core::TagHandles[kJobSlot]);
+
+    const double change = run.finishedValue - run.componentValue;
+    core::PostToLedger("2160", core::Today, kGenledSlot, change);
+    core::PostToLedger("4910", core::Today, kGenledSlot, change);
     core::CloseFile(core::kUpdateLockFile);
     core::SetMousePointer(core::vbDefault);
     run.formulaFault = formulaFault;

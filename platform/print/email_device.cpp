@@ -9,11 +9,23 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSysInfo>
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
+
 #include "pdf_device.h"
+#include "pdf_folder.h"
+#include "platform/table/file_io.h"
 #include "platform/table/folder_files.h"
+#include "platform/table/resolve_data_file.h"
+#include "platform/table/sharing.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text_codec.h"
 #include "recording.h"
@@ -153,35 +165,138 @@ QByteArray BodyPart(const std::string& body) {
     return part + "Content-Transfer-Encoding: 7bit\r\n\r\n" + lines.join("\r\n") + "\r\n";
 }
 
-// Finds the file of the data folder whatever the case of its name.
-QString DataFolderFile(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (dir.exists(name)) return dir.filePath(name);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return dir.filePath(name);
+// A value read from a file as a log line shows it: on one line, cut short when long.
+std::string Shown(std::string_view text) {
+    constexpr size_t kShownBytes = 120;
+    std::string shown(text.substr(0, kShownBytes));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text.size() > kShownBytes ? shown + "..." : shown;
 }
 
 std::string ToText(const QString& text) {
     return ui::ToAnsi(text);
 }
 
+// A path or a setting (UTF-8, as the system and the settings files give them) for a message.
+std::string PathText(const std::string& path) {
+    return ToText(QString::fromStdString(path));
+}
+
 void Tell(const std::string& message) {
     ui::MsgBox(message, ui::vbExclamation);
 }
 
-// A file name no other job or workstation uses: time, host, process and a counter, then the
-// base name of the attachment and the suffix.
-QString NewOutboxPath(const QDir& outbox, const std::string& attachmentName, const char* suffix) {
+// A folder opened as itself (never through a link), closed with its object.
+class Folder {
+  public:
+    Folder() = default;
+    explicit Folder(int fd) : fd_(fd) {}
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Folder& operator=(Folder&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int fd() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// The folder `name` of the folder open as `parent`, made when missing. Not opened, with why in
+// `refused`, when something else stands under the name (a link is never followed) or it cannot be
+// made or opened.
+Folder SubFolder(int parent, const std::string& name, std::string& refused) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(parent, name.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT && (::mkdirat(parent, name.c_str(), 0777) == 0 || errno == EEXIST))
+        fd = ::openat(parent, name.c_str(), kFlags);
+    if (fd >= 0) return Folder(fd);
+    const int error = errno;
+    struct stat st;
+    if ((error == ELOOP || error == ENOTDIR) &&
+        ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+        const char* what = S_ISREG(st.st_mode) ? "a file" : table::NotAPlainFile(st.st_mode);
+        refused = std::string(what) + " stands under the name \"" + name + "\", where only a folder is used";
+    } else {
+        refused = "the folder \"" + name + "\" could not be made or opened (" + std::strerror(error) + ")";
+    }
+    return Folder();
+}
+
+// The outbox of `settings`, opened part by part from the data folder as real folders of it. Not
+// opened, with why in `refused`, when it is none: an absolute path, a ".." leading out, a link or a
+// file on the way.
+Folder OpenOutbox(const EmailSettings& settings, std::string& refused) {
+    const std::string& outbox = settings.outbox;
+    if (!outbox.empty() &&
+        (outbox.front() == '/' || outbox.front() == '\\' || (outbox.size() > 1 && outbox[1] == ':'))) {
+        refused = "an absolute path names no folder of the data folder";
+        return Folder();
+    }
+    Folder folder(::open(settings.dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) {
+        refused = "the data folder could not be opened (" + std::string(std::strerror(errno)) + ")";
+        return Folder();
+    }
+    size_t start = 0;
+    while (start < outbox.size()) {
+        size_t end = outbox.find_first_of("/\\", start);
+        if (end == std::string::npos) end = outbox.size();
+        const std::string part = outbox.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            refused = "\"..\" leads out of the data folder";
+            return Folder();
+        }
+        folder = SubFolder(folder.fd(), part, refused);
+        if (!folder) return Folder();
+    }
+    return folder;
+}
+
+// A file name of the folder open as `folder` that no other job or workstation uses: time, host,
+// process and a counter, then the base name of the attachment and the suffix.
+std::string NewFileName(int folder, const std::string& attachmentName, const char* suffix) {
     static int counter = 0;
     const QString base = QFileInfo(QString::fromStdString(attachmentName)).completeBaseName();
     const QString stem = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz") + "-" +
                          QSysInfo::machineHostName() + "-" + QString::number(getpid());
-    QString path;
+    std::string name;
+    struct stat st;
     do {
-        path = outbox.filePath(stem + "-" + QString::number(++counter) + "-" + base + suffix);
-    } while (QFileInfo::exists(path));
-    return path;
+        name = (stem + "-" + QString::number(++counter) + "-" + base + suffix).toStdString();
+    } while (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0);
+    return name;
+}
+
+// Makes `bytes` the file `name` of the folder open as `folder`: written under a name of its own,
+// synced and renamed, so that no reader sees half of it; never through a link. False, errno set,
+// when it cannot be.
+bool WriteInto(int folder, const std::string& name, const QByteArray& bytes) {
+    const std::string part = "." + name + ".part";
+    const int fd = ::openat(folder, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (written && ::renameat(folder, part.c_str(), folder, name.c_str()) == 0) return true;
+    const int failed = written ? errno : error;
+    ::unlinkat(folder, part.c_str(), 0);
+    errno = failed;
+    return false;
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -189,8 +304,25 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-// Hands the message to the mail command; on success it moves to the "sent" folder of the outbox.
-void RunMailCommand(const EmailSettings& settings, const QString& messagePath, const QByteArray& message) {
+// Keeps the document `pdf` in the workstation user's folder, under a name of its own; what the
+// user is told of it.
+std::string KeepDocument(const EmailSettings& settings, const std::string& attachmentName,
+                         const QByteArray& pdf) {
+    const QString folder =
+        QString::fromStdString(settings.keptFolder.empty() ? PdfStartFolder() : settings.keptFolder);
+    const QString stem = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz") + "-";
+    QString path = QDir(folder).filePath(stem + QString::fromStdString(attachmentName));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path =
+            QDir(folder).filePath(stem + QString::number(n) + "-" + QString::fromStdString(attachmentName));
+    if (QDir().mkpath(folder) && WriteFile(path, pdf)) return "it was kept as\n" + ToText(path);
+    return "it could not be kept in " + ToText(folder) + " either";
+}
+
+// Hands the message `name` of the outbox open as `outbox` to the mail command; on success it moves
+// to the outbox's "sent" folder.
+void RunMailCommand(const EmailSettings& settings, int outbox, const std::string& name,
+                    const QByteArray& message) {
     QStringList arguments;
     for (const std::string& argument : settings.mailArguments)
         arguments << QString::fromStdString(argument);
@@ -199,7 +331,8 @@ void RunMailCommand(const EmailSettings& settings, const QString& messagePath, c
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
-    const std::string kept = "\nThe message stays in the outbox:\n" + ToText(messagePath);
+    const std::string messagePath = PathText(settings.OutboxPath() + "/" + name);
+    const std::string kept = "\nThe message stays in the outbox:\n" + messagePath;
     if (!process.waitForStarted()) {
         Tell("The mail command " + settings.mailProgram + " could not be started." + kept);
         return;
@@ -222,10 +355,11 @@ void RunMailCommand(const EmailSettings& settings, const QString& messagePath, c
              std::to_string(process.exitCode()) + (said.isEmpty() ? "." : ":\n" + ToText(said)) + kept);
         return;
     }
-    const QFileInfo info(messagePath);
-    QDir sent(info.dir().filePath("sent"));
-    if (!sent.mkpath(".") || !QFile::rename(messagePath, sent.filePath(info.fileName())))
-        Tell("The message was sent but could not be moved out of the outbox:\n" + ToText(messagePath));
+    std::string refused;
+    const Folder sent = SubFolder(outbox, "sent", refused);
+    if (!sent || ::renameat(outbox, name.c_str(), sent.fd(), name.c_str()) != 0)
+        Tell("The message was sent but could not be moved out of the outbox" +
+             (refused.empty() ? std::string() : " (" + refused + ")") + ":\n" + messagePath);
 }
 
 // Keeps the job, measured as a PDF, and acts on it when it ends.
@@ -281,40 +415,85 @@ void EmailDevice::Send(const std::vector<DrawCall>& job) {
         return;
     }
 
-    QDir outbox(QString::fromStdString(settings_.outboxFolder));
-    if (settings_.outboxFolder.empty()) {
+    if (settings_.dataFolder.empty() || settings_.outbox.empty()) {
         Tell("No outbox folder is set for e-mail.\nThe document was not e-mailed.");
         return;
     }
-    if (!outbox.mkpath(".")) {
-        Tell("The outbox folder " + settings_.outboxFolder +
-             " could not be made.\nThe document was not e-mailed.");
-        return;
-    }
-    if (block.status == EmailBlock::Status::Absent) {
-        const QString path = NewOutboxPath(outbox, "document.pdf", ".pdf");
-        if (WriteFile(path, Render(job.begin(), job.end())))
-            Tell("The document holds no e-mail instructions. It was saved as\n" + ToText(path));
-        else
-            Tell("The document holds no e-mail instructions, and it could not be saved as\n" + ToText(path));
-        return;
-    }
-    if (firstBreak == job.end()) {
+    if (block.status == EmailBlock::Status::Good && firstBreak == job.end()) {
         Tell("The document holds nothing after its e-mail instructions.\nThe document was not e-mailed.");
         return;
     }
-    const QByteArray pdf = Render(firstBreak + 1, job.end());
+    const bool instructed = block.status == EmailBlock::Status::Good;
+    const QByteArray pdf = Render(instructed ? firstBreak + 1 : job.begin(), job.end());
+    const std::string attachment = instructed ? block.instructions.attachmentName : "document.pdf";
+    std::string refused;
+    const Folder outbox = OpenOutbox(settings_, refused);
+    if (!outbox) {
+        // Whoever can write the shared folder must not lead a desk's messages out of it.
+        table::ReportTableRepair(settings_.dataFolder + kEmailSettingsName,
+                                 "outbox \"" + Shown(settings_.outbox) + "\" refused: " + refused);
+        Tell("The outbox folder \"" + PathText(settings_.outbox) +
+             "\" of the data folder is refused: " + PathText(refused) + ".\nThe document was not e-mailed" +
+             (instructed ? " to " + block.instructions.to : std::string()) + "; " +
+             KeepDocument(settings_, attachment, pdf));
+        return;
+    }
+    if (!instructed) {
+        const std::string name = NewFileName(outbox.fd(), attachment, ".pdf");
+        const std::string path = PathText(settings_.OutboxPath() + "/" + name);
+        if (WriteInto(outbox.fd(), name, pdf))
+            Tell("The document holds no e-mail instructions. It was saved as\n" + path);
+        else
+            Tell("The document holds no e-mail instructions, and it could not be saved as\n" + path);
+        return;
+    }
     const std::string domain =
         QSysInfo::machineHostName().isEmpty() ? "localhost" : QSysInfo::machineHostName().toStdString();
     const QByteArray message =
         QByteArray::fromStdString(ComposeEmailMessage(block.instructions, settings_.from, pdf, domain));
-    const QString path = NewOutboxPath(outbox, block.instructions.attachmentName, ".eml");
-    if (!WriteFile(path, message)) {
-        Tell("The message could not be written into the outbox:\n" + ToText(path) +
-             "\nThe document was not e-mailed.");
+    const std::string name = NewFileName(outbox.fd(), attachment, ".eml");
+    if (!WriteInto(outbox.fd(), name, message)) {
+        Tell("The message could not be written into the outbox:\n" +
+             PathText(settings_.OutboxPath() + "/" + name) + "\nThe document was not e-mailed.");
         return;
     }
-    if (!settings_.mailProgram.empty()) RunMailCommand(settings_, path, message);
+    if (!settings_.mailProgram.empty()) RunMailCommand(settings_, outbox.fd(), name, message);
+}
+
+// A few settings: a longer file is no settings file of ours and is not read.
+constexpr size_t kMostSettingsBytes = 64 * 1024;
+
+// Calls `use` with each "key=value" line of `bytes` (the key in small letters, both trimmed); blank
+// lines and lines starting "#" are passed over.
+void ForEachSetting(const std::string& bytes,
+                    const std::function<void(const QString&, const std::string&)>& use) {
+    for (const QByteArray& read : QByteArray::fromStdString(bytes).split('\n')) {
+        const QString line = QString::fromUtf8(read).trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (line.isEmpty() || line.startsWith('#') || equals < 0) continue;
+        use(line.left(equals).trimmed().toLower(), line.mid(equals + 1).trimmed().toStdString());
+    }
+}
+
+// The workstation's own settings file, read whole (it lies in the program's folder, where a link is
+// the administrator's to make); false when there is none or it is longer than settings are.
+bool ReadWorkstationFile(const std::string& path, std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray read = file.read(kMostSettingsBytes + 1);
+    if (read.size() > static_cast<qsizetype>(kMostSettingsBytes)) {
+        std::fprintf(stderr, "%s: longer than a settings file may be, not read\n", path.c_str());
+        return false;
+    }
+    bytes = read.toStdString();
+    return true;
+}
+
+// Whether the two folders are one.
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 EmailSettings& Settings() {
@@ -324,34 +503,36 @@ EmailSettings& Settings() {
 
 } // namespace
 
-EmailSettings LoadEmailSettings(const std::string& dataFolder) {
+EmailSettings LoadEmailSettings(const std::string& dataFolder, const std::string& programFolder) {
     EmailSettings settings;
-    const QString folder = QString::fromStdString(dataFolder);
-    // A few settings: a longer file is no settings file of ours and is not read.
-    constexpr size_t kMostBytes = 64 * 1024;
-    std::string bytes;
-    if (table::ReadWholeFile(DataFolderFile(folder, "email.cfg").toStdString(), bytes, kMostBytes) ==
-        table::WholeFile::Read) {
-        for (const QByteArray& read : QByteArray::fromStdString(bytes).split('\n')) {
-            const QString line = QString::fromUtf8(read).trimmed();
-            const qsizetype equals = line.indexOf('=');
-            if (line.isEmpty() || line.startsWith('#') || equals < 0) continue;
-            const QString key = line.left(equals).trimmed().toLower();
-            const std::string value = line.mid(equals + 1).trimmed().toStdString();
+    settings.dataFolder = dataFolder;
+    std::string bytes, ignored;
+    if (table::ReadWholeFile(table::ResolveDataFile(dataFolder, kEmailSettingsName), bytes,
+                             kMostSettingsBytes) == table::WholeFile::Read)
+        ForEachSetting(bytes, [&](const QString& key, const std::string& value) {
             if (key == "outbox")
-                settings.outboxFolder = value;
+                settings.outbox = value;
             else if (key == "from")
                 settings.from = value;
-            else if (key == "mail_program")
-                settings.mailProgram = value;
-            else if (key == "mail_argument")
-                settings.mailArguments.push_back(value);
-        }
-    }
-    if (settings.outboxFolder.empty()) settings.outboxFolder = "outbox";
-    if (QDir::isRelativePath(QString::fromStdString(settings.outboxFolder)))
-        settings.outboxFolder =
-            QDir(folder).filePath(QString::fromStdString(settings.outboxFolder)).toStdString();
+            else if ((key == "mail_program" || key == "mail_argument") && ignored.empty())
+                ignored = key.toStdString() + "=" + value;
+        });
+    if (settings.outbox.empty()) settings.outbox = "outbox";
+    if (!ignored.empty())
+        table::ReportTableRepair(dataFolder + kEmailSettingsName,
+                                 Shown(ignored) +
+                                     " ignored: the mail command is set on each workstation, in " +
+                                     kEmailSettingsName + " beside the program, never in the data folder");
+    // A program run from the data folder has no settings of its own there.
+    if (SameFolder(dataFolder, programFolder) ||
+        !ReadWorkstationFile(programFolder + kEmailSettingsName, bytes))
+        return settings;
+    ForEachSetting(bytes, [&](const QString& key, const std::string& value) {
+        if (key == "mail_program")
+            settings.mailProgram = value;
+        else if (key == "mail_argument")
+            settings.mailArguments.push_back(value);
+    });
     return settings;
 }
 

@@ -13,22 +13,38 @@ class QByteArray;
 namespace print {
 
 struct EmailSettings {
-    // Where messages are written (LoadEmailSettings makes it the "outbox" folder of the data
-    // folder unless told otherwise). Without one nothing is e-mailed.
-    std::string outboxFolder;
+    // The data folder (a prefix ending in the separator) and the outbox within it, where messages
+    // are written: a path relative to the data folder ("outbox" unless its email.cfg says
+    // otherwise) whose every part is a real folder of the data folder, made when missing. An
+    // absolute path, a ".." or a link on the way is refused. Without them nothing is e-mailed.
+    std::string dataFolder;
+    std::string outbox;
     // The sender, when the messages should name one; empty leaves it to the mail command.
     std::string from;
     // A sendmail-compatible program that reads the message on standard input, with its fixed
-    // arguments. Started directly, never through a shell. Empty: messages stay in the outbox.
+    // arguments: a setting of the workstation, never of the data folder. Started directly, never
+    // through a shell. Empty: messages stay in the outbox.
     std::string mailProgram;
     std::vector<std::string> mailArguments;
+    // Where a document is kept when the outbox is refused: a folder of this workstation's user
+    // (empty: where the last PDF was saved, else the documents folder).
+    std::string keptFolder;
+
+    // The outbox as a path, for messages.
+    std::string OutboxPath() const { return dataFolder + outbox; }
 };
 
-// Reads "email.cfg" of the data folder (a prefix ending in the separator): lines "key=value"
-// with the keys outbox (relative to the data folder unless absolute), from, mail_program and
-// mail_argument (once per argument, in order); blank lines and lines starting "#" are skipped.
-// A missing file gives the defaults. The outbox comes back as a full path.
-EmailSettings LoadEmailSettings(const std::string& dataFolder);
+// The name of the file of e-mail settings, in the data folder and beside the program.
+inline constexpr const char* kEmailSettingsName = "email.cfg";
+
+// Reads the e-mail settings from two files of lines "key=value" (blank lines and lines starting
+// "#" skipped): "email.cfg" of the data folder (a prefix ending in the separator) for the keys
+// outbox and from, and "email.cfg" in `programFolder`, the workstation's own, for mail_program and
+// mail_argument (once per argument, in order). A missing file gives the defaults. A mail_program
+// or mail_argument in the data folder's file is ignored and said in the folder's log: whoever can
+// write the shared folder must not choose what every desk runs. So is the workstation's file when
+// the program's folder is the data folder.
+EmailSettings LoadEmailSettings(const std::string& dataFolder, const std::string& programFolder);
 
 // The settings the print dialog's e-mail device uses; the program sets them at start-up.
 void SetEmailSettings(EmailSettings settings);

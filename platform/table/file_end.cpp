@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -67,8 +69,8 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether the bytes left after the records of `d` are to be said in the log: the first time this
-// process meets the file at this length.
+// Whether the bytes left after the records of `d` (beyond the bound, or not to be moved aside) are
+// to be said in the log: the first time this process meets the file at this length.
 bool TellLeftTail(const Data4* d, const FileEnd& e) {
     static std::mutex guard;
     static std::set<std::tuple<dev_t, ino_t, off_t>> told;
@@ -155,13 +157,24 @@ bool RepairFileEnd(Data4* d, const FileEnd& e) {
         done.push_back(a.done);
     // Bytes beyond the bound stay where they are: neither read nor copied, and said once a process.
     if (e.TailLeft() && e.counted == e.whole && !TellLeftTail(d, e)) return true;
-    // What is cut off goes aside, synced, before the cut: nothing the file held is lost.
+    // What is cut off goes aside, synced, before the cut: nothing the file held is lost. Bytes that
+    // cannot go aside stay where they are, and the log says why.
     if (!e.TailLeft() && !e.tail.empty()) {
         const int fd = io.open(partial.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (fd < 0) return false;
-        const bool saved = WriteAt(fd, e.tail.data(), e.tail.size(), 0) && io.fsync(fd) == 0;
-        io.close(fd);
-        if (!saved) return false;
+        const bool saved = fd >= 0 && WriteAt(fd, e.tail.data(), e.tail.size(), 0) && io.fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0) io.close(fd);
+        if (!saved) {
+            const char* what = NotAPlainFileAt(partial);
+            if (TellLeftTail(d, e))
+                ReportRepair(
+                    d, Joined(e.Problems(), "; ", "; ") + ": left the " + std::to_string(e.tailLength) +
+                           " bytes after record " + std::to_string(e.whole) +
+                           " in place: they could not be moved into " + FileName(partial) + " (" +
+                           (what ? std::string(what) + " stands under its name" : std::strerror(error)) +
+                           ")");
+            return false;
+        }
     }
     if (!e.TailLeft() && (!e.tail.empty() || !e.markFound)) {
         const char mark = kEndMark;

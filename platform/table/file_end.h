@@ -46,7 +46,8 @@ bool ExamineFileEnd(int fd, int headerLength, int recordWidth, long counted, off
 // Repairs the table's file end as examined under the exclusive data lock: the bytes after the
 // whole records go into the partial file, the file is cut after the last whole record with the end
 // mark written, and the count set to the whole records. Writes one line to the data folder's log.
-// False on a failed write.
+// False on a failed write; bytes that could not go into the partial file are left in place, and
+// the log says why.
 bool RepairFileEnd(Data4* d, const FileEnd& e);
 
 } // namespace table

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 #include <utility>
 
@@ -51,11 +53,13 @@ bool IsRepairLog(std::string_view name) {
            });
 }
 
-// What stands under a name where only a plain file may, from its own mode.
-const char* Kind(mode_t mode) {
-    if (S_ISLNK(mode)) return "a symbolic link";
-    if (S_ISDIR(mode)) return "a directory";
-    return "a special file";
+// Whether the log of `folder` refused as not a plain file is yet to be said: once a process, as
+// every line meant for it meets the refusal again.
+bool FirstRefusalOfLog(const std::string& folder) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> hold(guard);
+    return told.insert(folder).second;
 }
 
 // A name refused as not a plain file: said in the log of its folder, or on standard error when the
@@ -67,9 +71,11 @@ void TellRefused(const char* path, const char* kind) {
     SplitPath(path, folder, name);
     const std::string line =
         name + ": refused: " + kind + " stands under the name, where only a plain file is used";
-    const bool logged = !telling && !IsRepairLog(name) && (telling = true, WriteFolderLog(folder, line));
+    const bool log = IsRepairLog(name);
+    const bool logged = !telling && !log && (telling = true, WriteFolderLog(folder, line));
     telling = false;
-    if (!logged) std::fprintf(stderr, "%s%s\n", folder.c_str(), line.c_str());
+    if (!logged && (!log || FirstRefusalOfLog(folder)))
+        std::fprintf(stderr, "%s%s\n", folder.c_str(), line.c_str());
     errno = saved;
 }
 
@@ -92,7 +98,7 @@ int OpenAsItself(const char* path, int flags, mode_t mode) {
         // (ENXIO): looked at only then, so that a plain failure costs nothing more.
         if ((error == ELOOP || error == EISDIR || error == ENXIO) &&
             (Count(counters.stat), installed.lstat(path, &st) == 0) && !S_ISREG(st.st_mode))
-            TellRefused(path, Kind(st.st_mode));
+            TellRefused(path, NotAPlainFile(st.st_mode));
         errno = error;
         return -1;
     }
@@ -101,7 +107,7 @@ int OpenAsItself(const char* path, int flags, mode_t mode) {
     Count(counters.fstat);
     if (installed.fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) return fd;
     installed.close(fd);
-    TellRefused(path, Kind(st.st_mode));
+    TellRefused(path, NotAPlainFile(st.st_mode));
     errno = RefusedErrno(st.st_mode);
     return -1;
 }
@@ -171,10 +177,22 @@ bool DiskFull(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
 
+const char* NotAPlainFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a directory";
+    return "a special file";
+}
+
+const char* NotAPlainFileAt(const std::string& path) {
+    struct stat st;
+    return Io().lstat(path.c_str(), &st) == 0 ? NotAPlainFile(st.st_mode) : nullptr;
+}
+
 bool Replaceable(const char* path) {
     struct stat st;
     if (Io().lstat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return true;
-    TellRefused(path, Kind(st.st_mode));
+    TellRefused(path, NotAPlainFile(st.st_mode));
     errno = RefusedErrno(st.st_mode);
     return false;
 }

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
 namespace table {
 
@@ -48,6 +49,12 @@ const FileOps& Io();
 // under it (the link goes as itself, never followed); a directory or a special file is refused,
 // said in the log of its folder (errno EISDIR or ENXIO).
 bool Replaceable(const char* path);
+// What stands under a name where only a plain file is used, by its mode: "a symbolic link", "a
+// directory" or "a special file"; null for a plain file.
+const char* NotAPlainFile(mode_t mode);
+// The same for what stands under `path` now (a link not followed): null for a plain file, for
+// nothing there, and when the name cannot be looked at.
+const char* NotAPlainFileAt(const std::string& path);
 // Replaces the functions in use (tests); pass DefaultFileOps() to restore.
 void SetFileOps(const FileOps& ops);
 

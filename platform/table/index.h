@@ -10,6 +10,9 @@
 
 namespace table {
 
+// The extension of a table's index file, after the table's name.
+inline constexpr const char* kIndexExtension = ".tix";
+
 // A tag of an index to create.
 struct TagInfo {
     std::string name;       // at most 10 characters

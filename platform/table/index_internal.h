@@ -10,6 +10,7 @@
 
 #include "change_record.h"
 #include "file_io.h"
+#include "index.h"
 #include "key_expression.h"
 #include "table_internal.h"
 
@@ -40,7 +41,7 @@ constexpr size_t kMaxTags = (kPageSize - kFixedHeader) / kTagRecord;
 constexpr size_t kNameField = 12, kExpressionField = 160, kFilterField = 60;
 constexpr int kMaxKeyWidth = 240;
 constexpr unsigned char kLeaf = 1, kInternal = 2;
-constexpr const char* kExtension = ".tix";
+constexpr const char* kExtension = kIndexExtension;
 constexpr size_t kMaxCachedPages = 4096;
 constexpr int kRereadAttempts = 8;
 // How long after a check of an index against another program's writes (CheckAgainstOtherPrograms)

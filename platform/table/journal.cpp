@@ -22,6 +22,7 @@
 #include "journal_format.h"
 #include "journal_seam.h"
 #include "journal_shared.h"
+#include "resolve_data_file.h"
 #include "table_internal.h"
 
 namespace table {
@@ -145,7 +146,7 @@ bool Write(Journal& j, const std::string& records) {
 std::string NameIn(const Journal& j, std::string_view path) {
     if (path.size() <= j.folder.size() || path.compare(0, j.folder.size(), j.folder) != 0) return "";
     std::string name(path.substr(j.folder.size()));
-    if (!PlainName(name)) return "";
+    if (!PlainFileName(name)) return "";
     const std::string upper = Upper(name);
     static const std::string journalName = Upper(kJournalName);
     if (upper.rfind(journalName, 0) == 0 || upper == "UPDATE.TST" ||

@@ -21,10 +21,6 @@ const std::string& HostName() {
 
 } // namespace
 
-bool PlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 std::string Header(uint64_t nonce, uint64_t folderId, uint32_t flags) {
     std::string h(kHeaderBytes, '\0');
     auto* p = reinterpret_cast<unsigned char*>(h.data());

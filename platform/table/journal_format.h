@@ -72,10 +72,6 @@ inline void AddRecord(std::string& out, uint64_t nonce, Kind kind, std::string_v
     out.append(data, n);
 }
 
-// Whether `name` is a plain name of a file in the data folder: no separator, not "." or "..", no NUL
-// byte. A journal names no other, so that no rollback reaches past the folder.
-bool PlainName(std::string_view name);
-
 // ---- writing (journal_format.cpp)
 
 // The header of the update numbered `nonce` in the folder `folderId`, held by this process on this

@@ -14,6 +14,7 @@
 #include "folder_files.h"
 #include "journal_format.h"
 #include "journal_shared.h"
+#include "resolve_data_file.h"
 #include "table_internal.h"
 
 namespace table {
@@ -27,14 +28,16 @@ JournalRecovery Report(const std::string& folder, JournalRecovery::Outcome outco
     return {outcome, message};
 }
 
-JournalRecovery SetAside(const std::string& folder, const std::string& path, const std::string& why) {
+// `partly`: the rollback had put some of it back when it met what no rollback can do.
+JournalRecovery SetAside(const std::string& folder, const std::string& path, const std::string& why,
+                         bool partly = false) {
     const std::string aside = AsideName(folder, kJournalName);
     if (Io().rename(path.c_str(), (folder + aside).c_str()) != 0)
         return Report(folder, JournalRecovery::Failed,
                       why + "; it could not be renamed aside (" +
                           std::strerror(errno) + "), so no update can start");
     return Report(folder, JournalRecovery::SetAside,
-                  why + "; not applied, kept as " + aside);
+                  why + (partly ? "; the rest not applied, kept as " : "; not applied, kept as ") + aside);
 }
 
 // Files opened by the rollback, synced and closed before a name changes and at the end.
@@ -158,8 +161,10 @@ class HeldTables {
     // says it covers, when it covered the table as it now stands: that is, the table as it stood
     // before the update, put back, at the change counter it had then (the update may have moved
     // the counter, and been killed before or after it wrote the index, which is put back too; a
-    // table put back whole by a rename has that counter again). False on a failed write.
-    bool MoveCountersOn() {
+    // table put back whole by a rename has that counter again). Without `carryIndexes` (a rollback
+    // that stopped part way) no index is taken to cover its table, which is rebuilt at its next use.
+    // False on a failed write.
+    bool MoveCountersOn(bool carryIndexes = true) {
         for (auto& [base, t] : tables_) {
             unsigned char head[kHeadMapBytes];
             // Not a dBASE III table (another program's file of that name): left as it is.
@@ -168,7 +173,8 @@ class HeldTables {
             const uint64_t changes = GetU64(head + kChangesOffset);
             PutU64(head + kChangesOffset, changes + 1);
             PutU32(head + kWritesOffset, GetU32(head + kWritesOffset) + 1);
-            CarryIndexCover(folder_ + t.name, count, t.changesBefore.value_or(changes), changes + 1);
+            if (carryIndexes)
+                CarryIndexCover(folder_ + t.name, count, t.changesBefore.value_or(changes), changes + 1);
             if (!WriteAt(t.fd, head + kChangesOffset, kHeadMapBytes - kChangesOffset, kChangesOffset))
                 return false;
         }
@@ -213,15 +219,39 @@ class HeldTables {
     std::map<std::string, Table> tables_; // by the name without extension, in capitals
 };
 
+// Whether a rollback step was refused for what the journal asks of it (a length or an offset too
+// large, a file that is not there, a name under which no plain file stands), which no later try can
+// change; a failure of the system (a full disk, no rights, the server gone) may pass.
+bool RefusedForItsValue(int error) {
+    switch (error) {
+    case EFBIG:
+    case EINVAL:
+    case EOVERFLOW:
+    case ENAMETOOLONG:
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case EISDIR:
+    case ENXIO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Undoes the records, last first, so that each file passes back through the states it went
 // through. Every step may be done again: a rollback cut short is simply run again.
 bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& records, std::string& error,
-          size_t& files) {
+          int& errorNumber, size_t& files) {
     HeldTables tables(folder);
     for (const Record& r : records)
         tables.Note(r.name);
+    bool begun = false; // a step has begun to put something back
     auto failed = [&](const std::string& what, const std::string& name) {
+        errorNumber = errno;
         error = what + " " + name + " (" + std::strerror(errno) + ")";
+        // Stopped for good: what was put back is seen by every desk, no index taken as current.
+        if (begun && RefusedForItsValue(errorNumber)) tables.MoveCountersOn(false);
         return false;
     };
     if (!tables.HoldAll()) return failed("could not lock", "the tables to put back");
@@ -232,6 +262,7 @@ bool Undo(int journalFd, const std::string& folder, const std::vector<Record>& r
     for (auto r = records.rbegin(); r != records.rend(); ++r) {
         const std::string path = folder + r->name;
         touched.push_back(r->name);
+        begun = true;
         switch (r->kind) {
         case kImage: {
             int fd = open.Get(r->name);
@@ -375,22 +406,128 @@ std::string Unfit(const std::string& folder, const std::vector<Record>& records)
     for (const Record& r : records) {
         for (const std::string* name : {&r.name, &r.second}) {
             if (name == &r.second && r.kind != kKeptAside && r.kind != kRenamed) continue;
-            if (!PlainName(*name)) return "names " + Shown(*name) + ", which is not a file of the data folder";
+            if (!PlainFileName(*name))
+                return "names " + Shown(*name) + ", which is not a file of the data folder";
             if (name->size() > kLongestName)
                 return "names " + Shown(*name) + ", longer than the name of a file may be";
             if (!looked.insert(*name).second) continue;
-            struct stat st;
-            if (Io().lstat((folder + *name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-                return "names " + Shown(*name) + ", under which " +
-                       (S_ISDIR(st.st_mode)   ? "a directory"
-                        : S_ISLNK(st.st_mode) ? "a symbolic link"
-                                              : "a special file") +
-                       " stands, not a file";
+            if (const char* what = NotAPlainFileAt(folder + *name))
+                return "names " + Shown(*name) + ", under which " + what + " stands, not a file";
         }
         if ((r.kind == kLength || r.kind == kImage) &&
             (r.number > kMaxOffset || r.dataLength > kMaxOffset - r.number))
             return "puts back " + Shown(r.name) + " at offset " + std::to_string(r.number) +
                    ", beyond any file";
+    }
+    return "";
+}
+
+// What makes a table the rollback holds unfit to hold, or empty: each table the journal names, or
+// the table of an index it names, is found as the rollback finds it (HeldTables), whatever the case
+// of its name, and locked as a plain file; a link or a directory under that name would stop it there
+// for good.
+std::string UnfitTable(const std::string& folder, const std::vector<Record>& records) {
+    std::map<std::string, std::string> tables; // by the name without extension, in capitals
+    for (const Record& r : records) {
+        const std::string upper = Upper(r.name);
+        const bool index = EndsWith(upper, ".TIX");
+        if (!index && !EndsWith(upper, ".DBF")) continue;
+        std::string& name = tables[upper.substr(0, upper.size() - 4)];
+        if (!index) name = r.name;
+        if (name.empty()) name = r.name.substr(0, r.name.size() - 4) + ".dbf";
+    }
+    for (const auto& [base, name] : tables) {
+        const std::string path = ResolveDataFile(folder, name);
+        if (const char* what = NotAPlainFileAt(path))
+            return "names the table " + Shown(path.substr(folder.size())) + ", under which " + what +
+                   " stands, not a file";
+    }
+    return "";
+}
+
+std::string Bytes(uint64_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+// What the rollback could not carry out, or empty: worked out before any of it is done, following
+// the files back from where they stand now through the renames it makes, last record first, as it
+// undoes them. No length or image reaches further than its file could have held before the update:
+// what the file holds now and what the journal itself brings back of it (an update that cut a file
+// saved every byte it cut), so that a planted journal can neither stop every rollback at a length
+// no file system takes nor make a file the size of the disk. Nor does one name a file that will not
+// be there to take it. A name that cannot be looked at leaves it to the rollback, which then says
+// why it waits.
+std::string Unperformable(const std::string& folder, const std::vector<Record>& records) {
+    struct File {
+        uint64_t size = 0;              // now
+        uint64_t brought = 0;           // bytes of the journal's images put back into it
+        uint64_t furthest = 0;          // the end of its furthest image, or its longest length
+        const Record* asking = nullptr; // the record asking for that
+    };
+    std::vector<File> files;
+    std::map<std::pair<dev_t, ino_t>, size_t> byInode;  // a file under two names is one file
+    std::map<std::string, std::optional<size_t>> under; // what each name holds at the record undone
+    bool unsure = false;
+    auto fileUnder = [&](const std::string& name) -> std::optional<size_t> {
+        if (auto it = under.find(name); it != under.end()) return it->second;
+        std::optional<size_t> found;
+        struct stat st;
+        if (Io().lstat((folder + name).c_str(), &st) == 0) {
+            auto [at, added] = byInode.emplace(std::pair{st.st_dev, st.st_ino}, files.size());
+            if (added) files.push_back({static_cast<uint64_t>(st.st_size)});
+            found = at->second;
+        } else if (errno != ENOENT) {
+            unsure = true;
+        }
+        return under[name] = found;
+    };
+    for (auto r = records.rbegin(); r != records.rend() && !unsure; ++r) {
+        switch (r->kind) {
+        case kImage:
+        case kLength: {
+            const auto at = fileUnder(r->name);
+            if (unsure) break;
+            if (!at) return "puts back " + Shown(r->name) + ", where no file will stand then";
+            File& file = files[*at];
+            const uint64_t end = r->number + (r->kind == kImage ? r->dataLength : 0);
+            if (r->kind == kImage) file.brought += r->dataLength;
+            if (!file.asking || end > file.furthest) {
+                file.furthest = end;
+                file.asking = &*r;
+            }
+            break;
+        }
+        case kCreated:
+            under[r->name] = std::nullopt;
+            break;
+        case kKeptAside: {
+            // Renamed back over the name; a file kept under its own name is removed with it.
+            const auto aside = fileUnder(r->second);
+            if (!aside) break;
+            under[r->name] = r->second == r->name ? std::nullopt : aside;
+            under[r->second] = std::nullopt;
+            break;
+        }
+        case kRenamed:
+            if (fileUnder(r->name) || r->second == r->name) break;
+            if (const auto from = fileUnder(r->second)) {
+                under[r->name] = from;
+                under[r->second] = std::nullopt;
+            }
+            break;
+        }
+    }
+    if (unsure) return "";
+    for (const File& file : files) {
+        if (!file.asking || file.furthest <= file.size + file.brought) continue;
+        const std::string could = ", more than it could have held before the update (it holds " +
+                                  Bytes(file.size) + ", and the journal brings back " +
+                                  std::to_string(file.brought) + ")";
+        if (file.asking->kind == kLength)
+            return "puts " + Shown(file.asking->name) + " back to a length of " + Bytes(file.furthest) +
+                   could;
+        return "puts back bytes of " + Shown(file.asking->name) + " at offset " +
+               std::to_string(file.asking->number) + could;
     }
     return "";
 }
@@ -406,12 +543,9 @@ JournalRecovery Recover(const std::string& folder) {
         // Refused as no plain file (a link, a directory planted under the name): nothing to roll
         // back, and no update could begin beside it.
         if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
-            struct stat st;
-            const bool got = io.lstat(path.c_str(), &st) == 0;
-            const char* what = got && S_ISLNK(st.st_mode)   ? "a symbolic link"
-                               : got && S_ISDIR(st.st_mode) ? "a directory"
-                                                            : "a special file";
-            return SetAside(folder, path, std::string(what) + " stands under the journal's name");
+            const char* what = NotAPlainFileAt(path);
+            return SetAside(folder, path,
+                            std::string(what ? what : "a special file") + " stands under the journal's name");
         }
         return Report(folder, JournalRecovery::Failed,
                       std::string("the journal could not be opened (") + std::strerror(errno) +
@@ -458,12 +592,23 @@ JournalRecovery Recover(const std::string& folder) {
         LogRollback(folder, path, header, false);
         return {};
     }
+    // Nothing is put back unless all of it can be.
+    if (std::string unfit = UnfitTable(folder, records);
+        !unfit.empty() || !(unfit = Unperformable(folder, records)).empty())
+        return SetAside(folder, path, "the journal of " + Holder(header) + " " + unfit);
     std::string error;
+    int errorNumber = 0;
     size_t files = 0;
-    if (!Undo(fd, folder, records, error, files))
+    if (!Undo(fd, folder, records, error, errorNumber, files)) {
+        if (RefusedForItsValue(errorNumber))
+            return SetAside(folder, path,
+                            "the rollback of " + Holder(header) + " stopped: " + error +
+                                ", which no rollback can do",
+                            true);
         return Report(folder, JournalRecovery::Failed,
                       "the rollback of " + Holder(header) + " stopped: " + error +
                           "; it is tried again before the next update");
+    }
     // Marked done before its line is written: a journal whose line could not be written is kept for
     // the line alone, and never rolled back again over what later updates wrote.
     PutU32(header + 12, GetU32(header + 12) | kRolledBack);

@@ -1,8 +1,10 @@
 #pragma once
 // Recovering the rollback journal an update left in a data folder (journal.h writes it). The journal
 // of a dead holder is rolled back: every file it names put back as it was before the update, under
-// the tables' locks. One that is torn, damaged, of another data folder or names what is no file of
-// the folder is set aside, not applied. What was done is written to the data folder's log.
+// the tables' locks. One that is torn, damaged, of another data folder, names what is no file of
+// the folder or asks what no rollback can do (a length or an offset beyond what its file could have
+// held before the update, a file that is not there) is set aside, not applied. What was done is
+// written to the data folder's log.
 #include <string>
 
 namespace table {
@@ -14,8 +16,10 @@ struct JournalRecovery {
     enum Outcome {
         None,       // no journal, or one of an update that was complete
         RolledBack, // the files are as they were before the interrupted update
-        SetAside,   // torn, damaged or of another data folder: renamed aside, not applied
-        Failed,     // the rollback could not finish: the journal stays for the next attempt
+        SetAside,   // unfit (torn, damaged, of another data folder, asking what cannot be done):
+                    // renamed aside, not applied
+        Failed,     // a failure of the system (a full disk, no rights) stopped the rollback: the
+                    // journal stays for the next attempt
     };
     Outcome outcome = None;
     std::string message; // what happened, as written to the data folder's log

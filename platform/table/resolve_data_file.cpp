@@ -19,6 +19,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
+bool PlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::string ResolveDataFile(std::string_view folder, std::string_view name) {
     std::string exact = std::string(folder) + std::string(name);
     struct stat st;

@@ -10,4 +10,10 @@ namespace table {
 // folder + name as given (so a new file keeps the given spelling).
 std::string ResolveDataFile(std::string_view folder, std::string_view name);
 
+// Whether `name` is a plain name of a file in a folder: not empty, not "." or "..", with no separator
+// ('/' or '\\') and no NUL byte, so that the folder's prefix and it name a file of that folder and of
+// no other. A name read from a file of the shared folder (a journal's, a record's code) that is to
+// name a file there is checked so.
+bool PlainFileName(std::string_view name);
+
 } // namespace table

@@ -64,9 +64,8 @@ void CheckNumbers(const Data4* d, const std::string& data, long count, const std
 // What stands under `path` when something other than a plain file does (a link, a directory),
 // which every program refuses; else empty.
 std::string NotAFile(const std::string& path) {
-    struct stat st;
-    if (Io().lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
-    return S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a directory" : "a special file";
+    const char* what = NotAPlainFileAt(path);
+    return what ? what : "";
 }
 
 std::string Refused(const std::string& what) {

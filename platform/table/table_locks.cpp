@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -278,16 +279,26 @@ bool MappingsAllowed(int fd, dev_t device) {
     return local;
 }
 
+namespace {
+
+// A line for the log of `folder`; one the log cannot take (refused, a full disk) is said where its
+// refusals are.
+void LogOrSay(const std::string& folder, const std::string& line) {
+    if (!WriteFolderLog(folder, line)) std::fprintf(stderr, "%s%s\n", folder.c_str(), line.c_str());
+}
+
+} // namespace
+
 void ReportRepair(const Data4* d, const std::string& what) {
     std::string folder, name;
     SplitPath(d->path, folder, name);
-    WriteFolderLog(folder, d->alias + ": " + what);
+    LogOrSay(folder, d->alias + ": " + what);
 }
 
 void ReportTableRepair(std::string_view folderAndName, const std::string& what) {
     std::string folder, name;
     SplitPath(folderAndName, folder, name);
-    WriteFolderLog(folder, name + ": " + what);
+    LogOrSay(folder, name + ": " + what);
 }
 
 bool WriteFolderLog(const std::string& folder, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "file_end.h"
 #include "file_io.h"
 #include "kept_records.h"
 #include "scratch.h"
@@ -245,6 +246,22 @@ void Packed(Data4* d, long kept, const unsigned char* fixed) {
     SetEndOfFile(d);
 }
 
+// Before a pack, under the exclusive data lock: what follows the `count` records of the file is
+// moved aside as the open moves it, since the packed file ends after its records. False, the
+// table not to be packed, when bytes there could not go aside (the log says why): the pack would
+// lose them. A tail beyond the bound is no part record of ours, and goes.
+bool SettleFileEnd(Data4* d, long count) {
+    if (EndsAfterLast(d, count)) return true;
+    struct stat st;
+    FileEnd end;
+    if (Io().fstat(d->fd, &st) != 0 ||
+        !ExamineFileEnd(d->fd, d->headerLength, d->recordWidth, count, st.st_size, end))
+        return false;
+    if (end.Sound() || end.TailLeft() || RepairFileEnd(d, end)) return true;
+    ReportRepair(d, "not packed: a pack would lose the bytes after its records");
+    return false;
+}
+
 } // namespace
 
 bool EndsAfterLast(Data4* d, long count) {
@@ -273,6 +290,9 @@ int d4pack(Data4* d) {
     uint32_t kept = 0;
     if (!ReadAt(d->fd, fixed, sizeof fixed, 0)) {
         rc = e4read;
+    } else if (!SettleFileEnd(d, static_cast<long>(GetU32(fixed + 4))) ||
+               !ReadAt(d->fd, fixed, sizeof fixed, 0)) {
+        rc = e4write;
     } else {
         long count = static_cast<long>(GetU32(fixed + 4));
         if (d->code->accessMode != 1) {

@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "core/numbered_files.h"
 #include "core/screen_seams.h"
+#include "core/screens/line_editing.h"
 #include "core/update_lock.h"
 #include "records/gst_period.h"
 #include "supervisor/screens/entry_boxes.h"
@@ -99,6 +100,7 @@ CartGST::CartGST() : ui::Form("CartGST") {
             EnterMovesTo(KeyAscii, Text1(Index + 1));
     };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command3.On().Click = [this](int) { Unload(); };

@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/screens/line_editing.h"
 #include "core/update_lock.h"
 #include "records/type_lists.h"
 #include "supervisor/screens/entry_boxes.h"
@@ -70,6 +71,7 @@ Ctype::Ctype() : ui::Form("Ctype") {
             Command1_Click();
         }
     };
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Unload(); };

@@ -6,6 +6,7 @@
 #include "core/numbered_files.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
+#include "core/screens/line_editing.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
 #include "platform/table/table.h"
@@ -57,6 +58,7 @@ FreightTable::FreightTable() : ui::Form("FreightTable") {
 
     Command1.SetCaption("Sa&ve");
     Command2.SetCaption("E&xit");
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Unload(); };

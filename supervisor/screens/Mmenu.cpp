@@ -124,7 +124,6 @@ Mmenu::Mmenu() : ui::Form("Mmenu") {
 }
 
 void Mmenu::Form_Load() {
-    NoRebuildPrompt = 0;
     Option1.SetValue(true);
     // An update rolled back lately (its program died half way), or a table or index repaired when
     // it was opened, is news for the supervisor.

@@ -14,6 +14,7 @@ class Mmenu : public ui::Form {
     void Form_Unload(int& Cancel) override;
 
     // The runs the menu starts itself. Each one lives in the file of its run (Mmenu_*.cpp).
+    // The index rebuild, after its question.
     void RebuildIndexes();
     void PackFiles();
     void Age();
@@ -41,6 +42,9 @@ class Mmenu : public ui::Form {
   private:
     // The index and pack runs report to the status line and through message boxes.
     core::MaintenanceHooks RunHooks();
+    // The rebuild once it is agreed to, passing over the tables a pack run before it has just
+    // indexed.
+    void RunRebuild(const core::IndexedTables& indexedByPack);
     void Command2_Click(int Index);
     void Command5_Click(int Index);
 };

@@ -5,15 +5,8 @@
 #include "core/screen_seams.h"
 #include "platform/ui/app.h"
 #include "supervisor/screens/Mmenu.h"
-#include "supervisor/screens/supervisor_state.h"
 
 namespace supervisor {
-namespace {
-
-// Set by the pack run before the rebuild it goes on with, which then asks nothing.
-constexpr int kPromptAlreadyAsked = 100;
-
-} // namespace
 
 core::MaintenanceHooks Mmenu::RunHooks() {
     core::MaintenanceHooks hooks;
@@ -25,12 +18,16 @@ core::MaintenanceHooks Mmenu::RunHooks() {
 
 void Mmenu::RebuildIndexes() {
     if (core::Busy) return;
-    if (NoRebuildPrompt == 0 && core::MsgBox("About to Rebuild Index Files..\rNo other users can be on system!",
-                                           ui::vbOKCancel, "Re Index") != ui::vbOK)
+    if (core::MsgBox("About to Rebuild Index Files..\rNo other users can be on system!", ui::vbOKCancel,
+                     "Re Index") != ui::vbOK)
         return;
-    NoRebuildPrompt = 0;
+    RunRebuild({});
+}
+
+void Mmenu::RunRebuild(const core::IndexedTables& indexedByPack) {
+    if (core::Busy) return;
     Label1(1).SetVisible(true);
-    core::RebuildIndexes(core::CatalogueVariant::Supervisor, RunHooks());
+    core::RebuildIndexes(core::CatalogueVariant::Supervisor, RunHooks(), indexedByPack);
 }
 
 void Mmenu::PackFiles() {
@@ -40,10 +37,8 @@ void Mmenu::PackFiles() {
         return;
     Label1(1).SetVisible(true);
     core::MaintenanceHooks hooks = RunHooks();
-    hooks.rebuild = [this] {
-        NoRebuildPrompt = kPromptAlreadyAsked;
-        RebuildIndexes();
-    };
+    // The pack run asked its own question: the rebuild it goes on with asks nothing.
+    hooks.rebuild = [this](const core::IndexedTables& indexedByPack) { RunRebuild(indexedByPack); };
     core::PackTables(core::CatalogueVariant::Supervisor, hooks);
 }
 

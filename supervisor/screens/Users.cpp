@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/screen_seams.h"
+#include "core/screens/line_editing.h"
 #include "core/update_lock.h"
 #include "core/users/stored_password.h"
 #include "supervisor/screens/entry_boxes.h"
@@ -174,7 +175,7 @@ void Users::Command4_Click() {
         core::MsgBox("No User selected to delete!");
         return;
     }
-    List1.RemoveItem(selected);
+    core::RemoveSelectedLine(List1);
     users_.erase(users_.begin() + selected);
 }
 

@@ -8,7 +8,4 @@ namespace supervisor {
 inline std::string TypeFileName;
 inline int TypeRecordLength = 0;
 
-// 0: the menu's index rebuild asks before it runs; set when a run has just asked already.
-inline int NoRebuildPrompt = 0;
-
 } // namespace supervisor

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/gst_rates.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/CartGST.h"
 #include "supervisor/tests/supervisor_fixture.h"
@@ -73,6 +74,20 @@ TEST_F(CartGSTTest, AppendedPeriodsGiveTheRateOfTheirDates) {
     EXPECT_DOUBLE_EQ(RateOn("20000630"), 0.0);
     // The boxes keep what was saved.
     EXPECT_EQ(f.Text1(1).Text(), "01-07-2010");
+}
+
+TEST_F(CartGSTTest, AClickOnTheHighlightedPeriodLoadsItAgain) {
+    folder.writeFile("gst.dat", Period("10", "20000701", "20100630") + Period("12", "20100701"));
+    UiDriver ui;
+    CartGST f;
+    ui.Open(f);
+    ui::testing::ExpectEveryClickLoads(
+        ui, f.List1, 0,
+        [&f] {
+            return std::vector<std::string>{f.Text2.Text(), f.Text1(0).Text(), f.Text1(1).Text(),
+                                            f.Text1(2).Text()};
+        },
+        {"1", "10", "01-07-2000", "30-06-2010"}, [&] { Enter(ui, f, "2", "15", "01-07-2001", ""); });
 }
 
 TEST_F(CartGSTTest, APickedPeriodIsRewrittenInItsOwnRecordOnly) {

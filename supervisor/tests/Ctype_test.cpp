@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/Ctype.h"
 #include "supervisor/screens/supervisor_state.h"
@@ -44,6 +45,24 @@ class CtypeTest : public supervisor_tests::SupervisorTest {
         return text;
     }
 };
+
+TEST_F(CtypeTest, AClickOnTheHighlightedTypeLoadsItAgain) {
+    Choose(kCustomerTypes);
+    folder.writeFile("ctype.dat", Padded("Retail", 20) + Padded("Trade", 20));
+    UiDriver ui;
+    Ctype f;
+    ui.Open(f);
+    ui::testing::ExpectEveryClickLoads(
+        ui, f.List1, 1,
+        [&f] {
+            return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text()};
+        },
+        {"2", "Trade"},
+        [&] {
+            ui.Type(f.Text1(0), "1");
+            ui.Type(f.Text1(1), "Wholesale");
+        });
+}
 
 TEST_F(CtypeTest, BothListsStartEmptyAndTheFirstSaveMakesTheFile) {
     for (const Mode& mode : {kCustomerTypes, kAddressTypes}) {

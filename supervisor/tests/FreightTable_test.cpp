@@ -6,6 +6,7 @@
 #include "platform/table/index.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/freight.h"
 #include "supervisor/screens/FreightTable.h"
@@ -35,6 +36,18 @@ class FreightTableTest : public supervisor_tests::SupervisorTest {
         return {f.Text1(0).Text(), f.Text1(1).Text(), f.Text1(2).Text(), f.Text1(3).Text()};
     }
 };
+
+TEST_F(FreightTableTest, AClickOnTheHighlightedPostcodeLoadsItAgain) {
+    MakeFreight({" 6000   25.00  0.800015  ", " 2000    9.50  0.350012  "});
+    UiDriver ui;
+    FreightTable f;
+    ui.Open(f);
+    ui::testing::ExpectEveryClickLoads(
+        ui, f.List1, 1, [&f] { return Boxes(f); }, {"6000", "25.00", "0.8000", "15"},
+        [&] {
+            Fill(ui, f, {"6001", "30", "1", "9"});
+        });
+}
 
 TEST_F(FreightTableTest, ANewPostcodeIsAppendedAfterTheQuestionAndAnOldOneReplacedInPlace) {
     MakeFreight({" 6000   25.00  0.800015  ", " 2000    9.50  0.350012  "});

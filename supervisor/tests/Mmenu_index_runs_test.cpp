@@ -7,7 +7,6 @@
 #include "core/maintenance/tests/maintenance_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/Mmenu.h"
-#include "supervisor/screens/supervisor_state.h"
 
 namespace {
 
@@ -74,7 +73,6 @@ TEST_F(MenuIndexRunsTest, PackAsksOnceReportsMissingTablesAndRebuildsWithoutAski
     EXPECT_EQ(ui.MessagesShown()[3].title, "Re Index");
     EXPECT_EQ(FileBytes("schedule.dat"), std::string("20260101") + kToday);
     EXPECT_EQ(f.Label1(1).Caption(), "Status:   \r Rebuild Complete.");
-    EXPECT_EQ(supervisor::NoRebuildPrompt, 0);
     EXPECT_TRUE(f.IsLoaded());
 }
 

@@ -7,6 +7,7 @@
 #include "core/users/stored_password.h"
 #include "core/users/user_file.h"
 #include "platform/table/file_io.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "supervisor/screens/Users.h"
 #include "supervisor/tests/supervisor_fixture.h"
@@ -74,6 +75,22 @@ TEST_F(UsersTest, AddDeleteAndSaveWriteOnlyHashedPasswords) {
     ASSERT_TRUE(bb.storedPassword);
     EXPECT_TRUE(core::StoredPasswordMatches(*bb.storedPassword, "pw2"));
     EXPECT_FALSE(core::StoredPasswordMatches(*bb.storedPassword, "pw1"));
+}
+
+// After a Delete no user stays selected: a second Delete takes none the clerk did not pick.
+TEST_F(UsersTest, ADeleteLeavesNoUserSelected) {
+    UiDriver ui;
+    Users f;
+    ui.Open(f);
+    Add(ui, f, "A", "pw1", 3);
+    Add(ui, f, "BB", "pw2", 1);
+    Add(ui, f, "C", "pw3", 2);
+    ui.Pick(f.List1, 1);
+    ui::testing::ExpectDeleteLeavesNoneSelected(ui, f.List1, f.Command4, "No User selected to delete!");
+    EXPECT_EQ(Listed(f), (std::vector<std::string>{"A       3", "C       2"}));
+    ui.ExpectMsgBox("User List Updated!");
+    ui.Click(f.Command1);
+    EXPECT_EQ(core::ReadUserFile(folder.prefix())->size(), 2u);
 }
 
 TEST_F(UsersTest, OpeningListsTheUsableLinesAndSavingKeepsThemAsTheyWere) {

@@ -199,7 +199,8 @@ TEST_F(BalanceRunsTest, ACheckListThatCannotBeMadeEndsTheRunBeforeAnyWrite) {
     MakeCustomerTables();
     std::filesystem::create_directory(folder.prefix() + "Check.lst");
     const std::string bytes = folder.readFile("customer.dbf");
-    EXPECT_EQ(RunCustomers(), "Could Not Open Check.lst");
+    EXPECT_EQ(RunCustomers(),
+              "Could Not Open Check.lst: a directory stands under Check.lst, where only a plain file is used");
     EXPECT_EQ(folder.readFile("customer.dbf"), bytes);
     EXPECT_FALSE(core::IsFileOpen(core::kGstRateFile));
 }

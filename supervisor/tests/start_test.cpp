@@ -247,11 +247,9 @@ class MenuTest : public StartTest {
 };
 
 TEST_F(MenuTest, EachButtonOpensItsScreenAndTheMenuStaysOpen) {
-    supervisor::NoRebuildPrompt = 1;
     UiDriver ui;
     Mmenu f;
     ui.Open(f);
-    EXPECT_EQ(supervisor::NoRebuildPrompt, 0);
     EXPECT_TRUE(f.Option1.Value());
     EXPECT_FALSE(f.Option2.Value());
 

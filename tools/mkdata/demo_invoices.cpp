@@ -59,41 +59,39 @@ const std::vector<DemoInvoice>& Invoices() {
     return invoices;
 }
 
-// The invoice editor's sales entry for one invoice, with its lines and job in the run state
-// as the editor holds them; empty message when it is ready to save.
-std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry) {
-    core::ProductLines.assign(core::kProductLinePlaces, "");
-    core::ServiceLines.assign(core::kServiceLinePlaces, "");
-    jobs::ClearJobCharges();
-    core::DocumentDate = d.date;
+// The invoice editor's sales entry for one invoice, with its lines, job, date and level as the
+// editor holds them; empty message when it is ready to save.
+std::string Prepare(const DemoInvoice& d, sales::InvoiceEntry& entry, sales::DocumentFigures& figures) {
     core::Today = d.date;
     if (core::FindRecord(d.customer, kCustomer) != 0) return "no customer " + d.customer;
     const std::string customer = core::RecordBuffer;
-    core::PriceLevel = records::Customer.get(customer, "TRADE") == "T" ? 1 : 0;
+    figures = {};
+    figures.date = d.date;
+    figures.priceLevel = records::Customer.get(customer, "TRADE") == "T" ? 1 : 0;
 
     if (!d.job.empty()) {
         if (core::FindRecord(d.job, kJob) != 0) return "no job " + d.job;
         const std::string job = core::RecordBuffer;
-        jobs::JobNumber = d.job;
-        jobs::JobCharges = {jobs::JobNumber, records::Job.get(job, "DATE"), records::Job.get(job, "DUEDATE"),
-                            records::Job.get(job, "DISCOUNT")};
-        core::PriceLevel = core::ParseInt(records::Job.get(job, "TRADE"));
+        figures.jobNumber = d.job;
+        figures.jobCharges = {d.job, records::Job.get(job, "DATE"), records::Job.get(job, "DUEDATE"),
+                              records::Job.get(job, "DISCOUNT")};
+        figures.priceLevel = core::ParseInt(records::Job.get(job, "TRADE"));
         // The totals the job's own save kept of its tasks.
-        auto& t = jobs::JobTaskTotals;
+        auto& t = figures.jobTaskTotals;
         t[1] = core::NumericValue(records::Job.get(job, "TOTCOST"));
         t[2] = core::NumericValue(records::Job.get(job, "TOTEX"));
         t[4] = core::NumericValue(records::Job.get(job, "TOTGST"));
         t[3] = t[2] + t[4];
     }
 
-    for (size_t i = 0; i < d.lines.size(); ++i) {
-        const DemoInvoiceLine& l = d.lines[i];
+    for (const DemoInvoiceLine& l : d.lines) {
         std::string stored = records::Invprod.blankRecord();
         records::Invprod.set(stored, "PRODCODE", l.code);
         records::Invprod.set(stored, "QTY", core::RightAlignNum(l.quantity, 4));
         records::Invprod.set(stored, "PRICE", core::FormatMoney(core::NumericValue(l.price), 8));
         if (core::FindRecord(l.code, kProduct) != 0) return "no product " + l.code;
-        core::ProductLines[i] = sales::LoadedInvoiceProductLine(stored, true, core::RecordBuffer);
+        figures.productLines.push_back(
+            sales::LoadedInvoiceProductLine(stored, true, core::RecordBuffer, figures.priceLevel));
     }
 
     entry = {};
@@ -131,9 +129,10 @@ std::string Dispatch(const std::string& header, const DemoInvoice& d) {
 
 std::string SaveEnteredInvoice(const DemoInvoice& d, const std::string& shown, std::string& header) {
     sales::InvoiceEntry entry;
-    std::string error = Prepare(d, entry);
+    sales::DocumentFigures figures;
+    std::string error = Prepare(d, entry, figures);
     if (!error.empty()) return error;
-    const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+    const sales::InvoiceSaveResult r = sales::SaveInvoice(entry, figures);
     if (!shown.empty()) return shown;
     if (r.outcome != sales::InvoiceSaveResult::Saved) return r.message;
     header = r.header;
@@ -144,7 +143,6 @@ bool SaveDemoInvoices(const std::string& prefix, std::string& error) {
     RunStateKept kept;
     std::string shown;
     StartDemoSaves(prefix, shown);
-    core::DocumentKind = 0;
     core::OpenDataFile("gst", core::kGstRateFile, 20);
     core::LoadFormulaRecord();
     if (!core::IsFileOpen(core::kGstRateFile) || !OpenInvoiceTables()) {

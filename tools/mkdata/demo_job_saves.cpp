@@ -45,7 +45,7 @@ std::string EnterTasks(const DemoJob& job) {
         const std::string name = "task " + std::to_string(i + 1) + " of job " + job.number;
         jobs::CurrentTaskNo = static_cast<int>(i + 1);
         jobs::TaskElements = {};
-        jobs::LoadTaskComponents(entered);
+        jobs::LoadTaskComponents(entered, jobs::CurrentTaskNo);
         // The code column offers an instruction's price as its cost.
         for (size_t k : {15u, 16u}) {
             jobs::TaskComponent& c = jobs::TaskElements[k];
@@ -80,10 +80,9 @@ std::string EnterTasks(const DemoJob& job) {
     return {};
 }
 
-// What the date box and the tax code set for a document or job of `date`.
+// What the date box and the tax code set for a job of `date`, for its tasks.
 void Dated(const std::string& date) {
     core::Today = date;
-    core::DocumentDate = date;
     jobs::JobDate = date;
     core::GstFree = 0;
     core::GetGstRate(date);
@@ -146,8 +145,7 @@ std::string SaveEnteredJob(const DemoJob& job) {
     entries.date = core::DateToDisplay(job.date);
     entries.dueDate = core::DateToDisplay(job.dueDate);
     // A question is a fault of the demo: the demo's message answer notes it and gives the save up.
-    const jobs::JobSaveOutcome saved = jobs::SaveJob(
-        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
+    const jobs::JobSaveOutcome saved = jobs::SaveJob(entries, core::ScreenAnswers());
     if (saved.result != jobs::JobSaveResult::Saved)
         return "job " + job.number + " not saved: " + saved.message;
     if (!job.number.empty() && jobs::JobNumber != job.number)
@@ -155,38 +153,40 @@ std::string SaveEnteredJob(const DemoJob& job) {
     return {};
 }
 
-// The quote editor: customer, date and lines, the job screen's tasks in quote mode, then the save.
+// The quote editor: customer, date and lines, the job screen's tasks in quote mode, then the save,
+// which takes all of it as the quote's entry and figures.
 std::string SaveEnteredQuote(const DemoQuote& q) {
     const std::string name = "quote " + q.number;
-    core::ProductLines.assign(core::kProductLinePlaces, "");
-    core::ServiceLines.assign(core::kServiceLinePlaces, "");
-    jobs::ClearJobCharges();
-    Dated(q.date);
+    core::Today = q.date;
     if (core::FindRecord(q.customer, kCustomer) != 0) return name + ": no customer " + q.customer;
     const std::string customer = core::RecordBuffer;
-    core::PriceLevel = records::Customer.get(customer, "TRADE") == "T" ? 1 : 0;
+    sales::DocumentFigures figures;
+    figures.date = q.date;
+    figures.priceLevel = records::Customer.get(customer, "TRADE") == "T" ? 1 : 0;
 
-    for (size_t i = 0; i < q.products.size(); ++i) {
-        const DemoQuoteProduct& p = q.products[i];
+    for (const DemoQuoteProduct& p : q.products) {
         if (core::FindRecord(core::PadRight(p.code, 9), kProduct) != 0) return name + ": no product " + p.code;
         const std::string product = core::RecordBuffer;
-        const products::SellPrices sellPrices = products::CalcSellPrices(product, core::DocumentDate);
-        const double offered = sellPrices.AtLevel(core::PriceLevel, 1);
+        const products::SellPrices sellPrices = products::CalcSellPrices(product, q.date);
+        const double offered = sellPrices.AtLevel(figures.priceLevel, 1);
         const std::string price = p.price.empty() ? core::FormatMoney(offered, 8) : p.price;
-        core::ProductLines[i] =
-            sales::BuildProductLine(product, p.quantity, price, sales::SalePriceApplies(sellPrices));
+        figures.productLines.push_back(sales::BuildProductLine(
+            product, p.quantity, price, sales::SalePriceApplies(sellPrices, figures.priceLevel),
+            figures.priceLevel));
     }
-    for (size_t i = 0; i < q.services.size(); ++i)
-        core::ServiceLines[i] = sales::BuildServiceLine(q.services[i].description, q.services[i].quantity,
-                                                        q.services[i].price);
+    for (const DemoQuoteService& s : q.services)
+        figures.serviceLines.push_back(sales::BuildServiceLine(s.description, s.quantity, s.price));
 
-    jobs::EmptyTaskFile();
     if (!q.job.tasks.empty()) {
+        // The job screen in quote mode and its task screen cost the tasks on the quote's day and level.
+        Dated(q.date);
+        core::PriceLevel = figures.priceLevel;
         jobs::StockJobFlag = 0;
         std::string error = EnterTasks(q.job);
         if (!error.empty()) return error;
+        figures.tasks = jobs::TaskFileRecords();
         // What the job screen hands back when it closes in quote mode.
-        jobs::JobCharges = {std::string(8, ' '), q.job.date, q.job.dueDate, std::string(8, ' ')};
+        figures.jobCharges = {std::string(8, ' '), q.job.date, q.job.dueDate, std::string(8, ' ')};
     }
 
     sales::QuoteEntry entry;
@@ -200,21 +200,21 @@ std::string SaveEnteredQuote(const DemoQuote& q) {
     entry.unpaidProforma = q.kind == records::kUnpaidProformaQuote;
     entry.awaitingOrder = q.kind == records::kAwaitingOrderQuote;
     entry.trueQuote = q.kind == records::kTrueQuote;
-    entry.listedTasks = static_cast<int>(jobs::TaskCount());
-    core::DocumentKind = 1;
+    entry.listedTasks = static_cast<int>(figures.tasks.size());
     // A demo quote is new: a question about a stored job is a fault of the demo, said as its message.
     std::string question;
-    sales::QuoteSave save = sales::CheckQuoteSave(entry, {[&](const std::string& asked) {
-                                                      question = asked;
-                                                      return core::vbNo;
-                                                  }});
+    core::Answers answers;
+    answers.ask = [&](const std::string& asked, int) {
+        question = asked;
+        return core::vbNo;
+    };
+    sales::QuoteSave save = sales::CheckQuoteSave(entry, figures, answers);
     if (save.message.empty() && !question.empty()) save.message = question;
     if (save.message.empty()) sales::StoreQuote(entry, save);
-    core::DocumentKind = 0;
     if (!save.message.empty()) return name + ": " + save.message;
     if (!q.number.empty() && save.number != q.number) return name + " saved as " + save.number;
-    if (!q.job.tasks.empty() && !q.job.number.empty() && jobs::JobNumber != q.job.number)
-        return "job " + q.job.number + " of " + name + " saved as " + jobs::JobNumber;
+    if (!q.job.tasks.empty() && !q.job.number.empty() && save.jobNumber != q.job.number)
+        return "job " + q.job.number + " of " + name + " saved as " + save.jobNumber;
     return {};
 }
 

@@ -178,7 +178,7 @@ bool SaveDemoStockAdjustments(const std::string& prefix, std::string& error) {
     // The March 2025 stocktake found six more metres of oak, then two more.
     core::Today = "20250303";
     for (double counted : {118.0, 120.0}) {
-        if (products::AdjustProductStock("MLD-OAK20", counted) == 0 || !shown.empty()) {
+        if (products::AdjustProductStock("MLD-OAK20", counted).sequence == 0 || !shown.empty()) {
             error = "cannot save the demo stock adjustment of MLD-OAK20: " + shown;
             return false;
         }

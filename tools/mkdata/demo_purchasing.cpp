@@ -82,7 +82,6 @@ bool SaveDemoPurchaseOrders(const std::string& prefix, std::string& error) {
     StartDemoSaves(prefix, shown);
     // Early in November: 60 metres of MLD-BLK35, 20 black-core mat boards and the freight.
     core::Today = "20261102";
-    core::DocumentDate = core::Today;
     core::OpenTable("Supplier", 1, "CODE", 1);
     core::OpenTable("Product", 2, "CODE", 2);
     core::OpenTable("Sorder", 4, "ORDERNUM", 4);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/answers.h"
 #include "core/configuration.h"
 #include "core/numbered_files.h"
 #include "core/run_state.h"
@@ -31,6 +32,13 @@ inline int AnswerDemoMessage(std::string_view prompt, int, std::string_view) {
     if (demoMessages.jobSavedExpected && jobSaved) return core::vbOK;
     if (demoMessages.shown && demoMessages.shown->empty()) *demoMessages.shown = prompt;
     throw core::UnansweredQuestion(prompt);
+}
+
+// A demo document asks nothing it wants Yes to: No to every question.
+inline core::Answers NoToEveryQuestion() {
+    core::Answers answers;
+    answers.ask = [](const std::string&, int) { return core::vbNo; };
+    return answers;
 }
 
 // Puts back the run state the saves use, so that the caller's process goes on as before.

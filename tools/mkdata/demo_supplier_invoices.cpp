@@ -52,8 +52,7 @@ bool SaveDemoSupplierInvoices(const std::string& prefix, std::string& error) {
         const purchasing::LineTotals t = purchasing::TotalsOfLines(e.productLines, e.serviceLines);
         e.totalEx = core::FormatMoney(t.Ex(), 8);
         e.totalInc = core::FormatMoney(t.Inc(), 8);
-        const purchasing::SupplierInvoiceResult r =
-            purchasing::SaveSupplierInvoice(e, [](const std::string&) { return false; });
+        const purchasing::SupplierInvoiceResult r = purchasing::SaveSupplierInvoice(e, NoToEveryQuestion());
         if (!r.done || !shown.empty()) {
             error = "cannot save the demo supplier invoice of " + e.documentDate + ": " +
                     (shown.empty() ? r.message : shown);

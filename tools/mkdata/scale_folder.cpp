@@ -278,12 +278,11 @@ Plan MakePlan(const ScaleCounts& counts, const Masters& m, Random& random) {
     return plan;
 }
 
-// The clock, the date box and the month of a document of `day`.
+// The clock and the month of a document of `day`.
 void ClockOn(long day) {
     const std::string date = DateOfDay(day);
     core::SetClockForTesting(date);
     core::Today = date;
-    core::DocumentDate = date;
     core::TodayMonthIndex = static_cast<std::int32_t>(std::stol(date.substr(0, 4)) * 12 + std::stol(date.substr(4, 2)));
 }
 
@@ -377,7 +376,6 @@ class Saver {
 
     std::string Invoices(long year) {
         core::CloseAllTables();
-        core::DocumentKind = 0;
         if (!sales::invoice_slots::OpenInvoiceTables()) return "cannot open the tables of the invoices";
         size_t count = 0;
         for (InvoicePlan& inv : plan_.invoices) {
@@ -499,7 +497,7 @@ class Saver {
             e.totalEx = core::FormatMoney(t.Ex(), 8);
             e.totalInc = core::FormatMoney(t.Inc(), 8);
             const purchasing::SupplierInvoiceResult r =
-                purchasing::SaveSupplierInvoice(e, [](const std::string&) { return false; });
+                purchasing::SaveSupplierInvoice(e, NoToEveryQuestion());
             std::string error = Checked(r.done ? "" : r.message, "supplier invoice of " + e.documentDate);
             if (!error.empty()) return error;
             ++count;

@@ -56,7 +56,7 @@ PackIndex::PackIndex() : ui::Form("PackIndex") {
 
     Hooks.showStatus = [this](const std::string& text) { Label1(1).SetCaption(text); };
     Hooks.processEvents = [] { ui::DoEvents(); };
-    Hooks.rebuild = [this] { RebuildIndexes(); };
+    Hooks.rebuild = [this](const IndexedTables& indexedByPack) { RebuildIndexes(indexedByPack); };
     // At start-up nothing but this form runs while a table is held.
     Hooks.buildsBehind = true;
 }
@@ -84,10 +84,10 @@ void PackIndex::PackFiles() {
     PackTables(CatalogueVariant::Main, Hooks);
 }
 
-void PackIndex::RebuildIndexes() {
+void PackIndex::RebuildIndexes(const IndexedTables& indexedByPack) {
     Label1(0).SetCaption(" Rebuilding Indexes ...");
     Label1(1).SetVisible(true);
-    core::RebuildIndexes(CatalogueVariant::Main, Hooks);
+    core::RebuildIndexes(CatalogueVariant::Main, Hooks, indexedByPack);
 }
 
 } // namespace core

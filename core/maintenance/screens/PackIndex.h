@@ -14,7 +14,8 @@ class PackIndex : public ui::Form {
     void Form_Activate() override;
 
     void PackFiles();
-    void RebuildIndexes();
+    // The rebuild, passing over the tables a pack run before it has just indexed.
+    void RebuildIndexes(const IndexedTables& indexedByPack = {});
 
     ui::Image Image1{*this};
     ui::ControlArray<ui::Label> Label1{*this};

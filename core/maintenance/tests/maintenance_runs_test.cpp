@@ -176,7 +176,7 @@ TEST_F(MaintenanceRunsTest, APackedTableHasItsIndexBeforeTheRunLetsGoOfIt) {
     MakeCustomers();
     BuildIndex("customer", core::TagInfos(core::IndexCatalogue(CatalogueVariant::Main)[0]));
     MaintenanceHooks hooks = Recording();
-    hooks.rebuild = [] {};
+    hooks.rebuild = [](const core::IndexedTables&) {};
     core::PackTables(CatalogueVariant::Main, hooks);
 
     core::OpenTable("customer", 2, "CODE", 2);
@@ -223,10 +223,10 @@ TEST_P(MaintenanceRunsBothWays, ThePackRunIndexesEachPackedTableOnce) {
     };
     ino_t packedBefore = 0, packedAfter = 0, onlyBefore = 0, onlyAfter = 0;
     MaintenanceHooks hooks = Recording();
-    hooks.rebuild = [&] {
+    hooks.rebuild = [&](const core::IndexedTables& indexedByPack) {
         packedBefore = inode("customer");
         onlyBefore = inode(reindexedOnly.tableName);
-        core::RebuildIndexes(CatalogueVariant::Main, Recording());
+        core::RebuildIndexes(CatalogueVariant::Main, Recording(), indexedByPack);
         packedAfter = inode("customer");
         onlyAfter = inode(reindexedOnly.tableName);
     };

@@ -213,13 +213,13 @@ void ReportScreen::ButtonsAfterOwnControls() {
 
 bool BeginReportFile(int n) {
     if (OpenReportFile(n) == 0) return true;
-    core::MsgBox("Report is being produced by another user!");
+    core::MsgBox(ReportFileRefusal());
     return false;
 }
 
 bool BeginCheckedReportFile(int n, const std::string& rangeMessage) {
     std::string message = rangeMessage;
-    if (OpenReportFile(n) != 0 && message.empty()) message = "Report is being produced by another user!";
+    if (OpenReportFile(n) != 0 && message.empty()) message = ReportFileRefusal();
     if (message.empty()) return true;
     ReportOutput().Close();
     core::MsgBox(message);

@@ -260,7 +260,8 @@ TEST_F(Printer, EachStatementIsAJobOfItsOwnOpeningWithItsInstructionPage) {
 TEST_F(Printer, TheEmailDeviceReceivesOneMessagePerStatement) {
     Write(Statements(), 9);
     print::EmailSettings settings;
-    settings.outboxFolder = (data.folder.path() / "outbox").string();
+    settings.dataFolder = data.folder.prefix();
+    settings.outbox = "outbox";
     device = nullptr;
     print::SetPrintDialogHook([&](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
         print::PrintChoice choice = offered;
@@ -269,7 +270,7 @@ TEST_F(Printer, TheEmailDeviceReceivesOneMessagePerStatement) {
     });
     Print();
     const QStringList messages =
-        QDir(QString::fromStdString(settings.outboxFolder)).entryList({"*.eml"}, QDir::Files, QDir::Name);
+        QDir(QString::fromStdString(settings.OutboxPath())).entryList({"*.eml"}, QDir::Files, QDir::Name);
     ASSERT_EQ(messages.size(), 3);
     for (int customer = 1; customer <= 3; ++customer) {
         const QString name = "S00000" + QString::number(customer) + "20240331.eml";

@@ -58,8 +58,10 @@ void CustNotes::Form_Unload(int& Cancel) {
     lock.Release();
     if (written) return;
     // The typed note stays on the screen unless the user gives it up.
-    const int answer = core::MsgBox(
-        "The notes could not be saved to " + core::NotesFileName(key_) + "!  Close without saving?", ui::vbYesNo);
+    const std::string path = core::NotesFileName(key_);
+    const int answer = core::MsgBox("The notes could not be saved to " +
+                                        (path.empty() ? key_ + ".txt" : path) + "!  Close without saving?",
+                                    ui::vbYesNo);
     if (answer != ui::vbYes) Cancel = 1;
 }
 

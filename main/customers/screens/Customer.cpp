@@ -7,16 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "core/screens/editor_rows.h"
+#include "core/answers.h"
+#include "core/customer_fields.h"
 #include "core/formats.h"
 #include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/editor_rows.h"
 #include "core/screens/picklists/party_editor.h"
 #include "core/screens/picklists/pick_lists.h"
-#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "core/customer_fields.h"
-#include "core/screen_seams.h"
 #include "main/customers/customer_save.h"
 #include "main/customers/customer_slots.h"
 #include "platform/table/table.h"
@@ -405,8 +406,7 @@ void Customer::Command1_Click() {
 }
 
 void Customer::Command2_Click() {
-    const std::string message = DeleteCustomer(
-        CodeShown(), {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+    const std::string message = DeleteCustomer(CodeShown(), core::ScreenAnswers());
     if (message.empty()) return;
     core::MsgBox(message);
     if (message == "Customer deleted!") ShowNew();

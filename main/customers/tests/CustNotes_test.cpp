@@ -9,6 +9,7 @@
 #include "customer_screen_fixture.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
+#include "testing/temp_data_folder.h"
 
 using ui::testing::UiDriver;
 
@@ -107,6 +108,34 @@ TEST_F(Notes, CaptionNamesTheOwner) {
         EXPECT_EQ(f.Caption(), c.caption) << c.key;
         ui.Click(f.Command1);
     }
+}
+
+// A code read from a record that holds a path separator names no notes file: nothing is read,
+// written or removed where it would lead (here a folder outside, through a link), and the log says so.
+TEST_F(Notes, ACodeLeadingOutOfTheDataFolderNamesNoNotesFile) {
+    testing_support::TempDataFolder outside;
+    outside.writeFile("x.txt", "beside the data folder\r\n");
+    std::filesystem::create_directory_symlink(outside.path(), folder.path() / "sub");
+    EXPECT_EQ(core::NotesFileName("sub/x"), "");
+    EXPECT_EQ(core::ReadNotesFile("sub/x"), "");
+    core::NotesKey = "sub/x";
+    {
+        customers::CustNotes f;
+        ui.Open(f);
+        EXPECT_EQ(f.Text1.Text(), "");
+        ui.Type(f.Text1, "typed");
+        ui.ExpectMsgBox("The notes could not be saved to sub/x.txt!  Close without saving?", ui::vbYes);
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+    }
+    EXPECT_TRUE(core::DeleteNotesFile("sub/x"));
+    EXPECT_EQ(outside.readFile("x.txt"), "beside the data folder\r\n");
+    const std::string log = folder.readFile("TableRepair.log");
+    EXPECT_NE(
+        log.find(
+            "notes: \"sub/x.txt\" refused: a code holding a path separator names no file of the data folder"),
+        std::string::npos)
+        << log;
 }
 
 TEST_F(Notes, NoteThatCannotBeWrittenStaysOnTheScreenUnlessGivenUp) {

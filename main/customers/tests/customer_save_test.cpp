@@ -3,20 +3,21 @@
 #include <functional>
 
 #include "core/formats.h"
-#include "core/tests/other_desk.h"
 #include "core/numbered_files.h"
 #include "core/record_merge.h"
-#include "core/update_lock.h"
 #include "core/table_access.h"
+#include "core/tests/other_desk.h"
+#include "core/update_lock.h"
 #include "customer_fixture.h"
-#include "testing/engine_messages.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
 #include "records/invoice.h"
 #include "records/receipt.h"
 #include "records/reps.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
+#include "testing/engine_messages.h"
 
 using customer_tests::CustomerRow;
 using customer_tests::Fields;
@@ -412,11 +413,10 @@ TEST_F(CustomerSave, DeleteNeedsNoBalanceAndNoTransactions) {
         Setup({CustomerRow("000001", "HEAD"), CustomerRow("000005", "BRANCH", c.customer)}, {}, c.invoices,
               c.adjustments, c.receipts);
         table::Data4* reps = core::DataHandles[10];
-        std::string asked;
-        const std::string message = customers::DeleteCustomer(c.code, {[&](const std::string& question) {
-                                                                  asked = question;
-                                                                  return c.answer ? ui::vbYes : ui::vbNo;
-                                                              }});
+        std::vector<std::string> questions;
+        const std::string message = customers::DeleteCustomer(
+            c.code, testing_support::Answering(c.answer ? ui::vbYes : ui::vbNo, &questions));
+        const std::string asked = questions.empty() ? std::string() : questions.back();
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(Stored(Customer, 2)[0], c.deleted ? '*' : ' ');
         if (!c.code.empty() && c.code[0] == '0') {
@@ -433,7 +433,7 @@ TEST_F(CustomerSave, DeleteNeedsNoBalanceAndNoTransactions) {
 TEST_F(CustomerSave, TheNextCustomerAfterTheHighestWasDeletedTakesItsCodeAndAccountsRecord) {
     Setup({CustomerRow("000001", "HEAD"), CustomerRow("000002", "GONE")},
           {Record(records::CustAdd, {{"CODE", "000002"}, {"SEARCHKEY", "GONE"}, {"EMAILSTMT", "1"}})});
-    ASSERT_EQ(customers::DeleteCustomer("000002", {[](const std::string&) { return ui::vbYes; }}),
+    ASSERT_EQ(customers::DeleteCustomer("000002", testing_support::Answering(ui::vbYes)),
               "Customer deleted!");
     core::CustAddFields = {"New Contact", "", "", ""};
     const customers::CustomerSaveResult result = customers::SaveCustomer(Typed("FRESH", "Fresh Start"));
@@ -455,7 +455,7 @@ TEST_F(CustomerSave, LevelsThatMayNotSaveOrDeleteWriteNothing) {
     for (int level : {4, 5}) {
         core::UserLevel = level;
         ui.ExpectMsgBox("You have No Access to this function!");
-        EXPECT_EQ(customers::DeleteCustomer("000001", {[](const std::string&) { return ui::vbYes; }}), "");
+        EXPECT_EQ(customers::DeleteCustomer("000001", testing_support::Answering(ui::vbYes)), "");
         ui.VerifyAllShown();
     }
     EXPECT_EQ(StoredCount(Customer), 1);
@@ -548,7 +548,7 @@ TEST_F(CustomerSave, ACustomerDeletedAtAnotherDeskIsNotWrittenBack) {
     Setup({smith});
     CustomerEntry edited = Loaded(smith, Shown(smith));
     edited.text[2] = "2 New Road";
-    ASSERT_EQ(customers::DeleteCustomer("000001", {[](const std::string&) { return ui::vbYes; }}),
+    ASSERT_EQ(customers::DeleteCustomer("000001", testing_support::Answering(ui::vbYes)),
               "Customer deleted!");
     const std::string deleted = Stored(Customer, 1);
 

@@ -8,6 +8,7 @@
 #include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screens/line_editing.h"
 #include "core/user_rights.h"
 #include "core/screen_seams.h"
 #include "platform/table/table.h"
@@ -78,6 +79,7 @@ SpecInst::SpecInst() : ui::Form("SpecInst") {
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };

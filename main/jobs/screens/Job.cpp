@@ -9,21 +9,25 @@
 #include <filesystem>
 
 #include "Task.h"
+#include "core/answers.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/run_state.h"
+#include "core/screen_seams.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
-#include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
 #include "core/user_rights.h"
-#include "core/screen_seams.h"
 #include "main/jobs/job_records.h"
 #include "main/jobs/job_save.h"
 #include "main/jobs/job_slots.h"
 #include "main/jobs/orientations.h"
+#include "main/jobs/task_search.h"
+#include "main/jobs/task_state.h"
+#include "main/jobs/temp_task_file.h"
 #include "platform/table/resolve_data_file.h"
 #include "platform/table/table.h"
 #include "platform/ui/dialogs.h"
@@ -32,9 +36,6 @@
 #include "records/job.h"
 #include "records/layout.h"
 #include "records/quote.h"
-#include "main/jobs/task_search.h"
-#include "main/jobs/task_state.h"
-#include "main/jobs/temp_task_file.h"
 
 namespace jobs {
 namespace {
@@ -638,8 +639,7 @@ void Job::Command4_Click() {
     entries.taxCode = std::max(Combo1(0).ListIndex(), 0);
     entries.updateStockJob = Check1.Value() == ui::vbChecked;
     entries.finishStockJob = Check2.Value() == ui::vbChecked;
-    const JobSaveOutcome outcome =
-        SaveJob(entries, {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); }});
+    const JobSaveOutcome outcome = SaveJob(entries, core::ScreenAnswers());
     if (!outcome.message.empty()) core::MsgBox(outcome.message);
     switch (outcome.result) {
     case JobSaveResult::Saved:

@@ -383,7 +383,6 @@ void Task::Form_Load() {
         Combo2.AddItem(OrientationNames[k]);
     TaskFormLoaded = 1;
     HeaderHasFocus = 1;
-    SelectTaskHanging = [this](int index) { Combo2.SetListIndex(index); };
     FillGroups();
     LoadFormulaRecord();
     elements_ = ReadTaskElements();
@@ -929,7 +928,7 @@ bool Task::NextPrevTask(int direction, int mode) {
     Text1(0).SetText(core::TrimRight(NoNuls(Mid(t, 12, 9))));
     Text1(1).SetText(core::TrimRight(NoNuls(Mid(t, 21, 32))));
     SelectGroup(Mid(t, 53, 4));
-    LoadTaskComponents(t);
+    Combo2.SetListIndex(LoadTaskComponents(t, CurrentTaskNo));
     FixedPriceBox().SetText(Mid(t, 500, 1) == "#" ? core::FormatMoney(core::FieldVal8(t, 70), 8) : "");
     FreeText = core::TrimRight(NoNuls(Mid(t, 444, 54)));
     PickListState = 0;
@@ -1032,7 +1031,6 @@ void Task::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void Task::Form_Unload(int& Cancel) {
     (void)Cancel;
     TaskFormLoaded = 0;
-    SelectTaskHanging = {};
     PickListState = 0;
 }
 

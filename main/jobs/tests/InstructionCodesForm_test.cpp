@@ -4,6 +4,7 @@
 #include "core/update_lock.h"
 #include "jobs_fixture.h"
 #include "main/jobs/instruction_codes.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "records/instruction_codes.h"
 
@@ -68,6 +69,22 @@ TEST_F(SpecInstTest, CodeTypedInLowerCaseIsSavedAndListedInCodeOrder) {
     ui.ExpectMsgBox("Saved Ok!");
     ui.Click(f.Command1);
     EXPECT_EQ(Stored()[4], Special("S10", "Sign the back", "    0.00"));
+}
+
+TEST_F(SpecInstTest, AClickOnTheHighlightedInstructionLoadsItAgain) {
+    UiDriver ui;
+    SpecInst f;
+    ui.Open(f);
+    ui::testing::ExpectEveryClickLoads(
+        ui, f.List1, 1,
+        [&f] {
+            return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text(), f.Text1(2).Text()};
+        },
+        {"H04", "Single V groove", "123.45"},
+        [&] {
+            ui.Type(f.Text1(1), "Double V groove");
+            ui.Type(f.Text1(2), "150");
+        });
 }
 
 TEST_F(SpecInstTest, CodeChecksShowTheLastFailingOne) {

@@ -32,8 +32,7 @@ using testing_support::EngineMessages;
 // Saves as the job screen does: its questions and then the message the save ends with in message
 // boxes, which the tests script.
 JobSaveResult SaveAsTheJobScreen(const JobEntries& entries) {
-    const jobs::JobSaveOutcome outcome = jobs::SaveJob(
-        entries, {[](const std::string& question) { return core::MsgBox(question, core::vbYesNo); }});
+    const jobs::JobSaveOutcome outcome = jobs::SaveJob(entries, core::ScreenAnswers());
     if (!outcome.message.empty()) core::MsgBox(outcome.message);
     return outcome.result;
 }

@@ -273,7 +273,7 @@ TEST_F(TaskCostingTest, SharedCostingTakesComponentFiveAsAFourthBoard) {
     Set(4, "MB1", 0, "N", 10, 10, 10);
     Set(5, "MB2", 0, "N", 0, 0, 0);
     Set(13, "GLS");
-    CostTask();
+    EXPECT_EQ(CostTask(), "");
     const double outer = 360.0 * 260;
     const int P = 2 * (360 + 260);
     EXPECT_NEAR(E(5).CompLabour, Labour(P, 10), 1e-9);
@@ -296,9 +296,10 @@ TEST_F(TaskCostingTest, SharedCostingRoundsMouldingWidthsAndKeepsLengthsIn16Bits
     Image(16300, 50); // P = 32700; 8 x 20 more overflows
     Set(2, "MB1");
     Set(13, "GLS");
+    // The fault is handed back, not shown: a save costs under its update lock.
     EngineMessages messages;
-    messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=6)");
-    CostTask();
+    EXPECT_EQ(CostTask(), "Values MUST be entered for all items in Frame Formulas (c=6)");
+    EXPECT_TRUE(messages.MessagesShown().empty());
     // It returns with what it costed before the fault.
     EXPECT_GT(E(2).CompCost, 0.0);
     EXPECT_EQ(E(13).CompCost, 0.0);
@@ -308,15 +309,17 @@ TEST_F(TaskCostingTest, FreightRequestGivesTheOverallSize) {
     Image(500, 400);
     Set(6, "MLD20");
     Set(7, "MLD30");
-    EXPECT_EQ(jobs::CostTaskForFreight(), " 603 503");
+    EXPECT_EQ(jobs::CostTaskForFreight().size, " 603 503");
+    EXPECT_EQ(jobs::CostTaskForFreight().fault, "");
     EXPECT_EQ(E(6).CompCost, 0.0);
 
-    // A formula fault before the mouldings gives no size, whatever record the pass read last.
+    // A formula fault before the mouldings gives no size, whatever record the pass read last, and
+    // its message for the freight screen to show.
     jobs_tests::SetFormula("MattLabourA", "");
     Set(2, "MB1", 0, "N", 50, 50, 50);
-    EngineMessages messages;
-    messages.ExpectMsgBox("Values MUST be entered for all items in Frame Formulas (c=5)");
-    EXPECT_EQ(jobs::CostTaskForFreight(), "");
+    const jobs::FreightCosting faulty = jobs::CostTaskForFreight();
+    EXPECT_EQ(faulty.size, "");
+    EXPECT_EQ(faulty.fault, "Values MUST be entered for all items in Frame Formulas (c=5)");
 }
 
 } // namespace

@@ -21,11 +21,9 @@ class TaskRecordTest : public ::testing::Test {
         jobs::JobTaskList = {};
         jobs::CurrentTaskNo = 3;
         jobs::TaskFormLoaded = 0;
-        jobs::SelectTaskHanging = {};
     }
     void TearDown() override {
         jobs::CurrentTaskNo = 0;
-        jobs::SelectTaskHanging = {};
         jobs::TaskFormLoaded = 0;
     }
 
@@ -78,7 +76,7 @@ std::string FullRecord() {
 
 TEST_F(TaskRecordTest, FullRecordUnpacksByPositionAndPacksBackByteForByte) {
     const std::string record = FullRecord();
-    jobs::LoadTaskComponents(record);
+    jobs::LoadTaskComponents(record, jobs::CurrentTaskNo);
 
     EXPECT_EQ(core::RecordBuffer, record);
     const auto& e = TaskElements;
@@ -130,7 +128,7 @@ TEST_F(TaskRecordTest, BlankNumbersUnpackToZeroAndZerosPackAsBlanks) {
     Put(record, 104 + 10, "            ");
     Put(record, 424, "    ");
     TaskElements[1].CompQty = 9;
-    jobs::LoadTaskComponents(record);
+    jobs::LoadTaskComponents(record, jobs::CurrentTaskNo);
     EXPECT_EQ(TaskElements[1].CompQty, 0);
     EXPECT_EQ(jobs::TaskQuantities[3], 0);
     EXPECT_EQ(TaskElements[1].CompTop, 0);
@@ -141,7 +139,7 @@ TEST_F(TaskRecordTest, BlankNumbersUnpackToZeroAndZerosPackAsBlanks) {
 
 TEST_F(TaskRecordTest, RecordNeverWrittenHasNoCodesAndKeepsItsFramedSizeNuls) {
     const std::string nuls(500, '\0');
-    jobs::LoadTaskComponents(nuls);
+    jobs::LoadTaskComponents(nuls, jobs::CurrentTaskNo);
     for (int k = 1; k <= 21; ++k) {
         EXPECT_EQ(core::Trim(TaskElements[static_cast<size_t>(k)].CompCode).find_first_not_of('\0'),
                   std::string::npos)
@@ -167,48 +165,44 @@ TEST_F(TaskRecordTest, StoredFieldsOnlyAreReplaced) {
     TaskElements[5].CompTop = 9;
     TaskElements[17].CompCost = 2.25;
     TaskElements[3].CompMaterial = 1.5;
-    jobs::LoadTaskComponents(FullRecord());
+    jobs::LoadTaskComponents(FullRecord(), jobs::CurrentTaskNo);
     EXPECT_DOUBLE_EQ(TaskElements[1].CompCost, 7.5);
     EXPECT_EQ(TaskElements[5].CompTop, 9);
     EXPECT_DOUBLE_EQ(TaskElements[17].CompCost, 2.25);
     EXPECT_DOUBLE_EQ(TaskElements[3].CompMaterial, 1.5);
 }
 
+// The per-task arrays take the record at the task number given, whatever task the job screen
+// has in hand: a task costed away from the screens (0) leaves them as they are.
 TEST_F(TaskRecordTest, PerTaskArraysOnlyForTasksOneTo250) {
     for (int taskNo : {0, 251, -1}) {
-        jobs::CurrentTaskNo = taskNo;
         jobs::TaskQuantities[0] = 77;
-        jobs::LoadTaskComponents(FullRecord());
+        jobs::TaskQuantities[3] = 5;
+        jobs::LoadTaskComponents(FullRecord(), taskNo);
         EXPECT_EQ(jobs::TaskQuantities[0], 77) << taskNo;
+        EXPECT_EQ(jobs::TaskQuantities[3], 5) << taskNo << ": not the job screen's task";
         EXPECT_EQ(TaskElements[1].CompQty, 2) << taskNo;
     }
-    jobs::CurrentTaskNo = 250;
-    jobs::LoadTaskComponents(FullRecord());
+    jobs::LoadTaskComponents(FullRecord(), 250);
     EXPECT_EQ(jobs::TaskQuantities[250], 2);
     EXPECT_EQ(jobs::JobTaskList[250], "   68x   58x   3");
 }
 
-TEST_F(TaskRecordTest, HangingOptionReachesTheOpenTaskScreenOnly) {
-    int selected = -99;
-    jobs::SelectTaskHanging = [&](int index) { selected = index; };
+// The hanging option comes back as the task screen's list selection; nothing else is moved.
+TEST_F(TaskRecordTest, HangingOptionComesBackAsTheListSelection) {
     std::string record = FullRecord();
-    jobs::LoadTaskComponents(record);
-    EXPECT_EQ(selected, -99) << "task screen not loaded";
-
-    jobs::TaskFormLoaded = 1;
     const std::vector<std::pair<char, int>> cases = {{'0', -1}, {' ', -1}, {'\0', -1},
                                                      {'1', 0},  {'3', 2},  {'<', 11}};
     for (const auto& [stored, index] : cases) {
         record[202] = stored;
-        jobs::LoadTaskComponents(record);
-        EXPECT_EQ(selected, index) << int(stored);
+        EXPECT_EQ(jobs::LoadTaskComponents(record, jobs::CurrentTaskNo), index) << int(stored);
         jobs::TaskHeader h = HeaderOf(record, 99.0);
         EXPECT_EQ(jobs::PackTaskRecord(h, TaskElements)[202], index < 0 ? '0' : stored) << int(stored);
     }
 }
 
 TEST_F(TaskRecordTest, PackCutsSpecialCodesAndSetsFlags) {
-    jobs::LoadTaskComponents(FullRecord());
+    jobs::LoadTaskComponents(FullRecord(), jobs::CurrentTaskNo);
     TaskElements[15].CompCode = "H041     ";
     TaskElements[20].CompCode = "";
     TaskElements[21].CompCode = "-x";

@@ -4,13 +4,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/screens/line_editing.h"
+#include "core/answers.h"
 #include "core/dates.h"
-#include "core/screens/picklists/party_search.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/line_editing.h"
+#include "core/screens/picklists/party_search.h"
 #include "core/screens/screen_keys.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "main/ledger/ledger_accounts.h"
 #include "main/ledger/manual_postings.h"
 #include "platform/ui/app.h"
@@ -167,9 +168,7 @@ void Posting::Command1_Click() {
 void Posting::Command4_Click() {
     const int index = List1.ListIndex();
     const std::string line = index >= 0 ? List1.List(index) : std::string();
-    const std::string message = DeleteManualPosting(line, [] {
-        return core::MsgBox("Are you sure you wish to delete the selected posting?", ui::vbYesNoCancel) == ui::vbYes;
-    });
+    const std::string message = DeleteManualPosting(line, core::ScreenAnswers());
     if (message == "Posting Deleted!") GetExistPost();
     if (!message.empty()) core::MsgBox(message);
 }

@@ -5,8 +5,9 @@
 #include "core/formats.h"
 #include "ledger_fixture.h"
 #include "main/ledger/ledger_accounts.h"
-#include "testing/engine_messages.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
+#include "testing/engine_messages.h"
 
 using ledger_tests::AccountRow;
 using ledger_tests::PostingRow;
@@ -89,7 +90,7 @@ class ManualPostings : public ledger_tests::LedgerTest {
         return changed;
     }
     std::string LineOf(long recordNo) { return ledger::PostingListLine(Stored(Posting)[recordNo - 1], recordNo); }
-    static bool Yes() { return true; }
+    static core::Answers Yes() { return testing_support::Answering(core::vbYes); }
     void StaleDelete(bool reuse);
 
     std::vector<std::string> chart;
@@ -125,7 +126,7 @@ TEST_F(ManualPostings, SavesPostBothAccountsAndDeletesTakeThemBack) {
         EXPECT_EQ(Changed(), c.cells);
         EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
         // Taken back, the cells are as before, byte for byte.
-        EXPECT_EQ(ledger::DeleteManualPosting(LineOf(recordNo), Yes), "Posting Deleted!");
+        EXPECT_EQ(ledger::DeleteManualPosting(LineOf(recordNo), Yes()), "Posting Deleted!");
         EXPECT_EQ(Stored(Genled), chart);
         EXPECT_EQ(Stored(Posting).back()[0], '*');
     }
@@ -206,21 +207,21 @@ TEST_F(ManualPostings, ListLinesAndTheDeleteChecks) {
     EXPECT_EQ(lines[0], LineOf(2)); // as ledger 1 first
     EXPECT_EQ(lines[1].substr(20, 4), "2110");
 
-    bool asked = false;
-    auto ask = [&] {
-        asked = true;
-        return false;
-    };
-    EXPECT_EQ(ledger::DeleteManualPosting("", ask), "");
+    std::vector<std::string> asked;
+    const core::Answers no = testing_support::Answering(core::vbNo, &asked);
+    EXPECT_EQ(ledger::DeleteManualPosting("", no), "");
     core::UserLevel = 2;
-    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(1), ask), "");
-    EXPECT_FALSE(asked);
+    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(1), no), "");
+    EXPECT_TRUE(asked.empty());
     core::UserLevel = 1;
     core::EarliestOpenDate = "20261102";
-    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(2), ask), "Closed Period!");
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(1), ask), "");
-    EXPECT_TRUE(asked);
+    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(2), no), "Closed Period!");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(ledger::DeleteManualPosting(LineOf(1), no), "");
+    EXPECT_EQ(asked, std::vector<std::string>{"Are you sure you wish to delete the selected posting?"});
+    EXPECT_EQ(Stored(Posting)[0][0], ' ');
+    // With nobody to answer, the question is the caller's mistake, and nothing is deleted.
+    EXPECT_THROW(ledger::DeleteManualPosting(LineOf(1), {}), core::UnansweredQuestion);
     EXPECT_EQ(Stored(Posting)[0][0], ' ');
 }
 
@@ -238,7 +239,7 @@ void ManualPostings::StaleDelete(bool reuse) {
             core::OpenTable("genled", ledger::kGenledSlot, "CODE", ledger::kGenledCodeTagSlot);
             core::OpenTable("posting", ledger::kPostingSlot, "CODE1", ledger::kCode1TagSlot);
             core::TakeTag(ledger::kPostingSlot, "CODE2", ledger::kCode2TagSlot);
-            if (!reuse) return ledger::DeleteManualPosting(line, Yes) == "Posting Deleted!" ? 0 : 1;
+            if (!reuse) return ledger::DeleteManualPosting(line, Yes()) == "Posting Deleted!" ? 0 : 1;
             core::LockUpdates();
             core::RecordBuffer = PostingRow("20261105", "T", "6110", "4110", "     50.00");
             core::WriteRecord(ledger::kPostingSlot, 1);
@@ -248,7 +249,7 @@ void ManualPostings::StaleDelete(bool reuse) {
         ASSERT_EQ(other.wait(), 0);
         const auto genledThen = Stored(Genled);
         const auto postingsThen = Stored(Posting);
-        EXPECT_EQ(ledger::DeleteManualPosting(line, Yes), "");
+        EXPECT_EQ(ledger::DeleteManualPosting(line, Yes()), "");
         EXPECT_EQ(Stored(Genled), genledThen);
         EXPECT_EQ(Stored(Posting), postingsThen);
         EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));

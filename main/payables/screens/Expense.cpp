@@ -267,7 +267,7 @@ void Expense::Command2_Click() {
     const ExpenseDeleteResult r =
         DeleteExpense(Text1(0).Text(), selected >= 0 ? List1.List(selected) : std::string());
     if (r.deleted) {
-        List1.RemoveItem(selected);
+        core::RemoveSelectedLine(List1);
         return;
     }
     core::MsgBox(r.message);

@@ -5,22 +5,23 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/answers.h"
 #include "core/dates.h"
-#include "core/screens/editor_rows.h"
 #include "core/formats.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/editor_rows.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "main/payables/payables_slots.h"
+#include "main/payables/supplier_lookup.h"
+#include "main/payables/supplier_payments.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
 #include "records/spayment.h"
 #include "records/supplier.h"
-#include "main/payables/supplier_lookup.h"
 #include "supplier_boxes.h"
-#include "main/payables/supplier_payments.h"
 
 namespace payables {
 namespace {
@@ -230,10 +231,7 @@ void SuppPay::Command1_Click() {
 void SuppPay::Command2_Click() {
     const int selected = List1.ListIndex();
     const std::string line = selected >= 0 ? List1.List(selected) : std::string();
-    const PaymentDeleteResult r =
-        DeleteSupplierPayment(Text1(1).Text(), line, [](const std::string& question) {
-            return core::MsgBox(question, ui::vbYesNo) == ui::vbYes;
-        });
+    const PaymentDeleteResult r = DeleteSupplierPayment(Text1(1).Text(), line, core::ScreenAnswers());
     if (r.message.empty()) return;
     if (r.deleted) {
         const auto panel = SupplierPanel(core::MasterRecord);

@@ -3,6 +3,7 @@
 #include "core/gst_rates.h"
 #include "main/payables/screens/Expense.h"
 #include "payables_screen_fixture.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/expense.h"
@@ -116,12 +117,14 @@ TEST_F(ExpenseScreen, DeletesTheHighlightedExpenseWithoutAQuestion) {
     ASSERT_EQ(f.List1.ListCount(), 2);
     ui.ExpectMsgBox("No Expense has been selected!");
     ui.Click(f.Command2);
-    ui.Pick(f.List1, 0);
-    ui.Click(f.Command2);
     ui.VerifyAllShown();
+    ui.Pick(f.List1, 0);
+    // The expense that moves up is not selected: a second Delete takes none the clerk did not pick.
+    ui::testing::ExpectDeleteLeavesNoneSelected(ui, f.List1, f.Command2, "No Expense has been selected!");
     ASSERT_EQ(f.List1.ListCount(), 1);
     EXPECT_EQ(f.List1.List(0).substr(0, 10), "01-11-2026");
     EXPECT_EQ(Stored(records::Expense)[2][0], '*');
+    EXPECT_EQ(Stored(records::Expense)[0][0], ' ');
     EXPECT_EQ(Buckets("000002"), (std::vector<double>{98, 20.5, 0, 0}));
 }
 

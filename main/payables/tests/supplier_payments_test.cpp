@@ -6,6 +6,7 @@
 #include "main/payables/supplier_payments.h"
 #include "payables_fixture.h"
 #include "records/spayment.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
 
 namespace {
@@ -55,7 +56,8 @@ class SupplierPayments : public PayablesRulesTest {
     }
     static payables::PaymentDeleteResult Delete(const std::string& key, const std::string& line,
                                                 bool answer = true) {
-        return payables::DeleteSupplierPayment(key, line, [answer](const std::string&) { return answer; });
+        return payables::DeleteSupplierPayment(key, line,
+                                               testing_support::Answering(answer ? core::vbYes : core::vbNo));
     }
     std::vector<std::string> payments;
 };
@@ -86,12 +88,10 @@ TEST_F(SupplierPayments, SaveTakesTheAmountOffItsBucketAndDeleteGivesItBack) {
     const auto lines = payables::PaymentLines("000001", 10);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "12345678 10-12-2026     100.00 " + std::string(31, 'd') + " 1");
-    std::string question;
-    const auto deleted = payables::DeleteSupplierPayment("FRAMECO   ", lines[0], [&](const std::string& q) {
-        question = q;
-        return true;
-    });
-    EXPECT_EQ(question, "Delete payment Cheq# 12345678?");
+    std::vector<std::string> questions;
+    const auto deleted = payables::DeleteSupplierPayment("FRAMECO   ", lines[0],
+                                                         testing_support::Answering(core::vbYes, &questions));
+    EXPECT_EQ(questions, std::vector<std::string>{"Delete payment Cheq# 12345678?"});
     ASSERT_TRUE(deleted.deleted) << deleted.message;
     EXPECT_EQ(deleted.message, "Payment 12345678 has been deleted.");
     EXPECT_EQ(Stored(records::Spayment)[0][0], '*');
@@ -180,14 +180,12 @@ TEST_F(SupplierPayments, DeleteStopsAtItsFirstFailingCheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         core::UserLevel = c.level;
-        bool asked = false;
-        const auto r = payables::DeleteSupplierPayment(c.key, c.line, [&](const std::string&) {
-            asked = true;
-            return c.answer;
-        });
+        std::vector<std::string> questions;
+        const auto r = payables::DeleteSupplierPayment(
+            c.key, c.line, testing_support::Answering(c.answer ? core::vbYes : core::vbNo, &questions));
         EXPECT_FALSE(r.deleted);
         EXPECT_EQ(r.message, c.message);
-        EXPECT_EQ(asked, !c.answer);
+        EXPECT_EQ(!questions.empty(), !c.answer);
     }
     EXPECT_EQ(Stored(records::Spayment)[0][0], ' ');
     EXPECT_EQ(Buckets("000001"), (std::vector<double>{-30, 0, 0, 0}));

@@ -45,8 +45,8 @@ void AdjustStock::Form_Load() {
 
 void AdjustStock::Command1_Click() {
     const double newStock = core::NumericValue(Text1.Text());
-    AdjustProductStock(records::Product.get(core::WorkRecord, "CODE"), newStock);
-    editor_.ShowStock(core::Trim(Text1.Text()));
+    const StockAdjustment done = AdjustProductStock(records::Product.get(core::WorkRecord, "CODE"), newStock);
+    editor_.ShowAdjustedStock(core::Trim(Text1.Text()), done.valueChange);
     core::MsgBox("Stock Updated!");
     Unload();
 }

@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screens/line_editing.h"
 #include "core/screen_seams.h"
 #include "main/products/product_slots.h"
 #include "main/products/stock_editing.h"
@@ -71,6 +72,7 @@ EdStock::EdStock() : ui::Form("EdStock") {
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Unload(); };
     Command3.On().Click = [this](int) { Command3_Click(); };
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
     Text1.On().GotFocus = [this](int) { Text1_GotFocus(); };
     Text1.On().KeyPress = [this](int, int& KeyAscii) { Text1_KeyPress(KeyAscii); };

@@ -406,13 +406,11 @@ void Product::DisplayProd() {
     Text1(14).SetText(core::Trim(records::Product.get(record, "CURSTOCK")));
     Text1(13).SetText(core::Trim(records::Mid(record, records::kProductPickLocation)));
     shownStock_ = Text1(14).Text();
-    shownCost_ = Text1(7).Text();
 
     const std::string code = records::Product.get(record, "CODE");
     bool haveExtension = false;
     std::string extension;
     if (!blank) {
-        rememberedValue_ = core::NumericValue(Text1(14).Text()) * core::NumericValue(Text1(7).Text());
         ShowSellPrices(code);
         int entry = 0;
         const std::string group = records::Product.get(record, "GROUP");
@@ -438,7 +436,6 @@ void Product::DisplayProd() {
         for (int i = 28; i <= 33; ++i)
             Label1(i).SetCaption("");
         core::MasterRecord.clear();
-        rememberedValue_ = 0.0;
     }
     if (blank) {
         loadedProduct_.clear();
@@ -473,6 +470,16 @@ void Product::ShowStock(const std::string& stock) {
     shownStock_ = Text1(14).Text();
 }
 
+void Product::ShowAdjustedStock(const std::string& stock, double valueChange) {
+    ShowStock(stock);
+    unposted_[core::PadRight(Text1(0).Text(), records::kProductCodeLength)] += valueChange;
+}
+
+double Product::UnpostedStockValue() const {
+    const auto found = unposted_.find(core::PadRight(Text1(0).Text(), records::kProductCodeLength));
+    return found == unposted_.end() ? 0.0 : found->second;
+}
+
 void Product::ShowStoredStock() {
     const std::string code = core::PadRight(Text1(0).Text(), records::kProductCodeLength);
     if (core::FindRecord(code, kProductSlot) == 0)
@@ -496,7 +503,6 @@ ProductEntry Product::Entry() const {
     e.exclusive = Check1(4).Value();
     e.excludeCommission = Check1(5).Value() == ui::vbChecked;
     e.shownStock = shownStock_;
-    e.shownCost = shownCost_;
     e.loadedProduct = loadedProduct_;
     e.loadedMore = loadedMore_;
     return e;
@@ -510,21 +516,24 @@ void Product::Command1_Click() {
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
-    const std::optional<double> saved = SaveProduct(entry, rememberedValue_, Check1(3).Value() == ui::vbChecked);
+    const std::string code = core::PadRight(entry.text[0], records::kProductCodeLength);
+    const std::optional<double> saved =
+        SaveProduct(entry, UnpostedStockValue(), Check1(3).Value() == ui::vbChecked);
     if (!saved) {
         ui::SetMousePointer(ui::vbArrow);
         core::MsgBox(core::kRecordGoneMessage);
         return;
     }
+    // Posted now, or left out of the ledger by choice: either way no later save posts it.
+    unposted_.erase(code);
     // The product as stored now: the boxes left as shown kept what another desk or an import
     // may have changed meanwhile (the stock, the unit cost), and the prices follow from it.
-    if (core::FindRecord(core::PadRight(entry.text[0], records::kProductCodeLength), kProductSlot) == 0) {
+    if (core::FindRecord(code, kProductSlot) == 0) {
         core::MasterRecord.clear();
         DisplayProd();
     }
-    rememberedValue_ = *saved;
     ui::SetMousePointer(ui::vbArrow);
-    core::MsgBox("Product " + core::PadRight(entry.text[0], records::kProductCodeLength) + " Saved!");
+    core::MsgBox("Product " + code + " Saved!");
 }
 
 void Product::Command2_Click() {
@@ -553,6 +562,7 @@ void Product::Command3_Click() {
         core::MsgBox(message);
         return;
     }
+    unposted_.erase(code);
     core::MsgBox("Product has been deleted");
     // Where the table stands only places the display that follows, blank when nothing could be read.
     (void)table::d4top(core::DataHandles[kProductSlot]);

@@ -3,6 +3,7 @@
 // and its stock; a level-1 user saves or creates it, a stock value change posts to the ledger on
 // request. Opens the tables of the product screens for itself and its satellite screens.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/ui/controls.h"
@@ -40,14 +41,18 @@ class Product : public ui::Form {
     ui::CommandButton Command6{*this}; // "Show Existing Products"
     ui::ControlArray<ui::CommandButton> Command7{*this};
 
-    // The stock value of the product as last shown or saved (current stock x unit cost).
-    double RememberedStockValue() const { return rememberedValue_; }
-
     // Shows `stock` in the stock box as the figure shown: a save keeps the stock stored then
     // unless a new figure is typed after this. The stock screens call it after they moved the
     // stock; ShowStoredStock shows what is stored now for the product of the code box.
     void ShowStock(const std::string& stock);
     void ShowStoredStock();
+    // After an adjustment of the product on display, which posts nothing: `stock` shown, and the
+    // stock value change `valueChange` kept for the next save of the product, which posts it with
+    // its own when the ledger option is ticked.
+    void ShowAdjustedStock(const std::string& stock, double valueChange);
+    // The stock value change the adjustments of the product on display made since it was last
+    // saved here, not yet posted.
+    double UnpostedStockValue() const;
 
   private:
     // The constructor's steps: the controls, the rows of fields, the prices, the check boxes and
@@ -85,12 +90,13 @@ class Product : public ui::Form {
     void ShowSellPrices(const std::string& code);
     ProductEntry Entry() const;
 
-    double rememberedValue_ = 0.0;
+    // By product code: the stock value changes adjustments made that no save has taken yet. Kept
+    // while other products are shown, so that coming back to one and saving still posts them.
+    std::map<std::string, double> unposted_;
     // The price point (or the derived price) of the product whose sell prices are shown: the RRP
     // is worked from it.
     double shownPricePoint_ = 0.0;
     std::string shownStock_;
-    std::string shownCost_;
     // The product and prodmore records as a save would have written them when shown: a save writes
     // only what changed since (empty for a new product, or no prodmore record).
     std::string loadedProduct_;

@@ -96,7 +96,7 @@ void ProdList::EndReportFile(long listed) {
 void ProdList::ProdStatusRep() {
     core::ReportNumber = 200;
     if (core::OpenReportFile(core::ReportNumber) != 0) {
-        core::MsgBox("Report is being produced by another user!");
+        core::MsgBox(core::ReportFileRefusal());
         return;
     }
     const ProductSelection selection = Selection(false, true);
@@ -142,7 +142,7 @@ void ProdList::InventoryAdjustReport() {
         return;
     }
     if (core::OpenReportFile(core::ReportNumber) != 0) {
-        core::MsgBox("Report is being produced by another user!");
+        core::MsgBox(core::ReportFileRefusal());
         return;
     }
     const std::string user = Text1(22).Text();

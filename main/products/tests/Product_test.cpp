@@ -1,5 +1,8 @@
 #include "main/products/screens/Product.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QTest>
 
 #include "core/formats.h"
@@ -14,6 +17,8 @@
 #include "editor_fixture.h"
 #include "main/products/screens/ProdSrch.h"
 #include "main/products/product_editor.h"
+#include "main/products/screens/AdjustStock.h"
+#include "main/products/screens/EdStock.h"
 #include "main/products/product_slots.h"
 #include "main/products/sell_prices.h"
 #include "platform/table/table.h"
@@ -174,6 +179,193 @@ TEST_F(ProductEditorTest, StockValueChangesPostToTheLedger) {
     }
     EXPECT_EQ(records::Product.get(StoredProduct("COPY-1"), "CURSTOCK"), "   10.00");
     EXPECT_EQ(records::Product.get(StoredProduct("COPY-1"), "UNITCOST"), "    2.50");
+}
+
+// Every way the stock or the unit cost of a product changes from the product editor posts the
+// change in stock value once: each product starts at 22 in stock at 8.10 (178.20), and each way
+// is followed by what it moved 2160 and 4910 by, worked by hand.
+TEST_F(ProductEditorTest, EveryWayOfChangingStockOrCostPostsItsValueOnce) {
+    const std::vector<std::string> codes = {"TYPED",     "COST",    "BOTH",      "MAT-BLK", "ADJ-FIRST",
+                                            "ADJ-TWICE", "F5-POST", "F5-NOPOST", "TWICE",   "NEITHER",
+                                            "UNTICKED",  "AWAY",    "SOLD",      "ADJ-SOLD"};
+    std::vector<std::string> items;
+    for (const std::string& code : codes)
+        items.push_back(Item(code, "   1", "    8.10", "   22.00"));
+    MakeTables(items);
+    products::Product f;
+    ui.Open(f);
+
+    auto ledgerOption = [&](bool ticked) {
+        if ((f.Check1(3).Value() == ui::vbChecked) != ticked) ui.Click(f.Check1(3));
+    };
+    auto save = [&] {
+        ui.ExpectMsgBox("Product " + core::PadRight(f.Text1(0).Text(), 9) + " Saved!");
+        ui.Click(f.Command1);
+        ui.VerifyAllShown();
+    };
+    auto adjust = [&](const std::string& figure) {
+        ui.ExpectModal("AdjustStock", [&](ui::Form& form) {
+            auto& adjust = dynamic_cast<products::AdjustStock&>(form);
+            ui.Type(adjust.Text1, figure);
+            ui.ExpectMsgBox("Stock Updated!");
+            ui.Click(adjust.Command1);
+        });
+        ui.Click(f.Command7(2));
+        ui.VerifyAllShown();
+    };
+    // F5: the product's figure typed in the stock editor's list and saved, posted or not there.
+    auto editStock = [&](const std::string& figure, bool postThere) {
+        const std::string code = core::PadRight(f.Text1(0).Text(), 9);
+        ui.ExpectModal("EdStock", [&](ui::Form& form) {
+            auto& stock = dynamic_cast<products::EdStock&>(form);
+            ui.Click(stock.Command3);
+            int entry = -1;
+            for (int i = 0; i < stock.List1.ListCount() && entry < 0; ++i)
+                if (stock.List1.List(i).substr(0, 9) == code) entry = i;
+            ASSERT_GE(entry, 0) << code;
+            ui.Pick(stock.List1, entry);
+            ui.Type(stock.Text1, figure);
+            ui.PressKey(ui::vbKeyReturn);
+            if (postThere) ui.Click(stock.Check1);
+            ui.ExpectMsgBox("Operation completed.");
+            ui.Click(stock.Command1);
+            ui.Click(stock.Command2);
+        });
+        ui.PressKey(ui::vbKeyF5);
+        ui.VerifyAllShown();
+    };
+    auto recordOf = [&](const std::string& code) {
+        return static_cast<long>(std::find(codes.begin(), codes.end(), code) - codes.begin()) + 1;
+    };
+
+    struct Way {
+        const char* code;
+        const char* how;
+        std::function<void()> act;
+        double posted;
+        const char* stock; // as stored afterwards
+    } ways[] = {
+        {"TYPED", "19 typed: 19 x 8.10 - 178.20",
+         [&] {
+             ledgerOption(true);
+             ui.Type(f.Text1(14), "19");
+             save();
+         },
+         -24.30, "   19.00"},
+        {"COST", "8.50 typed: 22 x 0.40",
+         [&] {
+             ledgerOption(true);
+             ui.Type(f.Text1(7), "8.50");
+             save();
+         },
+         8.80, "   22.00"},
+        {"BOTH", "20 at 8.50 typed at once: 170.00 - 178.20",
+         [&] {
+             ledgerOption(true);
+             ui.Type(f.Text1(14), "20");
+             ui.Type(f.Text1(7), "8.50");
+             save();
+         },
+         -8.20, "   20.00"},
+        {"MAT-BLK", "ticked, adjusted to 20, saved: -2 x 8.10",
+         [&] {
+             ledgerOption(true);
+             adjust("20");
+             save();
+         },
+         -16.20, "   20.00"},
+        {"ADJ-FIRST", "adjusted to 20, then ticked and saved",
+         [&] {
+             ledgerOption(false);
+             adjust("20");
+             ledgerOption(true);
+             save();
+         },
+         -16.20, "   20.00"},
+        {"ADJ-TWICE", "adjusted to 20 and to 21, 8.50 typed: 21 x 8.50 - 178.20",
+         [&] {
+             ledgerOption(true);
+             adjust("20");
+             adjust("21");
+             ui.Type(f.Text1(7), "8.50");
+             save();
+         },
+         0.30, "   21.00"},
+        {"F5-POST", "F5 to 20 posting there, then saved: F5's -16.20 alone",
+         [&] {
+             ledgerOption(true);
+             editStock("20", true);
+             save();
+         },
+         -16.20, "   20.00"},
+        {"F5-NOPOST", "F5 to 20 not posting there: the editor's save posts no F5 change",
+         [&] {
+             ledgerOption(true);
+             editStock("20", false);
+             save();
+         },
+         0.00, "   20.00"},
+        {"TWICE", "19 typed and saved, then saved again",
+         [&] {
+             ledgerOption(true);
+             ui.Type(f.Text1(14), "19");
+             save();
+             save();
+         },
+         -24.30, "   19.00"},
+        {"NEITHER", "saved with nothing changed",
+         [&] {
+             ledgerOption(true);
+             ui.Type(f.Text1(1), "New description");
+             save();
+         },
+         0.00, "   22.00"},
+        {"UNTICKED", "adjusted and saved unticked, then saved ticked: left out by choice",
+         [&] {
+             ledgerOption(false);
+             adjust("20");
+             save();
+             ledgerOption(true);
+             save();
+         },
+         0.00, "   20.00"},
+        {"AWAY", "adjusted to 20, another product shown, back and saved",
+         [&] {
+             ledgerOption(true);
+             adjust("20");
+             ShowCode(f, "COST");
+             ShowCode(f, "AWAY");
+             save();
+         },
+         -16.20, "   20.00"},
+        {"SOLD", "2 sold at another desk (its own posting), 8.50 typed: 20 x 0.40",
+         [&] {
+             ledgerOption(true);
+             ChangeElsewhere(recordOf("SOLD"), "CURSTOCK", "   20.00");
+             ui.Type(f.Text1(7), "8.50");
+             save();
+         },
+         8.00, "   20.00"},
+        {"ADJ-SOLD", "1 sold at another desk, then adjusted to 20: -1 x 8.10",
+         [&] {
+             ledgerOption(true);
+             ChangeElsewhere(recordOf("ADJ-SOLD"), "CURSTOCK", "   21.00");
+             adjust("20");
+             save();
+         },
+         -8.10, "   20.00"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string(way.code) + ": " + way.how);
+        const double before2160 = StockCell("2160");
+        const double before4910 = StockCell("4910");
+        ShowCode(f, way.code);
+        ASSERT_EQ(core::TrimRight(f.Text1(0).Text()), way.code);
+        way.act();
+        EXPECT_NEAR(StockCell("2160") - before2160, way.posted, 0.001);
+        EXPECT_NEAR(StockCell("4910") - before4910, way.posted, 0.001);
+        EXPECT_EQ(records::Product.get(StoredProduct(way.code), "CURSTOCK"), way.stock);
+    }
 }
 
 TEST_F(ProductEditorTest, StockMovedElsewhereSinceItWasShownStays) {
@@ -469,7 +661,6 @@ TEST_F(ProductEditorTest, PickingByCodePickListAndSearch) {
     ui.Type(f.Text1(21), "2");
     ui.Focus(f.Text1(1));
     EXPECT_EQ(f.Label1(52).Caption(), "   40.00");
-    EXPECT_DOUBLE_EQ(f.RememberedStockValue(), 62.50);
 }
 
 TEST_F(ProductEditorTest, SatelliteScreensNeedAProductAndAdjustingNeedsLevelOne) {

@@ -7,6 +7,7 @@
 #include "main/products/screens/ProdDim.h"
 #include "main/products/screens/ProdStatus.h"
 #include "main/products/stock_editing.h"
+#include "platform/ui/testing/line_list_checks.h"
 
 namespace products_tests {
 namespace {
@@ -62,7 +63,8 @@ TEST_F(StockScreensTest, AdjustmentsAreNumberedWithinTheProductAndDay) {
     core::UserId = "JS";
     for (const auto& s : steps) {
         core::Today = s.day;
-        EXPECT_EQ(products::AdjustProductStock(records::ProductCode(s.code), s.newStock), s.sequence) << s.code;
+        EXPECT_EQ(products::AdjustProductStock(records::ProductCode(s.code), s.newStock).sequence, s.sequence)
+            << s.code;
     }
     const auto changes = Stored(records::StockChg);
     ASSERT_EQ(changes.size(), 5u);
@@ -101,8 +103,9 @@ TEST_F(StockScreensTest, TheEditorAdjustsTheStockItShowsAndRecordsTheStoredOne) 
     EXPECT_EQ(records::StockChg.get(changes[0], "NEWSTOCK"), "   12.00");
     EXPECT_EQ(records::StockChg.get(changes[0], "USERID"), "AD");
     EXPECT_EQ(records::StockChg.get(changes[0], "SEQ"), " 1");
+    // Posted by the next save of the product with the ledger option ticked: (12 - 10) x 2.00.
     EXPECT_DOUBLE_EQ(StockCell("2160"), 0.0);
-    EXPECT_DOUBLE_EQ(f.RememberedStockValue(), 20.0);
+    EXPECT_DOUBLE_EQ(f.UnpostedStockValue(), 4.0);
 }
 
 TEST_F(StockScreensTest, StockEditorWritesEachChangedFigureOnce) {
@@ -168,6 +171,22 @@ TEST_F(StockScreensTest, StockEditorWritesEachChangedFigureOnce) {
     EXPECT_EQ(records::Product.get(StoredProduct("ASH"), "CURSTOCK"), "    9.00");
     EXPECT_DOUBLE_EQ(StockCell("2160"), -18.00);
     EXPECT_FALSE(core::IsFileOpen(core::kUpdateLockFile));
+}
+
+TEST_F(StockScreensTest, AClickOnTheHighlightedEntryLoadsItsFigureAgain) {
+    MakeTables({Item("OAK", "   1", "    4.00", "   10.00"), Item("ASH", "   1", "    2.00", "    3.00")});
+    OpenEditorTables();
+    products::EdStock f;
+    ui.Open(f);
+    ui.Click(f.Command3);
+    ASSERT_EQ(Entries(f), (std::vector<std::string>{"ASH", "OAK"}));
+    ui::testing::ExpectEveryClickLoads(
+        ui, f.List1, 1, [&f] { return std::vector<std::string>{f.Text1.Text()}; }, {"10.00"},
+        [&] { ui.Type(f.Text1, "8"); });
+    EXPECT_TRUE(f.Text1.HasFocus());
+    ui.Type(f.Text1, "9");
+    ui.PressKey(ui::vbKeyReturn);
+    EXPECT_EQ(f.List1.List(1).substr(47), "    9.00");
 }
 
 TEST_F(StockScreensTest, DimensionsAreKeptInTheExtensionRecord) {

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -121,17 +120,14 @@ OrdProds::OrdProds(const char* name, const char* caption, const char* heading, i
     Command2.On().Click = [this](int Index) {
         if (Index == 0) {
             AddItem();
-        } else if (List1.ListIndex() >= 0) {
-            // The boxes keep the loaded line: changing a line is load, Delete, Add. No line is
-            // selected after it, so a second Delete takes none the boxes do not show.
-            List1.RemoveItem(List1.ListIndex());
-            List1.SetListIndex(-1);
+        } else {
+            // The boxes keep the loaded line: changing a line is load, Delete, Add.
+            core::RemoveSelectedLine(List1);
         }
     };
     Command3.On().Click = [this](int) { Command3_Click(); };
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
-    // A click on the line already highlighted changes no selection, and loads it all the same.
-    QObject::connect(List1.listWidget(), &QListWidget::itemClicked, this, [this] { List1_Click(); });
     List2.On().Click = [this](int) { TakePick(List2.ListIndex()); };
     Text1.On().GotFocus = [this](int Index) { Text1(Index).SelectAll(); };
     Text1.On().Change = [this](int Index) {

@@ -110,6 +110,7 @@ OrdServs::OrdServs(const char* name, const char* caption) : ui::Form(name) {
             Text1(Index + 1).SetFocus();
     };
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
+    core::LoadOnEveryClick(List1(kLines));
     List1.On().Click = [this](int Index) { List1_Click(Index); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command2.On().Click = [this](int) { Unload(); };

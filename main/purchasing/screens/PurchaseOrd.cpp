@@ -8,21 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include "core/answers.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
-#include "core/screens/editor_rows.h"
 #include "core/formats.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/editor_rows.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "core/screen_seams.h"
 #include "document_screen.h"
 #include "main/purchasing/order_lines.h"
 #include "main/purchasing/order_save.h"
+#include "main/purchasing/purchasing_slots.h"
 #include "platform/table/table.h"
 #include "platform/ui/vb.h"
-#include "main/purchasing/purchasing_slots.h"
 #include "records/delivery_instructions.h"
 #include "records/product.h"
 #include "records/sorder.h"
@@ -357,9 +358,7 @@ void PurchaseOrd::Command4_Click() {
 }
 
 void PurchaseOrd::Command3_Click() {
-    const OrderResult result = DeletePurchaseOrder(Text1(kOrderBox).Text(), [](const std::string& question) {
-        return core::MsgBox(question, ui::vbYesNo) == ui::vbYes;
-    });
+    const OrderResult result = DeletePurchaseOrder(Text1(kOrderBox).Text(), core::ScreenAnswers());
     if (!result.message.empty()) core::MsgBox(result.message);
     if (result.done) AfterWrite();
 }

@@ -6,24 +6,25 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/answers.h"
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
-#include "core/screens/screen_registry.h"
-#include "core/screens/editor_rows.h"
-#include "core/table_access.h"
 #include "core/screen_seams.h"
+#include "core/screens/editor_rows.h"
+#include "core/screens/picklists/pick_lists.h"
+#include "core/screens/screen_registry.h"
+#include "core/table_access.h"
 #include "document_screen.h"
 #include "main/purchasing/invoice_lines.h"
 #include "main/purchasing/invoice_save.h"
 #include "main/purchasing/order_lines.h"
-#include "order_lookups.h"
 #include "main/purchasing/order_save.h"
+#include "main/purchasing/purchasing_slots.h"
+#include "order_lookups.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/vb.h"
-#include "main/purchasing/purchasing_slots.h"
 #include "records/product.h"
 #include "records/sinvoice.h"
 #include "records/sinvprod.h"
@@ -400,8 +401,7 @@ void Sinvoice::Command4_Click() {
     e.takenServiceCount = TakenServiceCount;
     e.productLines = LinesOf(core::ProductLines);
     e.serviceLines = LinesOf(core::ServiceLines);
-    const SupplierInvoiceResult result = SaveSupplierInvoice(
-        e, [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo) == ui::vbYes; });
+    const SupplierInvoiceResult result = SaveSupplierInvoice(e, core::ScreenAnswers());
     Text1(kNumberBox).SetText(result.numberBox);
     if (!result.message.empty()) core::MsgBox(result.message);
     if (result.done) ResetScreen();

@@ -143,7 +143,7 @@ void SuppRep::StdReport() {
         else if (!core::CreateTabFile(out, name))
             return;
     } else if (core::OpenReportFile(kSupplierReportNumber) != 0) {
-        message = "Report is being produced by another user!";
+        message = core::ReportFileRefusal();
     }
     if (Ticked(Check1(0)) && Ticked(Check1(1))) message = "Incompatible options!";
     if (!message.empty()) {

@@ -7,6 +7,8 @@
 #include "core/table_access.h"
 #include "core/tests/genled_fixture.h"
 #include "core/tests/other_desk.h"
+#include "core/tests/within_update.h"
+#include "main/purchasing/invoice_lines.h"
 #include "main/purchasing/order_lines.h"
 #include "purchasing_fixture.h"
 #include "records/delivery_instructions.h"
@@ -21,6 +23,7 @@
 #include "records/sordprod.h"
 #include "records/sordserv.h"
 #include "records/standard_texts.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
 
 using purchasing::SupplierInvoiceEntry;
@@ -111,10 +114,8 @@ class InvoiceSave : public purchasing_tests::PurchasingTest {
 
     purchasing::SupplierInvoiceResult Save(const SupplierInvoiceEntry& e, bool reestablish = false) {
         asked.clear();
-        return purchasing::SaveSupplierInvoice(e, [&](const std::string& q) {
-            asked.push_back(q);
-            return reestablish;
-        });
+        return purchasing::SaveSupplierInvoice(
+            e, testing_support::Answering(reestablish ? core::vbYes : core::vbNo, &asked));
     }
 
     std::string Field(const records::Layout& layout, size_t index, const char* field) {
@@ -306,6 +307,51 @@ TEST_F(InvoiceSave, ALineWithoutAProductIsStoredWithoutACodeAndTheStockValueGoes
     ASSERT_TRUE(Save(Entry("N1", {}, {})).deleted);
     for (const char* code : {"2160", "4910", "5020", "3110", "3120"})
         EXPECT_EQ(Ledger(code), "0.00") << code;
+}
+
+TEST_F(InvoiceSave, AStoredInvoiceSavedAgainAfterItsProductWasDeletedKeepsTheLine) {
+    ASSERT_TRUE(Save(Entry("N1", {kBlack6, kGlass2}, {})).done);
+    ASSERT_EQ(Ledger("2160"), "114.80");
+    // The supervisor's deletion of group 6666 takes MLD-BLK35 away.
+    {
+        core_tests::WithinUpdate lock;
+        table::Code4* cb = table::code4initVB();
+        table::Data4* d = table::d4open(cb, folder.prefix() + records::Product.name());
+        ASSERT_EQ(table::d4go(d, 1), 0);
+        ASSERT_EQ(table::d4delete(d), 0);
+        table::code4initUndo(cb);
+    }
+    const auto ledger = core_tests::StoredGenled(folder.prefix());
+    const auto products = Live(records::Product);
+
+    // Loaded as the screen loads a stored invoice (no description for the product gone) and saved
+    // again unchanged.
+    std::vector<std::string> loaded;
+    for (const std::string& record : Live(records::SinvProd))
+        loaded.push_back(purchasing::InvoiceProductLine(record, ""));
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_TRUE(Save(Entry("N1", loaded, {})).done);
+    const auto lines = Live(records::SinvProd);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(records::SinvProd.get(lines[0], "PRODCODE"), "MLD-BLK35");
+    EXPECT_EQ(records::SinvProd.get(lines[0], "QTY"), Money(6));
+    EXPECT_EQ(records::SinvProd.get(lines[1], "PRODCODE"), "GLS-UV   ");
+    // The ledger stays as the rebuild makes it from the lines stored with a code: 6 x 5.80 + 2 x 40.00.
+    EXPECT_EQ(core_tests::StoredGenled(folder.prefix()), ledger);
+    EXPECT_EQ(Ledger("2160"), "114.80");
+    EXPECT_EQ(Ledger("4910"), "114.80");
+    EXPECT_EQ(Live(records::Product), products);
+
+    // A new line of that code (taken from an order) is still stored without it and adds no stock value.
+    const std::string fromOrder = purchasing::BuildOrderProductLine("MLD-BLK35", "", 1, 5.8, 0.58);
+    loaded.push_back(fromOrder);
+    ASSERT_TRUE(Save(Entry("N1", loaded, {})).done);
+    const auto three = Live(records::SinvProd);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(records::SinvProd.get(three[0], "PRODCODE"), "MLD-BLK35");
+    EXPECT_EQ(records::SinvProd.get(three[2], "PRODCODE"), std::string(9, ' '));
+    EXPECT_EQ(Ledger("2160"), "114.80");
+    EXPECT_EQ(Ledger("5020"), "120.60");
 }
 
 TEST_F(InvoiceSave, PendingProductsWaitUntilMovedIntoStock) {
@@ -565,7 +611,7 @@ TEST_F(InvoiceSave, TwoDesksSavingForOneSupplierBothAgeItAndDrawTheirOwnNumbers)
         core_tests::RaiseWhenWaiting tell(waiting);
         SupplierInvoiceEntry e = Entry("", {kGlass2}, {});
         e.unfinished = true;
-        const auto r = purchasing::SaveSupplierInvoice(e, [](const std::string&) { return false; });
+        const auto r = purchasing::SaveSupplierInvoice(e, testing_support::Answering(core::vbNo));
         return r.done && r.numberBox == "U0000002" ? 0 : 1;
     });
     waiting.waitFor();

@@ -9,6 +9,7 @@
 #include "main/purchasing/screens/SinvProd.h"
 #include "main/purchasing/screens/SinvServ.h"
 #include "main/purchasing/order_lines.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "purchasing_fixture.h"
@@ -341,6 +342,53 @@ TEST_F(OrderEditors, ALineIsChangedByLoadDeleteAndAdd) {
         EXPECT_EQ(core::ProductLines[0], glass);
         EXPECT_EQ(core::ProductLines[1].substr(43, 8), "   12.00");
         EXPECT_EQ(core::ProductLines[2], "");
+    }
+}
+
+// The order's and the supplier invoice's service line editors: every click on a line loads it,
+// the highlighted one as well, and a Delete leaves no line selected that the boxes do not show.
+TEST_F(OrderEditors, AClickOnTheHighlightedServiceLineLoadsItAndDeleteLeavesNoneSelected) {
+    const std::string freight = purchasing::BuildOrderServiceLine("Freight", "1", "6160", 50, 5);
+    const std::string crate = purchasing::BuildOrderServiceLine("Crate", "2", "5010", 12, 1.2);
+    const std::string pallet = purchasing::BuildOrderServiceLine("Pallet", "1", "6160", 30, 3);
+    for (bool invoice : {false, true}) {
+        SCOPED_TRACE(invoice ? "supplier invoice" : "order");
+        core::ServiceLines.assign(core::kServiceLinePlaces, std::string());
+        core::ServiceLines[0] = freight;
+        core::ServiceLines[1] = crate;
+        core::ServiceLines[2] = pallet;
+        std::unique_ptr<purchasing::OrdServs> editor;
+        if (invoice)
+            editor = std::make_unique<purchasing::SinvServ>();
+        else
+            editor = std::make_unique<purchasing::OrdServs>();
+        purchasing::OrdServs& f = *editor;
+        ui.Open(f);
+        const ui::testing::ShownBoxes boxes = [&f] {
+            return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text(), f.Text1(2).Text(),
+                                            f.Text1(3).Text(), f.Combo1.Text().substr(0, 4)};
+        };
+        ui::testing::ExpectEveryClickLoads(ui, f.List1(1), 1, boxes,
+                                           {"Crate", "2", "12.00", "1.2000", "5010"}, [&] {
+                                               ui.Type(f.Text1(1), "7");
+                                               ui.Pick(f.Combo1, 0);
+                                           });
+        // Replaced in place, it stays highlighted with the boxes emptied: a click on it loads it.
+        ui.Type(f.Text1(2), "13");
+        ui.Click(f.Command3(0));
+        EXPECT_EQ(f.List1(1).List(1), purchasing::BuildOrderServiceLine("Crate", "2", "5010", 13, 1.3));
+        EXPECT_EQ(f.Text1(0).Text(), "");
+        ASSERT_EQ(f.List1(1).ListIndex(), 1);
+        ui::testing::ExpectEveryClickLoads(ui, f.List1(1), 1, boxes,
+                                           {"Crate", "2", "13.00", "1.3000", "5010"},
+                                           [&] { ui.Type(f.Text1(0), "Crate and pallet"); });
+        EXPECT_EQ(f.EditLineIndex, 1);
+
+        ui::testing::ExpectDeleteLeavesNoneSelected(ui, f.List1(1), f.Command3(1));
+        ui.Click(f.Command2);
+        EXPECT_EQ(core::ServiceLines[0], freight);
+        EXPECT_EQ(core::ServiceLines[1], pallet);
+        EXPECT_EQ(core::ServiceLines[2], "");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "order_fixture.h"
+#include "testing/answers.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(PurchaseOrders, SavesAndDeletesMoveOnlyWhatIsOpen) {
     WriteAsAnotherDesk(records::Product, 1, {{"ONORDER", "    4.00"}});
     WriteAsAnotherDesk(records::SordServ, 1, {{"DELIVDATE", "20261215"}, {"INVNUM", "INV-77  "}});
     const purchasing::OrderResult deleted =
-        purchasing::DeletePurchaseOrder(saved.number, [](const std::string&) { return true; });
+        purchasing::DeletePurchaseOrder(saved.number, testing_support::Answering(core::vbYes));
     EXPECT_EQ(deleted.message, "Order Number 00000108 deleted!");
     EXPECT_EQ(Field(records::Product, 0, "ONORDER"), "    0.00");
     EXPECT_EQ(Field(records::SordServ, 0, "DELIVDATE"), "20261215");

@@ -244,7 +244,7 @@ void AdjustRep::Command1_Click() {
     if (core::Busy != 0) return;
     core::ReportNumber = party_.reportNumber;
     std::string message;
-    if (core::OpenReportFile(party_.reportNumber) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(party_.reportNumber) != 0) message = core::ReportFileRefusal();
     AdjustReportChoice c;
     c.numberRange = ui::Ticked(Check1(0));
     core::RefuseRange(message, c.numberRange, Text1(3).Text(), core::Trim(Text1(1).Text()), "Need Adjustment Number!");

@@ -264,8 +264,7 @@ void Custran::Command1_Click() {
     if (core::Busy != 0) return;
     core::ReportNumber = kStatementReportNumber;
     std::string message;
-    if (core::OpenReportFile(kStatementReportNumber) != 0)
-        message = "Report is being produced by another user!";
+    if (core::OpenReportFile(kStatementReportNumber) != 0) message = core::ReportFileRefusal();
     if (core::Trim(Text1(1).Text()).empty() || core::Trim(Text1(2).Text()).empty())
         message = "You must specify a Valid Date!";
     StatementChoice ch;

@@ -44,7 +44,7 @@ print(json.dumps({'to': str(m['To']), 'subject': str(m['Subject']),
 )";
 
 QStringList Outbox(const print::EmailSettings& settings) {
-    return QDir(QString::fromStdString(settings.outboxFolder)).entryList({"*.eml"}, QDir::Files, QDir::Name);
+    return QDir(QString::fromStdString(settings.OutboxPath())).entryList({"*.eml"}, QDir::Files, QDir::Name);
 }
 
 // The message of the customer's statement for March 2024 (its file name ends in "S", the code and
@@ -56,7 +56,7 @@ QJsonObject MailedStatement(const print::EmailSettings& settings, const std::str
         return m.endsWith(QString::fromStdString("S" + code + "20240331.eml"));
     });
     if (found == messages.end()) return {};
-    const QString path = QDir(QString::fromStdString(settings.outboxFolder)).filePath(*found);
+    const QString path = QDir(QString::fromStdString(settings.OutboxPath())).filePath(*found);
     return QJsonDocument::fromJson(
                RunTool("python3", {"-c", kParseMessage, path, QString::fromStdString(pdf)}).toUtf8())
         .object();
@@ -100,7 +100,8 @@ TEST_F(StatementPrint, EachPdfStatementIsMailedToItsCustomer) {
     core::ReportNumber = 9;
 
     print::EmailSettings settings;
-    settings.outboxFolder = (folder.path() / "outbox").string();
+    settings.dataFolder = folder.prefix();
+    settings.outbox = "outbox";
     ui::testing::UiDriver ui;
     ui.ExpectPrintDialog([&](const print::PrintChoice& offered) -> std::optional<print::PrintChoice> {
         print::PrintChoice choice = offered;
@@ -165,7 +166,8 @@ TEST_F(StatementPrint, TheScreensPdfStatementsGoOneMessageToEachCustomerWithAnAd
     folder.writeFile("Email Message.txt", "Dear customer,\r\nYour statement is attached.\r\n");
 
     print::EmailSettings settings;
-    settings.outboxFolder = (folder.path() / "outbox").string();
+    settings.dataFolder = folder.prefix();
+    settings.outbox = "outbox";
     ui::testing::UiDriver ui;
     receivables::Custran f;
     ui.Open(f);

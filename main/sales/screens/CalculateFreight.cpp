@@ -139,8 +139,11 @@ void CalculateFreight::Command1_Click() {
 std::vector<FreightTask> CalculateFreight::Tasks() {
     std::vector<FreightTask> freight;
     auto addTask = [&](const std::string& task) {
-        jobs::LoadTaskComponents(task);
-        const std::string size = jobs::CostTaskForFreight();
+        // The freight costing's task is no task of the job screen.
+        jobs::LoadTaskComponents(task, 0);
+        const jobs::FreightCosting costing = jobs::CostTaskForFreight();
+        if (!costing.fault.empty()) core::MsgBox(costing.fault);
+        const std::string& size = costing.size;
         FreightTask& t = freight.emplace_back();
         t.width = core::NumericValue(RecordPart(size, 1, 4));
         t.height = core::NumericValue(RecordPart(size, 5, 4));

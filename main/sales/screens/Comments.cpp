@@ -10,6 +10,7 @@
 #include "core/record_merge.h"
 #include "core/run_state.h"
 #include "core/table_access.h"
+#include "core/screens/line_editing.h"
 #include "core/update_lock.h"
 #include "core/user_rights.h"
 #include "core/screen_seams.h"
@@ -81,6 +82,7 @@ Comments::Comments() : ui::Form("Comments") {
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyDown = [this](int Index, int& KeyCode, int Shift) { Text1_KeyDown(Index, KeyCode, Shift); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    core::LoadOnEveryClick(List1);
     List1.On().Click = [this](int) { List1_Click(); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command3.On().Click = [this](int) { Command3_Click(); };

@@ -38,20 +38,34 @@ void Bordered(ui::Label& label) {
 
 } // namespace
 
-std::array<double, 24> TotalsBreakdown() {
-    const auto& t = core::DocumentTotalArray;
-    const auto& j = jobs::JobTaskTotals;
-    const double r = core::GstRate;
-    const double nett = t[4] + t[5] - t[2];
+std::array<double, 24> TotalsBreakdown(const core::EditedDocumentTotals& t, const std::array<double, 7>& j) {
+    const double r = t.gstRate;
+    const double nett = t.products + t.services - t.discount;
     return {
-        t[4],        t[4] * r,        (r + 1) * t[4],
-        t[5],        t[5] * r,        (r + 1) * t[5],
-        t[2],        t[2] * r,        (r + 1) * t[2],
-        nett,        nett * r,        (r + 1) * nett,
-        j[2],        j[4],            j[3],
-        j[5],        j[6],            j[5] + j[6],
-        j[2] - j[5], j[4] - j[6],     j[2] + j[4] - j[5] - j[6],
-        nett + j[2] - j[5], nett * r + j[4] - j[6], (r + 1) * nett + j[2] + j[4] - j[5] - j[6],
+        t.products,
+        t.products * r,
+        (r + 1) * t.products,
+        t.services,
+        t.services * r,
+        (r + 1) * t.services,
+        t.discount,
+        t.discount * r,
+        (r + 1) * t.discount,
+        nett,
+        nett * r,
+        (r + 1) * nett,
+        j[2],
+        j[4],
+        j[3],
+        j[5],
+        j[6],
+        j[5] + j[6],
+        j[2] - j[5],
+        j[4] - j[6],
+        j[2] + j[4] - j[5] - j[6],
+        nett + j[2] - j[5],
+        nett * r + j[4] - j[6],
+        (r + 1) * nett + j[2] + j[4] - j[5] - j[6],
     };
 }
 
@@ -126,7 +140,7 @@ void FullDet::Form_Load() {
         SetCaption("Quote Details");
         Label1(36).SetCaption("Quote Details");
     }
-    const auto figures = TotalsBreakdown();
+    const auto figures = TotalsBreakdown(core::DocumentTotalArray, jobs::JobTaskTotals);
     for (int i = 0; i < 24; ++i)
         Label1(kFirstValue + i).SetCaption(core::FormatMoney(figures[static_cast<size_t>(i)], 8));
 }

@@ -4,14 +4,16 @@
 // that opens it has just made (DocumentTotals into DocumentTotalArray); nothing is written.
 #include <array>
 
+#include "core/edited_document_totals.h"
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
 namespace sales {
 
-// The 24 figures of the breakdown, row by row (ex GST, GST, inc GST), from DocumentTotalArray,
-// GstRate and JobTaskTotals as DocumentTotals and the editor left them; nothing rounded.
-std::array<double, 24> TotalsBreakdown();
+// The 24 figures of the breakdown, row by row (ex GST, GST, inc GST), from the document's totals
+// `t` (with the rate they were taken at) and its job's task totals `j`; nothing rounded.
+std::array<double, 24> TotalsBreakdown(const core::EditedDocumentTotals& t, const std::array<double, 7>& j);
 
 class FullDet : public ui::Form {
   public:

@@ -10,6 +10,7 @@
 #include "core/formats.h"
 #include "core/screens/picklists/party_search.h"
 #include "core/screens/picklists/pick_lists.h"
+#include "core/screens/line_editing.h"
 #include "core/run_state.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
@@ -216,6 +217,7 @@ void InvProds::ConnectEvents() {
     Text1.On().LostFocus = [this](int Index) { Text1_LostFocus(Index); };
     List2.On().ItemCheck = [this](int, int Item) { List2_ItemCheck(Item); };
     List2.On().Click = [this](int) { List2_ItemCheck(List2.ListIndex()); };
+    core::LoadOnEveryClick(List1(kLines));
     List1.On().Click = [this](int Index) { List1_Click(Index); };
     Command2.On().Click = [this](int Index) { Command2_Click(Index); };
     Command3.On().Click = [this](int) { Command3_Click(); };
@@ -422,8 +424,7 @@ void InvProds::AddItemm() {
 }
 
 void InvProds::RemoveItemm() {
-    const int focus = List1(kLines).ListIndex();
-    if (focus >= 0) List1(kLines).RemoveItem(focus);
+    core::RemoveSelectedLine(List1(kLines));
     const int count = LineCountShown();
     ProductLines.assign(static_cast<size_t>(count + 3), std::string());
     for (int i = 0; i < count; ++i)

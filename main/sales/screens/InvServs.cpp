@@ -98,6 +98,7 @@ InvServs::InvServs() : ui::Form("InvServs") {
 
     Text1.On().GotFocus = [this](int Index) { Text1_GotFocus(Index); };
     Text1.On().KeyPress = [this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); };
+    core::LoadOnEveryClick(List1(kLines));
     List1.On().Click = [this](int Index) { List1_Click(Index); };
     Command1.On().Click = [this](int) { Command1_Click(); };
     Command3.On().Click = [this](int Index) { Command3_Click(Index); };

@@ -8,27 +8,28 @@
 #include <utility>
 #include <vector>
 
+#include "ConsAction.h"
+#include "Dispatch.h"
+#include "core/answers.h"
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/formula_file.h"
 #include "core/gst_rates.h"
 #include "core/numbered_files.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/screens/screen_registry.h"
 #include "core/table_access.h"
-#include "ConsAction.h"
-#include "Dispatch.h"
+#include "document_print.h"
+#include "main/jobs/task_state.h"
 #include "main/sales/document_drawing.h"
 #include "main/sales/document_lines.h"
-#include "document_print.h"
 #include "main/sales/invoice_fields.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
-#include "core/customer_fields.h"
-#include "core/screen_seams.h"
-#include "main/jobs/task_state.h"
 #include "platform/table/table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/keep_place.h"
@@ -304,12 +305,14 @@ void Invoice::Command4_Click() {
     e.loadedJobNumber = LoadedJobNumber;
     e.loadedTotal = LoadedTotal;
 
-    const InvoiceSaveResult r =
-        SaveInvoice(e, {AskConsignmentAction,
-                        [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
-                        [](const std::string& message) { core::MsgBox(message); }});
+    core::Answers answers = core::ScreenAnswers();
+    answers.choose = [](const std::string&) { return AskConsignmentAction(); };
+    const InvoiceSaveResult r = SaveInvoice(e, HeldDocumentFigures(), answers);
     if (!e.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
-    if (r.redated) SetBoxText(2, core::DateToDisplay(core::DocumentDate));
+    if (r.redated) {
+        core::DocumentDate = r.date;
+        SetBoxText(2, core::DateToDisplay(core::DocumentDate));
+    }
     core::MsgBox(r.message);
     if (r.outcome == InvoiceSaveResult::Refused || r.outcome == InvoiceSaveResult::Cancelled) return;
     LoadedJobNumber = e.loadedJobNumber;
@@ -612,7 +615,8 @@ void Invoice::InvThere() {
         const std::string stored = core::GetRecord(kInvprod);
         if (records::Invprod.get(stored, "INVNUM") != number) break;
         const bool found = core::FindRecord(records::Invprod.get(stored, "PRODCODE"), kProduct) == 0;
-        core::ProductLines[i] = core::LineScratchB[i] = LoadedInvoiceProductLine(stored, found, core::RecordBuffer);
+        core::ProductLines[i] = core::LineScratchB[i] =
+            LoadedInvoiceProductLine(stored, found, core::RecordBuffer, core::PriceLevel);
         ++i;
     }
     ShowProductLines("ex");
@@ -638,10 +642,9 @@ void Invoice::InvThere() {
     // next save leaves that amount out. A consignment invoice's amount is in the consignment
     // amount instead, and unfinished and proforma ones stand nowhere.
     if (DocumentState == 1) {
-        core::DocumentDate = field("DATE");
-        const std::array<double, 12> totals = ShownTotals();
-        LoadedTotal = totals[10] + totals[9];
-        core::DocumentDate.clear();
+        DocumentFigures figures = HeldDocumentFigures();
+        figures.date = field("DATE");
+        LoadedTotal = DocumentTotals(figures, TaxCodeIndex(), DepositText(), DiscountText()).Total();
     }
     Text1(1).SetFocus();
 }

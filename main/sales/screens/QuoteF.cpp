@@ -10,30 +10,32 @@
 #include <utility>
 
 #include "InvProds.h"
+#include "core/answers.h"
+#include "core/customer_fields.h"
 #include "core/dates.h"
 #include "core/document_counters.h"
 #include "core/formats.h"
 #include "core/gst_rates.h"
+#include "core/notes_files.h"
 #include "core/numbered_files.h"
-#include "core/screens/picklists/pick_lists.h"
 #include "core/run_state.h"
+#include "core/screen_seams.h"
+#include "core/screens/picklists/pick_lists.h"
 #include "core/screens/screen_registry.h"
 #include "core/slot_guard.h"
 #include "core/table_access.h"
-#include "main/sales/document_drawing.h"
-#include "main/sales/document_lines.h"
 #include "document_print.h"
-#include "core/customer_fields.h"
-#include "core/notes_files.h"
-#include "core/screen_seams.h"
 #include "main/jobs/task_state.h"
 #include "main/jobs/temp_task_file.h"
-#include "platform/table/table.h"
-#include "platform/ui/keep_place.h"
-#include "platform/ui/vb.h"
+#include "main/sales/document_drawing.h"
+#include "main/sales/document_lines.h"
 #include "main/sales/quote_conversion.h"
 #include "main/sales/quote_save.h"
 #include "main/sales/quote_slots.h"
+#include "main/sales/stock_job.h"
+#include "platform/table/table.h"
+#include "platform/ui/keep_place.h"
+#include "platform/ui/vb.h"
 #include "records/customer.h"
 #include "records/delivery_instructions.h"
 #include "records/invoice.h"
@@ -42,7 +44,6 @@
 #include "records/quote.h"
 #include "records/standard_texts.h"
 #include "records/task.h"
-#include "main/sales/stock_job.h"
 
 namespace sales {
 namespace {
@@ -292,7 +293,7 @@ QuoteEntry QuoteF::Entry() const {
 void QuoteF::Command4_Click() {
     TakeShownDate();
     QuoteEntry entry = Entry();
-    QuoteSave save = CheckQuoteSave(entry, Asks());
+    QuoteSave save = CheckQuoteSave(entry, Figures(), core::ScreenAnswers());
     if (!entry.printAsPdf) Check1(0).SetValue(ui::vbUnchecked);
     if (!save.message.empty()) {
         core::MsgBox(save.message);
@@ -381,7 +382,7 @@ void QuoteF::ClearDocument() {
 
 void QuoteF::Command7_Click() {
     TakeShownDate();
-    const std::string question = ConversionCreditQuestion(Entry(), true);
+    const std::string question = ConversionCreditQuestion(Entry(), HeldDocumentFigures(), true);
     if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (core::MsgBox("Convert Quote to Next Invoice Number.  Proceed?", ui::vbYesNo) != ui::vbYes) return;
     QuoteConversion conversion;
@@ -403,7 +404,7 @@ void QuoteF::Command7_Click() {
 }
 
 void QuoteF::ConvertChosenLines(InvProds& editor) {
-    const std::string question = ConversionCreditQuestion(Entry(), false);
+    const std::string question = ConversionCreditQuestion(Entry(), HeldDocumentFigures(), false);
     if (!question.empty() && core::MsgBox(question, ui::vbYesNo) != ui::vbYes) return;
     if (core::MsgBox("Convert Selected Quote Products to Next Invoice Number.  Proceed?", ui::vbYesNo) !=
         ui::vbYes)
@@ -439,9 +440,10 @@ void QuoteF::ConvertChosenLines(InvProds& editor) {
     editor.Unload();
 }
 
-QuoteSaveAsks QuoteF::Asks() {
-    return {[](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
-            [](const std::string& message) { core::MsgBox(message); }};
+DocumentFigures QuoteF::Figures() {
+    DocumentFigures figures = HeldDocumentFigures();
+    figures.tasks = jobs::TaskFileRecords();
+    return figures;
 }
 
 void QuoteF::ShowConversion(const QuoteConversion& conversion) {
@@ -474,7 +476,7 @@ void QuoteF::Command8_Click() {
 void QuoteF::Command9_Click() {
     const std::string number = Text1(0).Text();
     if (core::MsgBox("Delete Quote " + number + "?  Proceed?", ui::vbYesNo) != ui::vbYes) return;
-    QuoteDelete del = CheckQuoteDelete(number, Asks());
+    QuoteDelete del = CheckQuoteDelete(number, core::ScreenAnswers());
     if (!del.message.empty()) {
         core::MsgBox(del.message);
         return;

@@ -56,8 +56,8 @@ class QuoteF : public DocumentEditor, public jobs::QuoteJobLink {
     void GetTaskList();
 
   private:
-    // The save's and the delete's questions and messages, shown in message boxes.
-    static QuoteSaveAsks Asks();
+    // The figures the save takes: those the editor holds, with the tasks of its temp task file.
+    static DocumentFigures Figures();
     // What a conversion gives the screen to show: the current stock job, the last invoice made.
     void ShowConversion(const QuoteConversion& conversion);
     void Command1_Click() override;

@@ -86,8 +86,8 @@ std::string DocumentEditor::DiscountText() const {
     return Text1(6).Text();
 }
 
-std::array<double, 12> DocumentEditor::ShownTotals() const {
-    return DocumentTotals(TaxCodeIndex(), DepositText(), DiscountText());
+core::EditedDocumentTotals DocumentEditor::ShownTotals() const {
+    return DocumentTotals(HeldDocumentFigures(), TaxCodeIndex(), DepositText(), DiscountText());
 }
 
 QImage DocumentEditor::StandardPicture(QStyle::StandardPixmap which) {

@@ -42,8 +42,8 @@ class DocumentEditor : public ui::Form {
     int TaxCodeIndex() const;
     std::string DepositText() const;
     std::string DiscountText() const;
-    // DocumentTotals of the document as the editor shows it.
-    std::array<double, 12> ShownTotals() const;
+    // DocumentTotals of the document as the editor shows it and holds its figures.
+    core::EditedDocumentTotals ShownTotals() const;
 
     // Finds the customer of the customer box and shows it.
     virtual void CustomerLookup() = 0;

@@ -9,6 +9,7 @@
 #include "core/tests/within_update.h"
 #include "core/update_lock.h"
 #include "main/sales/screens/screens.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/standard_texts.h"
@@ -150,6 +151,23 @@ TEST_F(CommentsTest, AnEntryIsChangedInPlaceDeletedAndBroughtBackBySave) {
     stored = Stored(records::DelivIns);
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[2], Text('1', "Framing turnaround is 10 working days"));
+    ui.Click(f.Command2);
+}
+
+TEST_F(CommentsTest, AClickOnTheHighlightedEntryLoadsItAgain) {
+    core::CommentsMode = "Comments";
+    Comments f;
+    ui.Open(f);
+    ui.ExpectMsgBox("Modify this entry?", ui::vbYes);
+    ui.ExpectMsgBox("Modify this entry?", ui::vbYes);
+    const ui::testing::ShownBoxes boxes = [&f] {
+        return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text()};
+    };
+    ui::testing::ExpectEveryClickLoads(ui, f.List1, 2, boxes,
+                                       {"Prices valid for 30 days from the quote date - B", "second"},
+                                       [&] { ui.Type(f.Text1(1), "typed over"); });
+    ui.VerifyAllShown();
+    EXPECT_EQ(f.EditLineIndex, 4);
     ui.Click(f.Command2);
 }
 

@@ -7,6 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "main/sales/document_lines.h"
 #include "platform/table/index.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
@@ -242,6 +243,40 @@ TEST_F(InvProdsTest, AClickedLineIsEditedInTheBoxesAndDeleteTakesTheLineInFocus)
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(core::ProductLineCount, 2);
     EXPECT_EQ(LineCount(ProductLines), 2);
+}
+
+// Of an invoice and of a quote: every click on a line loads it, the highlighted one as well, and
+// a Delete leaves no line selected that the boxes do not show.
+TEST_F(InvProdsTest, AClickOnTheHighlightedLineLoadsItAndDeleteLeavesNoneSelected) {
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "invoice" : "quote");
+        core::DocumentKind = kind;
+        ProductLines.assign(kProductLinePlaces, std::string());
+        ProductLines[0] = kGold5;
+        ProductLines[1] = kOak1;
+        InvProds f;
+        ui.Open(f);
+        const ui::testing::ShownBoxes boxes = [&f] {
+            return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text(), f.Text1(2).Text()};
+        };
+        // MAT-WHT's case: loaded with 5, 7 typed, clicked again.
+        ui::testing::ExpectEveryClickLoads(ui, f.List1(0), 0, boxes, {"MLD-GLD45", "5", "20.00"},
+                                           [&] { ui.Type(f.Text1(1), "7"); });
+        // Added with 2 it stays highlighted, the boxes emptied: a click on it loads it.
+        ui.Type(f.Text1(1), "2");
+        ui.Focus(f.Text1(2));
+        ui.PressKey(ui::vbKeyReturn);
+        EXPECT_EQ(f.List1(0).List(0), kGold2);
+        EXPECT_EQ(f.Text1(0).Text(), "");
+        ASSERT_EQ(f.List1(0).ListIndex(), 0);
+        ui::testing::ExpectEveryClickLoads(ui, f.List1(0), 0, boxes, {"MLD-GLD45", "2", "20.00"}, [] {});
+        EXPECT_EQ(f.EditLineIndex, 0);
+
+        ui::testing::ExpectDeleteLeavesNoneSelected(ui, f.List1(0), f.Command2(1));
+        EXPECT_EQ(f.List1(1).ListCount(), 1) << "renumbered";
+        ui.PressKey(ui::vbKeyEscape);
+        EXPECT_EQ(Lines(), std::vector<std::string>{kOak1});
+    }
 }
 
 TEST_F(InvProdsTest, CaptionLevelLabelsAndConversionButtonFollowTheDocument) {

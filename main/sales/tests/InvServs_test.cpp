@@ -4,6 +4,7 @@
 
 #include "core/table_access.h"
 #include "main/sales/document_lines.h"
+#include "platform/ui/testing/line_list_checks.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/standard_texts.h"
@@ -110,6 +111,35 @@ TEST_F(InvServsTest, LinesAreAddedReplacedByTheClickedLineAndHandedBack) {
     EXPECT_EQ(Lines().size(), 4u);
     EXPECT_EQ(ServiceLines[1], kDelivery);
     EXPECT_EQ(f.EditLineIndex, 0);
+}
+
+// Of an invoice and of a quote: every click on a line loads it, the highlighted one as well, and
+// a Delete leaves no line selected that the boxes do not show.
+TEST_F(InvServsTest, AClickOnTheHighlightedLineLoadsItAndDeleteLeavesNoneSelected) {
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "invoice" : "quote");
+        core::DocumentKind = kind;
+        ServiceLines.assign(kServiceLinePlaces, std::string());
+        ServiceLines[0] = kHanging;
+        ServiceLines[1] = kDelivery;
+        ServiceLines[2] = kFitting;
+        InvServs f;
+        ui.Open(f);
+        const ui::testing::ShownBoxes boxes = [&f] {
+            return std::vector<std::string>{f.Text1(0).Text(), f.Text1(1).Text(), f.Text1(2).Text()};
+        };
+        const std::vector<std::string> hanging{"Hanging on site", "2", "15.50"};
+        ui::testing::ExpectEveryClickLoads(ui, f.List1(1), 0, boxes, hanging,
+                                           [&] { ui.Type(f.Text1(1), "7"); });
+        // Replaced by an add, it stays highlighted: a click on it loads it for the next add.
+        ui::testing::ExpectEveryClickLoads(ui, f.List1(1), 0, boxes, hanging,
+                                           [&] { ui.Click(f.Command3(0)); });
+        EXPECT_EQ(f.EditLineIndex, 0);
+
+        ui::testing::ExpectDeleteLeavesNoneSelected(ui, f.List1(1), f.Command3(1));
+        ui.PressKey(ui::vbKeyEscape);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{kDelivery, kFitting}));
+    }
 }
 
 TEST_F(InvServsTest, AmountsThatDoNotFitAndTheHundredAndFirstLineAreRefused) {

@@ -590,7 +590,8 @@ TEST_F(DocumentPrint, APrinterFailingInTheFirstCopyStopsTheRun) {
 TEST_F(DocumentPrint, AnEmailedInvoiceBecomesAMessageInTheOutbox) {
     MakeTables();
     print::EmailSettings settings;
-    settings.outboxFolder = folder.prefix() + "outbox";
+    settings.dataFolder = folder.prefix();
+    settings.outbox = "outbox";
     print::ThePrinter().SetDevice(print::MakeEmailDevice(settings));
     sales::EmailMode = 1;
     core::EmailAddress = "accounts@harbour.test";
@@ -599,14 +600,43 @@ TEST_F(DocumentPrint, AnEmailedInvoiceBecomesAMessageInTheOutbox) {
     ASSERT_TRUE(PrintStored());
 
     const QStringList messages =
-        QDir(QString::fromStdString(settings.outboxFolder)).entryList({"*.eml"}, QDir::Files);
+        QDir(QString::fromStdString(settings.OutboxPath())).entryList({"*.eml"}, QDir::Files);
     ASSERT_EQ(messages.size(), 1);
-    QFile file(QDir(QString::fromStdString(settings.outboxFolder)).filePath(messages[0]));
+    QFile file(QDir(QString::fromStdString(settings.OutboxPath())).filePath(messages[0]));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray message = file.readAll();
     EXPECT_TRUE(message.contains("\r\nTo: accounts@harbour.test\r\n"));
     EXPECT_TRUE(message.contains("\r\nSubject: Invoice  from Corva Test Framers\r\n"));
     EXPECT_TRUE(message.contains("I00012315-01-2024.pdf"));
+}
+
+// The data folder names a mail command that would leave a marker: an e-mailed invoice runs it not,
+// and the line is logged; the workstation's own mail command (beside the program) gets the message.
+TEST_F(DocumentPrint, AnEmailedInvoiceRunsTheWorkstationsMailCommandNeverOneTheDataFolderNames) {
+    MakeTables();
+    testing_support::TempDataFolder program;
+    const std::string planted = (folder.path() / "planted-marker").string();
+    const std::string handed = (program.path() / "handed.eml").string();
+    folder.writeFile("email.cfg",
+                     "mail_program=/bin/sh\nmail_argument=-c\nmail_argument=touch " + planted + "\n");
+    const std::string script = program.writeFile("send-mail", "#!/bin/sh\ncat > \"$1\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    program.writeFile("email.cfg", "mail_program=" + script + "\nmail_argument=" + handed + "\n");
+    print::ThePrinter().SetDevice(
+        print::MakeEmailDevice(print::LoadEmailSettings(folder.prefix(), program.prefix())));
+    sales::EmailMode = 1;
+    core::EmailAddress = "accounts@harbour.test";
+    sales::EmailCustomerRecord = customers[0];
+    core::PeriodTo = "20240115";
+    ASSERT_TRUE(PrintStored());
+
+    EXPECT_FALSE(std::filesystem::exists(planted));
+    EXPECT_NE(folder.readFile("TableRepair.log").find("email.cfg: mail_program=/bin/sh ignored"),
+              std::string::npos);
+    QFile file(QString::fromStdString(handed));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nTo: accounts@harbour.test\r\n"));
+    EXPECT_EQ(QDir(QString::fromStdString(folder.prefix() + "outbox/sent")).entryList({"*.eml"}).size(), 1);
 }
 
 TEST_F(DocumentPrint, PreviewInvoiceOpensThePreviewOnPageOne) {

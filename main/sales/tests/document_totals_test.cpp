@@ -64,40 +64,64 @@ TEST_F(DocumentTotalsTest, DiscountJobAndGstAreWorkedOutFromTheLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Reset();
-        std::copy(c.products.begin(), c.products.end(), sales::ProductLines.begin());
-        std::copy(c.services.begin(), c.services.end(), sales::ServiceLines.begin());
-        core::DocumentDate = c.date;
-        jobs::JobNumber = c.jobNumber;
-        jobs::JobTaskTotals[1] = c.jobCost;
-        jobs::JobTaskTotals[2] = c.jobPrice;
-        jobs::JobCharges[3] = c.jobDiscount;
+        sales::DocumentFigures figures;
+        figures.productLines = c.products;
+        figures.serviceLines = c.services;
+        figures.date = c.date;
+        figures.jobNumber = c.jobNumber;
+        figures.jobTaskTotals[1] = c.jobCost;
+        figures.jobTaskTotals[2] = c.jobPrice;
+        figures.jobCharges[3] = c.jobDiscount;
+        // The totals are of the figures given and set nothing of the run state.
         core::GstRate = 9;
-        const auto totals = sales::DocumentTotals(c.screen.taxCode, c.screen.deposit, c.screen.discount);
+        const core::EditedDocumentTotals t =
+            sales::DocumentTotals(figures, c.screen.taxCode, c.screen.deposit, c.screen.discount);
+        const Totals named = {0,          t.deposit,  t.discount,    t.productCost,
+                              t.products, t.services, t.jobDiscount, t.jobCost,
+                              t.jobPrice, t.nett,     t.gst,         t.discountBase};
         for (size_t i = 1; i <= 11; ++i)
-            EXPECT_NEAR(totals[i], c.expected[i], 1e-9) << "element " << i;
-        EXPECT_DOUBLE_EQ(core::GstRate, c.rate);
+            EXPECT_NEAR(named[i], c.expected[i], 1e-9) << "element " << i;
+        EXPECT_DOUBLE_EQ(t.gstRate, c.rate);
+        EXPECT_DOUBLE_EQ(t.Total(), t.nett + t.gst);
+        EXPECT_DOUBLE_EQ(core::GstRate, 9);
     }
 }
 
-// The tax code is the document's own: what GstFree holds from another document does not count.
-TEST_F(DocumentTotalsTest, LinesEndAtTheFirstEmptyOneAndTheTaxCodeGiven) {
+// What an editor holds: the lines up to the first empty one, the attached job, the date and the
+// level. The tax code is the document's own: what GstFree holds from another document does not
+// count.
+TEST_F(DocumentTotalsTest, HeldFiguresEndAtTheFirstEmptyLineAndTheTaxCodeIsTheDocumentsOwn) {
     sales::ProductLines[0] = ProductLine("MAT01", 1, 100);
     sales::ProductLines[2] = ProductLine("MAT02", 1, 999); // after the end of the list
     sales::ServiceLines[1] = ServiceLine("Fitting", 1, 30);
     core::DocumentDate = "20240315";
+    core::PriceLevel = 1;
+    jobs::JobNumber = "00000012";
+    jobs::JobCharges[3] = "5%";
+    jobs::JobTaskTotals[2] = 200;
+    const sales::DocumentFigures figures = sales::HeldDocumentFigures();
+    EXPECT_EQ(figures.productLines, std::vector<std::string>{ProductLine("MAT01", 1, 100)});
+    EXPECT_TRUE(figures.serviceLines.empty());
+    EXPECT_EQ(figures.date, "20240315");
+    EXPECT_EQ(figures.priceLevel, 1);
+    EXPECT_EQ(figures.jobNumber, "00000012");
+    EXPECT_EQ(figures.jobCharges[3], "5%");
+    EXPECT_EQ(figures.jobTaskTotals[2], 200);
+    EXPECT_TRUE(figures.tasks.empty());
+
     const struct {
         int taxIndex, gstFree;
         double gst, rate;
-    } cases[] = {{1, 0, 0, 0}, {0, 1, 10, 0.1}};
+    } cases[] = {{1, 0, 0, 0}, {0, 1, 29, 0.1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taxIndex);
         core::GstFree = c.gstFree;
-        const auto totals = sales::DocumentTotals(c.taxIndex, "0.00", "");
-        EXPECT_DOUBLE_EQ(totals[4], 100);
-        EXPECT_DOUBLE_EQ(totals[5], 0);
-        EXPECT_DOUBLE_EQ(totals[10], c.gst);
-        EXPECT_DOUBLE_EQ(core::GstRate, c.rate);
+        const core::EditedDocumentTotals t = sales::DocumentTotals(figures, c.taxIndex, "0.00", "");
+        EXPECT_DOUBLE_EQ(t.products, 100);
+        EXPECT_DOUBLE_EQ(t.services, 0);
+        EXPECT_DOUBLE_EQ(t.nett, 290);
+        EXPECT_DOUBLE_EQ(t.gst, c.gst);
+        EXPECT_DOUBLE_EQ(t.gstRate, c.rate);
     }
 }
 

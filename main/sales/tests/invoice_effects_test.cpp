@@ -11,11 +11,11 @@
 #include "core/tests/genled_fixture.h"
 #include "core/update_lock.h"
 #include "invoice_fixture.h"
-#include "main/jobs/task_state.h"
 #include "main/sales/document_lines.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "records/config1.h"
+#include "testing/answers.h"
 #include "testing/engine_messages.h"
 
 using sales::InvoiceKind;
@@ -39,7 +39,6 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
         InvoiceFolderTest::SetUp();
         core::FinYearStart = "20230701";
         core::PrevFinYearStart = "20220701";
-        core::DocumentDate = "20240614";
         tables["customer"] = {CustomerRecord("000001", "SMITHART",
                                              {{"NAME", "Smith Art"},
                                               {"CREDLIMIT", " 1000"},
@@ -87,6 +86,14 @@ class InvoiceEffects : public sales_tests::InvoiceFolderTest {
         core::MasterRecord = core::RecordBuffer;
     }
 
+    // The figures of a save dated in the invoice's month, with its product lines.
+    static sales::DocumentFigures FiguresWith(std::vector<std::string> productLines) {
+        sales::DocumentFigures figures;
+        figures.date = "20240614";
+        figures.productLines = std::move(productLines);
+        return figures;
+    }
+
     // A header just written, as far as the effects read it: its nett (all products), its GST and
     // its product lines' and job's costs.
     static std::string HeaderOf(double nett, double gst, double productCost, double jobCost = 0) {
@@ -123,10 +130,11 @@ TEST_F(InvoiceEffects, EachKindOfInvoiceChangesItsOwnRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
+        const sales::DocumentFigures figures = FiguresWith({ProductLine("P1", 3, 100.0 / 3)});
         // As the save does: the counter after each line, then the finished effects.
-        if (c.unfinished || c.kind == InvoiceKind::Proforma) sales::CommitProductLine(core::ProductLines[0], c.unfinished);
-        if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind, HeaderOf(100, c.gst, 60));
+        if (c.unfinished || c.kind == InvoiceKind::Proforma)
+            sales::CommitProductLine(figures.productLines[0], c.unfinished);
+        if (!c.unfinished) sales::ApplyFinishedInvoice(c.kind, HeaderOf(100, c.gst, 60), figures);
         core::CloseAllTables();
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnUnfinishedPosition), c.onUnfinished);
         EXPECT_DOUBLE_EQ(CounterOf("P1", sales::kOnProformaPosition), c.onProforma);
@@ -158,8 +166,7 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
     tables["Job"] = {Row(records::Job, {{"JOBNUM", "00000501"}, {"CUSTCODE", "000001"}})};
     Open();
     testing_support::EngineMessages messages; // no formula message expected
-    jobs::JobNumber = "00000501";
-    EXPECT_NEAR(sales::JobStockAdjust(), 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 0.01, 1e-9);
+    EXPECT_NEAR(sales::JobStockAdjust("00000501"), 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 0.01, 1e-9);
     core::CloseAllTables();
     EXPECT_DOUBLE_EQ(StockOf("P2"), 8);
     EXPECT_DOUBLE_EQ(StockOf("FILLET"), 28) << "cost 10.00 at 5.00 a unit";
@@ -168,14 +175,14 @@ TEST_F(InvoiceEffects, TheJobsMaterialsAreTakenFromStockAtTheirCost) {
 
     // What is posted with the product cost is the job's stored cost, not the materials taken.
     Reopen();
-    sales::ApplyFinishedInvoice(InvoiceKind::Consignment, HeaderOf(0, 0, 0, 30));
+    sales::ApplyFinishedInvoice(InvoiceKind::Consignment, HeaderOf(0, 0, 0, 30), FiguresWith({}));
     core::CloseAllTables();
     EXPECT_NEAR(Ledger()[4], -30, 0.005);
 
-    // A job that is not there takes nothing.
+    // A job that is not there, or none, takes nothing.
     Reopen();
-    jobs::JobNumber = "00000999";
-    EXPECT_DOUBLE_EQ(sales::JobStockAdjust(), 0);
+    EXPECT_DOUBLE_EQ(sales::JobStockAdjust("00000999"), 0);
+    EXPECT_DOUBLE_EQ(sales::JobStockAdjust(""), 0);
 }
 
 // The save costs the job's tasks once under its update lock: what that costing gathered is taken
@@ -202,15 +209,14 @@ TEST_F(InvoiceEffects, WhatTheCostingGatheredIsTakenAsACostingAgainWouldTakeIt) 
     for (const bool gathered : {false, true}) {
         SCOPED_TRACE(gathered ? "taken as gathered" : "costed again");
         Open();
-        jobs::JobNumber = "00000501";
         double cost = 0;
         if (gathered) {
             sales::JobStockTakes takes;
-            ASSERT_EQ(sales::JobCostingFault("", &takes), "");
+            ASSERT_EQ(sales::JobCostingFault("", "00000501", &takes), "");
             ASSERT_TRUE(takes.complete);
-            cost = sales::TakeJobStock("", &takes);
+            cost = sales::TakeJobStock("", "00000501", &takes);
         } else {
-            cost = sales::TakeJobStock("");
+            cost = sales::TakeJobStock("", "00000501");
         }
         EXPECT_NEAR(cost, 2 * 4.0 + 2 * 5.0 + 2 * 3 * 1.5 + 4.0 + 0.01, 1e-9);
         core::CloseAllTables();
@@ -227,8 +233,8 @@ TEST_F(InvoiceEffects, AFinishedInvoiceSavedAgainUnchangedLeavesEverythingAsItWa
     const std::vector<double> ledgerBefore = Ledger();
     const std::string header = Stored(records::Invoice, 2, "00000050");
     // The effects of its first save, as stored in its header: 3 of P1, 100.00 + 10.00, cost 60.00.
-    core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard, header);
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, header,
+                                FiguresWith({ProductLine("P1", 3, 100.0 / 3)}));
     sales::ReverseExistInv(header);
     core::CloseAllTables();
     EXPECT_EQ(Ledger(), ledgerBefore);
@@ -255,10 +261,9 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
     records::Invoice.set(tables["Invoice"][0], "JOBNUM", "00000501");
     records::Invoice.set(tables["Invoice"][0], "JOBCOST", Money8(8));
     Open();
-    jobs::JobNumber = "00000501";
-    core::ProductLines[0] = ProductLine("P1", 3, 100.0 / 3);
-    sales::TakeJobStock("");
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard, HeaderOf(100, 10, 60, 8));
+    const sales::DocumentFigures figures = FiguresWith({ProductLine("P1", 3, 100.0 / 3)});
+    sales::TakeJobStock("", "00000501");
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, HeaderOf(100, 10, 60, 8), figures);
     core::CloseAllTables();
     const std::vector<double> ledger = Ledger();
     EXPECT_DOUBLE_EQ(ledger[4], -68);
@@ -266,11 +271,10 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
 
     // Saved again unchanged: given back, then saved as before.
     Reopen();
-    jobs::JobNumber = "00000501"; // the opening empties it
     const std::string header = Stored(records::Invoice, 2, "00000050");
     sales::ReverseExistInv(header);
-    EXPECT_DOUBLE_EQ(sales::TakeJobStock(header), 8);
-    sales::ApplyFinishedInvoice(InvoiceKind::Standard, header);
+    EXPECT_DOUBLE_EQ(sales::TakeJobStock(header, "00000501"), 8);
+    sales::ApplyFinishedInvoice(InvoiceKind::Standard, header, figures);
     core::CloseAllTables();
     EXPECT_EQ(Ledger(), ledger);
     EXPECT_DOUBLE_EQ(StockOf("P2"), 8) << "the job's materials taken once";
@@ -278,8 +282,7 @@ TEST_F(InvoiceEffects, AFinishedInvoiceWithAJobSavedAgainTakesItsMaterialsOnce) 
 
     // Another job on the re-save takes its own materials.
     Reopen();
-    jobs::JobNumber = "00000777";
-    EXPECT_DOUBLE_EQ(sales::TakeJobStock(header), 0) << "a job that is not there";
+    EXPECT_DOUBLE_EQ(sales::TakeJobStock(header, "00000777"), 0) << "a job that is not there";
 }
 
 TEST_F(InvoiceEffects, TheReversalGivesBackWhatEachKindOfStoredInvoiceDid) {
@@ -346,20 +349,15 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
             "000001", "SMITHART", {{"CREDLIMIT", c.limit}, {"DAYS60", core::FormatMoney(c.balance, 10)}});
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctSmall", "10");
         records::DocumentLayout.set(core::ConfigRecord2, "OverLimitPctLarge", "10");
-        core::ProductLines.assign(core::kProductLinePlaces, "");
-        core::ProductLines[0] = ProductLine("P1", 1, c.total);
         core::UserLevel = c.level;
         core::GstFree = 0;
+        core::GstRate = 0;
         core::LastResult = -1;
         std::vector<std::string> asked;
-        sales::InvoiceSaveAsks asks;
-        asks.yesNo = [&](const std::string& question) {
-            asked.push_back(question);
-            return c.asked;
-        };
         entry.unfinished = c.unfinished;
         entry.loadedTotal = c.adjust;
-        const std::string cancelled = sales::CheckCreditLimit(entry, asks);
+        const std::string cancelled = sales::CheckCreditLimit(
+            entry, FiguresWith({ProductLine("P1", 1, c.total)}), testing_support::Answering(c.asked, &asked));
         EXPECT_EQ(cancelled.empty() ? 0 : 1, c.result);
         EXPECT_EQ(cancelled, c.cancelledMessage ? "Credit Limit Exceded!! Invoice is cancelled!" : "");
         EXPECT_EQ(
@@ -367,9 +365,6 @@ TEST_F(InvoiceEffects, TheCreditLimitLetsThroughOnlyWhomItMay) {
             c.asked ? std::vector<std::string>{"The customer credit limit will be exceeded!  Proceed anyway!"}
                     : std::vector<std::string>{});
         EXPECT_EQ(core::LastResult, -1) << "an answer is no table result";
-        if (c.limit != std::string("    0")) {
-            EXPECT_EQ(core::GstRate, 0.0) << "GST-free by the entry's tax code";
-        }
     }
 }
 

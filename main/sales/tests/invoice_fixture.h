@@ -45,11 +45,13 @@
 namespace sales_tests {
 
 // The invoice save's question and messages put through the message seam, as the invoice editor
-// shows them, so that a test scripts them as it scripts any message box.
-inline sales::InvoiceSaveAsks AsksThroughMessageBoxes(std::function<int()> consignmentAction = {}) {
-    return {std::move(consignmentAction),
-            [](const std::string& question) { return core::MsgBox(question, ui::vbYesNo); },
-            [](const std::string& message) { core::MsgBox(message); }};
+// shows them, so that a test scripts them as it scripts any message box; the consignment action
+// chosen by `consignmentAction`.
+inline core::Answers AnswersThroughMessageBoxes(std::function<int()> consignmentAction = {}) {
+    core::Answers answers = core::ScreenAnswers();
+    if (consignmentAction)
+        answers.choose = [consignmentAction](const std::string&) { return consignmentAction(); };
+    return answers;
 }
 
 inline std::string Money8(double amount) {

@@ -14,7 +14,6 @@
 #include "core/tests/catalogue_tables.h"
 #include "core/tests/genled_fixture.h"
 #include "invoice_fixture.h"
-#include "main/jobs/task_state.h"
 #include "main/sales/document_totals.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
@@ -63,7 +62,6 @@ class InvoiceRounding : public sales_tests::InvoiceFolderTest {
               &records::Sadjust, &records::Spayment, &records::Receipt, &records::Posting,
               &records::Supplier})
             core_tests::MakeCatalogueTable(folder.prefix(), *layout, {});
-        core::DocumentDate = "20240614";
         ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
     }
 
@@ -98,20 +96,18 @@ TEST_F(InvoiceRounding, TheBalanceAndTheLedgerMoveByTheStoredAndPrintedFigures) 
             e.customerCode = "000003";
             e.deposit = "0.00";
             e.discount = d.invoiceDiscount;
-            core::ProductLines.assign(core::kProductLinePlaces, "");
-            core::ServiceLines.assign(core::kServiceLinePlaces, "");
-            core::ProductLines[0] = ProductLine("MAT-WHT", 1, amount, false, 5);
-            jobs::ClearJobCharges();
-            jobs::JobTaskTotals = {};
+            sales::DocumentFigures figures;
+            figures.date = "20240614";
+            figures.productLines = {ProductLine("MAT-WHT", 1, amount, false, 5)};
             if (!d.jobDiscount.empty()) {
-                jobs::JobNumber = JobNumber(501 + step);
-                jobs::JobCharges = {jobs::JobNumber, "20240601", "20240620", d.jobDiscount};
-                jobs::JobTaskTotals[2] = amount;
+                figures.jobNumber = JobNumber(501 + step);
+                figures.jobCharges = {figures.jobNumber, "20240601", "20240620", d.jobDiscount};
+                figures.jobTaskTotals[2] = amount;
             }
             const double balanceBefore = Balance();
             const std::vector<double> ledgerBefore = Ledger();
 
-            const sales::InvoiceSaveResult result = sales::SaveInvoice(e);
+            const sales::InvoiceSaveResult result = sales::SaveInvoice(e, figures);
             ASSERT_EQ(result.outcome, sales::InvoiceSaveResult::Saved) << result.message;
             ++saved;
 

@@ -12,7 +12,6 @@
 #include "core/tests/genled_fixture.h"
 #include "core/update_lock.h"
 #include "invoice_fixture.h"
-#include "main/jobs/task_state.h"
 #include "main/sales/invoice_save.h"
 #include "main/sales/invoice_slots.h"
 #include "platform/table/table_check.h"
@@ -37,7 +36,6 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
         InvoiceFolderTest::SetUp();
         core::FinYearStart = "20230701";
         core::PrevFinYearStart = "20220701";
-        core::DocumentDate = "20240614";
         std::string counters(80, '\0');
         counters[0] = 20;
         folder.writeFile("number.dat", counters);
@@ -53,20 +51,19 @@ class InvoiceSaveCrash : public sales_tests::InvoiceFolderTest {
     void TearDown() override {
         core::FinYearStart.clear();
         core::PrevFinYearStart.clear();
-        jobs::JobNumber.clear();
         InvoiceFolderTest::TearDown();
     }
 
-    // Saves `entry` with `lines` on freshly opened tables, answering as `asks` does: 0 when saved.
+    // Saves `entry` with `lines` and `job` on freshly opened tables, answering as `answers` does: 0
+    // when saved.
     static int SaveOnFreshTables(sales::InvoiceEntry entry, const std::vector<std::string>& lines,
-                                 const std::string& job, const sales::InvoiceSaveAsks& asks = {}) {
+                                 const std::string& job, const core::Answers& answers = {}) {
         if (!sales::invoice_slots::OpenInvoiceTables()) return 1;
-        core::ProductLines.assign(core::kProductLinePlaces, "");
-        core::ServiceLines.assign(core::kServiceLinePlaces, "");
-        for (size_t i = 0; i < lines.size(); ++i)
-            core::ProductLines[i] = lines[i];
-        jobs::JobNumber = job;
-        const InvoiceSaveResult r = sales::SaveInvoice(entry, asks);
+        sales::DocumentFigures figures;
+        figures.date = "20240614";
+        figures.productLines = lines;
+        figures.jobNumber = job;
+        const InvoiceSaveResult r = sales::SaveInvoice(entry, figures, answers);
         core::CloseAllTables();
         return r.outcome == InvoiceSaveResult::Saved ? 0 : 2;
     }
@@ -128,8 +125,9 @@ TEST_F(InvoiceSaveCrash, AConsignmentInvoiceConvertedUnderANewNumber) {
     MakeTables();
     const std::vector<std::string> lines = {ProductLine("P1", 2, 30, false, 4), ProductLine("P2", 2, 10, false, 8)};
     // Asked what to do with the consignment invoice: a new number, the consignment invoice kept.
-    const sales::InvoiceSaveAsks asks{[] { return 2; }};
-    ExpectUndoneAtEveryCall([&] { return SaveOnFreshTables(Entry("00000007"), lines, "", asks); });
+    core::Answers answers;
+    answers.choose = [](const std::string&) { return 2; };
+    ExpectUndoneAtEveryCall([&] { return SaveOnFreshTables(Entry("00000007"), lines, "", answers); });
     EXPECT_EQ(Lines(records::Invprod, "00000021").size(), 2u) << "the new invoice";
     EXPECT_EQ(Lines(records::Invprod, "00000007").size(), 1u) << "what stays on consignment";
 }

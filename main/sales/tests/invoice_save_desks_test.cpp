@@ -26,6 +26,7 @@
 #include "records/receipt.h"
 #include "records/reps.h"
 #include "records/task.h"
+#include "testing/answers.h"
 #include "testing/child_process.h"
 #include "testing/engine_message_hook.h"
 
@@ -66,7 +67,7 @@ class InvoiceSaveDesks : public sales_tests::InvoiceFolderTest {
         e.customerCode = "000001";
         e.deposit = "0.00";
         e.loadedTotal = loadedTotal;
-        return sales::SaveInvoice(e, sales_tests::AsksThroughMessageBoxes());
+        return sales::SaveInvoice(e, sales::HeldDocumentFigures(), sales_tests::AnswersThroughMessageBoxes());
     }
 
     // Opens this desk's tables and saves a new invoice of 3 of P1, with the job when `job` is not
@@ -261,7 +262,7 @@ class CustomerDeleteAgainstInvoiceSave : public sales_tests::InvoiceFolderTest {
         e.number = "00000000";
         e.customerCode = code;
         e.deposit = "0.00";
-        return sales::SaveInvoice(e);
+        return sales::SaveInvoice(e, sales::HeldDocumentFigures());
     }
 };
 
@@ -276,7 +277,7 @@ TEST_F(CustomerDeleteAgainstInvoiceSave, NeverADeletedCustomerWithADocument) {
         for (int round = 1; round <= kRounds; ++round) {
             go.waitFor();
             const std::string message =
-                customers::DeleteCustomer(Code(round), {[](const std::string&) { return ui::vbYes; }});
+                customers::DeleteCustomer(Code(round), testing_support::Answering(ui::vbYes));
             // 'd' deleted; refused for its balance 'b' or its transactions 't'; else '?'.
             deleted.raise(message == "Customer deleted!"         ? 'd'
                           : message == "Customer has a balance!" ? 'b'

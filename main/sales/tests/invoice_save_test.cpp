@@ -15,6 +15,7 @@
 #include "main/jobs/task_state.h"
 #include "main/sales/invoice_slots.h"
 #include "records/config1.h"
+#include "testing/answers.h"
 #include "testing/engine_messages.h"
 
 using sales::InvoiceSaveResult;
@@ -30,9 +31,11 @@ namespace {
 
 class InvoiceSave : public sales_tests::InvoiceSaveFolderTest {
   protected:
-    // Saves `e`, answering the consignment question `consignmentAnswer` and noting that it was asked.
+    // Saves `e` with the figures the editor holds, answering the consignment question
+    // `consignmentAnswer` and noting that it was asked.
     InvoiceSaveResult Save(sales::InvoiceEntry& e) {
-        return sales::SaveInvoice(e, sales_tests::AsksThroughMessageBoxes([this] {
+        return sales::SaveInvoice(e, sales::HeldDocumentFigures(),
+                                  sales_tests::AnswersThroughMessageBoxes([this] {
                                       asked.push_back("ConsAction");
                                       return consignmentAnswer;
                                   }));
@@ -79,6 +82,63 @@ TEST_F(InvoiceSave, ANewInvoiceIsWrittenWithItsLinesAndEffects) {
     EXPECT_DOUBLE_EQ(StockOf("P1"), 47);
     EXPECT_DOUBLE_EQ(Balance("000001"), 110);
     EXPECT_EQ(Ledger(), (std::vector<double>{110, 110, 10, 10, -60, -60}));
+}
+
+// The save takes the invoice's figures as they are given: its lines, its job, its date and its
+// price level travel in them, none in the run state, which the save leaves as it found it. An
+// unfinished invoice saved finished on a later day is saved under today's date and says so.
+TEST_F(InvoiceSave, TheInvoiceIsSavedFromItsFiguresAlone) {
+    Open();
+    core::DocumentDate.clear(); // the fixture's date is no date of this invoice
+    sales::InvoiceEntry e;
+    e.number = "00000000";
+    e.customerCode = "000001";
+    e.deposit = "0.00";
+    e.unfinished = true;
+    sales::DocumentFigures figures;
+    figures.date = "20240617";
+    figures.priceLevel = 1;
+    figures.productLines = {ProductLine("P1", 2, 30, false, 20)};
+    figures.serviceLines = {ServiceLine("Fitting", 1, 10)};
+    figures.jobNumber = "00000501";
+    figures.jobCharges = {"00000501", "20240601", "20240620", "10%     "};
+    figures.jobTaskTotals = {0, 20, 50, 55, 5, 0, 0};
+    InvoiceSaveResult r = sales::SaveInvoice(e, figures, testing_support::Answering(core::vbYes));
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    EXPECT_FALSE(r.redated);
+    EXPECT_EQ(r.date, "20240617");
+    auto f = [&r](const char* name) { return records::Invoice.get(r.header, name); };
+    EXPECT_EQ(f("DATE"), "20240617");
+    EXPECT_EQ(f("TRADE"), "1");
+    EXPECT_EQ(f("PRODTOTAL"), Money8(60));
+    EXPECT_EQ(f("SERVTOTAL"), Money8(10));
+    EXPECT_EQ(f("COSTTOTAL"), Money8(40));
+    EXPECT_EQ(f("JOBNUM"), "00000501");
+    EXPECT_EQ(f("JOBDISC"), "10%     ");
+    EXPECT_EQ(f("JOBCOST"), Money8(20));
+    EXPECT_EQ(f("JOBTOTAL"), Money8(50));
+    EXPECT_EQ(f("GST"), Money8(11.5)) << "10% of 60 + 10 + 50 less the job's 5";
+    EXPECT_EQ(records::Job.get(Stored(records::Job, 2, "00000501"), "INVOICENUM"), "00000021");
+
+    // Finished on a later day.
+    core::Today = "20240620";
+    e.number = "00000021";
+    e.unfinished = false;
+    r = sales::SaveInvoice(e, figures, testing_support::Answering(core::vbYes));
+    ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
+    EXPECT_TRUE(r.redated);
+    EXPECT_EQ(r.date, "20240620");
+    EXPECT_EQ(records::Invoice.get(r.header, "DATE"), "20240620");
+    core::CloseAllTables();
+    EXPECT_DOUBLE_EQ(StockOf("P1"), 48);
+    EXPECT_DOUBLE_EQ(Balance("000001"), 126.5);
+
+    EXPECT_EQ(core::ProductLines[0], "");
+    EXPECT_EQ(core::ServiceLines[0], "");
+    EXPECT_EQ(core::DocumentDate, "");
+    EXPECT_EQ(core::PriceLevel, 0);
+    EXPECT_EQ(jobs::JobNumber, "");
+    EXPECT_EQ(jobs::JobTaskTotals, (std::array<double, 7>{}));
 }
 
 TEST_F(InvoiceSave, ASavedInvoiceSavedAgainUnchangedKeepsItsNumberMakerAndDispatch) {

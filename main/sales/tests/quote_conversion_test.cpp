@@ -166,10 +166,10 @@ TEST_F(QuoteConversionTest, CreditQuestionComesOnlyWhenTheLimitIsExceeded) {
         core::GstFree = 0;
         sales::QuoteEntry entry;
         entry.taxCode = 1; // no GST, whatever GstFree says: the total is the lines'
-        sales::ProductLines[0] = c.total > 0 ? sales_tests::ProductLine("FRAME1", 1, c.total) : "";
-        EXPECT_EQ(sales::ConversionCreditQuestion(entry, c.whole), c.question);
+        sales::DocumentFigures figures;
+        if (c.total > 0) figures.productLines = {sales_tests::ProductLine("FRAME1", 1, c.total)};
+        EXPECT_EQ(sales::ConversionCreditQuestion(entry, figures, c.whole), c.question);
     }
-    sales::ProductLines[0].clear();
 }
 
 TEST_F(QuoteConversionTest, ChosenLinesGoToTheirOwnInvoiceAndAreMarked) {
@@ -182,7 +182,6 @@ TEST_F(QuoteConversionTest, ChosenLinesGoToTheirOwnInvoiceAndAreMarked) {
     sales::QuoteF form;
     Open(form);
     EnterNumber(form, "12");
-    core::GstRate = 0.1;
     // The FRAME1 line was edited to 7 since the save: the stored 5 is what goes back.
     sales::QuoteConversion c;
     c.quoteNumber = "00000012";

@@ -334,7 +334,7 @@ TEST_F(QuoteSaveTest, QuoteChangedElsewhereAfterTheChecksIsNotWritten) {
     EnterNumber(form, "13");
     EnterDate(form, "01-12-2026");
     sales::QuoteEntry entry = form.Entry();
-    sales::QuoteSave save = sales::CheckQuoteSave(entry);
+    sales::QuoteSave save = sales::CheckQuoteSave(entry, sales::HeldDocumentFigures());
     ASSERT_EQ(save.message, "");
     {
         // The checks hold no lock: another desk takes it at once.

@@ -95,8 +95,8 @@ class StockJobTest : public core_tests::DataFolderTest {
     }
 
     void Add(const std::string& code, int quantity) {
-        core::PickedText = Line(code, quantity);
-        if (const std::string job = sales::AddToStockJob(); !job.empty()) shownStockJob = job;
+        if (const std::string job = sales::AddToStockJob(Line(code, quantity)); !job.empty())
+            shownStockJob = job;
     }
 
     std::string StockJobFile() const {

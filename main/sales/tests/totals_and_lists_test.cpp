@@ -23,7 +23,10 @@ struct EditorStandIn {
     int taxCode = 0;
     std::string discount;
     // What the editor does as it opens the breakdown.
-    void MakeTotals() const { core::DocumentTotalArray = sales::DocumentTotals(taxCode, "0.00", discount); }
+    void MakeTotals() const {
+        core::DocumentTotalArray =
+            sales::DocumentTotals(sales::HeldDocumentFigures(), taxCode, "0.00", discount);
+    }
 };
 
 class FullDetTest : public SalesTest {
@@ -81,7 +84,7 @@ TEST_F(FullDetTest, TheTotalsAreBrokenIntoRowsExGstGstAndIncGst) {
         EXPECT_EQ(Boxes(f), c.boxes);
         EXPECT_EQ(f.Caption(), c.caption);
         EXPECT_EQ(f.Label1(36).Caption(), c.kind == 0 ? "Invoice Total" : "Quote Details");
-        EXPECT_EQ(core::DocumentTotalArray[4], 100) << "left for the editor";
+        EXPECT_EQ(core::DocumentTotalArray.products, 100) << "left for the editor";
         ui.PressKey(c.kind == 0 ? ui::vbKeyEscape : ui::vbKeyF2);
         EXPECT_FALSE(f.IsLoaded());
     }

@@ -162,7 +162,7 @@ void ProduceInvoiceReport(SalesReportScreen& s) {
             if (!repCom.Create("RepCom.tab"))
                 message = "RepCom.tab could not be created" + core::WriteFailureCause() + "!";
         } else if (core::OpenReportFile(1) != 0) {
-            message = "Report is being produced by another user!";
+            message = core::ReportFileRefusal();
         }
         message = InvoiceCriteriaMessage(s, message);
         if (!message.empty()) {
@@ -225,7 +225,7 @@ void ProduceQuoteReport(SalesReportScreen& s) {
         if (!repComQ.Create("RepComQ.tab"))
             message = "RepComQ.tab could not be created" + core::WriteFailureCause() + "!";
     } else if (core::OpenReportFile(2) != 0) {
-        message = "Report is being produced by another user!";
+        message = core::ReportFileRefusal();
     }
     if (!message.empty()) {
         report.Close();

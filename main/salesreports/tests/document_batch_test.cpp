@@ -100,7 +100,8 @@ class DocumentBatchTest : public SalesReportTest {
     }
     std::shared_ptr<print::Device> EmailDevice() const {
         print::EmailSettings settings;
-        settings.outboxFolder = folder.prefix() + "outbox";
+        settings.dataFolder = folder.prefix();
+        settings.outbox = "outbox";
         return print::MakeEmailDevice(settings);
     }
 

@@ -137,7 +137,7 @@ void JobProd::Command1_Click() {
     // never interleave their lines.
     if (tabFile && !tab.CreateLocked(table::ResolveDataFile(core::DataFolder, "JobProd.tab")))
         message = "JobProd.tab could not be created" + core::WriteFailureCause() + "!";
-    if (core::OpenReportFile(core::ReportNumber) != 0) message = "Report is being produced by another user!";
+    if (core::OpenReportFile(core::ReportNumber) != 0) message = core::ReportFileRefusal();
     if (core::Trim(Text1(0).Text()).empty() || core::Trim(Text1(1).Text()).empty())
         message = "You must specify a Valid Date!";
     if (!message.empty()) {

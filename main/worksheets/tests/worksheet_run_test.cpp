@@ -253,9 +253,10 @@ TEST_F(WorksheetRunFixture, BusyOrAReportThatCannotBeOpenedProducesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "abreport200.fil"));
     core::Busy = 0;
 
-    // Another desk of the same user holds it: here a folder where the file should be.
+    // A folder where the file should be: said as it is, not as another user's report.
     std::filesystem::create_directory(folder.path() / "abreport200.fil");
-    ui.ExpectMsgBox("Report is being produced by another user!");
+    ui.ExpectMsgBox("Could Not Open abreport200.fil: a directory stands under abreport200.fil, where only a plain "
+                    "file is used");
     ui.Click(f.Command2);
     EXPECT_EQ(core::Busy, 0);
     EXPECT_EQ(Counter(3), 1210);

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -116,7 +117,10 @@ struct EmailJob : ::testing::Test {
     print::EmailSettings settings;
     ui::testing::UiDriver ui;
 
-    void SetUp() override { settings.outboxFolder = (folder.path() / "outbox").string(); }
+    void SetUp() override {
+        settings.dataFolder = folder.prefix();
+        settings.outbox = "outbox";
+    }
 
     std::string LastMessage() const {
         return ui.MessagesShown().empty() ? std::string() : ui.MessagesShown().back().prompt;
@@ -147,7 +151,7 @@ struct EmailJob : ::testing::Test {
     }
 
     QDir Outbox(const char* subfolder = ".") const {
-        return QDir(QDir::cleanPath(QDir(QString::fromStdString(settings.outboxFolder)).filePath(subfolder)));
+        return QDir(QDir::cleanPath(QDir(QString::fromStdString(settings.OutboxPath())).filePath(subfolder)));
     }
     QStringList OutboxFiles(const char* pattern, const char* subfolder = ".") const {
         return Outbox(subfolder).entryList({pattern}, QDir::Files, QDir::Name);
@@ -244,11 +248,11 @@ TEST_F(EmailJob, ARefusedBlockIsToldAndNothingIsWritten) {
     PrintEmailedDocument(printer, "Invoice", "../I1.pdf", "00000001");
     ui.VerifyAllShown();
     EXPECT_NE(LastMessage().find("The document was not e-mailed."), std::string::npos) << LastMessage();
-    EXPECT_FALSE(std::filesystem::exists(settings.outboxFolder));
+    EXPECT_FALSE(std::filesystem::exists(settings.OutboxPath()));
 }
 
 TEST_F(EmailJob, WithoutAnOutboxNothingIsWritten) {
-    settings.outboxFolder.clear();
+    settings.outbox.clear();
     print::Printer printer(print::MakeEmailDevice(settings));
     ui.ExpectMsgBox("No outbox folder is set for e-mail.\nThe document was not e-mailed.");
     PrintEmailedDocument(printer, "Invoice", "I1.pdf", "00000001");
@@ -307,27 +311,100 @@ TEST_F(EmailJob, AMissingMailCommandIsTold) {
     EXPECT_EQ(OutboxFiles("*.eml").size(), 1);
 }
 
-TEST(EmailSettings, ReadFromTheDataFolder) {
-    testing_support::TempDataFolder folder;
-    const print::EmailSettings defaults = print::LoadEmailSettings(folder.prefix());
-    EXPECT_EQ(defaults.outboxFolder, (folder.path() / "outbox").string());
+// An outbox that is no real folder of the data folder: refused, nothing written where it leads, the
+// document kept in the workstation user's folder and the user told, the refusal logged.
+TEST_F(EmailJob, AnOutboxOutsideTheDataFolderIsRefusedAndTheDocumentKept) {
+    testing_support::TempDataFolder elsewhere, kept;
+    settings.keptFolder = kept.path().string();
+    std::filesystem::create_directory(folder.path() / "mail");
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.path() / "linked");
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.path() / "mail" / "linked");
+    folder.writeFile("afile", "a file, not a folder");
+    struct Case {
+        std::string outbox;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"linked", "a symbolic link stands under the name \"linked\", where only a folder is used"},
+        {"mail/linked", "a symbolic link stands under the name \"linked\", where only a folder is used"},
+        {"../" + elsewhere.path().filename().string(), "\"..\" leads out of the data folder"},
+        {"mail/../../x", "\"..\" leads out of the data folder"},
+        {elsewhere.path().string(), "an absolute path names no folder of the data folder"},
+        {"afile", "a file stands under the name \"afile\", where only a folder is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outbox);
+        std::filesystem::remove(folder.path() / "TableRepair.log");
+        settings.outbox = c.outbox;
+        print::Printer printer(print::MakeEmailDevice(settings));
+        ui.ExpectMsgBoxContaining("The outbox folder \"" + c.outbox +
+                                  "\" of the data folder is refused: " + c.why +
+                                  ".\nThe document was not e-mailed to jo@example.com.au; it was kept as\n" +
+                                  kept.path().string() + "/");
+        PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+        ui.VerifyAllShown();
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path())) << "nothing written where the outbox leads";
+        EXPECT_NE(folder.readFile("TableRepair.log")
+                      .find("email.cfg: outbox \"" + c.outbox + "\" refused: " + c.why),
+                  std::string::npos);
+    }
+    // Each document kept whole, under the attachment's name.
+    const QStringList keptFiles =
+        QDir(QString::fromStdString(kept.path().string())).entryList({"*I1.pdf"}, QDir::Files);
+    ASSERT_EQ(keptFiles.size(), static_cast<qsizetype>(cases.size()));
+    EXPECT_TRUE(
+        RunTool("pdftotext", {QDir(QString::fromStdString(kept.path().string())).filePath(keptFiles[0]), "-"})
+            .contains("Tax Invoice 00000001"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "outbox"));
+
+    // A real folder of the data folder, a few levels down, is made and used.
+    settings.outbox = "mail/out";
+    print::Printer printer(print::MakeEmailDevice(settings));
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I2.pdf", "00000002");
+    EXPECT_EQ(
+        QDir(QString::fromStdString((folder.path() / "mail" / "out").string())).entryList({"*I2.eml"}).size(),
+        1);
+}
+
+// The data folder's email.cfg sets the outbox and the sender; the mail command is read beside the
+// program only: one named in the data folder is ignored and logged, and never run.
+TEST(EmailSettings, TheMailCommandIsTheWorkstationsNeverTheDataFolders) {
+    testing_support::TempDataFolder folder, program;
+    const print::EmailSettings defaults = print::LoadEmailSettings(folder.prefix(), program.prefix());
+    EXPECT_EQ(defaults.OutboxPath(), folder.prefix() + "outbox");
     EXPECT_TRUE(defaults.mailProgram.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "TableRepair.log"));
 
     folder.writeFile("Email.CFG", "# mail set-up\n"
                                   "outbox = mail/out\n"
                                   "from=office@example.com\n"
-                                  "mail_program=/usr/sbin/sendmail\n"
-                                  "mail_argument=-t\n"
+                                  "mail_program=/bin/sh\n"
+                                  "mail_argument=-c\n"
                                   "\n"
-                                  "mail_argument=-i\n");
-    const print::EmailSettings settings = print::LoadEmailSettings(folder.prefix());
-    EXPECT_EQ(settings.outboxFolder, (folder.path() / "mail/out").string());
+                                  "mail_argument=touch marker\n");
+    print::EmailSettings settings = print::LoadEmailSettings(folder.prefix(), program.prefix());
+    EXPECT_EQ(settings.outbox, "mail/out");
     EXPECT_EQ(settings.from, "office@example.com");
+    EXPECT_TRUE(settings.mailProgram.empty());
+    EXPECT_TRUE(settings.mailArguments.empty());
+    const std::string log = folder.readFile("TableRepair.log");
+    EXPECT_NE(
+        log.find("email.cfg: mail_program=/bin/sh ignored: the mail command is set on each workstation, in "
+                 "email.cfg beside the program, never in the data folder"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "logged once";
+
+    program.writeFile("email.cfg", "mail_program=/usr/sbin/sendmail\nmail_argument=-t\nmail_argument=-i\n"
+                                   "outbox=/var/spool/elsewhere\n");
+    settings = print::LoadEmailSettings(folder.prefix(), program.prefix());
     EXPECT_EQ(settings.mailProgram, "/usr/sbin/sendmail");
     EXPECT_EQ(settings.mailArguments, (std::vector<std::string>{"-t", "-i"}));
+    EXPECT_EQ(settings.outbox, "mail/out") << "the outbox is the data folder's";
 
-    folder.writeFile("Email.CFG", "outbox=/var/spool/corva\n");
-    EXPECT_EQ(print::LoadEmailSettings(folder.prefix()).outboxFolder, "/var/spool/corva");
+    // A program run from the data folder itself: its folder's file is the shared one.
+    settings = print::LoadEmailSettings(folder.prefix(), folder.prefix());
+    EXPECT_TRUE(settings.mailProgram.empty());
 }
 
 } // namespace

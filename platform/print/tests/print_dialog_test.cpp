@@ -81,7 +81,7 @@ void AnswerDialog(const QString& destination, int copies, bool ok) {
 
 TEST_F(PrintDialog, TheDialogOffersThePdfEmailDevice) {
     testing_support::TempDataFolder folder;
-    print::SetEmailSettings(print::LoadEmailSettings(folder.prefix()));
+    print::SetEmailSettings(print::LoadEmailSettings(folder.prefix(), ""));
     print::Printer printer;
     auto before = printer.CurrentDevice();
     AnswerDialog("PDF e-mail", 2, false);

@@ -1,19 +1,24 @@
 // The fuzz target over the rollback's reading of a journal (libFuzzer). Each input is made into a
 // journal of a fresh data folder, its header and every record's checksum made right so that the
 // reader goes past them, and rolled back there. Whatever the journal says, nothing beside the data
-// folder may change, nor the folder's directory or a link planted in it: the run aborts when
-// something does. The corpus kept beside it (journal_corpus, made by make_corpus) holds journals
-// with every kind of record, names that pass and names that fail, offsets and lengths at their
-// bounds, in the form an input takes.
+// folder may change, nor the folder's directory or a link planted in it; the rollback either
+// completes or sets the journal aside, never stopping on what the journal itself asks (in this
+// folder nothing else can stop it: no disk fills, every file may be written); and a journal set
+// aside leaves every file of the folder as it was. The run aborts when one of these fails. The
+// corpus kept beside it (journal_corpus, made by make_corpus) holds journals with every kind of
+// record, names that pass and names that fail, offsets and lengths at their bounds and beyond what
+// a file could have held, in the form an input takes.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "platform/table/journal.h"
@@ -71,6 +76,21 @@ std::string Sealed(const uint8_t* data, size_t size, uint64_t folderId) {
     return out;
 }
 
+// Every name of the folder but the journal's and the log's, with what stands there.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(table::kJournalName, 0) == 0 || name == "TableRepair.log") continue;
+        files[name] = e.is_symlink(ec)        ? "-> " + fs::read_symlink(e.path(), ec).string()
+                      : e.is_directory(ec)    ? "(folder)"
+                      : e.is_regular_file(ec) ? Read(e.path())
+                                              : "(special)";
+    }
+    return files;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -83,17 +103,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(folder / "b.dat", "b");
     Write(folder / "sub" / "c.dat", "c");
     fs::create_symlink("../outside", folder / "link.dat");
+    // A table's name taken by a directory, met by the rollback as it locks the tables.
+    fs::create_directories(folder / "D.DBF");
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0) std::abort();
     Write(folder / table::kJournalName, Sealed(data, size, static_cast<uint64_t>(st.st_ino)));
-    table::RecoverJournal(folder.string() + "/");
+    const auto before = Files(folder);
+    const table::JournalRecovery recovery = table::RecoverJournal(folder.string() + "/");
+    if (recovery.outcome == table::JournalRecovery::Failed) {
+        std::fprintf(stderr, "The rollback stopped on the journal's own values: %s\n",
+                     recovery.message.c_str());
+        std::abort();
+    }
+    if (recovery.outcome == table::JournalRecovery::SetAside && Files(folder) != before) {
+        std::fprintf(stderr, "A journal set aside changed the folder: %s\n", recovery.message.c_str());
+        std::abort();
+    }
     size_t entries = 0;
     for (const auto& e : fs::directory_iterator(root)) {
         (void)e;
         ++entries;
     }
     if (entries != 2 || Read(root / "outside") != kOutside || Read(folder / "sub" / "c.dat") != "c" ||
-        fs::read_symlink(folder / "link.dat", ec) != "../outside")
+        fs::read_symlink(folder / "link.dat", ec) != "../outside" || !fs::is_directory(folder / "D.DBF", ec))
         std::abort();
     return 0;
 }

@@ -423,6 +423,66 @@ TEST_F(IndexRepairTest, EachDamageIsRepairedByTheOpenKeepingEveryWholeRecord) {
     }
 }
 
+// Bytes after the records that cannot go into their partial file (a link planted under its name)
+// stay where they are, and the log says why, once; the pack leaves the table as it is rather than
+// lose them, and says so. Nothing is written where the link leads.
+TEST_F(IndexRepairTest, BytesThatCannotGoIntoThePartialFileStayAndThePackLeavesTheTable) {
+    const std::vector<std::string> codes = {"A1", "B2", "C3"};
+    MakeIndexed(codes);
+    const std::string tail = "20 bytes after mark.";
+    folder.writeFile("small.dbf", folder.readFile("small.dbf") + tail);
+    testing_support::TempDataFolder outside;
+    const std::string target = outside.writeFile("target", "outside");
+    std::filesystem::create_symlink(target, folder.path() / "small.dbf.partial");
+    for (int open = 0; open < 2; ++open) {
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCount(d), 3);
+        d4close(d);
+    }
+    const std::string left =
+        "small: 20 bytes follow the end mark: left the 20 bytes after record 3 in place: they "
+        "could not be moved into small.dbf.partial (a symbolic link stands under its name)";
+    EXPECT_NE(Log().find(left), std::string::npos) << Log();
+    EXPECT_EQ(Log().find(left), Log().rfind(left)) << "said once";
+
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    d4go(d, 2);
+    ASSERT_EQ(d4delete(d), r4success);
+    const std::string before = folder.readFile("small.dbf");
+    EXPECT_NE(d4pack(d), r4success);
+    d4close(d);
+    EXPECT_EQ(folder.readFile("small.dbf"), before) << "nothing packed, nothing cut";
+    EXPECT_EQ(before.substr(before.size() - tail.size()), tail);
+    EXPECT_NE(Log().find("small: not packed: a pack would lose the bytes after its records"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(outside.readFile("target"), "outside");
+}
+
+// The log itself taken by a link: each line meant for it goes to standard error, and that the log
+// is refused is said there once, not beside every line.
+TEST_F(IndexRepairTest, ALogTakenByALinkIsSaidOnceOnStandardError) {
+    testing_support::TempDataFolder outside;
+    const std::string target = outside.writeFile("target", "outside");
+    std::filesystem::create_symlink(target, folder.path() / kRepairLogName);
+    std::filesystem::create_directory(folder.path() / "held.dbf");
+    testing::internal::CaptureStderr();
+    for (int open = 0; open < 3; ++open)
+        EXPECT_EQ(d4open(cb, folder.prefix() + "held"), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("TableRepair.log: refused: a symbolic link stands under the name"), 1u) << said;
+    EXPECT_EQ(count("held.dbf: refused: a directory stands under the name"), 3u) << said;
+    EXPECT_EQ(outside.readFile("target"), "outside");
+}
+
 // Bytes after the records beyond what an open moves aside (a planted sparse file, say) are neither
 // read nor copied: the records are read as the header says, the bytes stay where they are, the
 // check says so, and each process says it once in the log.

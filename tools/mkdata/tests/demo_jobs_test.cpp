@@ -72,7 +72,7 @@ TEST_F(DemoJobs, EveryTaskHoldsWhatCostingItAgainGives) {
         core::PriceLevel = core::ParseInt(records::Task.get(task, "TRADE"));
         jobs::CurrentTaskNo = 1;
         jobs::TaskElements = {};
-        jobs::LoadTaskComponents(task);
+        jobs::LoadTaskComponents(task, jobs::CurrentTaskNo);
         jobs::FrameTotInput input;
         input.productCode = records::Task.get(task, "PRODCODE");
         input.description = records::Task.get(task, "DESCRIPTN");

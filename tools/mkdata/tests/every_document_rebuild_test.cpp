@@ -57,30 +57,27 @@ std::string SaveNew(const tools::DemoInvoice& d, const std::string& shown) {
 }
 
 // Stored invoice `number` loaded as the invoice editor holds it, saved again with `edit` applied
-// to what the editor shows; the save's message.
+// to what the editor shows (its entry and figures); the save's message.
 template <class Edit> std::string SaveStored(const std::string& number, Edit edit) {
     using namespace sales::invoice_slots;
     core::SelectTag(kInvoice, kInvoice);
     if (core::FindRecord(number, kInvoice) != 0) return "no invoice " + number;
     const std::string h = core::RecordBuffer;
     const auto& i = records::Invoice;
-    core::ProductLines.assign(core::kProductLinePlaces, "");
-    core::ServiceLines.assign(core::kServiceLinePlaces, "");
-    jobs::ClearJobCharges();
-    core::PriceLevel = core::ParseInt(i.get(h, "TRADE"));
-    core::DocumentDate = i.get(h, "DATE");
-    size_t at = 0;
+    sales::DocumentFigures figures;
+    figures.priceLevel = core::ParseInt(i.get(h, "TRADE"));
+    figures.date = i.get(h, "DATE");
     for (int rc = core::FindRecord(number, kInvprod); rc == 0; rc = table::d4skip(core::Slot(kInvprod), 1)) {
         const std::string stored = core::GetRecord(kInvprod);
         if (records::Invprod.get(stored, "INVNUM") != number) break;
         const bool found = core::FindRecord(records::Invprod.get(stored, "PRODCODE"), kProduct) == 0;
-        core::ProductLines[at++] = sales::LoadedInvoiceProductLine(stored, found, core::RecordBuffer);
+        figures.productLines.push_back(
+            sales::LoadedInvoiceProductLine(stored, found, core::RecordBuffer, figures.priceLevel));
     }
-    at = 0;
     for (int rc = core::FindRecord(number, kInvserv); rc == 0; rc = table::d4skip(core::Slot(kInvserv), 1)) {
         const std::string stored = core::GetRecord(kInvserv);
         if (records::Invserv.get(stored, "INVNUM") != number) break;
-        core::ServiceLines[at++] = sales::RebuildServiceLine(stored);
+        figures.serviceLines.push_back(sales::RebuildServiceLine(stored));
     }
     sales::InvoiceEntry entry;
     entry.number = number;
@@ -94,8 +91,8 @@ template <class Edit> std::string SaveStored(const std::string& number, Edit edi
     entry.consignment = i.get(h, "INVTYPE2") == "1";
     entry.proforma = i.get(h, "INVTYPE2") == "2";
     entry.unfinished = i.get(h, "UNFINISHED") == "1";
-    edit(entry);
-    const sales::InvoiceSaveResult r = sales::SaveInvoice(entry);
+    edit(entry, figures);
+    const sales::InvoiceSaveResult r = sales::SaveInvoice(entry, figures);
     return r.message;
 }
 
@@ -136,22 +133,22 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         // An unfinished invoice, then finished on the same day.
         const std::string unfinished =
             SaveNew({kDay, "000002", "Glass to follow", "", true, {{"GLS-2MM", "3", "18.70"}}}, shown);
-        EXPECT_EQ(SaveStored(unfinished, [](sales::InvoiceEntry& e) { e.unfinished = false; }),
+        EXPECT_EQ(SaveStored(unfinished,
+                             [](sales::InvoiceEntry& e, sales::DocumentFigures&) { e.unfinished = false; }),
                   "Invoice saved!");
         // The demo's first invoice edited: its glass taken off, a 10% discount given.
         EXPECT_EQ(SaveStored("00010479",
-                             [](sales::InvoiceEntry& e) {
-                                 core::ProductLines[2].clear();
+                             [](sales::InvoiceEntry& e, sales::DocumentFigures& f) {
+                                 f.productLines.erase(f.productLines.begin() + 2);
                                  e.discount = "10%";
                              }),
                   "Invoice saved!");
         // A standard invoice saved and then emptied: deleted, its effects given back.
         const std::string emptied =
             SaveNew({kDay, "000002", "Saved in error", "", false, {{"BCK-MDF3", "2", "5.40"}}}, shown);
-        EXPECT_EQ(
-            SaveStored(emptied,
-                       [](sales::InvoiceEntry&) { core::ProductLines.assign(core::kProductLinePlaces, ""); }),
-            "Invoice deleted!");
+        EXPECT_EQ(SaveStored(emptied,
+                             [](sales::InvoiceEntry&, sales::DocumentFigures& f) { f.productLines.clear(); }),
+                  "Invoice deleted!");
 
         // Gallery One's quote of two mouldings converted whole, then finished.
         core::CloseAllTables();
@@ -162,7 +159,8 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         ASSERT_TRUE(conversion.converted) << conversion.message;
         core::CloseAllTables();
         ASSERT_TRUE(sales::invoice_slots::OpenInvoiceTables());
-        EXPECT_EQ(SaveStored(conversion.invoiceNumber, [](sales::InvoiceEntry& e) { e.unfinished = false; }),
+        EXPECT_EQ(SaveStored(conversion.invoiceNumber,
+                             [](sales::InvoiceEntry& e, sales::DocumentFigures&) { e.unfinished = false; }),
                   "Invoice saved!");
         EXPECT_EQ(shown, "");
     }
@@ -190,7 +188,7 @@ class EveryDocumentRebuild : public mkdata_tests::DemoYearTest {
         invoice.totalEx = core::FormatMoney(t.Ex(), 8);
         invoice.totalInc = core::FormatMoney(t.Inc(), 8);
         const purchasing::SupplierInvoiceResult saved =
-            purchasing::SaveSupplierInvoice(invoice, [](const std::string&) { return false; });
+            purchasing::SaveSupplierInvoice(invoice, tools::NoToEveryQuestion());
         EXPECT_TRUE(saved.done) << saved.message;
         core::CloseAllTables();
 
