@@ -1,6 +1,7 @@
 #include "configuration_saves.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/configuration.h"
 #include "core/formats.h"
@@ -11,6 +12,30 @@
 #include "records/config1.h"
 
 namespace supervisor {
+
+namespace {
+
+// Record 2 with each of the sixteen heading items a field of its own in each of the three fields
+// that place them (whether it prints, its column, its line), so that a save merges the items one
+// by one, as it merges the other fields: two desks each changing an item keep both.
+const records::Layout& DocumentLayoutByItem() {
+    static const records::Layout byItem = [] {
+        std::vector<records::FieldSpec> fields;
+        for (const records::Field& f : records::DocumentLayout.fields()) {
+            const int perItem = f.length / records::kHeadingItems;
+            if (f.name != "HeadingShow" && f.name != "HeadingAlign" && f.name != "HeadingRow") {
+                fields.push_back({f.name, f.type, f.length, f.decimals});
+                continue;
+            }
+            for (int k = 0; k < records::kHeadingItems; ++k)
+                fields.push_back({f.name + std::to_string(k + 1), f.type, perItem, 0});
+        }
+        return records::Layout(records::DocumentLayout.name(), fields, false);
+    }();
+    return byItem;
+}
+
+} // namespace
 
 bool WriteStartingCounters(std::array<std::int32_t, kStartingNumbers>& counters,
                            const std::array<std::int32_t, kStartingNumbers>& shown) {
@@ -60,7 +85,7 @@ void SaveDocumentLayout(const std::string& loaded2, const std::string& record2) 
     core::UpdateLockHold lock;
     auto fresh = core::ReadConfigRecord(2);
     if (!fresh) return;
-    std::string written = core::MergeEdits(records::DocumentLayout, loaded2, record2, *fresh);
+    std::string written = core::MergeEdits(DocumentLayoutByItem(), loaded2, record2, *fresh);
     written.resize(static_cast<size_t>(records::DocumentLayout.recordWidth()), ' ');
     for (const char* kept : {"Reserved2A", "OverLimitPctSmall", "OverLimitPctLarge", "Reserved2B"})
         records::DocumentLayout.set(written, kept, records::DocumentLayout.get(*fresh, kept));

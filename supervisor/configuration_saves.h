@@ -36,8 +36,9 @@ void SaveBusinessConfiguration(const std::string& loaded1, const std::string& re
                                Tolerance overLimitSmall, Tolerance overLimitLarge);
 
 // The document layout editor's save: the fields in which `record2` differs from `loaded2` (record 2
-// as the editor showed it) written into record 2 of config1.dat as it stands under the update lock;
-// the rest, its reserved bytes and the credit-limit tolerances, as the file holds them then.
+// as the editor showed it) written into record 2 of config1.dat as it stands under the update lock,
+// each heading item's print flag, column and line a field of its own; the rest, its reserved bytes
+// and the credit-limit tolerances, as the file holds them then.
 // ConfigRecord2 holds what was written.
 void SaveDocumentLayout(const std::string& loaded2, const std::string& record2);
 

@@ -10,6 +10,7 @@
 
 #include "platform/table/change_record.h"
 #include "platform/table/file_io.h"
+#include "platform/table/index_internal.h"
 
 namespace testing_support {
 namespace {
@@ -120,6 +121,15 @@ const std::string* TableOf(const FolderBytes& files, const std::string& name) {
     return nullptr;
 }
 
+// An index file without the check of the index against its table that its header keeps for
+// other programs: whichever read comes first once a table's time has settled writes it, so that it
+// is there or not by the clock, and it decides no answer.
+std::string WithoutKeptCheck(const std::string& name, std::string bytes) {
+    if (HasExtension(name, ".TIX") && bytes.size() >= table::kCheckAt + table::kCheckBytes)
+        bytes.replace(table::kCheckAt, table::kCheckBytes, table::kCheckBytes, '\0');
+    return bytes;
+}
+
 // Whether `was` and `is` of file `name` differ only where a rollback moves counters on.
 bool OnlyCountersMovedOn(const std::string& name, const std::string& was, const std::string& is,
                          const FolderBytes& expected, const FolderBytes& now) {
@@ -143,7 +153,9 @@ bool OnlyCountersMovedOn(const std::string& name, const std::string& was, const 
     } else {
         return false;
     }
-    return was.compare(0, from, is, 0, from) == 0 && was.compare(to, std::string::npos, is, to) == 0;
+    const std::string wasBytes = WithoutKeptCheck(name, was), isBytes = WithoutKeptCheck(name, is);
+    return wasBytes.compare(0, from, isBytes, 0, from) == 0 &&
+           wasBytes.compare(to, std::string::npos, isBytes, to) == 0;
 }
 
 // The change record's entries without the file times they hold (which differ from run to run):
@@ -160,7 +172,7 @@ std::string Entries(const std::string& bytes) {
 }
 
 bool SameBytes(const std::string& name, const std::string& was, const std::string& is) {
-    if (was == is) return true;
+    if (was == is || WithoutKeptCheck(name, was) == WithoutKeptCheck(name, is)) return true;
     return Upper(name) == Upper(table::kChangeRecordName) && Entries(was) == Entries(is);
 }
 

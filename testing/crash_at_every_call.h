@@ -17,8 +17,9 @@ FolderBytes ReadFolder(const std::filesystem::path& folder);
 // Puts the folder back to `files`: every file written anew, those not in it removed.
 void RestoreFolder(const std::filesystem::path& folder, const FolderBytes& files);
 // The differences between two pictures of a folder, one line per file; empty when equal. A table's
-// counters (header bytes 16 to 27) may stand further on in `now`, as a rollback leaves them, and an
-// index file that covered its table may say it covers the table at the counter it has now.
+// counters (header bytes 16 to 27) may stand further on in `now`, as a rollback leaves them, an
+// index file that covered its table may say it covers the table at the counter it has now, and the
+// check of an index against its table that its header keeps for other programs may be there or not.
 std::string FolderDifferences(const FolderBytes& expected, const FolderBytes& now);
 
 struct CrashRuns {

@@ -60,6 +60,11 @@ class TreeWalk {
         }
         auto inBounds = [&](const std::string& x) { return (!low || x >= *low) && (!high || x < *high); };
         const size_t e = static_cast<size_t>(e_);
+        if (depth == 0) rootLeafEntries = leaf ? n.count() : -1;
+        if (depth == 0 && !leaf && n.count() == 0) {
+            badPage = true;
+            Problem("page " + std::to_string(page) + ", the root, leads to one page only");
+        }
         if (leaf) {
             for (int i = 0; i < n.count(); ++i) {
                 std::string x(reinterpret_cast<char*>(n.entry(i)), e);
@@ -81,8 +86,11 @@ class TreeWalk {
     }
 
     std::vector<std::string> entries;
-    // A page reached is outside the file or no tree page: what a read through it takes for damage.
+    // A page reached is outside the file or no tree page, or one a read takes for damage (a root
+    // that cannot be one): what a read through it takes for damage.
     bool badPage = false;
+    // The entries of the root when it is a leaf, else -1.
+    int rootLeafEntries = -1;
 
   private:
     void Problem(const std::string& text) { problems_.push_back("index tag " + name_ + ": " + text); }
@@ -228,6 +236,20 @@ void CheckIndexFile(Data4* d, const std::string& data, long count, uint64_t chan
             const size_t problemsBefore = problems.size();
             TreeWalk walk(fd, pages, def.keyWidth + 4, sealed, def.info.name, problems, owners);
             walk.Walk(GetU32(n + 4), nullptr, nullptr, 0);
+            // A root leaf holds the whole tag, as a read that meets it checks: every record, or, of
+            // a tag of live records, some record when the table has one.
+            if (walk.rootLeafEntries >= 0) {
+                const size_t w = static_cast<size_t>(d->recordWidth);
+                long inTag = 0;
+                for (long r = 0; r < count; ++r)
+                    if (InTag(def, std::string_view(data.data() + static_cast<size_t>(r) * w, w))) ++inTag;
+                if (def.liveOnly ? walk.rootLeafEntries == 0 && inTag > 0 : walk.rootLeafEntries != inTag) {
+                    walk.badPage = true;
+                    problems.push_back("index tag " + def.info.name + ": the root counts " +
+                                       std::to_string(walk.rootLeafEntries) + " entries, the tag holds " +
+                                       std::to_string(inTag) + " records");
+                }
+            }
             const size_t treeProblems = problems.size() - problemsBefore;
             if (repair.empty() && (walk.badPage || treeProblems > 0))
                 repair = "the first read that meets the damaged page rebuilds the index (the index file is damaged)";

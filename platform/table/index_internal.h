@@ -19,10 +19,11 @@ namespace table {
 // File layout. Page 0 is the header: magic, version, page size, a counter (1; the table's header
 // counts the changes), page count, tag count, flags, the checksum of the tag records, what of the
 // table the index covers (record count, the table's fingerprint, its change counter), then one
-// record per tag. Every other page is a B+tree node: its first 8 bytes hold its type, its entry
-// width, its count and its checksum; leaves hold entries (key bytes, then the record number
-// big-endian, so entries compare with memcmp); internal nodes hold children and separators, child 0
-// first, then (separator i, child i + 1) pairs.
+// record per tag, and at its end the last check of the index against the whole table (IndexCheck).
+// Every other page is a B+tree node: its first 8 bytes hold its type, its entry width, its count
+// and its checksum; leaves hold entries (key bytes, then the record number big-endian, so entries
+// compare with memcmp); internal nodes hold children and separators, child 0 first, then
+// (separator i, child i + 1) pairs.
 constexpr size_t kPageSize = 4096;
 constexpr char kMagic[8] = {'C', 'V', 'T', 'I', 'X', '\r', '\n', 0x1A};
 constexpr uint32_t kVersion = 1;
@@ -128,6 +129,20 @@ uint32_t TagsSum(const unsigned char* h);
 // file on purpose and want the walks, not the checksums, to meet what they did.
 void SealIndexImage(std::string& tix);
 
+// A check of an index against the whole table that found it holding every record's keys (see
+// CheckAgainstOtherPrograms), made once the table file's time had settled, so that no write of
+// another program can have hidden from it since: the table's write and change counters and its
+// file's size and time then. Kept in the header page past the tag records, with a checksum, so
+// that every program finds it: while the table stands so, no program compares it again.
+struct IndexCheck {
+    uint32_t writes = 0;
+    uint64_t changes = 0;
+    FileStamp stamp;
+};
+constexpr size_t kCheckAt = kPageSize - 64;
+constexpr size_t kCheckBytes = 4 + 8 + 3 * 8 + 4; // the fields, then the checksum
+static_assert(kFixedHeader + kMaxTags * kTagRecord <= kCheckAt);
+
 struct TagDefinition {
     TagInfo info;
     std::vector<KeyPiece> pieces;
@@ -150,6 +165,23 @@ struct Tag4 {
     int entryWidth() const { return def.keyWidth + 4; }
 };
 
+// What a descent knows of a page it reaches, which the page's keys must agree with: the
+// separators either side of it in the page above (null at an end of the tree), whether it is its
+// tag's root, and, for a read of an index that covers the table, the tag read, so that counts are
+// held against the table's records.
+struct Reach {
+    const unsigned char* low = nullptr;  // no key below it
+    const unsigned char* high = nullptr; // every key below it
+    bool root = false;
+    const Tag4* read = nullptr;
+
+    static Reach RootOf(const Tag4* read = nullptr) { return {nullptr, nullptr, true, read}; }
+    // The reach of child `i` of the inner page `n` that this reaches.
+    Reach Child(const Node& n, int i) const {
+        return {i > 0 ? n.sep(i - 1) : low, i < n.count() ? n.sep(i) : high, false, read};
+    }
+};
+
 struct Index4 final : RecordObserver {
     Data4* data = nullptr;
     std::string path;
@@ -162,6 +194,10 @@ struct Index4 final : RecordObserver {
     // Pages read or written, by page number.
     std::vector<std::unique_ptr<unsigned char[]>> cache;
     size_t cachedPages = 0;
+    // For each cached page, the entry width of the tag a descent checked it for as it came from
+    // the file (NodeAt): 0 when none has yet, kMadeHere for a page this handle made.
+    std::vector<unsigned char> checkedAs;
+    static constexpr unsigned char kMadeHere = 0xFF;
     std::vector<unsigned char> header;
     bool rootsChanged = false; // the tag records of the header page must be written too
     // What of the table the file covers: its records 1..coveredCount as they stood when the
@@ -200,16 +236,26 @@ struct Index4 final : RecordObserver {
     uint64_t vouchUpdate = 0;     // the update of ours (OpenUpdateSerial) in which it was, or 0
     long long vouchCheckedAt = 0; // when (SettleNow) it was, outside an update
     // The earliest file time, not settled when the vouch was followed on by it, that a write of
-    // another program may hide in (change_record.h): once it has settled, the table is compared
-    // with the index again when this process walks the tag (`walked`). 0: none.
+    // another program may hide in (change_record.h): once it has settled, the next read compares
+    // the table with the index again. 0: none.
     long long vouchUnsettled = 0;
-    // A walk along a tag of the index read a run of entries (a search's, a pick list's) in this
-    // process, as one that keeps records does (kept_records.h).
-    bool walked = false;
-    // A record whose keys the index does not hold, found by a check against the table (another
-    // program changed it): the index is not current until it is rebuilt. 0: none.
+    // A record whose keys the index does not hold under the tag `foreignTag` (or holds under a key
+    // the record no longer has: `foreignHeld`), found by a check against the table or by a read
+    // that met its entry (another program changed it): the index is not current until it is
+    // rebuilt. 0: none.
     long foreignRecord = 0;
+    bool foreignHeld = false;
     std::string foreignTag;
+    void ForeignEntry(long recNo, bool held, const std::string& tag) {
+        foreignRecord = recNo;
+        foreignHeld = held;
+        foreignTag = tag;
+    }
+    // The check of the index against the whole table kept in the header page (kCheckAt) for every
+    // program, made by whichever read of any program came first once the table's file time had
+    // settled: false when the file holds none (or one that fails its checksum). A call each.
+    bool ReadCheck(IndexCheck& check);
+    void WriteCheck(const IndexCheck& check);
 
     ~Index4() override {
         Unmap();
@@ -238,17 +284,30 @@ struct Index4 final : RecordObserver {
     bool LoadHeader(const unsigned char* fixed, size_t have);
     bool Reopen();
     bool WriteHeader();
-    // The page, from the cache or else read from the file (`fromFile` then set).
-    unsigned char* Page(uint32_t page, bool* fromFile = nullptr);
-    // The page as a node of a tag whose entries are `e` bytes: one whose count does not fit in the
-    // page (its type byte sound, its count damaged), or that comes from the file failing its
-    // checksum, marks the index damaged and reads as an empty leaf, as an unreadable page does, so
-    // that nothing is read or written past the page and no answer is given from it.
-    Node NodeAt(uint32_t page, int e);
+    // The page, from the cache or else read from the file.
+    unsigned char* Page(uint32_t page);
+    // The page as a node of a tag whose entries are `e` bytes, reached as `reach` says. One whose
+    // count does not fit in the page (its type byte sound, its count damaged), or that comes from
+    // the file failing its checks (PageSound), marks the index damaged and reads as an empty leaf,
+    // as an unreadable page does, so that nothing is read or written past the page and no answer
+    // is given from it. A page is checked once, as it comes from the file, for the tag whose
+    // descent reaches it (a page reached through another tag's tree is checked again, and fails):
+    // a descent passes the reach of each page it goes down to, a page visited again needs none.
+    Node NodeAt(uint32_t page, int e, const Reach& reach = {});
+    // What a read relies on of a page that came from the file, beyond its type: its checksum, its
+    // keys in order, within the separators that lead to it, and its count within the page and,
+    // for a read, within the table (a root counting what its tag must hold). Damage with a right
+    // checksum, as a fault of a writer would leave it, is so met by the read that reaches it.
+    bool PageSound(const Node& n, uint32_t page, const Reach& reach);
+    // Whether a record of the table is in the tag (a filtered tag holds none when every record is
+    // deleted); the caller holds the data lock with the header read. False on a read error.
+    bool TagHoldsARecord(const Tag4& tag);
     // A descent met a damaged tree (a child that leads back to a page above it): nothing more is
     // written through the index, which a rebuild mends. False, for the caller to return.
     bool DamagedTree();
-    unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf);
+    // Puts the page into the cache; `fromFile`: read from the file, to be checked by the first
+    // descent that reaches it.
+    unsigned char* Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf, bool fromFile = false);
     void DropCache();
     void TrimCache();
     uint32_t NewPage(unsigned char type);

@@ -62,21 +62,25 @@ bool NamesHeldRecord(const Data4* d, long recNo) {
 }
 
 // Whether the record read for an entry (`keyWidth` bytes of key) belongs under it: in the tag, with
-// that key. A current index holds no other; one that does (a page of another tag's, an entry left
-// behind) is damage, so that no record is served under a key it does not have, nor passed over
-// where its own entry should be.
-bool RecordUnderEntry(const Tag4& tag, const char* entry, const char* record, size_t width,
+// that key. A current index holds no other; one that does holds the record under a key another
+// program rewrote (or deleted) since, on pages that passed every check, and is mended before the
+// read answers, so that no record is served under a key it does not have, nor passed over where
+// its own entry should be.
+bool RecordUnderEntry(Index4& ix, const Tag4& tag, const char* entry, const char* record, size_t width,
                       std::string& key) {
-    return TagKeyOf(&tag, std::string_view(record, width), key) &&
-           std::memcmp(key.data(), entry, key.size()) == 0;
+    if (TagKeyOf(&tag, std::string_view(record, width), key) &&
+        std::memcmp(key.data(), entry, key.size()) == 0)
+        return true;
+    ix.ForeignEntry(EntryRecNoAt(entry + tag.entryWidth()), true, tag.def.info.name);
+    return false;
 }
 
 // Searches the subtree for the first entry >= x (AtLeast) or > x (After), or the last entry < x
 // (Before) or of all (Last). Leaves emptied by deletions are passed over.
 bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, std::string& out,
-            PageBudget& budget, size_t depth = 0) {
+            PageBudget& budget, const Reach& reach, size_t depth = 0) {
     if (!budget.Take(depth)) return ix.DamagedTree();
-    Node n = ix.NodeAt(page, e);
+    Node n = ix.NodeAt(page, e, reach);
     bool forward = how == Find::AtLeast || how == Find::After;
     if (n.leaf()) {
         int i = how == Find::Last ? n.count() : n.rank(x, how == Find::After);
@@ -92,12 +96,16 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
     }
     // Once the walk met damage it goes no further: a tree that leads round itself could otherwise
     // send it down every path the damage makes.
+    auto down = [&](int j) {
+        const Node at = ix.NodeAt(page, e);
+        return Search(ix, at.child(j), e, x, how, out, budget, reach.Child(at, j), depth + 1);
+    };
     if (forward) {
         for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
-            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
+            if (down(j)) return true;
     } else {
         for (int j = how == Find::Last ? n.count() : n.rank(x, false); j >= 0 && !ix.damaged; --j)
-            if (Search(ix, ix.NodeAt(page, e).child(j), e, x, how, out, budget, depth + 1)) return true;
+            if (down(j)) return true;
     }
     return false;
 }
@@ -105,17 +113,19 @@ bool Search(Index4& ix, uint32_t page, int e, const unsigned char* x, Find how, 
 // Appends to `out` (entries of `e` bytes laid end to end) the entries after x in tag order until it
 // holds `max`; true once it does.
 bool CollectAfter(Index4& ix, uint32_t page, int e, const unsigned char* x, size_t max, std::string& out,
-                  PageBudget& budget, size_t depth = 0) {
+                  PageBudget& budget, const Reach& reach, size_t depth = 0) {
     if (!budget.Take(depth)) return ix.DamagedTree();
     const size_t ew = static_cast<size_t>(e);
-    Node n = ix.NodeAt(page, e);
+    Node n = ix.NodeAt(page, e, reach);
     if (n.leaf()) {
         for (int i = n.rank(x, true); i < n.count() && out.size() / ew < max; ++i)
             out.append(reinterpret_cast<char*>(n.entry(i)), ew);
         return out.size() / ew >= max;
     }
-    for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j)
-        if (CollectAfter(ix, ix.NodeAt(page, e).child(j), e, x, max, out, budget, depth + 1)) return true;
+    for (int j = n.rank(x, true); j <= n.count() && !ix.damaged; ++j) {
+        const Node at = ix.NodeAt(page, e);
+        if (CollectAfter(ix, at.child(j), e, x, max, out, budget, reach.Child(at, j), depth + 1)) return true;
+    }
     return false;
 }
 
@@ -140,34 +150,40 @@ void PrefetchPages(Index4& ix) {
                 continue;
             auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
             std::memcpy(buf.get(), p, kPageSize);
-            ix.Keep(page, std::move(buf));
+            ix.Keep(page, std::move(buf), true);
         }
     }
 }
 
 // Reads the table whole and compares every tag's entries with the keys of its records, the caller
 // holding the data lock with the header read. False on a read error. When a tag lacks a record's
-// entry or holds one its record does not have, `wrong` is that record and `tagName` the tag; a
-// damaged page met marks the index so, as any walk does. In the second way of working the records
-// read are kept (kept_records.h), so that the reads after the check find them.
-bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
+// entry, or holds one its record does not have (`held`), `wrong` is that record and `tagName` the
+// tag; a damaged page met marks the index so, as any walk does. Each record's keys are kept by its
+// number and the tree's entries held against them in the tree's order, so nothing is sorted; in
+// the second way of working the records read are kept (kept_records.h), so that the reads after
+// the check find them.
+bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string& tagName) {
     wrong = 0;
     const size_t w = static_cast<size_t>(d->recordWidth);
     const long count = d->count;
+    const size_t records = static_cast<size_t>(std::max(0L, count));
+    // A tag's key of each record, by record number, led by a byte saying whether the tag holds the
+    // record at all.
     struct Want {
         Tag4* tag;
-        size_t e;
-        std::string entries;
+        size_t kw;
+        std::string keys;
+        size_t inTag = 0;
     };
     std::vector<Want> wants;
     for (auto& tag : ix.tags)
         if (!tag->gone) {
-            wants.push_back({tag.get(), static_cast<size_t>(tag->entryWidth()), std::string()});
-            wants.back().entries.reserve(static_cast<size_t>(std::max(0L, count)) * wants.back().e);
+            const size_t kw = static_cast<size_t>(tag->def.keyWidth);
+            wants.push_back({tag.get(), kw, std::string(records * (kw + 1), '\0')});
         }
     KeptRecords* kept = CheckedKeptRecords(d, true);
     const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
-    std::string chunk, key;
+    std::string chunk;
     for (long first = 1; first <= count; first += per) {
         const long asked = std::min(per, count - first + 1);
         const long got = ReadRunLocked(d, first, asked, chunk);
@@ -175,8 +191,14 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
         KeepRecords(kept, first, chunk.data(), got);
         for (long i = 0; i < got; ++i) {
             const std::string_view record(chunk.data() + static_cast<size_t>(i) * w, w);
-            for (Want& want : wants)
-                if (TagKeyOf(want.tag, record, key)) want.entries += Entry(key, first + i);
+            const size_t at = static_cast<size_t>(first - 1 + i);
+            for (Want& want : wants) {
+                if (!InTag(want.tag->def, record)) continue;
+                char* slot = want.keys.data() + at * (want.kw + 1);
+                slot[0] = 1;
+                BuildKeyInto(want.tag->def.pieces, record, slot + 1);
+                ++want.inTag;
+            }
         }
         if (got < asked) break;
     }
@@ -197,30 +219,43 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, std::string& tagName) {
     for (size_t page = 0; page < ix.cache.size(); ++page)
         letGo.cached[page] = ix.cache[page] != nullptr;
     PrefetchPages(ix);
+    std::string inIndex;
     for (Want& want : wants) {
-        const size_t e = want.e, n = want.entries.size() / e;
-        const char* at = want.entries.data();
-        std::vector<uint32_t> order(n);
-        for (size_t i = 0; i < n; ++i)
-            order[i] = static_cast<uint32_t>(i);
-        std::sort(order.begin(), order.end(),
-                  [&](uint32_t a, uint32_t b) { return std::memcmp(at + a * e, at + b * e, e) < 0; });
-        std::string held;
+        const size_t kw = want.kw, e = kw + 4;
+        inIndex.clear();
         PageBudget budget(ix);
         const std::string x(e, '\0');
         CollectAfter(ix, want.tag->root, static_cast<int>(e),
-                     reinterpret_cast<const unsigned char*>(x.data()), SIZE_MAX, held, budget);
+                     reinterpret_cast<const unsigned char*>(x.data()), SIZE_MAX, inIndex, budget,
+                     Reach::RootOf(want.tag));
         if (ix.damaged) return true;
-        const size_t m = held.size() / e;
-        for (size_t i = 0; i < std::max(n, m); ++i) {
-            const char* mine = i < n ? at + order[i] * e : nullptr;
-            const char* its = i < m ? held.data() + i * e : nullptr;
-            if (mine && its && std::memcmp(mine, its, e) == 0) continue;
-            const char* first = !its || (mine && std::memcmp(mine, its, e) < 0) ? mine : its;
-            wrong = EntryRecNoAt(first + e);
-            tagName = want.tag->def.info.name;
-            return true;
+        // Every entry names a record the tag holds under that key, each record once, and as many
+        // as the tag holds: the tag holds every record's key and nothing else.
+        tagName = want.tag->def.info.name;
+        std::vector<bool> seen(records);
+        const size_t m = inIndex.size() / e;
+        for (size_t i = 0; i < m; ++i) {
+            const char* entry = inIndex.data() + i * e;
+            const long r = EntryRecNoAt(entry + e);
+            if (!NamesHeldRecord(d, r)) {
+                ix.DamagedTree();
+                return true;
+            }
+            const char* slot = want.keys.data() + static_cast<size_t>(r - 1) * (kw + 1);
+            if (!slot[0] || seen[static_cast<size_t>(r - 1)] || std::memcmp(slot + 1, entry, kw) != 0) {
+                wrong = r;
+                held = true;
+                return true;
+            }
+            seen[static_cast<size_t>(r - 1)] = true;
         }
+        if (m == want.inTag) continue;
+        for (size_t at = 0; at < records; ++at)
+            if (want.keys[at * (kw + 1)] && !seen[at]) {
+                wrong = static_cast<long>(at + 1);
+                held = false;
+                return true;
+            }
     }
     return true;
 }
@@ -232,6 +267,13 @@ bool UpdateUnderwayElsewhere(const Data4* d) {
     return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
 }
 
+// Whether the check kept in the index file (Index4::ReadCheck) compared the table `d` whole with the
+// index as it stands now: its counters, and its file stamped `now` (a call).
+bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
+    IndexCheck kept;
+    return ix.ReadCheck(kept) && kept.writes == d->writes && kept.changes == d->changes && kept.stamp == now;
+}
+
 // Whether another program may have written the table since the index was last known to hold its
 // keys (Index4::vouchKnown), checked by the file's size and time (a call) once a hold of the data
 // lock, and at most once an update of ours or once every kRecheckNanoseconds outside one: when
@@ -241,11 +283,18 @@ bool UpdateUnderwayElsewhere(const Data4* d) {
 // otherwise the table is read whole and its keys compared with the index's (IndexHoldsTable). An
 // index that lacks a record's keys is marked so (Index4::foreignRecord), and the caller has it
 // rebuilt before it answers; one that holds them is vouched for at the file's new stamp.
+//
+// A write of another program in the tick of a file time an update of ours left, or during such an
+// update, shows in no stamp (change_record.h): once that time has settled, the next read of the
+// table outside an update of ours in any program, a seek as much as a walk, compares it whole,
+// unless the index file says that another program did so since (Index4::ReadCheck); a check made
+// once the table's time had settled is kept in the file, so that one read in one program pays for
+// each such time.
 int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
-    // need not show (change_record.h), found once its time has settled, as any such write is.
-    // Outside one, once every kRecheckNanoseconds.
+    // need not show, found once its time has settled, as any such write is. Outside one, once
+    // every kRecheckNanoseconds.
     const uint64_t update = OpenUpdateSerial();
     const long long checkedAt = SettleNow();
     if (ix.vouchKnown && ix.foreignRecord == 0 &&
@@ -261,16 +310,25 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     const long long time = std::max<long long>(1, TimeOf(now));
     const uint64_t unnoted = UnnotedWrites(d);
     if (!ix.vouchKnown) {
-        // At the first read: from where this process built the index, or the file as an update of
-        // ours left it. A table the change record holds no entry of is taken as it stands, as
-        // before there was a check: nothing tells when it was last written, and a program
-        // reading every table of the folder whole at its start would take seconds.
-        ix.vouchKnown = IndexBuiltAt(d, ix.vouchWrites, ix.vouchStamp, ix.vouchUnnoted);
-        if (!ix.vouchKnown && LeftByUpdates(d, now) >= 0) {
+        // At the first read: from where this process built the index (a write of another program
+        // in the tick the build left is looked for once it has settled), from a check of another
+        // program that the index file keeps, or from the file as updates of ours left it. A table
+        // the change record holds no entry of is taken as it stands, as before there was a check:
+        // nothing tells when it was last written, and a program reading every table of the folder
+        // whole at its start would take seconds.
+        if (IndexBuiltAt(d, ix.vouchWrites, ix.vouchStamp, ix.vouchUnnoted)) {
+            ix.vouchKnown = true;
+            if (const long long built = TimeOf(ix.vouchStamp); !Settled(built))
+                ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, std::max<long long>(1, built));
+        } else if (const int left = LeftByUpdates(d, now); left >= 0 || CheckedAsItStands(d, ix, now)) {
             ix.vouchKnown = true;
             ix.vouchWrites = d->writes;
             ix.vouchStamp = now;
             ix.vouchUnnoted = unnoted;
+            // Left so by an update of ours: a write of another program in its tick, or during it or
+            // an update before, is looked for once that time has settled (at once when it has),
+            // unless another program's check kept in the index file vouches for the table since.
+            if (left == 1) ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, time);
         }
     }
     ix.vouchHold = d->headHold;
@@ -287,15 +345,15 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
             ix.vouchStamp = now;
         }
         ix.vouchUnnoted = unnoted;
-        // A write of another program in the tick of a file time followed, or during the updates
-        // followed, shows in no stamp: once that time has settled, a process that walks the tags
-        // (a search, a pick list), as the records it keeps are read again, compares the table with
-        // the index. A table only sought record by record is not read whole for it.
-        ix.vouchUnsettled =
-            EarlierUnsettled(ix.vouchUnsettled, EarlierUnsettled(endedAt, Settled(time) ? 0 : time));
-        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled)) return r4success;
-        ix.vouchUnsettled = 0;
-        if (!ix.walked) return r4success;
+        ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, endedAt);
+        // Due once that time has settled; a read under the update lock leaves it to the first
+        // read outside one, as a comparison of a whole table there would hold every desk's save.
+        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || update != 0) return r4success;
+        // Unless another program compared the table as it now stands since.
+        if (CheckedAsItStands(d, ix, now)) {
+            ix.vouchUnsettled = 0;
+            return r4success;
+        }
     } else if (update == 0 && UpdateUnderwayElsewhere(d)) {
         // Written by another desk's update still under way: its writes keep the index, as every
         // update's do, and no entry names them until it commits. The vouch stays where it was, to
@@ -303,12 +361,12 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         return r4success;
     }
     long wrong = 0;
+    bool held = false;
     std::string tagName;
-    if (!IndexHoldsTable(d, ix, wrong, tagName)) return e4read;
+    if (!IndexHoldsTable(d, ix, wrong, held, tagName)) return e4read;
     if (ix.damaged) return r4success;
     if (wrong != 0) {
-        ix.foreignRecord = wrong;
-        ix.foreignTag = tagName;
+        ix.ForeignEntry(wrong, held, tagName);
         ix.vouchHold = 0;
         ix.vouchUpdate = 0;
         return r4success;
@@ -317,7 +375,10 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
     ix.vouchWrites = d->writes;
     ix.vouchStamp = now;
     ix.vouchUnnoted = unnoted;
+    // Compared before the file's time settled, a write in the rest of its tick is looked for once
+    // it has; compared after, the check is kept for every program.
     ix.vouchUnsettled = Settled(time) ? 0 : time;
+    if (ix.vouchUnsettled == 0) ix.WriteCheck({d->writes, d->changes, now});
     return r4success;
 }
 
@@ -403,8 +464,9 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
     for (;;) {
         std::string entry;
         PageBudget budget(ix);
-        if (tag->gone || !Search(ix, tag->root, tag->entryWidth(),
-                                 reinterpret_cast<const unsigned char*>(x.data()), how, entry, budget))
+        if (tag->gone ||
+            !Search(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), how,
+                    entry, budget, Reach::RootOf(tag)))
             return r4eof;
         // A sound tag finds an entry on the asked side of x, naming a record the table holds; a
         // damaged one could send the walk back over entries it has passed, round and round. Either
@@ -430,10 +492,8 @@ int MoveToOnce(Data4* d, std::string x, Find how) {
         }
         if (got == Got::Error) return SetError(d, e4read);
         if (got == Got::Record &&
-            !RecordUnderEntry(*tag, entry.data(), a.records.data(), a.records.size(), a.keys)) {
-            ix.DamagedTree();
+            !RecordUnderEntry(ix, *tag, entry.data(), a.records.data(), a.records.size(), a.keys))
             return e4data;
-        }
         if (got == Got::Record) {
             a.tag = tag;
             a.recNos.assign(1, recNo);
@@ -517,11 +577,10 @@ int TagStepForwardOnce(Data4* d) {
         if (tag->gone) return r4eof;
         PageBudget budget(ix);
         CollectAfter(ix, tag->root, tag->entryWidth(), reinterpret_cast<const unsigned char*>(x.data()), want,
-                     a.entries, budget);
+                     a.entries, budget, Reach::RootOf(tag));
         if (ix.damaged) return e4data;
         const size_t count = a.entries.size() / e;
         if (count == 0) return r4eof;
-        if (count >= kFirstKeptRun) ix.walked = true;
         // Each entry must lie beyond the one before, the first beyond x, and name a record the
         // table holds: otherwise the tag is damaged (going on could lead the walk round the same
         // entries for ever, or pass over records) and is mended as a damaged page is.
@@ -543,10 +602,7 @@ int TagStepForwardOnce(Data4* d) {
         for (size_t i = 0; i < count; ++i) {
             if (!a.held[i]) continue;
             const char* entry = a.entries.data() + i * e;
-            if (!RecordUnderEntry(*tag, entry, a.records.data() + i * w, w, key)) {
-                ix.DamagedTree();
-                return e4data;
-            }
+            if (!RecordUnderEntry(ix, *tag, entry, a.records.data() + i * w, w, key)) return e4data;
             a.recNos.push_back(EntryRecNoAt(entry + e));
             a.keys.append(entry, kw);
             if (kept != i) std::memmove(a.records.data() + kept * w, a.records.data() + i * w, w);

@@ -129,6 +129,31 @@ uint32_t TagsSum(const unsigned char* h) {
     return Fold(Hash64(h + kFixedHeader, HeaderBytes(tagCount) - kFixedHeader, tagCount));
 }
 
+bool Index4::ReadCheck(IndexCheck& check) {
+    unsigned char b[kCheckBytes];
+    if (!ReadAt(fd, b, sizeof b, kCheckAt) ||
+        GetU32(b + kCheckBytes - 4) != Fold(Hash64(b, kCheckBytes - 4, kCheckAt)))
+        return false;
+    check.writes = GetU32(b);
+    check.changes = GetU64(b + 4);
+    check.stamp = {static_cast<long long>(GetU64(b + 12)), static_cast<long long>(GetU64(b + 20)),
+                   static_cast<long>(GetU64(b + 28))};
+    return true;
+}
+
+void Index4::WriteCheck(const IndexCheck& check) {
+    unsigned char b[kCheckBytes];
+    PutU32(b, check.writes);
+    PutU64(b + 4, check.changes);
+    PutU64(b + 12, static_cast<uint64_t>(check.stamp.size));
+    PutU64(b + 20, static_cast<uint64_t>(check.stamp.seconds));
+    PutU64(b + 28, static_cast<uint64_t>(check.stamp.nanoseconds));
+    PutU32(b + kCheckBytes - 4, Fold(Hash64(b, kCheckBytes - 4, kCheckAt)));
+    // Nothing depends on it but the checks of other programs, which a write that fails leaves to
+    // compare the table again.
+    (void)WriteAt(fd, b, sizeof b, kCheckAt);
+}
+
 void SealIndexImage(std::string& tix) {
     auto* h = reinterpret_cast<unsigned char*>(tix.data());
     if (tix.size() < kPageSize) return;
@@ -274,7 +299,7 @@ bool Index4::WriteHeader() {
     return WriteAt(fd, header.data(), bytes, 0);
 }
 
-unsigned char* Index4::Page(uint32_t page, bool* fromFile) {
+unsigned char* Index4::Page(uint32_t page) {
     if (page < cache.size() && cache[page]) return cache[page].get();
     auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
     const bool outside = page == 0 || page >= pageCount;
@@ -291,17 +316,20 @@ unsigned char* Index4::Page(uint32_t page, bool* fromFile) {
         unreadable[0] = kLeaf;
         return unreadable.data();
     }
-    if (fromFile) *fromFile = true;
-    return Keep(page, std::move(buf));
+    return Keep(page, std::move(buf), true);
 }
 
-Node Index4::NodeAt(uint32_t page, int e) {
-    bool fromFile = false;
-    Node n{Page(page, &fromFile), e};
-    // A page is checked as it comes from the file; what the cache holds was checked or written here.
-    if (n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity()) &&
-        (!fromFile || !sealed || PageSealed(n.p, page, e)))
+Node Index4::NodeAt(uint32_t page, int e, const Reach& reach) {
+    Node n{Page(page), e};
+    // A page is checked as it comes from the file; what the cache holds was checked for this tag's
+    // width or made here. (An unreadable page stands in uncached, an empty leaf.)
+    const bool check = page < cache.size() && cache[page] && checkedAs[page] != kMadeHere &&
+                       checkedAs[page] != static_cast<unsigned char>(e);
+    if (!check ? n.count() <= (n.leaf() ? n.leafCapacity() : n.internalCapacity())
+               : PageSound(n, page, reach)) {
+        if (check) checkedAs[page] = static_cast<unsigned char>(e);
         return n;
+    }
     if (page < cache.size() && cache[page]) {
         cache[page].reset();
         --cachedPages;
@@ -318,16 +346,63 @@ bool Index4::DamagedTree() {
     return false;
 }
 
-unsigned char* Index4::Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf) {
-    if (page >= cache.size()) cache.resize(std::max<size_t>(page + 1, pageCount));
+unsigned char* Index4::Keep(uint32_t page, std::unique_ptr<unsigned char[]> buf, bool fromFile) {
+    if (page >= cache.size()) {
+        cache.resize(std::max<size_t>(page + 1, pageCount));
+        checkedAs.resize(cache.size());
+    }
     if (!cache[page]) ++cachedPages;
     cache[page] = std::move(buf);
+    checkedAs[page] = fromFile ? 0 : kMadeHere;
     return cache[page].get();
 }
 
 void Index4::DropCache() {
     cache.clear();
+    checkedAs.clear();
     cachedPages = 0;
+}
+
+bool Index4::PageSound(const Node& n, uint32_t page, const Reach& reach) {
+    const int count = n.count();
+    if (count > (n.leaf() ? n.leafCapacity() : n.internalCapacity())) return false;
+    if (sealed && !PageSealed(n.p, page, n.e)) return false;
+    // The keys (a leaf's entries, an inner page's separators) rise from each to the next, and lie
+    // within what the separators above lead here: at or above the one before, below the one after.
+    const size_t e = static_cast<size_t>(n.e);
+    auto key = [&](int i) -> const unsigned char* { return n.leaf() ? n.entry(i) : n.sep(i); };
+    for (int i = 1; i < count; ++i)
+        if (std::memcmp(key(i - 1), key(i), e) >= 0) return false;
+    if (count > 0 && ((reach.low && std::memcmp(key(0), reach.low, e) < 0) ||
+                      (reach.high && std::memcmp(key(count - 1), reach.high, e) >= 0)))
+        return false;
+    // A root over other pages leads to two at least; every page the writers make does.
+    if (reach.root && !n.leaf() && count == 0) return false;
+    if (!reach.read || !n.leaf()) return true;
+    // A read of an index that covers the table: a leaf names records the table holds, and a root
+    // leaf holds its tag whole: every record (a tag of every record), or some record when the
+    // table has a record in the tag.
+    const long records = data->count;
+    if (count > records) return false;
+    for (int i = 0; i < count; ++i)
+        if (const long r = EntryRecNoAt(reinterpret_cast<const char*>(n.entry(i)) + e); r < 1 || r > records)
+            return false;
+    if (!reach.root) return true;
+    if (!reach.read->def.liveOnly) return count == records;
+    return count > 0 || records == 0 || !TagHoldsARecord(*reach.read);
+}
+
+bool Index4::TagHoldsARecord(const Tag4& tag) {
+    const size_t w = static_cast<size_t>(data->recordWidth);
+    const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
+    std::string chunk;
+    for (long first = 1; first <= data->count; first += per) {
+        const long got = ReadRunLocked(data, first, std::min(per, data->count - first + 1), chunk);
+        if (got <= 0) return false;
+        for (long i = 0; i < got; ++i)
+            if (InTag(tag.def, std::string_view(chunk.data() + static_cast<size_t>(i) * w, w))) return true;
+    }
+    return false;
 }
 
 // Drops the leaves, which are many, and keeps the inner pages, which every search passes.

@@ -17,10 +17,12 @@ bool Index4::Insert(Tag4& tag, const std::string& entry) {
     const auto* x = reinterpret_cast<const unsigned char*>(entry.data());
     std::vector<std::pair<uint32_t, int>> path; // internal page, child taken
     uint32_t page = tag.root;
-    for (Node n = NodeAt(page, e); !n.leaf(); n = NodeAt(page, e)) {
+    Reach reach = Reach::RootOf();
+    for (Node n = NodeAt(page, e, reach); !n.leaf(); n = NodeAt(page, e, reach)) {
         int i = n.rank(x, true);
         path.push_back({page, i});
         page = n.child(i);
+        reach = reach.Child(n, i);
         if (path.size() >= kMaxDepth ||
             std::any_of(path.begin(), path.end(), [&](const auto& step) { return step.first == page; }))
             return DamagedTree();
@@ -110,9 +112,12 @@ uint32_t Index4::LeafFor(const Tag4& tag, const unsigned char* x) {
     const int e = tag.entryWidth();
     uint32_t page = tag.root;
     std::vector<uint32_t> path; // the internal pages passed
-    for (Node n = NodeAt(page, e); !n.leaf(); n = NodeAt(page, e)) {
+    Reach reach = Reach::RootOf();
+    for (Node n = NodeAt(page, e, reach); !n.leaf(); n = NodeAt(page, e, reach)) {
         path.push_back(page);
-        page = n.child(n.rank(x, true));
+        const int i = n.rank(x, true);
+        page = n.child(i);
+        reach = reach.Child(n, i);
         if (path.size() >= kMaxDepth || std::find(path.begin(), path.end(), page) != path.end()) {
             DamagedTree();
             return 0;
@@ -302,7 +307,7 @@ void Index4::ReadPagesAhead(const std::vector<std::vector<std::string>>& entries
                     continue;
                 auto buf = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
                 std::memcpy(buf.get(), n.p, kPageSize);
-                Keep(at->first, std::move(buf));
+                Keep(at->first, std::move(buf), true);
                 ++kept;
             }
         }
@@ -465,9 +470,12 @@ std::string AppendedLine(long added) {
 std::string Index4::RepairLine(long added) const {
     if (OnlyBehind()) return AppendedLine(added);
     if (foreignRecord != 0 && !damaged)
-        return "index rebuilt: the index file is damaged, or the table was written by another program: "
-               "record " +
-               std::to_string(foreignRecord) + " is not under its " + foreignTag + " key";
+        return "index rebuilt: the index " +
+               (foreignHeld ? "held record " + std::to_string(foreignRecord) + " under a " + foreignTag +
+                                  " key the record no longer has"
+                            : "did not hold record " + std::to_string(foreignRecord) + " under its " +
+                                  foreignTag + " key") +
+               " (the table was written by another program)";
     return std::string("index rebuilt: ") + (damaged   ? "the index file is damaged"
                                              : !sealed ? "the index file's pages carry no checksums"
                                              : madeFor != data->fingerprint

@@ -214,4 +214,45 @@ TEST_F(ConfigInvTest, ASaveKeepsWhatAnotherDeskSavedSinceTheFormOpened) {
     EXPECT_EQ(Record2(), expected);
 }
 
+// The layout open at two desks: each unticks a different heading item, moves another to another
+// column or line; each save keeps what the other saved, item by item, and where both changed one
+// item's line the later save holds.
+TEST_F(ConfigInvTest, TwoDesksChangingDifferentHeadingItemsKeepBoth) {
+    UiDriver ui;
+    ConfigInv f;
+    ui.Open(f);
+    for (int k : {3, 4, 5, 6, 8, 12})
+        ui.Click(f.Check1(k));
+    Save(ui, f); // items 1, 2, 3, 4, 5, 6, 8 and 12 printed
+    std::string expected = Record2();
+    ASSERT_EQ(kRecord2.get(expected, "HeadingShow"), "0111111010001000");
+
+    table_tests::Child desk([&] {
+        core::CloseAllFiles();
+        std::string theirs = expected;
+        std::string show = kRecord2.get(theirs, "HeadingShow"), align = kRecord2.get(theirs, "HeadingAlign"),
+                    rows = kRecord2.get(theirs, "HeadingRow");
+        show[5] = '0';                 // item 5 unticked
+        align[8] = '2';                // item 8 to the right
+        rows.replace(2 * 12, 2, " 9"); // item 12 on line 9
+        kRecord2.set(theirs, "HeadingShow", show);
+        kRecord2.set(theirs, "HeadingAlign", align);
+        kRecord2.set(theirs, "HeadingRow", rows);
+        supervisor::SaveDocumentLayout(expected, theirs);
+        return 0;
+    });
+    ASSERT_EQ(desk.wait(), 0);
+    ui.Click(f.Check1(3));      // item 3 unticked
+    ui.Click(f.Check3(6));      // item 6 centred
+    ui.Type(f.Text1(12), "4");  // item 12 on line 4, after the other desk's 9
+    ui.Type(f.Text1(13), "11"); // item 13 on line 11
+    Save(ui, f);
+    EXPECT_EQ(kRecord2.get(Record2(), "HeadingShow"), "0110101010001000");
+    EXPECT_EQ(kRecord2.get(Record2(), "HeadingAlign"), "0000001020000000");
+    EXPECT_EQ(kRecord2.get(Record2(), "HeadingRow"), " 0 1 2 0 0 0 0 0 0 0 0 0 411 0 0");
+    EXPECT_EQ(Record2().substr(kRecord2.field("HeadingRow").position + 32 - 1),
+              expected.substr(kRecord2.field("HeadingRow").position + 32 - 1))
+        << "the fields after the grid as they were";
+}
+
 } // namespace

@@ -354,22 +354,8 @@ TEST_P(ChangeRecordHiddenWriteTest, ADeskSeesItOnceTheTickOfTheFilesTimeHasSettl
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(Walk(d).size(), static_cast<size_t>(kRecords));
 
-    ASSERT_EQ(OtherDeskUpdate([&](Data4* t) {
-                  if (Rewrite(t, 271, "  271.00")) return 1;
-                  if (c.duringTheUpdate &&
-                      testing_support::WriteAsAnotherProgram(table, kForeign, 18, bytes) != 0)
-                      return 2;
-                  return Rewrite(t, 103, "  103.00");
-              }),
-              0);
-    const std::vector<ChangeEntry> entries = ReadChangeRecord(folder.prefix());
-    ASSERT_FALSE(entries.empty());
-    const ChangeEntry update = entries.back();
+    const ChangeEntry update = UpdateHidingAWrite(c.duringTheUpdate, kForeign, 18, bytes);
     ASSERT_EQ(update.recNos, (std::vector<long>{103, 271})) << "the other program's write is no update's";
-    if (!c.duringTheUpdate) {
-        const struct timespec time = {static_cast<time_t>(update.after.seconds), update.after.nanoseconds};
-        ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, kForeign, 18, bytes, true, time), 0);
-    }
     struct stat st;
     ASSERT_EQ(::stat(table.c_str(), &st), 0);
     ASSERT_EQ((FileStamp{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec}), update.after)

@@ -1,7 +1,8 @@
 #pragma once
 // A desk's table shared with other processes: the small table of 3,000 records with its three tags,
 // its file's time put ten seconds back, and another desk's updates of it made from a process of
-// their own. The settling clock is held (testing/foreign_write.h).
+// their own. DeskTableTest holds the settling clock (testing/foreign_write.h); DeskTable leaves the
+// real one.
 #include <sys/stat.h>
 
 #include <functional>
@@ -19,7 +20,7 @@ namespace table_tests {
 
 inline constexpr int kDeskRecords = 3000;
 
-class DeskTableTest : public TableTest {
+class DeskTable : public TableTest {
   protected:
     static constexpr int kRecords = kDeskRecords;
 
@@ -73,6 +74,30 @@ class DeskTableTest : public TableTest {
             .wait();
     }
 
+    // Another desk's update (the amounts of records 271 and 103 rewritten) and another program's
+    // write of `bytes` from `position` of record `recNo` that the file's stamp does not show: made
+    // between the update's two writes (`during`), or right after it with the file's time put back
+    // as the update left it (a file server's coarse tick). The update's entry of the change record.
+    table::ChangeEntry UpdateHidingAWrite(bool during, long recNo, int position, const std::string& bytes) {
+        const std::string table = path("small.dbf");
+        EXPECT_EQ(OtherDeskUpdate([&](table::Data4* t) {
+                      if (Rewrite(t, 271, "  271.00")) return 1;
+                      if (during &&
+                          testing_support::WriteAsAnotherProgram(table, recNo, position, bytes) != 0)
+                          return 2;
+                      return Rewrite(t, 103, "  103.00");
+                  }),
+                  0);
+        const std::vector<table::ChangeEntry> entries = table::ReadChangeRecord(folder.prefix());
+        if (entries.empty()) return {};
+        const table::ChangeEntry& update = entries.back();
+        const struct timespec time = {static_cast<time_t>(update.after.seconds), update.after.nanoseconds};
+        if (!during) {
+            EXPECT_EQ(testing_support::WriteAsAnotherProgram(table, recNo, position, bytes, true, time), 0);
+        }
+        return update;
+    }
+
     // Rewrites the amount of record `recNo`, and its name when given.
     static int Rewrite(table::Data4* t, long recNo, const char* amount, const char* name = nullptr) {
         if (table::d4go(t, recNo) != table::r4success) return 1;
@@ -82,6 +107,10 @@ class DeskTableTest : public TableTest {
     }
 
     bool wasForced_ = false;
+};
+
+class DeskTableTest : public DeskTable {
+  protected:
     testing_support::HeldSettleClock clock;
 };
 

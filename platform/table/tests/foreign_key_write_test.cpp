@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +104,11 @@ class ForeignKeyWriteTest : public table_tests::DeskTableTest, public ::testing:
     }
 };
 
+// The log's line for record 48 found under a NAME key it no longer has.
+const std::string kForeignRepairLine =
+    "small: index rebuilt: the index held record 48 under a NAME key the record "
+    "no longer has (the table was written by another program)";
+
 TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
     const Case& c = GetParam();
     const std::string table = path("small.dbf");
@@ -119,21 +127,8 @@ TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
         // A desk asks whether another program wrote the table at most every 25 ms.
         clock.MoveOn(kRecheckNanoseconds);
     } else {
-        ASSERT_EQ(OtherDeskUpdate([&](Data4* t) {
-                      if (Rewrite(t, 271, "  271.00")) return 1;
-                      if (c.when == When::DuringAnUpdateOfOurs &&
-                          testing_support::WriteAsAnotherProgram(table, kForeign, 8, name) != 0)
-                          return 2;
-                      return Rewrite(t, 103, "  103.00");
-                  }),
-                  0);
-        const ChangeEntry update = ReadChangeRecord(folder.prefix()).back();
-        settleFrom = TimeOf(update.after);
-        if (c.when == When::InTheTickAfterOurs) {
-            const struct timespec time = {static_cast<time_t>(update.after.seconds),
-                                          update.after.nanoseconds};
-            ASSERT_EQ(testing_support::WriteAsAnotherProgram(table, kForeign, 8, name, true, time), 0);
-        }
+        settleFrom =
+            TimeOf(UpdateHidingAWrite(c.when == When::DuringAnUpdateOfOurs, kForeign, 8, name).after);
         // The desk follows the update before the tick has settled, or first looks once it has.
         if (c.lookAtOnce) Walk(d);
         clock.SettlePast(settleFrom);
@@ -150,15 +145,7 @@ TEST_P(ForeignKeyWriteTest, TheRecordIsFoundUnderItsNewKeyAndWalkedOnce) {
     EXPECT_NE(d4seek(d, oldKey), r4success) << "no record under the old key";
     EXPECT_EQ(Walk(d), holds) << "forward along the tag";
     EXPECT_EQ(Walk(d, true), holds) << "back along the tag";
-    // A walk in the first way may meet the record under its old entry first, which is mended as a
-    // damaged page is.
-    EXPECT_NE(
-        RepairLog().find(c.lookAtOnce && !c.calls
-                             ? "small: index rebuilt: "
-                             : "small: index rebuilt: the index file is damaged, or the table was written by "
-                               "another program: record 48 is not under its NAME key"),
-        std::string::npos)
-        << RepairLog();
+    EXPECT_NE(RepairLog().find(kForeignRepairLine), std::string::npos) << RepairLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,6 +183,25 @@ TEST_F(ForeignKeyWriteFreshDeskTest, ItsFirstSeekFindsTheNewKey) {
                   return d4seek(t, newKey) == r4success && d4recNoLow(t) == kForeign ? 0 : 2;
               }).wait(),
               0);
+}
+
+// A record another program brought back from deletion (its deletion flag written over), which the
+// tags of live records lack altogether: the first seek finds it, and the log names it as missing.
+TEST_F(ForeignKeyWriteFreshDeskTest, ARecordBroughtBackIsFoundAndLoggedAsMissing) {
+    ASSERT_EQ(OtherDeskUpdate([](Data4* t) { return d4go(t, 60) == r4success ? d4delete(t) : 1; }), 0);
+    Data4* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4tagSelect(d, d4tag(d, "CODE")), r4success);
+    ASSERT_NE(d4seek(d, Code(60)), r4success);
+    ASSERT_EQ(testing_support::WriteAsAnotherProgram(path("small.dbf"), 60, 1, " "), 0);
+    clock.MoveOn(kRecheckNanoseconds);
+    EXPECT_EQ(d4seek(d, Code(60)), r4success);
+    EXPECT_EQ(d4recNoLow(d), 60);
+    EXPECT_NE(
+        folder.readFile(kRepairLogName)
+            .find("small: index rebuilt: the index did not hold record 60 under its CODE key (the table "
+                  "was written by another program)"),
+        std::string::npos);
 }
 
 // The most bytes one read of the table layer has read since it was set to 0.
@@ -262,5 +268,141 @@ TEST_F(ForeignKeyWriteFreshDeskTest, AnotherDesksUpdateUnderWayIsNotTakenForAnot
     struct stat st;
     EXPECT_NE(::stat(path(kRepairLogName).c_str(), &st), 0) << "nothing repaired";
 }
+
+// With real processes and the real clock (no test clock anywhere): another program rewrites a
+// key during another desk's update, or right after it with the file's time put back as the update
+// left it (a file server's coarse tick). Each read of the README's bound, beginning once two
+// seconds have passed since that update (or since the write in its tick), finds the record under
+// its new key: a seek, and a pick list's walk (the first letters sought, then step by step while
+// they match), by a desk that had listed the record under its old name before (a pick list of a
+// few entries, as a desk typing the first letters of a customer), and by a program started then.
+// Each reader meets the stale index in a data folder of its own, so that its own read finds it.
+enum class Reader { DeskSeek, DeskPickList, FreshSeek, FreshPickList };
+
+struct RealClockCase {
+    bool calls;
+    When when;
+    Reader reader;
+    const char* newName;
+};
+
+void PrintTo(const RealClockCase& c, std::ostream* os) {
+    *os << (c.calls ? "calls " : "local ") << static_cast<int>(c.when) << " " << static_cast<int>(c.reader);
+}
+
+class ForeignKeyWriteRealClockTest : public table_tests::DeskTable,
+                                     public ::testing::WithParamInterface<RealClockCase> {
+  protected:
+    void SetUp() override { SetUpTable(GetParam().calls); }
+
+    static std::string NewKey() {
+        std::string name = GetParam().newName;
+        name.resize(10, ' ');
+        return name + Code(kForeign);
+    }
+
+    // The records a pick list of the letters `typed` lists along the NAME tag of `t`.
+    static std::vector<long> Listed(Data4* t, const std::string& typed) {
+        std::vector<long> listed;
+        for (int rc = d4seek(t, typed); rc == r4success || rc == r4after; rc = d4skip(t, 1)) {
+            if (d4recordLow(t).compare(7, typed.size(), typed) != 0) break;
+            listed.push_back(d4recNoLow(t));
+        }
+        return listed;
+    }
+
+    // The reader's read of the table `t`: 0 when it finds record 48 under its new key, and under
+    // its new key only.
+    static int Read(Data4* t) {
+        if (d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 20;
+        const std::string key = NewKey();
+        const Reader reader = GetParam().reader;
+        if (reader == Reader::DeskSeek || reader == Reader::FreshSeek) {
+            if (d4seek(t, key) != r4success || d4recNoLow(t) != kForeign) return 21;
+            return d4seek(t, "N9853     " + Code(kForeign)) == r4success ? 22 : 0;
+        }
+        // The pick list of the first four letters typed.
+        if (Listed(t, key.substr(0, 4)) != std::vector<long>{kForeign}) return 23;
+        const std::vector<long> before = Listed(t, "N985");
+        return std::find(before.begin(), before.end(), kForeign) == before.end() ? 0 : 24;
+    }
+
+    // Waits until the real clock reads `at` (nanoseconds), and no longer.
+    static void WaitForTheClock(long long at) {
+        const struct timespec until = {static_cast<time_t>(at / 1'000'000'000),
+                                       static_cast<long>(at % 1'000'000'000)};
+        while (::clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    }
+};
+
+TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
+    const RealClockCase& c = GetParam();
+    const bool desk = c.reader == Reader::DeskSeek || c.reader == Reader::DeskPickList;
+    const std::string table = path("small.dbf");
+    const std::string name = NewKey().substr(0, 10);
+    // The record's old name, which no other record's name begins as the new ones do.
+    ASSERT_EQ("N" + std::to_string(kForeign * 7919 % 10007), "N9853");
+
+    table_tests::Signal walked, go;
+    std::optional<Child> walker;
+    if (desk) {
+        walker.emplace([&] {
+            Code4* cb = code4initVB();
+            Data4* t = d4open(cb, path("small"));
+            if (!t || d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 10;
+            const std::vector<long> listed = Listed(t, "N985");
+            if (std::find(listed.begin(), listed.end(), kForeign) == listed.end()) return 11;
+            walked.raise('w');
+            return go.waitFor() == 'g' ? Read(t) : 12;
+        });
+        ASSERT_EQ(walked.waitFor(), 'w');
+    }
+
+    const ChangeEntry update = UpdateHidingAWrite(c.when == When::DuringAnUpdateOfOurs, kForeign, 8, name);
+    struct stat st;
+    ASSERT_EQ(::stat(table.c_str(), &st), 0);
+    ASSERT_EQ(StampOfFile(st), update.after)
+        << "the table stands as the update left it, by its size and time";
+
+    // The bound: two seconds after the update's end (or after the write in its tick).
+    WaitForTheClock(SettleNow() + kSettleNanoseconds);
+    if (desk) {
+        go.raise('g');
+        EXPECT_EQ(walker->wait(), 0);
+    } else {
+        EXPECT_EQ(Child([&] {
+                      Code4* cb = code4initVB();
+                      Data4* t = d4open(cb, path("small"));
+                      return t ? Read(t) : 10;
+                  }).wait(),
+                  0);
+    }
+    const std::string log = folder.readFile(kRepairLogName);
+    EXPECT_NE(log.find(kForeignRepairLine), std::string::npos) << log;
+}
+
+std::vector<RealClockCase> RealClockCases() {
+    std::vector<RealClockCase> cases;
+    for (bool calls : {false, true})
+        for (When when : {When::DuringAnUpdateOfOurs, When::InTheTickAfterOurs})
+            for (Reader reader :
+                 {Reader::DeskSeek, Reader::DeskPickList, Reader::FreshSeek, Reader::FreshPickList}) {
+                const char* name = when == When::DuringAnUpdateOfOurs ? "ZNEWKEY" : "ANEWKEY";
+                cases.push_back(RealClockCase{calls, when, reader, name});
+            }
+    return cases;
+}
+
+std::string RealClockCaseName(const ::testing::TestParamInfo<RealClockCase>& info) {
+    const RealClockCase& c = info.param;
+    const char* readers[] = {"ADeskThatWalkedSeeks", "ADeskThatWalkedListsIt", "AFreshProgramSeeks",
+                             "AFreshProgramListsIt"};
+    return std::string(c.when == When::DuringAnUpdateOfOurs ? "DuringAnUpdate" : "InTheTickAfterAnUpdate") +
+           readers[static_cast<int>(c.reader)] + (c.calls ? "ByCalls" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignKeyWriteRealClockTest, ::testing::ValuesIn(RealClockCases()),
+                         RealClockCaseName);
 
 } // namespace

@@ -942,13 +942,15 @@ TEST_F(IndexRepairTest, AWalkOfDamagedPagesEndsAndEveryRecordStaysReachable) {
 
 namespace {
 
-// Damage to a tag's pages that leaves each page a tree page of a sound-looking count, so that a read
-// could answer from it: a root leaf counting no entries, a leaf whose entries are all copies of its
-// first, an inner root with its first two children swapped, an inner root counting no separators,
-// a first separator of 0xFF bytes, a leaf counting as many entries as the page holds, and a root
-// moved in the header to a leaf of its own tree. Whatever meets it first (the open, a seek of each
-// key, top, bottom, a walk either way) answers right on its first call, every record found and
-// reached, the index rebuilt and the repair logged.
+// Damage to a tag's pages that leaves each page a tree page of a sound-looking count, with every
+// page's checksum put right, as a fault of our own index writer would leave it, so that only what
+// the reads check of a page can meet it: a root leaf counting no entries, a leaf whose entries are
+// all copies of its first, an inner root with its first two children swapped, an inner root
+// counting no separators, a first separator of 0xFF bytes, a leaf counting as many entries as the
+// page holds; and a root moved in the header to a leaf of its own tree, which the header's checksum
+// of its tag records meets. Whatever meets it first (the open, a seek of each key, top, bottom, a
+// walk either way) answers right on its first call, every record found and reached, the index
+// rebuilt and the repair logged.
 TEST_F(IndexRepairTest, DamagedPagesAreRepairedBeforeTheFirstAnswer) {
     constexpr size_t kPage = 4096;
     // Tags of the small table: 0 CODE (entries of 10 bytes), 1 NAME (20 bytes), 2 DATE.
@@ -968,9 +970,10 @@ TEST_F(IndexRepairTest, DamagedPagesAreRepairedBeforeTheFirstAnswer) {
     };
     struct Damage {
         const char* what;
-        long records; // 7: every tag's root is a leaf; 500: the NAME tag's root is inner, over 3 leaves
+        long records; // 7: every tag's root is a leaf; 500: the NAME tag's root is inner, over its leaves
         int tag;
         std::function<void(std::string&)> apply;
+        bool inTheHeader = false; // made after the checksums are put right
     };
     const Damage damages[] = {
         {"a root leaf counting no entries", 7, 0, [&](std::string& tix) { root(tix, 0).setCount(0); }},
@@ -1010,7 +1013,7 @@ TEST_F(IndexRepairTest, DamagedPagesAreRepairedBeforeTheFirstAnswer) {
              n.setCount(n.leafCapacity());
          }},
         {"the root moved to a leaf of its tree", 500, 1,
-         [&](std::string& tix) { PutU32(bytes(tix, tagAt(1) + 4), root(tix, 1).child(1)); }},
+         [&](std::string& tix) { PutU32(bytes(tix, tagAt(1) + 4), root(tix, 1).child(1)); }, true},
     };
     const char* const tagNames[] = {"CODE", "NAME", "DATE"};
     auto code = [](long r) {
@@ -1075,7 +1078,9 @@ TEST_F(IndexRepairTest, DamagedPagesAreRepairedBeforeTheFirstAnswer) {
     for (const Damage& damage : damages) {
         auto& [dbf, tix] = sound[damage.records];
         std::string damaged = tix;
-        damage.apply(damaged);
+        if (!damage.inTheHeader) damage.apply(damaged);
+        SealIndexImage(damaged);
+        if (damage.inTheHeader) damage.apply(damaged);
         ASSERT_NE(damaged, tix) << damage.what;
         for (const Meeting& meeting : meetings) {
             SCOPED_TRACE(std::string(damage.what) + ", met first by " + meeting.what);

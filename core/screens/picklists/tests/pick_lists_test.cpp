@@ -2,16 +2,23 @@
 
 #include <QApplication>
 
+#include <cerrno>
+#include <ctime>
+
 #include "core/run_state.h"
 #include "core/table_access.h"
 #include "core/tests/data_folder_fixture.h"
+#include "platform/table/change_record.h"
+#include "platform/table/journal.h"
 #include "platform/table/table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/vb.h"
 #include "records/config1.h"
+#include "testing/child_process.h"
 #include "testing/fixture_tables.h"
+#include "testing/foreign_write.h"
 
 using testing_support::Record;
 
@@ -42,6 +49,39 @@ std::string Padded(std::string text, size_t width) {
     text.resize(width, ' ');
     return text;
 }
+
+// A screen with a customer box and its pick list, as the document screens use them.
+class CustomerBoxForm : public ui::Form {
+  public:
+    CustomerBoxForm() : ui::Form("PickListCaller") {
+        KeyPreview = true;
+        SetClientSize(6000, 6000);
+        Text1.Move(120, 120, 2000, 300);
+        List1.Move(120, 420, 5000, 1000);
+        List1.SetVisible(false);
+        Text1.On().Change = [this](int) {
+            if (PickListState != 3) core::CustomerPickList(Text1.Text(), List1, 2, &Text1);
+        };
+        List1.On().Click = [this](int) { Take(List1.ListIndex()); };
+    }
+
+    void Form_KeyDown(int& KeyCode, int) override {
+        const int place = core::PickListHotKey(KeyCode, List1);
+        if (place >= 0) Take(place);
+    }
+
+    ui::TextBox Text1{*this};
+    ui::ListBox List1{*this};
+
+  private:
+    void Take(int place) {
+        if (place < 0) return;
+        PickListState = 3;
+        Text1.SetText(List1.List(place).substr(0, 10));
+        List1.SetVisible(false);
+        PickListState = 0;
+    }
+};
 
 // The customer, supplier, product and special-instruction tables open in the slots their
 // callers use: customer and Supplier (each its own run) in slot 1, Product 2, SpecInst 14.
@@ -116,6 +156,17 @@ class PickListTest : public core_tests::DataFolderTest {
     void Settings(char customerListAfter, char productListAfter) {
         records::BusinessDetails.set(core::ConfigRecord1, "ProductListAfter", std::string(1, productListAfter));
         records::BusinessDetails.set(core::ConfigRecord1, "CustomerListAfter", std::string(1, customerListAfter));
+    }
+
+    // A document screen's customer box shown, its table open as such screens open it, and "ba"
+    // typed into it: BAKER and BANKS listed.
+    void TypeBa(ui::testing::UiDriver& ui, CustomerBoxForm& f) {
+        OpenSearchKeyTable("customer");
+        Settings('2', ' ');
+        ui.Open(f);
+        ui.Type(f.Text1, "ba");
+        ASSERT_TRUE(f.List1.Visible());
+        ASSERT_EQ(f.List1.ListCount(), 2);
     }
 
     // The code of the first record along the order now selected on table slot 1.
@@ -309,49 +360,10 @@ TEST_F(PickListTest, EntriesHoldTheKeyAMarkAndTheRecordsText) {
     EXPECT_EQ(ui.list.List(0), "AB1 ^A  " + Padded("Glass cut", 54));
 }
 
-// A screen with a customer box and its pick list, as the document screens use them.
-class CustomerBoxForm : public ui::Form {
-  public:
-    CustomerBoxForm() : ui::Form("PickListCaller") {
-        KeyPreview = true;
-        SetClientSize(6000, 6000);
-        Text1.Move(120, 120, 2000, 300);
-        List1.Move(120, 420, 5000, 1000);
-        List1.SetVisible(false);
-        Text1.On().Change = [this](int) {
-            if (PickListState != 3) core::CustomerPickList(Text1.Text(), List1, 2, &Text1);
-        };
-        List1.On().Click = [this](int) { Take(List1.ListIndex()); };
-    }
-
-    void Form_KeyDown(int& KeyCode, int) override {
-        const int place = core::PickListHotKey(KeyCode, List1);
-        if (place >= 0) Take(place);
-    }
-
-    ui::TextBox Text1{*this};
-    ui::ListBox List1{*this};
-
-  private:
-    void Take(int place) {
-        if (place < 0) return;
-        PickListState = 3;
-        Text1.SetText(List1.List(place).substr(0, 10));
-        List1.SetVisible(false);
-        PickListState = 0;
-    }
-};
-
 TEST_F(PickListTest, TypingFillsTheListAndCtrlWithALetterPicksAnEntry) {
-    OpenSearchKeyTable("customer");
-    Settings('2', ' ');
     ui::testing::UiDriver ui;
     CustomerBoxForm f;
-    ui.Open(f);
-
-    ui.Type(f.Text1, "ba");
-    ASSERT_TRUE(f.List1.Visible());
-    ASSERT_EQ(f.List1.ListCount(), 2);
+    TypeBa(ui, f);
     // C is past the two entries: nothing is picked and the list stays.
     ui.PressKey(ui::vbKeyControl, ui::vbCtrlMask);
     ui.PressKey(ui::vbKeyA + 2, ui::vbCtrlMask);
@@ -374,6 +386,58 @@ TEST_F(PickListTest, TypingFillsTheListAndCtrlWithALetterPicksAnEntry) {
     EXPECT_EQ(f.PickListState, 2);
     EXPECT_FALSE(f.List1.Visible());
     EXPECT_EQ(f.List1.ListCount(), 1);
+}
+
+// The desk of a shop, with the real clock: "ba" typed into the customer box lists BANKS and BAKER;
+// another desk saves BANKS's name under the update lock, and another program (a .dbf library) sets
+// SMITH07's search key to ZNEWKEY right after, the table's size and time left as the save left them
+// (a file server's coarse tick). Typed two seconds after that save, "ZNEW" fills the box with
+// SMITH07's new key, and "smith" lists the other 29.
+TEST_F(PickListTest, ACustomerAnotherProgramRekeyedInTheTickOfASaveIsFoundByItsNewKey) {
+    // The desk did not build the customer index: it comes to the folder as the desks of a shop do.
+    table::ForgetChangeRecords();
+    ui::testing::UiDriver ui;
+    CustomerBoxForm f;
+    TypeBa(ui, f);
+    table::Data4* d = core::DataHandles[1];
+    ASSERT_EQ(table::d4tagSelect(d, core::TagHandles[21]), table::r4success);
+    ASSERT_EQ(table::d4seek(d, std::string("SMITH07")), table::r4success);
+    const long smith07 = table::d4recNoLow(d);
+    ASSERT_EQ(table::d4seek(d, std::string("BANKS")), table::r4success);
+    const long banks = table::d4recNoLow(d);
+    ASSERT_EQ(table::d4tagSelect(d, core::TagHandles[1]), table::r4success);
+
+    const std::string customer = folder.prefix() + "customer";
+    ASSERT_EQ(table_tests::Child([&] {
+                  std::string error;
+                  if (!table::BeginJournal(folder.prefix(), error)) return 1;
+                  table::Data4* t = table::d4open(table::code4initVB(), customer);
+                  if (!t || table::d4go(t, banks) != table::r4success) return 2;
+                  kCustomer.set(table::d4recordLow(t), "NAME", "Banks Framing & Glass");
+                  if (table::d4writeVB(t, banks) != table::r4success) return 3;
+                  return table::CommitJournal() ? 0 : 4;
+              }).wait(),
+              0);
+    const table::ChangeEntry save = table::ReadChangeRecord(folder.prefix()).back();
+    const struct timespec saved = {static_cast<time_t>(save.after.seconds), save.after.nanoseconds};
+    ASSERT_EQ(
+        testing_support::WriteAsAnotherProgram(customer + ".dbf", smith07, 8, "ZNEWKEY   ", true, saved), 0);
+
+    const long long bound = table::SettleNow() + table::kSettleNanoseconds;
+    const struct timespec until = {static_cast<time_t>(bound / 1'000'000'000),
+                                   static_cast<long>(bound % 1'000'000'000)};
+    while (::clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+    ui.Type(f.Text1, "znew");
+    EXPECT_EQ(f.Text1.Text(), "ZNEWKEY   ");
+    EXPECT_EQ(f.PickListState, 2);
+    ui.Type(f.Text1, "smith");
+    EXPECT_EQ(f.List1.ListCount(), 29);
+    EXPECT_NE(folder.readFile("TableRepair.log")
+                  .find("customer: index rebuilt: the index held record " + std::to_string(smith07) +
+                        " under a SEARCHKEY key the record no longer has (the table was written by another "
+                        "program)"),
+              std::string::npos);
 }
 
 } // namespace
