@@ -126,7 +126,7 @@ void ImportFileReader::JudgeLines() {
         controlLines += control ? 1 : 0;
         if (!lineHigh || markBytes_ != 0) continue;
         high = true;
-        if (ui::IsUtf8(line)) continue;
+        if (text::IsUtf8(line)) continue;
         wellFormed = false;
         // Neither UTF-8 nor Windows-1252, which has no character for these five bytes.
         if (line.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos) ++noCodePageLines;
@@ -196,8 +196,8 @@ bool ImportFileReader::Rewind() {
 
 std::optional<std::string> ImportFileReader::TableText(std::string_view text, std::string& reason) const {
     if (encoding_ == Encoding::Windows1252) return std::string(text);
-    if (auto converted = ui::Utf8ToAnsi(text)) return converted;
-    if (ui::IsUtf8(text))
+    if (auto converted = text::Utf8ToAnsi(text)) return converted;
+    if (text::IsUtf8(text))
         reason = "a character the tables cannot hold (they are Windows-1252)";
     else
         reason = encoding_ == Encoding::Utf16 ? "not valid UTF-16" : "not valid UTF-8";
@@ -494,12 +494,12 @@ bool LeftOutLines::Copy(long lineNumber, std::string_view reason, std::string_vi
 bool LeftOutLines::Note(long lineNumber, std::string_view reason, std::string_view line) {
     // The reason speaks in the tables' code page; the file's name is as it was given, in either.
     std::string name = importName_;
-    if (utf8Lines_ && !ui::IsUtf8(name))
-        name = ui::AnsiToUtf8(name);
-    else if (!utf8Lines_ && ui::IsUtf8(name))
-        name = ui::Utf8ToAnsi(name).value_or(name);
+    if (utf8Lines_ && !text::IsUtf8(name))
+        name = text::AnsiToUtf8(name);
+    else if (!utf8Lines_ && text::IsUtf8(name))
+        name = text::Utf8ToAnsi(name).value_or(name);
     std::string text = name + '\t' + std::to_string(lineNumber) + '\t';
-    text.append(utf8Lines_ ? ui::AnsiToUtf8(reason) : std::string(reason)).append("\t\"");
+    text.append(utf8Lines_ ? text::AnsiToUtf8(reason) : std::string(reason)).append("\t\"");
     for (char c : line)
         text.append(c == '"' ? 2 : 1, c);
     text.append("\"\r\n");

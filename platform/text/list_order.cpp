@@ -5,7 +5,7 @@
 
 #include "text_bytes.h"
 
-namespace ui {
+namespace text {
 namespace {
 
 // Unicode's simple case folding of the characters Windows-1252 holds.
@@ -49,4 +49,4 @@ int CompareListOrder(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-} // namespace ui
+} // namespace text

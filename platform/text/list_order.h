@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace text {
 
 // Negative when `a` sorts before `b`, 0 when the two are equal but for letter case, positive
 // when after.
@@ -18,4 +18,4 @@ inline bool ListOrderLess(std::string_view a, std::string_view b) {
     return CompareListOrder(a, b) < 0;
 }
 
-} // namespace ui
+} // namespace text

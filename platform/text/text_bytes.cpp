@@ -3,7 +3,7 @@
 #include <array>
 #include <unordered_map>
 
-namespace ui {
+namespace text {
 namespace {
 
 // 0x80..0x9F of Windows-1252; 0 marks a byte with no character of its own.
@@ -112,4 +112,4 @@ std::string AnsiToUtf8(std::string_view windows1252) {
     return out;
 }
 
-} // namespace ui
+} // namespace text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace text {
 
 // The character of a Windows-1252 byte; the five bytes the code page leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) give the C1 control of the same value.
@@ -24,4 +24,4 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 // Windows-1252 bytes as UTF-8, every byte a character (AnsiCharOf).
 std::string AnsiToUtf8(std::string_view windows1252);
 
-} // namespace ui
+} // namespace text

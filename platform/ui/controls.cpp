@@ -589,7 +589,7 @@ void ListBox::AddItem(std::string_view item, int index) {
         int low = 0, high = list_->count();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (CompareListOrder(ToAnsi(list_->item(mid)->text()), item) <= 0)
+            if (text::CompareListOrder(ToAnsi(list_->item(mid)->text()), item) <= 0)
                 low = mid + 1;
             else
                 high = mid;
@@ -710,7 +710,7 @@ void ComboBox::AddItem(std::string_view item, int index) {
     int row = index < 0 ? combo_->count() : std::min(index, combo_->count());
     if (sorted_ && index < 0) {
         row = 0;
-        while (row < combo_->count() && CompareListOrder(ToAnsi(combo_->itemText(row)), item) <= 0)
+        while (row < combo_->count() && text::CompareListOrder(ToAnsi(combo_->itemText(row)), item) <= 0)
             ++row;
     }
     // Adding to an empty editable combo must not pick the item (nor fire Click).

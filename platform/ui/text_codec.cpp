@@ -6,7 +6,7 @@ QString FromAnsi(std::string_view bytes) {
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* to = out.data();
     for (char c : bytes)
-        *to++ = QChar(AnsiCharOf(static_cast<unsigned char>(c)));
+        *to++ = QChar(text::AnsiCharOf(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -14,7 +14,7 @@ std::string ToAnsi(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
     for (QChar ch : text) {
-        const auto byte = AnsiByteOf(ch.unicode());
+        const auto byte = text::AnsiByteOf(ch.unicode());
         out.push_back(byte ? static_cast<char>(*byte) : '?');
     }
     return out;

@@ -75,7 +75,7 @@ std::string TablePath(std::string table) {
 }
 
 // The files hold Windows-1252; a terminal wants UTF-8.
-std::string Utf8(std::string_view windows1252) { return ui::AnsiToUtf8(windows1252); }
+std::string Utf8(std::string_view windows1252) { return text::AnsiToUtf8(windows1252); }
 
 int Dump(const std::string& table) {
     table::Code4* cb = table::code4initVB();

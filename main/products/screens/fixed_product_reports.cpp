@@ -76,7 +76,7 @@ ProdList::CollectOrders(const std::string& code,
         const std::string due = records::Sorder.get(core::RecordBuffer, "DUEDATE");
         orders.push_back(due + entry(due, records::SordProd.get(line, "QTY")));
     }
-    std::stable_sort(orders.begin(), orders.end(), ui::ListOrderLess);
+    std::stable_sort(orders.begin(), orders.end(), text::ListOrderLess);
     return orders;
 }
 

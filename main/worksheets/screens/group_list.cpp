@@ -64,7 +64,7 @@ void WorkSheet::PrintListw() {
                                 field("QTY"));
         });
     }
-    std::stable_sort(workList_.begin(), workList_.end(), ui::ListOrderLess);
+    std::stable_sort(workList_.begin(), workList_.end(), text::ListOrderLess);
 
     const std::string separator = "# 1" + std::string(100, '_');
     std::string key;

@@ -114,7 +114,7 @@ void WorkSheet::FillWorkList(const std::function<std::string(const std::string& 
             if (!entry.empty()) workList_.push_back(std::move(entry));
         });
     }
-    std::stable_sort(workList_.begin(), workList_.end(), ui::ListOrderLess);
+    std::stable_sort(workList_.begin(), workList_.end(), text::ListOrderLess);
 }
 
 // Code, size key, job, task number (3 digits), job again: the cut sheets' sort order.

@@ -39,8 +39,8 @@ TEST(ListOrder, TheOrderOfASortedList) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a + " / " + c.b);
-        EXPECT_EQ(Sign(ui::CompareListOrder(c.a, c.b)), c.order);
-        EXPECT_EQ(Sign(ui::CompareListOrder(c.b, c.a)), -c.order);
+        EXPECT_EQ(Sign(text::CompareListOrder(c.a, c.b)), c.order);
+        EXPECT_EQ(Sign(text::CompareListOrder(c.b, c.a)), -c.order);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ListOrder, EveryPairOfBytesOrdersAsQtsCaseBlindComparison) {
             const std::string b{static_cast<char>(y)};
             for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, a}, std::pair{a.substr(0, 1), b}}) {
                 const int qt = ui::FromAnsi(p).compare(ui::FromAnsi(q), Qt::CaseInsensitive);
-                ASSERT_EQ(Sign(ui::CompareListOrder(p, q)), Sign(qt)) << x << " " << y;
+                ASSERT_EQ(Sign(text::CompareListOrder(p, q)), Sign(qt)) << x << " " << y;
             }
         }
 }
@@ -89,7 +89,7 @@ TEST(ListOrder, ASortedListBoxAndAStableSortAgree) {
         f.Combo1.AddItem(e);
     }
     std::vector<std::string> sorted = entries;
-    std::stable_sort(sorted.begin(), sorted.end(), ui::ListOrderLess);
+    std::stable_sort(sorted.begin(), sorted.end(), text::ListOrderLess);
     std::vector<std::string> listed, combo;
     for (int i = 0; i < f.List1.ListCount(); ++i)
         listed.push_back(f.List1.List(i));

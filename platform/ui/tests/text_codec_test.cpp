@@ -45,21 +45,21 @@ TEST(TextCodec, Utf8BecomesWindows1252OnlyWhenEveryCharacterHasItsByte) {
         {"\x80", false, std::nullopt},             // a lone continuation byte
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ui::IsUtf8(c.utf8), c.valid) << c.utf8;
-        EXPECT_EQ(ui::Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
+        EXPECT_EQ(text::IsUtf8(c.utf8), c.valid) << c.utf8;
+        EXPECT_EQ(text::Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
     }
     // Every Windows-1252 character comes back as its own byte.
     std::string all;
     for (int b = 0; b < 256; ++b)
         all.push_back(static_cast<char>(b));
-    EXPECT_EQ(ui::Utf8ToAnsi(ui::FromAnsi(all).toUtf8().toStdString()), all);
+    EXPECT_EQ(text::Utf8ToAnsi(ui::FromAnsi(all).toUtf8().toStdString()), all);
 }
 
 TEST(TextCodec, Utf8OfEveryByteIsQtsUtf8OfItsCharacter) {
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        EXPECT_EQ(ui::AnsiToUtf8(byte), ui::FromAnsi(byte).toUtf8().toStdString()) << "byte " << b;
-        EXPECT_EQ(ui::Utf8ToAnsi(ui::AnsiToUtf8(byte)), byte) << "byte " << b;
+        EXPECT_EQ(text::AnsiToUtf8(byte), ui::FromAnsi(byte).toUtf8().toStdString()) << "byte " << b;
+        EXPECT_EQ(text::Utf8ToAnsi(text::AnsiToUtf8(byte)), byte) << "byte " << b;
     }
-    EXPECT_EQ(ui::AnsiToUtf8("Caf\xE9 \x80" "5"), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+    EXPECT_EQ(text::AnsiToUtf8("Caf\xE9 \x80" "5"), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
 }
