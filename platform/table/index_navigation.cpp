@@ -21,20 +21,21 @@ namespace {
 
 enum class Find { AtLeast, After, Before, Last };
 
-int CheckAgainstOtherPrograms(Data4* d, Index4& ix);
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix, bool evenInUpdate);
 
 // Takes the shared data lock into `lock` with the header read and `ix` in step with its file and
 // covering the table: an index that has fallen behind, or that another program's write to the
 // table left without a record's keys, is brought up to date first, under the exclusive lock, so
-// that no reader ever sees it stale.
-int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
+// that no reader ever sees it stale. With `evenInUpdate` a comparison of the table with its index
+// that is due is made under the update lock too (CheckAgainstOtherPrograms).
+int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock, bool evenInUpdate = false) {
     for (int round = 0; round < 3; ++round) {
         lock.emplace(d, false);
         if (!*lock) return e4lock;
         if (!ReadHeadLocked(d)) return e4read;
         if (int rc = ix.Refresh(); rc != r4success) return rc;
         if (ix.Current())
-            if (int rc = CheckAgainstOtherPrograms(d, ix); rc != r4success) return rc;
+            if (int rc = CheckAgainstOtherPrograms(d, ix, evenInUpdate); rc != r4success) return rc;
         if (ix.Current()) return r4success;
         lock.reset();
         if (int rc = CatchUpObservers(d); rc != r4success) return rc;
@@ -267,6 +268,15 @@ bool UpdateUnderwayElsewhere(const Data4* d) {
     return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
 }
 
+// Whether a comparison of the table with `ix`, which reads under the update lock leave to the next
+// read outside one (CheckAgainstOtherPrograms), is due under the update lock now open: a write of
+// another program hidden from the table file's time may have rewritten a key since the index was
+// last compared. No call.
+bool ComparisonLeft(const Index4& ix) {
+    return OpenUpdateSerial() != 0 && ix.vouchKnown && ix.foreignRecord == 0 && ix.vouchUnsettled != 0 &&
+           Settled(ix.vouchUnsettled);
+}
+
 // Whether the check kept in the index file (Index4::ReadCheck) compared the table `d` whole with the
 // index as it stands now: its counters, and its file stamped `now` (a call).
 bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
@@ -289,15 +299,17 @@ bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
 // table outside an update of ours in any program, a seek as much as a walk, compares it whole,
 // unless the index file says that another program did so since (Index4::ReadCheck); a check made
 // once the table's time had settled is kept in the file, so that one read in one program pays for
-// each such time.
-int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
-    if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
+// each such time. A read under the update lock leaves that comparison to the next read outside
+// one, unless `evenInUpdate`: it found nothing (FoundOrCompared).
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix, bool evenInUpdate) {
+    const bool left = evenInUpdate && ComparisonLeft(ix);
+    if (!left && d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
     // need not show, found once its time has settled, as any such write is. Outside one, once
     // every kRecheckNanoseconds.
     const uint64_t update = OpenUpdateSerial();
     const long long checkedAt = SettleNow();
-    if (ix.vouchKnown && ix.foreignRecord == 0 &&
+    if (!left && ix.vouchKnown && ix.foreignRecord == 0 &&
         (update != 0 ? ix.vouchUpdate == update
                      : ix.vouchUpdate == 0 && checkedAt >= ix.vouchCheckedAt &&
                            checkedAt - ix.vouchCheckedAt < kRecheckNanoseconds))
@@ -347,8 +359,9 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         ix.vouchUnnoted = unnoted;
         ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, endedAt);
         // Due once that time has settled; a read under the update lock leaves it to the first
-        // read outside one, as a comparison of a whole table there would hold every desk's save.
-        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || update != 0) return r4success;
+        // read outside one, as a comparison of a whole table there would hold every desk's save,
+        // unless it found nothing (FoundOrCompared).
+        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || (update != 0 && !left)) return r4success;
         // Unless another program compared the table as it now stands since.
         if (CheckedAsItStands(d, ix, now)) {
             ix.vouchUnsettled = 0;
@@ -526,6 +539,21 @@ int MoveTo(Data4* d, std::string x, Find how) {
     return WalkMended(d, *d->selected->index, [&] { return MoveToOnce(d, x, how); });
 }
 
+// A read under the update lock that found nothing (`read` answering r4eof, or r4after from a seek)
+// on a table whose comparison with its index is due compares it first, mending the index, and
+// reads again: a save that stores a new record when its key is not found would otherwise store a
+// second one under a key another program gave a record unseen by the file's time. A read that
+// found its record needs none: the record under the entry has been checked (RecordUnderEntry).
+template <typename Read> int FoundOrCompared(Data4* d, Read read) {
+    const int rc = read();
+    if ((rc != r4eof && rc != r4after) || !ComparisonLeft(*d->selected->index)) return rc;
+    {
+        std::optional<DataLock> lock;
+        if (int r = LockForReading(d, *d->selected->index, lock, true); r != r4success) return SetError(d, r);
+    }
+    return read();
+}
+
 // Records along a tag that a run holds at most.
 size_t TagRunCapacity(const Data4* d) {
     return AheadRecords(d);
@@ -647,13 +675,15 @@ int TagStepBack(Data4* d) {
 } // namespace
 
 int TagTop(Data4* d) {
-    int rc = MoveTo(d, std::string(static_cast<size_t>(d->selected->entryWidth()), '\0'), Find::AtLeast);
+    int rc = FoundOrCompared(d, [&] {
+        return MoveTo(d, std::string(static_cast<size_t>(d->selected->entryWidth()), '\0'), Find::AtLeast);
+    });
     if (rc == r4eof) SetEndOfFile(d);
     return rc;
 }
 
 int TagBottom(Data4* d) {
-    int rc = MoveTo(d, std::string(), Find::Last);
+    int rc = FoundOrCompared(d, [&] { return MoveTo(d, std::string(), Find::Last); });
     if (rc == r4eof) SetEndOfFile(d);
     return rc;
 }
@@ -661,14 +691,14 @@ int TagBottom(Data4* d) {
 int TagSkip(Data4* d, long n) {
     for (; n > 0; --n) {
         if (d->eof) return r4eof;
-        int rc = TagStepForward(d);
+        int rc = FoundOrCompared(d, [&] { return TagStepForward(d); });
         if (rc != r4success) {
             if (rc == r4eof) SetEndOfFile(d);
             return rc;
         }
     }
     for (; n < 0; ++n) {
-        int rc = TagStepBack(d);
+        int rc = FoundOrCompared(d, [&] { return TagStepBack(d); });
         if (rc == r4eof) {
             // Before the first entry: stay on the first.
             rc = TagTop(d);
@@ -687,10 +717,12 @@ int d4seek(Data4* d, std::string_view key) {
     // The smallest entry whose key begins with the text: the text followed by zero bytes.
     std::string x = text;
     x.resize(static_cast<size_t>(tag->entryWidth()), '\0');
-    int rc = MoveTo(d, x, Find::AtLeast);
-    if (rc == r4eof) SetEndOfFile(d);
-    if (rc != r4success) return rc;
-    return d->tagKey.compare(0, text.size(), text) == 0 ? r4success : r4after;
+    return FoundOrCompared(d, [&] {
+        int rc = MoveTo(d, x, Find::AtLeast);
+        if (rc == r4eof) SetEndOfFile(d);
+        if (rc != r4success) return rc;
+        return d->tagKey.compare(0, text.size(), text) == 0 ? r4success : r4after;
+    });
 }
 
 } // namespace table
