@@ -617,7 +617,7 @@ TEST_P(CustomerSaveAfterAHiddenWrite, TheCustomerOfTheRewrittenKeyIsSavedOver) {
     EXPECT_EQ(Customer.get(saved, "CODE"), "000002");
     EXPECT_EQ(Customer.get(saved, "SEARCHKEY"), "ZNEWKEY   ");
     EXPECT_EQ(core::TrimRight(Customer.get(saved, "NAME")), "Fitzroy Art Gallery");
-    EXPECT_NE(folder.readFile(table::kRepairLogName).find("held record 2 under a SEARCHKEY key"),
+    EXPECT_NE(folder.readFile(table::kRepairLogName).find("did not hold record 2 under its SEARCHKEY key"),
               std::string::npos);
 }
 

@@ -277,8 +277,10 @@ TEST_F(ForeignKeyWriteFreshDeskTest, AnotherDesksUpdateUnderWayIsNotTakenForAnot
 // Each reader meets the stale index in a data folder of its own, so that its own read finds it.
 // A desk's save makes its read under the update lock, with no read outside one past the bound: it
 // seeks the new name, rewrites the record found, and stores a new record when none is (as the
-// customer save does by its search key): record 48 is rewritten and no record stored.
-enum class Reader { DeskSeek, DeskPickList, FreshSeek, FreshPickList, DeskSave };
+// customer save does by its search key): record 48 is rewritten and no record stored. A desk's
+// walk under the lock to the end of the tag, the way the new key lies (past the last entry, or
+// before the first), from where no entry leads past the old one, ends on record 48.
+enum class Reader { DeskSeek, DeskPickList, FreshSeek, FreshPickList, DeskSave, DeskWalkToTheEnd };
 
 struct RealClockCase {
     bool calls;
@@ -328,6 +330,21 @@ class ForeignKeyWriteRealClockTest : public table_tests::DeskTable,
         return std::find(before.begin(), before.end(), kForeign) == before.end() ? 0 : 24;
     }
 
+    // The desk's walk under an update of its own from the last entry of the NAME tag on (the new
+    // name sorting last), or back from the first (sorting first): 0 when it meets record 48 last.
+    int WalkUnderAnUpdate(Data4* t) const {
+        std::string error;
+        if (!BeginJournal(folder.prefix(), error)) return 40;
+        if (d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 41;
+        const bool forward = NewKey() > "O";
+        if ((forward ? d4bottom(t) : d4top(t)) != r4success || d4recNoLow(t) == kForeign) return 42;
+        long last = 0;
+        for (int rc = d4skip(t, forward ? 1 : -1); rc == r4success; rc = d4skip(t, forward ? 1 : -1))
+            last = d4recNoLow(t);
+        if (!CommitJournal()) return 43;
+        return last == kForeign ? 0 : 44;
+    }
+
     // The desk's save of the new name under an update of its own: 0 when it rewrote record 48.
     int SaveUnderAnUpdate(Data4* t) const {
         std::string error;
@@ -350,8 +367,7 @@ class ForeignKeyWriteRealClockTest : public table_tests::DeskTable,
 
 TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
     const RealClockCase& c = GetParam();
-    const bool desk =
-        c.reader == Reader::DeskSeek || c.reader == Reader::DeskPickList || c.reader == Reader::DeskSave;
+    const bool desk = c.reader != Reader::FreshSeek && c.reader != Reader::FreshPickList;
     const std::string table = path("small.dbf");
     const std::string name = NewKey().substr(0, 10);
     // The record's old name, which no other record's name begins as the new ones do.
@@ -368,6 +384,7 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
             if (std::find(listed.begin(), listed.end(), kForeign) == listed.end()) return 11;
             walked.raise('w');
             if (go.waitFor() != 'g') return 12;
+            if (c.reader == Reader::DeskWalkToTheEnd) return WalkUnderAnUpdate(t);
             return c.reader == Reader::DeskSave ? SaveUnderAnUpdate(t) : Read(t);
         });
         ASSERT_EQ(walked.waitFor(), 'w');
@@ -392,8 +409,14 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
                   }).wait(),
                   0);
     }
+    // A read under the lock finds the record that lacks its entry where it found none.
     const std::string log = folder.readFile(kRepairLogName);
-    EXPECT_NE(log.find(kForeignRepairLine), std::string::npos) << log;
+    const bool underTheLock = c.reader == Reader::DeskSave || c.reader == Reader::DeskWalkToTheEnd;
+    EXPECT_NE(log.find(underTheLock ? "small: index rebuilt: the index did not hold record 48 "
+                                      "under its NAME key (the table was written by another program)"
+                                    : kForeignRepairLine),
+              std::string::npos)
+        << log;
     if (c.reader == Reader::DeskSave) {
         Data4* d = Open();
         ASSERT_NE(d, nullptr);
@@ -409,7 +432,7 @@ std::vector<RealClockCase> RealClockCases() {
     for (bool calls : {false, true})
         for (When when : {When::DuringAnUpdateOfOurs, When::InTheTickAfterOurs})
             for (Reader reader : {Reader::DeskSeek, Reader::DeskPickList, Reader::FreshSeek,
-                                  Reader::FreshPickList, Reader::DeskSave}) {
+                                  Reader::FreshPickList, Reader::DeskSave, Reader::DeskWalkToTheEnd}) {
                 const char* name = when == When::DuringAnUpdateOfOurs ? "ZNEWKEY" : "ANEWKEY";
                 cases.push_back(RealClockCase{calls, when, reader, name});
             }
@@ -418,8 +441,12 @@ std::vector<RealClockCase> RealClockCases() {
 
 std::string RealClockCaseName(const ::testing::TestParamInfo<RealClockCase>& info) {
     const RealClockCase& c = info.param;
-    const char* readers[] = {"ADeskThatWalkedSeeks", "ADeskThatWalkedListsIt", "AFreshProgramSeeks",
-                             "AFreshProgramListsIt", "ADeskThatWalkedSavesUnderTheLock"};
+    const char* readers[] = {"ADeskThatWalkedSeeks",
+                             "ADeskThatWalkedListsIt",
+                             "AFreshProgramSeeks",
+                             "AFreshProgramListsIt",
+                             "ADeskThatWalkedSavesUnderTheLock",
+                             "ADeskThatWalkedWalksToTheEndUnderTheLock"};
     return std::string(c.when == When::DuringAnUpdateOfOurs ? "DuringAnUpdate" : "InTheTickAfterAnUpdate") +
            readers[static_cast<int>(c.reader)] + (c.calls ? "ByCalls" : "");
 }
