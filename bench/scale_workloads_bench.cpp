@@ -27,6 +27,7 @@
 #include "core/screens/picklists/pick_lists.h"
 #include "core/table_access.h"
 #include "core/update_lock.h"
+#include "main/customers/customer_save.h"
 #include "main/customers/screens/CustSrch.h"
 #include "main/jobs/task_state.h"
 #include "main/products/screens/ProdSrch.h"
@@ -420,11 +421,32 @@ bool Refused(benchmark::State& state, const std::string& error, const std::strin
 // the ground. The timing holds the editor's look-ups of the customer, the job and the five
 // products before the save.
 constexpr int kInvoiceSaves = 20;
+// Saves made two seconds and more apart: fewer, as each waits.
+constexpr int kSavesApart = 8;
 
-void BM_InvoiceSave(benchmark::State& state) {
+// Between two timed saves made `apart`: untimed, until the times the last one left on its tables
+// have settled (two seconds), as at a desk saving now and then, so that a table's comparison
+// with its index against another program's writes is due at the next.
+class SavesApart {
+  public:
+    explicit SavesApart(bool apart) : apart_(apart) {}
+    void Wait(benchmark::State& state) {
+        if (!apart_ || last_ == std::chrono::steady_clock::time_point()) return;
+        state.PauseTiming();
+        std::this_thread::sleep_until(last_ + std::chrono::milliseconds(2100));
+        state.ResumeTiming();
+    }
+    void Saved() { last_ = std::chrono::steady_clock::now(); }
+
+  private:
+    bool apart_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+void BM_InvoiceSave(benchmark::State& state, bool apart) {
     SaveCopy save;
     std::vector<std::string> jobs;
-    for (int i = 0; i <= kInvoiceSaves; ++i)
+    for (int i = 0; i <= (apart ? kSavesApart : kInvoiceSaves); ++i)
         if (jobs.push_back(save.SaveJob()); jobs.back().empty()) {
             Refused(state, "the job could not be saved", save.shown);
             return;
@@ -444,18 +466,31 @@ void BM_InvoiceSave(benchmark::State& state) {
         return;
     jobs.pop_back();
     bench::CallCount calls;
+    SavesApart between(apart);
+    between.Saved();
     for (auto _ : state) {
         const tools::DemoInvoice d = invoice(jobs.back());
         jobs.pop_back();
+        between.Wait(state);
         calls.start();
         const std::string error = tools::SaveEnteredInvoice(d, save.shown, header);
         calls.stop();
+        between.Saved();
         if (Refused(state, error, save.shown)) return;
     }
     Report(state, calls);
     state.counters["tasks"] = static_cast<double>(save.inputs().tasks.size());
 }
-BENCHMARK(BM_InvoiceSave)->Unit(benchmark::kMillisecond)->Iterations(kInvoiceSaves)->UseRealTime();
+BENCHMARK_CAPTURE(BM_InvoiceSave, _, false)
+    ->Name("BM_InvoiceSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kInvoiceSaves)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_InvoiceSave, _, true)
+    ->Name("BM_InvoiceSave/TwoSecondsApart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
 
 // The invoice save above at a desk while a supervisor run goes on at another, both on one copy:
 // the run in a second process (forked before this one opens anything), started with the desk's
@@ -716,19 +751,83 @@ BENCHMARK_CAPTURE(BM_RunUnderSaves, DeleteCustomersWithoutTransactions, RunBehin
     ->UseManualTime();
 
 // A new quote of the same five products, then its conversion into an unfinished invoice.
-void BM_QuoteSave(benchmark::State& state) {
+void BM_QuoteSave(benchmark::State& state, bool apart) {
     SaveCopy save;
     if (!tools::OpenJobSaveTables(save.shown)) return;
     bench::CallCount calls;
+    SavesApart between(apart);
     for (auto _ : state) {
+        between.Wait(state);
         calls.start();
         const std::string error = tools::SaveEnteredQuote(save.Quote());
         calls.stop();
+        between.Saved();
         if (Refused(state, error, save.shown)) return;
     }
     Report(state, calls);
 }
-BENCHMARK(BM_QuoteSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuoteSave, _, false)
+    ->Name("BM_QuoteSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuoteSave, _, true)
+    ->Name("BM_QuoteSave/TwoSecondsApart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
+
+// The customer editor's save, its tables open as the editor opens them: a new customer under a
+// search key no customer has (the key sought under the lock and not found), or the telephone of a
+// customer of the folder changed (found).
+void BM_CustomerSave(benchmark::State& state, bool newCustomer, bool apart) {
+    SaveCopy save;
+    core::CloseAllTables();
+    core::OpenTable("customer", 1, "CODE", 1);
+    for (auto [name, slot] :
+         {std::pair{"SEARCHKEY", 21}, {"HEADOFFICE", 22}, {"REPCODE", 23}, {"POSTCODE", 24}})
+        if (!core::TakeTag(1, name, slot)) {
+            state.SkipWithError("no customer tag");
+            return;
+        }
+    core::OpenTable("CustAdd", 12, "CODE", 12);
+    core::OpenTable("reps", 10, "CODE", 10);
+    bench::CallCount calls;
+    SavesApart between(apart);
+    int n = 0;
+    for (auto _ : state) {
+        customers::CustomerEntry entry;
+        entry.text[0] = newCustomer ? "ZBENCH" + std::to_string(++n) : save.inputs().searchKey;
+        entry.text[1] = "Bench Framing";
+        entry.text[6] = "555" + std::to_string(1000 + ++n);
+        between.Wait(state);
+        calls.start();
+        const customers::CustomerSaveResult result = customers::SaveCustomer(entry);
+        calls.stop();
+        between.Saved();
+        if (!result.saved) {
+            state.SkipWithError(("not saved: " + result.message).c_str());
+            return;
+        }
+    }
+    Report(state, calls);
+}
+BENCHMARK_CAPTURE(BM_CustomerSave, New, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CustomerSave, Existing, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CustomerSave, NewTwoSecondsApart, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CustomerSave, ExistingTwoSecondsApart, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
 
 void BM_QuoteConversion(benchmark::State& state) {
     SaveCopy save;
