@@ -11,123 +11,22 @@
 #include <ctime>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 
+#include "change_record_format.h"
+#include "change_record_shared.h"
 #include "file_io.h"
 #include "folder_files.h"
 #include "journal.h"
 #include "table_internal.h"
 
+// The noting of an update's writes, and its entries written into the folder's record at its
+// commit; the following of them is change_record_follow.cpp.
+
 namespace table {
 
+using namespace change_record_format;
+
 namespace {
-
-// The record: a header, then entries one after another, each led by its length and a checksum of
-// the rest, so that one cut short or half written (a reader meets the writer's append) is known.
-constexpr char kMagic[8] = {'C', 'O', 'R', 'V', 'A', 'C', 'H', 'G'};
-constexpr uint32_t kVersion = 1;
-constexpr off_t kHeaderBytes = 16;
-// length, checksum, from, to, flags + name length + 2 spare, two stamps of three 8-byte fields,
-// the count of records.
-constexpr size_t kEntryHead = 4 + 4 + 4 + 4 + 4 + 6 * 8 + 4;
-// An update that wrote more records of a table than this notes the table as changed anywhere.
-constexpr size_t kMostRecords = 16384;
-constexpr size_t kLongestEntry = kEntryHead + 255 + 4 * kMostRecords;
-// Entries a process keeps of one table.
-constexpr size_t kEntriesKept = 4096;
-
-enum Flag : uint8_t { kAnything = 1, kBeforeUnknown = 2, kAfterUnknown = 4 };
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
-
-uint32_t Check(const unsigned char* p, size_t n) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 0x100000001b3ull;
-    return static_cast<uint32_t>(h ^ (h >> 32));
-}
-
-void Put64(std::string& out, long long v) {
-    unsigned char b[8];
-    PutU64(b, static_cast<uint64_t>(v));
-    out.append(reinterpret_cast<char*>(b), 8);
-}
-void Put32(std::string& out, uint32_t v) {
-    unsigned char b[4];
-    PutU32(b, v);
-    out.append(reinterpret_cast<char*>(b), 4);
-}
-
-FileStamp StampOf(const struct stat& st) {
-    return FileStamp{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-                     static_cast<long>(st.st_mtim.tv_nsec)};
-}
-
-// An entry as written; `flags` beside what ChangeEntry says.
-struct Entry {
-    ChangeEntry e;
-    uint8_t flags = 0;
-};
-
-std::string Encode(const Entry& x) {
-    std::string out(8, '\0');
-    Put32(out, x.e.from);
-    Put32(out, x.e.to);
-    const std::string name = x.e.table.substr(0, 255);
-    out.push_back(static_cast<char>(x.flags));
-    out.push_back(static_cast<char>(name.size()));
-    out.append(2, '\0');
-    for (const FileStamp* s : {&x.e.before, &x.e.after}) {
-        Put64(out, s->size);
-        Put64(out, s->seconds);
-        Put64(out, s->nanoseconds);
-    }
-    Put32(out, static_cast<uint32_t>(x.e.recNos.size()));
-    out += name;
-    for (long r : x.e.recNos)
-        Put32(out, static_cast<uint32_t>(r));
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
-    PutU32(p, static_cast<uint32_t>(out.size()));
-    PutU32(p + 4, Check(p + 8, out.size() - 8));
-    return out;
-}
-
-enum class Parsed { Entry, Short, Bad };
-
-// The entry at `p` (`n` bytes available): its length in `used`.
-Parsed Decode(const unsigned char* p, size_t n, Entry& x, size_t& used) {
-    if (n < kEntryHead) return Parsed::Short;
-    const size_t length = GetU32(p);
-    if (length < kEntryHead || length > kLongestEntry) return Parsed::Bad;
-    if (length > n) return Parsed::Short;
-    if (GetU32(p + 4) != Check(p + 8, length - 8)) return Parsed::Bad;
-    x.e.from = GetU32(p + 8);
-    x.e.to = GetU32(p + 12);
-    x.flags = p[16];
-    const size_t nameLength = p[17];
-    const unsigned char* s = p + 20;
-    for (FileStamp* st : {&x.e.before, &x.e.after}) {
-        st->size = static_cast<long long>(GetU64(s));
-        st->seconds = static_cast<long long>(GetU64(s + 8));
-        st->nanoseconds = static_cast<long>(GetU64(s + 16));
-        s += 24;
-    }
-    const size_t records = GetU32(s);
-    if (kEntryHead + nameLength + 4 * records != length) return Parsed::Bad;
-    x.e.table.assign(reinterpret_cast<const char*>(p + kEntryHead), nameLength);
-    x.e.anything = (x.flags & kAnything) != 0;
-    x.e.recNos.resize(records);
-    const unsigned char* r = p + kEntryHead + nameLength;
-    for (size_t i = 0; i < records; ++i)
-        x.e.recNos[i] = static_cast<long>(GetU32(r + 4 * i));
-    used = length;
-    return Parsed::Entry;
-}
 
 // ---- what the open update noted
 
@@ -195,146 +94,6 @@ Note& NewNote(Data4* d, const std::string& name, uint32_t at) {
     return noted.notes.back();
 }
 
-// ---- what a process read of each folder's record
-
-struct FolderRecord {
-    int fd = -1;
-    off_t at = 0; // where reading goes on
-    std::unordered_map<std::string, std::vector<Entry>> byTable;
-    std::vector<char> piece; // kept for the next read
-};
-
-std::mutex readGuard;
-std::unordered_map<std::string, FolderRecord>& Folders() {
-    static std::unordered_map<std::string, FolderRecord> folders;
-    return folders;
-}
-
-bool SameEntry(const Entry& a, const Entry& b) {
-    return a.e.from == b.e.from && a.e.to == b.e.to && a.flags == b.flags && a.e.before == b.e.before &&
-           a.e.after == b.e.after && a.e.recNos == b.e.recNos;
-}
-
-void Add(FolderRecord& f, Entry&& x) {
-    std::vector<Entry>& list = f.byTable[x.e.table];
-    for (auto it = list.rbegin(); it != list.rend() && it - list.rbegin() < 64; ++it)
-        if (SameEntry(*it, x)) return;
-    if (list.size() >= kEntriesKept)
-        list.erase(list.begin(), list.begin() + static_cast<long>(kEntriesKept / 4));
-    list.push_back(std::move(x));
-}
-
-// Reads what was appended to the folder's record since the last read. False when the record
-// cannot be read from where reading went on (damaged there, made shorter by the drop of its older
-// half, or longer than a record of ours can be, which is not read at all): the caller reads it
-// again from its start.
-bool ReadOn(const std::string& folder, FolderRecord& f) {
-    const FileOps& io = Io();
-    const std::string path = folder + kChangeRecordName;
-    const bool wasOpen = f.fd >= 0;
-    if (!wasOpen) {
-        f.fd = io.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-        if (f.fd < 0) return true; // no record yet: nothing to follow by
-        f.at = 0;
-    }
-    // Its length first: nothing is read of a record beyond its bound, whatever it says.
-    struct stat st;
-    if (io.fstat(f.fd, &st) != 0 || st.st_size > static_cast<off_t>(kMostChangeRecordBytes)) return false;
-    std::string bytes;
-    std::vector<char>& piece = f.piece;
-    piece.resize(kChangeRecordBytes + kLongestEntry);
-    const off_t from = f.at;
-    // Kept open from an earlier read (a process that reads it from one update to the next, as the
-    // index checks do): removed, set aside, made shorter or written over since, what it holds past
-    // where reading went on is not the record's any more.
-    if (wasOpen) {
-        struct stat named;
-        if (st.st_nlink == 0 || st.st_size < from || io.stat(path.c_str(), &named) != 0 ||
-            named.st_ino != st.st_ino || named.st_dev != st.st_dev)
-            return false;
-        unsigned char head[kHeaderBytes];
-        if (from > 0 && (!ReadAt(f.fd, head, sizeof head, 0) ||
-                         std::memcmp(head, kMagic, sizeof kMagic) != 0 || GetU32(head + 8) != kVersion))
-            return false;
-    }
-    for (;;) {
-        const ssize_t got =
-            ReadUpTo(f.fd, piece.data(), piece.size(), from + static_cast<off_t>(bytes.size()));
-        if (got < 0) return false;
-        bytes.append(piece.data(), static_cast<size_t>(got));
-        if (static_cast<size_t>(got) < piece.size()) break;
-        // Grown past its bound since: read no further.
-        if (bytes.size() > kMostChangeRecordBytes) return false;
-    }
-    size_t at = 0;
-    if (from == 0) {
-        if (bytes.size() < static_cast<size_t>(kHeaderBytes)) return true;
-        if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-            GetU32(reinterpret_cast<const unsigned char*>(bytes.data()) + 8) != kVersion)
-            return true; // not a record of ours: nothing to follow by
-        at = kHeaderBytes;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    bool sound = true;
-    while (at < bytes.size()) {
-        Entry x;
-        size_t used = 0;
-        const Parsed r = Decode(p + at, bytes.size() - at, x, used);
-        if (r == Parsed::Short) break;
-        if (r == Parsed::Bad) {
-            sound = false;
-            break;
-        }
-        Add(f, std::move(x));
-        at += used;
-    }
-    f.at = from + static_cast<off_t>(at);
-    return sound;
-}
-
-// Starts reading the folder's record again from its beginning (what was read of it stays).
-void ReadAgain(const std::string& folder, FolderRecord& f) {
-    if (f.fd >= 0) Io().close(f.fd);
-    f.fd = -1;
-    f.at = 0;
-    ReadOn(folder, f);
-}
-
-// `anyWrite`: an entry that names no records (a pack, an index made anew) is followed too.
-bool Chain(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp,
-           uint32_t to, const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt,
-           bool anyWrite = false) {
-    const auto it = f.byTable.find(name);
-    if (it == f.byTable.end()) return false;
-    const std::vector<Entry>& list = it->second;
-    recNos.clear();
-    endedAt = 0;
-    uint32_t at = from;
-    FileStamp stamp = fromStamp;
-    bool known = true;
-    while (at != to) {
-        const Entry* next = nullptr;
-        for (auto e = list.rbegin(); e != list.rend(); ++e)
-            if (e->e.from == at && !(e->flags & kBeforeUnknown) && e->e.before == stamp) {
-                next = &*e;
-                break;
-            }
-        if (!known || !next || (next->e.anything && !anyWrite)) return false;
-        const uint32_t step = next->e.to - next->e.from;
-        if (step == 0 || step > to - at) return false;
-        recNos.insert(recNos.end(), next->e.recNos.begin(), next->e.recNos.end());
-        // (A file time of 0 counted as 1: 0 stands for none.)
-        endedAt = EarlierUnsettled(endedAt, std::max<long long>(1, TimeOf(next->e.after)));
-        at = next->e.to;
-        stamp = next->e.after;
-        known = !(next->flags & kAfterUnknown);
-    }
-    if (!known || !(stamp == toStamp)) return false;
-    std::sort(recNos.begin(), recNos.end());
-    recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
-    return true;
-}
-
 // Sets the folder's record aside as no record of ours (`why`), with a line in the folder's log, so
 // that a new one can begin. False when it cannot be.
 bool SetRecordAside(const std::string& folder, const std::string& why) {
@@ -357,7 +116,7 @@ std::string NotOurs(int fd, const struct stat& st) {
     unsigned char header[kHeaderBytes];
     if (st.st_size < kHeaderBytes) return "";
     if (!ReadAt(fd, header, sizeof header, 0)) return "";
-    if (std::memcmp(header, kMagic, sizeof kMagic) == 0 && GetU32(header + 8) == kVersion) return "";
+    if (IsOurHeader(header)) return "";
     return "not a change record of this system";
 }
 
@@ -527,9 +286,7 @@ void RecordUpdateChanges() {
     }
     off_t end = st.st_size;
     if (end < kHeaderBytes) {
-        std::string header(kMagic, sizeof kMagic);
-        Put32(header, kVersion);
-        Put32(header, 0);
+        const std::string header = Header();
         if (!WriteAt(fd, header.data(), header.size(), 0)) return;
         end = kHeaderBytes;
     }
@@ -568,36 +325,6 @@ void RecordUpdateChanges() {
     WriteAt(fd, batch.data(), batch.size(), end);
 }
 
-} // namespace
-
-namespace {
-
-// The update that had written the table `name` as far as its counter `from`, the file then stamped
-// `fromStamp`, when that stamp was taken in the middle of it (without the update lock): the one
-// entry whose counters span `from` past its start, the file's time within its own. Counters only
-// ever move on (a rollback moves them on too), so no other update of the table's file passed
-// through `from`. False when there is none: `from` then stood between updates, or after a write
-// of no update.
-bool UpdateUnderway(const FolderRecord& f, const std::string& name, uint32_t from, const FileStamp& fromStamp,
-                    const Entry*& underway) {
-    const auto it = f.byTable.find(name);
-    if (it == f.byTable.end()) return false;
-    const long long time = TimeOf(fromStamp);
-    for (auto e = it->second.rbegin(); e != it->second.rend(); ++e) {
-        const uint32_t into = from - e->e.from;
-        if (into == 0 || into > e->e.to - e->e.from) continue;
-        // At the update's end as it left the file: between updates, which Chain follows.
-        if (into == e->e.to - e->e.from && !(e->flags & kAfterUnknown) && e->e.after == fromStamp)
-            return false;
-        if ((e->flags & (kBeforeUnknown | kAfterUnknown)) || time < TimeOf(e->e.before) ||
-            time > TimeOf(e->e.after))
-            return false;
-        underway = &*e;
-        return true;
-    }
-    return false;
-}
-
 // The journal tells the record when an update begins, is committed or is given up.
 [[maybe_unused]] const bool hooked = [] {
     SetUpdateHook({ForgetUpdateChanges, RecordUpdateChanges});
@@ -606,37 +333,8 @@ bool UpdateUnderway(const FolderRecord& f, const std::string& name, uint32_t fro
 
 } // namespace
 
-bool ChangesSince(const std::string& path, uint32_t from, const FileStamp& fromStamp, uint32_t to,
-                  const FileStamp& toStamp, std::vector<long>& recNos, long long& endedAt,
-                  bool fromAnyMoment) {
-    if (from == to && !fromAnyMoment) return false; // the file changed and no update of ours wrote it
-    std::string folder, name;
-    SplitPath(path, folder, name);
-    name = Upper(name);
-    std::lock_guard<std::mutex> hold(readGuard);
-    FolderRecord& f = Folders()[folder];
-    // From `from` itself, or from the start of the update `from` was taken in: every record that
-    // update wrote is then among those read again, those it wrote before the stamp with the rest.
-    auto follow = [&] {
-        if (from != to && Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt)) return true;
-        const Entry* underway = nullptr;
-        return fromAnyMoment && UpdateUnderway(f, name, from, fromStamp, underway) &&
-               Chain(f, name, underway->e.from, underway->e.before, to, toStamp, recNos, endedAt);
-    };
-    if (!follow()) {
-        if (!ReadOn(folder, f)) ReadAgain(folder, f);
-        if (!follow()) return false;
-    }
-    // Followed from an update that ended a tick ago or more: a write of another program in that
-    // tick, or during the updates, would be missed for good.
-    return !Settled(endedAt);
-}
+namespace change_record_shared {
 
-namespace {
-
-// Where the open update of ours began writing the table `d`, when it did: its counter `to` and the
-// file's stamp `toStamp` then (`inOpenUpdate`). Else `to` and `toStamp` stay as given. False when
-// the update's notes of the table do not follow one another to the counter now.
 bool OpenUpdateStart(const Data4* d, uint32_t& to, FileStamp& toStamp, bool& inOpenUpdate) {
     inOpenUpdate = false;
     std::string folder, name;
@@ -659,47 +357,7 @@ bool OpenUpdateStart(const Data4* d, uint32_t& to, FileStamp& toStamp, bool& inO
     return true;
 }
 
-} // namespace
-
-bool UpdatesOnlySince(const Data4* d, uint32_t from, const FileStamp& fromStamp, const FileStamp& stamp,
-                      long long& endedAt, bool& inOpenUpdate) {
-    endedAt = 0;
-    uint32_t to = d->writes;
-    FileStamp toStamp = stamp;
-    if (!OpenUpdateStart(d, to, toStamp, inOpenUpdate)) return false;
-    if (from == to) return fromStamp == toStamp;
-    std::string folder, name;
-    SplitPath(d->path, folder, name);
-    name = Upper(name);
-    std::vector<long> recNos;
-    std::lock_guard<std::mutex> hold(readGuard);
-    FolderRecord& f = Folders()[folder];
-    if (Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt, true)) return true;
-    if (!ReadOn(folder, f)) ReadAgain(folder, f);
-    return Chain(f, name, from, fromStamp, to, toStamp, recNos, endedAt, true);
-}
-
-int LeftByUpdates(const Data4* d, const FileStamp& stamp) {
-    uint32_t to = d->writes;
-    FileStamp toStamp = stamp;
-    bool inOpenUpdate = false;
-    if (!OpenUpdateStart(d, to, toStamp, inOpenUpdate)) return -1;
-    std::string folder, name;
-    SplitPath(d->path, folder, name);
-    name = Upper(name);
-    std::lock_guard<std::mutex> hold(readGuard);
-    FolderRecord& f = Folders()[folder];
-    // The last entry of the table: 1 when it ends as the table stands, -1 elsewhere, 0 none.
-    auto last = [&] {
-        const auto it = f.byTable.find(name);
-        if (it == f.byTable.end() || it->second.empty()) return 0;
-        const Entry& e = it->second.back();
-        return e.e.to == to && !(e.flags & kAfterUnknown) && e.e.after == toStamp ? 1 : -1;
-    };
-    if (last() == 1) return 1;
-    if (!ReadOn(folder, f)) ReadAgain(folder, f);
-    return last();
-}
+} // namespace change_record_shared
 
 void NoteIndexBuilt(const Data4* d) {
     struct stat st;
@@ -732,74 +390,8 @@ bool WithinTable(const std::vector<long>& recNos, long count) {
     return std::all_of(recNos.begin(), recNos.end(), [count](long r) { return r >= 1 && r <= count; });
 }
 
-bool LastWrittenByUpdate(const std::string& path, uint32_t writes, const FileStamp& stamp) {
-    std::string folder, name;
-    SplitPath(path, folder, name);
-    name = Upper(name);
-    std::lock_guard<std::mutex> hold(readGuard);
-    FolderRecord& f = Folders()[folder];
-    auto endsHere = [&] {
-        const auto it = f.byTable.find(name);
-        if (it == f.byTable.end()) return false;
-        for (auto e = it->second.rbegin(); e != it->second.rend(); ++e)
-            if (e->e.to == writes) return !(e->flags & kAfterUnknown) && e->e.after == stamp;
-        return false;
-    };
-    if (endsHere()) return true;
-    if (!ReadOn(folder, f)) ReadAgain(folder, f);
-    return endsHere();
-}
-
-std::vector<ChangeEntry> ReadChangeRecord(const std::string& folder) {
-    std::string bytes;
-    const int fd = Io().open((folder + kChangeRecordName).c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) return {};
-    std::vector<char> piece(1 << 16);
-    for (;;) {
-        const ssize_t got = ReadUpTo(fd, piece.data(), piece.size(), static_cast<off_t>(bytes.size()));
-        if (got <= 0) break;
-        bytes.append(piece.data(), static_cast<size_t>(got));
-        if (bytes.size() > kMostChangeRecordBytes) {
-            bytes.clear(); // none of ours
-            break;
-        }
-    }
-    Io().close(fd);
-    return ParseChangeRecord(bytes);
-}
-
-std::vector<ChangeEntry> ParseChangeRecord(std::string_view bytes) {
-    std::vector<ChangeEntry> all;
-    if (bytes.size() < static_cast<size_t>(kHeaderBytes) ||
-        std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return all;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t at = kHeaderBytes; at < bytes.size();) {
-        Entry x;
-        size_t used = 0;
-        if (Decode(p + at, bytes.size() - at, x, used) != Parsed::Entry) break;
-        all.push_back(std::move(x.e));
-        at += used;
-    }
-    return all;
-}
-
-std::string ChangeRecordBytes(const std::vector<ChangeEntry>& entries) {
-    std::string bytes(kMagic, sizeof kMagic);
-    Put32(bytes, kVersion);
-    Put32(bytes, 0);
-    for (const ChangeEntry& e : entries)
-        bytes += Encode(Entry{e, static_cast<uint8_t>(e.anything ? kAnything : 0)});
-    return bytes;
-}
-
 void ForgetChangeRecords() {
-    {
-        std::lock_guard<std::mutex> hold(readGuard);
-        for (auto& [folder, f] : Folders())
-            if (f.fd >= 0) Io().close(f.fd);
-        Folders().clear();
-    }
+    change_record_shared::ForgetRecordsRead();
     std::lock_guard<std::mutex> hold(unnotedGuard);
     built.clear();
 }

@@ -35,6 +35,12 @@ fs::path Root() {
     static const fs::path root = [] {
         std::string pattern = (fs::temp_directory_path() / "journal-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
+        // Gone when the run ends, so that runs leave no folders behind in the temporary folder.
+        static const std::string* made = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(*made, ignored);
+        });
         return fs::path(pattern);
     }();
     return root;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ const std::string& Folder() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/corva-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
+        // Gone when the run ends, so that runs leave no folders behind in the temporary folder.
+        static const std::string* made = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*made, ignored);
+        });
         return pattern + "/";
     }();
     return folder;
