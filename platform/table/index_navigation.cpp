@@ -21,20 +21,21 @@ namespace {
 
 enum class Find { AtLeast, After, Before, Last };
 
-int CheckAgainstOtherPrograms(Data4* d, Index4& ix);
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix, bool evenInUpdate = false);
 
 // Takes the shared data lock into `lock` with the header read and `ix` in step with its file and
 // covering the table: an index that has fallen behind, or that another program's write to the
 // table left without a record's keys, is brought up to date first, under the exclusive lock, so
-// that no reader ever sees it stale.
-int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
+// that no reader ever sees it stale. With `evenInUpdate` a comparison of the table with its index
+// that is due is made under the update lock too (CheckAgainstOtherPrograms).
+int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock, bool evenInUpdate = false) {
     for (int round = 0; round < 3; ++round) {
         lock.emplace(d, false);
         if (!*lock) return e4lock;
         if (!ReadHeadLocked(d)) return e4read;
         if (int rc = ix.Refresh(); rc != r4success) return rc;
         if (ix.Current())
-            if (int rc = CheckAgainstOtherPrograms(d, ix); rc != r4success) return rc;
+            if (int rc = CheckAgainstOtherPrograms(d, ix, evenInUpdate); rc != r4success) return rc;
         if (ix.Current()) return r4success;
         lock.reset();
         if (int rc = CatchUpObservers(d); rc != r4success) return rc;
@@ -309,14 +310,15 @@ bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
 // unless the index file says that another program did so since (Index4::ReadCheck); a check made
 // once the table's time had settled is kept in the file, so that one read in one program pays for
 // each such time.
-int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
-    if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix, bool evenInUpdate) {
+    const bool left = evenInUpdate && ComparisonLeft(ix);
+    if (!left && d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
     // need not show, found once its time has settled, as any such write is. Outside one, once
     // every kRecheckNanoseconds.
     const uint64_t update = OpenUpdateSerial();
     const long long checkedAt = SettleNow();
-    if (ix.vouchKnown && ix.foreignRecord == 0 &&
+    if (!left && ix.vouchKnown && ix.foreignRecord == 0 &&
         (update != 0 ? ix.vouchUpdate == update
                      : ix.vouchUpdate == 0 && checkedAt >= ix.vouchCheckedAt &&
                            checkedAt - ix.vouchCheckedAt < kRecheckNanoseconds))
@@ -367,8 +369,9 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, endedAt);
         // Due once that time has settled; a read under the update lock leaves it to the first
         // read outside one, as a comparison of a whole table there would hold every desk's save
-        // (one that finds nothing looks where it found nothing: FoundOrLookedFor).
-        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || update != 0) return r4success;
+        // (one that finds nothing looks where it found nothing, and a run of them compares:
+        // FoundOrLookedFor).
+        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || (update != 0 && !left)) return r4success;
         // Unless another program compared the table as it now stands since.
         if (CheckedAsItStands(d, ix, now)) {
             ix.vouchUnsettled = 0;
@@ -574,12 +577,27 @@ template <typename InGap> bool RecordWhereNoneWasFound(Data4* d, const Tag4& tag
 // found would otherwise store a second one under a key a record has. Only where the read found
 // nothing is looked at, not the whole index: a save's read under the lock holds every desk up.
 // A read that found its record needs nothing: the record under the entry has been checked
-// (RecordUnderEntry).
+// (RecordUnderEntry). From the kLooksBeforeComparing-th such read of one update on, the table is
+// compared whole instead, once, which ends the comparison's being due: a run that seeks many keys
+// it does not find under one hold of the lock (an import's new codes) reads the table a few times,
+// not at each of them.
+constexpr int kLooksBeforeComparing = 4;
 template <typename Read, typename GapOf> int FoundOrLookedFor(Data4* d, Read read, GapOf gapOf) {
     const int rc = read();
     Tag4* tag = d->selected;
     if ((rc != r4eof && rc != r4after) || !ComparisonLeft(*tag->index)) return rc;
     Index4& ix = *tag->index;
+    if (const uint64_t update = OpenUpdateSerial(); ix.lookedUpdate != update) {
+        ix.lookedUpdate = update;
+        ix.lookedTimes = 0;
+    }
+    if (++ix.lookedTimes >= kLooksBeforeComparing) {
+        {
+            std::optional<DataLock> lock;
+            if (int r = LockForReading(d, ix, lock, true); r != r4success) return SetError(d, r);
+        }
+        return read();
+    }
     long recNo = 0;
     {
         std::optional<DataLock> lock;

@@ -279,8 +279,18 @@ TEST_F(ForeignKeyWriteFreshDeskTest, AnotherDesksUpdateUnderWayIsNotTakenForAnot
 // seeks the new name, rewrites the record found, and stores a new record when none is (as the
 // customer save does by its search key): record 48 is rewritten and no record stored. A desk's
 // walk under the lock to the end of the tag, the way the new key lies (past the last entry, or
-// before the first), from where no entry leads past the old one, ends on record 48.
-enum class Reader { DeskSeek, DeskPickList, FreshSeek, FreshPickList, DeskSave, DeskWalkToTheEnd };
+// before the first), from where no entry leads past the old one, ends on record 48. A desk's run
+// under one update that seeks names no record has before the new one (as an import's new codes)
+// finds it too, the table compared whole once the run's reads finding nothing add up.
+enum class Reader {
+    DeskSeek,
+    DeskPickList,
+    FreshSeek,
+    FreshPickList,
+    DeskSave,
+    DeskWalkToTheEnd,
+    DeskRunSaves
+};
 
 struct RealClockCase {
     bool calls;
@@ -351,6 +361,9 @@ class ForeignKeyWriteRealClockTest : public table_tests::DeskTable,
         if (!BeginJournal(folder.prefix(), error)) return 30;
         if (d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 31;
         const std::string name = NewKey().substr(0, 10);
+        if (GetParam().reader == Reader::DeskRunSaves)
+            for (const char* none : {"MNONE1", "MNONE2", "MNONE3", "MNONE4", "MNONE5"})
+                if (d4seek(t, none) != r4after) return 37;
         const bool found = d4seek(t, name) == r4success;
         const long recNo = found ? d4recNoLow(t) : 0;
         if (found) {
@@ -385,7 +398,8 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
             walked.raise('w');
             if (go.waitFor() != 'g') return 12;
             if (c.reader == Reader::DeskWalkToTheEnd) return WalkUnderAnUpdate(t);
-            return c.reader == Reader::DeskSave ? SaveUnderAnUpdate(t) : Read(t);
+            return c.reader == Reader::DeskSave || c.reader == Reader::DeskRunSaves ? SaveUnderAnUpdate(t)
+                                                                                    : Read(t);
         });
         ASSERT_EQ(walked.waitFor(), 'w');
     }
@@ -411,13 +425,14 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
     }
     // A read under the lock finds the record that lacks its entry where it found none.
     const std::string log = folder.readFile(kRepairLogName);
+    // One that found nothing looks where it found nothing; a run of them compares the table whole.
     const bool underTheLock = c.reader == Reader::DeskSave || c.reader == Reader::DeskWalkToTheEnd;
     EXPECT_NE(log.find(underTheLock ? "small: index rebuilt: the index did not hold record 48 "
                                       "under its NAME key (the table was written by another program)"
                                     : kForeignRepairLine),
               std::string::npos)
         << log;
-    if (c.reader == Reader::DeskSave) {
+    if (c.reader == Reader::DeskSave || c.reader == Reader::DeskRunSaves) {
         Data4* d = Open();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d4recCount(d), kRecords) << "no record stored under the key record 48 has";
@@ -431,8 +446,9 @@ std::vector<RealClockCase> RealClockCases() {
     std::vector<RealClockCase> cases;
     for (bool calls : {false, true})
         for (When when : {When::DuringAnUpdateOfOurs, When::InTheTickAfterOurs})
-            for (Reader reader : {Reader::DeskSeek, Reader::DeskPickList, Reader::FreshSeek,
-                                  Reader::FreshPickList, Reader::DeskSave, Reader::DeskWalkToTheEnd}) {
+            for (Reader reader :
+                 {Reader::DeskSeek, Reader::DeskPickList, Reader::FreshSeek, Reader::FreshPickList,
+                  Reader::DeskSave, Reader::DeskWalkToTheEnd, Reader::DeskRunSaves}) {
                 const char* name = when == When::DuringAnUpdateOfOurs ? "ZNEWKEY" : "ANEWKEY";
                 cases.push_back(RealClockCase{calls, when, reader, name});
             }
@@ -446,7 +462,8 @@ std::string RealClockCaseName(const ::testing::TestParamInfo<RealClockCase>& inf
                              "AFreshProgramSeeks",
                              "AFreshProgramListsIt",
                              "ADeskThatWalkedSavesUnderTheLock",
-                             "ADeskThatWalkedWalksToTheEndUnderTheLock"};
+                             "ADeskThatWalkedWalksToTheEndUnderTheLock",
+                             "ADeskThatWalkedSavesAfterARunOfKeysNotFound"};
     return std::string(c.when == When::DuringAnUpdateOfOurs ? "DuringAnUpdate" : "InTheTickAfterAnUpdate") +
            readers[static_cast<int>(c.reader)] + (c.calls ? "ByCalls" : "");
 }
