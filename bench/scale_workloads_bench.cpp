@@ -14,19 +14,20 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_folder.h"
 #include "core/configuration.h"
 #include "core/formats.h"
 #include "core/maintenance/maintenance_runs.h"
-#include "core/screens/picklists/pick_lists.h"
-#include "core/run_state.h"
-#include "core/table_access.h"
 #include "core/numbered_files.h"
+#include "core/run_state.h"
+#include "core/screens/picklists/pick_lists.h"
+#include "core/table_access.h"
 #include "core/update_lock.h"
+#include "main/customers/customer_save.h"
 #include "main/customers/screens/CustSrch.h"
 #include "main/jobs/task_state.h"
 #include "main/products/screens/ProdSrch.h"
@@ -38,13 +39,13 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/vb.h"
-#include "supervisor/balance_runs.h"
-#include "supervisor/deletions.h"
-#include "supervisor/ledger_rebuild.h"
 #include "records/customer.h"
 #include "records/invprod.h"
 #include "records/quote.h"
 #include "records/task.h"
+#include "supervisor/balance_runs.h"
+#include "supervisor/deletions.h"
+#include "supervisor/ledger_rebuild.h"
 #include "supervisor/product_status.h"
 #include "testing/child_process.h"
 #include "tools/mkdata/demo_invoices.h"
@@ -85,7 +86,9 @@ class MainSession {
 // A copy of the scale folder for a writing workload, removed at the end.
 class WorkCopy {
   public:
-    explicit WorkCopy(const std::string& name) : folder_(name) { bench::CopyFolder(bench::ScaleFolder(), folder_.path()); }
+    explicit WorkCopy(const std::string& name) : folder_(name) {
+        bench::CopyFolder(bench::ScaleFolder(), folder_.path());
+    }
     std::string prefix() const { return folder_.prefix(); }
     const fs::path& path() const { return folder_.path(); }
 
@@ -133,7 +136,9 @@ BENCHMARK_CAPTURE(BM_CustomerSearch, CommonFirst, "SMITH", true)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirst, "", true)->Unit(benchmark::kMillisecond);
 // The first search of a program just started (run the benchmark once for each figure): nothing
 // kept, the found lines going into memory the process has not used yet.
-BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirstOfTheProgram, "", true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CustomerSearch, EmptyFirstOfTheProgram, "", true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The product search with the product code box ticked (as the screen opens) and unticked.
 void BM_ProductSearch(benchmark::State& state, const char* text, bool codeOnly) {
@@ -241,9 +246,7 @@ void BM_CustomerKeystrokeAfterSave(benchmark::State& state, bool settled) {
     // The folder as a desk finds it, its copy not made in the last two seconds (records read just
     // after a change no update of ours names are not kept beyond their hold).
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-    auto typeJA = [&] {
-        core::CustomerPickList("JA", screen.List, kInvoiceCaller, &screen.Box);
-    };
+    auto typeJA = [&] { core::CustomerPickList("JA", screen.List, kInvoiceCaller, &screen.Box); };
     typeJA();
     bench::CallCount calls;
     size_t next = 0;
@@ -326,7 +329,8 @@ SaveInputs ReadInputs(const std::string& prefix) {
     table::Data4* d = table::d4open(cb, prefix + "customer");
     for (int rc = table::d4top(d); rc == 0 && in.customerCode.empty(); rc = table::d4skip(d, 1)) {
         const std::string& r = table::d4recordLow(d);
-        if (r[0] == '*' || records::Customer.get(r, "INACTIVE") == "X" || records::Customer.get(r, "CODE") == "$$$$$$")
+        if (r[0] == '*' || records::Customer.get(r, "INACTIVE") == "X" ||
+            records::Customer.get(r, "CODE") == "$$$$$$")
             continue;
         in.customerCode = records::Customer.get(r, "CODE");
         in.searchKey = core::TrimRight(records::Customer.get(r, "SEARCHKEY"));
@@ -353,7 +357,8 @@ class SaveCopy {
   public:
     SaveCopy() : SaveCopy(std::make_unique<WorkCopy>("scale_saves")) {}
     // On a copy made already (which another process may work on too).
-    explicit SaveCopy(std::unique_ptr<WorkCopy> copy) : copy_(std::move(copy)), inputs_(ReadInputs(copy_->prefix())) {
+    explicit SaveCopy(std::unique_ptr<WorkCopy> copy)
+        : copy_(std::move(copy)), inputs_(ReadInputs(copy_->prefix())) {
         tools::StartDemoSaves(copy_->prefix(), shown);
         core::SetClockForTesting(kToday);
         core::Today = kToday;
@@ -391,7 +396,8 @@ class SaveCopy {
     // The quote last stored: the highest number.
     std::string LastQuote() const {
         table::Data4* q = core::Slot(sales::quote_slots::kQuote);
-        return q && table::d4bottom(q) == 0 ? records::Quote.get(table::d4recordLow(q), "INVNUM") : std::string();
+        return q && table::d4bottom(q) == 0 ? records::Quote.get(table::d4recordLow(q), "INVNUM")
+                                            : std::string();
     }
 
     std::string shown; // the first message a save showed: the inputs are wrong
@@ -415,11 +421,32 @@ bool Refused(benchmark::State& state, const std::string& error, const std::strin
 // the ground. The timing holds the editor's look-ups of the customer, the job and the five
 // products before the save.
 constexpr int kInvoiceSaves = 20;
+// Saves made two seconds and more apart: fewer, as each waits.
+constexpr int kSavesApart = 8;
 
-void BM_InvoiceSave(benchmark::State& state) {
+// Between two timed saves made `apart`: untimed, until the times the last one left on its tables
+// have settled (two seconds), as at a desk saving now and then, so that a table's comparison
+// with its index against another program's writes is due at the next.
+class SavesApart {
+  public:
+    explicit SavesApart(bool apart) : apart_(apart) {}
+    void Wait(benchmark::State& state) {
+        if (!apart_ || last_ == std::chrono::steady_clock::time_point()) return;
+        state.PauseTiming();
+        std::this_thread::sleep_until(last_ + std::chrono::milliseconds(2100));
+        state.ResumeTiming();
+    }
+    void Saved() { last_ = std::chrono::steady_clock::now(); }
+
+  private:
+    bool apart_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+void BM_InvoiceSave(benchmark::State& state, bool apart) {
     SaveCopy save;
     std::vector<std::string> jobs;
-    for (int i = 0; i <= kInvoiceSaves; ++i)
+    for (int i = 0; i <= (apart ? kSavesApart : kInvoiceSaves); ++i)
         if (jobs.push_back(save.SaveJob()); jobs.back().empty()) {
             Refused(state, "the job could not be saved", save.shown);
             return;
@@ -435,21 +462,35 @@ void BM_InvoiceSave(benchmark::State& state) {
         return d;
     };
     std::string header;
-    if (Refused(state, tools::SaveEnteredInvoice(invoice(jobs.back()), save.shown, header), save.shown)) return;
+    if (Refused(state, tools::SaveEnteredInvoice(invoice(jobs.back()), save.shown, header), save.shown))
+        return;
     jobs.pop_back();
     bench::CallCount calls;
+    SavesApart between(apart);
+    between.Saved();
     for (auto _ : state) {
         const tools::DemoInvoice d = invoice(jobs.back());
         jobs.pop_back();
+        between.Wait(state);
         calls.start();
         const std::string error = tools::SaveEnteredInvoice(d, save.shown, header);
         calls.stop();
+        between.Saved();
         if (Refused(state, error, save.shown)) return;
     }
     Report(state, calls);
     state.counters["tasks"] = static_cast<double>(save.inputs().tasks.size());
 }
-BENCHMARK(BM_InvoiceSave)->Unit(benchmark::kMillisecond)->Iterations(kInvoiceSaves)->UseRealTime();
+BENCHMARK_CAPTURE(BM_InvoiceSave, _, false)
+    ->Name("BM_InvoiceSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kInvoiceSaves)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_InvoiceSave, _, true)
+    ->Name("BM_InvoiceSave/TwoSecondsApart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
 
 // The invoice save above at a desk while a supervisor run goes on at another, both on one copy:
 // the run in a second process (forked before this one opens anything), started with the desk's
@@ -562,7 +603,8 @@ void BM_SaveBehindRun(benchmark::State& state, RunBehind which, int betweenSaves
         if (Refused(state, error, save.shown)) break;
     }
     double runMs = 0;
-    if (run.wait() != 0 || ::read(runTime[0], &runMs, sizeof runMs) != sizeof runMs) state.SkipWithError("the run failed");
+    if (run.wait() != 0 || ::read(runTime[0], &runMs, sizeof runMs) != sizeof runMs)
+        state.SkipWithError("the run failed");
     ::close(runTime[0]);
     ::close(runTime[1]);
     Report(state, calls);
@@ -596,7 +638,6 @@ constexpr int kBetweenSavesMs = 200;
 // Jobs made ready for the saves: more than a run under saves meets.
 constexpr int kJobsReady = 200;
 
-
 void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
     for (auto _ : state) {
         // Alone, on a copy of its own.
@@ -626,7 +667,8 @@ void BM_RunUnderSaves(benchmark::State& state, RunBehind which) {
         table_tests::Child run([&] {
             if (go.waitFor(-1) != 'g') return 0; // however long the jobs take to make ready
             // The saves begin with the run, its reading and working out before the lock included.
-            const double ms = TimedRun(which, prefix, [&] { started.raise(); }, true);
+            const double ms = TimedRun(
+                which, prefix, [&] { started.raise(); }, true);
             done.raise();
             return ::write(pipeMs[1], &ms, sizeof ms) == sizeof ms ? 0 : 1;
         });
@@ -709,19 +751,83 @@ BENCHMARK_CAPTURE(BM_RunUnderSaves, DeleteCustomersWithoutTransactions, RunBehin
     ->UseManualTime();
 
 // A new quote of the same five products, then its conversion into an unfinished invoice.
-void BM_QuoteSave(benchmark::State& state) {
+void BM_QuoteSave(benchmark::State& state, bool apart) {
     SaveCopy save;
     if (!tools::OpenJobSaveTables(save.shown)) return;
     bench::CallCount calls;
+    SavesApart between(apart);
     for (auto _ : state) {
+        between.Wait(state);
         calls.start();
         const std::string error = tools::SaveEnteredQuote(save.Quote());
         calls.stop();
+        between.Saved();
         if (Refused(state, error, save.shown)) return;
     }
     Report(state, calls);
 }
-BENCHMARK(BM_QuoteSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuoteSave, _, false)
+    ->Name("BM_QuoteSave")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QuoteSave, _, true)
+    ->Name("BM_QuoteSave/TwoSecondsApart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
+
+// The customer editor's save, its tables open as the editor opens them: a new customer under a
+// search key no customer has (the key sought under the lock and not found), or the telephone of a
+// customer of the folder changed (found).
+void BM_CustomerSave(benchmark::State& state, bool newCustomer, bool apart) {
+    SaveCopy save;
+    core::CloseAllTables();
+    core::OpenTable("customer", 1, "CODE", 1);
+    for (auto [name, slot] :
+         {std::pair{"SEARCHKEY", 21}, {"HEADOFFICE", 22}, {"REPCODE", 23}, {"POSTCODE", 24}})
+        if (!core::TakeTag(1, name, slot)) {
+            state.SkipWithError("no customer tag");
+            return;
+        }
+    core::OpenTable("CustAdd", 12, "CODE", 12);
+    core::OpenTable("reps", 10, "CODE", 10);
+    bench::CallCount calls;
+    SavesApart between(apart);
+    int n = 0;
+    for (auto _ : state) {
+        customers::CustomerEntry entry;
+        entry.text[0] = newCustomer ? "ZBENCH" + std::to_string(++n) : save.inputs().searchKey;
+        entry.text[1] = "Bench Framing";
+        entry.text[6] = "555" + std::to_string(1000 + ++n);
+        between.Wait(state);
+        calls.start();
+        const customers::CustomerSaveResult result = customers::SaveCustomer(entry);
+        calls.stop();
+        between.Saved();
+        if (!result.saved) {
+            state.SkipWithError(("not saved: " + result.message).c_str());
+            return;
+        }
+    }
+    Report(state, calls);
+}
+BENCHMARK_CAPTURE(BM_CustomerSave, New, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CustomerSave, Existing, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CustomerSave, NewTwoSecondsApart, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CustomerSave, ExistingTwoSecondsApart, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSavesApart)
+    ->UseRealTime();
 
 void BM_QuoteConversion(benchmark::State& state) {
     SaveCopy save;
@@ -761,7 +867,13 @@ void BM_CopyFolder(benchmark::State& state) {
     }
     state.counters["MB"] = static_cast<double>(FolderBytes(from)) / 1e6;
 }
-BENCHMARK(BM_CopyFolder)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyFolder)
+    ->ArgName("synced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // What a rebuild waits for at the least: the index files as a rebuild writes them (one made,
 // untimed, on a copy of the folder), written anew and each synced before the next, as a rebuild
@@ -826,7 +938,13 @@ void BM_PackAndRebuild(benchmark::State& state) {
     }
     Report(state, calls);
 }
-BENCHMARK(BM_PackAndRebuild)->ArgName("pack")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PackAndRebuild)
+    ->ArgName("pack")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
 // The supervisor's balance rebuilds (the Readjust screen), each on a copy: the first, untimed, run
@@ -879,27 +997,45 @@ template <class Run> void FirstRun(benchmark::State& state, const char* today, R
     Report(state, calls);
 }
 
-void RecomputeCustomers() { supervisor::RecomputeCustomerBalances("", true, {}); }
-void RecomputeSuppliers() { supervisor::RecomputeSupplierBalances({}); }
+void RecomputeCustomers() {
+    supervisor::RecomputeCustomerBalances("", true, {});
+}
+void RecomputeSuppliers() {
+    supervisor::RecomputeSupplierBalances({});
+}
 // The Readjust screen's 365 days back, both parts.
-void RebuildStatus() { supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), {}); }
+void RebuildStatus() {
+    supervisor::RebuildProductStatus("", 365, supervisor::ProductStatusPartsOf(true, false), {});
+}
 
-void BM_CustomerBalances(benchmark::State& state) { Rebuild(state, RecomputeCustomers); }
+void BM_CustomerBalances(benchmark::State& state) {
+    Rebuild(state, RecomputeCustomers);
+}
 BENCHMARK(BM_CustomerBalances)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_CustomerBalancesNewMonth(benchmark::State& state) { FirstRun(state, kNextMonth, RecomputeCustomers); }
+void BM_CustomerBalancesNewMonth(benchmark::State& state) {
+    FirstRun(state, kNextMonth, RecomputeCustomers);
+}
 BENCHMARK(BM_CustomerBalancesNewMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_SupplierBalances(benchmark::State& state) { Rebuild(state, RecomputeSuppliers); }
+void BM_SupplierBalances(benchmark::State& state) {
+    Rebuild(state, RecomputeSuppliers);
+}
 BENCHMARK(BM_SupplierBalances)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_SupplierBalancesNewMonth(benchmark::State& state) { FirstRun(state, kNextMonth, RecomputeSuppliers); }
+void BM_SupplierBalancesNewMonth(benchmark::State& state) {
+    FirstRun(state, kNextMonth, RecomputeSuppliers);
+}
 BENCHMARK(BM_SupplierBalancesNewMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_ProductStatus(benchmark::State& state) { Rebuild(state, RebuildStatus); }
+void BM_ProductStatus(benchmark::State& state) {
+    Rebuild(state, RebuildStatus);
+}
 BENCHMARK(BM_ProductStatus)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_ProductStatusAfterSaves(benchmark::State& state) { FirstRun(state, kToday, RebuildStatus); }
+void BM_ProductStatusAfterSaves(benchmark::State& state) {
+    FirstRun(state, kToday, RebuildStatus);
+}
 BENCHMARK(BM_ProductStatusAfterSaves)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_LedgerRebuild(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <string>
 
@@ -38,6 +39,14 @@ inline int WriteAsAnotherProgram(const std::string& path, long recNo, int positi
                return 0;
            })
         .wait();
+}
+
+// Waits until the real clock reads `at` (nanoseconds, as table::SettleNow reads it), and no longer.
+inline void WaitForTheClock(long long at) {
+    const struct timespec until = {static_cast<time_t>(at / 1'000'000'000),
+                                   static_cast<long>(at % 1'000'000'000)};
+    while (::clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 // The table layer's settling clock held at the real time of the test's start, so that what was

@@ -239,6 +239,10 @@ struct Index4 final : RecordObserver {
     // another program may hide in (change_record.h): once it has settled, the next read compares
     // the table with the index again. 0: none.
     long long vouchUnsettled = 0;
+    // Reads under the update of ours `lookedUpdate` that found nothing on the table while its
+    // comparison was due and looked at the table where they found nothing (FoundOrLookedFor).
+    uint64_t lookedUpdate = 0;
+    int lookedTimes = 0;
     // A record whose keys the index does not hold under the tag `foreignTag` (or holds under a key
     // the record no longer has: `foreignHeld`), found by a check against the table or by a read
     // that met its entry (another program changed it): the index is not current until it is

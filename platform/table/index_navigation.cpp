@@ -21,20 +21,21 @@ namespace {
 
 enum class Find { AtLeast, After, Before, Last };
 
-int CheckAgainstOtherPrograms(Data4* d, Index4& ix);
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix, bool evenInUpdate = false);
 
 // Takes the shared data lock into `lock` with the header read and `ix` in step with its file and
 // covering the table: an index that has fallen behind, or that another program's write to the
 // table left without a record's keys, is brought up to date first, under the exclusive lock, so
-// that no reader ever sees it stale.
-int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock) {
+// that no reader ever sees it stale. With `evenInUpdate` a comparison of the table with its index
+// that is due is made under the update lock too (CheckAgainstOtherPrograms).
+int LockForReading(Data4* d, Index4& ix, std::optional<DataLock>& lock, bool evenInUpdate = false) {
     for (int round = 0; round < 3; ++round) {
         lock.emplace(d, false);
         if (!*lock) return e4lock;
         if (!ReadHeadLocked(d)) return e4read;
         if (int rc = ix.Refresh(); rc != r4success) return rc;
         if (ix.Current())
-            if (int rc = CheckAgainstOtherPrograms(d, ix); rc != r4success) return rc;
+            if (int rc = CheckAgainstOtherPrograms(d, ix, evenInUpdate); rc != r4success) return rc;
         if (ix.Current()) return r4success;
         lock.reset();
         if (int rc = CatchUpObservers(d); rc != r4success) return rc;
@@ -155,16 +156,35 @@ void PrefetchPages(Index4& ix) {
     }
 }
 
+// Reads the table whole, a megabyte a call, handing each record to `each` (its number and bytes)
+// until it answers false, the caller holding the data lock with the header read. False on a read
+// error. In the second way of working the records read are kept (kept_records.h), so that the
+// reads after find them.
+template <typename Each> bool ReadTableWhole(Data4* d, Each each) {
+    const size_t w = static_cast<size_t>(d->recordWidth);
+    const long count = d->count;
+    KeptRecords* kept = CheckedKeptRecords(d, true);
+    const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
+    std::string chunk;
+    for (long first = 1; first <= count; first += per) {
+        const long asked = std::min(per, count - first + 1);
+        const long got = ReadRunLocked(d, first, asked, chunk);
+        if (got < 0) return false;
+        KeepRecords(kept, first, chunk.data(), got);
+        for (long i = 0; i < got; ++i)
+            if (!each(first + i, std::string_view(chunk.data() + static_cast<size_t>(i) * w, w))) return true;
+        if (got < asked) break;
+    }
+    return true;
+}
+
 // Reads the table whole and compares every tag's entries with the keys of its records, the caller
 // holding the data lock with the header read. False on a read error. When a tag lacks a record's
 // entry, or holds one its record does not have (`held`), `wrong` is that record and `tagName` the
 // tag; a damaged page met marks the index so, as any walk does. Each record's keys are kept by its
-// number and the tree's entries held against them in the tree's order, so nothing is sorted; in
-// the second way of working the records read are kept (kept_records.h), so that the reads after
-// the check find them.
+// number and the tree's entries held against them in the tree's order, so nothing is sorted.
 bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string& tagName) {
     wrong = 0;
-    const size_t w = static_cast<size_t>(d->recordWidth);
     const long count = d->count;
     const size_t records = static_cast<size_t>(std::max(0L, count));
     // A tag's key of each record, by record number, led by a byte saying whether the tag holds the
@@ -181,27 +201,18 @@ bool IndexHoldsTable(Data4* d, Index4& ix, long& wrong, bool& held, std::string&
             const size_t kw = static_cast<size_t>(tag->def.keyWidth);
             wants.push_back({tag.get(), kw, std::string(records * (kw + 1), '\0')});
         }
-    KeptRecords* kept = CheckedKeptRecords(d, true);
-    const long per = static_cast<long>(std::max<size_t>(1, kStreamBytes / w));
-    std::string chunk;
-    for (long first = 1; first <= count; first += per) {
-        const long asked = std::min(per, count - first + 1);
-        const long got = ReadRunLocked(d, first, asked, chunk);
-        if (got < 0) return false;
-        KeepRecords(kept, first, chunk.data(), got);
-        for (long i = 0; i < got; ++i) {
-            const std::string_view record(chunk.data() + static_cast<size_t>(i) * w, w);
-            const size_t at = static_cast<size_t>(first - 1 + i);
-            for (Want& want : wants) {
-                if (!InTag(want.tag->def, record)) continue;
-                char* slot = want.keys.data() + at * (want.kw + 1);
-                slot[0] = 1;
-                BuildKeyInto(want.tag->def.pieces, record, slot + 1);
-                ++want.inTag;
-            }
+    const bool read = ReadTableWhole(d, [&](long recNo, std::string_view record) {
+        const size_t at = static_cast<size_t>(recNo - 1);
+        for (Want& want : wants) {
+            if (!InTag(want.tag->def, record)) continue;
+            char* slot = want.keys.data() + at * (want.kw + 1);
+            slot[0] = 1;
+            BuildKeyInto(want.tag->def.pieces, record, slot + 1);
+            ++want.inTag;
         }
-        if (got < asked) break;
-    }
+        return true;
+    });
+    if (!read) return false;
     // The pages the walk brings in are let go after it: what the handle holds of the file stays
     // what its own reads and writes brought, so that a write through it meets a file another
     // program cut short (a page it must read is not there) whether or not a check came first.
@@ -267,6 +278,15 @@ bool UpdateUnderwayElsewhere(const Data4* d) {
     return JournalPresent(slash == std::string::npos ? std::string() : d->path.substr(0, slash + 1));
 }
 
+// Whether a comparison of the table with `ix`, which reads under the update lock leave to the next
+// read outside one (CheckAgainstOtherPrograms), is due under the update lock now open: a write of
+// another program hidden from the table file's time may have rewritten a key since the index was
+// last compared. No call.
+bool ComparisonLeft(const Index4& ix) {
+    return OpenUpdateSerial() != 0 && ix.vouchKnown && ix.foreignRecord == 0 && ix.vouchUnsettled != 0 &&
+           Settled(ix.vouchUnsettled);
+}
+
 // Whether the check kept in the index file (Index4::ReadCheck) compared the table `d` whole with the
 // index as it stands now: its counters, and its file stamped `now` (a call).
 bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
@@ -290,14 +310,15 @@ bool CheckedAsItStands(const Data4* d, Index4& ix, const FileStamp& now) {
 // unless the index file says that another program did so since (Index4::ReadCheck); a check made
 // once the table's time had settled is kept in the file, so that one read in one program pays for
 // each such time.
-int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
-    if (d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
+int CheckAgainstOtherPrograms(Data4* d, Index4& ix, bool evenInUpdate) {
+    const bool left = evenInUpdate && ComparisonLeft(ix);
+    if (!left && d->headHold != 0 && ix.vouchHold == d->headHold) return r4success;
     // Within an update of ours, once: another program's write during it is one the file's stamp
     // need not show, found once its time has settled, as any such write is. Outside one, once
     // every kRecheckNanoseconds.
     const uint64_t update = OpenUpdateSerial();
     const long long checkedAt = SettleNow();
-    if (ix.vouchKnown && ix.foreignRecord == 0 &&
+    if (!left && ix.vouchKnown && ix.foreignRecord == 0 &&
         (update != 0 ? ix.vouchUpdate == update
                      : ix.vouchUpdate == 0 && checkedAt >= ix.vouchCheckedAt &&
                            checkedAt - ix.vouchCheckedAt < kRecheckNanoseconds))
@@ -347,8 +368,10 @@ int CheckAgainstOtherPrograms(Data4* d, Index4& ix) {
         ix.vouchUnnoted = unnoted;
         ix.vouchUnsettled = EarlierUnsettled(ix.vouchUnsettled, endedAt);
         // Due once that time has settled; a read under the update lock leaves it to the first
-        // read outside one, as a comparison of a whole table there would hold every desk's save.
-        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || update != 0) return r4success;
+        // read outside one, as a comparison of a whole table there would hold every desk's save
+        // (one that finds nothing looks where it found nothing, and a run of them compares:
+        // FoundOrLookedFor).
+        if (ix.vouchUnsettled == 0 || !Settled(ix.vouchUnsettled) || (update != 0 && !left)) return r4success;
         // Unless another program compared the table as it now stands since.
         if (CheckedAsItStands(d, ix, now)) {
             ix.vouchUnsettled = 0;
@@ -526,6 +549,72 @@ int MoveTo(Data4* d, std::string x, Find how) {
     return WalkMended(d, *d->selected->index, [&] { return MoveToOnce(d, x, how); });
 }
 
+// Whether the table holds a record of the tag whose entry (its key and number) `inGap` says lies
+// where a read found none, the caller holding the shared data lock with the header read: the first
+// such record in `recNo`, else 0. The table is read whole (ReadTableWhole) and the tag's key built
+// for each record; no page of the index is read. False on a read error.
+template <typename InGap> bool RecordWhereNoneWasFound(Data4* d, const Tag4& tag, InGap inGap, long& recNo) {
+    recNo = 0;
+    const size_t kw = static_cast<size_t>(tag.def.keyWidth);
+    std::string entry(kw + 4, '\0');
+    return ReadTableWhole(d, [&](long r, std::string_view record) {
+        if (!InTag(tag.def, record)) return true;
+        BuildKeyInto(tag.def.pieces, record, entry.data());
+        for (size_t k = 0; k < 4; ++k)
+            entry[kw + k] = static_cast<char>((r >> (24 - 8 * k)) & 0xFF);
+        if (!inGap(std::string_view(entry))) return true;
+        recNo = r;
+        return false;
+    });
+}
+
+// A read under the update lock that found nothing (`read` answering r4eof, or r4after from a seek)
+// on a table whose comparison with its index is due (ComparisonLeft) looks first whether the table
+// holds a record the index should have led it to (the entries `gapOf` tells, asked only then, with
+// the handle where the read left it: RecordWhereNoneWasFound): when it
+// does, another program gave that record its key unseen by the file's time, and the index is
+// rebuilt, logged, and the read made again. A save that stores a new record when its key is not
+// found would otherwise store a second one under a key a record has. Only where the read found
+// nothing is looked at, not the whole index: a save's read under the lock holds every desk up.
+// A read that found its record needs nothing: the record under the entry has been checked
+// (RecordUnderEntry). From the kLooksBeforeComparing-th such read of one update on, the table is
+// compared whole instead, once, which ends the comparison's being due: a run that seeks many keys
+// it does not find under one hold of the lock (an import's new codes) reads the table a few times,
+// not at each of them.
+constexpr int kLooksBeforeComparing = 4;
+template <typename Read, typename GapOf> int FoundOrLookedFor(Data4* d, Read read, GapOf gapOf) {
+    const int rc = read();
+    Tag4* tag = d->selected;
+    if ((rc != r4eof && rc != r4after) || !ComparisonLeft(*tag->index)) return rc;
+    Index4& ix = *tag->index;
+    if (const uint64_t update = OpenUpdateSerial(); ix.lookedUpdate != update) {
+        ix.lookedUpdate = update;
+        ix.lookedTimes = 0;
+    }
+    if (++ix.lookedTimes >= kLooksBeforeComparing) {
+        {
+            std::optional<DataLock> lock;
+            if (int r = LockForReading(d, ix, lock, true); r != r4success) return SetError(d, r);
+        }
+        return read();
+    }
+    long recNo = 0;
+    {
+        std::optional<DataLock> lock;
+        if (int r = LockForReading(d, ix, lock); r != r4success) return SetError(d, r);
+        if (tag->gone || !RecordWhereNoneWasFound(d, *tag, gapOf(), recNo)) return SetError(d, e4read);
+        if (recNo == 0) return rc;
+        ix.ForeignEntry(recNo, false, tag->def.info.name);
+    }
+    if (int r = CatchUpObservers(d); r != r4success) return SetError(d, r);
+    return read();
+}
+
+// Every entry: where a tag was found empty.
+auto Anywhere() {
+    return [](std::string_view) { return true; };
+}
+
 // Records along a tag that a run holds at most.
 size_t TagRunCapacity(const Data4* d) {
     return AheadRecords(d);
@@ -647,13 +736,20 @@ int TagStepBack(Data4* d) {
 } // namespace
 
 int TagTop(Data4* d) {
-    int rc = MoveTo(d, std::string(static_cast<size_t>(d->selected->entryWidth()), '\0'), Find::AtLeast);
+    int rc = FoundOrLookedFor(
+        d,
+        [&] {
+            return MoveTo(d, std::string(static_cast<size_t>(d->selected->entryWidth()), '\0'),
+                          Find::AtLeast);
+        },
+        Anywhere);
     if (rc == r4eof) SetEndOfFile(d);
     return rc;
 }
 
 int TagBottom(Data4* d) {
-    int rc = MoveTo(d, std::string(), Find::Last);
+    int rc = FoundOrLookedFor(
+        d, [&] { return MoveTo(d, std::string(), Find::Last); }, Anywhere);
     if (rc == r4eof) SetEndOfFile(d);
     return rc;
 }
@@ -661,14 +757,24 @@ int TagBottom(Data4* d) {
 int TagSkip(Data4* d, long n) {
     for (; n > 0; --n) {
         if (d->eof) return r4eof;
-        int rc = TagStepForward(d);
+        // Past the last entry: a record whose entry lies beyond the current one was passed over.
+        int rc = FoundOrLookedFor(
+            d, [&] { return TagStepForward(d); },
+            [&] { return [from = Entry(d->tagKey, d->recNo)](std::string_view e) { return e > from; }; });
         if (rc != r4success) {
             if (rc == r4eof) SetEndOfFile(d);
             return rc;
         }
     }
     for (; n < 0; ++n) {
-        int rc = TagStepBack(d);
+        // Before the first entry, or from the end of the file with none.
+        int rc = FoundOrLookedFor(
+            d, [&] { return TagStepBack(d); },
+            [&] {
+                return [atEnd = d->eof, from = Entry(d->tagKey, d->recNo)](std::string_view e) {
+                    return atEnd || e < from;
+                };
+            });
         if (rc == r4eof) {
             // Before the first entry: stay on the first.
             rc = TagTop(d);
@@ -687,10 +793,16 @@ int d4seek(Data4* d, std::string_view key) {
     // The smallest entry whose key begins with the text: the text followed by zero bytes.
     std::string x = text;
     x.resize(static_cast<size_t>(tag->entryWidth()), '\0');
-    int rc = MoveTo(d, x, Find::AtLeast);
-    if (rc == r4eof) SetEndOfFile(d);
-    if (rc != r4success) return rc;
-    return d->tagKey.compare(0, text.size(), text) == 0 ? r4success : r4after;
+    return FoundOrLookedFor(
+        d,
+        [&] {
+            int rc = MoveTo(d, x, Find::AtLeast);
+            if (rc == r4eof) SetEndOfFile(d);
+            if (rc != r4success) return rc;
+            return d->tagKey.compare(0, text.size(), text) == 0 ? r4success : r4after;
+        },
+        // No entry begins with the text: a record whose key does was passed over.
+        [&] { return [&](std::string_view e) { return e.substr(0, text.size()) == text; }; });
 }
 
 } // namespace table

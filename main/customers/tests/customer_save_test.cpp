@@ -1,5 +1,7 @@
 #include "main/customers/customer_save.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "core/formats.h"
@@ -9,6 +11,8 @@
 #include "core/tests/other_desk.h"
 #include "core/update_lock.h"
 #include "customer_fixture.h"
+#include "platform/table/change_record.h"
+#include "platform/table/sharing.h"
 #include "platform/ui/vb.h"
 #include "records/adjust.h"
 #include "records/custadd.h"
@@ -18,6 +22,7 @@
 #include "testing/answers.h"
 #include "testing/child_process.h"
 #include "testing/engine_messages.h"
+#include "testing/foreign_write.h"
 
 using customer_tests::CustomerRow;
 using customer_tests::Fields;
@@ -510,8 +515,8 @@ CustomerEntry Loaded(const std::string& record, CustomerEntry shown) {
 }
 
 TEST_F(CustomerSave, TwoDesksEditingOneCustomerKeepEachOthersChanges) {
-    const std::string smith =
-        CustomerRow("000001", "SMITH", {{"PHONE1", "5550001"}, {"ADDR1", "1 Old Road"}, {"CURRENT", "    100.00"}});
+    const std::string smith = CustomerRow(
+        "000001", "SMITH", {{"PHONE1", "5550001"}, {"ADDR1", "1 Old Road"}, {"CURRENT", "    100.00"}});
     Setup({smith});
     CustomerEntry shown = Shown(smith);
     shown.text[6] = "5550001";
@@ -559,5 +564,66 @@ TEST_F(CustomerSave, ACustomerDeletedAtAnotherDeskIsNotWrittenBack) {
     EXPECT_EQ(StoredCount(Customer), 1);
     EXPECT_EQ(StoredCount(records::CustAdd), 0);
 }
+
+// Another program (a .dbf library writing the table, not its index) gives FITZROYART the search
+// key ZNEWKEY during another desk's save, or right after it with the file's time put back as that
+// save left it (a file server's coarse tick): no stamp shows the write. This desk, which had
+// looked at the customers before, saves ZNEWKEY two seconds later with no read outside the update
+// lock in between: the customer of that key is rewritten, no second one stored. With real
+// processes and the real clock.
+class CustomerSaveAfterAHiddenWrite : public CustomerSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CustomerSaveAfterAHiddenWrite, TheCustomerOfTheRewrittenKeyIsSavedOver) {
+    const bool during = GetParam();
+    Setup({CustomerRow("000001", "ABBOTT", {{"PHONE1", "5550001"}}),
+           CustomerRow("000002", "FITZROYART", {{"NAME", "Fitzroy Art"}}),
+           CustomerRow("000003", "MORRIS", {{"PHONE1", "5550003"}})});
+    // The desk typed "FI" into the search key.
+    ASSERT_EQ(table::d4tagSelect(core::DataHandles[1], core::TagHandles[21]), 0);
+    ASSERT_EQ(core::FindRecord("FI", 1), 0);
+
+    const std::string table = folder.prefix() + "customer.dbf";
+    const int searchKeyAt = Customer.field("SEARCHKEY").position;
+    auto phone = [](table::Data4* d, long recNo, const char* number) {
+        if (table::d4go(d, recNo) != 0) return false;
+        Customer.set(table::d4recordLow(d), "PHONE1", number);
+        return table::d4writeVB(d, recNo) == 0;
+    };
+    table_tests::Child other([&] {
+        core_tests::BecomeAnotherDesk();
+        core::LockUpdates();
+        table::Data4* d = table::d4open(core::CodeBaseHandle, folder.prefix() + "customer");
+        if (!d || !phone(d, 1, "5550101")) return 1;
+        if (during && testing_support::WriteAsAnotherProgram(table, 2, searchKeyAt, "ZNEWKEY   ") != 0)
+            return 2;
+        if (!phone(d, 3, "5550103")) return 3;
+        core::CloseFile(core::kUpdateLockFile); // the save complete
+        return 0;
+    });
+    ASSERT_EQ(other.wait(), 0);
+    if (!during) {
+        struct stat st;
+        ASSERT_EQ(::stat(table.c_str(), &st), 0);
+        ASSERT_EQ(
+            testing_support::WriteAsAnotherProgram(table, 2, searchKeyAt, "ZNEWKEY   ", true, st.st_mtim), 0);
+    }
+
+    testing_support::WaitForTheClock(table::SettleNow() + table::kSettleNanoseconds);
+    const customers::CustomerSaveResult result =
+        customers::SaveCustomer(Typed("ZNEWKEY", "Fitzroy Art Gallery"));
+    ASSERT_TRUE(result.saved) << result.message;
+    EXPECT_EQ(StoredCount(Customer), 3) << "no second customer under ZNEWKEY";
+    const std::string saved = Stored(Customer, 2);
+    EXPECT_EQ(Customer.get(saved, "CODE"), "000002");
+    EXPECT_EQ(Customer.get(saved, "SEARCHKEY"), "ZNEWKEY   ");
+    EXPECT_EQ(core::TrimRight(Customer.get(saved, "NAME")), "Fitzroy Art Gallery");
+    EXPECT_NE(folder.readFile(table::kRepairLogName).find("did not hold record 2 under its SEARCHKEY key"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomerSaveAfterAHiddenWrite, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DuringAnotherDesksSave" : "InTheTickAfterIt";
+                         });
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -277,7 +275,22 @@ TEST_F(ForeignKeyWriteFreshDeskTest, AnotherDesksUpdateUnderWayIsNotTakenForAnot
 // they match), by a desk that had listed the record under its old name before (a pick list of a
 // few entries, as a desk typing the first letters of a customer), and by a program started then.
 // Each reader meets the stale index in a data folder of its own, so that its own read finds it.
-enum class Reader { DeskSeek, DeskPickList, FreshSeek, FreshPickList };
+// A desk's save makes its read under the update lock, with no read outside one past the bound: it
+// seeks the new name, rewrites the record found, and stores a new record when none is (as the
+// customer save does by its search key): record 48 is rewritten and no record stored. A desk's
+// walk under the lock to the end of the tag, the way the new key lies (past the last entry, or
+// before the first), from where no entry leads past the old one, ends on record 48. A desk's run
+// under one update that seeks names no record has before the new one (as an import's new codes)
+// finds it too, the table compared whole once the run's reads finding nothing add up.
+enum class Reader {
+    DeskSeek,
+    DeskPickList,
+    FreshSeek,
+    FreshPickList,
+    DeskSave,
+    DeskWalkToTheEnd,
+    DeskRunSaves
+};
 
 struct RealClockCase {
     bool calls;
@@ -327,18 +340,47 @@ class ForeignKeyWriteRealClockTest : public table_tests::DeskTable,
         return std::find(before.begin(), before.end(), kForeign) == before.end() ? 0 : 24;
     }
 
-    // Waits until the real clock reads `at` (nanoseconds), and no longer.
-    static void WaitForTheClock(long long at) {
-        const struct timespec until = {static_cast<time_t>(at / 1'000'000'000),
-                                       static_cast<long>(at % 1'000'000'000)};
-        while (::clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    // The desk's walk under an update of its own from the last entry of the NAME tag on (the new
+    // name sorting last), or back from the first (sorting first): 0 when it meets record 48 last.
+    int WalkUnderAnUpdate(Data4* t) const {
+        std::string error;
+        if (!BeginJournal(folder.prefix(), error)) return 40;
+        if (d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 41;
+        const bool forward = NewKey() > "O";
+        if ((forward ? d4bottom(t) : d4top(t)) != r4success || d4recNoLow(t) == kForeign) return 42;
+        long last = 0;
+        for (int rc = d4skip(t, forward ? 1 : -1); rc == r4success; rc = d4skip(t, forward ? 1 : -1))
+            last = d4recNoLow(t);
+        if (!CommitJournal()) return 43;
+        return last == kForeign ? 0 : 44;
+    }
+
+    // The desk's save of the new name under an update of its own: 0 when it rewrote record 48.
+    int SaveUnderAnUpdate(Data4* t) const {
+        std::string error;
+        if (!BeginJournal(folder.prefix(), error)) return 30;
+        if (d4tagSelect(t, d4tag(t, "NAME")) != r4success) return 31;
+        const std::string name = NewKey().substr(0, 10);
+        if (GetParam().reader == Reader::DeskRunSaves)
+            for (const char* none : {"MNONE1", "MNONE2", "MNONE3", "MNONE4", "MNONE5"})
+                if (d4seek(t, none) != r4after) return 37;
+        const bool found = d4seek(t, name) == r4success;
+        const long recNo = found ? d4recNoLow(t) : 0;
+        if (found) {
+            if (Rewrite(t, recNo, "   48.00")) return 32;
+        } else {
+            if (d4appendStart(t, 0) != r4success) return 33;
+            d4recordLow(t) = SmallRecord(Code(kRecords + 1), name);
+            if (d4append(t) != r4success) return 34;
         }
+        if (!CommitJournal()) return 35;
+        return recNo == kForeign ? 0 : 36;
     }
 };
 
 TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
     const RealClockCase& c = GetParam();
-    const bool desk = c.reader == Reader::DeskSeek || c.reader == Reader::DeskPickList;
+    const bool desk = c.reader != Reader::FreshSeek && c.reader != Reader::FreshPickList;
     const std::string table = path("small.dbf");
     const std::string name = NewKey().substr(0, 10);
     // The record's old name, which no other record's name begins as the new ones do.
@@ -354,7 +396,10 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
             const std::vector<long> listed = Listed(t, "N985");
             if (std::find(listed.begin(), listed.end(), kForeign) == listed.end()) return 11;
             walked.raise('w');
-            return go.waitFor() == 'g' ? Read(t) : 12;
+            if (go.waitFor() != 'g') return 12;
+            if (c.reader == Reader::DeskWalkToTheEnd) return WalkUnderAnUpdate(t);
+            return c.reader == Reader::DeskSave || c.reader == Reader::DeskRunSaves ? SaveUnderAnUpdate(t)
+                                                                                    : Read(t);
         });
         ASSERT_EQ(walked.waitFor(), 'w');
     }
@@ -366,7 +411,7 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
         << "the table stands as the update left it, by its size and time";
 
     // The bound: two seconds after the update's end (or after the write in its tick).
-    WaitForTheClock(SettleNow() + kSettleNanoseconds);
+    testing_support::WaitForTheClock(SettleNow() + kSettleNanoseconds);
     if (desk) {
         go.raise('g');
         EXPECT_EQ(walker->wait(), 0);
@@ -378,8 +423,23 @@ TEST_P(ForeignKeyWriteRealClockTest, EveryReadPastTheBoundFindsTheNewKey) {
                   }).wait(),
                   0);
     }
+    // A read under the lock finds the record that lacks its entry where it found none.
     const std::string log = folder.readFile(kRepairLogName);
-    EXPECT_NE(log.find(kForeignRepairLine), std::string::npos) << log;
+    // One that found nothing looks where it found nothing; a run of them compares the table whole.
+    const bool underTheLock = c.reader == Reader::DeskSave || c.reader == Reader::DeskWalkToTheEnd;
+    EXPECT_NE(log.find(underTheLock ? "small: index rebuilt: the index did not hold record 48 "
+                                      "under its NAME key (the table was written by another program)"
+                                    : kForeignRepairLine),
+              std::string::npos)
+        << log;
+    if (c.reader == Reader::DeskSave || c.reader == Reader::DeskRunSaves) {
+        Data4* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d4recCount(d), kRecords) << "no record stored under the key record 48 has";
+        ASSERT_EQ(d4go(d, kForeign), r4success);
+        EXPECT_EQ(d4recordLow(d).substr(7, 10), name);
+        EXPECT_EQ(d4recordLow(d).substr(17, 8), "   48.00");
+    }
 }
 
 std::vector<RealClockCase> RealClockCases() {
@@ -387,7 +447,8 @@ std::vector<RealClockCase> RealClockCases() {
     for (bool calls : {false, true})
         for (When when : {When::DuringAnUpdateOfOurs, When::InTheTickAfterOurs})
             for (Reader reader :
-                 {Reader::DeskSeek, Reader::DeskPickList, Reader::FreshSeek, Reader::FreshPickList}) {
+                 {Reader::DeskSeek, Reader::DeskPickList, Reader::FreshSeek, Reader::FreshPickList,
+                  Reader::DeskSave, Reader::DeskWalkToTheEnd, Reader::DeskRunSaves}) {
                 const char* name = when == When::DuringAnUpdateOfOurs ? "ZNEWKEY" : "ANEWKEY";
                 cases.push_back(RealClockCase{calls, when, reader, name});
             }
@@ -396,8 +457,13 @@ std::vector<RealClockCase> RealClockCases() {
 
 std::string RealClockCaseName(const ::testing::TestParamInfo<RealClockCase>& info) {
     const RealClockCase& c = info.param;
-    const char* readers[] = {"ADeskThatWalkedSeeks", "ADeskThatWalkedListsIt", "AFreshProgramSeeks",
-                             "AFreshProgramListsIt"};
+    const char* readers[] = {"ADeskThatWalkedSeeks",
+                             "ADeskThatWalkedListsIt",
+                             "AFreshProgramSeeks",
+                             "AFreshProgramListsIt",
+                             "ADeskThatWalkedSavesUnderTheLock",
+                             "ADeskThatWalkedWalksToTheEndUnderTheLock",
+                             "ADeskThatWalkedSavesAfterARunOfKeysNotFound"};
     return std::string(c.when == When::DuringAnUpdateOfOurs ? "DuringAnUpdate" : "InTheTickAfterAnUpdate") +
            readers[static_cast<int>(c.reader)] + (c.calls ? "ByCalls" : "");
 }
