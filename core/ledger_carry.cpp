@@ -41,7 +41,8 @@ std::string FileBytes(const char* name, bool* kept = nullptr) {
 // Every record the file held stays in it, so the file never shrinks and is written in one go.
 void WriteWhole(const char* name, const std::string& bytes) {
     if (!OpenRandomFile(kFileNumber, FilePath(name), static_cast<int>(bytes.size()))) {
-        EndAfterFailure(std::string("Could Not Open ") + name + FileFailureCause(FilePath(name), errno));
+        const int error = errno; // before the path is resolved again
+        EndAfterFailure(std::string("Could Not Open ") + name + FileFailureCause(FilePath(name), error));
         return;
     }
     WriteFileRecord(kFileNumber, 1, bytes);

@@ -80,8 +80,9 @@ std::int32_t OpenDataFile(std::string_view name, int number, int recordLength) {
     std::string fileName(name);
     if (fileName.find('.') == std::string::npos) fileName += ".dat";
     if (!OpenRandomFile(number, table::ResolveDataFile(DataFolder, fileName), recordLength)) {
+        const int error = errno; // before the path is resolved again
         EndAfterFailure("Could Not Open " + fileName +
-                        FileFailureCause(table::ResolveDataFile(DataFolder, fileName), errno));
+                        FileFailureCause(table::ResolveDataFile(DataFolder, fileName), error));
         return 0;
     }
     Files()[number].shared = true;

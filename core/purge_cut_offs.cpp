@@ -78,7 +78,8 @@ void RecordPurge(PurgedDocuments kind, std::string_view cutOff, std::string_view
         if (const auto it = cutOffs.find(k); it != cutOffs.end() && !it->second.cutOff.empty())
             bytes += static_cast<char>(k) + it->second.cutOff + it->second.purgedOn + "\r\n";
     if (!OpenRandomFile(kFileNumber, FilePath(), static_cast<int>(bytes.size()))) {
-        EndAfterFailure(std::string("Could Not Open ") + kFileName + FileFailureCause(FilePath(), errno));
+        const int error = errno; // before the path is resolved again
+        EndAfterFailure(std::string("Could Not Open ") + kFileName + FileFailureCause(FilePath(), error));
         return;
     }
     WriteFileRecord(kFileNumber, 1, bytes);

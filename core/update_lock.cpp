@@ -137,8 +137,9 @@ bool OpenJournal(std::string& message) {
 void TakeLock(const std::function<ExclusiveOpen(int fd)>& take) {
     if (OpenLockFile(take) != ExclusiveOpen::Held) {
         // Waiting would never end: the folder is gone or the file may not be written.
+        const int error = errno; // before the path is resolved again
         EndAfterFailure(std::string("Could Not Open ") + kLockFileName +
-                        FileFailureCause(table::ResolveDataFile(DataFolder, kLockFileName), errno));
+                        FileFailureCause(table::ResolveDataFile(DataFolder, kLockFileName), error));
         return;
     }
     std::string message;

@@ -363,10 +363,11 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
     option_ = option;
     at_ = -1;
     leftOut_ = &leftOut;
-    const auto unwritable = [&](const std::string& name) {
+    // `error`: the failed call's errno, taken at once; 0 where the failure sets none to trust.
+    const auto unwritable = [&](const std::string& name, int error) {
         start.kind = Start::Unwritable;
         start.unwritable =
-            name + core::FileFailureCause(table::ResolveDataFile(core::DataFolder, name), errno);
+            name + core::FileFailureCause(table::ResolveDataFile(core::DataFolder, name), error);
         return start;
     };
     const auto ending = [&] {
@@ -378,7 +379,7 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
         return start;
     };
     fd_ = OpenProgressFile(O_RDWR | O_CREAT);
-    if (fd_ < 0) return unwritable(kFileName);
+    if (fd_ < 0) return unwritable(kFileName, errno);
 
     // The question about an earlier run is asked holding nothing; the claim is taken with its
     // answer, and holds only while what the answer was given to still stands.
@@ -408,7 +409,7 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
             table::UnlockByte(fd_, kClaimByte);
         }
         if (claim == Claim::Ending) return ending();
-        if (claim == Claim::Failed) return unwritable(kFileName);
+        if (claim == Claim::Failed) return unwritable(kFileName, 0);
         std::optional<EarlierRun> now;
         if (ask && !FindEarlierRun(fd_, file, now)) return ending();
         if (SameAsAsked(earlier, now)) break;
@@ -441,13 +442,13 @@ RunProgress::Start RunProgress::Begin(const FileIdentity& file, int option, Orde
         start.cause = reader->Error();
         return start;
     }
-    if (std::string name = leftOut.Open(file.name, keepLists); !name.empty()) return unwritable(name);
+    if (std::string name = leftOut.Open(file.name, keepLists); !name.empty()) return unwritable(name, errno);
     const bool owned = keepLists || ChangeRecord(fd_, kListsName, [&](std::string& record) {
                            PutField(record, kOwnerAt, stamp_, 16);
                            PutField(record, kOwnerNameAt, file.name, kNameWidth);
                            PutField(record, kOwnerWhenAt, Now(), 12);
                        });
-    if (!owned) return unwritable(kFileName);
+    if (!owned) return unwritable(kFileName, 0);
     return start;
 }
 

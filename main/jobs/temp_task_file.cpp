@@ -25,8 +25,9 @@ bool Exists(const std::string& path) {
 
 bool OpenTaskFile() {
     if (core::OpenRandomFile(kTaskFile, TaskFileName, kRecordLength)) return true;
+    const int error = errno;
     core::EndAfterFailure("Could Not Open " + std::filesystem::path(TaskFileName).filename().string() +
-                          core::FileFailureCause(TaskFileName, errno));
+                          core::FileFailureCause(TaskFileName, error));
     return false;
 }
 
@@ -103,8 +104,9 @@ void DeleteTask(long j) {
     // A copy left by an earlier crash must not lend its records to this one.
     table::Io().unlink(copyPath.c_str());
     if (!core::OpenRandomFile(kCopyFile, copyPath, kRecordLength)) {
+        const int error = errno;
         core::EndAfterFailure("Could Not Open " + std::filesystem::path(copyPath).filename().string() +
-                              core::FileFailureCause(copyPath, errno));
+                              core::FileFailureCause(copyPath, error));
         return;
     }
     long to = 0;
