@@ -64,6 +64,7 @@ bool ImportFileReader::Open(const std::string& path, char separator) {
     markBytes_ = 0;
     fd_ = OpenInput(path);
     if (fd_ < 0) return Failed(errno);
+    path_ = path;
     content_ = Content::Text;
     unsigned char head[8] = {};
     const ssize_t got = table::ReadUpTo(fd_, head, sizeof head, 0);
@@ -158,8 +159,16 @@ bool ImportFileReader::Look(bool& same) {
 }
 
 bool ImportFileReader::StillAsRead() {
+    if (fd_ < 0) return Failed(EBADF);
     bool same = false;
-    if (fd_ < 0 || !Look(same)) return Failed(errno);
+    if (!Look(same)) return Failed(errno);
+    // A program that saves by writing a new file and renaming it over the name leaves the file
+    // open here as it was: the name must still lead to it.
+    struct stat open, named;
+    if (table::Io().fstat(fd_, &open) != 0) return Failed(errno);
+    if (table::Io().stat(path_.c_str(), &named) != 0 || named.st_dev != open.st_dev ||
+        named.st_ino != open.st_ino)
+        return ChangedUnderRun();
     return same || ChangedUnderRun();
 }
 

@@ -101,6 +101,8 @@ class ImportFileReader {
     bool ChangedUnderRun();
 
     int fd_ = -1;
+
+    std::string path_;     // as opened: StillAsRead asks whether the name still leads to the file
     long long offset_ = 0; // of the next byte to read from the file
     char separator_ = '\t';
     std::string stops_;  // what ends an unquoted field

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -105,7 +106,11 @@ TEST_F(ImportProgressTest, ASecondImportWhileOneRunsIsToldAndLeavesOrWaits) {
 // An import that waited for another desk's run and then finds its own file changed meanwhile is
 // refused before it takes the not-found lists over, as one whose file changes while it is first
 // read: the other desk's lists stay byte for byte, for its clerk to look at.
-TEST_F(ImportProgressTest, AnImportThatWaitedAndFindsItsFileChangedLeavesTheOtherDesksLists) {
+// The file is saved again while the desk waits: written over in place, or (as many programs save)
+// written anew beside it and renamed over its name, which leaves the file the desk has open as it was.
+class ImportProgressWaitTest : public ImportProgressTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImportProgressWaitTest, AnImportThatWaitedAndFindsItsFileChangedLeavesTheOtherDesksLists) {
     // Line n sets the stock of A1 to n; every 4th is not there.
     std::string first = "Code\tStock\r\n", firstNotFound, firstReasons;
     int lastA1 = 0;
@@ -133,7 +138,12 @@ TEST_F(ImportProgressTest, AnImportThatWaitedAndFindsItsFileChangedLeavesTheOthe
     const RunOutcome second =
         data_import::RunImport(2, secondPath, data_import::OrderMode::Replace, {}, {}, [&](const auto&) {
             // While this desk waits, its file is saved again from the sheet.
-            folder.writeFile("UNITCOST.TXT", "Code\tCost\r\nA1\t3.75\r\n");
+            const std::string again = "Code\tCost\r\nA1\t3.75\r\n";
+            if (GetParam())
+                EXPECT_EQ(::rename(folder.writeFile("UNITCOST.TXT.new", again).c_str(), secondPath.c_str()),
+                          0);
+            else
+                folder.writeFile("UNITCOST.TXT", again);
             goOn.raise();
             return true;
         });
@@ -145,6 +155,11 @@ TEST_F(ImportProgressTest, AnImportThatWaitedAndFindsItsFileChangedLeavesTheOthe
     EXPECT_EQ(folder.readFile("NotFound-reasons.txt"), firstReasons);
     EXPECT_NE(records::Product.get(Stored("Product")[0], "UNITCOST"), "    3.75");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ImportProgressWaitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SavedByARenameOverIt" : "WrittenInPlace");
+                         });
 
 // A file written over in place while it is read (a copy over it, as `cat new > FILE` does) stops the
 // run after the last line of the file it began with; its record stays stopped at that line, so
