@@ -258,7 +258,10 @@ ssize_t ReadUpTo(int fd, void* buf, size_t count, off_t offset) {
 }
 
 bool ReadAt(int fd, void* buf, size_t count, off_t offset) {
-    return ReadUpTo(fd, buf, count, offset) == static_cast<ssize_t>(count);
+    const ssize_t got = ReadUpTo(fd, buf, count, offset);
+    if (got == static_cast<ssize_t>(count)) return true;
+    if (got >= 0) errno = EIO; // cut short: no call failed, so errno would tell an older failure
+    return false;
 }
 
 bool WriteAt(int fd, const void* buf, size_t count, off_t offset) {
@@ -270,7 +273,10 @@ bool WriteAt(int fd, const void* buf, size_t count, off_t offset) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;
+        if (n == 0) {
+            errno = EIO; // nothing written and no error told
+            return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;

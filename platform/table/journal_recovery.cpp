@@ -220,19 +220,18 @@ class HeldTables {
 };
 
 // Whether a rollback step was refused for what the journal asks of it (a length or an offset too
-// large, a file that is not there, a name under which no plain file stands), which no later try can
-// change; a failure of the system (a full disk, no rights, the server gone) may pass.
+// large, a name under which no plain file stands), which no later try can change; a failure of the
+// system (a full disk, no rights, the server gone) may pass. A file not there is not among them: a
+// share that drops out under the folder says so too, and the checks before any step (Unperformable)
+// have found every file the journal needs.
 bool RefusedForItsValue(int error) {
     switch (error) {
     case EFBIG:
     case EINVAL:
     case EOVERFLOW:
     case ENAMETOOLONG:
-    case ENOENT:
-    case ENOTDIR:
     case ELOOP:
     case EISDIR:
-    case ENXIO:
         return true;
     default:
         return false;
