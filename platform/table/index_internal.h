@@ -294,8 +294,8 @@ struct Index4 final : RecordObserver {
     // count does not fit in the page (its type byte sound, its count damaged), or that comes from
     // the file failing its checks (PageSound), marks the index damaged and reads as an empty leaf,
     // as an unreadable page does, so that nothing is read or written past the page and no answer
-    // is given from it. A page is checked once, as it comes from the file, for the tag whose
-    // descent reaches it (a page reached through another tag's tree is checked again, and fails):
+    // is given from it. A page is checked once, as it comes from the file, for the entry width of
+    // the tag whose descent reaches it (reached through a tag of another width, it is checked again):
     // a descent passes the reach of each page it goes down to, a page visited again needs none.
     Node NodeAt(uint32_t page, int e, const Reach& reach = {});
     // What a read relies on of a page that came from the file, beyond its type: its checksum, its
@@ -304,7 +304,8 @@ struct Index4 final : RecordObserver {
     // checksum, as a fault of a writer would leave it, is so met by the read that reaches it.
     bool PageSound(const Node& n, uint32_t page, const Reach& reach);
     // Whether a record of the table is in the tag (a filtered tag holds none when every record is
-    // deleted); the caller holds the data lock with the header read. False on a read error.
+    // deleted); the caller holds the data lock with the header read. True on a read error, so that
+    // an empty root is not taken as sound on what could not be read.
     bool TagHoldsARecord(const Tag4& tag);
     // A descent met a damaged tree (a child that leads back to a page above it): nothing more is
     // written through the index, which a rebuild mends. False, for the caller to return.

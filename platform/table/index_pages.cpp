@@ -398,7 +398,9 @@ bool Index4::TagHoldsARecord(const Tag4& tag) {
     std::string chunk;
     for (long first = 1; first <= data->count; first += per) {
         const long got = ReadRunLocked(data, first, std::min(per, data->count - first + 1), chunk);
-        if (got <= 0) return false;
+        // Unread, the table is not taken as holding none: the empty root is then no answer to give.
+        if (got < 0) return true;
+        if (got == 0) return false; // the file ends before its count says
         for (long i = 0; i < got; ++i)
             if (InTag(tag.def, std::string_view(chunk.data() + static_cast<size_t>(i) * w, w))) return true;
     }
