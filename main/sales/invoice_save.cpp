@@ -403,7 +403,8 @@ InvoiceSaveResult SaveInvoice(InvoiceEntry& entry, const DocumentFigures& figure
     if (message.empty())
         message = CheckStoredInvoice(entry, f, answers, inUse, result.redated, consignmentChoice, retained);
     if (!message.empty()) return result;
-    result.date = f.date;
+    // A stored invoice finished on a later day is re-dated: its e-mailed copy is named by that date.
+    result.date = result.emailAttachmentDate = f.date;
 
     core::UpdateLockHold lock;
     JobStockTakes jobStock;

@@ -320,7 +320,7 @@ void QuoteF::Command4_Click() {
         return;
     }
     PrintSavedAndClose(save.header, save.customerRecord, core::CustomerEmail(save.customerRecord),
-                       core::DocumentDate, true);
+                       save.figures.date, true);
 }
 
 void QuoteF::PrintConvertedInvoice(const std::string& header) {

@@ -128,6 +128,7 @@ TEST_F(InvoiceSave, TheInvoiceIsSavedFromItsFiguresAlone) {
     ASSERT_EQ(r.outcome, InvoiceSaveResult::Saved) << r.message;
     EXPECT_TRUE(r.redated);
     EXPECT_EQ(r.date, "20240620");
+    EXPECT_EQ(r.emailAttachmentDate, "20240620") << "the e-mailed copy named by the date it now has";
     EXPECT_EQ(records::Invoice.get(r.header, "DATE"), "20240620");
     core::CloseAllTables();
     EXPECT_DOUBLE_EQ(StockOf("P1"), 48);
