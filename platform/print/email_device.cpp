@@ -457,7 +457,12 @@ void EmailDevice::Send(const std::vector<DrawCall>& job) {
              PathText(settings_.OutboxPath() + "/" + name) + "\nThe document was not e-mailed.");
         return;
     }
-    if (!settings_.mailProgram.empty()) RunMailCommand(settings_, outbox.fd(), name, message);
+    if (!settings_.mailProgram.empty())
+        RunMailCommand(settings_, outbox.fd(), name, message);
+    else if (settings_.sharedMailCommandIgnored)
+        Tell("The message stays in the outbox, not sent:\n" + PathText(settings_.OutboxPath() + "/" + name) +
+             "\nThe mail command is set in " + kEmailSettingsName +
+             " beside the program on each workstation, never in the data folder.");
 }
 
 // A few settings: a longer file is no settings file of ours and is not read.
@@ -518,6 +523,7 @@ EmailSettings LoadEmailSettings(const std::string& dataFolder, const std::string
                 ignored = key.toStdString() + "=" + value;
         });
     if (settings.outbox.empty()) settings.outbox = "outbox";
+    settings.sharedMailCommandIgnored = !ignored.empty();
     if (!ignored.empty())
         table::ReportTableRepair(dataFolder + kEmailSettingsName,
                                  Shown(ignored) +

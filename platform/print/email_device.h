@@ -26,6 +26,9 @@ struct EmailSettings {
     // through a shell. Empty: messages stay in the outbox.
     std::string mailProgram;
     std::vector<std::string> mailArguments;
+    // The data folder's email.cfg named a mail command, which was ignored: with none of the
+    // workstation's, the user is told that a message stays in the outbox.
+    bool sharedMailCommandIgnored = false;
     // Where a document is kept when the outbox is refused: a folder of this workstation's user
     // (empty: where the last PDF was saved, else the documents folder).
     std::string keptFolder;

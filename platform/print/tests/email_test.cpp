@@ -311,6 +311,21 @@ TEST_F(EmailJob, AMissingMailCommandIsTold) {
     EXPECT_EQ(OutboxFiles("*.eml").size(), 1);
 }
 
+// A mail command named only in the data folder's email.cfg is ignored: the message stays in the
+// outbox and the user is told why, rather than believe it sent.
+TEST_F(EmailJob, AMessageLeftInTheOutboxForAMailCommandTheDataFolderNamedIsTold) {
+    settings.sharedMailCommandIgnored = true;
+    print::Printer printer(print::MakeEmailDevice(settings));
+    ui.ExpectMsgBoxContaining("The message stays in the outbox, not sent:\n");
+    PrintEmailedDocument(printer, "Invoice  from Frames", "I1.pdf", "00000001");
+    ui.VerifyAllShown();
+    const QStringList waiting = OutboxFiles("*.eml");
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(LastMessage(), "The message stays in the outbox, not sent:\n" + OutboxPath(waiting[0]) +
+                                 "\nThe mail command is set in email.cfg beside the program on each "
+                                 "workstation, never in the data folder.");
+}
+
 // An outbox that is no real folder of the data folder: refused, nothing written where it leads, the
 // document kept in the workstation user's folder and the user told, the refusal logged.
 TEST_F(EmailJob, AnOutboxOutsideTheDataFolderIsRefusedAndTheDocumentKept) {
@@ -387,6 +402,8 @@ TEST(EmailSettings, TheMailCommandIsTheWorkstationsNeverTheDataFolders) {
     EXPECT_EQ(settings.from, "office@example.com");
     EXPECT_TRUE(settings.mailProgram.empty());
     EXPECT_TRUE(settings.mailArguments.empty());
+    EXPECT_TRUE(settings.sharedMailCommandIgnored);
+    EXPECT_FALSE(defaults.sharedMailCommandIgnored);
     const std::string log = folder.readFile("TableRepair.log");
     EXPECT_NE(
         log.find("email.cfg: mail_program=/bin/sh ignored: the mail command is set on each workstation, in "
