@@ -286,6 +286,7 @@ bool WriteInto(int folder, const std::string& name, const QByteArray& bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO; // nothing written and no error told
         if (n <= 0) break;
         done += n;
     }
